@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace kvr::AppPaths {
+
+// The writable program folder: $KVR_E_HOME, else $XDG_DATA_HOME/KVR-E, else ~/.local/share/KVR-E.
+// Created when missing.
+QString programFolder();
+
+// The default data folder for user databases: ~/KVR-E-Data (not created here).
+QString dataFolder();
+
+// A path inside the program folder ("Reports/KVRReports.MDB"), matched to a file of the same name in
+// another letter case when one exists there, so each file keeps one spelling.
+QString programFile(const QString& relative);
+
+// The entry of folder whose name equals name ignoring case; folder/name when none does.
+QString findNoCase(const QString& folder, const QString& name);
+
+// Copies the files the program ships (Qt resources under :/program) into the program folder
+// where they are missing or differ from the shipped copy. Returns false when one could not be written.
+bool installProgramFiles();
+
+} // namespace kvr::AppPaths

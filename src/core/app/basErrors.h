@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/base/Error.h"
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace kvr::basErrors {
+
+// Answers of ErrorHandler.
+constexpr int Retry = 0;
+constexpr int Continue = 1;
+constexpr int Leave = 2;
+constexpr int Other = 3;
+
+// Logs the error with the failing procedure's name (session gErrSource) and, when showBox is true,
+// shows the "Program Error" box; answers Retry, Continue, Leave or Other. An OK-only box answered
+// on a retry of the same failure (repeated is true) answers Leave, so a lasting error cannot loop.
+int ErrorHandler(bool showBox, const Error& error, bool repeated = false);
+
+// Appends one entry to KVRError.Log in the program folder.
+void WriteErrorLog(const QString& detail);
+
+// The simple box for problems the caller detected itself; pending is the error being handled, if any.
+void ShowProgramError(const QString& problem, const Error* pending = nullptr);
+
+// Turns any exception into the error the handler reports.
+Error toError(const std::exception& e);
+
+// What one error exit does: sets gErrSource to source, asks ErrorHandler with the box, stores the
+// answer in gErrResult and returns it.
+int HandleAtExit(const QString& source, const Error& error, bool repeated);
+
+// Statement-level error exit inside one procedure: step() runs one statement; Retry runs it again,
+// Continue or Other go on with the next statement (step returns false), Leave throws LeaveProcedure,
+// which the procedure's guarded() boundary turns into the failure value.
+class ErrorExit {
+public:
+    struct LeaveProcedure {};
+    explicit ErrorExit(QString source) : m_source(std::move(source)) {}
+    bool step(const std::function<void()>& statement);
+    const QString& source() const { return m_source; }
+
+private:
+    QString m_source;
+};
+
+// Runs body under an error exit named source: on an error the handler is asked; Retry runs body
+// again, any other answer (or a Leave from an ErrorExit step inside) gives fail().
+template <class Body, class Fail>
+auto guarded(const QString& source, Body&& body, Fail&& fail) -> decltype(body()) {
+    int lastNumber = -1;
+    for (;;) {
+        try {
+            return body();
+        } catch (const ErrorExit::LeaveProcedure&) {
+            return fail();
+        } catch (const std::exception& e) {
+            const Error error = toError(e);
+            if (HandleAtExit(source, error, error.number() == lastNumber) != Retry) return fail();
+            lastNumber = error.number();
+        }
+    }
+}
+
+} // namespace kvr::basErrors

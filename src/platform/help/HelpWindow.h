@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QTextBrowser;
+
+namespace kvr {
+
+// Shows the program's HTML help (Help/index.html in the program folder) at its contents page.
+class HelpWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+    QTextBrowser* browser() const { return m_browser; }
+
+    // The one help window of the program, created on first use.
+    static HelpWindow* instance(QWidget* owner);
+
+private:
+    QTextBrowser* m_browser;
+};
+
+} // namespace kvr
+
+namespace kvr::basErrors {
+// Opens the help's table of contents over the given window (F1 and the Help menu items).
+void ShowHelpTopic(QWidget* form);
+} // namespace kvr::basErrors

@@ -1,0 +1,94 @@
+#include "platform/prompt/QtPrompt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kvr {
+
+namespace {
+
+QWidget* owner() { return QApplication::activeWindow(); }
+
+struct ButtonDef {
+    QMessageBox::StandardButton button;
+    MsgResult result;
+};
+
+QList<ButtonDef> buttonsFor(int style) {
+    using SB = QMessageBox;
+    switch (style & mb::ButtonsMask) {
+    case mb::OKCancel:
+        return {{SB::Ok, MsgResult::OK}, {SB::Cancel, MsgResult::Cancel}};
+    case mb::AbortRetryIgnore:
+        return {{SB::Abort, MsgResult::Abort}, {SB::Retry, MsgResult::Retry}, {SB::Ignore, MsgResult::Ignore}};
+    case mb::YesNoCancel:
+        return {{SB::Yes, MsgResult::Yes}, {SB::No, MsgResult::No}, {SB::Cancel, MsgResult::Cancel}};
+    case mb::YesNo:
+        return {{SB::Yes, MsgResult::Yes}, {SB::No, MsgResult::No}};
+    case mb::RetryCancel:
+        return {{SB::Retry, MsgResult::Retry}, {SB::Cancel, MsgResult::Cancel}};
+    default:
+        return {{SB::Ok, MsgResult::OK}};
+    }
+}
+
+QMessageBox::Icon iconFor(int style) {
+    switch (style & mb::IconMask) {
+    case mb::Critical:
+        return QMessageBox::Critical;
+    case mb::Question:
+        return QMessageBox::Question;
+    case mb::Exclamation:
+        return QMessageBox::Warning;
+    case mb::Information:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+QString filterText(const QStringList& filters) { return filters.join(QStringLiteral(";;")); }
+
+} // namespace
+
+MsgResult QtPrompt::msgBox(const QString& text, int style, const QString& title) {
+    QMessageBox box(iconFor(style), title, text, QMessageBox::NoButton, owner());
+    const QList<ButtonDef> defs = buttonsFor(style);
+    for (const ButtonDef& d : defs) box.addButton(d.button);
+    const int defaultIndex = std::min<int>((style & mb::DefaultMask) / 256, int(defs.size()) - 1);
+    box.setDefaultButton(defs[defaultIndex].button);
+    // Esc gives Cancel where the box has one, else the last button (No, Ignore, OK).
+    box.setEscapeButton(defs.constLast().button);
+    for (const ButtonDef& d : defs)
+        if (d.result == MsgResult::Cancel) box.setEscapeButton(d.button);
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const ButtonDef& d : defs)
+        if (d.button == pressed) return d.result;
+    return defs.constLast().result;
+}
+
+std::optional<QString> QtPrompt::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+QString QtPrompt::openFile(const FileDialogSpec& spec) {
+    const QString start = spec.fileName.isEmpty() ? spec.folder : spec.folder + QLatin1Char('/') + spec.fileName;
+    return QFileDialog::getOpenFileName(owner(), spec.title, start, filterText(spec.filters));
+}
+
+QString QtPrompt::saveFile(const FileDialogSpec& spec) {
+    const QString start = spec.fileName.isEmpty() ? spec.folder : spec.folder + QLatin1Char('/') + spec.fileName;
+    return QFileDialog::getSaveFileName(owner(), spec.title, start, filterText(spec.filters));
+}
+
+QString QtPrompt::chooseFolder(const FileDialogSpec& spec) {
+    return QFileDialog::getExistingDirectory(owner(), spec.title, spec.folder);
+}
+
+} // namespace kvr
