@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/base/Error.h"
+#include "platform/db/TableDef.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace kvr::db {
+
+class TableCursor;
+class RowSet;
+
+enum class OpenMode { Exclusive, Shared };
+
+// Positional values for the "?" marks of a statement. QDate/QDateTime, bool, numbers, QString and
+// a null QVariant (SQL NULL) are accepted.
+using Params = QVariantList;
+
+// A database file on SQLite with the behaviour the program expects of its old engine:
+// typed fields with sizes and defaults kept in creation order, named indexes, case-insensitive
+// text, relations, table cursors with Seek, row sets, transactions and compaction.
+// Errors are thrown as kvr::Error with the old engine's numbers.
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    struct Impl;
+
+    // A new empty database; error 3204 when the file exists.
+    static std::shared_ptr<Database> create(const QString& path);
+    // An existing database. Exclusive: another process holding it gives 3045 (this process may
+    // open it again). Missing file 3024; not a database of ours or damaged 3049.
+    static std::shared_ptr<Database> open(const QString& path, OpenMode mode = OpenMode::Exclusive);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void close(); // cursors and row sets opened on it become unusable (3420 when used)
+    bool isOpen() const;
+    QString path() const;
+    OpenMode mode() const;
+
+    // --- SQL (SQLite dialect, every value from outside bound as a parameter) ---
+    int execute(const QString& sql, const Params& params = {}); // rows affected
+    QVariant scalar(const QString& sql, const Params& params = {}); // first column of first row, or null
+    RowSet openRowSet(const QString& sql, const Params& params = {});
+    TableCursor openTable(const QString& table); // 3078 when no such table
+
+    // --- Definitions ---
+    void createTable(const TableDef& def);       // 3010 when it exists
+    void dropTable(const QString& table);
+    bool tableExists(const QString& table) const; // name compared without regard to case
+    QStringList tableNames() const;               // stored names
+    TableDef tableDef(const QString& table) const; // fields in creation order, indexes; 3265 when missing
+    QStringList fieldNames(const QString& table) const;
+    bool fieldExists(const QString& table, const QString& field) const;
+    void addField(const QString& table, const FieldDef& field);   // appended after the last field
+    void alterField(const QString& table, const FieldDef& field); // new properties for an existing field
+    void createIndex(const QString& table, const IndexDef& index);
+    void createRelation(const RelationDef& relation); // existing rows must satisfy it (3201 otherwise)
+    bool relationExists(const QString& name) const;
+    QList<RelationDef> relations() const;
+
+    // --- Transactions (nest by count; rollback undoes to the outermost begin) ---
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    bool inTransaction() const;
+
+    // --- Maintenance ---
+    // Copies source into a new compacted file at destination (which must not exist: 3204).
+    static void compact(const QString& source, const QString& destination);
+    // True when the file passes the engine's integrity and relation checks; report gets the problems.
+    bool integrityCheck(QString* report = nullptr);
+
+    Impl& impl() const { return *m_impl; }
+
+private:
+    explicit Database(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : m_db(db) { m_db.beginTrans(); }
+    ~Transaction() {
+        if (!m_done) try {
+                m_db.rollback();
+            } catch (...) {
+            }
+    }
+    void commit() {
+        m_db.commitTrans();
+        m_done = true;
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+} // namespace kvr::db

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace kvr::db {
+
+class Database;
+
+// The rows of a query (a dynaset): navigation, bookmarks, clones, find, and Edit/Update/Delete of
+// rows that come from one table. Values are those of the query when it was run or requeried, with
+// this row set's own changes applied.
+class RowSet {
+public:
+    struct Impl;
+    using Bookmark = qint64;
+
+    RowSet(std::shared_ptr<Database> db, const QString& sql, const QVariantList& params);
+    ~RowSet();
+    RowSet(RowSet&&) noexcept;
+    RowSet& operator=(RowSet&&) noexcept;
+
+    // A second row set over the same rows with its own position (starts with no current row).
+    RowSet clone() const;
+    void requery();
+
+    QStringList fieldNames() const;
+    qint64 recordCount() const;
+    bool eof() const;
+    bool bof() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+
+    Bookmark bookmark() const; // 3021 with no current row
+    void setBookmark(Bookmark mark);
+
+    QVariant value(const QString& field) const; // 3021 / 3265 as for table cursors
+    QVariant value(int ordinal) const;
+    QVariant operator[](const QString& field) const { return value(field); }
+
+    // Find from the first row, or from the row after the current one; false and noMatch() when none.
+    bool findFirst(const std::function<bool(const RowSet&)>& match);
+    bool findNext(const std::function<bool(const RowSet&)>& match);
+    bool findLast(const std::function<bool(const RowSet&)>& match);
+    bool findPrevious(const std::function<bool(const RowSet&)>& match);
+    // Field equal to value, text compared without regard to case.
+    bool findFirst(const QString& field, const QVariant& value);
+    bool noMatch() const;
+
+    // Editing rows of one table (3027 "cannot update" when the query is not over one table).
+    void addNew();
+    void edit();
+    void setValue(const QString& field, const QVariant& value);
+    void update();
+    void cancelUpdate();
+    void deleteRow();
+
+private:
+    RowSet() = default;
+    std::shared_ptr<Impl> m_data; // shared between clones
+    struct Position;
+    std::unique_ptr<Position> m_pos;
+};
+
+} // namespace kvr::db
