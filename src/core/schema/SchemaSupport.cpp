@@ -1,0 +1,75 @@
+#include "core/schema/SchemaSupport.h"
+
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+
+namespace kvr::schema {
+
+void applyUserFieldDefaults(db::TableDef& def) {
+    for (db::FieldDef& f : def.fields) {
+        if (f.type == db::FieldType::Text) f.allowZeroLength = true;
+        if (f.type == db::FieldType::Byte || f.type == db::FieldType::Integer) f.defaultValue = 0;
+    }
+}
+
+void applyReportFieldDefaults(db::TableDef& def) {
+    for (db::FieldDef& f : def.fields) {
+        if (f.type == db::FieldType::Text) f.allowZeroLength = true;
+        if (f.type == db::FieldType::Integer) f.defaultValue = 0;
+    }
+}
+
+namespace {
+QString sourceOf(const QString& creator) {
+    return creator.contains(QLatin1Char('.')) ? creator : QStringLiteral("basSetup.") + creator;
+}
+} // namespace
+
+bool createTable(db::Database& db, db::TableDef def, const QString& creator, const DefaultsRule& rule) {
+    if (rule) rule(def);
+    const bool existedBefore = db.tableExists(def.name);
+    return basErrors::guarded(
+        sourceOf(creator),
+        [&] {
+            db.createTable(def);
+            return true;
+        },
+        [&] {
+            // Leave nothing half-made behind, so the next check tries again.
+            if (!existedBefore && db.tableExists(def.name)) {
+                try {
+                    db.dropTable(def.name);
+                } catch (const std::exception&) {
+                }
+            }
+            return false;
+        });
+}
+
+bool runCreatorStep(const QString& creator, const std::function<bool()>& body) {
+    return basErrors::guarded(sourceOf(creator), body, [] { return false; });
+}
+
+db::Database& require(const std::shared_ptr<db::Database>& database) {
+    if (!database || !database->isOpen()) throw Error(3420, QStringLiteral("Object invalid or no longer set."));
+    return *database;
+}
+
+} // namespace kvr::schema
+
+namespace kvr::basSetup {
+
+namespace {
+bool exists(const std::shared_ptr<db::Database>& database, const QString& name) {
+    const QStringList names = schema::require(database).tableNames();
+    for (const QString& stored : names)
+        if (stored.toUpper() == name) return true;
+    return false;
+}
+} // namespace
+
+bool TableExistsUser(const QString& name) { return exists(session().gDB, name); }
+bool TableExistsReports(const QString& name) { return exists(session().gReportsDB, name); }
+bool TableExistsSys(const QString& name) { return exists(session().gSysDB, name); }
+
+} // namespace kvr::basSetup
