@@ -1,0 +1,233 @@
+#include "platform/archive/ZipReader.h"
+
+#include "platform/archive/ArchiveNames.h"
+#include "platform/archive/ProgressTracker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include <zip.h>
+
+namespace kvr::archive {
+
+namespace {
+
+QString libzipText(int zipError) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, zipError);
+    const QString text = QString::fromUtf8(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return text;
+}
+
+bool matchesAny(const QStringList& patterns, const QString& entryName) {
+    const QString name = normalizedEntryName(entryName);
+    const QString bare = name.section(QLatin1Char('/'), -1);
+    for (const QString& raw : patterns) {
+        const QString pattern = normalizedEntryName(raw);
+        if (pattern.isEmpty()) continue;
+        if (wildcardMatch(pattern, pattern.contains(QLatin1Char('/')) ? name : bare)) return true;
+    }
+    return false;
+}
+
+// True when a folder on the way from root to the relative path is an existing symbolic link,
+// through which a file could be written outside root.
+bool passesThroughLink(const QString& root, const QString& relative) {
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    QString path = root;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        path += QLatin1Char('/') + parts[i];
+        if (QFileInfo(path).isSymLink()) return true;
+    }
+    return false;
+}
+
+// A new empty file with a free name in folder, created with the usual permissions.
+int createTemporary(const QString& folder, QString& path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = folder + QStringLiteral("/.kvr-unzip-%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+ZipReader::ZipReader(const QString& archivePath) : m_path(archivePath) {}
+
+ZipReader::~ZipReader() {
+    if (m_zip) zip_discard(m_zip);
+}
+
+void ZipReader::setProgressHandler(ProgressHandler handler) { m_progress = std::move(handler); }
+
+ArchiveResult ZipReader::open() {
+    if (m_zip) return ArchiveResult::success();
+    if (m_path.isEmpty()) return ArchiveResult::failure(code::BadArguments, QStringLiteral("No archive path."));
+    const QFileInfo fi(m_path);
+    if (!fi.exists()) return ArchiveResult::failure(code::ArchiveNotFound, m_path);
+    if (!fi.isFile() || fi.size() == 0) return ArchiveResult::failure(code::BadArchive, m_path);
+
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(m_path).constData(), ZIP_RDONLY, &error);
+    if (!za) {
+        const QString detail = m_path + QStringLiteral(": ") + libzipText(error);
+        if (error == ZIP_ER_NOENT) return ArchiveResult::failure(code::ArchiveNotFound, detail);
+        if (error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_SEEK || error == ZIP_ER_MEMORY)
+            return ArchiveResult::failure(code::ReadFailed, detail);
+        return ArchiveResult::failure(code::BadArchive, detail);
+    }
+
+    QList<ArchiveEntry> entries;
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) < 0) {
+            const QString detail = m_path + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za));
+            zip_discard(za);
+            return ArchiveResult::failure(code::BadArchive, detail);
+        }
+        ArchiveEntry e;
+        e.position = int(i) + 1;
+        e.name = QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+        e.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
+        e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
+        if (st.valid & ZIP_STAT_MTIME) e.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
+        e.isFolder = e.name.endsWith(QLatin1Char('/')) || e.name.endsWith(QLatin1Char('\\'));
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX)
+            e.isSymLink = ((attributes >> 16) & S_IFMT) == S_IFLNK;
+        entries << e;
+    }
+    int length = 0;
+    const char* comment = zip_get_archive_comment(za, &length, ZIP_FL_ENC_GUESS);
+    m_comment = comment ? QString::fromUtf8(comment, length) : QString();
+    m_entries = entries;
+    m_zip = za;
+    return ArchiveResult::success();
+}
+
+QString ZipReader::comment() {
+    open();
+    return m_comment;
+}
+
+int ZipReader::count() {
+    open();
+    return int(m_entries.size());
+}
+
+QList<ArchiveEntry> ZipReader::entries() {
+    open();
+    return m_entries;
+}
+
+ArchiveResult ZipReader::extract(const QString& folder, const QStringList& patterns, bool withFolderNames) {
+    ArchiveResult opened = open();
+    if (!opened.ok()) return opened;
+    if (folder.isEmpty()) return ArchiveResult::failure(code::BadArguments, QStringLiteral("No destination folder."));
+    if (!QDir().mkpath(folder)) return ArchiveResult::failure(code::WriteFailed, folder);
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QStringList wanted = patterns.isEmpty() ? QStringList{QStringLiteral("*.*")} : patterns;
+
+    struct Job {
+        ArchiveEntry entry;
+        QString relative;
+    };
+    std::vector<Job> jobs;
+    QStringList refused;
+    int matched = 0;
+    qint64 totalBytes = 0;
+    for (const ArchiveEntry& e : m_entries) {
+        if (e.isFolder || !matchesAny(wanted, e.name)) continue;
+        ++matched;
+        const QString relative = e.isSymLink ? QString() : extractionPath(e.name, withFolderNames);
+        if (relative.isEmpty() || passesThroughLink(root, relative)) {
+            refused << e.name;
+            continue;
+        }
+        jobs.push_back({e, relative});
+        totalBytes += e.size;
+    }
+    if (matched == 0) return ArchiveResult::failure(code::NoMatch, m_path);
+
+    ProgressTracker tracker(m_progress, totalBytes, int(jobs.size()));
+    for (const Job& job : jobs) {
+        const QString target = root + QLatin1Char('/') + job.relative;
+        if (!QDir().mkpath(QFileInfo(target).path()))
+            return ArchiveResult::failure(code::WriteFailed, QFileInfo(target).path());
+        ArchiveResult written = writeEntry(job.entry, target, tracker);
+        if (!written.ok()) return written;
+    }
+    tracker.finish();
+
+    if (!refused.isEmpty()) {
+        ArchiveResult r = ArchiveResult::failure(code::EntriesRefused, refused.join(QStringLiteral(", ")));
+        r.refused = refused;
+        return r;
+    }
+    return ArchiveResult::success();
+}
+
+ArchiveResult ZipReader::writeEntry(const ArchiveEntry& entry, const QString& target, ProgressTracker& tracker) {
+    QString temporary;
+    const int fd = createTemporary(QFileInfo(target).path(), temporary);
+    if (fd < 0)
+        return ArchiveResult::failure(errno == ENOSPC ? code::DiskFull : code::WriteFailed,
+                                      target + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    QFile out;
+    out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    auto fail = [&](int c, const QString& detail) {
+        out.close();
+        ::unlink(QFile::encodeName(temporary).constData());
+        return ArchiveResult::failure(c, detail);
+    };
+
+    zip_file_t* zf = zip_fopen_index(m_zip, zip_uint64_t(entry.position - 1), 0);
+    if (!zf) return fail(code::BadArchive, entry.name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(m_zip)));
+    tracker.beginItem(entry.name, entry.size);
+    std::vector<char> buffer(64 * 1024);
+    while (!tracker.cancelled()) {
+        const zip_int64_t n = zip_fread(zf, buffer.data(), buffer.size());
+        if (n < 0) {
+            const QString detail = entry.name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(zf));
+            zip_fclose(zf);
+            return fail(code::BadArchive, detail);
+        }
+        if (n == 0) break;
+        if (out.write(buffer.data(), n) != n) {
+            const int c = out.error() == QFileDevice::ResourceError ? code::DiskFull : code::WriteFailed;
+            const QString detail = target + QStringLiteral(": ") + out.errorString();
+            zip_fclose(zf);
+            return fail(c, detail);
+        }
+        tracker.advance(n);
+    }
+    zip_fclose(zf);
+    if (tracker.cancelled()) return fail(code::Cancelled, target);
+    tracker.endItem();
+
+    if (!out.flush()) {
+        const int c = out.error() == QFileDevice::ResourceError ? code::DiskFull : code::WriteFailed;
+        return fail(c, target + QStringLiteral(": ") + out.errorString());
+    }
+    if (entry.modified.isValid()) out.setFileTime(entry.modified, QFileDevice::FileModificationTime);
+    out.close();
+    // rename() replaces the target itself, also when it is a link, and never writes through it.
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
+        return fail(code::WriteFailed, target + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    return ArchiveResult::success();
+}
+
+} // namespace kvr::archive

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/archive/ArchiveResult.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct zip;
+
+namespace kvr::archive {
+
+class ProgressTracker;
+
+// One member of an archive as the archive lists it.
+struct ArchiveEntry {
+    int position = 0;           // counting from 1, in the archive's order
+    QString name;               // as stored; folders may be separated by "/" or "\"
+    qint64 size = 0;            // bytes when extracted
+    qint64 compressedSize = 0;
+    QDateTime modified;
+    bool isFolder = false;      // a folder entry (name ends with a separator)
+    bool isSymLink = false;     // a symbolic link stored by a Unix archiver
+};
+
+// Reads a ZIP archive: its comment, its members, and extraction into a folder.
+//
+// Extraction keeps every file inside the destination folder: entries whose names are absolute,
+// start with a drive letter or hold a ".." part, symbolic links, and entries whose folders would
+// pass through an existing link are refused and reported, never written. Each file is written
+// into a temporary file beside its target and renamed over it, so an existing file is replaced
+// whole or left as it was.
+class ZipReader {
+public:
+    explicit ZipReader(const QString& archivePath);
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    // Opens the archive; the other calls open it when needed. code::ArchiveNotFound when there is
+    // no such file, code::BadArchive when it is not a ZIP archive or is damaged.
+    ArchiveResult open();
+    bool isOpen() const { return m_zip != nullptr; }
+    QString archivePath() const { return m_path; }
+
+    // Empty, and 0 members, when the archive cannot be opened.
+    QString comment();
+    int count();
+    QList<ArchiveEntry> entries();
+
+    void setProgressHandler(ProgressHandler handler);
+
+    // Extracts the members that match one of the patterns (names or * ? wildcards, letter case
+    // ignored; a pattern without "/" is matched against the member's bare name; no pattern
+    // means all) into folder, created when missing. Files go in under their bare names, or with
+    // withFolderNames under their folders; an existing file of the same name is replaced.
+    // code::NoMatch when no member matches; code::EntriesRefused, with the names in refused,
+    // when matching members were refused and the others extracted.
+    ArchiveResult extract(const QString& folder, const QStringList& patterns = {}, bool withFolderNames = false);
+
+private:
+    ArchiveResult writeEntry(const ArchiveEntry& entry, const QString& target, ProgressTracker& tracker);
+
+    QString m_path;
+    struct zip* m_zip = nullptr;
+    QString m_comment;
+    QList<ArchiveEntry> m_entries;
+    ProgressHandler m_progress;
+};
+
+} // namespace kvr::archive
