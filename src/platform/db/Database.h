@@ -17,7 +17,10 @@ class RowSet;
 enum class OpenMode { Exclusive, Shared };
 
 // Positional values for the "?" marks of a statement. QDate/QDateTime, bool, numbers, QString and
-// a null QVariant (SQL NULL) are accepted.
+// a null QVariant (SQL NULL) are accepted. Dates are stored as "yyyy-MM-dd" (with " HH:mm:ss" when
+// there is a time part), Booleans as 0/1. Values read back are typed by the field they come from:
+// Byte/Integer/Long int, Single float, Double/Currency double, Date QDate (QDateTime with a time),
+// Boolean bool, Text/Memo QString; a Null is an invalid QVariant.
 using Params = QVariantList;
 
 // A database file on SQLite with the behaviour the program expects of its old engine:
@@ -44,7 +47,9 @@ public:
     OpenMode mode() const;
 
     // --- SQL (SQLite dialect, every value from outside bound as a parameter) ---
-    int execute(const QString& sql, const Params& params = {}); // rows affected
+    // Rows affected. Several statements separated by ";" take the parameters in order. The field
+    // rules (sizes, ranges, required, zero length, autonumbers, relations) hold for plain SQL too.
+    int execute(const QString& sql, const Params& params = {});
     QVariant scalar(const QString& sql, const Params& params = {}); // first column of first row, or null
     RowSet openRowSet(const QString& sql, const Params& params = {});
     TableCursor openTable(const QString& table); // 3078 when no such table
@@ -57,9 +62,14 @@ public:
     TableDef tableDef(const QString& table) const; // fields in creation order, indexes; 3265 when missing
     QStringList fieldNames(const QString& table) const;
     bool fieldExists(const QString& table, const QString& field) const;
-    void addField(const QString& table, const FieldDef& field);   // appended after the last field
-    void alterField(const QString& table, const FieldDef& field); // new properties for an existing field
-    void createIndex(const QString& table, const IndexDef& index);
+    // Appended after the last field; existing rows take its default (a new autonumber numbers them).
+    void addField(const QString& table, const FieldDef& field);
+    // New default, allowZeroLength and required for an existing field; existing rows must satisfy
+    // them. Like createRelation and a primary index on an existing table it rebuilds the table
+    // (rows, indexes, relations and autonumber counters kept), which is refused inside a
+    // transaction (3211).
+    void alterField(const QString& table, const FieldDef& field);
+    void createIndex(const QString& table, const IndexDef& index); // 3284 name taken, 3022 duplicates
     void createRelation(const RelationDef& relation); // existing rows must satisfy it (3201 otherwise)
     bool relationExists(const QString& name) const;
     QList<RelationDef> relations() const;

@@ -15,6 +15,7 @@ class Database;
 class RowSet {
 public:
     struct Impl;
+    struct Position; // this row set's own place and edit buffer (internal)
     using Bookmark = qint64;
 
     RowSet(std::shared_ptr<Database> db, const QString& sql, const QVariantList& params);
@@ -51,6 +52,11 @@ public:
     bool findFirst(const QString& field, const QVariant& value);
     bool noMatch() const;
 
+    // The row last added or changed through this row set (3021 when none).
+    Bookmark lastModified() const;
+    // Whether the rows can be edited (the query reads one table).
+    bool updatable() const;
+
     // Editing rows of one table (3027 "cannot update" when the query is not over one table).
     void addNew();
     void edit();
@@ -62,7 +68,6 @@ public:
 private:
     RowSet() = default;
     std::shared_ptr<Impl> m_data; // shared between clones
-    struct Position;
     std::unique_ptr<Position> m_pos;
 };
 

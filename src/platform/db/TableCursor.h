@@ -28,7 +28,9 @@ public:
 
     // Seek with "=", ">=", ">", "<=" or "<" on the first keys.size() fields of the current index.
     // "=", ">=" and ">" land on the first matching row in index order, "<=" and "<" on the last.
-    // Returns false (and noMatch() is true, no current row) when nothing matches.
+    // The comparison follows the index order: on a descending field ">=" means "at or after in that
+    // order". Text compares without regard to case. Returns false (and noMatch() is true, no current
+    // row, eof()) when nothing matches; 3019 without a current index.
     bool seek(const QString& op, const QVariantList& keys);
     bool noMatch() const;
 
@@ -47,7 +49,8 @@ public:
 
     // Editing: addNew() starts a new row with the fields' defaults (an autonumber is assigned and
     // readable at once), edit() starts changing the current row (3021 without one); setValue() only
-    // between them and update() (3020 otherwise). update() writes the row and makes it current.
+    // between them and update() (3020 otherwise; 3164 for an autonumber field). update() writes the
+    // row and makes it current; when the engine refuses it the edit stays open for correction.
     void addNew();
     void edit();
     void setValue(const QString& field, const QVariant& value);

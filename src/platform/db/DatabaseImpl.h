@@ -1,0 +1,140 @@
+#pragma once
+
+// Internals shared by Database, TableCursor and RowSet: the SQLite connection, statement cache,
+// value conversion, error mapping and the table metadata kept in the hidden "_kvr" tables.
+
+#include "platform/db/Database.h"
+
+#include <QHash>
+#include <QVector>
+#include <sqlite3.h>
+
+namespace kvr::db {
+
+namespace detail {
+
+// Marker in the file header that says the file is one of ours ("KVRE").
+constexpr int ApplicationId = 0x4B565245;
+
+[[noreturn]] void fail(int number, const QString& text);
+[[noreturn]] void failNoCurrentRecord();
+[[noreturn]] void failUnknownField(const QString& field);
+[[noreturn]] void failClosed();
+
+QString quoteId(const QString& name);
+QString quoteText(const QString& text);
+
+// SQLite index name of a table's index: index names are global in SQLite, per table in ours.
+QString sqlIndexName(const QString& table, const QString& index);
+
+// --- Values ---
+// Date text as stored: "yyyy-MM-dd", with " HH:mm:ss" when there is a time part.
+QString dateText(const QDateTime& value);
+// A value of any supported type to what SQLite stores (text, integer, real, blob or null).
+QVariant storageOf(const QVariant& value);
+// A value assigned to a field, converted for its type (3421 when it cannot be).
+QVariant storageFor(const QVariant& value, const FieldDef& field);
+// A stored value read back typed by the field's type.
+QVariant typedValue(const QVariant& stored, FieldType type);
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+QVariant columnValue(sqlite3_stmt* stmt, int column); // as stored
+// Equal for a find: text without regard to case, numbers by value, dates by value.
+bool sameValue(const QVariant& a, const QVariant& b);
+
+struct IndexInfo {
+    IndexDef def;
+    QString sqlName;
+    QVector<int> ordinals; // of the index fields in TableInfo::fields
+};
+
+struct TableInfo {
+    QString name; // as stored
+    QList<FieldDef> fields;
+    QList<IndexInfo> indexes;
+    QHash<QString, int> ordinalOf; // lower-case field name -> ordinal
+
+    int ordinal(const QString& field) const; // -1 when unknown
+    const IndexInfo* index(const QString& name) const;
+    QVector<bool> primaryFields() const;
+    TableDef toDef() const;
+    void buildLookup();
+};
+
+} // namespace detail
+
+struct Database::Impl {
+    sqlite3* db = nullptr;
+    QString path;
+    QString lockKey;
+    OpenMode mode = OpenMode::Exclusive;
+    int transDepth = 0;
+    QHash<QString, sqlite3_stmt*> cache;
+    QHash<QString, std::shared_ptr<const detail::TableInfo>> infoCache; // lower-case table name
+    int infoSchemaVersion = -1;
+
+    ~Impl();
+    void closeConnection();
+    void ensureOpen() const;
+
+    // A prepared statement from the cache (owned = false) or a fresh one when the cached one is busy.
+    // With multi set, a text of several statements gives nullptr and *multi = true instead of an error.
+    sqlite3_stmt* prepare(const QString& sql, bool* owned, bool* multi = nullptr);
+    // Throws the engine error for the last failure of the connection; sql tells the statement.
+    [[noreturn]] void raise(int rc, const QString& sql);
+    void exec(const QString& sql); // statements without parameters
+
+    int schemaVersion();
+    // Table metadata; nullptr when there is no such table.
+    std::shared_ptr<const detail::TableInfo> findTable(const QString& table);
+    std::shared_ptr<const detail::TableInfo> table(const QString& table, int missingError = err::TableNotFound);
+    void invalidateInfo();
+    // Typed value of a result column: by the field it comes from, else as stored.
+    QVariant typedColumn(sqlite3_stmt* stmt, int column, const QVariant& stored);
+
+    // Table definitions
+    void rebuildTable(const detail::TableInfo& old, const QList<FieldDef>& fields, const QList<IndexDef>& indexes,
+                      const std::function<void()>& before = {});
+    QList<RelationDef> loadRelations(const QString& where, const QVariantList& params);
+
+    // Row work shared by the table cursor and the row set.
+    qint64 nextAutoNumber(const QString& table, const QString& field);
+    qint64 insertRow(const detail::TableInfo& t, const QVector<QVariant>& values, const QVector<bool>& set);
+    void updateRow(const detail::TableInfo& t, qint64 rowid, const QVector<QVariant>& values, const QVector<bool>& set);
+    void deleteRow(const detail::TableInfo& t, qint64 rowid);
+    // Stored values of one row in field order; false when the row is gone.
+    bool readRow(const detail::TableInfo& t, qint64 rowid, QVector<QVariant>* stored);
+    // Changes whenever this or another connection changes the file.
+    quint64 changeStamp();
+
+private:
+    detail::TableInfo loadTable(const QString& stored);
+};
+
+namespace detail {
+
+// A cached statement in use: bound, stepped, and reset when it goes out of scope.
+class Stmt {
+public:
+    Stmt(Database::Impl& impl, const QString& sql);
+    ~Stmt();
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    Stmt& bind(int index, const QVariant& value); // 1-based
+    Stmt& bindAll(const QVariantList& values);     // refuses a count that does not match the "?" marks
+    bool step();                                   // true when a row is ready
+    int columnCount() const;
+    QVariant value(int column) const; // as stored
+    qint64 integer(int column) const;
+    sqlite3_stmt* handle() const { return m_stmt; }
+
+private:
+    Database::Impl& m_impl;
+    QString m_sql;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_owned = false;
+};
+
+} // namespace detail
+
+} // namespace kvr::db

@@ -1,0 +1,417 @@
+#include "platform/db/TableCursor.h"
+
+#include "platform/db/DatabaseImpl.h"
+
+namespace kvr::db {
+
+using detail::fail;
+using detail::quoteId;
+using detail::Stmt;
+
+// The cursor keeps its place as the key values and rowid of the current row, and every move asks
+// the table again for the next row in index order from there: rows changed by other statements
+// are seen, and each step is one or a few index lookups (equal on a prefix of the key, a range on
+// the next field, LIMIT 1).
+struct TableCursor::Impl {
+    enum class Mode { None, Add, Edit };
+
+    std::shared_ptr<Database> db;
+    std::shared_ptr<const detail::TableInfo> info;
+    QString indexName;
+    QString indexedBy;      // " INDEXED BY ..." or empty for stored order
+    QVector<int> keyFields;  // ordinals of the current order; -1 = rowid (always last)
+    QVector<bool> keyDesc;
+    QStringList keyColumns; // quoted names of the key columns
+    QStringList orderCache; // ORDER BY texts by (from, direction)
+    QString selectHead;
+
+    bool onRow = false;
+    bool deleted = false; // the current row was deleted by this cursor: place kept, no values
+    bool bof = true;
+    bool eof = true;
+    bool noMatch = false;
+    qint64 rowid = 0;
+    QVector<QVariant> stored;
+    QVector<QVariant> key; // stored values of the key columns of the current row
+    quint64 stamp = 0;
+
+    Mode mode = Mode::None;
+    QVector<QVariant> buffer; // stored form
+    QVector<bool> dirty;
+
+    Database::Impl& d() const {
+        Database::Impl& impl = db->impl();
+        impl.ensureOpen();
+        return impl;
+    }
+
+    const QString& column(int k) const { return keyColumns[k]; }
+
+    void setOrder(const detail::IndexInfo* index) {
+        keyFields.clear();
+        keyDesc.clear();
+        indexedBy.clear();
+        indexName.clear();
+        if (index) {
+            indexName = index->def.name;
+            indexedBy = QStringLiteral(" INDEXED BY ") + quoteId(index->sqlName);
+            for (int i = 0; i < index->def.fields.size(); ++i) {
+                keyFields << index->ordinals[i];
+                keyDesc << index->def.fields[i].descending;
+            }
+        }
+        keyFields << -1;
+        keyDesc << false;
+        keyColumns.clear();
+        for (int k : std::as_const(keyFields))
+            keyColumns << (k < 0 ? QStringLiteral("rowid") : quoteId(info->fields[k].name));
+        orderCache = QStringList(keyFields.size() * 2);
+        QStringList cols{QStringLiteral("rowid")};
+        for (const FieldDef& f : info->fields) cols << quoteId(f.name);
+        selectHead = QStringLiteral("SELECT %1 FROM %2%3").arg(cols.join(QStringLiteral(", ")), quoteId(info->name), indexedBy);
+    }
+
+    void load(qint64 id, const QVector<QVariant>& values) {
+        rowid = id;
+        stored = values;
+        key.resize(keyFields.size());
+        for (int k = 0; k < keyFields.size(); ++k) key[k] = keyFields[k] < 0 ? QVariant(rowid) : stored[keyFields[k]];
+        onRow = true;
+        deleted = false;
+        bof = eof = false;
+        stamp = d().changeStamp();
+    }
+
+    const QString& orderBy(int from, bool forward) {
+        QString& cached = orderCache[from * 2 + (forward ? 1 : 0)];
+        if (cached.isEmpty()) {
+            QStringList parts;
+            for (int k = from; k < keyFields.size(); ++k)
+                parts << column(k) + ((keyDesc[k] != !forward) ? QStringLiteral(" DESC") : QString());
+            cached = parts.join(QStringLiteral(", "));
+        }
+        return cached;
+    }
+
+    // One lookup: the first row in the given direction that meets the conditions.
+    bool query(const QStringList& conditions, const QVariantList& params, int from, bool forward) {
+        QString sql;
+        sql.reserve(selectHead.size() + 200);
+        sql += selectHead;
+        if (!conditions.isEmpty()) {
+            sql += QLatin1String(" WHERE ");
+            sql += conditions.join(QLatin1String(" AND "));
+        }
+        sql += QLatin1String(" ORDER BY ");
+        sql += orderBy(from, forward);
+        sql += QLatin1String(" LIMIT 1");
+        Stmt s(d(), sql);
+        for (int i = 0; i < params.size(); ++i) s.bind(i + 1, params[i]);
+        if (!s.step()) return false;
+        QVector<QVariant> values(info->fields.size());
+        for (int i = 0; i < values.size(); ++i) values[i] = s.value(i + 1);
+        load(s.integer(0), values);
+        return true;
+    }
+
+    void equalTo(int k, const QVariant& value, QStringList* conditions, QVariantList* params) const {
+        if (value.isNull()) {
+            *conditions << column(k) + QStringLiteral(" IS NULL");
+        } else {
+            *conditions << column(k) + QStringLiteral(" = ?");
+            *params << value;
+        }
+    }
+
+    // Ways to be strictly beyond value in column k, in the order they are met going forward or
+    // backward. Nulls come first in an ascending column and last in a descending one.
+    QList<std::pair<QString, bool>> beyond(int k, const QVariant& value, bool forward) const {
+        const bool after = forward != keyDesc[k]; // in terms of ascending values
+        const QString col = column(k);
+        if (value.isNull()) {
+            if (after) return {{col + QStringLiteral(" IS NOT NULL"), false}};
+            return {};
+        }
+        if (after) return {{col + QStringLiteral(" > ?"), true}};
+        return {{col + QStringLiteral(" < ?"), true}, {col + QStringLiteral(" IS NULL"), false}};
+    }
+
+    // The first row at (inclusive) or strictly beyond the position given by keys (values of the
+    // first keys.size() key columns), going forward or backward in index order.
+    bool locate(const QVector<QVariant>& keys, bool forward, bool inclusive, bool equalOnly = false) {
+        const int n = keys.size();
+        if (inclusive) {
+            QStringList conditions;
+            QVariantList params;
+            for (int k = 0; k < n; ++k) equalTo(k, keys[k], &conditions, &params);
+            if (query(conditions, params, n, forward)) return true;
+            if (equalOnly) return false;
+        }
+        for (int j = n - 1; j >= 0; --j) {
+            for (const auto& [condition, bound] : beyond(j, keys[j], forward)) {
+                QStringList conditions;
+                QVariantList params;
+                for (int k = 0; k < j; ++k) equalTo(k, keys[k], &conditions, &params);
+                conditions << condition;
+                if (bound) params << keys[j];
+                if (query(conditions, params, j, forward)) return true;
+            }
+        }
+        return false;
+    }
+
+    void endEdit() {
+        mode = Mode::None;
+        buffer.clear();
+        dirty.clear();
+    }
+
+    void atEnd(bool atEof) {
+        onRow = false;
+        deleted = false;
+        eof = atEof;
+        bof = !atEof;
+    }
+
+    void first() {
+        endEdit();
+        noMatch = false;
+        if (!query({}, {}, 0, true)) {
+            onRow = deleted = false;
+            bof = eof = true;
+        }
+    }
+
+    void last() {
+        endEdit();
+        noMatch = false;
+        if (!query({}, {}, 0, false)) {
+            onRow = deleted = false;
+            bof = eof = true;
+        }
+    }
+
+    // Current values, read again when the file changed since they were read.
+    void refresh() {
+        if (!onRow) detail::failNoCurrentRecord();
+        if (d().changeStamp() == stamp) return;
+        QVector<QVariant> values;
+        if (!d().readRow(*info, rowid, &values)) {
+            onRow = false;
+            deleted = true;
+            fail(3167, QStringLiteral("Record is deleted."));
+        }
+        load(rowid, values);
+    }
+
+    int ordinal(const QString& field) const {
+        const int ord = info->ordinal(field);
+        if (ord < 0) detail::failUnknownField(field);
+        return ord;
+    }
+
+    QVariant valueAt(int ord) {
+        if (ord < 0 || ord >= info->fields.size()) detail::failUnknownField(QString::number(ord));
+        if (mode != Mode::None) return detail::typedValue(buffer[ord], info->fields[ord].type);
+        refresh();
+        return detail::typedValue(stored[ord], info->fields[ord].type);
+    }
+};
+
+TableCursor::TableCursor(std::shared_ptr<Database> db, const QString& table) : m_impl(std::make_unique<Impl>()) {
+    m_impl->db = std::move(db);
+    m_impl->info = m_impl->d().table(table);
+    m_impl->setOrder(nullptr);
+    m_impl->first();
+}
+
+TableCursor::~TableCursor() = default;
+TableCursor::TableCursor(TableCursor&&) noexcept = default;
+TableCursor& TableCursor::operator=(TableCursor&&) noexcept = default;
+
+QString TableCursor::table() const { return m_impl->info->name; }
+
+QStringList TableCursor::fieldNames() const {
+    QStringList names;
+    for (const FieldDef& f : m_impl->info->fields) names << f.name;
+    return names;
+}
+
+void TableCursor::setIndex(const QString& index) {
+    Impl& c = *m_impl;
+    c.d();
+    const detail::IndexInfo* info = nullptr;
+    if (!index.isEmpty()) {
+        info = c.info->index(index);
+        if (!info) fail(3015, QStringLiteral("'%1' isn't an index in this table.").arg(index));
+    }
+    c.endEdit();
+    c.setOrder(info);
+    c.noMatch = false;
+    if (c.onRow) {
+        QVector<QVariant> values;
+        if (c.d().readRow(*c.info, c.rowid, &values)) {
+            c.load(c.rowid, values);
+            return;
+        }
+    }
+    c.first();
+}
+
+QString TableCursor::index() const { return m_impl->indexName; }
+
+bool TableCursor::seek(const QString& op, const QVariantList& keys) {
+    Impl& c = *m_impl;
+    c.d();
+    if (c.indexName.isEmpty()) fail(3019, QStringLiteral("Operation invalid without a current index."));
+    const int fields = c.keyFields.size() - 1;
+    if (keys.isEmpty() || keys.size() > fields) fail(3001, QStringLiteral("Invalid argument."));
+    QVector<QVariant> values(keys.size());
+    for (int k = 0; k < keys.size(); ++k) values[k] = detail::storageFor(keys[k], c.info->fields[c.keyFields[k]]);
+    c.endEdit();
+    const QString o = op.trimmed();
+    bool found = false;
+    if (o == u"=")
+        found = c.locate(values, true, true, true);
+    else if (o == u">=")
+        found = c.locate(values, true, true);
+    else if (o == u">")
+        found = c.locate(values, true, false);
+    else if (o == u"<=")
+        found = c.locate(values, false, true);
+    else if (o == u"<")
+        found = c.locate(values, false, false);
+    else
+        fail(3001, QStringLiteral("Invalid argument."));
+    c.noMatch = !found;
+    if (!found) c.atEnd(true);
+    return found;
+}
+
+bool TableCursor::noMatch() const { return m_impl->noMatch; }
+
+void TableCursor::moveFirst() { m_impl->first(); }
+void TableCursor::moveLast() { m_impl->last(); }
+
+void TableCursor::moveNext() {
+    Impl& c = *m_impl;
+    c.d();
+    if (c.eof) detail::failNoCurrentRecord();
+    c.endEdit();
+    if (!c.onRow && !c.deleted) {
+        c.first();
+        return;
+    }
+    if (!c.locate(c.key, true, false)) c.atEnd(true);
+}
+
+void TableCursor::movePrevious() {
+    Impl& c = *m_impl;
+    c.d();
+    if (c.bof) detail::failNoCurrentRecord();
+    c.endEdit();
+    if (!c.onRow && !c.deleted) {
+        c.last();
+        return;
+    }
+    if (!c.locate(c.key, false, false)) c.atEnd(false);
+}
+
+bool TableCursor::eof() const { return m_impl->eof; }
+bool TableCursor::bof() const { return m_impl->bof; }
+
+qint64 TableCursor::recordCount() const {
+    Stmt s(m_impl->d(), QStringLiteral("SELECT COUNT(*) FROM ") + quoteId(m_impl->info->name));
+    return s.step() ? s.integer(0) : 0;
+}
+
+QVariant TableCursor::value(const QString& field) const {
+    m_impl->d();
+    return m_impl->valueAt(m_impl->ordinal(field));
+}
+
+QVariant TableCursor::value(int ordinal) const {
+    m_impl->d();
+    return m_impl->valueAt(ordinal);
+}
+
+void TableCursor::addNew() {
+    Impl& c = *m_impl;
+    c.d();
+    const auto& fields = c.info->fields;
+    c.buffer = QVector<QVariant>(fields.size());
+    c.dirty = QVector<bool>(fields.size(), false);
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldDef& f = fields[i];
+        if (f.autoIncrement) {
+            c.buffer[i] = c.d().nextAutoNumber(c.info->name, f.name);
+            c.dirty[i] = true;
+        } else if (f.defaultValue.isValid()) {
+            c.buffer[i] = detail::storageFor(f.defaultValue, f);
+        } else if (f.type == FieldType::Boolean) {
+            c.buffer[i] = qint64(0);
+        }
+    }
+    c.mode = Impl::Mode::Add;
+}
+
+void TableCursor::edit() {
+    Impl& c = *m_impl;
+    c.d();
+    c.endEdit();
+    c.refresh();
+    c.buffer = c.stored;
+    c.dirty = QVector<bool>(c.stored.size(), false);
+    c.mode = Impl::Mode::Edit;
+}
+
+void TableCursor::setValue(const QString& field, const QVariant& value) {
+    Impl& c = *m_impl;
+    c.d();
+    if (c.mode == Impl::Mode::None)
+        fail(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    const int ord = c.ordinal(field);
+    const FieldDef& f = c.info->fields[ord];
+    if (f.autoIncrement) fail(3164, QStringLiteral("Field cannot be updated."));
+    c.buffer[ord] = detail::storageFor(value, f);
+    c.dirty[ord] = true;
+}
+
+void TableCursor::update() {
+    Impl& c = *m_impl;
+    Database::Impl& d = c.d();
+    if (c.mode == Impl::Mode::None)
+        fail(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    qint64 id = c.rowid;
+    if (c.mode == Impl::Mode::Add)
+        id = d.insertRow(*c.info, c.buffer, c.dirty);
+    else
+        d.updateRow(*c.info, c.rowid, c.buffer, c.dirty);
+    c.endEdit();
+    QVector<QVariant> values;
+    if (d.readRow(*c.info, id, &values)) {
+        c.load(id, values);
+        c.noMatch = false;
+    }
+}
+
+void TableCursor::cancelUpdate() {
+    Impl& c = *m_impl;
+    if (c.mode == Impl::Mode::None)
+        fail(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    c.endEdit();
+}
+
+bool TableCursor::editing() const { return m_impl->mode != Impl::Mode::None; }
+
+void TableCursor::deleteRow() {
+    Impl& c = *m_impl;
+    Database::Impl& d = c.d();
+    c.endEdit();
+    if (!c.onRow) detail::failNoCurrentRecord();
+    d.deleteRow(*c.info, c.rowid);
+    c.onRow = false;
+    c.deleted = true;
+}
+
+} // namespace kvr::db

@@ -1,0 +1,221 @@
+#include "DbTestUtil.h"
+
+using namespace kvrtest::db;
+
+namespace {
+
+// Standards-like rows with a five-field index whose last field is descending; "m" and "M" are the
+// same key, Nulls sort last in the descending field.
+class CursorTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        TableDef t;
+        t.name = QStringLiteral("STD");
+        t.fields = {textField(QStringLiteral("Sex"), 1), textField(QStringLiteral("Course"), 1),
+                    field(QStringLiteral("Distance"), FieldType::Integer), field(QStringLiteral("Stroke"), FieldType::Byte),
+                    field(QStringLiteral("Lo_Age"), FieldType::Byte), textField(QStringLiteral("Tag"), 4, true)};
+        t.indexes = {index(QStringLiteral("Hi_Age"), {{QStringLiteral("Sex")},
+                                                      {QStringLiteral("Course")},
+                                                      {QStringLiteral("Distance")},
+                                                      {QStringLiteral("Stroke")},
+                                                      {QStringLiteral("Lo_Age"), true}})};
+        db->createTable(t);
+        const QList<QVariantList> rows = {
+            {"F", "Y", 50, 1, 10, "r1"},  {"F", "Y", 50, 1, 12, "r2"},  {"F", "Y", 100, 1, 8, "r3"},
+            {"M", "Y", 50, 1, 10, "r4"},  {"m", "Y", 50, 1, 14, "r5"},  {"M", "Y", 50, 2, 10, "r6"},
+            {"M", "L", 50, 1, 10, "r7"},  {"M", "Y", 100, 1, QVariant(), "r8"},
+        };
+        for (const QVariantList& r : rows) db->execute(QStringLiteral("INSERT INTO STD VALUES (?, ?, ?, ?, ?, ?)"), r);
+    }
+
+    static QStringList walk(TableCursor& c, bool forward) {
+        QStringList tags;
+        forward ? c.moveFirst() : c.moveLast();
+        while (forward ? !c.eof() : !c.bof()) {
+            tags << c.value(QStringLiteral("Tag")).toString();
+            forward ? c.moveNext() : c.movePrevious();
+        }
+        return tags;
+    }
+};
+
+} // namespace
+
+TEST_F(CursorTest, WalksInIndexOrderBothWays) {
+    TableCursor c = db->openTable(QStringLiteral("STD"));
+    EXPECT_EQ(walk(c, true).join(QLatin1Char(' ')), QStringLiteral("r1 r2 r3 r4 r5 r6 r7 r8")); // stored order
+    c.setIndex(QStringLiteral("Hi_Age"));
+    EXPECT_EQ(walk(c, true).join(QLatin1Char(' ')), QStringLiteral("r2 r1 r3 r7 r5 r4 r6 r8"));
+    EXPECT_EQ(walk(c, false).join(QLatin1Char(' ')), QStringLiteral("r8 r6 r4 r5 r7 r3 r1 r2"));
+    EXPECT_EQ(c.recordCount(), 8);
+    EXPECT_TRUE(c.bof());
+    EXPECT_EQ(errorOf([&] { c.movePrevious(); }), 3021);
+    c.moveNext(); // from before the first row to the first
+    EXPECT_EQ(c.value(QStringLiteral("Tag")).toString(), QStringLiteral("r2"));
+}
+
+struct SeekCase {
+    const char* op;
+    QVariantList keys;
+    const char* tag; // nullptr: no match
+};
+
+TEST_F(CursorTest, SeekWithEveryOperatorOnAPrefixOfTheIndex) {
+    const SeekCase cases[] = {
+        {"=", {"m", "y", 50, 1}, "r5"},        // first of the equal keys, text without regard to case
+        {"=", {"M", "Y", 50, 1, 10}, "r4"},
+        {"=", {"M", "Y", 50, 1, 11}, nullptr},
+        {"=", {"X"}, nullptr},
+        {">=", {"M", "Y", 50, 1, 12}, "r4"}, // descending: 12 comes after 14, before 10
+        {">=", {"M", "Y", 50, 1, 14}, "r5"},
+        {">=", {"m", "Y", 50, 1, 15}, "r5"},
+        {">", {"M", "Y", 50, 1, 14}, "r4"},
+        {">", {"M", "Y", 50, 1, 10}, "r6"},
+        {">", {"M", "Y", 50, 1}, "r6"},
+        {">=", {"G"}, "r7"},
+        {">=", {"M", "Y", 100}, "r8"},
+        {">", {"M"}, nullptr},
+        {"<=", {"M", "Y", 50, 1, 12}, "r5"},
+        {"<=", {"F"}, "r3"},
+        {"<=", {"M", "Y", 50, 1}, "r4"},     // last of the equal keys
+        {"<", {"M", "Y", 50, 1, 14}, "r7"},
+        {"<", {"M", "Y", 50, 1, 9}, "r4"},
+        {"<", {"F"}, nullptr},
+        {"<", {"f", "Y", 50, 1, 12}, nullptr},
+    };
+    TableCursor c = db->openTable(QStringLiteral("STD"));
+    c.setIndex(QStringLiteral("Hi_Age"));
+    for (const SeekCase& sc : cases) {
+        QStringList keyText;
+        for (const QVariant& k : sc.keys) keyText << k.toString();
+        SCOPED_TRACE(std::string(sc.op) + " " + keyText.join(QLatin1Char(',')).toStdString());
+        const bool found = c.seek(QString::fromLatin1(sc.op), sc.keys);
+        EXPECT_EQ(found, sc.tag != nullptr);
+        EXPECT_EQ(c.noMatch(), sc.tag == nullptr);
+        if (sc.tag)
+            EXPECT_EQ(c.value(QStringLiteral("Tag")).toString(), QString::fromLatin1(sc.tag));
+        else
+            EXPECT_EQ(errorOf([&] { c.value(QStringLiteral("Tag")); }), 3021);
+    }
+}
+
+TEST_F(CursorTest, WalksOnFromTheSoughtRowAndSeesOtherChanges) {
+    TableCursor c = db->openTable(QStringLiteral("STD"));
+    EXPECT_EQ(errorOf([&] { c.seek(QStringLiteral("="), {"M"}); }), 3019);
+    c.setIndex(QStringLiteral("Hi_Age"));
+    ASSERT_TRUE(c.seek(QStringLiteral(">="), {"M", "Y", 50, 1, 12}));
+    c.moveNext();
+    EXPECT_EQ(c.value(QStringLiteral("Tag")).toString(), QStringLiteral("r6"));
+
+    // Other statements change the table between moves: the walk follows the table as it is now.
+    db->execute(QStringLiteral("INSERT INTO STD VALUES ('M', 'Y', 50, 3, 10, 'r9')"));
+    db->execute(QStringLiteral("DELETE FROM STD WHERE Tag = 'r8'"));
+    db->execute(QStringLiteral("UPDATE STD SET Lo_Age = 11 WHERE Tag = 'r6'"));
+    EXPECT_EQ(c.value(QStringLiteral("Lo_Age")).toInt(), 11); // current row read again
+    c.moveNext();
+    EXPECT_EQ(c.value(QStringLiteral("Tag")).toString(), QStringLiteral("r9"));
+    c.moveNext();
+    EXPECT_TRUE(c.eof());
+    EXPECT_EQ(errorOf([&] { c.moveNext(); }), 3021);
+    c.movePrevious(); // from past the end to the last row
+    EXPECT_EQ(c.value(QStringLiteral("Tag")).toString(), QStringLiteral("r9"));
+
+    // The current row deleted by another statement.
+    db->execute(QStringLiteral("DELETE FROM STD WHERE Tag = 'r9'"));
+    EXPECT_EQ(errorOf([&] { c.value(QStringLiteral("Tag")); }), 3167);
+    c.movePrevious();
+    EXPECT_EQ(c.value(QStringLiteral("Tag")).toString(), QStringLiteral("r6"));
+}
+
+TEST_F(CursorTest, EditingNeedsAddNewOrEditAndACurrentRow) {
+    TableCursor c = db->openTable(QStringLiteral("STD"));
+    c.setIndex(QStringLiteral("Hi_Age"));
+    EXPECT_EQ(errorOf([&] { c.setValue(QStringLiteral("Tag"), QStringLiteral("x")); }), 3020);
+    EXPECT_EQ(errorOf([&] { c.update(); }), 3020);
+    EXPECT_EQ(errorOf([&] { c.cancelUpdate(); }), 3020);
+    EXPECT_EQ(errorOf([&] { c.value(QStringLiteral("Nope")); }), 3265);
+
+    ASSERT_TRUE(c.seek(QStringLiteral("="), {"F", "Y", 100}));
+    c.edit();
+    c.setValue(QStringLiteral("Sex"), QStringLiteral("M"));
+    EXPECT_EQ(c.value(QStringLiteral("Sex")).toString(), QStringLiteral("M")); // the edit buffer
+    c.cancelUpdate();
+    EXPECT_EQ(c.value(QStringLiteral("Sex")).toString(), QStringLiteral("F"));
+    c.edit();
+    c.setValue(QStringLiteral("Sex"), QStringLiteral("M"));
+    c.update();
+    EXPECT_FALSE(c.editing());
+    EXPECT_EQ(c.value(QStringLiteral("Tag")).toString(), QStringLiteral("r3")); // still the edited row
+    c.moveNext(); // on from its new place in the index
+    EXPECT_EQ(c.value(QStringLiteral("Tag")).toString(), QStringLiteral("r8"));
+
+    c.addNew();
+    c.setValue(QStringLiteral("Sex"), QStringLiteral("A"));
+    c.setValue(QStringLiteral("Tag"), QStringLiteral("new"));
+    c.update();
+    EXPECT_EQ(c.value(QStringLiteral("Tag")).toString(), QStringLiteral("new")); // the new row is current
+    EXPECT_TRUE(c.value(QStringLiteral("Distance")).isNull());
+    c.moveNext();
+    EXPECT_EQ(c.value(QStringLiteral("Tag")).toString(), QStringLiteral("r2"));
+    EXPECT_EQ(c.recordCount(), 9);
+
+    // Delete: no current row until a move, which goes on from the deleted row's place.
+    c.deleteRow();
+    EXPECT_EQ(errorOf([&] { c.value(QStringLiteral("Tag")); }), 3021);
+    EXPECT_EQ(errorOf([&] { c.edit(); }), 3021);
+    EXPECT_EQ(errorOf([&] { c.deleteRow(); }), 3021);
+    c.moveNext();
+    EXPECT_EQ(c.value(QStringLiteral("Tag")).toString(), QStringLiteral("r1"));
+    EXPECT_EQ(c.recordCount(), 8);
+}
+
+TEST_F(DbTest, EmptyTableHasNoCurrentRow) {
+    TableDef t;
+    t.name = QStringLiteral("Empty");
+    t.fields = {autoField(QStringLiteral("ID")), textField(QStringLiteral("Name"), 10, true)};
+    db->createTable(t);
+    TableCursor c = db->openTable(QStringLiteral("Empty"));
+    EXPECT_TRUE(c.bof());
+    EXPECT_TRUE(c.eof());
+    EXPECT_EQ(c.recordCount(), 0);
+    EXPECT_EQ(errorOf([&] { c.value(QStringLiteral("Name")); }), 3021);
+    EXPECT_EQ(errorOf([&] { c.edit(); }), 3021);
+    c.addNew();
+    const int id = c.value(QStringLiteral("ID")).toInt();
+    EXPECT_EQ(id, 1);
+    c.update();
+    EXPECT_EQ(c.value(QStringLiteral("ID")).toInt(), id);
+    EXPECT_FALSE(c.eof());
+    // A long-lived cursor keeps working across other handles' changes.
+    db->execute(QStringLiteral("UPDATE Empty SET Name = 'changed'"));
+    EXPECT_EQ(c.value(QStringLiteral("Name")).toString(), QStringLiteral("changed"));
+    c.edit();
+    c.setValue(QStringLiteral("Name"), QStringLiteral("mine"));
+    c.update();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Name FROM Empty")).toString(), QStringLiteral("mine"));
+}
+
+TEST_F(DbTest, BulkInsertThroughACursorInOneTransaction) {
+    TableDef t;
+    t.name = QStringLiteral("Bulk");
+    t.fields = {autoField(QStringLiteral("ID")), field(QStringLiteral("N"), FieldType::Long)};
+    t.indexes = {index(QStringLiteral("ZID"), {{QStringLiteral("ID")}}, true, true)};
+    db->createTable(t);
+    {
+        Transaction tr(*db);
+        TableCursor c = db->openTable(QStringLiteral("Bulk"));
+        for (int i = 0; i < 2000; ++i) {
+            c.addNew();
+            c.setValue(QStringLiteral("N"), i);
+            c.update();
+        }
+        tr.commit();
+    }
+    EXPECT_EQ(count(QStringLiteral("Bulk")), 2000);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT MAX(ID) FROM Bulk")).toInt(), 2000);
+    TableCursor c = db->openTable(QStringLiteral("Bulk"));
+    c.setIndex(QStringLiteral("ZID"));
+    ASSERT_TRUE(c.seek(QStringLiteral("="), {1500}));
+    EXPECT_EQ(c.value(QStringLiteral("N")).toInt(), 1499);
+}
