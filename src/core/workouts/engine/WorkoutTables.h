@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "platform/db/TableDef.h"
 
 namespace kvr::basDKUtil {
 
@@ -11,5 +12,53 @@ bool CheckDKTables();
 // Creates the workout report work tables the reports database lacks; with status true the step is
 // shown as "Checking DK Report tables...".
 bool CheckDKReportTables(db::Database& reportsDb, bool status);
+
+// --- Workout tables of the user database ---
+
+// The layouts, fields in creation order with their indexes (before the defaults pass).
+db::TableDef wkParamTableDef();
+db::TableDef workoutTableDef();
+db::TableDef energyTableDef();
+db::TableDef strokeCategoryTableDef();
+db::TableDef workCategoryTableDef();
+db::TableDef setDescriptionsTableDef();
+db::TableDef memSetsTableDef();
+db::TableDef memCirSetsTableDef();
+db::TableDef memCirNameTableDef();
+
+// Each creates its table in session gDB with the user defaults pass; false after the failure has
+// been reported through the error handler (no half-made table is left behind).
+bool CreateWkParamTable();
+bool CreateWorkoutTable();
+bool CreateEnergyTable();
+bool CreateStrokeCategoryTable();
+bool CreateWorkCategoryTable();
+bool CreateSetDescriptionsTable();
+bool CreateMemSetsTable();
+bool CreateMemcirSetsTable();
+bool CreateMemCirNameTable();
+
+// Adds the index athDKgroup to ATHLETE when it lacks it; false (without a message) when ATHLETE
+// is missing or cannot take it (it needs DKgroup, DKSubGr, Last, First and Initial).
+bool CreateAthleteDKGroupIndex();
+
+// Default codes, each routine written in one transaction: on an error nothing of it is kept and
+// the error goes to the caller. Energy adds only the level numbers that are missing.
+void AddEnergyDefaults();
+void AddStrokeCategoryDefaults();
+void AddWorkCategoryDefaults();
+void AddSetDescriptionsDefaults();
+
+// --- Workout report work tables of the reports database ---
+
+db::TableDef rptLogBookTableDef();
+db::TableDef rptParametersTableDef();
+db::TableDef rptStatsTableDef();
+
+// Each creates its table in reportsDb with the reports defaults pass; false after the failure has
+// been reported through the error handler.
+bool CreateRptLogBookTable(db::Database& reportsDb);
+bool CreateRptParametersTable(db::Database& reportsDb);
+bool CreateRptStatsTable(db::Database& reportsDb);
 
 } // namespace kvr::basDKUtil

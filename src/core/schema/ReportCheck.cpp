@@ -1,0 +1,180 @@
+// The start-up check of the reports database, its rebuild and the compaction of a new file.
+#include "core/schema/ReportTables.h"
+
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/app/StatusText.h"
+#include "core/app/basErrors.h"
+#include "core/schema/SchemaSupport.h"
+#include "core/schema/UserTables.h"
+#include "core/workouts/engine/WorkoutTables.h"
+#include "platform/db/Database.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace kvr::schema {
+
+namespace {
+
+void closeQuietly(std::shared_ptr<db::Database>& database) {
+    if (!database) return;
+    try {
+        database->close();
+    } catch (const std::exception&) {
+    }
+    database.reset();
+}
+
+void removeFileQuietly(const QString& path) {
+    if (QFileInfo(path).isFile()) QFile::remove(path);
+}
+
+// A compacted copy is good when it opens and passes the engine's integrity check.
+bool checksOut(const QString& path) {
+    try {
+        auto copy = db::Database::open(path, db::OpenMode::Exclusive);
+        const bool ok = copy->integrityCheck();
+        copy->close();
+        return ok;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString reportsDatabasePath() { return AppPaths::programFile(QStringLiteral("Reports/KVRReports.MDB")); }
+QString reportsScratchPath() { return AppPaths::programFile(QStringLiteral("Reports/KVRNEWRPT.MDB")); }
+
+bool compactReportsDatabase() {
+    Session& s = session();
+    const QString path = reportsDatabasePath();
+    const QString scratch = reportsScratchPath();
+    closeQuietly(s.gReportsDB);
+    removeFileQuietly(scratch);
+
+    bool replaced = false;
+    try {
+        db::Database::compact(path, scratch);
+        if (checksOut(scratch)) {
+            // One rename puts the copy in place of the old file, so there is always a database.
+            std::error_code ec;
+            std::filesystem::rename(std::filesystem::path(QFile::encodeName(scratch).toStdString()),
+                                    std::filesystem::path(QFile::encodeName(path).toStdString()), ec);
+            replaced = !ec;
+        }
+    } catch (const std::exception&) {
+    }
+    removeFileQuietly(scratch);
+
+    s.gReportsDB = db::Database::open(path, db::OpenMode::Exclusive);
+    return replaced;
+}
+
+} // namespace kvr::schema
+
+namespace kvr::basSetup {
+
+namespace {
+
+const QString kImpRules = QStringLiteral("IMPRULES");
+
+struct WorkTable {
+    QString name;    // as the existence test takes it
+    QString display; // in the failure message
+    bool (*create)();
+};
+
+// The tables of the reports database, in the order they are checked.
+const WorkTable kWorkTables[] = {
+    {QStringLiteral("RATHINFO"), QStringLiteral("Report Athlete Information"), CreateRptAthInfoTable},
+    {QStringLiteral("ATHRECR"), QStringLiteral("Report Athlete Recruiting"), [] { return CreateAthRecrTable(true); }},
+    {QStringLiteral("REVENT"), QStringLiteral("Report Event"), CreateRptEventTable},
+    {QStringLiteral("RPTTSTD"), QStringLiteral("Report Standards"), CreateRptStandardsTable},
+    {QStringLiteral("RMEETI"), QStringLiteral("Report Individual Results"), CreateRptIndivMeetTable},
+    {QStringLiteral("RTT4ONE"), QStringLiteral("One Swimmer Results"), CreateRptOneSwimmer},
+    {QStringLiteral("MEET"), QStringLiteral("Report Meets"), [] { return CreateMeetTable(true); }},
+    {QStringLiteral("CALENDAR"), QStringLiteral("Report Calendar"), CreateRptCalendarTable},
+    {QStringLiteral("TEAM"), QStringLiteral("Report Team"), [] { return CreateTeamTable(true); }},
+    {kImpRules, QStringLiteral("Report IMPRULES"), CreateImpRulesTable},
+    {QStringLiteral("RSPLITS"), QStringLiteral("Report Splits"), CreateRptSplitsTable},
+    {QStringLiteral("RSPREAD"), QStringLiteral("Report Spread Sheet"), CreateRptSpreadTable},
+    {QStringLiteral("HEALTH"), QStringLiteral("Report Health"), CreateRptHealthTable},
+    {QStringLiteral("RPTWINRV"), QStringLiteral("Report Parameters"), CreateRptParamTable},
+    {QStringLiteral("RPTISDIN"), QStringLiteral("Report SDIF"), CreateRptSdifTable},
+};
+
+void showCreateProblem(const QString& name, const QString& description) {
+    MsgBox(QStringLiteral("Problem Creating the ") + name + QStringLiteral(" Table") + QStringLiteral("\r\n") +
+               description,
+           mb::OKOnly);
+}
+
+bool importRulesEmpty(db::Database& db) {
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM IMPRULES")).toLongLong() == 0;
+}
+
+} // namespace
+
+bool CheckReportTables(bool status) {
+    Session& s = session();
+    QCoreApplication::processEvents();
+    if (status) showStatusText(QStringLiteral("Checking Report tables..."));
+    QCoreApplication::processEvents();
+
+    bool reasonsLoaded = true;
+    try {
+        const QString path = schema::reportsDatabasePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        bool created = false;
+        if (!QFileInfo(path).isFile()) {
+            s.gReportsDB = db::Database::create(path);
+            created = true;
+        } else {
+            s.gReportsDB = db::Database::open(path, db::OpenMode::Exclusive);
+        }
+
+        for (const WorkTable& table : kWorkTables) {
+            if (!TableExistsReports(table.name) && !table.create()) {
+                showCreateProblem(table.display, QString());
+                return false;
+            }
+            // The reasons are loaded into an empty table, also one left empty by an earlier failed
+            // load; a failed load is shown and the remaining tables are still made.
+            if (table.name == kImpRules && importRulesEmpty(*s.gReportsDB) && !LoadImportRules()) {
+                showCreateProblem(QStringLiteral("Report Import Reasons"), QString());
+                reasonsLoaded = false;
+            }
+        }
+
+        basDKUtil::CheckDKReportTables(*s.gReportsDB, status);
+
+        if (created) schema::compactReportsDatabase();
+    } catch (const std::exception& e) {
+        showCreateProblem(QString(), basErrors::toError(e).description());
+        return false;
+    }
+    return reasonsLoaded;
+}
+
+void RebuildReportsDB() {
+    Session& s = session();
+    if (s.gReportsDB) {
+        try {
+            s.gReportsDB->close();
+        } catch (const std::exception&) {
+        }
+        s.gReportsDB.reset();
+    }
+    QFile::remove(schema::reportsDatabasePath());
+    CheckReportTables(false);
+}
+
+} // namespace kvr::basSetup

@@ -1,0 +1,201 @@
+// Creators of the reports database's work tables, their defaults pass and the import reasons.
+#include "core/schema/ReportTables.h"
+
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/schema/TableBuilders.h"
+#include "platform/db/Database.h"
+#include "platform/db/TableCursor.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+#include <optional>
+
+namespace kvr::basSetup {
+
+namespace {
+
+using schema::build::createIn;
+
+bool createReportTable(const db::TableDef& def, const char* creator) {
+    return createIn(session().gReportsDB, def, QString::fromLatin1(creator), schema::applyReportFieldDefaults);
+}
+
+// The error exit of the interchange-report and import-reason creators: a plain box with the
+// error's description, no half-made table left behind, false.
+bool createReportTableShowingError(db::TableDef def) {
+    schema::applyReportFieldDefaults(def);
+    db::Database* target = nullptr;
+    bool existedBefore = true;
+    try {
+        target = &schema::require(session().gReportsDB);
+        existedBefore = target->tableExists(def.name);
+        target->createTable(def);
+        return true;
+    } catch (const std::exception& e) {
+        MsgBox(basErrors::toError(e).description(), mb::OKOnly);
+        if (target && !existedBefore) {
+            try {
+                if (target->tableExists(def.name)) target->dropTable(def.name);
+            } catch (const std::exception&) {
+            }
+        }
+        return false;
+    }
+}
+
+// Fields of a text file read the way the old runtime's sequential input reads them: a field ends
+// at a comma or the end of a line, blanks before it are skipped, and a field that begins with a
+// double quote runs to the next double quote and may hold commas.
+class FieldReader {
+public:
+    explicit FieldReader(QString text) : m_text(std::move(text)) {}
+
+    // True when nothing but blanks and line ends is left.
+    bool atEnd() {
+        while (m_pos < m_text.size() && isBlankOrLineEnd(m_text.at(m_pos))) ++m_pos;
+        return m_pos >= m_text.size();
+    }
+
+    // The next field; error 62 when the file has no more.
+    QString next() {
+        while (m_pos < m_text.size() && isBlank(m_text.at(m_pos))) ++m_pos;
+        if (m_pos >= m_text.size()) throw Error(62, QStringLiteral("Input past end of file"));
+        QString value;
+        if (m_text.at(m_pos) == QLatin1Char('"')) {
+            const qsizetype close = m_text.indexOf(QLatin1Char('"'), m_pos + 1);
+            const qsizetype end = close < 0 ? m_text.size() : close;
+            value = m_text.mid(m_pos + 1, end - m_pos - 1);
+            m_pos = close < 0 ? m_text.size() : close + 1;
+            // Whatever stands between the closing quote and the delimiter is not part of the value.
+            while (m_pos < m_text.size() && !isDelimiter(m_text.at(m_pos))) ++m_pos;
+        } else {
+            const qsizetype start = m_pos;
+            while (m_pos < m_text.size() && !isDelimiter(m_text.at(m_pos))) ++m_pos;
+            value = m_text.mid(start, m_pos - start);
+            while (!value.isEmpty() && isBlank(value.back())) value.chop(1);
+        }
+        skipDelimiter();
+        return value;
+    }
+
+private:
+    static bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+    static bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+    static bool isBlankOrLineEnd(QChar c) { return isBlank(c) || isLineEnd(c); }
+    static bool isDelimiter(QChar c) { return c == QLatin1Char(',') || isLineEnd(c); }
+
+    void skipDelimiter() {
+        if (m_pos >= m_text.size()) return;
+        const QChar c = m_text.at(m_pos++);
+        if (c == QLatin1Char('\r') && m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('\n')) ++m_pos;
+    }
+
+    QString m_text;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+bool CreateRptAthInfoTable() { return createReportTable(schema::rptAthInfoTableDef(), "CreateRptAthInfoTable"); }
+bool CreateRptEventTable() { return createReportTable(schema::rptEventTableDef(), "CreateRptEventTable"); }
+bool CreateRptStandardsTable() {
+    return createReportTable(schema::rptStandardsTableDef(), "CreateRptStandardsTable");
+}
+bool CreateRptIndivMeetTable() {
+    return createReportTable(schema::rptIndivMeetTableDef(), "CreateRptIndivMeetTable");
+}
+bool CreateRptOneSwimmer() { return createReportTable(schema::rptOneSwimmerTableDef(), "CreateRptOneSwimmer"); }
+bool CreateRptCalendarTable() {
+    return createReportTable(schema::rptCalendarTableDef(), "CreateRptCalendarTable");
+}
+bool CreateRptSpreadTable() { return createReportTable(schema::rptSpreadTableDef(), "CreateRptSpreadTable"); }
+bool CreateRptHealthTable() { return createReportTable(schema::rptHealthTableDef(), "CreateRptHealthTable"); }
+bool CreateRptParamTable() { return createReportTable(schema::rptParamTableDef(), "CreateRptParamTable"); }
+
+bool CreateRptSplitsTable() {
+    // Its split fields accept "" by their definition; no defaults pass.
+    return createIn(session().gReportsDB, schema::rptSplitsTableDef(), QStringLiteral("CreateRptSplitsTable"), {});
+}
+
+bool CreateRptSdifTable() { return createReportTableShowingError(schema::rptSdifTableDef()); }
+bool CreateImpRulesTable() { return createReportTableShowingError(schema::impRulesTableDef()); }
+
+bool FixReportFieldDefaults(const QString& table) {
+    try {
+        db::Database& db = schema::require(session().gReportsDB);
+        QString stored;
+        for (const QString& name : db.tableNames())
+            if (name.compare(table, Qt::CaseInsensitive) == 0) stored = name;
+        if (stored.isEmpty()) return false;
+        const db::TableDef def = db.tableDef(stored);
+        for (db::FieldDef f : def.fields) {
+            if (f.type == db::FieldType::Text && !f.allowZeroLength) {
+                f.allowZeroLength = true;
+                db.alterField(stored, f);
+            } else if (f.type == db::FieldType::Integer && f.defaultValue.toString() != QStringLiteral("0")) {
+                f.defaultValue = 0;
+                db.alterField(stored, f);
+            }
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool LoadImportRules() {
+    const QString path = AppPaths::programFile(QStringLiteral("KVR-Eimprul.txt"));
+    if (!QFileInfo(path).isFile()) {
+        MsgBox(QStringLiteral("Required KVR-Eimprul.txt file not found."), mb::OKOnly);
+        return false;
+    }
+
+    bool allStored = true;
+    // One step of the load: a failure is shown with its description alone and the load goes on.
+    auto step = [&allStored](const auto& body) {
+        try {
+            body();
+            return true;
+        } catch (const std::exception& e) {
+            allStored = false;
+            MsgBox(basErrors::toError(e).description(), mb::OKOnly);
+            return false;
+        }
+    };
+
+    db::Database* db = nullptr;
+    if (!step([&] { db = &schema::require(session().gReportsDB); })) return false;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        MsgBox(file.errorString(), mb::OKOnly);
+        return false;
+    }
+    FieldReader reader(QString::fromUtf8(file.readAll()));
+    file.close();
+
+    if (!step([&] { db->execute(QStringLiteral("DELETE FROM IMPRULES")); })) return false;
+    std::optional<db::TableCursor> rules;
+    if (!step([&] { rules.emplace(db->openTable(QStringLiteral("IMPRULES"))); })) return false;
+
+    while (!reader.atEnd()) {
+        QString code, text;
+        // A record cut short at the end of the file ends the load.
+        if (!step([&] {
+                code = reader.next();
+                text = reader.next();
+            }))
+            break;
+        if (!step([&] { rules->addNew(); })) continue;
+        step([&] { rules->setValue(QStringLiteral("Reason"), code); });
+        step([&] { rules->setValue(QStringLiteral("Desc"), text); });
+        if (!step([&] { rules->update(); }) && rules->editing()) step([&] { rules->cancelUpdate(); });
+    }
+    return allStored;
+}
+
+} // namespace kvr::basSetup

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/db/TableDef.h"
+
+#include <QString>
+
+// The reports database: the work tables the report templates read, the one-row report header,
+// the import reasons loaded from KVR-Eimprul.txt, and the start-up check that creates, completes
+// and compacts the file.
+namespace kvr::schema {
+
+// Work-table layouts, fields in creation order (some are written by field position).
+db::TableDef rptAthInfoTableDef();    // RATHINFO
+db::TableDef rptEventTableDef();      // REVENT
+db::TableDef rptStandardsTableDef();  // RPTTSTD
+db::TableDef rptIndivMeetTableDef();  // RMEETI
+db::TableDef rptOneSwimmerTableDef(); // RTT4ONE
+db::TableDef rptCalendarTableDef();   // CALENDAR
+db::TableDef impRulesTableDef();      // IMPRULES
+db::TableDef rptSplitsTableDef();     // RSPLITS
+db::TableDef rptSpreadTableDef();     // RSPREAD
+db::TableDef rptHealthTableDef();     // HEALTH
+db::TableDef rptParamTableDef();      // RPTWINRV, the report header
+db::TableDef rptSdifTableDef();       // RPTISDIN
+
+// Reports/KVRReports.MDB and its compaction scratch file Reports/KVRNEWRPT.MDB in the program
+// folder, each matched to a file of the same name in another letter case when one exists.
+QString reportsDatabasePath();
+QString reportsScratchPath();
+
+// Compacts the reports database through the scratch file and opens it again in gReportsDB. The
+// old file is replaced only by a compacted copy that opens and passes the integrity check;
+// otherwise it stays as it was and the scratch file is removed. True when the file was replaced;
+// an error opening it again afterwards is thrown.
+bool compactReportsDatabase();
+
+} // namespace kvr::schema
+
+namespace kvr::basSetup {
+
+// Work-table creators: each creates its table in gReportsDB with the reports defaults pass and
+// answers true; after a failure (reported, with no half-made table left behind) false.
+bool CreateRptAthInfoTable();
+bool CreateRptEventTable();
+bool CreateRptStandardsTable();
+bool CreateRptIndivMeetTable();
+bool CreateRptOneSwimmer();
+bool CreateRptCalendarTable();
+bool CreateRptSplitsTable();
+bool CreateRptSpreadTable();
+bool CreateRptHealthTable();
+bool CreateRptParamTable();
+bool CreateRptSdifTable();
+bool CreateImpRulesTable();
+
+// Replaces the rows of IMPRULES by the records of KVR-Eimprul.txt in the program folder. A missing
+// file shows "Required KVR-Eimprul.txt file not found." and leaves the table alone; a record the
+// table refuses is shown and skipped. True only when every record was stored.
+bool LoadImportRules();
+
+// The reports defaults pass on an existing table of gReportsDB (name in any letter case): Text
+// fields accept "", Integer fields default to 0, other fields are left alone. False, without a
+// message, on any failure.
+bool FixReportFieldDefaults(const QString& table);
+
+// Opens the reports database into gReportsDB (creating the Reports folder and the file when
+// missing), creates every missing work table, loads the import reasons into an empty IMPRULES,
+// has the workout report tables checked, and compacts a file it has just created. With status the
+// step is shown as "Checking Report tables...". False after the failure has been shown.
+bool CheckReportTables(bool status);
+
+// Closes and deletes the reports database and builds it anew.
+void RebuildReportsDB();
+
+} // namespace kvr::basSetup

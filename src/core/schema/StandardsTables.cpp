@@ -1,0 +1,100 @@
+#include "core/schema/StandardsTables.h"
+
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/schema/SchemaSupport.h"
+#include "core/schema/TableBuilders.h"
+#include "platform/db/RowSet.h"
+
+namespace kvr::schema {
+
+using namespace build;
+
+db::TableDef standardsTableDef(const QString& name) {
+    db::TableDef t;
+    t.name = name;
+    t.fields = {autoLong("Std"), integer("Lo_Age"), integer("Hi_age")};
+    for (int i = 0; i <= 35; ++i) t.fields.append(lng(QStringLiteral("F(%1)").arg(i)));
+    for (int i = 0; i <= 35; ++i) t.fields.append(lng(QStringLiteral("S(%1)").arg(i)));
+    t.fields.append({integer("Distance"), integer("Stroke"), text("Sex", 1), text("I_R", 1)});
+
+    // One row per distance, stroke, sex, kind and age range; ages run from the highest lower bound.
+    db::IndexDef ages = index("Hi_Age", {"Distance", "Stroke", "Sex", "I_R", "Hi_age", "Lo_Age"}, false, true);
+    ages.fields.last().descending = true;
+    t.indexes = {index("ZID", {"Std"}, true, true), ages};
+    return t;
+}
+
+} // namespace kvr::schema
+
+namespace kvr::basUtil {
+
+namespace {
+
+bool sameDefault(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    return a.toString() == b.toString();
+}
+
+// The designator code of column k in row 0 of the current standard's designator table.
+QString designatorCode(int k) {
+    const QStringList& desig = session().gStdDesig;
+    return k < desig.size() ? desig.at(k) : QString();
+}
+
+// The text without leading and trailing blanks.
+QString trimBlanks(const QString& s) {
+    qsizetype first = 0, last = s.size();
+    while (first < last && s.at(first) == QLatin1Char(' ')) ++first;
+    while (last > first && s.at(last - 1) == QLatin1Char(' ')) --last;
+    return s.mid(first, last - first);
+}
+
+} // namespace
+
+bool SetFieldDefaults(const QString& table, bool sysDB) {
+    try {
+        db::Database& database = schema::require(sysDB ? session().gSysDB : session().gDB);
+        const db::TableDef current = database.tableDef(table);
+        db::TableDef wanted = current;
+        schema::applyUserFieldDefaults(wanted);
+        for (qsizetype i = 0; i < current.fields.size(); ++i) {
+            const db::FieldDef& was = current.fields.at(i);
+            const db::FieldDef& now = wanted.fields.at(i);
+            if (was.allowZeroLength != now.allowZeroLength || !sameDefault(was.defaultValue, now.defaultValue))
+                database.alterField(current.name, now);
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CreateStandardsTable(const QString& name) {
+    return schema::build::createIn(session().gDB, schema::standardsTableDef(name),
+                                   QStringLiteral("basUtil.CreateStandardsTable"), schema::applyUserFieldDefaults);
+}
+
+void AddstandardDefinitionr(const QString& name, const QString& year, const QString& description) {
+    basErrors::guarded(
+        QStringLiteral("basUtil.AddstandardDefinitionr"),
+        [&] {
+            db::Database& database = schema::require(session().gDB);
+            db::RowSet rows = database.openRowSet(QStringLiteral("SELECT * FROM STDNAME"));
+            if (rows.findFirst(QStringLiteral("StdFile"), name)) {
+                rows.edit();
+            } else {
+                rows.addNew();
+                rows.setValue(QStringLiteral("StdFile"), name);
+            }
+            // D1 to D12 stand at positions 3 to 14.
+            const QStringList fields = rows.fieldNames();
+            for (int k = 0; k <= 11; ++k) rows.setValue(fields.at(3 + k), designatorCode(k));
+            rows.setValue(QStringLiteral("Year"), trimBlanks(year));
+            rows.setValue(QStringLiteral("Descript"), trimBlanks(description));
+            rows.update();
+        },
+        [] {});
+}
+
+} // namespace kvr::basUtil

@@ -1,0 +1,75 @@
+#include "core/schema/SystemDatabase.h"
+
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/schema/SchemaSupport.h"
+#include "core/schema/TableBuilders.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace kvr::schema {
+
+using namespace build;
+
+db::TableDef settingsTableDef() {
+    db::TableDef t;
+    t.name = QStringLiteral("Settings");
+    t.fields = {text("FullName", 80), text("ShortName", 20), text("StandardFile", 8), date("Date")};
+    return t;
+}
+
+db::TableDef remindersTableDef(const QDate& lastUpdateDefault) {
+    db::TableDef t;
+    t.name = QStringLiteral("Reminders");
+    t.fields = {withDefault(date("LastUpdate"), lastUpdateDefault)};
+    return t;
+}
+
+} // namespace kvr::schema
+
+namespace kvr::basSetup {
+
+bool CreateSysSettingsTable() {
+    return schema::build::createIn(session().gSysDB, schema::settingsTableDef(),
+                                   QStringLiteral("CreateSysSettingsTable"), schema::applyUserFieldDefaults);
+}
+
+bool CreateSysReminderTable() {
+    return schema::build::createIn(session().gSysDB, schema::remindersTableDef(session().gNoDate),
+                                   QStringLiteral("CreateSysReminderTable"), schema::applyUserFieldDefaults);
+}
+
+bool OpenSystemDB() {
+    QCoreApplication::processEvents();
+    Session& s = session();
+    bool ok = true;
+    try {
+        // One file name, found whatever its letter case on disk.
+        const QString path = AppPaths::programFile(QStringLiteral("KVR-Esys.mdb"));
+        if (!QFile::exists(path)) {
+            // Created, then held for shared use like an existing file.
+            db::Database::create(path)->close();
+        }
+        s.gSysDB = db::Database::open(path, db::OpenMode::Shared);
+        if (!TableExistsSys(QStringLiteral("SETTINGS"))) ok = CreateSysSettingsTable();
+        if (ok && !TableExistsSys(QStringLiteral("REMINDERS"))) ok = CreateSysReminderTable();
+    } catch (const std::exception& e) {
+        MsgBox(basErrors::toError(e).description(), mb::OKOnly, kAppTitle);
+        ok = false;
+    }
+    if (ok) return true;
+    // A creator's failure has been reported by the creator already.
+    if (s.gSysDB) {
+        try {
+            s.gSysDB->close();
+        } catch (const std::exception&) {
+        }
+        s.gSysDB.reset();
+    }
+    return false;
+}
+
+} // namespace kvr::basSetup

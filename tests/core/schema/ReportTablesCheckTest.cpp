@@ -1,0 +1,228 @@
+#include "ReportTablesExpected.h"
+
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/app/StatusText.h"
+#include "core/schema/ReportTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <sys/stat.h>
+
+using namespace kvr;
+
+namespace {
+
+// Every table of a complete reports database: the work tables, the copies of user tables, the
+// report header, and the workout report tables.
+const QStringList kAllTables = {
+    "RATHINFO", "ATHRECR", "REVENT",  "RPTTSTD", "RMEETI",   "RTT4ONE",  "MEET",      "CALENDAR",   "TEAM",
+    "IMPRULES", "RSPLITS", "RSPREAD", "HEALTH",  "RPTWINRV", "RPTISDIN", "DKLOGBOOK", "PARAMETERS", "DKSTATS",
+};
+
+class ReportCheckTest : public kvrtest::TempHomeTest {
+protected:
+    void TearDown() override {
+        setStatusSink({});
+        kvrtest::TempHomeTest::TearDown();
+    }
+
+    QString reportsFile() const { return programFolder() + QStringLiteral("/Reports/KVRReports.MDB"); }
+    QString scratchFile() const { return programFolder() + QStringLiteral("/Reports/KVRNEWRPT.MDB"); }
+    db::Database& reports() { return *session().gReportsDB; }
+
+    // Ends the session's hold on the reports database, as the program's end does.
+    void closeReports() {
+        session().gReportsDB->close();
+        session().gReportsDB.reset();
+        kvrtest::script().clear();
+    }
+
+    static ino_t inode(const QString& file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    static void writeFile(const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QStringList storedTables() {
+        QStringList names;
+        for (const QString& n : reports().tableNames()) names << n.toUpper();
+        names.sort();
+        return names;
+    }
+
+    qint64 count(const QString& table) {
+        return reports().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
+    }
+};
+
+TEST_F(ReportCheckTest, FirstCheckCreatesFolderEveryTableAndCompactsTheNewFile) {
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    // No Reports folder yet (the shipped templates go there too).
+    QDir(programFolder() + QStringLiteral("/Reports")).removeRecursively();
+    QStringList shown;
+    setStatusSink([&shown](const QString& text) { shown << text; });
+
+    ASSERT_TRUE(basSetup::CheckReportTables(true));
+
+    EXPECT_TRUE(kvrtest::script().messages().isEmpty()) << kvrtest::script().messages().join('|').toStdString();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("Checking Report tables..."));
+    EXPECT_TRUE(QFileInfo(reportsFile()).isFile());
+    EXPECT_FALSE(QFileInfo::exists(scratchFile()));
+    ASSERT_TRUE(session().gReportsDB && session().gReportsDB->isOpen());
+    EXPECT_EQ(QFileInfo(reports().path()).canonicalFilePath(), QFileInfo(reportsFile()).canonicalFilePath());
+
+    QStringList expected = kAllTables;
+    expected.sort();
+    EXPECT_EQ(storedTables(), expected);
+    for (const reporttest::ExpectedTable& table : reporttest::expectedTables())
+        reporttest::expectTableAsSpecified(reports(), table);
+    EXPECT_EQ(count(QStringLiteral("RPTWINRV")), 0);
+    EXPECT_GT(count(QStringLiteral("IMPRULES")), 0);
+}
+
+TEST_F(ReportCheckTest, NewFileIsCompactedThroughTheScratchFile) {
+    QDir().mkpath(programFolder() + QStringLiteral("/Reports"));
+    writeFile(scratchFile(), "left over");
+    AppPaths::installProgramFiles();
+
+    ASSERT_TRUE(basSetup::CheckReportTables(false));
+
+    // The stale scratch file was cleared for the copy, and the copy took the database's place.
+    EXPECT_FALSE(QFileInfo::exists(scratchFile()));
+    EXPECT_TRUE(reports().integrityCheck());
+    EXPECT_EQ(storedTables().size(), kAllTables.size());
+}
+
+TEST_F(ReportCheckTest, ExistingFileLackingOneTableGetsOnlyThatTableWithoutCompaction) {
+    AppPaths::installProgramFiles();
+    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    reports().execute(QStringLiteral("INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Kept')"));
+    reports().dropTable(QStringLiteral("RSPREAD"));
+    closeReports();
+    writeFile(scratchFile(), "left over");
+    const ino_t before = inode(reportsFile());
+    QStringList shown;
+    setStatusSink([&shown](const QString& text) { shown << text; });
+
+    ASSERT_TRUE(basSetup::CheckReportTables(false));
+
+    EXPECT_TRUE(kvrtest::script().messages().isEmpty());
+    EXPECT_TRUE(shown.isEmpty()); // no status texts without the flag
+    EXPECT_EQ(inode(reportsFile()), before);
+    EXPECT_TRUE(QFileInfo::exists(scratchFile()));
+    EXPECT_EQ(storedTables().size(), kAllTables.size());
+    const auto tables = reporttest::expectedTables();
+    const auto spread = std::find_if(tables.begin(), tables.end(), [](const auto& t) { return t.name == "RSPREAD"; });
+    ASSERT_NE(spread, tables.end());
+    reporttest::expectTableAsSpecified(reports(), *spread);
+    EXPECT_EQ(reports().scalar(QStringLiteral("SELECT MEET FROM RMEETI WHERE SPLIT = 1")).toString(),
+              QStringLiteral("Kept"));
+}
+
+TEST_F(ReportCheckTest, FilesAreFoundWhateverTheirLetterCase) {
+    AppPaths::installProgramFiles();
+    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    closeReports();
+    ASSERT_TRUE(QDir(programFolder()).rename(QStringLiteral("Reports"), QStringLiteral("reports")));
+    const QString lower = programFolder() + QStringLiteral("/reports/kvrreports.mdb");
+    ASSERT_TRUE(QFile::rename(programFolder() + QStringLiteral("/reports/KVRReports.MDB"), lower));
+    const ino_t before = inode(lower);
+
+    ASSERT_TRUE(basSetup::CheckReportTables(false));
+
+    EXPECT_EQ(QDir(programFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("reports", Qt::CaseInsensitive),
+              QStringList{QStringLiteral("reports")});
+    EXPECT_EQ(QDir(programFolder() + QStringLiteral("/reports")).entryList({QStringLiteral("*.mdb")}, QDir::Files),
+              QStringList{"kvrreports.mdb"});
+    EXPECT_EQ(inode(lower), before);
+}
+
+TEST_F(ReportCheckTest, CompactionReplacesTheFileOnlyWithAGoodCopy) {
+    AppPaths::installProgramFiles();
+    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    reports().execute(QStringLiteral("INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Kept')"));
+
+    const ino_t before = inode(reportsFile());
+    EXPECT_TRUE(schema::compactReportsDatabase());
+    EXPECT_NE(inode(reportsFile()), before);
+    EXPECT_FALSE(QFileInfo::exists(scratchFile()));
+    ASSERT_TRUE(session().gReportsDB->isOpen());
+    EXPECT_EQ(count(QStringLiteral("RMEETI")), 1);
+
+    // A scratch name that cannot be written: the old file stays and is open again.
+    ASSERT_TRUE(QDir().mkpath(scratchFile()));
+    const ino_t kept = inode(reportsFile());
+    EXPECT_FALSE(schema::compactReportsDatabase());
+    EXPECT_EQ(inode(reportsFile()), kept);
+    ASSERT_TRUE(session().gReportsDB->isOpen());
+    EXPECT_EQ(count(QStringLiteral("RMEETI")), 1);
+    EXPECT_EQ(storedTables().size(), kAllTables.size());
+}
+
+TEST_F(ReportCheckTest, ImportReasonsAreLoadedWhenEverTheTableIsEmpty) {
+    // No reasons file: the check says so, names the load, and still makes the later tables.
+    ASSERT_FALSE(basSetup::CheckReportTables(false));
+    EXPECT_EQ(kvrtest::script().messages(),
+              (QStringList{QStringLiteral("Required KVR-Eimprul.txt file not found."),
+                           QStringLiteral("Problem Creating the Report Import Reasons Table\r\n")}));
+    EXPECT_EQ(storedTables().size(), kAllTables.size());
+    EXPECT_EQ(count(QStringLiteral("IMPRULES")), 0);
+    closeReports();
+
+    // The file is back: the empty table is loaded at the next check.
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    EXPECT_TRUE(kvrtest::script().messages().isEmpty());
+    QStringList codes;
+    for (db::RowSet rows = reports().openRowSet(QStringLiteral("SELECT REASON FROM IMPRULES")); !rows.eof(); rows.moveNext())
+        codes << rows.value(0).toString();
+    codes.sort();
+    // The reason codes the results-file import writes.
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("1"), QStringLiteral("Y")}));
+    closeReports();
+
+    // A loaded table is not read again, so the file may go.
+    QFile::remove(programFolder() + QStringLiteral("/KVR-Eimprul.txt"));
+    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    EXPECT_TRUE(kvrtest::script().messages().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("IMPRULES")), 2);
+}
+
+TEST_F(ReportCheckTest, UnreadableFileFailsWithTheEmptyTableName) {
+    QDir().mkpath(programFolder() + QStringLiteral("/Reports"));
+    writeFile(reportsFile(), QByteArray(4096, 'x'));
+
+    EXPECT_FALSE(basSetup::CheckReportTables(false));
+    const QStringList messages = kvrtest::script().messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Problem Creating the  Table\r\n"))) << messages.first().toStdString();
+}
+
+TEST_F(ReportCheckTest, RebuildStartsAnEmptyDatabaseWithEveryTable) {
+    AppPaths::installProgramFiles();
+    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    reports().execute(QStringLiteral("INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Gone')"));
+
+    basSetup::RebuildReportsDB();
+
+    EXPECT_TRUE(kvrtest::script().messages().isEmpty());
+    ASSERT_TRUE(session().gReportsDB && session().gReportsDB->isOpen());
+    EXPECT_EQ(storedTables().size(), kAllTables.size());
+    EXPECT_EQ(count(QStringLiteral("RMEETI")), 0);
+    EXPECT_EQ(count(QStringLiteral("IMPRULES")), 2);
+    EXPECT_FALSE(QFileInfo::exists(scratchFile()));
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include "core/schema/SchemaSupport.h"
+#include "core/schema/SystemDatabase.h"
+
+#include "SchemaTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace kvr;
+using namespace schematest;
+
+namespace {
+
+class SystemDatabaseTest : public kvrtest::TempHomeTest {
+protected:
+    QString sysFile() const { return programFolder() + QStringLiteral("/KVR-Esys.mdb"); }
+    QStringList programEntries() const { return QDir(programFolder()).entryList(QDir::Files); }
+    db::Database& sysDb() { return *session().gSysDB; }
+};
+
+TEST_F(SystemDatabaseTest, TheFirstStartCreatesTheFileWithBothTablesEmpty) {
+    session().gNoDate = QDate(1899, 12, 30); // no user database opened yet
+    ASSERT_TRUE(basSetup::OpenSystemDB());
+    ASSERT_TRUE(session().gSysDB && session().gSysDB->isOpen());
+    EXPECT_EQ(session().gSysDB->mode(), db::OpenMode::Shared);
+    EXPECT_EQ(programEntries().filter(QStringLiteral("KVR-Esys"), Qt::CaseInsensitive),
+              QStringList({"KVR-Esys.mdb"}));
+
+    EXPECT_EQ(layoutOf(sysDb(), QStringLiteral("Settings")),
+              tokens("FullName:T80 ShortName:T20 StandardFile:T8 Date:DT"));
+    EXPECT_EQ(layoutOf(sysDb(), QStringLiteral("Reminders")), tokens("LastUpdate:DT"));
+    for (const db::FieldDef& f : sysDb().tableDef(QStringLiteral("Settings")).fields)
+        if (f.type == db::FieldType::Text) {
+            EXPECT_TRUE(f.allowZeroLength) << f.name.toStdString();
+        }
+    EXPECT_EQ(sysDb().tableDef(QStringLiteral("Reminders")).fields.at(0).defaultValue.toDate(), QDate(1899, 12, 30));
+    EXPECT_EQ(rowCount(sysDb(), QStringLiteral("Settings")), 0);
+    EXPECT_EQ(rowCount(sysDb(), QStringLiteral("Reminders")), 0);
+
+    EXPECT_TRUE(basSetup::TableExistsSys(QStringLiteral("SETTINGS")));
+    EXPECT_FALSE(basSetup::TableExistsSys(QStringLiteral("Settings")));
+    EXPECT_EQ(kvrtest::script().messages(), QStringList());
+}
+
+TEST_F(SystemDatabaseTest, AFileLackingRemindersGetsOnlyThat) {
+    {
+        auto file = db::Database::create(programFolder() + QStringLiteral("/kvr-esys.MDB"));
+        file->createTable(schema::settingsTableDef());
+        addRow(*file, QStringLiteral("Settings"), {{"FullName", "/data/Smith.mdb"}, {"ShortName", "Smith"}});
+        file->close();
+    }
+    ASSERT_TRUE(basSetup::OpenSystemDB());
+    // The file on disk is used whatever its letter case; no second one appears.
+    EXPECT_EQ(programEntries().filter(QStringLiteral("KVR-Esys"), Qt::CaseInsensitive), QStringList({"kvr-esys.MDB"}));
+    EXPECT_TRUE(sysDb().tableExists(QStringLiteral("Reminders")));
+    EXPECT_EQ(rowCount(sysDb(), QStringLiteral("Settings")), 1);
+    EXPECT_EQ(kvrtest::script().messages(), QStringList());
+}
+
+TEST_F(SystemDatabaseTest, AnExistingCompleteFileIsOpenedAsItIs) {
+    ASSERT_TRUE(basSetup::OpenSystemDB());
+    addRow(sysDb(), QStringLiteral("Reminders"), {{"LastUpdate", QDate(2024, 1, 2)}});
+    session().gSysDB.reset();
+    ASSERT_TRUE(basSetup::OpenSystemDB());
+    EXPECT_EQ(upperNames(sysDb().tableNames()), upperNames({"Settings", "Reminders"}));
+    EXPECT_EQ(rowCount(sysDb(), QStringLiteral("Reminders")), 1);
+}
+
+TEST_F(SystemDatabaseTest, SettingsFieldWidthsAreKept) {
+    ASSERT_TRUE(basSetup::OpenSystemDB());
+    EXPECT_EQ(errorOf([&] { addRow(sysDb(), QStringLiteral("Settings"), {{"FullName", QString(81, 'p')}}); }),
+              err::FieldTooSmall);
+    EXPECT_EQ(errorOf([&] { addRow(sysDb(), QStringLiteral("Settings"), {{"StandardFile", QString(9, 's')}}); }),
+              err::FieldTooSmall);
+    EXPECT_EQ(errorOf([&] {
+                  addRow(sysDb(), QStringLiteral("Settings"),
+                         {{"FullName", QString(80, 'p')}, {"ShortName", ""}, {"StandardFile", ""}});
+              }),
+              0);
+}
+
+TEST_F(SystemDatabaseTest, AnUnreadableFileIsReportedAndReleased) {
+    QFile file(sysFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+
+    EXPECT_FALSE(basSetup::OpenSystemDB());
+    EXPECT_FALSE(session().gSysDB);
+    ASSERT_EQ(kvrtest::script().messages().size(), 1);
+    EXPECT_FALSE(kvrtest::script().last().text.isEmpty());
+    EXPECT_EQ(kvrtest::script().last().title, kAppTitle);
+}
+
+} // namespace
