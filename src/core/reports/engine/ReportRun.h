@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/report/DataSource.h"
+#include "platform/report/RunSettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The road every printed report takes: a builder fills its work tables and the header record,
+// then runs its template here with its sort fields and group settings.
+namespace kvr::basReport {
+
+// One run of a report template as a report builder asks for it.
+struct ReportJob {
+    QString ReportFile;  // full path of the template
+    QString SortCode;    // "E": event and time order
+    QString ReportTitle; // the preview's title and the document name
+    int GroupHeader = 0;
+    int Group = 0;
+    int GroupMode = 0;
+    report::RunSettings settings; // what the run changes in the template
+};
+
+// The settings of a run: the sort formulas of the list without its closing empty element
+// ("+{MEET.START}"), the event and time order at places 0 and 1 for SortCode "E", the swimmer
+// groups that Group and GroupMode ask for, and the page break before each group with GroupHeader.
+report::RunSettings ReportRunSettings(const QStringList& formulas, const QString& SortCode, int GroupHeader,
+                                      int Group, int GroupMode);
+
+// Where a template's tables are read: a table designed in a folder named PROG from the reports
+// database, any other from the open user database.
+report::TableResolver ReportTableResolver();
+
+// What carries a job to the report engine (the windows install it at start); true when the report
+// was printed, shown or written.
+using ReportRunner = std::function<bool(const ReportJob&)>;
+void setReportRunner(ReportRunner runner);
+
+// Runs a template with the session's sort formulas (gReportFormulas). True when the report was
+// printed, shown or written; a failure has been shown to the user.
+bool RunCrystalReport(const QString& ReportFile, const QString& SortCode, const QString& ReportTitle,
+                      int GroupHeader, int Group, int GroupMode);
+
+} // namespace kvr::basReport

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/report/DataSource.h"
+
+#include <memory>
+
+namespace kvr::db {
+class Database;
+}
+
+namespace kvr::report {
+
+// Report tables read from an open database of the database layer.
+class DatabaseDataSource : public DataSource {
+public:
+    explicit DatabaseDataSource(std::shared_ptr<db::Database> database);
+    ReportTable readTable(const QString& table, const QStringList& columns) override;
+
+private:
+    std::shared_ptr<db::Database> m_db;
+};
+
+} // namespace kvr::report

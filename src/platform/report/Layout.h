@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/report/ReportData.h"
+#include "platform/report/Template.h"
+
+#include <QDate>
+#include <QFont>
+#include <QLine>
+#include <QRect>
+
+namespace kvr::report {
+
+// One thing to paint, in twips from the page's top-left corner.
+struct DisplayItem {
+    enum class Kind { Text, Line, Box };
+    Kind kind = Kind::Text;
+    QRect rect;    // Text, Box
+    QLine line;    // Line
+    QString text;
+    FontSpec font;
+    Qt::Alignment align = Qt::AlignLeft;
+    bool wrap = false;
+    int penWidth = 0;
+    QString fill;
+};
+
+struct DisplayPage {
+    QList<DisplayItem> items;
+};
+
+// A laid-out report: its pages as display lists, ready for the preview, the printer or a PDF.
+struct Document {
+    QString title;
+    PageSetup page;
+    QList<DisplayPage> pages;
+
+    int pageCount() const { return int(pages.size()); }
+    // One line per item, for tests: text x,y wxh align [font] "text" / line x1,y1-x2,y2 wN /
+    // box x,y wxh wN fill #rrggbb.
+    QString dump() const;
+    QString dumpPage(int index) const;
+    QStringList texts(int index) const; // the texts of a page in painting order
+};
+
+struct LayoutOptions {
+    QDate printDate; // the date {PrintDate} prints; today when not set
+};
+
+// Lays a report out into pages: the page header at the top and the page footer at the bottom of
+// every page, the report header first, then for every row the footers of the groups it closes,
+// the headers of the groups it opens and the detail bands, then the report footer.
+class Layout {
+public:
+    static Document run(const ReportData& data, const LayoutOptions& options = {});
+
+    // The height in twips of a text broken into lines of the width (twips) in the font.
+    static int wrappedHeight(const QString& text, const FontSpec& font, int width);
+};
+
+// The Qt font of a font of a template.
+QFont toQFont(const FontSpec& spec);
+
+} // namespace kvr::report

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/report/Layout.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace kvr::report {
+
+// The preview window of a report: one page at a time, with page navigation, zoom, printing on the
+// run's printer and saving as a PDF file.
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReportPreview(Document doc, const QString& printerName = QString(), QWidget* parent = nullptr);
+
+    const Document& document() const { return m_doc; }
+    int currentPage() const { return m_page; } // from 0
+    double zoom() const { return m_zoom; }     // 1 = actual size on a 96 dpi screen
+
+public slots:
+    void showPage(int index);
+    void firstPage() { showPage(0); }
+    void previousPage() { showPage(m_page - 1); }
+    void nextPage() { showPage(m_page + 1); }
+    void lastPage() { showPage(m_doc.pageCount() - 1); }
+    void zoomIn();
+    void zoomOut();
+    void zoomToFit();
+    bool print();     // false when printing failed (the reason was shown)
+    bool saveAsPdf(); // false when cancelled or failed
+
+private:
+    void setZoom(double zoom);
+    void render();
+    void updateControls();
+
+    Document m_doc;
+    QString m_printerName;
+    int m_page = 0;
+    double m_zoom = 1.0;
+    QPushButton* m_first = nullptr;
+    QPushButton* m_previous = nullptr;
+    QPushButton* m_next = nullptr;
+    QPushButton* m_last = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    QPushButton* m_zoomIn = nullptr;
+    QPushButton* m_zoomOut = nullptr;
+    QPushButton* m_zoomFit = nullptr;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_savePdf = nullptr;
+    QPushButton* m_close = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QLabel* m_view = nullptr;
+};
+
+} // namespace kvr::report

@@ -1,0 +1,315 @@
+#include "platform/report/Template.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <functional>
+
+namespace kvr::report {
+
+namespace {
+
+[[noreturn]] void fail(const QString& message) { throw kvr::Error(kvr::err::SyntaxError, message); }
+
+Format parseFormat(const QString& text) {
+    const QString name = text.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
+    const bool hasArg = text.contains(QLatin1Char(':'));
+    const QString arg = text.section(QLatin1Char(':'), 1).trimmed();
+    Format f;
+    if (name == QLatin1String("time") && !hasArg) {
+        f.kind = Format::Kind::Time;
+    } else if (name == QLatin1String("upper") && !hasArg) {
+        f.kind = Format::Kind::Upper;
+    } else if (name == QLatin1String("date")) {
+        f.kind = Format::Kind::Date;
+        f.pattern = hasArg ? arg : QStringLiteral("MM/dd/yyyy");
+        if (f.pattern.isEmpty())
+            fail(QStringLiteral("the date format needs a pattern after ':'"));
+    } else if (name == QLatin1String("number")) {
+        f.kind = Format::Kind::Number;
+        if (hasArg) {
+            bool ok = false;
+            f.decimals = arg.toInt(&ok);
+            if (!ok || f.decimals < 0 || f.decimals > 10)
+                fail(QStringLiteral("the number format takes 0 to 10 decimals, not '%1'").arg(arg));
+        }
+    } else {
+        fail(QStringLiteral("unknown format '%1'").arg(text.trimmed()));
+    }
+    return f;
+}
+
+} // namespace
+
+namespace {
+// A reference without formats: "RMEETI.LAST", "@name", "PageNumber".
+Placeholder parsePlaceholderRef(const QString& text) {
+    const QString ref = text.trimmed();
+    Placeholder p;
+    if (ref.startsWith(QLatin1Char('@'))) {
+        p.kind = Placeholder::Kind::Formula;
+        p.formula = ref.mid(1).trimmed();
+        if (p.formula.isEmpty())
+            fail(QStringLiteral("a formula name is missing after '@'"));
+        return p;
+    }
+    if (ref.compare(QLatin1String("PageNumber"), Qt::CaseInsensitive) == 0) {
+        p.kind = Placeholder::Kind::PageNumber;
+        return p;
+    }
+    if (ref.compare(QLatin1String("PageCount"), Qt::CaseInsensitive) == 0) {
+        p.kind = Placeholder::Kind::PageCount;
+        return p;
+    }
+    if (ref.compare(QLatin1String("PrintDate"), Qt::CaseInsensitive) == 0) {
+        p.kind = Placeholder::Kind::PrintDate;
+        return p;
+    }
+    const int dot = ref.indexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == ref.size() - 1)
+        fail(QStringLiteral("'%1' is not TABLE.FIELD, @formula, PageNumber, PageCount or PrintDate").arg(ref));
+    p.kind = Placeholder::Kind::Field;
+    p.field.table = ref.left(dot).trimmed();
+    p.field.field = ref.mid(dot + 1).trimmed();
+    return p;
+}
+} // namespace
+
+KeyRef parseKey(const QString& text) {
+    QString ref = text.trimmed();
+    if (ref.startsWith(QLatin1Char('{')) && ref.endsWith(QLatin1Char('}')))
+        ref = ref.mid(1, ref.size() - 2);
+    KeyRef key = parsePlaceholderRef(ref);
+    if (!key.isData())
+        fail(QStringLiteral("'%1' cannot be a sort or group key").arg(text.trimmed()));
+    return key;
+}
+
+QString Placeholder::toString() const {
+    switch (kind) {
+    case Kind::Field: return field.toString();
+    case Kind::Formula: return QLatin1Char('@') + formula;
+    case Kind::PageNumber: return QStringLiteral("PageNumber");
+    case Kind::PageCount: return QStringLiteral("PageCount");
+    case Kind::PrintDate: return QStringLiteral("PrintDate");
+    }
+    return {};
+}
+
+TextTemplate TextTemplate::literal(const QString& text) {
+    TextTemplate t;
+    if (!text.isEmpty())
+        t.m_segments.append({text, std::nullopt});
+    return t;
+}
+
+TextTemplate TextTemplate::parse(const QString& text) {
+    TextTemplate t;
+    QString literal;
+    auto flush = [&] {
+        if (!literal.isEmpty())
+            t.m_segments.append({literal, std::nullopt});
+        literal.clear();
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('}')) {
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('}')) {
+                literal += c;
+                ++i;
+                continue;
+            }
+            fail(QStringLiteral("a '}' without '{' (write '}}' for a brace)"));
+        }
+        if (c != QLatin1Char('{')) {
+            literal += c;
+            continue;
+        }
+        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('{')) {
+            literal += c;
+            ++i;
+            continue;
+        }
+        const int close = text.indexOf(QLatin1Char('}'), i + 1);
+        if (close < 0)
+            fail(QStringLiteral("a '{' without '}'"));
+        const QString inner = text.mid(i + 1, close - i - 1);
+        if (inner.contains(QLatin1Char('{')))
+            fail(QStringLiteral("a '{' inside a placeholder"));
+        const QStringList parts = inner.split(QLatin1Char('|'));
+        Placeholder p = parsePlaceholderRef(parts.first());
+        for (int k = 1; k < parts.size(); ++k)
+            p.formats.append(parseFormat(parts.at(k)));
+        flush();
+        t.m_segments.append({QString(), p});
+        i = close;
+    }
+    flush();
+    return t;
+}
+
+bool TextTemplate::hasData() const {
+    for (const Segment& s : m_segments)
+        if (s.placeholder && s.placeholder->isData())
+            return true;
+    return false;
+}
+
+bool TextTemplate::uses(Placeholder::Kind kind) const {
+    for (const Segment& s : m_segments)
+        if (s.placeholder && s.placeholder->kind == kind)
+            return true;
+    return false;
+}
+
+QString FontSpec::toString() const {
+    QString s = family + QLatin1Char(' ') + QString::number(pointSize);
+    if (bold)
+        s += QLatin1String(" bold");
+    if (italic)
+        s += QLatin1String(" italic");
+    if (underline)
+        s += QLatin1String(" underline");
+    return s;
+}
+
+TemplateError::TemplateError(int line, const QString& message)
+    : kvr::Error(kvr::err::SyntaxError,
+                 line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(message) : message),
+      m_line(line), m_message(message) {}
+
+bool TableSpec::readsReportsDatabase() const {
+    // Every folder of the path counts, the last part (the file) does not.
+    QStringList parts = location.split(QRegularExpression(QStringLiteral("[\\\\/]")));
+    if (!parts.isEmpty())
+        parts.removeLast();
+    for (const QString& part : parts)
+        if (part.compare(QLatin1String("PROG"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int Template::mainTable() const {
+    for (int i = 0; i < tables.size(); ++i)
+        if (tables.at(i).join == TableSpec::Join::Main)
+            return i;
+    return -1;
+}
+
+int Template::tableIndex(const QString& tableName) const {
+    for (int i = 0; i < tables.size(); ++i)
+        if (tables.at(i).name.compare(tableName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const Formula* Template::formula(const QString& formulaName) const {
+    auto it = formulas.constFind(formulaName.toLower());
+    return it == formulas.constEnd() ? nullptr : &it.value();
+}
+
+QList<const Band*> Template::bandsOf(Band::Kind kind, int level) const {
+    QList<const Band*> list;
+    for (const Band& b : bands)
+        if (b.kind == kind && b.level == level)
+            list.append(&b);
+    return list;
+}
+
+bool Template::usesPlaceholder(Placeholder::Kind kind) const {
+    for (const Band& b : bands)
+        for (const Item& item : b.items)
+            if (item.text.uses(kind))
+                return true;
+    for (const Formula& f : formulas)
+        if (f.value.uses(kind))
+            return true;
+    return false;
+}
+
+void Template::checkKey(const KeyRef& key, int line) const {
+    switch (key.kind) {
+    case Placeholder::Kind::Field:
+        if (tableIndex(key.field.table) < 0)
+            throw TemplateError(line, QStringLiteral("'%1' is not a table of this template").arg(key.field.table));
+        break;
+    case Placeholder::Kind::Formula:
+        if (!formula(key.formula))
+            throw TemplateError(line, QStringLiteral("formula '%1' is not defined").arg(key.formula));
+        break;
+    default:
+        break;
+    }
+}
+
+void Template::validate() const {
+    int mains = 0;
+    for (const TableSpec& t : tables) {
+        if (t.join == TableSpec::Join::Main && ++mains > 1)
+            throw TemplateError(t.sourceLine, QStringLiteral("only one table may be without a join"));
+    }
+    for (int i = 0; i < tables.size(); ++i) {
+        const TableSpec& t = tables.at(i);
+        if (t.join != TableSpec::Join::Lookup)
+            continue;
+        const int other = tableIndex(t.other.table);
+        if (other < 0 || other >= i)
+            throw TemplateError(t.sourceLine,
+                                QStringLiteral("a join must name a table listed before %1").arg(t.name));
+        if (tables.at(other).join == TableSpec::Join::OneRow || other == i)
+            throw TemplateError(t.sourceLine, QStringLiteral("a join must name the main table or a joined table"));
+    }
+    auto checkText = [&](const TextTemplate& text, int line) {
+        for (const TextTemplate::Segment& s : text.segments())
+            if (s.placeholder)
+                checkKey(*s.placeholder, line);
+    };
+    for (const Band& b : bands)
+        for (const Item& item : b.items)
+            checkText(item.text, item.sourceLine);
+    for (const Formula& f : formulas)
+        checkText(f.value, f.sourceLine);
+    for (const SortField& s : sort)
+        checkKey(s.key, s.sourceLine);
+    for (const Group& g : groups)
+        if (g.key)
+            checkKey(*g.key, g.sourceLine);
+    for (const Band& b : bands)
+        if ((b.kind == Band::Kind::GroupHeader || b.kind == Band::Kind::GroupFooter) && b.level > groups.size())
+            throw TemplateError(b.sourceLine, QStringLiteral("there is no [group %1]").arg(b.level));
+
+    // Formulas may use other formulas, but not themselves through any chain.
+    QSet<QString> done;
+    std::function<void(const Formula&, QSet<QString>&)> visit = [&](const Formula& f, QSet<QString>& path) {
+        const QString key = f.name.toLower();
+        if (done.contains(key))
+            return;
+        if (path.contains(key))
+            throw TemplateError(f.sourceLine, QStringLiteral("formula '%1' uses itself").arg(f.name));
+        path.insert(key);
+        for (const TextTemplate::Segment& s : f.value.segments())
+            if (s.placeholder && s.placeholder->kind == Placeholder::Kind::Formula)
+                visit(*formula(s.placeholder->formula), path);
+        path.remove(key);
+        done.insert(key);
+    };
+    for (const Formula& f : formulas) {
+        QSet<QString> path;
+        visit(f, path);
+    }
+}
+
+Template Template::load(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        throw kvr::Error(kvr::err::FileNotFound, QStringLiteral("File not found: %1").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw kvr::Error(kvr::err::PathFileAccess, QStringLiteral("Cannot read %1").arg(path));
+    const QByteArray bytes = file.readAll();
+    if (bytes.contains('\0'))
+        throw TemplateError(0, QStringLiteral("%1 is not a report template").arg(QFileInfo(path).fileName()));
+    return parse(QString::fromUtf8(bytes));
+}
+
+} // namespace kvr::report

@@ -1,0 +1,43 @@
+#include "ui/reports/engine/ReportRunner.h"
+
+#include "core/app/Session.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QPrinterInfo>
+
+namespace kvr::ui {
+
+void ReportRunner::install(const ReportOutput& output) {
+    basReport::setReportRunner([output](const basReport::ReportJob& job) { return run(job, output); });
+}
+
+QString ReportRunner::reportPrinter() {
+    const QString wanted = session().gRptPrinter;
+    if (!wanted.isEmpty() && QPrinterInfo::availablePrinterNames().contains(wanted)) return wanted;
+    return QString();
+}
+
+report::ReportRequest ReportRunner::request(const basReport::ReportJob& job, const ReportOutput& output) {
+    report::ReportRequest r;
+    r.templatePath = job.ReportFile;
+    r.destination = output.destination;
+    r.printerName = reportPrinter();
+    r.pdfPath = output.pdfPath;
+    r.title = job.ReportTitle;
+    r.settings = job.settings;
+    r.resolver = basReport::ReportTableResolver();
+    r.previewParent = output.previewParent;
+    return r;
+}
+
+bool ReportRunner::run(const basReport::ReportJob& job, const ReportOutput& output) {
+    const report::ReportResult result = report::ReportRun::run(request(job, output));
+    if (!result.ok) {
+        MsgBox(result.message, mb::OKOnly, kAppTitle);
+        return false;
+    }
+    session().gReportsChecked = true;
+    return true;
+}
+
+} // namespace kvr::ui

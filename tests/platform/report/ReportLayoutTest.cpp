@@ -1,0 +1,308 @@
+#include "ReportTestData.h"
+
+#include "platform/report/Layout.h"
+#include "platform/report/RunSettings.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvr::report;
+using reporttest::addSwim;
+
+namespace {
+
+// A small page: 4000 x 3000 twips without margins. The page header takes 400 and the footer 200,
+// leaving 2400 for the body: twelve detail lines of 200.
+const QString kSmall = QStringLiteral(R"TPL([report]
+name = Small
+paper = 4000 3000
+margins = 0
+font = Arial 8
+
+[table RMEETI]
+location = PROG/Reports/KVRReports.MDB
+[table RPTWINRV]
+location = PROG/Reports/KVRReports.MDB
+join = one-row
+
+[formulas]
+name = "{RMEETI.LAST}, {RMEETI.FIRST}"
+
+[sort]
++RMEETI.CONVT
+
+%GROUP%
+
+[page-header]
+height = 400
+text x=0 y=0 w=4000 h=400 field=RPTWINRV.Title
+
+[detail]
+height = 200
+text x=0 y=0 w=4000 h=200 value="D {RMEETI.FIRST} {RMEETI.CONVT|time}"
+
+[page-footer]
+height = 200
+text x=0 y=0 w=4000 h=200 value="Page {PageNumber} of {PageCount}"
+)TPL");
+
+const QString kGroup = QStringLiteral(R"TPL([group 1]
+field = @name
+%KEEP%
+
+[group-header 1]
+height = 300
+text x=0 y=0 w=4000 h=300 value="H {@name}"
+
+[group-footer 1]
+height = 200
+text x=0 y=0 w=4000 h=200 value="F {RMEETI.FIRST}"
+)TPL");
+
+Template smallTemplate(bool grouped, bool keepTogether = false) {
+    QString group = grouped ? kGroup : QString();
+    group.replace(QStringLiteral("%KEEP%"), keepTogether ? QStringLiteral("keep-together = yes") : QString());
+    QString text = kSmall;
+    return Template::parse(text.replace(QStringLiteral("%GROUP%"), group));
+}
+
+Document layout(Template tpl, const std::shared_ptr<MemoryDataSource>& data, const RunSettings& settings = {},
+                const QMap<QString, QString>& formulas = {}) {
+    applyRunSettings(tpl, settings);
+    const ReportData bound(tpl, reporttest::resolver(data), formulas);
+    LayoutOptions options;
+    options.printDate = QDate(2024, 2, 29);
+    return Layout::run(bound, options);
+}
+
+// Adds count swims of one swimmer with times 1:00.01, 1:00.02, ... in reverse order.
+void addSwims(MemoryDataSource& data, const QString& last, const QString& first, int count) {
+    for (int i = count; i >= 1; --i)
+        addSwim(data, last, first, 1, 100, 6000 + i);
+}
+
+} // namespace
+
+TEST(ReportLayout, PageHeaderAndPageNumbersOnEveryPageWithRowsInSortOrder) {
+    auto data = reporttest::swims();
+    addSwims(*data, QStringLiteral("Smith"), QStringLiteral("Bob"), 30);
+    const Document doc = layout(smallTemplate(false), data);
+    ASSERT_EQ(doc.pageCount(), 3);
+    QStringList details;
+    for (int p = 0; p < 3; ++p) {
+        const QStringList texts = doc.texts(p);
+        EXPECT_EQ(texts.first(), QStringLiteral("Swims by Swimmer"));
+        EXPECT_EQ(texts.last(), QStringLiteral("Page %1 of 3").arg(p + 1));
+        details += texts.mid(1, texts.size() - 2);
+    }
+    ASSERT_EQ(details.size(), 30);
+    EXPECT_EQ(details.first(), QStringLiteral("D Bob 1:00.01"));
+    EXPECT_EQ(details.at(11), QStringLiteral("D Bob 1:00.12"));
+    EXPECT_EQ(details.last(), QStringLiteral("D Bob 1:00.30"));
+    EXPECT_EQ(doc.texts(1).at(1), QStringLiteral("D Bob 1:00.13")); // twelve lines a page
+}
+
+TEST(ReportLayout, DisplayListDumpGivesPositionsInTwips) {
+    auto data = reporttest::swims();
+    addSwim(*data, QStringLiteral("Smith"), QStringLiteral("Bob"), 1, 100, 6234);
+    const QString expected = QStringLiteral(
+        "page 1 of 1\n"
+        "  text 0,0 4000x400 left [Arial 8] \"Swims by Swimmer\"\n"
+        "  text 0,400 4000x200 left [Arial 8] \"D Bob 1:02.34\"\n"
+        "  text 0,2800 4000x200 left [Arial 8] \"Page 1 of 1\"\n");
+    EXPECT_EQ(layout(smallTemplate(false), data).dump(), expected);
+
+    const Template lines = Template::parse(QStringLiteral(
+        "[report]\npaper = 4000 3000\nmargins = 100 200 100 100\n[report-header]\nheight = 600\n"
+        "text x=10 y=20 w=1000 h=300 align=center font=\"Helvetica 12 bold italic\" value=\"Say \\\"hi\\\"\"\n"
+        "line x1=0 y1=500 x2=3800 y2=500 width=20\nbox x=0 y=0 w=3800 h=600 fill=#EEEEEE\n"));
+    EXPECT_EQ(layout(lines, data).dump(),
+              QStringLiteral("page 1 of 1\n"
+                             "  text 110,220 1000x300 center [Helvetica 12 bold italic] \"Say \\\"hi\\\"\"\n"
+                             "  line 100,700-3900,700 w20\n"
+                             "  box 100,200 3800x600 w15 fill #eeeeee\n"));
+}
+
+TEST(ReportLayout, GroupHeadersAndFootersAtEveryChangeOfGroup) {
+    auto data = reporttest::swims();
+    addSwim(*data, QStringLiteral("Smith"), QStringLiteral("Bob"), 1, 100, 6300);
+    addSwim(*data, QStringLiteral("Jones"), QStringLiteral("Amy"), 1, 100, 6500);
+    addSwim(*data, QStringLiteral("Smith"), QStringLiteral("Bob"), 1, 50, 2900);
+    addSwim(*data, QStringLiteral("Jones"), QStringLiteral("Amy"), 2, 100, 7000);
+    addSwim(*data, QStringLiteral("Smith"), QStringLiteral("Bob"), 1, 200, 14000);
+    const Document doc = layout(smallTemplate(true), data);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.texts(0), QStringList({"Swims by Swimmer", "H Jones, Amy", "D Amy 1:05.00", "D Amy 1:10.00", "F Amy",
+                                         "H Smith, Bob", "D Bob 29.00", "D Bob 1:03.00", "D Bob 2:20.00", "F Bob",
+                                         "Page 1 of 1"}));
+
+    // The run groups on another key and order and sorts the other way.
+    RunSettings s;
+    s.groupConditions = {QStringLiteral("GROUP1;{RMEETI.FIRST};ANYCHANGE;D")};
+    s.sortFields = {QStringLiteral("-{RMEETI.CONVT}"), QString()};
+    const Document other = layout(smallTemplate(true), data, s);
+    EXPECT_EQ(other.texts(0), QStringList({"Swims by Swimmer", "H Smith, Bob", "D Bob 2:20.00", "D Bob 1:03.00",
+                                           "D Bob 29.00", "F Bob", "H Jones, Amy", "D Amy 1:10.00", "D Amy 1:05.00",
+                                           "F Amy", "Page 1 of 1"}));
+
+    // A formula the run sets replaces the template's: every row in one group.
+    const Document one = layout(smallTemplate(true), data, {}, {{QStringLiteral("NAME"), QStringLiteral("Everyone")}});
+    EXPECT_EQ(one.texts(0).filter(QStringLiteral("H ")), QStringList({"H Everyone"}));
+}
+
+TEST(ReportLayout, GroupInOriginalOrderFollowsTheRowsAsWritten) {
+    Template t = smallTemplate(true);
+    t.groups[0].key = parseKey(QStringLiteral("RMEETI.SPLIT"));
+    t.groups[0].order = Group::Order::Original;
+    t.sort.clear();
+    auto data = reporttest::swims();
+    // A flag that flips from one block of rows to the next, as a builder writes it.
+    for (int i = 0; i < 5; ++i)
+        addSwim(*data, QStringLiteral("N%1").arg(i), QString::number(i), 1, 100, 6000 + i, QDate(2003, 4, 5), i < 2 ? 1 : (i < 4 ? 0 : 1));
+    const Document doc = layout(t, data);
+    QStringList texts;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        texts += doc.texts(p);
+    EXPECT_EQ(texts.filter(QStringLiteral("D ")).join(QLatin1Char(',')), QStringLiteral("D 0 1:00.00,D 1 1:00.01,D 2 1:00.02,D 3 1:00.03,D 4 1:00.04"));
+    EXPECT_EQ(texts.filter(QStringLiteral("F ")), QStringList({"F 1", "F 3", "F 4"}));
+}
+
+TEST(ReportLayout, GroupHeaderIsNotLeftAloneAtThePageBottom) {
+    auto data = reporttest::swims();
+    // Amy's group takes 300 + 8 x 200 + 200 = 2100 of the 2400: Bob's header would fit in the
+    // 300 left, but not with his first swim.
+    addSwims(*data, QStringLiteral("Adams"), QStringLiteral("Amy"), 8);
+    addSwims(*data, QStringLiteral("Brown"), QStringLiteral("Bob"), 2);
+    const Document doc = layout(smallTemplate(true), data);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.texts(0).filter(QStringLiteral("Brown")), QStringList());
+    EXPECT_EQ(doc.texts(1).mid(0, 3), QStringList({"Swims by Swimmer", "H Brown, Bob", "D Bob 1:00.01"}));
+    EXPECT_TRUE(doc.dumpPage(1).contains(QStringLiteral("text 0,400 4000x300 left [Arial 8] \"H Brown, Bob\"")));
+}
+
+TEST(ReportLayout, GroupKeptTogetherMovesWholeToTheNextPage) {
+    auto data = reporttest::swims();
+    // Amy: 300 + 5 x 200 + 200 = 1500, leaving 900; Bob's group needs 1300.
+    addSwims(*data, QStringLiteral("Adams"), QStringLiteral("Amy"), 5);
+    addSwims(*data, QStringLiteral("Brown"), QStringLiteral("Bob"), 4);
+    const Document loose = layout(smallTemplate(true, false), data);
+    EXPECT_EQ(loose.texts(0).filter(QStringLiteral("Bob")).size(), 4); // header and three swims
+    const Document kept = layout(smallTemplate(true, true), data);
+    ASSERT_EQ(kept.pageCount(), 2);
+    EXPECT_EQ(kept.texts(0).filter(QStringLiteral("Bob")), QStringList());
+    EXPECT_EQ(kept.texts(1).filter(QStringLiteral("Bob")).size(), 6);
+    EXPECT_EQ(kept.texts(1).last(), QStringLiteral("Page 2 of 2"));
+}
+
+TEST(ReportLayout, NewPageBeforeEachGroupFromTheRunsSectionFormat) {
+    auto data = reporttest::swims();
+    addSwims(*data, QStringLiteral("Adams"), QStringLiteral("Amy"), 2);
+    addSwims(*data, QStringLiteral("Brown"), QStringLiteral("Bob"), 2);
+    addSwims(*data, QStringLiteral("Clark"), QStringLiteral("Cy"), 2);
+    RunSettings s;
+    s.sectionFormats = {QStringLiteral("GROUPHDR.0.0;X;T;X;X;X;X;X;X;255.255.255")};
+    const Document doc = layout(smallTemplate(true), data, s);
+    ASSERT_EQ(doc.pageCount(), 3); // no empty first page
+    const char* names[] = {"H Adams, Amy", "H Brown, Bob", "H Clark, Cy"};
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(doc.texts(p).at(1), QString::fromUtf8(names[p]));
+        EXPECT_EQ(doc.texts(p).filter(QStringLiteral("H ")).size(), 1);
+        EXPECT_EQ(doc.texts(p).last(), QStringLiteral("Page %1 of 3").arg(p + 1));
+    }
+
+    // Both levels with a new page: the outer header is not left alone on a page of its own.
+    RunSettings two;
+    two.groupConditions = {QStringLiteral("GROUP2;{RMEETI.FIRST};ANYCHANGE;A")};
+    two.sectionFormats = {QStringLiteral("GROUPHDR.0.0;X;T;X;X;X;X;X;X;255.255.255"),
+                          QStringLiteral("GROUPHDR.1.0;X;T;X;X;T;X;X;X;255.255.255")};
+    EXPECT_EQ(layout(smallTemplate(true), data, two).pageCount(), 3);
+}
+
+TEST(ReportLayout, JoinedRowsAndEmptyBandsAndTextsLeftOut) {
+    const Template t = Template::parse(QStringLiteral(R"TPL([report]
+paper = 4000 3000
+margins = 0
+[table RMEETI]
+location = PROG/r.mdb
+[table RSPLITS]
+location = PROG/r.mdb
+join = RSPLITS.SPLITID = RMEETI.SPLIT
+[detail]
+height = 200
+text x=0 w=2000 h=200 value="{RMEETI.FIRST}"
+text x=2000 w=2000 h=200 value="({RMEETI.MEET})" suppress-empty=yes
+[detail]
+height = 200
+suppress-empty = yes
+text x=0 w=4000 h=200 value="Splits: {RSPLITS.F1|time} {RSPLITS.F2|time}"
+)TPL"));
+    auto data = reporttest::swims();
+    addSwim(*data, QStringLiteral("A"), QStringLiteral("one"), 1, 100, 6000, QDate(2003, 4, 5), 11);
+    addSwim(*data, QStringLiteral("B"), QStringLiteral("two"), 1, 100, 6100, QDate(2003, 4, 5), 12);
+    data->addRow(QStringLiteral("RMEETI"), {QStringLiteral("C"), QStringLiteral("three"), QStringLiteral("Free"),
+                                            QStringLiteral("100"), 6200, QDate(2003, 4, 5), QString(), 0, 1, 100});
+    data->addTable(QStringLiteral("RSPLITS"), {QStringLiteral("SPLITID"), QStringLiteral("F1"), QStringLiteral("F2")},
+                   {{11, 2950, 6000}, {12, QVariant(), QString()}});
+    const Document doc = layout(t, data);
+    EXPECT_EQ(doc.texts(0), QStringList({"one", "(Spring Open)", "Splits: 29.50 1:00.00", "two", "(Spring Open)", "three"}));
+    // The splits band of "two" is left out without leaving a gap.
+    EXPECT_TRUE(doc.dumpPage(0).contains(QStringLiteral("text 0,600 2000x200 left [Arial 10] \"three\"")));
+}
+
+TEST(ReportLayout, NoRowsStillPrintsThePageWithTheHeaderRecord) {
+    auto data = reporttest::swims();
+    const Document doc = layout(smallTemplate(true), data);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.texts(0), QStringList({"Swims by Swimmer", "Page 1 of 1"}));
+}
+
+TEST(ReportLayout, ColumnsFillDownThenAcrossAndPrintDateIsTheRunsDate) {
+    const Template t = Template::parse(QStringLiteral(R"TPL([report]
+paper = 4000 1000
+margins = 0
+columns = 2
+column-gap = 200
+[table RMEETI]
+location = PROG/r.mdb
+[detail]
+height = 400
+text x=0 w=1000 h=200 field=RMEETI.FIRST
+[page-footer]
+height = 200
+text x=0 w=4000 h=200 value="{PrintDate|date:MMMM d, yyyy}"
+)TPL"));
+    auto data = reporttest::swims();
+    for (int i = 1; i <= 5; ++i)
+        addSwim(*data, QStringLiteral("L"), QString::number(i), 1, 100, 6000);
+    const Document doc = layout(t, data);
+    ASSERT_EQ(doc.pageCount(), 2);
+    const QString page1 = doc.dumpPage(0);
+    EXPECT_TRUE(page1.contains(QStringLiteral("text 0,0 1000x200 left [Arial 10] \"1\"")));
+    EXPECT_TRUE(page1.contains(QStringLiteral("text 0,400 1000x200 left [Arial 10] \"2\"")));
+    EXPECT_TRUE(page1.contains(QStringLiteral("text 2100,0 1000x200 left [Arial 10] \"3\"")));
+    EXPECT_TRUE(page1.contains(QStringLiteral("text 2100,400 1000x200 left [Arial 10] \"4\"")));
+    EXPECT_EQ(doc.texts(1), QStringList({"5", "February 29, 2024"}));
+}
+
+TEST(ReportLayout, WrappedTextGrowsItsBand) {
+    const Template t = Template::parse(QStringLiteral(R"TPL([report]
+paper = 4000 30000
+margins = 0
+[table RMEETI]
+location = PROG/r.mdb
+[detail]
+height = 240
+text x=0 w=1500 h=240 field=RMEETI.MEET wrap=yes
+)TPL"));
+    auto data = reporttest::swims();
+    addSwim(*data, QStringLiteral("L"), QStringLiteral("F"), 1, 100, 6000);
+    data->addTable(QStringLiteral("RMEETI"), {QStringLiteral("MEET")},
+                   {{QStringLiteral("Short")},
+                    {QStringLiteral("A long meet name that does not fit on one line of an inch")},
+                    {QStringLiteral("Next")}});
+    const Document doc = layout(t, data);
+    const QList<DisplayItem>& items = doc.pages.at(0).items;
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(0).rect.height(), 240);
+    EXPECT_GT(items.at(1).rect.height(), 400);
+    EXPECT_EQ(items.at(2).rect.y(), items.at(1).rect.y() + items.at(1).rect.height());
+}
