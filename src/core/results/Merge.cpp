@@ -1,0 +1,165 @@
+#include "core/results/Merge.h"
+
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/results/Ranking.h"
+#include "core/schema/SchemaSupport.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
+
+#include <QList>
+
+namespace kvr::basUtil {
+
+namespace {
+
+// Statements below name the merged-away key ?1 and the kept key ?2.
+class Merger {
+public:
+    Merger(db::Database& database, qint32 away, qint32 keep) : m_db(database), m_away(away), m_keep(keep) {}
+
+    int exec(const QString& sql) {
+        return m_db.execute(sql, sql.contains(QLatin1String("?2")) ? db::Params{m_away, m_keep}
+                                                                   : db::Params{m_away});
+    }
+
+    bool has(const char* table) const { return m_db.tableExists(QString::fromLatin1(table)); }
+
+    QList<qint32> swimmers(const QString& where) {
+        QList<qint32> out;
+        db::RowSet rows = m_db.openRowSet(
+            QStringLiteral("SELECT DISTINCT ATHLETE FROM RESULT WHERE ") + where,
+            where.contains(QLatin1String("?2")) ? db::Params{m_away, m_keep} : db::Params{m_away});
+        if (rows.recordCount() == 0) return out;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+            if (!rows.value(0).isNull()) out << rows.value(0).toInt();
+        return out;
+    }
+
+    // Removes the results that `where` names with their splits and comments.
+    void deleteResults(const QString& where) {
+        const QString keys = QStringLiteral("(SELECT RESULT FROM RESULT WHERE ") + where + QLatin1Char(')');
+        if (has("tblComments")) exec(QStringLiteral("DELETE FROM tblComments WHERE ResultID IN ") + keys);
+        exec(QStringLiteral("DELETE FROM SPLITS WHERE SplitID IN ") + keys);
+        exec(QStringLiteral("DELETE FROM RESULT WHERE ") + where);
+    }
+
+private:
+    db::Database& m_db;
+    qint32 m_away;
+    qint32 m_keep;
+};
+
+// The kept meet's event with the same number and letter as the merged-away meet's event that
+// `row`.MTEVENT names (no letter: Null or empty); the row's own event when there is none.
+QString eventAfterMerge(const char* eventTable, const char* row) {
+    return QStringLiteral("COALESCE((SELECT k.MtEvent FROM %1 a JOIN %1 k ON k.Meet = ?2 AND k.MtEv = a.MtEv"
+                          " AND COALESCE(k.MtEvX, '') = COALESCE(a.MtEvX, '') COLLATE NOCASE"
+                          " WHERE a.Meet = ?1 AND a.MtEvent = %2.MTEVENT), %2.MTEVENT)")
+        .arg(QLatin1String(eventTable), QLatin1String(row));
+}
+
+} // namespace
+
+bool MergeMeet(qint32 away, qint32 keep) {
+    return basErrors::guarded(
+        QStringLiteral("basUtil.MergeMeet"),
+        [&] {
+            // A meet dropped on itself would lose every result as its own duplicate.
+            if (away == keep) return false;
+            Session& s = session();
+            db::Database& database = schema::require(s.gDB);
+            db::Transaction transaction(database);
+            Merger m(database, away, keep);
+
+            // Results the kept meet already holds (swimmer, kind, event, round) stay; the
+            // merged-away duplicates go, and their swimmers are placed again.
+            const QString resultEvent = eventAfterMerge("MTEVENT", "RESULT");
+            const QString duplicateResults =
+                QStringLiteral("MEET = ?1 AND EXISTS (SELECT 1 FROM RESULT k WHERE k.MEET = ?2"
+                               " AND k.ATHLETE = RESULT.ATHLETE AND k.I_R = RESULT.I_R AND k.F_P = RESULT.F_P"
+                               " AND k.MTEVENT = %1)")
+                    .arg(resultEvent);
+            const QList<qint32> swimmers = m.swimmers(duplicateResults);
+            m.deleteResults(duplicateResults);
+            m.exec(
+                QStringLiteral("UPDATE RESULT SET MTEVENT = %1, MEET = ?2 WHERE MEET = ?1").arg(resultEvent));
+
+            const QString entryEvent = eventAfterMerge("MTEVENTE", "ENTRY");
+            m.exec(QStringLiteral("DELETE FROM ENTRY WHERE MEET = ?1 AND EXISTS (SELECT 1 FROM ENTRY k"
+                                  " WHERE k.MEET = ?2 AND k.ATHLETE = ENTRY.ATHLETE AND k.I_R = ENTRY.I_R"
+                                  " AND k.MTEVENT = %1)")
+                       .arg(entryEvent));
+            m.exec(
+                QStringLiteral("UPDATE ENTRY SET MTEVENT = %1, MEET = ?2 WHERE MEET = ?1").arg(entryEvent));
+
+            // An event the kept meet has already (same number and letter) has handed over its rows: it
+            // goes, the other events move.
+            for (const char* events : {"MTEVENT", "MTEVENTE"}) {
+                m.exec(QStringLiteral("DELETE FROM %1 WHERE Meet = ?1 AND EXISTS (SELECT 1 FROM %1 k"
+                                      " WHERE k.Meet = ?2 AND k.MtEv = %1.MtEv"
+                                      " AND COALESCE(k.MtEvX, '') = COALESCE(%1.MtEvX, '') COLLATE NOCASE)")
+                           .arg(QLatin1String(events)));
+                m.exec(QStringLiteral("UPDATE %1 SET Meet = ?2 WHERE Meet = ?1").arg(QLatin1String(events)));
+            }
+
+            // The calendar shows the kept meet on its own days.
+            if (m.has("tblEvents"))
+                m.exec(QStringLiteral("DELETE FROM tblEvents WHERE Type = 2 AND Athlete = ?1"));
+            m.exec(QStringLiteral("DELETE FROM MEET WHERE Meet = ?1"));
+
+            for (qint32 swimmer : swimmers)
+                results::rankSwimmer(database, swimmer, s.gUseLeadOff);
+            transaction.commit();
+            s.gMeet = keep;
+            return true;
+        },
+        [] { return false; });
+}
+
+bool MergeAthlete(qint32 away, qint32 keep) {
+    return basErrors::guarded(
+        QStringLiteral("basUtil.MergeAthlete"),
+        [&] {
+            // A swimmer dropped on itself would lose every result as its own duplicate.
+            if (away == keep) return false;
+            Session& s = session();
+            db::Database& database = schema::require(s.gDB);
+            db::Transaction transaction(database);
+            Merger m(database, away, keep);
+
+            // Swims and entries the kept swimmer already has stay; the duplicates go.
+            m.deleteResults(
+                QStringLiteral("ATHLETE = ?1 AND EXISTS (SELECT 1 FROM RESULT k WHERE k.ATHLETE = ?2"
+                               " AND k.MEET = RESULT.MEET AND k.I_R = RESULT.I_R"
+                               " AND k.MTEVENT = RESULT.MTEVENT AND k.F_P = RESULT.F_P)"));
+            m.exec(QStringLiteral("UPDATE RESULT SET ATHLETE = ?2 WHERE ATHLETE = ?1"));
+            if (m.has("tblComments"))
+                m.exec(QStringLiteral("UPDATE tblComments SET Athlete = ?2 WHERE Athlete = ?1"));
+            m.exec(
+                QStringLiteral("DELETE FROM ENTRY WHERE ATHLETE = ?1 AND EXISTS (SELECT 1 FROM ENTRY k"
+                               " WHERE k.ATHLETE = ?2 AND k.MEET = ENTRY.MEET AND k.MTEVENT = ENTRY.MTEVENT"
+                               " AND k.I_R = ENTRY.I_R)"));
+            m.exec(QStringLiteral("UPDATE ENTRY SET ATHLETE = ?2 WHERE ATHLETE = ?1"));
+
+            // Calendar rows of meets (type 2) hold a meet's key, not a swimmer's.
+            if (m.has("tblEvents"))
+                m.exec(QStringLiteral(
+                    "UPDATE tblEvents SET Athlete = ?2 WHERE Athlete = ?1 AND COALESCE(Type, 0) <> 2"));
+            if (m.has("tblHealth"))
+                m.exec(QStringLiteral("UPDATE tblHealth SET Athlete = ?2 WHERE Athlete = ?1"));
+
+            m.exec(QStringLiteral("DELETE FROM ATHRECR WHERE Athlete = ?1"));
+            m.exec(QStringLiteral("DELETE FROM ATHINFO WHERE Athlete = ?1"));
+            m.exec(QStringLiteral("DELETE FROM ATHLETE WHERE Athlete = ?1"));
+
+            // The two swimmers' swims are one list now.
+            results::rankSwimmer(database, keep, s.gUseLeadOff);
+            transaction.commit();
+            s.gAthlete = keep;
+            return true;
+        },
+        [] { return false; });
+}
+
+} // namespace kvr::basUtil

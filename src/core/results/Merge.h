@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Joins a duplicate meet or swimmer into the one that is kept, all in one transaction: on any
+// failure nothing is changed and the answer is false.
+namespace kvr::basUtil {
+
+// Moves every result, entry and event of meet `away` to meet `keep` and deletes `away` with its
+// calendar rows. An event whose number and letter `keep` already has is joined into that event;
+// a result or entry that `keep` already holds for the same swimmer, event, kind (and round) stays
+// as it is, and the duplicate from `away` is removed. The swimmers concerned are placed again.
+// Sets gMeet to `keep` on success; false when both keys are the same.
+bool MergeMeet(qint32 away, qint32 keep);
+
+// Moves every row of swimmer `away` (results, entries, comments, calendar and health records) to
+// swimmer `keep` and deletes `away` with the contact and recruiting rows. A result or entry that
+// `keep` already holds in the same meet, event, kind (and round) stays as it is; the duplicate is
+// removed. The kept swimmer's swims are placed again. Sets gAthlete to `keep` on success; false
+// when both keys are the same.
+bool MergeAthlete(qint32 away, qint32 keep);
+
+} // namespace kvr::basUtil

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace kvr::db {
+class Database;
+}
+
+namespace kvr {
+
+// The flood-bar panel of the window that runs a long pass (its SSPProgress): shown while the pass
+// runs, filled from 0 to 100.
+class ProgressPanel {
+public:
+    virtual ~ProgressPanel() = default;
+    virtual void setVisible(bool visible) = 0;
+    virtual void setFloodPercent(int percent) = 0;
+};
+
+} // namespace kvr
+
+// The places of each swimmer's swims (RESULT.Rank). Individual swims and lead-off legs ("I", "L")
+// of one swimmer, distance, stroke and course are placed by time: equal times share a place and
+// the next place skips (1, 2, 2, 4); a swim with a status code or without a time gets 999. With
+// the lead-off option on both kinds are placed together, otherwise each kind on its own. Other
+// relay legs ("N") are numbered 1, 2, 3 by time, timed legs first. Goals and relay results are
+// never touched. Each pass is one statement in a transaction; errors go to the error handler.
+namespace kvr::basUtil {
+
+// Every swimmer's individual swims and lead-off legs. SSPProgress may be null.
+void AddRank(ProgressPanel* SSPProgress);
+// Every swimmer's other relay legs.
+void AddRankIndividualRelayLeg(ProgressPanel* SSPProgress);
+// One swimmer's individual swims and lead-off legs of one stroke, distance and course.
+void AddRankForOne(qint32 athlete, int stroke, int distance, const QString& course);
+// One swimmer's other relay legs of one stroke, distance and course.
+void AddRankForOneRelayLeg(qint32 athlete, int stroke, int distance, const QString& course);
+
+} // namespace kvr::basUtil
+
+namespace kvr::results {
+
+// All places of one swimmer (both kinds of passes), for code that already runs inside its own
+// transaction and error exit; engine errors are thrown.
+void rankSwimmer(db::Database& database, qint32 athlete, bool useLeadOff);
+
+} // namespace kvr::results

@@ -1,0 +1,248 @@
+#include "ResultsTestSupport.h"
+
+#include "core/results/Merge.h"
+#include "platform/prompt/Prompt.h"
+
+using namespace kvr;
+using namespace resultstest;
+
+namespace {
+
+class MergeTest : public ResultsTest {
+protected:
+    qint32 addSwimmer(const char* first) {
+        const qint32 id =
+            addRow(QStringLiteral("ATHLETE"), {{"Last", "Reed"}, {"First", first}, {"Sex", "F"}},
+                   QStringLiteral("Athlete"));
+        addRow(QStringLiteral("ATHINFO"), {{"Athlete", id}, {"City", QStringLiteral("Town of ") + first}});
+        addRow(QStringLiteral("ATHRECR"), {{"Athlete", id}, {"HS_Name", QStringLiteral("High ") + first}});
+        return id;
+    }
+    qint32 result(qint32 athlete, qint32 meet, qint32 mtEvent, const char* kind, qint32 score,
+                  const char* round = "F") {
+        Swim s;
+        s.athlete = athlete;
+        s.meet = meet;
+        s.mtEvent = mtEvent;
+        s.kind = QString::fromLatin1(kind);
+        s.score = score;
+        s.round = QString::fromLatin1(round);
+        return addResult(s);
+    }
+    void entry(qint32 athlete, qint32 meet, qint32 mtEvent, const char* kind) {
+        addRow(QStringLiteral("ENTRY"),
+               {{"Athlete", athlete}, {"Meet", meet}, {"MtEvent", mtEvent}, {"I_R", kind}});
+    }
+    void extras(qint32 result, qint32 athlete) {
+        addRow(QStringLiteral("SPLITS"), {{"SplitID", result}, {"SplitIndex", 2}, {"Split", 2900}});
+        addRow(QStringLiteral("tblComments"),
+               {{"Athlete", athlete}, {"ResultID", result}, {"Comment", "fast"}});
+    }
+    void calendar(qint32 owner, int type, const QDate& day) {
+        addRow(QStringLiteral("tblEvents"), {{"Athlete", owner}, {"Type", type}, {"DATE", day}});
+    }
+};
+
+TEST_F(MergeTest, MeetMergeMovesEveryRowAndJoinsLikeEvents) {
+    const qint32 keep = addMeet("Summer Champs", QDate(2005, 7, 2));
+    const qint32 away = addMeet("Summer Champs Day 1", QDate(2005, 7, 1));
+    const qint32 keep5 = addEvent("MTEVENT", keep, 5, QVariant()); // no letter: Null here, empty there
+    const qint32 away5 = addEvent("MTEVENT", away, 5, QString(""));
+    const qint32 away6 = addEvent("MTEVENT", away, 6, QString());
+    const qint32 away9 = addEvent("MTEVENT", away, 9, QStringLiteral("A"), 200, 1, "R");
+    const qint32 keepE5 = addEvent("MTEVENTE", keep, 5, QString());
+    const qint32 awayE5 = addEvent("MTEVENTE", away, 5, QString());
+    const qint32 awayE9 = addEvent("MTEVENTE", away, 9, QStringLiteral("A"));
+
+    const qint32 ann = 1, bea = 2;
+    const qint32 kept = result(ann, keep, keep5, "I", 6100);
+    const qint32 duplicate = result(ann, away, away5, "I", 5900); // same swim twice: the kept row stays
+    extras(duplicate, ann);
+    const qint32 otherRound = result(ann, away, away5, "I", 6050, "P");
+    const qint32 beaSwim = result(bea, away, away5, "I", 6300);
+    extras(beaSwim, bea);
+    const qint32 relay = result(ann, away, away9, "R", 20000);
+    const qint32 leadOff = result(ann, away, away9, "L", 5000);
+    const qint32 leg = result(bea, away, away9, "N", 5100);
+    const qint32 inSix = result(ann, away, away6, "I", 7000);
+    entry(ann, keep, keepE5, "I");
+    entry(ann, away, awayE5, "I"); // the kept meet has it
+    entry(bea, away, awayE5, "I");
+    entry(bea, away, awayE9, "E");
+    calendar(away, 2, QDate(2005, 7, 1));
+    calendar(keep, 2, QDate(2005, 7, 2));
+    calendar(away, 0, QDate(2005, 7, 1)); // a workout of the swimmer whose key equals the meet's
+    basUtil::AddRank(nullptr);
+    ASSERT_EQ(rankOf(kept), 4);
+
+    ASSERT_TRUE(basUtil::MergeMeet(away, keep));
+    EXPECT_EQ(session().gMeet, keep);
+    EXPECT_EQ(count("MEET WHERE Meet = ?", {away}), 0);
+    EXPECT_EQ(count("RESULT WHERE Meet <> ?", {keep}), 0);
+    EXPECT_EQ(count("ENTRY WHERE Meet <> ?", {keep}), 0);
+    EXPECT_EQ(count("MTEVENT WHERE Meet <> ?", {keep}), 0);
+    EXPECT_EQ(count("MTEVENTE WHERE Meet <> ?", {keep}), 0);
+
+    // Event 5 is the kept meet's, as it was; 6 and 9A moved with their keys.
+    EXPECT_EQ(count("MTEVENT WHERE MtEv = 5"), 1);
+    EXPECT_EQ(count("MTEVENT WHERE MtEvent IN (?, ?)", {away6, away9}), 2);
+    EXPECT_EQ(count("MTEVENTE WHERE MtEv = 5"), 1);
+    EXPECT_TRUE(field("MTEVENT", "MtEvent", keep5, "MtEvX").isNull());
+
+    // Results of the joined event point at the kept event; the duplicate is gone with its extras.
+    EXPECT_EQ(count("RESULT WHERE Result = ?", {duplicate}), 0);
+    EXPECT_EQ(count("SPLITS WHERE SplitID = ?", {duplicate}), 0);
+    EXPECT_EQ(count("tblComments WHERE ResultID = ?", {duplicate}), 0);
+    EXPECT_EQ(field("RESULT", "Result", kept, "Score").toInt(), 6100);
+    for (qint32 moved : {otherRound, beaSwim})
+        EXPECT_EQ(field("RESULT", "Result", moved, "MtEvent").toInt(), keep5);
+    for (qint32 moved : {relay, leadOff, leg})
+        EXPECT_EQ(field("RESULT", "Result", moved, "MtEvent").toInt(), away9);
+    EXPECT_EQ(field("RESULT", "Result", inSix, "MtEvent").toInt(), away6);
+    EXPECT_EQ(count("SPLITS WHERE SplitID = ?", {beaSwim}), 1);
+    EXPECT_EQ(count("tblComments WHERE ResultID = ?", {beaSwim}), 1);
+
+    // Entries: the kept one stays, the others join the kept event or keep theirs.
+    EXPECT_EQ(count("ENTRY WHERE MtEvent = ?", {keepE5}), 2);
+    EXPECT_EQ(count("ENTRY WHERE MtEvent = ? AND I_R = 'E'", {awayE9}), 1);
+
+    // Calendar: the merged-away meet's days are gone, nothing else.
+    EXPECT_EQ(count("tblEvents WHERE Type = 2"), 1);
+    EXPECT_EQ(count("tblEvents WHERE Type = 0 AND Athlete = ?", {away}), 1);
+
+    // Without the faster duplicate, the kept swim moves up.
+    EXPECT_EQ(rankOf(kept), 3);
+    EXPECT_EQ(rankOf(leadOff), 1);
+}
+
+TEST_F(MergeTest, AthleteMergeMovesEveryKindOfRowAndRanksAgain) {
+    const qint32 keep = addSwimmer("Ann");
+    const qint32 away = addSwimmer("Anne");
+    const qint32 m = addMeet("Open", QDate(2005, 6, 1));
+    const qint32 ev = addEvent("MTEVENT", m, 1, QString());
+
+    const qint32 kept = result(keep, m, ev, "I", 6100);
+    const qint32 duplicate = result(away, m, ev, "I", 6150);
+    extras(duplicate, away);
+    const qint32 faster = result(away, 2, 0, "I", 6000);
+    extras(faster, away);
+    const qint32 leadOff = result(away, 2, 0, "L", 6200);
+    const qint32 leg = result(away, 2, 0, "N", 6300);
+    const qint32 relay = result(away, 2, 0, "R", 25000);
+    const qint32 goal = result(away, 3, 0, "G", 5500, "G");
+    entry(keep, m, 11, "I");
+    entry(away, m, 11, "I"); // the kept swimmer has it
+    entry(away, m, 12, "I");
+    entry(away, m, 12, "E");
+    calendar(away, 0, QDate(2005, 6, 2));
+    calendar(away, 6, QDate(2005, 6, 3));
+    calendar(away, 2, QDate(2005, 6, 4)); // a meet whose key equals the swimmer's
+    addRow("tblHealth", {{"Athlete", away}, {"ID", 77}, {"DATE", QDate(2005, 6, 3)}});
+    basUtil::AddRank(nullptr);
+    ASSERT_EQ(rankOf(kept), 1);
+    ASSERT_EQ(rankOf(faster), 1);
+    session().gAthlete = away;
+
+    ASSERT_TRUE(basUtil::MergeAthlete(away, keep));
+    EXPECT_EQ(session().gAthlete, keep);
+
+    for (const char* table : {"RESULT", "ENTRY", "tblComments", "tblHealth", "ATHLETE", "ATHINFO", "ATHRECR"})
+        EXPECT_EQ(count(QString::fromLatin1(table) + " WHERE Athlete = ?", {away}), 0) << table;
+    EXPECT_EQ(count("tblEvents WHERE Athlete = ?", {away}), 1); // the meet's day stays
+    EXPECT_EQ(count("tblEvents WHERE Athlete = ?", {keep}), 2);
+    EXPECT_EQ(field("ATHINFO", "Athlete", keep, "City").toString(), QStringLiteral("Town of Ann"));
+    EXPECT_EQ(field("ATHRECR", "Athlete", keep, "HS_Name").toString(), QStringLiteral("High Ann"));
+
+    EXPECT_EQ(count("RESULT WHERE Result = ?", {duplicate}), 0);
+    EXPECT_EQ(count("SPLITS WHERE SplitID = ?", {duplicate}), 0);
+    EXPECT_EQ(count("tblComments WHERE ResultID = ?", {duplicate}), 0);
+    for (qint32 moved : {kept, faster, leadOff, leg, relay, goal})
+        EXPECT_EQ(field("RESULT", "Result", moved, "Athlete").toInt(), keep);
+    EXPECT_EQ(count("tblComments WHERE ResultID = ? AND Athlete = ?", {faster, keep}), 1);
+    EXPECT_EQ(count("SPLITS WHERE SplitID = ?", {faster}), 1);
+    EXPECT_EQ(count("ENTRY WHERE Athlete = ?", {keep}), 3);
+
+    // One list of swims: places counted together; goals untouched.
+    EXPECT_EQ(rankOf(faster), 1);
+    EXPECT_EQ(rankOf(kept), 2);
+    EXPECT_EQ(rankOf(leadOff), 3);
+    EXPECT_EQ(rankOf(leg), 1);
+    EXPECT_EQ(rankOf(goal), 0);
+}
+
+TEST_F(MergeTest, KeysThatNameNoRowChangeNothing) {
+    const qint32 keep = addSwimmer("Ann");
+    const qint32 m = addMeet("Open", QDate(2005, 6, 1));
+    result(keep, m, 0, "I", 6000);
+    basUtil::AddRank(nullptr);
+    const QStringList before = snapshot();
+    EXPECT_TRUE(basUtil::MergeMeet(900, m));
+    EXPECT_TRUE(basUtil::MergeAthlete(900, keep));
+    EXPECT_EQ(snapshot(), before);
+}
+
+struct FailureCase {
+    const char* name;
+    const char* trigger; // makes one statement of the merge fail
+    bool (*merge)(qint32, qint32);
+    MsgResult answer;
+};
+
+const FailureCase kFailures[] = {
+    {"meet, last step refused, leave", "BEFORE DELETE ON MEET", basUtil::MergeMeet, MsgResult::Abort},
+    {"meet, last step refused, ignore", "BEFORE DELETE ON MEET", basUtil::MergeMeet, MsgResult::Ignore},
+    {"meet, events refused", "BEFORE UPDATE ON MTEVENTE", basUtil::MergeMeet, MsgResult::Abort},
+    {"athlete, last step refused", "BEFORE DELETE ON ATHLETE", basUtil::MergeAthlete, MsgResult::Abort},
+    {"athlete, health refused", "BEFORE UPDATE ON tblHealth", basUtil::MergeAthlete, MsgResult::Ignore},
+};
+
+TEST_F(MergeTest, AFailedMergeLeavesEverythingAsItWas) {
+    const qint32 ann = addSwimmer("Ann"), anne = addSwimmer("Anne");
+    const qint32 keep = addMeet("Champs", QDate(2005, 7, 2)), away = addMeet("Champs 1", QDate(2005, 7, 1));
+    const qint32 keep5 = addEvent("MTEVENT", keep, 5, QString()),
+                 away5 = addEvent("MTEVENT", away, 5, QString());
+    addEvent("MTEVENTE", away, 5, QString());
+    extras(result(ann, keep, keep5, "I", 6000), ann);
+    extras(result(ann, away, away5, "I", 5900), ann);
+    result(anne, away, away5, "I", 6200);
+    result(anne, keep, keep5, "I", 6300);
+    entry(anne, away, 44, "I");
+    calendar(away, 2, QDate(2005, 7, 1));
+    calendar(anne, 0, QDate(2005, 7, 3));
+    addRow("tblHealth", {{"Athlete", anne}, {"ID", 5}, {"DATE", QDate(2005, 7, 3)}});
+    basUtil::AddRank(nullptr);
+
+    for (const FailureCase& c : kFailures) {
+        SCOPED_TRACE(c.name);
+        userDb().execute(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                             .arg(QLatin1String(c.trigger)));
+        const QStringList before = snapshot();
+        session().gMeet = 0;
+        session().gAthlete = 0;
+        script().clear();
+        script().answer(c.answer);
+
+        const bool meets = c.merge == basUtil::MergeMeet;
+        EXPECT_FALSE(meets ? c.merge(away, keep) : c.merge(anne, ann));
+        ASSERT_EQ(script().calls().size(), 1);
+        EXPECT_EQ(script().last().title, QStringLiteral("Program Error"));
+        EXPECT_TRUE(script().last().text.contains(meets ? "basUtil.MergeMeet" : "basUtil.MergeAthlete"));
+        EXPECT_FALSE(userDb().inTransaction());
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(session().gMeet, 0);
+        EXPECT_EQ(session().gAthlete, 0);
+        userDb().execute(QStringLiteral("DROP TRIGGER refuse"));
+    }
+}
+
+TEST_F(MergeTest, ARecordIsNeverMergedIntoItself) {
+    const qint32 ann = addSwimmer("Ann");
+    const qint32 m = addMeet("Open", QDate(2005, 6, 1));
+    result(ann, m, 0, "I", 6000);
+    const QStringList before = snapshot();
+    EXPECT_FALSE(basUtil::MergeMeet(m, m));
+    EXPECT_FALSE(basUtil::MergeAthlete(ann, ann));
+    EXPECT_EQ(snapshot(), before);
+}
+
+} // namespace

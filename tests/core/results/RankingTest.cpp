@@ -1,0 +1,312 @@
+#include "ResultsTestSupport.h"
+
+#include "platform/prompt/Prompt.h"
+
+#include <QMap>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+using namespace kvr;
+using namespace resultstest;
+
+namespace {
+
+struct Row {
+    Swim swim;
+    int expected;
+};
+
+struct RankCase {
+    const char* name;
+    bool leadOff;
+    std::vector<Row> rows;
+};
+
+Swim swim(const char* kind, const char* course, qint32 score, int nt = 0, int stroke = 1, int distance = 100,
+          int rank = 0) {
+    Swim s;
+    s.kind = QString::fromLatin1(kind);
+    s.course = QString::fromLatin1(course);
+    s.score = score;
+    s.nt = nt;
+    s.stroke = stroke;
+    s.distance = distance;
+    s.rank = rank;
+    return s;
+}
+
+const RankCase kCases[] = {
+    {"equal times share a place",
+     true,
+     {{swim("I", "Y", 5000), 1},
+      {swim("I", "Y", 5100), 2},
+      {swim("I", "Y", 5100), 2},
+      {swim("I", "Y", 5200), 4}}},
+    {"two equal fastest times",
+     true,
+     {{swim("I", "Y", 5000), 1}, {swim("I", "Y", 5000), 1}, {swim("I", "Y", 5300), 3}}},
+    {"status codes get 999 and move nothing",
+     true,
+     {{swim("I", "Y", 5000), 1},
+      {swim("I", "Y", 4900, 5), 999},
+      {swim("I", "Y", 5100), 2},
+      {swim("I", "Y", 0, 1), 999},
+      {swim("I", "Y", 0, 3), 999}}},
+    {"a swim without a time takes no place",
+     true,
+     {{swim("I", "Y", 0), 999}, {swim("I", "Y", 5300), 1}, {swim("I", "Y", 5400), 2}}},
+    {"an empty status counts as none", true, {{swim("I", "Y", 5300, -1), 2}, {swim("I", "Y", 5200), 1}}},
+    {"lead-off legs ranked with individual swims",
+     true,
+     {{swim("L", "Y", 4900), 1},
+      {swim("I", "Y", 5000), 2},
+      {swim("I", "Y", 5100), 3},
+      {swim("L", "Y", 5100), 3}}},
+    {"lead-off legs ranked apart",
+     false,
+     {{swim("L", "Y", 4900), 1},
+      {swim("I", "Y", 5000), 1},
+      {swim("I", "Y", 5100), 2},
+      {swim("L", "Y", 5000), 2}}},
+    {"first lead-off leg equal to the last individual time",
+     false,
+     {{swim("I", "Y", 5000), 1}, {swim("I", "Y", 5100), 2}, {swim("L", "Y", 5100), 1}}},
+    {"courses, strokes and distances are separate runs",
+     true,
+     {{swim("I", "Y", 5000), 1},
+      {swim("I", "Y", 5500), 2},
+      {swim("I", "S", 5600), 1},
+      {swim("I", "L", 5900), 1},
+      {swim("I", "Y", 6000, 0, 2), 1},
+      {swim("I", "Y", 11000, 0, 1, 200), 1}}},
+    {"goals and relay results keep their places",
+     true,
+     {{swim("G", "Y", 4000, 0, 1, 100, -1), -1},
+      {swim("R", "Y", 3000, 0, 1, 100, 7), 7},
+      {swim("I", "Y", 5000), 1}}},
+    {"diving points rank highest first",
+     true,
+     {{swim("I", "Y", -25000, 0, 6, 1), 2},
+      {swim("I", "Y", -30000, 0, 6, 1), 1},
+      {swim("I", "Y", 0, 0, 6, 1), 999}}},
+    {"other relay legs are numbered without ties",
+     true,
+     {{swim("N", "Y", 3000), 1},
+      {swim("N", "Y", 3000), 2},
+      {swim("N", "Y", 0, 5), 4},
+      {swim("N", "Y", 3100), 3},
+      {swim("N", "S", 0, 2), 2},
+      {swim("N", "S", 3200), 1},
+      {swim("I", "Y", 5000), 1}}},
+    {"other relay legs without a time come after the timed ones",
+     true,
+     {{swim("N", "Y", 0), 2}, {swim("N", "Y", 3300), 1}}},
+};
+
+enum class Pass { WholeTable, PerRun };
+
+class RankingCases : public ResultsTest, public ::testing::WithParamInterface<std::tuple<int, Pass>> {};
+
+TEST_P(RankingCases, PlacesFollowTheRule) {
+    const auto [index, pass] = GetParam();
+    const RankCase& c = kCases[index];
+    session().gUseLeadOff = c.leadOff;
+    std::vector<qint32> ids;
+    for (const Row& row : c.rows)
+        ids.push_back(addResult(row.swim));
+
+    if (pass == Pass::WholeTable) {
+        basUtil::AddRank(nullptr);
+        basUtil::AddRankIndividualRelayLeg(nullptr);
+    } else {
+        for (const Row& row : c.rows) {
+            const Swim& s = row.swim;
+            if (s.kind == QLatin1String("N"))
+                basUtil::AddRankForOneRelayLeg(s.athlete, s.stroke, s.distance, s.course);
+            else
+                basUtil::AddRankForOne(s.athlete, s.stroke, s.distance, s.course);
+        }
+    }
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(rankOf(ids[i]), c.rows[i].expected) << c.name << ", row " << i;
+    EXPECT_TRUE(script().messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RankingCases,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kCases))),
+                                            ::testing::Values(Pass::WholeTable, Pass::PerRun)));
+
+using RankingTest = ResultsTest;
+
+TEST_F(RankingTest, EmptyTableNeverShowsThePanel) {
+    RecordingPanel panel;
+    basUtil::AddRank(&panel);
+    EXPECT_EQ(panel.calls, QStringList{"hide"});
+    basUtil::AddRankIndividualRelayLeg(&panel);
+    EXPECT_EQ(panel.calls, QStringList{"hide"});
+}
+
+TEST_F(RankingTest, WholeTablePassesShowTheirProgress) {
+    addResult(swim("I", "Y", 5000));
+    addResult(swim("N", "Y", 3000));
+    RecordingPanel panel;
+    basUtil::AddRank(&panel);
+    EXPECT_EQ(panel.calls, (QStringList{"show", "0", "100", "hide"}));
+    panel.calls.clear();
+    basUtil::AddRankIndividualRelayLeg(&panel);
+    EXPECT_EQ(panel.calls, (QStringList{"show", "0", "100"})); // its caller closes the window
+}
+
+TEST_F(RankingTest, ChangingTheLeadOffOptionMovesThePlaces) {
+    const qint32 leg = addResult(swim("L", "Y", 4900));
+    const qint32 best = addResult(swim("I", "Y", 5000));
+    basUtil::AddRank(nullptr);
+    EXPECT_EQ(std::make_pair(rankOf(leg), rankOf(best)), std::make_pair(1, 2));
+    session().gUseLeadOff = false;
+    basUtil::AddRank(nullptr);
+    EXPECT_EQ(std::make_pair(rankOf(leg), rankOf(best)), std::make_pair(1, 1));
+}
+
+// The places of the rule, walked row by row as the rule reads: per run in time order, a new time
+// takes place + 1 + ties, an equal time shares the place.
+QMap<qint32, int> referencePlaces(db::Database& database, bool leadOff) {
+    struct R {
+        qint32 id, athlete, score;
+        int distance, stroke, nt;
+        QString course, kind;
+    };
+    std::vector<R> rows;
+    db::RowSet rs = database.openRowSet(QStringLiteral("SELECT * FROM RESULT"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        rows.push_back({rs.value("Result").toInt(), rs.value("Athlete").toInt(), rs.value("Score").toInt(),
+                        rs.value("Distance").toInt(), rs.value("Stroke").toInt(), rs.value("NT").toInt(),
+                        rs.value("Course").toString(), rs.value("I_R").toString()});
+    const auto key = [&](const R& r) {
+        return std::make_tuple(r.athlete,
+                               r.kind == QLatin1String("N") ? 2
+                               : leadOff                    ? 0
+                                                            : r.kind == QLatin1String("L"),
+                               r.distance, r.stroke, r.course);
+    };
+    std::sort(rows.begin(), rows.end(), [&](const R& a, const R& b) {
+        const bool ta = a.nt == 0 && a.score != 0, tb = b.nt == 0 && b.score != 0;
+        return std::make_tuple(key(a), !ta, a.nt, a.score, a.id) <
+               std::make_tuple(key(b), !tb, b.nt, b.score, b.id);
+    });
+    QMap<qint32, int> places;
+    for (size_t i = 0; i < rows.size();) {
+        size_t end = i;
+        while (end < rows.size() && key(rows[end]) == key(rows[i]))
+            ++end;
+        int place = 0, ties = 0, count = 0;
+        qint32 previous = 0;
+        for (size_t j = i; j < end; ++j) {
+            const R& r = rows[j];
+            if (r.kind == QLatin1String("N")) {
+                places[r.id] = ++count;
+                continue;
+            }
+            if (r.nt != 0 || r.score == 0) {
+                places[r.id] = 999;
+            } else if (place == 0) {
+                place = 1, previous = r.score, ties = 0;
+            } else if (r.score != previous) {
+                place += 1 + ties, previous = r.score, ties = 0;
+            } else {
+                ++ties;
+            }
+            if (r.nt == 0 && r.score != 0) places[r.id] = place;
+        }
+        i = end;
+    }
+    return places;
+}
+
+QMap<qint32, int> storedPlaces(db::Database& database) {
+    QMap<qint32, int> places;
+    db::RowSet rs =
+        database.openRowSet(QStringLiteral("SELECT Result, Rank FROM RESULT WHERE I_R IN ('I', 'L', 'N')"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        places[rs.value(0).toInt()] = rs.value(1).toInt();
+    return places;
+}
+
+TEST_F(RankingTest, WholeTableEqualsEachRunRankedAlone) {
+    QRandomGenerator random(20240611);
+    static const char* const kinds[] = {"I", "I", "I", "I", "L", "N"};
+    static const char* const courses[] = {"Y", "S", "L"};
+    db::Transaction fixture(userDb());
+    for (int i = 0; i < 400; ++i) {
+        Swim s;
+        s.athlete = random.bounded(1, 4);
+        s.kind = QString::fromLatin1(kinds[random.bounded(6)]);
+        s.course = QString::fromLatin1(courses[random.bounded(3)]);
+        s.stroke = random.bounded(1, 3);
+        s.distance = random.bounded(2) ? 50 : 100;
+        s.score = 2500 + random.bounded(40) * 10; // plenty of ties
+        s.nt = random.bounded(10) == 0 ? random.bounded(1, 6) : 0;
+        if (random.bounded(25) == 0) s.score = 0;
+        addResult(s);
+    }
+    fixture.commit();
+    for (bool leadOff : {true, false}) {
+        SCOPED_TRACE(leadOff ? "lead-off on" : "lead-off off");
+        session().gUseLeadOff = leadOff;
+        userDb().execute(QStringLiteral("UPDATE RESULT SET Rank = 0"));
+        basUtil::AddRank(nullptr);
+        basUtil::AddRankIndividualRelayLeg(nullptr);
+        const QMap<qint32, int> whole = storedPlaces(userDb());
+        EXPECT_EQ(whole, referencePlaces(userDb(), leadOff));
+
+        userDb().execute(QStringLiteral("UPDATE RESULT SET Rank = 0"));
+        db::RowSet runs = userDb().openRowSet(
+            QStringLiteral("SELECT DISTINCT Athlete, Stroke, Distance, Course, I_R = 'N' FROM RESULT"));
+        for (runs.moveFirst(); !runs.eof(); runs.moveNext()) {
+            const qint32 athlete = runs.value(0).toInt();
+            const int stroke = runs.value(1).toInt(), distance = runs.value(2).toInt();
+            const QString course = runs.value(3).toString();
+            if (runs.value(4).toBool())
+                basUtil::AddRankForOneRelayLeg(athlete, stroke, distance, course);
+            else
+                basUtil::AddRankForOne(athlete, stroke, distance, course);
+        }
+        EXPECT_EQ(storedPlaces(userDb()), whole);
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    void (*run)();
+    const char* message;
+};
+
+const FailureCase kFailures[] = {
+    {"AddRank", [] { basUtil::AddRank(nullptr); }, "You fastest times may not be correct.  Run Repair."},
+    {"AddRankIndividualRelayLeg", [] { basUtil::AddRankIndividualRelayLeg(nullptr); },
+     "You fastest times may not be correct.  Run Repair."},
+    {"AddRankForOne", [] { basUtil::AddRankForOne(1, 1, 100, QStringLiteral("Y")); },
+     "Your fastest times may not be correct.  Run Repair."},
+    {"AddRankForOneRelayLeg", [] { basUtil::AddRankForOneRelayLeg(1, 1, 100, QStringLiteral("Y")); },
+     "Your fastest times may not be correct.  Run Repair."},
+};
+
+TEST_F(RankingTest, LeavingAfterAnErrorAsksForARepair) {
+    for (const FailureCase& c : kFailures) {
+        SCOPED_TRACE(c.name);
+        script().clear();
+        const auto open = session().gDB;
+        session().gDB.reset(); // no database: every statement fails
+        script().answer(MsgResult::Abort);
+        c.run();
+        session().gDB = open;
+        ASSERT_EQ(script().calls().size(), 2);
+        EXPECT_EQ(script().calls()[0].title, QStringLiteral("Program Error"));
+        EXPECT_TRUE(script().calls()[0].text.contains(QStringLiteral("basUtil.") + QLatin1String(c.name)));
+        EXPECT_EQ(script().last().text, QString::fromLatin1(c.message));
+        EXPECT_EQ(script().last().style, mb::OKOnly);
+    }
+}
+
+} // namespace
