@@ -8,6 +8,8 @@
 
 namespace kvr::db {
 class Database;
+class TableCursor;
+class RowSet;
 }
 
 namespace kvr {
@@ -20,6 +22,9 @@ struct Session {
     QString gDBName;
     bool gDBOpen = false;
     QString gDataDir;
+
+    // Shared table cursors on the open database: opened on first use by their users, closed with it
+    std::shared_ptr<db::TableCursor> gRsAthlete, gRsEntry, gRsMeet, gRsMtEvent, gRsResult, gRsSplits;
 
     // Reports and system databases
     std::shared_ptr<db::Database> gReportsDB;
@@ -35,6 +40,11 @@ struct Session {
     int gAthleteCount = 0;
     qint32 gMeet = 0;
 
+    // The meet list behind a window's meet combo: its query and the meet number of each entry
+    // (position 0 holds no meet)
+    std::shared_ptr<db::RowSet> gRsMeetList;
+    QList<qint32> gMeetIDs;
+
     // Options of the open database
     std::array<double, 11> gConvert{};
     bool gY2L = true;
@@ -47,6 +57,9 @@ struct Session {
 
     // Current time standard
     QString gStdTable, gStdYear, gStdDesc;
+    std::shared_ptr<db::TableCursor> gRsStandard; // on the current standards table, index Hi_Age
+    // Designators, 3 rows of 13 columns row by row (row r, column k at 13 * r + k): row 0 the codes,
+    // row 1 the texts
     QStringList gStdDesig;
 
     // Name lists by code

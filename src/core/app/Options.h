@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The options of the open user database (its OPTIONS row) as session values, the stroke-name list
+// and the default favourite filter.
+namespace kvr::basUtil {
+
+// Loads the OPTIONS row into gConvert, gY2L, gFavorite, gRptUcase, gUseLeadOff, gBackupCheck and
+// gUpdateCheck, writing a row of defaults first when the table is empty; then LoadStrokeArray.
+void GetOptions();
+
+// gStrokes by stroke code: "", "Free", "Back", "Breast", "Fly", "IM", "", "".
+void LoadStrokeArray();
+
+// gFavMeetType and gFavCourse from the FAVORITES row named gFavorite; emptied when there is none.
+void GetFavorites();
+
+// Empties gFavMeetType and gFavCourse.
+void ClearFavorites();
+
+// Replaces a meet-type code (code type 3) in MEET and FAVORITES; an empty new code removes it.
+// Other code types change nothing.
+void UpdateCodes(int codeType, const QString& oldCode, const QString& newCode);
+
+} // namespace kvr::basUtil

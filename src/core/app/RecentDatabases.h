@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Choosing and creating user database files, and the list of recently used databases kept in the
+// Settings table of the system database (newest first, five rows at most).
+namespace kvr::basUtil {
+
+// The longest database name a chosen file may have.
+constexpr int kMaxDbNameLength = 20;
+
+// True when name (a file name without folder and extension) is not blank, has at most maximum
+// characters and holds none of " ' / \ : |. A blank name gives false silently; any other refusal
+// is explained in a message box.
+bool ValidDBName(const QString& name, int maximum);
+
+// Checks a path chosen in the database file chooser. Returns the path when it may be used; an
+// empty text after a message when it is refused; with askAgain set (and no path) when the name
+// rule refused it and the chooser should open again.
+QString CheckChosenDatabaseFile(const QString& chosen, bool& askAgain);
+
+// Asks for an existing database file or the name of a new one, starting in gDataDir. Empty when
+// cancelled or refused.
+QString GetRVFileName();
+
+// Creates the new database file at path with its core tables, without disturbing the open database:
+// afterwards gDBPath is path and gDBName its short name, ready for OpenLocalDB. On failure the
+// half-made file is removed, the current database stays as it was and false is returned.
+bool CreateDatabaseFile(const QString& path);
+
+// Records gDBPath as the newest Settings row (with the current standard), keeping the five newest
+// rows. False when nothing was written (empty path, path too long to store, or a reported error).
+bool SaveLastDatabase();
+
+// The recent-database list for the File menu: the separator shows whenever Settings held rows; one
+// item per recorded file that still exists, newest first, five at most.
+struct RecentDatabaseList {
+    bool showSeparator = false;
+    QStringList files;
+};
+
+// Refills the recent list, deleting rows whose file is gone. With no database open, gDBPath and
+// gStdTable are set from the newest row (emptied, with gDBName, when there is none); an open
+// database keeps its own path and standard.
+RecentDatabaseList GetLastDatabase();
+
+// True when the recent item's file exists; otherwise "That file no longer exists." and false,
+// nothing else changed.
+bool CheckRecentFile(const QString& path);
+
+// The standard remembered for the database file at path: its Settings row's StandardFile, empty
+// when the file has no row; no value when the system database cannot be read.
+std::optional<QString> RememberedStandard(const QString& path);
+
+} // namespace kvr::basUtil
