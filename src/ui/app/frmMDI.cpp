@@ -1,15 +1,551 @@
 #include "ui/app/frmMDI.h"
 
-#include <QMdiArea>
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/app/StatusText.h"
+#include "core/app/basUtil.h"
+#include "platform/grid/Twips.h"
+#include "platform/help/HelpWindow.h"
+#include "ui/app/frmHelpAbout.h"
+#include "ui/app/frmTechSupport.h"
+#include "ui/app/frmWait.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QUrl>
+#include <algorithm>
 
 namespace kvr {
 
+namespace {
+
+frmMDI* s_instance = nullptr;
+
+// The program's own background, shipped into the program folder.
+const QString kDefaultPicture = QStringLiteral("KVR-E.png");
+const QString kDesignPicture = QStringLiteral(":/program/KVR-E.png");
+
+// A window wider than this many twips gets a picture box narrower than itself by kPictureMargin.
+constexpr int kFullWidthLimit = 3000;
+constexpr int kPictureMargin = 720;
+
+struct Setting {
+    const char* name;
+    int index;
+    bool on;
+};
+
+// The menus of a database without a current swimmer: only what is needed to add one, to change
+// databases and to get help.
+constexpr Setting kNoSwimmerMenus[] = {
+    {"mnuFile", 7, false},
+    {"mnuFile", 8, false},
+    {"mnuFile", 10, false},
+    {"mnuFile", 18, false},
+    {"mnuFile", 20, false},
+    {"mnuFiles", -1, true},
+    {"mnuHelps", -1, true},
+    {"mnuOptions", -1, true},
+    {"mnuAthlete", -1, true},
+    {"mnuTeam", -1, false},
+    {"mnuPref", 0, false},
+    {"mnuPref", 3, false},
+    {"mnuPref", 4, false},
+    {"mnuFavorites", -1, false},
+    {"mnuCodes", -1, false},
+    {"mnuConvert", -1, false},
+    {"mnuWkWorkoutSetup", -1, false},
+    {"mnuMeets", -1, false},
+    {"mnuStandards", -1, false},
+    {"mnuReports", -1, false},
+    {"mnuWkmgr", -1, false},
+    {"mnuCalendar", -1, false},
+    {"mnuGoals", -1, false},
+    {"mnuHealth", -1, false},
+    {"mnuResults", -1, false},
+    {"mnuInternet", -1, true},
+};
+
+const QHash<QString, bool>& noSwimmerMenus() {
+    static const QHash<QString, bool> byKey = [] {
+        QHash<QString, bool> h;
+        for (const Setting& s : kNoSwimmerMenus)
+            h.insert(MainMenu::key(QString::fromLatin1(s.name), s.index), s.on);
+        return h;
+    }();
+    return byKey;
+}
+
+} // namespace
+
 frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this)) {
     setObjectName(QStringLiteral("frmMDI"));
-    setWindowTitle(QStringLiteral("Orvane's KVR ENCORE"));
+    setWindowTitle(QStringLiteral("KVR-E"));
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setFrameShape(QFrame::NoFrame);
+    m_mdi->setBackground(QColor(0x12, 0x2b, 0x45));
     setCentralWidget(m_mdi);
+
+    buildMenus();
+    buildBackground();
+
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    SSPProgress = new QProgressBar(bar);
+    SSPProgress->setObjectName(QStringLiteral("SSPProgress"));
+    SSPProgress->setRange(0, 100);
+    SSPProgress->setValue(0);
+    SSPProgress->setMaximumWidth(twipsToPixels(3000, logicalDpiX()));
+    SSPProgress->setVisible(false);
+    bar->addPermanentWidget(SSPProgress);
+    setStatusBar(bar);
+
+    s_instance = this;
+    setStatusSink([this](const QString& text) { showStatus(text); });
     resize(1024, 720);
+    Form_Load();
+}
+
+frmMDI::~frmMDI() {
+    // Child windows still open go down with the window; nothing is left to show the picture for.
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) disconnect(sub, nullptr, this, nullptr);
+    if (s_instance == this) {
+        s_instance = nullptr;
+        setStatusSink({});
+    }
+}
+
+frmMDI* frmMDI::instance() {
+    return s_instance;
+}
+
+void frmMDI::Form_Load() {
+    ActivateMainMenu(false);
+    Session& s = session();
+    s.gReportsChecked = false;
+    ShowPicture();
+    s.gStrokes = {QString(),
+                  QStringLiteral("Free"),
+                  QStringLiteral("Back"),
+                  QStringLiteral("Breast"),
+                  QStringLiteral("Fly"),
+                  QStringLiteral("IM"),
+                  QStringLiteral("Free R"),
+                  QStringLiteral("Medley R")};
+    s.gDistances = {QStringLiteral(" "),       QStringLiteral("  25"),    QStringLiteral("  50"),
+                    QStringLiteral(" 100"),    QStringLiteral(" 200"),    QStringLiteral(" 400"),
+                    QStringLiteral(" 500"),    QStringLiteral(" 800"),    QStringLiteral("1000"),
+                    QStringLiteral("1500"),    QStringLiteral("1650"),    QStringLiteral("1 Meter"),
+                    QStringLiteral("3 Meter"), QStringLiteral("Platform")};
+    s.gCourses = {QString(), QStringLiteral("Yards"), QStringLiteral("SCM"), QStringLiteral("LCM")};
+    s.gReportFormulas = QStringList{QString()};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu bar
+
+void frmMDI::buildMenus() {
+    using MainMenu::Kind;
+    QHash<QString, QMenu*> menus;
+    const auto& entries = MainMenu::entries();
+    m_items.reserve(entries.size());
+    for (const MainMenu::Entry& e : entries) {
+        Item item;
+        item.entry = e;
+        item.available = MainMenu::isAvailable(e.name, e.index);
+        const QString key = MainMenu::key(e.name, e.index);
+        switch (e.kind) {
+        case Kind::Menu:
+        case Kind::Submenu: {
+            QMenu* m = e.kind == Kind::Menu ? menuBar()->addMenu(e.caption)
+                                            : menus.value(e.parent)->addMenu(e.caption);
+            m->setObjectName(key);
+            menus.insert(key, m);
+            item.menu = m;
+            item.action = m->menuAction();
+            break;
+        }
+        case Kind::BarCommand:
+            item.action = menuBar()->addAction(e.caption);
+            break;
+        case Kind::Command:
+            item.action = menus.value(e.parent)->addAction(e.caption);
+            item.action->setShortcut(e.shortcut);
+            break;
+        case Kind::Separator:
+            item.action = menus.value(e.parent)->addSeparator();
+            break;
+        }
+        item.action->setObjectName(key);
+        item.action->setVisible(e.visible);
+        if (e.kind == Kind::Command || e.kind == Kind::BarCommand) {
+            const size_t at = m_items.size();
+            connect(item.action, &QAction::triggered, this, [this, at] { runCommand(m_items[at]); });
+        }
+        m_byKey.insert(key, m_items.size());
+        m_items.push_back(item);
+    }
+}
+
+QAction* frmMDI::menuItem(const QString& name, int index) const {
+    const auto it = m_byKey.constFind(MainMenu::key(name, index));
+    return it == m_byKey.constEnd() ? nullptr : m_items[*it].action;
+}
+
+QMenu* frmMDI::menu(const QString& name, int index) const {
+    const auto it = m_byKey.constFind(MainMenu::key(name, index));
+    return it == m_byKey.constEnd() ? nullptr : m_items[*it].menu;
+}
+
+void frmMDI::setItem(const QString& name, int index, bool on) {
+    const auto it = m_byKey.constFind(MainMenu::key(name, index));
+    if (it != m_byKey.constEnd()) m_items[*it].wanted = on;
+}
+
+void frmMDI::applyMenuState() {
+    const Session& s = session();
+    const bool noSwimmer = s.gDBOpen && s.gAthlete == 0;
+    const auto& restricted = noSwimmerMenus();
+    for (Item& item : m_items) {
+        bool on = item.wanted;
+        if (noSwimmer) {
+            const auto it = restricted.constFind(item.action->objectName());
+            if (it != restricted.constEnd()) on = *it;
+        }
+        item.action->setEnabled(!m_busy && item.available && on);
+    }
+}
+
+void frmMDI::ActivateMainMenu(bool TurnOn) {
+    const bool on = TurnOn;
+    const QString file = QStringLiteral("mnuFile");
+    setItem(file, 0, true);
+    setItem(file, 1, true);
+    setItem(file, 2, true);
+    setItem(file, 3, on);
+    setItem(file, 5, on);
+    setItem(file, 6, true);
+    setItem(QStringLiteral("mnuFiles"), true);
+    setItem(QStringLiteral("mnuOptions"), on);
+    setItem(QStringLiteral("mnuAthlete"), on);
+    setItem(QStringLiteral("mnuGoals"), on);
+    setItem(QStringLiteral("mnuHealth"), on);
+    setItem(QStringLiteral("mnuResults"), on);
+    setItem(QStringLiteral("mnuMeets"), on);
+    setItem(QStringLiteral("mnuStandards"), on);
+    setItem(QStringLiteral("mnuReports"), on);
+    setItem(QStringLiteral("mnuInternet"), on);
+    setItem(QStringLiteral("mnuHelps"), true);
+    setItem(QStringLiteral("mnuWkmgr"), on);
+    setItem(QStringLiteral("mnuWkWorkoutSetup"), on);
+    setItem(QStringLiteral("mnuCalendar"), on);
+    for (int index : {8, 10, 11, 18, 20})
+        setItem(file, index, on);
+    setItem(QStringLiteral("mnuTeam"), on);
+    for (int index : {0, 3, 4})
+        setItem(QStringLiteral("mnuPref"), index, on);
+    setItem(QStringLiteral("mnuFavorites"), on);
+    setItem(QStringLiteral("mnuCodes"), on);
+    setItem(QStringLiteral("mnuConvert"), on);
+    applyMenuState();
+}
+
+void frmMDI::ActivateMenuForNoAthletes() {
+    for (const Setting& s : kNoSwimmerMenus)
+        setItem(QString::fromLatin1(s.name), s.index, s.on);
+    applyMenuState();
+}
+
+void frmMDI::EnableMainMenus(bool On) {
+    for (const char* name : {"mnuOptions", "mnuAthlete", "mnuCalendar", "mnuMeets", "mnuStandards",
+                             "mnuHealth", "mnuGoals", "mnuReports", "mnuWkmgr"})
+        setItem(QString::fromLatin1(name), On);
+    applyMenuState();
+}
+
+void frmMDI::EnableDatabaseMenus(bool On) {
+    const Session& s = session();
+    const QString file = QStringLiteral("mnuFile");
+    for (int index : {5, 6, 7, 8, 10, 11, 13, 14, 18})
+        setItem(file, index, On);
+    setItem(file, 5, On && !s.gDemoOpen);
+    setItem(file, 6, !s.gDemoOpen);
+    if (!s.gDBOpen) {
+        setItem(file, 12, true);
+        setItem(file, 20, false);
+    }
+    for (const char* name : {"mnuCalendar", "mnuResults", "mnuGoals", "mnuHealth"})
+        setItem(QString::fromLatin1(name), On);
+    applyMenuState();
+}
+
+void frmMDI::setMenuItemEnabled(const QString& name, int index, bool on) {
+    setItem(name, index, on);
+    applyMenuState();
+}
+
+void frmMDI::setBusy(bool busy) {
+    m_busy = busy;
+    applyMenuState();
+}
+
+void frmMDI::runCommand(const Item& item) {
+    if (!item.available || m_busy) return;
+    const QByteArray handler = (item.entry.name + QStringLiteral("_Click")).toLatin1();
+    const int index = item.entry.index;
+    if (index >= 0)
+        QMetaObject::invokeMethod(this, handler.constData(), Qt::DirectConnection, Q_ARG(int, index));
+    else
+        QMetaObject::invokeMethod(this, handler.constData(), Qt::DirectConnection);
+}
+
+void frmMDI::setSwimmerCaption() {
+    const QString& name = session().gAthleteName;
+    setWindowTitle(name.isEmpty() ? QString() : QStringLiteral("KVR-E for ") + name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Background picture
+
+void frmMDI::buildBackground() {
+    PicRVII = new QFrame(m_mdi->viewport());
+    PicRVII->setObjectName(QStringLiteral("PicRVII"));
+    PicRVII->setFrameShape(QFrame::NoFrame);
+    ImgRVII = new QLabel(PicRVII);
+    ImgRVII->setObjectName(QStringLiteral("ImgRVII"));
+    ImgRVII->setAlignment(Qt::AlignCenter);
+    lblOrvane = new QLabel(QStringLiteral("Orvane's KVR ENCORE"), PicRVII);
+    lblOrvane->setObjectName(QStringLiteral("lblOrvane"));
+    lblOrvane->setAlignment(Qt::AlignCenter);
+    QFont font = lblOrvane->font();
+    font.setPointSize(28);
+    font.setBold(true);
+    lblOrvane->setFont(font);
+    // A dark band keeps the name readable over any picture.
+    lblOrvane->setStyleSheet(QStringLiteral("color: white; background: rgba(8, 34, 68, 170);"
+                                            " border-radius: 12px; padding: 10px 32px;"));
+    PicRVII->lower();
+    m_picture.load(kDesignPicture);
+    m_pictureFile = kDesignPicture;
+    m_mdi->viewport()->installEventFilter(this);
+}
+
+int frmMDI::PictureBoxWidth(int windowWidthTwips) {
+    return windowWidthTwips > kFullWidthLimit ? windowWidthTwips - kPictureMargin : windowWidthTwips;
+}
+
+void frmMDI::ShowPicture() {
+    const QString folder = AppPaths::programFolder();
+    QString file;
+    // The name comes from what the user typed: without separators and points it stays a plain
+    // file name inside the program folder.
+    const QString first = basUtil::RemoveBadCharacters(session().gAthleteFirst);
+    if (!first.trimmed().isEmpty()) {
+        const QString candidate = AppPaths::findNoCase(folder, first + QStringLiteral(".bmp"));
+        if (QFileInfo(candidate).isFile()) file = candidate;
+    }
+    if (file.isEmpty()) {
+        const QString fallback = AppPaths::findNoCase(folder, kDefaultPicture);
+        if (QFileInfo(fallback).isFile()) file = fallback;
+    }
+    QPixmap picture;
+    if (!file.isEmpty() && picture.load(file)) {
+        m_picture = picture;
+        m_pictureFile = file;
+        fitImage();
+    }
+    // The current swimmer may have changed with the picture.
+    applyMenuState();
+}
+
+void frmMDI::layoutPicture() {
+    const double dpi = logicalDpiX();
+    const int boxWidth = twipsToPixels(PictureBoxWidth(pixelsToTwips(width(), dpi)), dpi);
+    const QWidget* viewport = m_mdi->viewport();
+    const int left = std::max(0, (viewport->width() - boxWidth) / 2);
+    const int top = boxWidth < width() ? left : 0;
+    PicRVII->setGeometry(left, top, boxWidth, std::max(0, viewport->height() - 2 * top));
+    fitImage();
+}
+
+void frmMDI::fitImage() {
+    const QSize box = PicRVII->size();
+    ImgRVII->setGeometry(0, 0, box.width(), box.height());
+    if (!m_picture.isNull() && !box.isEmpty()) {
+        // Fill the box, cutting what overhangs on the longer side evenly.
+        const QPixmap scaled =
+            m_picture.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        ImgRVII->setPixmap(scaled.copy((scaled.width() - box.width()) / 2,
+                                       (scaled.height() - box.height()) / 2, box.width(), box.height()));
+    }
+    const QSize label = lblOrvane->sizeHint().boundedTo(box);
+    lblOrvane->setGeometry((box.width() - label.width()) / 2, box.height() / 8, label.width(),
+                           label.height());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Child windows
+
+QMdiSubWindow* frmMDI::showChild(QWidget* window) {
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    PicRVII->setVisible(false);
+    m_children.insert(sub);
+    connect(sub, &QObject::destroyed, this, &frmMDI::childClosed);
+    sub->show();
+    m_mdi->setActiveSubWindow(sub);
+    return sub;
+}
+
+void frmMDI::bringForward(QWidget* window) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!sub) return;
+    if (sub->isMinimized()) sub->showNormal();
+    PicRVII->setVisible(false);
+    m_mdi->setActiveSubWindow(sub);
+    sub->raise();
+}
+
+void frmMDI::childClosed(QObject* child) {
+    m_children.remove(child);
+    if (m_children.isEmpty()) PicRVII->setVisible(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wait window and status texts
+
+frmWait* frmMDI::waitWindow() {
+    if (!m_wait) {
+        m_wait = new frmWait(this);
+        m_wait->adjustSize();
+        m_wait->move(mapToGlobal(rect().center()) - m_wait->rect().center());
+    }
+    return m_wait;
+}
+
+void frmMDI::unloadWait() {
+    if (m_wait) {
+        m_wait->hide();
+        m_wait->deleteLater();
+        m_wait = nullptr;
+    }
+}
+
+void frmMDI::showStatus(const QString& text) {
+    if (m_wait && m_wait->isVisible()) {
+        m_wait->SSPWait->setText(text);
+        m_wait->SSPWait->repaint();
+    } else {
+        statusBar()->showMessage(text);
+    }
+    // Paint the text now; the user's input waits until the operation is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void frmMDI::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    layoutPicture();
+}
+
+bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_mdi->viewport() && event->type() == QEvent::Resize) layoutPicture();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMDI::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        basErrors::ShowHelpTopic(this);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmMDI::changeEvent(QEvent* event) {
+    // Coming back to the window (a dialog closed) may find the current swimmer changed.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) applyMenuState();
+    QMainWindow::changeEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu commands. An item whose command is not available is disabled, so its handler is not reached.
+
+void frmMDI::mnuFile_Click(int index) {
+    switch (index) {
+    case 21: // Exit: the shutdown road; when the user stays, the caption is set again
+        if (!close()) setSwimmerCaption();
+        break;
+    default: // separators, submenu headers and any other index do nothing
+        break;
+    }
+}
+
+void frmMDI::mnuLastFile_Click(int) {}
+void frmMDI::mnuImport_Click(int) {}
+void frmMDI::mnuWkImpWorkouts_Click() {}
+void frmMDI::mnuExport_Click(int) {}
+void frmMDI::mnuAthlete_Click() {}
+void frmMDI::mnuTeam_Click() {}
+void frmMDI::mnuPref_Click(int) {}
+void frmMDI::mnuFavorites_Click() {}
+void frmMDI::mnuCodes_Click() {}
+void frmMDI::mnuConvert_Click() {}
+void frmMDI::mnuWkStartParam_Click() {}
+void frmMDI::mnuWkSetDesc_Click() {}
+void frmMDI::mnuWkEnergyCat_Click() {}
+void frmMDI::mnuWkStrokeCat_Click() {}
+void frmMDI::mnuWkWorkCat_Click() {}
+void frmMDI::mnuCalendar_Click() {}
+void frmMDI::mnuResults_Click() {}
+void frmMDI::mnuMeets_Click() {}
+void frmMDI::mnuGoal_Click(int) {}
+void frmMDI::mnuHealth_Click() {}
+void frmMDI::mnuStandard_Click(int) {}
+void frmMDI::mnuWkmgr_Click() {}
+void frmMDI::mnuAdminRpt_Click(int) {}
+void frmMDI::mnuPerfRpt_Click(int) {}
+void frmMDI::mnuWkRptLogBook_Click() {}
+void frmMDI::mnuWkRptWorkoutStats_Click() {}
+void frmMDI::mnuReport_Click(int) {}
+void frmMDI::mnuInternet_Click() {}
+
+void frmMDI::mnuHelp_Click(int index) {
+    switch (index) {
+    case 0: // Contents
+        basErrors::ShowHelpTopic(this);
+        break;
+    case 1: { // Release Notes: their page when the help has one, else the contents
+        basErrors::ShowHelpTopic(this);
+        const QString notes = AppPaths::programFile(QStringLiteral("help/releasenotes.html"));
+        if (QFileInfo::exists(notes))
+            HelpWindow::instance(this)->browser()->setSource(QUrl::fromLocalFile(notes));
+        break;
+    }
+    case 2: {
+        frmHelpAbout about(this);
+        about.exec();
+        break;
+    }
+    case 3: {
+        frmTechSupport support(this);
+        support.exec();
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 } // namespace kvr

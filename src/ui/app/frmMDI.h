@@ -1,20 +1,183 @@
 #pragma once
 
-#include <QMainWindow>
+#include "ui/app/MainMenu.h"
 
-class QMdiArea;
+#include <QHash>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QProgressBar;
 
 namespace kvr {
 
-// The main window: hosts every child window in its MDI area.
+class frmWait;
+
+// The main window: the program's only menu bar, the background picture, the progress panel and
+// status bar, and the MDI area that holds every child window.
 class frmMDI : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMDI(QWidget* parent = nullptr);
+    ~frmMDI() override;
+
+    // The main window while one exists.
+    static frmMDI* instance();
+
     QMdiArea* mdiArea() const { return m_mdi; }
 
+    // The menu item named name (element index of an item array, -1 for a single item); for a menu or
+    // submenu this is the action that stands for it in its parent. nullptr when there is none.
+    QAction* menuItem(const QString& name, int index = -1) const;
+    // The menu or submenu named name (a submenu by the item that opens it, "mnuFile", 10).
+    QMenu* menu(const QString& name, int index = -1) const;
+
+    // Menu state for the session: a closed or open database, with or without swimmers, the sample
+    // database. Each sets the items it is responsible for; the others keep their state. Whatever was
+    // set, a database open with no current swimmer shows the no-swimmer menus, items whose command
+    // is not available stay disabled, and a busy window has every item disabled.
+    void ActivateMainMenu(bool TurnOn);
+    void ActivateMenuForNoAthletes();
+    void EnableMainMenus(bool On);
+    void EnableDatabaseMenus(bool On);
+
+    // Sets one item's state as the menu procedures do, for windows that switch a single item.
+    void setMenuItemEnabled(const QString& name, int index, bool on);
+
+    // Long operations that close the database while they let events through set busy meanwhile.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+
+    // Loads the current swimmer's picture (the first name with ".bmp" in the program folder), else
+    // the program's own background; with neither the picture stays as it is.
+    void ShowPicture();
+    // The file the background picture was last loaded from.
+    QString pictureFile() const { return m_pictureFile; }
+    // The picture box's width for a main window width, both in twips.
+    static int PictureBoxWidth(int windowWidthTwips);
+
+    // Caption "KVR-E for " and the current swimmer's name, or none when there is no name.
+    void setSwimmerCaption();
+
+    // Shows window as a child window, hiding the background picture, which shows again once the
+    // last child window has closed.
+    QMdiSubWindow* showChild(QWidget* window);
+    // Makes an open child window the active one.
+    void bringForward(QWidget* window);
+
+    // The open child window of type W, or nullptr.
+    template <class W> W* findChildWindow() const {
+        for (QMdiSubWindow* sub : m_mdi->subWindowList())
+            if (!sub->isHidden())
+                if (auto* w = dynamic_cast<W*>(sub->widget())) return w;
+        return nullptr;
+    }
+
+    // Brings the open W forward, or creates and shows a new one; before(W&) runs first either way
+    // (the window's public settings).
+    template <class W, class Before> W* openChild(Before&& before) {
+        W* window = findChildWindow<W>();
+        const bool fresh = window == nullptr;
+        if (fresh) window = new W;
+        before(*window);
+        if (fresh)
+            showChild(window);
+        else
+            bringForward(window);
+        return window;
+    }
+    template <class W> W* openChild() {
+        return openChild<W>([](W&) {});
+    }
+
+    // The wait window, created when needed. While it is visible the status texts of core operations
+    // show in its panel SSPWait, otherwise in the status bar.
+    frmWait* waitWindow();
+    // Closes the wait window.
+    void unloadWait();
+
+    // Controls
+    QFrame* PicRVII;
+    QLabel* ImgRVII;
+    QLabel* lblOrvane;
+    QProgressBar* SSPProgress;
+
+public slots:
+    // Click handlers, one per item or item array.
+    void mnuFile_Click(int index);
+    void mnuLastFile_Click(int index);
+    void mnuImport_Click(int index);
+    void mnuWkImpWorkouts_Click();
+    void mnuExport_Click(int index);
+    void mnuAthlete_Click();
+    void mnuTeam_Click();
+    void mnuPref_Click(int index);
+    void mnuFavorites_Click();
+    void mnuCodes_Click();
+    void mnuConvert_Click();
+    void mnuWkStartParam_Click();
+    void mnuWkSetDesc_Click();
+    void mnuWkEnergyCat_Click();
+    void mnuWkStrokeCat_Click();
+    void mnuWkWorkCat_Click();
+    void mnuCalendar_Click();
+    void mnuResults_Click();
+    void mnuMeets_Click();
+    void mnuGoal_Click(int index);
+    void mnuHealth_Click();
+    void mnuStandard_Click(int index);
+    void mnuWkmgr_Click();
+    void mnuAdminRpt_Click(int index);
+    void mnuPerfRpt_Click(int index);
+    void mnuWkRptLogBook_Click();
+    void mnuWkRptWorkoutStats_Click();
+    void mnuReport_Click(int index);
+    void mnuInternet_Click();
+    void mnuHelp_Click(int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    struct Item {
+        MainMenu::Entry entry;
+        QAction* action = nullptr;
+        QMenu* menu = nullptr;
+        bool wanted = true;
+        bool available = true;
+    };
+
+    void Form_Load();
+    void buildMenus();
+    void buildBackground();
+    void setItem(const QString& name, int index, bool on);
+    void setItem(const QString& name, bool on) { setItem(name, -1, on); }
+    void applyMenuState();
+    void runCommand(const Item& item);
+    void layoutPicture();
+    void fitImage();
+    void showStatus(const QString& text);
+    void childClosed(QObject* child);
+
     QMdiArea* m_mdi;
+    std::vector<Item> m_items;
+    QHash<QString, size_t> m_byKey;
+    bool m_busy = false;
+    QPixmap m_picture;
+    QString m_pictureFile;
+    QSet<QObject*> m_children;
+    QPointer<frmWait> m_wait;
 };
 
 } // namespace kvr

@@ -71,7 +71,7 @@ class ArchiveTest : public kvrtest::TempHomeTest {};
 
 TEST_F(ArchiveTest, RoundTripKeepsCommentFoldersAndContents) {
     QByteArray binary;
-    for (int i = 0; i < 300000; ++i) binary.append(char((i * 7919) % 251));
+    for (qint64 i = 0; i < 300000; ++i) binary.append(char((i * 7919) % 251));
     writeFile(path("src/top.txt"), "top");
     writeFile(path("src/sub/a.txt"), "alpha\r\n");
     writeFile(path("src/sub/deeper/b.bin"), binary);

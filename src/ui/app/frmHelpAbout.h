@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace kvr {
+
+// The about box of the Help menu: the program's name, version, revision date and the maker's lines.
+class frmHelpAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmHelpAbout(QWidget* parent = nullptr);
+
+    // "Revision Date : " and the date as day, abbreviated month and two-digit year ("05-Mar-07").
+    static QString RevisionDateText(const QDate& revisionDate);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLabel* m_lblVersion = nullptr; // lblLine(3)
+    QLabel* m_lblRevDate = nullptr;
+    QPushButton* m_cmdClose = nullptr;
+};
+
+} // namespace kvr

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QSize>
+
+class QGroupBox;
+class QPushButton;
+
+namespace kvr {
+
+// The support box of the Help menu: the maker's support contact lines under
+// "Tech Support Options".
+class frmTechSupport : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmTechSupport(QWidget* parent = nullptr);
+
+    // Where the box goes on a screen: centred across, one fifth of the spare height down (whole
+    // numbers, remainders dropped). On a screen smaller than the box the position is negative.
+    static QPoint SupportBoxPosition(const QSize& screen, const QSize& box);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QGroupBox* m_pnlMiddle = nullptr;
+    QPushButton* m_cmdClose = nullptr;
+};
+
+} // namespace kvr

@@ -1,0 +1,315 @@
+#include "core/app/Session.h"
+#include "support/TestEnv.h"
+#include "ui/app/MainMenu.h"
+#include "ui/app/frmMDI.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QSet>
+#include <vector>
+
+using namespace kvr;
+
+namespace {
+
+// The menu bar as the user sees it: parent menu, item, caption, shortcut. "" parent is the bar.
+struct Row {
+    const char* parent;
+    const char* key;
+    const char* caption; // "-" for a separator
+    const char* shortcut = "";
+    bool visible = true;
+};
+
+const std::vector<Row>& menuTable() {
+    static const std::vector<Row> rows = {
+        {"", "mnuFiles", "&File"},
+        {"mnuFiles", "mnuFile(0)", "&Open/New"},
+        {"mnuFiles", "mnuFile(1)", "Open &Demo Database"},
+        {"mnuFiles", "mnuFile(2)", "&Convert KVR Database to New KVR-E format"},
+        {"mnuFiles", "mnuFile(3)", "&Install KVR-E Mobile"},
+        {"mnuFiles", "mnuFile(4)", "-"},
+        {"mnuFiles", "mnuFile(5)", "&Backup", "Ctrl+B"},
+        {"mnuFiles", "mnuFile(6)", "&Restore", "Ctrl+R"},
+        {"mnuFiles", "mnuFile(7)", "&Unzip File"},
+        {"mnuFiles", "mnuFile(8)", "Repair/&Compact Database"},
+        {"mnuFiles", "mnuFile(9)", "-"},
+        {"mnuFiles", "mnuFile(10)", "&Import"},
+        {"mnuFile(10)", "mnuImport(0)", "Meet &Results"},
+        {"mnuFile(10)", "mnuImport(1)", "Meet Results from &VA Dovide"},
+        {"mnuFile(10)", "mnuImport(2)", "Meet Results from &KVR-E Mobile"},
+        {"mnuFile(10)", "mnuImport(3)", "&Meet Events"},
+        {"mnuFile(10)", "mnuWkImpWorkouts", "&Workouts"},
+        {"mnuFiles", "mnuFile(11)", "&Export"},
+        {"mnuFile(11)", "mnuExport(2)", "Meet &Entries"},
+        {"mnuFile(11)", "mnuExport(3)", "&Meet Results"},
+        {"mnuFile(11)", "mnuExport(4)", "&Best Times"},
+        {"mnuFile(11)", "mnuExport(9)", "Export / Hot Sync to &KVR-E Mobile"},
+        {"mnuFiles", "mnuFile(12)", "-"},
+        {"mnuFiles", "mnuFile(13)", "Install &Update"},
+        {"mnuFiles", "mnuFile(14)", "Crea&te Update"},
+        {"mnuFiles", "mnuFile(15)", "-"},
+        {"mnuFiles", "mnuFile(18)", "&Journal"},
+        {"mnuFiles", "mnuFile(19)", "-"},
+        {"mnuFiles", "mnuFile(20)", "&Login"},
+        {"mnuFiles", "mnuFile(21)", "E&xit", "Ctrl+Q"},
+        {"mnuFiles", "mnuFile(22)", "-", "", false},
+        {"mnuFiles", "mnuLastFile(0)", "", "", false},
+        {"mnuFiles", "mnuLastFile(1)", "", "", false},
+        {"mnuFiles", "mnuLastFile(2)", "", "", false},
+        {"mnuFiles", "mnuLastFile(3)", "", "", false},
+        {"mnuFiles", "mnuLastFile(4)", "", "", false},
+        {"", "mnuOptions", "Set-&up"},
+        {"mnuOptions", "mnuAthlete", "&Athletes "},
+        {"mnuOptions", "mnuTeam", "&Team"},
+        {"mnuOptions", "mnuPref(0)", "&System Preferences"},
+        {"mnuOptions", "mnuPref(3)", "Report &Preferences"},
+        {"mnuOptions", "mnuPref(4)", "&Directory Preferences"},
+        {"mnuOptions", "mnuFavorites", "&Favorite Filters"},
+        {"mnuOptions", "mnuCodes", "&Meet Types"},
+        {"mnuOptions", "mnuConvert", "&Course Conversion"},
+        {"mnuOptions", "mnuWkWorkoutSetup", "&Workouts"},
+        {"mnuWkWorkoutSetup", "mnuWkStartParam", "&Start Parameters"},
+        {"mnuWkWorkoutSetup", "mnuWkSetDesc", "Set &Descriptions"},
+        {"mnuWkWorkoutSetup", "mnuWkEnergyCat", "&Energy Categories"},
+        {"mnuWkWorkoutSetup", "mnuWkStrokeCat", "S&troke Categories"},
+        {"mnuWkWorkoutSetup", "mnuWkWorkCat", "&Work Type Categories"},
+        {"", "mnuCalendar", "&Calendar"},
+        {"", "mnuResults", "&Results"},
+        {"", "mnuMeets", "&Meets"},
+        {"", "mnuGoals", "&Goals"},
+        {"mnuGoals", "mnuGoal(0)", "&Yards"},
+        {"mnuGoals", "mnuGoal(1)", "&Short Course Meters"},
+        {"mnuGoals", "mnuGoal(2)", "&Long Course Meters"},
+        {"", "mnuHealth", "&Health"},
+        {"", "mnuStandards", "&Standards"},
+        {"mnuStandards", "mnuStandard(0)", "&Add/Edit Standards"},
+        {"mnuStandards", "mnuStandard(1)", "&Import Standards"},
+        {"mnuStandards", "mnuStandard(2)", "&Export Standards"},
+        {"", "mnuWkmgr", "Wor&kouts"},
+        {"", "mnuReports", "Rep&orts"},
+        {"mnuReports", "mnuAdminRpt(2)", "&Meets"},
+        {"mnuReports", "mnuAdminRpt(4)", "Time &Standards"},
+        {"mnuReports", "mnublank", "-"},
+        {"mnuReports", "mnuPerfRpt(0)", "&Top Times"},
+        {"mnuReports", "mnuPerfRpt(2)", "Meet Res&ults"},
+        {"mnuReports", "mnuPerfRpt(4)", "Meet &Entries"},
+        {"mnuReports", "mnublank2", "-"},
+        {"mnuReports", "mnuWkRptLogBook", "&LogBooks"},
+        {"mnuReports", "mnuWkRptWorkoutStats", "&Workout Statistics"},
+        {"mnuReports", "mnublank3", "-"},
+        {"mnuReports", "mnuReport(4)", "&Memorized Reports"},
+        {"mnuReports", "mnuReport(5)", "&Import/Export Files"},
+        {"", "mnuInternet", "&Web Browser"},
+        {"", "mnuHelps", "&Help"},
+        {"mnuHelps", "mnuHelp(0)", "&Contents"},
+        {"mnuHelps", "mnuHelp(1)", "&Release Notes"},
+        {"mnuHelps", "mnuHelp(2)", "&About"},
+        {"mnuHelps", "mnuHelp(3)", "&Tech Support"},
+    };
+    return rows;
+}
+
+const Row* rowOf(const QString& key) {
+    for (const Row& r : menuTable())
+        if (key == QLatin1String(r.key)) return &r;
+    return nullptr;
+}
+
+// "mnuFile(5)" -> ("mnuFile", 5); "mnuAthlete" -> ("mnuAthlete", -1).
+std::pair<QString, int> split(const QString& key) {
+    const qsizetype open = key.indexOf(QLatin1Char('('));
+    if (open < 0) return {key, -1};
+    return {key.left(open), key.mid(open + 1, key.size() - open - 2).toInt()};
+}
+
+class MainMenuTest : public kvrtest::TempHomeTest {
+protected:
+    QAction* item(const QString& key) {
+        const auto [name, index] = split(key);
+        return main->menuItem(name, index);
+    }
+
+    // The user can reach and run the item: it and every menu above it are enabled.
+    bool usable(const QString& key) {
+        const Row* row = rowOf(key);
+        for (; row; row = *row->parent ? rowOf(QLatin1String(row->parent)) : nullptr) {
+            QAction* a = item(QLatin1String(row->key));
+            if (!a || !a->isVisible() || !a->isEnabled()) return false;
+        }
+        return true;
+    }
+
+    // Compares every item that is not a separator: usable exactly when it is in expected and its
+    // command is available in this build.
+    void expectUsable(const QSet<QString>& expected, const char* state) {
+        for (const Row& r : menuTable()) {
+            const QString key = QLatin1String(r.key);
+            if (QLatin1String(r.caption) == QLatin1String("-") || !r.visible) continue;
+            const auto [name, index] = split(key);
+            const bool want = expected.contains(key) && MainMenu::isAvailable(name, index);
+            EXPECT_EQ(usable(key), want) << state << ": " << r.key;
+        }
+    }
+
+    static QSet<QString> everything() {
+        QSet<QString> all;
+        for (const Row& r : menuTable())
+            if (QLatin1String(r.caption) != QLatin1String("-") && r.visible) all.insert(QLatin1String(r.key));
+        return all;
+    }
+
+    static QSet<QString> helpMenu() {
+        return {"mnuHelps", "mnuHelp(0)", "mnuHelp(1)", "mnuHelp(2)", "mnuHelp(3)"};
+    }
+
+    static QSet<QString> noSwimmerMenus() {
+        return QSet<QString>{"mnuFiles",     "mnuFile(0)",   "mnuFile(1)",  "mnuFile(2)",   "mnuFile(3)",
+                             "mnuFile(5)",   "mnuFile(6)",   "mnuFile(11)", "mnuExport(2)", "mnuExport(3)",
+                             "mnuExport(4)", "mnuExport(9)", "mnuFile(13)", "mnuFile(14)",  "mnuFile(21)",
+                             "mnuOptions",   "mnuAthlete",   "mnuInternet"} +
+               helpMenu();
+    }
+
+    void openDatabase(qint32 athlete, bool demo = false) {
+        Session& s = session();
+        s.gDBOpen = true;
+        s.gDBPath = path(QStringLiteral("KVR-E-Data/Family.mdb"));
+        s.gAthlete = athlete;
+        s.gAthleteCount = athlete ? 2 : 0;
+        s.gDemoOpen = demo;
+        main->ActivateMainMenu(true);
+        main->EnableMainMenus(true);
+        main->EnableDatabaseMenus(true);
+        if (athlete == 0) main->ActivateMenuForNoAthletes();
+    }
+
+    void SetUp() override {
+        TempHomeTest::SetUp();
+        main = std::make_unique<frmMDI>();
+    }
+    void TearDown() override {
+        main.reset();
+        TempHomeTest::TearDown();
+    }
+
+    std::unique_ptr<frmMDI> main;
+};
+
+TEST_F(MainMenuTest, EveryMenuHoldsItsItemsInOrderWithCaptionsAndShortcuts) {
+    QStringList bar;
+    for (QAction* a : main->menuBar()->actions())
+        bar << a->objectName();
+    QStringList barExpected;
+    for (const Row& r : menuTable())
+        if (!*r.parent) barExpected << QLatin1String(r.key);
+    EXPECT_EQ(bar, barExpected);
+
+    for (const Row& r : menuTable()) {
+        const QString key = QLatin1String(r.key);
+        QAction* a = item(key);
+        ASSERT_NE(a, nullptr) << r.key;
+        EXPECT_EQ(main->findChild<QAction*>(key), a) << r.key;
+        if (QLatin1String(r.caption) == QLatin1String("-"))
+            EXPECT_TRUE(a->isSeparator()) << r.key;
+        else
+            EXPECT_EQ(a->text(), QLatin1String(r.caption)) << r.key;
+        EXPECT_EQ(a->shortcut().toString(), QLatin1String(r.shortcut)) << r.key;
+        EXPECT_EQ(a->isVisible(), r.visible) << r.key;
+    }
+
+    // Each menu and submenu holds exactly its rows, in order.
+    for (const Row& r : menuTable()) {
+        const auto [name, index] = split(QLatin1String(r.key));
+        QMenu* m = main->menu(name, index);
+        if (!m) continue;
+        EXPECT_EQ(m->objectName(), QLatin1String(r.key));
+        QStringList held, expected;
+        for (QAction* a : m->actions())
+            held << a->objectName();
+        for (const Row& child : menuTable())
+            if (QLatin1String(child.parent) == QLatin1String(r.key)) expected << QLatin1String(child.key);
+        EXPECT_EQ(held, expected) << r.key;
+    }
+}
+
+TEST_F(MainMenuTest, MenuStatesFollowTheSession) {
+    // Loaded, before any database.
+    expectUsable(QSet<QString>{"mnuFiles", "mnuFile(0)", "mnuFile(1)", "mnuFile(2)", "mnuFile(6)",
+                               "mnuFile(7)", "mnuFile(13)", "mnuFile(14)", "mnuFile(21)"} +
+                     helpMenu(),
+                 "loaded");
+
+    // No database could be opened.
+    main->ActivateMainMenu(true);
+    main->EnableMainMenus(false);
+    main->EnableDatabaseMenus(false);
+    const QSet<QString> noDatabase = QSet<QString>{"mnuFiles",   "mnuFile(0)", "mnuFile(1)",  "mnuFile(2)",
+                                                   "mnuFile(3)", "mnuFile(6)", "mnuFile(21)", "mnuInternet"} +
+                                     helpMenu();
+    expectUsable(noDatabase, "no database");
+    // One item switched by another window keeps its state through later refreshes.
+    main->setMenuItemEnabled(QStringLiteral("mnuGoals"), -1, true);
+    main->setBusy(false);
+    expectUsable(noDatabase + QSet<QString>{"mnuGoals"}, "one item switched");
+
+    openDatabase(0);
+    expectUsable(noSwimmerMenus(), "database without swimmers");
+
+    openDatabase(1);
+    expectUsable(everything(), "database with swimmers");
+
+    QSet<QString> sample = everything();
+    sample.remove(QStringLiteral("mnuFile(5)"));
+    sample.remove(QStringLiteral("mnuFile(6)"));
+    openDatabase(1, true);
+    expectUsable(sample, "sample database");
+}
+
+TEST_F(MainMenuTest, NoCurrentSwimmerKeepsTheNoSwimmerMenusThroughLaterActivations) {
+    openDatabase(0);
+    // What later activations of the window and other windows' menu calls run.
+    main->EnableDatabaseMenus(true);
+    main->ActivateMainMenu(true);
+    main->EnableMainMenus(true);
+    expectUsable(noSwimmerMenus(), "later activation");
+
+    // A swimmer is chosen: the full menus come back.
+    session().gAthlete = 7;
+    main->ActivateMainMenu(true);
+    expectUsable(everything(), "swimmer chosen");
+}
+
+TEST_F(MainMenuTest, BusyWindowDisablesEveryItemUntilDone) {
+    openDatabase(1);
+    main->setBusy(true);
+    for (const Row& r : menuTable())
+        EXPECT_FALSE(item(QLatin1String(r.key))->isEnabled()) << r.key;
+    // A menu procedure run meanwhile changes nothing the user can reach.
+    main->ActivateMainMenu(true);
+    EXPECT_FALSE(item(QStringLiteral("mnuFile(21)"))->isEnabled());
+    main->setBusy(false);
+    expectUsable(everything(), "after the long operation");
+}
+
+TEST_F(MainMenuTest, EveryCommandHasItsClickHandlerAndUnavailableOnesStayDisabled) {
+    openDatabase(1);
+    QSet<QString> commandKeys;
+    for (const MainMenu::Command& c : MainMenu::commands()) {
+        const QByteArray signature =
+            (c.name + (c.index >= 0 ? QStringLiteral("_Click(int)") : QStringLiteral("_Click()"))).toLatin1();
+        EXPECT_GE(main->metaObject()->indexOfSlot(signature.constData()), 0) << signature.constData();
+        commandKeys.insert(MainMenu::key(c.name, c.index));
+        if (!c.available) {
+            EXPECT_FALSE(main->menuItem(c.name, c.index)->isEnabled()) << signature.constData();
+        }
+    }
+    for (const MainMenu::Entry& e : MainMenu::entries()) {
+        const bool command = e.kind == MainMenu::Kind::Command || e.kind == MainMenu::Kind::BarCommand;
+        EXPECT_EQ(commandKeys.contains(MainMenu::key(e.name, e.index)), command) << e.name.toStdString();
+    }
+}
+
+} // namespace
