@@ -1,5 +1,7 @@
 #include "core/app/CourseConversion.h"
 
+#include "core/results/Fastest.h"
+
 #include "core/app/Session.h"
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
@@ -100,6 +102,17 @@ qint32 ConvertTime(int distance, qint32 score, int stroke, const QString& fromCo
         [] { return qint32(0); });
 }
 
+namespace {
+// The swimmer's own results: the stored places, or the lowest time within the window.
+FastestSwim resultsLookup(const FastestQuery& q) {
+    const BestTimeRec rec =
+        (!q.window && q.meetType.isEmpty())
+            ? GetFastestByCourse(q.athlete, q.distance, q.stroke, q.course)
+            : GetFastestByCourseSQL(q.athlete, q.distance, q.stroke, q.course, q.since, q.until, q.meetType);
+    return {rec.Score, rec.Course, rec.Meet};
+}
+} // namespace
+
 void setFastestLookup(FastestLookup lookup) { fastestLookup() = std::move(lookup); }
 
 BestTime GetBest(qint32 athlete, int distance, int stroke, const QString& targetCourse, bool window,
@@ -107,7 +120,6 @@ BestTime GetBest(qint32 athlete, int distance, int stroke, const QString& target
     return basErrors::guarded(
         QStringLiteral("basUtil.GetBest"),
         [&] {
-            if (!fastestLookup()) throw Error(91, QStringLiteral("Object variable or With block variable not set"));
             BestTime best;
             double bestConverted = 99999999;
             for (const QString& course : {QStringLiteral("Y"), QStringLiteral("S"), QStringLiteral("L")}) {
@@ -120,7 +132,7 @@ BestTime GetBest(qint32 athlete, int distance, int stroke, const QString& target
                 query.since = since;
                 query.until = until;
                 query.meetType = meetType;
-                const FastestSwim swim = fastestLookup()(query);
+                const FastestSwim swim = fastestLookup() ? fastestLookup()(query) : resultsLookup(query);
                 if (swim.score <= 0) continue;
                 const qint32 converted = ConvertTime(query.distance, swim.score, stroke, course, targetCourse);
                 // Only a strictly faster time replaces the one of an earlier course.

@@ -36,7 +36,7 @@ struct FastestQuery {
 
 using FastestLookup = std::function<FastestSwim(const FastestQuery&)>;
 
-// The results core installs its lookup here.
+// Replaces the lookup of the swimmer's results (tests); an empty one restores it.
 void setFastestLookup(FastestLookup lookup);
 
 // The chosen swim of GetBest: its score, the score converted to the target course, its course

@@ -3,6 +3,7 @@
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
+#include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 
 #include <QEvent>
@@ -40,6 +41,7 @@ QGroupBox* frameAround(QWidget* parent, const QString& caption, QWidget* content
 
 frmCalc::frmCalc(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCalc"));
+    installHelpKey(this);
     setWindowTitle(QStringLiteral("Time Calculator"));
     setModal(false);
     // Above every other window while the user works in the results and entry windows.
@@ -144,14 +146,6 @@ bool frmCalc::eventFilter(QObject* watched, QEvent* event) {
         if (watched == m_txtDivide) txtDivide_LostFocus();
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void frmCalc::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        basErrors::ShowHelpTopic(this);
-        return;
-    }
-    QDialog::keyPressEvent(event); // Esc closes
 }
 
 void frmCalc::showEvent(QShowEvent* event) {

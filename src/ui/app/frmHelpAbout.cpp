@@ -2,6 +2,7 @@
 
 #include "core/app/Session.h"
 #include "core/schema/Upgrade.h"
+#include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 
 #include <QFont>
@@ -27,6 +28,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text) {
 
 frmHelpAbout::frmHelpAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmHelpAbout"));
+    installHelpKey(this);
     setWindowTitle(QStringLiteral("About KVR-E"));
     setModal(true);
 
@@ -75,14 +77,6 @@ QString frmHelpAbout::RevisionDateText(const QDate& revisionDate) {
     const QString date =
         revisionDate.isValid() ? QLocale::c().toString(revisionDate, QStringLiteral("dd-MMM-yy")) : QString();
     return QStringLiteral("Revision Date : ") + date;
-}
-
-void frmHelpAbout::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        basErrors::ShowHelpTopic(this);
-        return;
-    }
-    QDialog::keyPressEvent(event); // Esc closes
 }
 
 } // namespace kvr

@@ -18,7 +18,6 @@ public:
     static QString RevisionDateText(const QDate& revisionDate);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* m_lblVersion = nullptr; // lblLine(3)

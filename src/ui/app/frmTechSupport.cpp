@@ -1,5 +1,6 @@
 #include "ui/app/frmTechSupport.h"
 
+#include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 
 #include <QGroupBox>
@@ -14,6 +15,7 @@ namespace kvr {
 
 frmTechSupport::frmTechSupport(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmTechSupport"));
+    installHelpKey(this);
     setWindowTitle(QStringLiteral("KVR-E Tech Support"));
     setModal(true);
 
@@ -60,14 +62,6 @@ void frmTechSupport::showEvent(QShowEvent* event) {
         const QRect area = s->geometry();
         move(area.topLeft() + SupportBoxPosition(area.size(), frameGeometry().size()));
     }
-}
-
-void frmTechSupport::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        basErrors::ShowHelpTopic(this);
-        return;
-    }
-    QDialog::keyPressEvent(event); // Esc closes
 }
 
 } // namespace kvr

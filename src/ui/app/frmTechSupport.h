@@ -21,7 +21,6 @@ public:
     static QPoint SupportBoxPosition(const QSize& screen, const QSize& box);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -1,0 +1,22 @@
+#include "platform/help/HelpKey.h"
+
+#include "platform/help/HelpWindow.h"
+
+#include <QShortcut>
+#include <QWidget>
+
+namespace kvr {
+
+void installHelpKey(QWidget* window) {
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    f1->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(f1, &QShortcut::activated, window, [window] { basErrors::ShowHelpTopic(window); });
+}
+
+void installEscapeClose(QWidget* window) {
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(esc, &QShortcut::activated, window, &QWidget::close);
+}
+
+} // namespace kvr
