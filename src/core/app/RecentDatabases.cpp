@@ -79,7 +79,7 @@ QString GetRVFileName() {
         spec.folder = session().gDataDir;
         spec.filters = QStringList{QStringLiteral("KVR-E Database files (*.mdb)")};
         // The chooser must accept the name of a file that does not exist yet.
-        const QString chosen = prompt().saveFile(spec);
+        const QString chosen = prompt().openOrCreateFile(spec);
         if (chosen.isEmpty()) return {};
         bool askAgain = false;
         const QString path = CheckChosenDatabaseFile(chosen, askAgain);
@@ -168,7 +168,15 @@ bool SaveLastDatabase() {
             // A name too long for the field would be a wrong name; none is remembered instead.
             rows.setValue(QStringLiteral("StandardFile"),
                           s.gStdTable.size() <= kStandardFileSize ? s.gStdTable : QString());
-            rows.setValue(QStringLiteral("Date"), QDateTime::currentDateTime());
+            // Dates are kept to the second: a database switched to within the same second as the
+            // one before still has to be the newest row.
+            QDateTime stamp = QDateTime::currentDateTime();
+            const QDateTime newestOther =
+                sys->scalar(QStringLiteral("SELECT MAX(Date) FROM Settings WHERE FullName <> ? COLLATE BINARY"), {path})
+                    .toDateTime();
+            if (newestOther.isValid() && newestOther >= stamp.addMSecs(-stamp.time().msec()))
+                stamp = newestOther.addSecs(1);
+            rows.setValue(QStringLiteral("Date"), stamp);
             rows.update();
 
             db::RowSet all = sys->openRowSet(kNewestFirst);

@@ -55,6 +55,9 @@ public:
     // Chosen path, or an empty text when cancelled.
     virtual QString openFile(const FileDialogSpec& spec) = 0;
     virtual QString saveFile(const FileDialogSpec& spec) = 0;
+    // An existing file or the name of a new one, without an overwrite question; the save chooser
+    // unless the prompt offers a chooser of its own for this.
+    virtual QString openOrCreateFile(const FileDialogSpec& spec) { return saveFile(spec); }
     virtual QString chooseFolder(const FileDialogSpec& spec) = 0;
 };
 

@@ -87,6 +87,18 @@ QString QtPrompt::saveFile(const FileDialogSpec& spec) {
     return QFileDialog::getSaveFileName(owner(), spec.title, start, filterText(spec.filters));
 }
 
+QString QtPrompt::openOrCreateFile(const FileDialogSpec& spec) {
+    // An open chooser that also takes a typed name of a file that does not exist yet.
+    QFileDialog dialog(owner(), spec.title, spec.folder, filterText(spec.filters));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!spec.fileName.isEmpty()) dialog.selectFile(spec.fileName);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.constFirst();
+}
+
 QString QtPrompt::chooseFolder(const FileDialogSpec& spec) {
     return QFileDialog::getExistingDirectory(owner(), spec.title, spec.folder);
 }

@@ -13,6 +13,7 @@ public:
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QString openFile(const FileDialogSpec& spec) override;
     QString saveFile(const FileDialogSpec& spec) override;
+    QString openOrCreateFile(const FileDialogSpec& spec) override;
     QString chooseFolder(const FileDialogSpec& spec) override;
 };
 

@@ -80,6 +80,7 @@ QString ScriptedPrompt::chooser(Kind kind, const FileDialogSpec& spec) {
 
 QString ScriptedPrompt::openFile(const FileDialogSpec& spec) { return chooser(Kind::OpenFile, spec); }
 QString ScriptedPrompt::saveFile(const FileDialogSpec& spec) { return chooser(Kind::SaveFile, spec); }
+QString ScriptedPrompt::openOrCreateFile(const FileDialogSpec& spec) { return chooser(Kind::OpenFile, spec); }
 QString ScriptedPrompt::chooseFolder(const FileDialogSpec& spec) { return chooser(Kind::Folder, spec); }
 
 } // namespace kvr

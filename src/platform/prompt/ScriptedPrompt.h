@@ -41,6 +41,7 @@ public:
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QString openFile(const FileDialogSpec& spec) override;
     QString saveFile(const FileDialogSpec& spec) override;
+    QString openOrCreateFile(const FileDialogSpec& spec) override; // recorded as OpenFile
     QString chooseFolder(const FileDialogSpec& spec) override;
 
     // The button a box of this style answers by default (its default button).

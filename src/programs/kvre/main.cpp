@@ -1,8 +1,10 @@
-#include "core/app/AppPaths.h"
+#include "core/app/SingleInstance.h"
 #include "platform/prompt/QtPrompt.h"
+#include "ui/app/ProgramStart.h"
 #include "ui/app/frmMDI.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -10,9 +12,17 @@ int main(int argc, char* argv[]) {
 
     kvr::QtPrompt prompt;
     kvr::setPrompt(&prompt);
-    kvr::AppPaths::installProgramFiles();
+
+    // A second copy says so and ends before anything is touched.
+    kvr::SingleInstance lock;
+    if (!kvr::ProgramStart::ClaimSingleInstance(lock)) return 0;
+    kvr::ProgramStart::PrepareProgram();
 
     kvr::frmMDI main;
+    kvr::ProgramStart::ConnectWindows(main);
+    QObject::connect(&main, &kvr::frmMDI::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     main.show();
+    // The first activation: the start-up work, once the window is on the screen.
+    QTimer::singleShot(0, &main, &kvr::frmMDI::Form_Activate);
     return QApplication::exec();
 }

@@ -134,24 +134,24 @@ const std::vector<Entry>& entries() {
 const std::vector<Command>& commands() {
     // Each row: the item, whether its command runs in this build, and what it leads to.
     static const std::vector<Command> table = {
-        {QStringLiteral("mnuFile"), 0, false},     // Open/New: database switching
-        {QStringLiteral("mnuFile"), 1, false},     // Open Demo Database: the sample database
+        {QStringLiteral("mnuFile"), 0, true},     // Open/New: database switching
+        {QStringLiteral("mnuFile"), 1, true},      // Open Demo Database: the sample database
         {QStringLiteral("mnuFile"), 2, false},     // Convert: starts the converter program
         {QStringLiteral("mnuFile"), 3, false},     // Install KVR-E Mobile: the handheld installer
         {QStringLiteral("mnuFile"), 5, false},     // Backup: frmBackup
         {QStringLiteral("mnuFile"), 6, false},     // Restore: frmRestore
         {QStringLiteral("mnuFile"), 7, false},     // Unzip File: frmUnZip
-        {QStringLiteral("mnuFile"), 8, false},     // Repair/Compact Database: RepairDB
+        {QStringLiteral("mnuFile"), 8, true},      // Repair/Compact Database: RepairDB
         {QStringLiteral("mnuFile"), 13, false},    // Install Update: frmRestore
         {QStringLiteral("mnuFile"), 14, false},    // Create Update: frmBackup
         {QStringLiteral("mnuFile"), 18, false},    // Journal: frmJourn
-        {QStringLiteral("mnuFile"), 20, false},    // Login: frmLogin
+        {QStringLiteral("mnuFile"), 20, true},    // Login: frmLogin
         {QStringLiteral("mnuFile"), 21, true},     // Exit: closes the main window
-        {QStringLiteral("mnuLastFile"), 0, false}, // the recent databases
-        {QStringLiteral("mnuLastFile"), 1, false},
-        {QStringLiteral("mnuLastFile"), 2, false},
-        {QStringLiteral("mnuLastFile"), 3, false},
-        {QStringLiteral("mnuLastFile"), 4, false},
+        {QStringLiteral("mnuLastFile"), 0, true}, // the recent databases
+        {QStringLiteral("mnuLastFile"), 1, true},
+        {QStringLiteral("mnuLastFile"), 2, true},
+        {QStringLiteral("mnuLastFile"), 3, true},
+        {QStringLiteral("mnuLastFile"), 4, true},
         {QStringLiteral("mnuImport"), 0, false},             // frmImpPX
         {QStringLiteral("mnuImport"), 1, false},             // frmRVOInfo, then frmImpPX
         {QStringLiteral("mnuImport"), 2, false},             // frmPalmImport
@@ -161,14 +161,14 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuExport"), 3, false},             // frmExpRes, results
         {QStringLiteral("mnuExport"), 4, false},             // frmExpRes, best times
         {QStringLiteral("mnuExport"), 9, false},             // frmPalm
-        {QStringLiteral("mnuAthlete"), -1, false},           // frmAthlete (child)
-        {QStringLiteral("mnuTeam"), -1, false},              // frmTeamMaint
-        {QStringLiteral("mnuPref"), 0, false},               // frmSystem
-        {QStringLiteral("mnuPref"), 3, false},               // frmReptPref
-        {QStringLiteral("mnuPref"), 4, false},               // frmDirectories
+        {QStringLiteral("mnuAthlete"), -1, true},            // frmAthlete (child)
+        {QStringLiteral("mnuTeam"), -1, true},               // frmTeamMaint
+        {QStringLiteral("mnuPref"), 0, true},                // frmSystem
+        {QStringLiteral("mnuPref"), 3, true},                // frmReptPref
+        {QStringLiteral("mnuPref"), 4, true},                // frmDirectories
         {QStringLiteral("mnuFavorites"), -1, false},         // frmFav
         {QStringLiteral("mnuCodes"), -1, false},             // frmCodes
-        {QStringLiteral("mnuConvert"), -1, false},           // frmConvt
+        {QStringLiteral("mnuConvert"), -1, true},           // frmConvt
         {QStringLiteral("mnuWkStartParam"), -1, false},      // frmWorkoutStartParam
         {QStringLiteral("mnuWkSetDesc"), -1, false},         // frmWorkoutSetupStokeCat "D"
         {QStringLiteral("mnuWkEnergyCat"), -1, false},       // the workout energy categories list

@@ -1,18 +1,44 @@
 #include "ui/app/frmMDI.h"
 
 #include "core/app/AppPaths.h"
+#include "core/app/CurrentSwimmer.h"
+#include "core/app/DatabaseSession.h"
+#include "core/app/PrinterMemory.h"
+#include "core/app/RecentDatabases.h"
+#include "core/app/Reminders.h"
 #include "core/app/Session.h"
 #include "core/app/StatusText.h"
+#include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
+#include "core/athletes/Athletes.h"
 #include "platform/grid/Twips.h"
 #include "platform/help/HelpWindow.h"
+#include "platform/db/Database.h"
+#include "platform/prompt/Prompt.h"
+#include "core/app/SampleDatabase.h"
+#include "ui/app/FileMenu.h"
+#include "ui/app/frmConvt.h"
+#include "ui/app/frmDemoInfo.h"
+#include "ui/app/frmDirectories.h"
+#include "ui/app/frmReptPref.h"
+#include "ui/app/frmSystem.h"
+#include "ui/athletes/frmAthlete.h"
+#include "ui/athletes/frmTeamMaint.h"
+#include "ui/app/frmExit.h"
 #include "ui/app/frmHelpAbout.h"
+#include "ui/app/frmLogin.h"
+#include "ui/app/frmSetup.h"
 #include "ui/app/frmTechSupport.h"
 #include "ui/app/frmWait.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QPrinterInfo>
+#include <QTime>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,7 +136,8 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this))
     setStatusBar(bar);
 
     s_instance = this;
-    setStatusSink([this](const QString& text) { showStatus(text); });
+    installStatusSink();
+    basUtil::setCaptionSink([this](const QString& text) { setWindowTitle(text); });
     resize(1024, 720);
     Form_Load();
 }
@@ -121,11 +148,16 @@ frmMDI::~frmMDI() {
     if (s_instance == this) {
         s_instance = nullptr;
         setStatusSink({});
+        basUtil::setCaptionSink({});
     }
 }
 
 frmMDI* frmMDI::instance() {
     return s_instance;
+}
+
+void frmMDI::installStatusSink() {
+    setStatusSink([this](const QString& text) { showStatus(text); });
 }
 
 void frmMDI::Form_Load() {
@@ -310,7 +342,7 @@ void frmMDI::runCommand(const Item& item) {
 
 void frmMDI::setSwimmerCaption() {
     const QString& name = session().gAthleteName;
-    setWindowTitle(name.isEmpty() ? QString() : QStringLiteral("KVR-E for ") + name);
+    basUtil::setMainCaption(name.isEmpty() ? QString() : QStringLiteral("KVR-E for ") + name);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -346,10 +378,15 @@ int frmMDI::PictureBoxWidth(int windowWidthTwips) {
 void frmMDI::ShowPicture() {
     const QString folder = AppPaths::programFolder();
     QString file;
-    // The name comes from what the user typed: without separators and points it stays a plain
-    // file name inside the program folder.
+    // The swimmer's own picture, kept under the swimmer's key.
+    if (session().gAthlete != 0) {
+        const QString own = athletes::AthletePicturePath(session().gAthlete);
+        if (QFileInfo(own).isFile()) file = own;
+    }
+    // Else a picture named by the first name in the program folder: the name comes from what the
+    // user typed, so without separators and points it stays a plain file name there.
     const QString first = basUtil::RemoveBadCharacters(session().gAthleteFirst);
-    if (!first.trimmed().isEmpty()) {
+    if (file.isEmpty() && !first.trimmed().isEmpty()) {
         const QString candidate = AppPaths::findNoCase(folder, first + QStringLiteral(".bmp"));
         if (QFileInfo(candidate).isFile()) file = candidate;
     }
@@ -474,16 +511,52 @@ void frmMDI::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmMDI::changeEvent(QEvent* event) {
-    // Coming back to the window (a dialog closed) may find the current swimmer changed.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) applyMenuState();
+    // Coming back to the window (a dialog closed) may find the current swimmer changed; the
+    // start-up work itself is started by the start procedure once the window shows.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (m_firstActivation)
+            applyMenuState();
+        else
+            Form_Activate();
+    }
     QMainWindow::changeEvent(event);
+}
+
+void frmMDI::closeEvent(QCloseEvent* event) {
+    if (Form_QueryUnload())
+        event->ignore();
+    else
+        event->accept();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Menu commands. An item whose command is not available is disabled, so its handler is not reached.
 
 void frmMDI::mnuFile_Click(int index) {
+    Session& s = session();
     switch (index) {
+    case 0: { // Open/New
+        const QString keptName = s.gAthleteName;
+        OpenNewDatabase(false);
+        if (s.gDBPath.isEmpty()) {
+            s.gAthleteName = keptName;
+            setSwimmerCaption();
+        }
+        afterDatabaseChange();
+        break;
+    }
+    case 1: // Open Demo Database
+        if (basUtil::OpenDemoFromMenu(demoDatabaseHooks(this))) afterDatabaseChange();
+        break;
+    case 3: // Install KVR-E Mobile
+        FileMenu::InstallMobile();
+        break;
+    case 8: // Repair/Compact Database
+        FileMenu::RepairCompactDatabase(*this);
+        break;
+    case 20: // Login
+        showSwimmerChoice();
+        break;
     case 21: // Exit: the shutdown road; when the user stays, the caption is set again
         if (!close()) setSwimmerCaption();
         break;
@@ -492,16 +565,68 @@ void frmMDI::mnuFile_Click(int index) {
     }
 }
 
-void frmMDI::mnuLastFile_Click(int) {}
+void frmMDI::mnuLastFile_Click(int index) {
+    Session& s = session();
+    QAction* item = menuItem(QStringLiteral("mnuLastFile"), index);
+    if (!item) return;
+    const QString path = item->data().toString();
+    try {
+        // A file gone since the list was filled: said so; the current database stays as it is.
+        if (!basUtil::CheckRecentFile(path)) return;
+        const bool wasSample = s.gDemoOpen;
+        if (openThroughSetup(path)) {
+            basUtil::SaveLastDatabase();
+            showRecentList(basUtil::GetLastDatabase());
+            if (wasSample) discardSampleCopy();
+            afterDatabaseChange();
+        }
+        EnableMainMenus(s.gDBOpen);
+        EnableDatabaseMenus(!s.gDBPath.isEmpty());
+    } catch (const std::exception& e) {
+        basErrors::HandleAtExit(QStringLiteral("frmMDI.mnuLastFile_Click"), basErrors::toError(e), false);
+        if (!s.gDBOpen) {
+            s.gDBPath.clear();
+            basUtil::setMainCaption(QStringLiteral("No Database Open"));
+        }
+    }
+}
 void frmMDI::mnuImport_Click(int) {}
 void frmMDI::mnuWkImpWorkouts_Click() {}
 void frmMDI::mnuExport_Click(int) {}
-void frmMDI::mnuAthlete_Click() {}
-void frmMDI::mnuTeam_Click() {}
-void frmMDI::mnuPref_Click(int) {}
+void frmMDI::mnuAthlete_Click() { openChild<frmAthlete>(); }
+
+void frmMDI::mnuTeam_Click() {
+    frmTeamMaint dialog(this);
+    dialog.exec();
+}
+
+void frmMDI::mnuPref_Click(int index) {
+    switch (index) {
+    case 0: { // System Preferences
+        frmSystem dialog(this);
+        dialog.exec();
+        break;
+    }
+    case 3: { // Report Preferences
+        frmReptPref dialog(this);
+        dialog.exec();
+        break;
+    }
+    case 4: { // Directory Preferences
+        frmDirectories dialog(this);
+        dialog.exec();
+        break;
+    }
+    default:
+        break;
+    }
+}
 void frmMDI::mnuFavorites_Click() {}
 void frmMDI::mnuCodes_Click() {}
-void frmMDI::mnuConvert_Click() {}
+void frmMDI::mnuConvert_Click() {
+    frmConvt convert(this);
+    convert.exec();
+}
 void frmMDI::mnuWkStartParam_Click() {}
 void frmMDI::mnuWkSetDesc_Click() {}
 void frmMDI::mnuWkEnergyCat_Click() {}
@@ -546,6 +671,282 @@ void frmMDI::mnuHelp_Click(int index) {
     default:
         break;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+namespace {
+
+const QString kNoDatabaseOpen = QStringLiteral("No Database Open");
+
+bool sameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    return ca.isEmpty() || cb.isEmpty() ? a == b : ca == cb;
+}
+
+// The text of a menu item shows a path as it is: "&" is no access key there.
+QString menuText(const QString& path) {
+    QString text = path;
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+void frmMDI::startStep(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        // Reported, then the start-up goes on with its next step.
+        basErrors::HandleAtExit(QStringLiteral("frmMDI.Form_Activate"), basErrors::toError(e), false);
+    }
+}
+
+void frmMDI::Form_Activate() {
+    ++m_activationCount;
+    if (m_firstActivation) {
+        m_firstActivation = false;
+        startUp();
+        m_ready = true;
+        emit ready();
+        return;
+    }
+    // The swimmer choice belongs to the start and to a change of database; later activations
+    // only set the database menus again (the no-swimmer menus stay while there is no swimmer).
+    EnableDatabaseMenus(!session().gDBPath.isEmpty());
+}
+
+void frmMDI::startUp() {
+    Session& s = session();
+    startStep([&] {
+        const QString now = QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
+        s.gClock12 = now.contains(QStringLiteral("AM")) || now.contains(QStringLiteral("PM"));
+    });
+    startStep([&] {
+        frmSetup setup(this);
+        setup.Show();
+    });
+    startStep([&] { ActivateMainMenu(true); });
+    if (s.gDBOpen) {
+        startStep([&] { basUtil::LoadDatabaseSettings(); });
+        startStep([&] {
+            if (!s.gDBOpen) return;
+            reminders::BackupReminderHooks hooks;
+            hooks.setBusy = [this](bool busy) { setBusy(busy); };
+            m_backupResult = reminders::CheckBackupReminder(hooks);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } else {
+        basUtil::setMainCaption(kNoDatabaseOpen);
+        s.gDataDir = AppPaths::dataFolder();
+    }
+    startStep([&] {
+        // The default printer is only read: nothing here or at exit changes it.
+        s.gStartPrinter = QPrinterInfo::defaultPrinterName();
+        s.gCurPrinter = s.gStartPrinter;
+        basUtil::PrinterId printer;
+        printer.device = s.gStartPrinter;
+        basUtil::GetPrinterInfo(printer);
+    });
+    startStep([&] { EnableMainMenus(s.gDBOpen); });
+
+    startStep([&] { EnableDatabaseMenus(!s.gDBPath.isEmpty()); });
+    if (s.gDBPath.isEmpty() || s.gAthlete != 0) return;
+    startStep([&] {
+        frmLogin login(this);
+        login.Show();
+    });
+    startStep([&] { reminders::CheckUpdateReminder(openUpdatePage); });
+    if (s.gAthlete == 0) {
+        startStep([&] {
+            ActivateMenuForNoAthletes();
+            setMenuItemEnabled(QStringLiteral("mnuAthlete"), -1, true);
+            s.gAthleteCount = 0;
+            if (openAthleteList) openAthleteList();
+        });
+        return;
+    }
+    startStep([&] {
+        setSwimmerCaption();
+        ShowPicture();
+    });
+}
+
+void frmMDI::showSwimmerChoice() {
+    try {
+        frmLogin login(this);
+        login.Show();
+    } catch (const std::exception& e) {
+        basErrors::HandleAtExit(QStringLiteral("frmMDI.mnuFile_Click"), basErrors::toError(e), false);
+    }
+    applyMenuState();
+}
+
+// After another database has been opened (or the attempt failed): the swimmer choice for a database
+// without a current swimmer, and the menus for the outcome.
+void frmMDI::afterDatabaseChange() {
+    Session& s = session();
+    if (s.gDBPath.isEmpty()) {
+        EnableDatabaseMenus(false);
+        return;
+    }
+    if (s.gAthlete != 0) {
+        ActivateMainMenu(true);
+        return;
+    }
+    showSwimmerChoice();
+    setSwimmerCaption();
+    ShowPicture();
+    if (s.gAthlete == 0) {
+        ActivateMenuForNoAthletes();
+        setMenuItemEnabled(QStringLiteral("mnuAthlete"), -1, true);
+        s.gAthleteCount = 0;
+        if (openAthleteList) openAthleteList();
+    } else {
+        ActivateMainMenu(true);
+    }
+}
+
+// Opens path through the start-up window; true when it is now the open database. A failure keeps
+// the database that was open.
+bool frmMDI::openThroughSetup(const QString& path) {
+    Session& s = session();
+    s.gDBPath = path;
+    frmSetup setup(this);
+    setup.FromOpen = true;
+    setup.Show();
+    const bool opened = s.gDBOpen && s.gDB && sameFile(s.gDB->path(), path);
+    if (opened) {
+        // The swimmer of the previous database is no swimmer of this one.
+        basUtil::ClearSwimmer();
+    } else if (!s.gDBOpen) {
+        s.gDBPath.clear();
+        ActivateMainMenu(false);
+        basUtil::setMainCaption(kNoDatabaseOpen);
+    }
+    return opened;
+}
+
+void frmMDI::discardSampleCopy() { basUtil::LeaveDemoDatabase(); }
+
+bool frmMDI::OpenNewDatabase(bool reopen) {
+    Session& s = session();
+    const QString previous = s.gDBPath;
+    bool opened = false;
+    try {
+        QString chosen = s.gDBPath;
+        if (!reopen) {
+            // The chooser starts in the data folder unless the user has worked elsewhere.
+            const QString data = AppPaths::dataFolder();
+            if ((s.gDataDir.isEmpty() || s.gDataDir.contains(AppPaths::programFolder())) &&
+                QFileInfo(data).isDir())
+                s.gDataDir = data;
+            chosen = basUtil::GetRVFileName();
+        }
+        if (chosen.isEmpty()) {
+            // Cancelled or refused: the current database and swimmer stay as they are.
+            s.gDBPath = previous;
+            EnableMainMenus(s.gDBOpen);
+            return false;
+        }
+        const bool wasSample = s.gDemoOpen;
+        bool created = false;
+        if (!QFileInfo::exists(chosen)) {
+            // The creation says why it failed and keeps the current database.
+            if (!basUtil::CreateDatabaseFile(chosen)) {
+                s.gDBPath = previous;
+                EnableMainMenus(s.gDBOpen);
+                return false;
+            }
+            created = true;
+        }
+        opened = openThroughSetup(chosen);
+        if (opened) {
+            if (created && openSystemOptions) openSystemOptions();
+            basUtil::SaveLastDatabase();
+            showRecentList(basUtil::GetLastDatabase());
+            if (wasSample) discardSampleCopy();
+        }
+        EnableDatabaseMenus(!s.gDBPath.isEmpty());
+        EnableMainMenus(s.gDBOpen);
+    } catch (const std::exception& e) {
+        basErrors::HandleAtExit(QStringLiteral("frmMDI.OpenNewDatabase"), basErrors::toError(e), false);
+        if (!s.gDBOpen) {
+            s.gDBPath.clear();
+            basUtil::setMainCaption(kNoDatabaseOpen);
+        } else if (s.gDB) {
+            s.gDBPath = s.gDB->path();
+        }
+        EnableMainMenus(s.gDBOpen);
+    }
+    return opened;
+}
+
+void frmMDI::showRecentList(const basUtil::RecentDatabaseList& list) {
+    if (QAction* separator = menuItem(QStringLiteral("mnuFile"), 22)) separator->setVisible(list.showSeparator);
+    for (int k = 0; k < 5; ++k) {
+        QAction* item = menuItem(QStringLiteral("mnuLastFile"), k);
+        if (!item) continue;
+        // Items beyond the list are hidden, so none names a file that has left the list.
+        const bool shown = k < list.files.size();
+        item->setText(shown ? menuText(list.files.at(k)) : QString());
+        item->setData(shown ? list.files.at(k) : QString());
+        item->setVisible(shown);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shutdown
+
+bool frmMDI::Form_QueryUnload() {
+    Session& s = session();
+    if (s.gAthleteCount > 1) {
+        if (!m_exitDialog) m_exitDialog = new frmExit(this);
+        m_exitDialog->exec();
+        const quint8 choice = m_exitDialog->Login;
+        if (choice == 2) return true; // the dialog is kept with its choice
+        delete m_exitDialog;
+        if (choice == 1) {
+            showSwimmerChoice();
+            return true;
+        }
+    } else if (MsgBox(QStringLiteral("Exit Orvane's KVR ENCORE?"), mb::YesNo, QStringLiteral("Orvane's KVR ENCORE")) ==
+               MsgResult::No) {
+        return true;
+    }
+    shutDown();
+    return false;
+}
+
+void frmMDI::shutDown() {
+    Session& s = session();
+    // Each step runs whatever happened in the one before.
+    auto step = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    if (!s.gDemoOpen) step([] { basUtil::SaveLastDatabase(); });
+    // Child windows close before the databases they read.
+    step([&] {
+        m_mdi->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    step([] { basUtil::CloseGlobalRecordsets(); });
+    step([] { basUtil::CloseCurrentDB(); });
+    step([&] { s.gDBOpen = false; });
+    step([] { basUtil::CloseReportsDB(); });
+    step([&] {
+        if (s.gSysDB) {
+            s.gSysDB->close();
+            s.gSysDB.reset();
+        }
+    });
+    if (s.gDemoOpen) step([] { basUtil::LeaveDemoDatabase(); });
+    emit programEnded();
 }
 
 } // namespace kvr

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSet>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -19,6 +20,10 @@ class QProgressBar;
 
 namespace kvr {
 
+namespace basUtil {
+struct RecentDatabaseList;
+}
+class frmExit;
 class frmWait;
 
 // The main window: the program's only menu bar, the background picture, the progress panel and
@@ -66,6 +71,35 @@ public:
 
     // Caption "KVR-E for " and the current swimmer's name, or none when there is no name.
     void setSwimmerCaption();
+
+    // The window's activation. The first one does the start-up work once: the start-up window, the
+    // menus for its outcome, the backup reminder, the printer memory, the swimmer choice and the
+    // update reminder; a failing step is reported and the others still run. Later activations
+    // set the database menus again. The start procedure runs the first one once the window shows.
+    void Form_Activate();
+    // True once the start-up work of the first activation is done.
+    bool isReady() const { return m_ready; }
+
+    // The closing question and, when the user goes on, the shutdown. True when the program is to
+    // keep running (the user cancelled or chose another swimmer).
+    bool Form_QueryUnload();
+
+    // Opens another database: with reopen false the user chooses or names the file first (a new
+    // name creates the database); with reopen true the one named by gDBPath is opened. A failure
+    // keeps the current database open. True when the chosen database is now open.
+    bool OpenNewDatabase(bool reopen);
+
+    // Shows the recent-database list under the File menu.
+    void showRecentList(const basUtil::RecentDatabaseList& list);
+
+    // Makes the status texts of core operations show in this window again.
+    void installStatusSink();
+
+    // Windows of other parts of the program that the start-up and the database commands open; each
+    // does nothing until it is set.
+    std::function<void()> openAthleteList;   // the athlete list (Set-up > Athletes)
+    std::function<void()> openSystemOptions; // the system options window, after a new database
+    std::function<void()> openUpdatePage;    // the browser on the update page (update reminder)
 
     // Shows window as a child window, hiding the background picture, which shows again once the
     // last child window has closed.
@@ -143,7 +177,14 @@ public slots:
     void mnuInternet_Click();
     void mnuHelp_Click(int index);
 
+signals:
+    // The first activation's start-up work is done.
+    void ready();
+    // The shutdown is done: the program ends.
+    void programEnded();
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -169,6 +210,13 @@ private:
     void fitImage();
     void showStatus(const QString& text);
     void childClosed(QObject* child);
+    void startUp();
+    void startStep(const std::function<void()>& step);
+    void showSwimmerChoice();
+    void afterDatabaseChange();
+    bool openThroughSetup(const QString& path);
+    void discardSampleCopy();
+    void shutDown();
 
     QMdiArea* m_mdi;
     std::vector<Item> m_items;
@@ -178,6 +226,11 @@ private:
     QString m_pictureFile;
     QSet<QObject*> m_children;
     QPointer<frmWait> m_wait;
+    QPointer<frmExit> m_exitDialog;
+    bool m_firstActivation = true;
+    bool m_ready = false;
+    int m_activationCount = 0;
+    bool m_backupResult = false;
 };
 
 } // namespace kvr

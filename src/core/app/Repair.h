@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+namespace kvr {
+class ProgressPanel;
+}
+
+// Repair and compaction of the open user database. The file is never changed in place: a
+// compacted (or, for a damaged file, salvaged) copy is written to the scratch file KVRNEW.MDB in
+// the program folder, proved to open and to pass the integrity check, and only then renamed over
+// the database. Any failure keeps the original file and opens it again.
+namespace kvr::basUtil {
+
+// The points the repair passes, in order, for the window's and tests' observation.
+enum class RepairStep {
+    OrphansDeleted,  // the rows of missing swimmers are gone; the database is still open
+    Closed,          // the database is closed
+    CopyWritten,     // the scratch copy is written and proved; the original is untouched
+    Replaced,        // the copy has taken the original's place
+    Reopened,        // the database is open again with its settings
+    Ranked,          // the individual results are ranked again
+};
+
+// What the repair needs of the main window; every member may be left empty.
+struct RepairHooks {
+    // true before the database is closed, false once the work is over: no commands in between.
+    std::function<void(bool busy)> setBusy;
+    // Shows (true) or unloads (false) the wait window whose panel shows the status texts.
+    std::function<void(bool shown)> showWait;
+    // The main window's progress panel for the re-ranking.
+    ProgressPanel* SSPProgress = nullptr;
+    // Free bytes at a folder; FreeDiskSpace when empty.
+    std::function<qint32(const QString& folder)> freeDiskSpace;
+    // Called as each step is reached.
+    std::function<void(RepairStep step)> reached;
+};
+
+// The repair's scratch file: KVRNEW.MDB in the program folder.
+QString RepairScratchPath();
+
+// Free bytes on the file system that holds folder, as a Long: more than 2,147,483,647 bytes, or
+// any error, gives 2,000,000,000.
+qint32 FreeDiskSpace(const QString& folder);
+
+// Removes the individual results, individual entries and contact records of swimmers that no
+// longer exist (relay rows stay), then repairs and compacts the database file, rebuilds the
+// reports database, opens the database again, compacts the workout notes and ranks every
+// individual result again, and says "Database Optimization Completed.". True when all of that was
+// done. With too little room for the copy nothing is changed and the database stays open. When
+// the copy cannot be made or proved the original is kept and opened again; false then, and
+// gDBOpen says whether it could be opened.
+bool RepairDB(const RepairHooks& hooks = {});
+
+// Repairs a damaged database file that is not open: the readable tables and rows are copied into
+// a fresh file that replaces it once it opens and passes the integrity check. A file that already
+// passes the check is left as it is. True when the file may be opened again. A file the database
+// layer refuses to open at all cannot be read here and gives false.
+bool RepairDatabaseFile(const QString& path);
+
+// Installs RepairDatabaseFile as the repair the session offers when an open finds a damaged file.
+void InstallRepairHook();
+
+} // namespace kvr::basUtil

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace kvr {
+
+// Keeps a second copy of the program from running: a lock file in the program folder, held while
+// this object lives. A lock left behind by a copy that has ended is taken over.
+class SingleInstance {
+public:
+    explicit SingleInstance(const QString& lockFile = defaultLockFile());
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // True when this copy holds the lock (now or already); false when another copy holds it.
+    bool acquire();
+    bool held() const { return m_held; }
+
+    // "KVR-E.lock" in the program folder.
+    static QString defaultLockFile();
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_held = false;
+};
+
+} // namespace kvr

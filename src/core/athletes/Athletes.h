@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+// The swimmers of the open user database: the list, the current swimmer, the limit of four,
+// deletion with everything that belongs to a swimmer, and where a swimmer's picture is kept.
+namespace kvr::athletes {
+
+// A database holds at most this many swimmers.
+constexpr int kMaxAthletes = 4;
+
+// One ATHLETE row as the athlete list uses it (values as stored; Null text reads as empty).
+struct AthleteRow {
+    qint32 key = 0;
+    QString last, first, initial, pref, sex, idNo;
+    QVariant birth;               // a date, or Null
+    QVariant startMeet, endMeet;  // times of day, or Null
+};
+
+// Every swimmer with a non-zero key, by last name and then first name.
+QList<AthleteRow> GetAthletes();
+// One swimmer by key; false when there is none.
+bool FindAthlete(qint32 key, AthleteRow& row);
+// The number of swimmers with a non-zero key.
+int AthleteCount();
+
+// The display name: the preferred name, else the first name with the initial when there is one;
+// then a blank and the last name.
+QString DisplayName(const AthleteRow& row);
+// Age today in whole years when the birth date is a date; -1 otherwise.
+int AgeToday(const AthleteRow& row);
+// A swimmer's description in the merge question: first, initial, last, two blanks and the ID
+// (with "?" after the ID for the target).
+QString MergeDescription(const AthleteRow& row, bool target);
+
+// Makes row the current swimmer: every current-swimmer value of the session, the swimmer count and
+// the main window's caption "KVR-E for " and the name.
+void SetCurrentAthlete(const AthleteRow& row);
+// No current swimmer: key 0, names, sex, birth and age cleared, caption empty.
+void ClearCurrentAthlete();
+// Makes the swimmer with key current when it exists, else clears; true when it exists.
+bool ChooseCurrentAthlete(qint32 key);
+
+// The question asked before a swimmer is deleted.
+QString DeleteQuestion(const AthleteRow& row);
+
+// Where the swimmer's picture is kept: a file named by the swimmer's key in a folder of the data
+// folder that belongs to the open database.
+QString AthletePicturePath(qint32 key);
+// Copies a picture file into the swimmer's picture place (replacing an earlier one); true on success.
+bool StoreAthletePicture(qint32 key, const QString& source);
+
+} // namespace kvr::athletes
+
+namespace kvr::basUtil {
+
+// Deletes a swimmer with every row that belongs to it, in one transaction: results of every kind
+// with their splits and comments, entries, comments, calendar and health records, the recruiting
+// and contact rows, the workouts of its group and the ATHLETE row itself; then its picture file.
+// On a failure nothing is deleted and the answer is false (error exit
+// "basUtil.RemoveOneAthletesRecords").
+bool RemoveOneAthletesRecords(qint32 key);
+
+} // namespace kvr::basUtil
+
+namespace kvr::athletes {
+
+// A swimmer whose primary address can be copied into another swimmer's record.
+struct Sibling {
+    qint32 key = 0;
+    QString first, addr;
+    QMap<QString, QString> info; // the ATHINFO text fields
+};
+// The swimmers with a primary address (an empty one counts, a missing one does not); when editing
+// with two or more swimmers on file, the edited swimmer is left out.
+QList<Sibling> SiblingList(qint32 edited, bool editing);
+
+} // namespace kvr::athletes

@@ -1,0 +1,83 @@
+#include "ui/app/FileMenu.h"
+
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/app/ProgressBarPanel.h"
+#include "ui/app/frmMDI.h"
+#include "ui/app/frmWait.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace kvr::FileMenu {
+
+namespace {
+const QString CR = QStringLiteral("\r");
+}
+
+bool RepairCompactDatabase(const basUtil::RepairHooks& hooks, const std::function<void()>& openNew) {
+    const MsgResult answer =
+        MsgBox(QStringLiteral("You should do a backup before the optimize/repair operation.") + CR +
+                   QStringLiteral("Do you still want to optimize/repair?") + CR,
+               mb::YesNo, QStringLiteral("Repair/Optimize Database"));
+    if (answer != MsgResult::Yes) return false;
+    if (basUtil::RepairDB(hooks)) return true;
+    // A failed repair opens the original again; only when that failed too is a database chosen.
+    if (!session().gDBOpen && openNew) openNew();
+    return false;
+}
+
+bool RepairCompactDatabase(frmMDI& mdi) {
+    ProgressBarPanel progress(mdi.SSPProgress);
+    basUtil::RepairHooks hooks;
+    hooks.SSPProgress = &progress;
+    hooks.setBusy = [&mdi](bool busy) {
+        mdi.setBusy(busy);
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    hooks.showWait = [&mdi](bool shown) {
+        if (shown)
+            mdi.waitWindow()->show();
+        else
+            mdi.unloadWait();
+    };
+    return RepairCompactDatabase(hooks, [&mdi] { mdi.mnuFile_Click(0); });
+}
+
+QString MobileInstallerPath() { return AppPaths::programFile(QStringLiteral("KVR-E-Mobile.exe")); }
+
+void InstallMobile(const std::function<bool(const QString& program)>& start) {
+    const QString installer = MobileInstallerPath();
+    if (!QFileInfo(installer).isFile()) {
+        MsgBox(QStringLiteral("Installation file for KVR-E Mobile was not found.") + CR +
+                   QStringLiteral("Please contact Orvane support."),
+               mb::OKOnly);
+        return;
+    }
+    const bool started = start ? start(installer) : QProcess::startDetached(installer, {});
+    if (!started)
+        MsgBox(QStringLiteral("Could not execute the Mobile install program.") + CR +
+                   QStringLiteral("Please contact Orvane support."),
+               mb::OKOnly);
+}
+
+bool InstallMobileAvailable() { return false; }
+
+bool UpdateCheck(const std::function<bool()>& exitProgram) {
+    if (!session().gReportsChecked) return true;
+    const MsgResult answer =
+        MsgBox(QStringLiteral("You must Exit and Restart KVR-E before Installing the Maintenance Update.") + CR +
+                   QStringLiteral("Would you like to Exit KVR-E now ?"),
+               mb::YesNo);
+    if (answer != MsgResult::Yes) return false;
+    // Whether the program ends or the user stays, the install does not go on.
+    if (exitProgram) exitProgram();
+    return false;
+}
+
+} // namespace kvr::FileMenu

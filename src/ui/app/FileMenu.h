@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/app/Repair.h"
+
+#include <QString>
+#include <functional>
+
+namespace kvr {
+
+class frmMDI;
+
+// Commands of the File menu that keep the data safe, as the main window's mnuFile_Click runs them.
+namespace FileMenu {
+
+// Repair/Compact Database: asks whether to go on (a backup first is advised); Yes runs RepairDB.
+// When the repair failed and left no database open, openNew is called (the Open/New dialog).
+// True when the database was repaired.
+bool RepairCompactDatabase(const basUtil::RepairHooks& hooks, const std::function<void()>& openNew);
+// The same with the main window's busy state, wait window and progress panel; Open/New is its
+// mnuFile_Click(0).
+bool RepairCompactDatabase(frmMDI& mdi);
+
+// The handheld installer in the program folder: KVR-E-Mobile.exe.
+QString MobileInstallerPath();
+
+// Install KVR-E Mobile: without the installer says so; otherwise starts it (no shell) through
+// start, which returns whether it started, and says so when it could not be started.
+void InstallMobile(const std::function<bool(const QString& program)>& start = {});
+
+// Whether Install KVR-E Mobile can do its work here: the installer is a Windows program, which
+// this system cannot start, so the item stays unavailable.
+bool InstallMobileAvailable();
+
+// The check before Install Update: after a report has been run in this session the program must
+// be restarted first. Asks whether to exit now; exitProgram runs the exit and returns whether the
+// program is ending. True only when there is no need to ask; No, or an exit the user cancelled,
+// cancels the install.
+bool UpdateCheck(const std::function<bool()>& exitProgram);
+
+} // namespace FileMenu
+
+} // namespace kvr

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/app/PrinterMemory.h"
+
+#include <QList>
+
+// The printers of this machine as the report printer is remembered: device, driver and port.
+// The print system names each printer (device) and may give its make and model (driver); it gives
+// no port, so the port is always the empty text and a printer is told apart by name and model.
+namespace kvr {
+
+// Every installed printer, in the order the print system lists them.
+QList<basUtil::PrinterId> installedPrinters();
+
+// The default printer; all three texts empty when no printer is installed.
+basUtil::PrinterId defaultPrinterId();
+
+} // namespace kvr

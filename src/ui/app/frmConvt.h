@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kvr {
+
+// "Course Conversion Setup": edits the course conversion factors of the open database and the
+// results list's conversion preference.
+class frmConvt : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmConvt(QWidget* parent = nullptr);
+
+    // Enables or disables the five turn fields (txtConvert 1 to 5).
+    void EnableTurnFactors(bool on);
+
+    // Controls
+    std::array<QLineEdit*, 9> txtConvert{};
+    std::array<QRadioButton*, 2> SSOY2L{};
+    std::array<QPushButton*, 2> cmdSave{};
+
+public slots:
+    void cmdSave_Click(int index);
+    void txtConvert_Change(int index);
+
+private:
+    void Form_Load();
+};
+
+} // namespace kvr

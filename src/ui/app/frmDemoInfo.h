@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/app/SampleDatabase.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace kvr {
+
+class frmMDI;
+
+// The welcome window of the sample database: what it holds and that its changes are not kept.
+class frmDemoInfo : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDemoInfo(QWidget* parent = nullptr);
+
+    // The welcome text of pnlInfo.
+    static QString InfoText();
+
+    // Controls
+    QLabel* pnlInfo;
+    QPushButton* cmdOK;
+};
+
+// The window steps of opening the sample database on the main window: the start-up window with
+// FromOpen to open the copy, this welcome window, the swimmer choice and the main window's menus.
+basUtil::DemoHooks demoDatabaseHooks(frmMDI* mdi);
+
+} // namespace kvr

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kvr {
+
+// "Favorite Directories": the folder each file-handling area starts in. The user picks a folder,
+// then sets it for an area; each confirmed choice is stored at once. Modal; Close keeps what was
+// set. Open it only while a database is open.
+class frmDirectories : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDirectories(QWidget* parent = nullptr);
+
+    // Shows the stored folder of each area.
+    bool LoadFields();
+
+    // The folder chooser, started in the folder shown.
+    void cmdBrowse_Click();
+    // "Set Directory" of area 0-3.
+    void cmdDirectory_Click(int index);
+
+private:
+    QLabel* m_lblInfo = nullptr;
+    QLineEdit* m_Dir1 = nullptr;
+    QPushButton* m_cmdBrowse = nullptr;
+    std::array<QPushButton*, 4> m_cmdDirectory{};
+    std::array<QLabel*, 4> m_lblDirectory{};
+    QPushButton* m_cmdClose = nullptr;
+};
+
+} // namespace kvr

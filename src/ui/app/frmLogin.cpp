@@ -1,0 +1,135 @@
+#include "ui/app/frmLogin.h"
+
+#include "core/app/CurrentSwimmer.h"
+#include "core/app/DatabaseSession.h"
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "platform/grid/Twips.h"
+#include "platform/help/HelpKey.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/app/frmMDI.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+namespace kvr {
+
+namespace {
+
+const QString kCaptionStart = QStringLiteral("KVR-E for ");
+
+void showPictureOfMain() {
+    if (frmMDI* main = frmMDI::instance()) main->ShowPicture();
+}
+
+} // namespace
+
+frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Login"));
+    setModal(true);
+    installHelpKey(this);
+    for (int i = 0; i < 4; ++i) {
+        auto* option = new QRadioButton(this);
+        option->setObjectName(QStringLiteral("optAthlete(%1)").arg(i));
+        place(option, kOptionLeft, kOptionTops[i], kOptionWidth, kOptionHeight);
+        connect(option, &QRadioButton::clicked, this, [this, i] { optAthlete_Click(i); });
+        optAthlete[i] = option;
+    }
+    cmdSave[0] = new QPushButton(QStringLiteral("OK"), this);
+    cmdSave[0]->setObjectName(QStringLiteral("cmdSave(0)"));
+    cmdSave[0]->setDefault(true);
+    place(cmdSave[0], kOkLeft, kOkTop, kOkWidth, kOkHeight);
+    connect(cmdSave[0], &QPushButton::clicked, this, [this] { cmdSave_Click(0); });
+    setFixedSize(twipsToPixels(kDesignWidth, logicalDpiX()), twipsToPixels(kDesignHeight, logicalDpiY()));
+}
+
+void frmLogin::place(QWidget* w, int left, int top, int width, int height) {
+    const double dx = logicalDpiX(), dy = logicalDpiY();
+    w->setGeometry(twipsToPixels(left, dx), twipsToPixels(top, dy), twipsToPixels(width, dx),
+                   twipsToPixels(height, dy));
+}
+
+int frmLogin::heightFor(int n) {
+    return kDesignHeight - (kOptionHeight + 50) * (4 - n);
+}
+
+int frmLogin::okTopFor(int n) {
+    return kOptionTops[n - 1] + kOptionHeight + 200;
+}
+
+void frmLogin::Show() {
+    Session& s = session();
+    m_shown = false;
+    QList<basUtil::LoginAthlete> rows;
+    const bool read = basErrors::guarded(
+        QStringLiteral("frmLogin.Form_Activate"),
+        [&] {
+            rows = basUtil::LoginAthletes();
+            return true;
+        },
+        [] { return false; });
+    if (!read) return;
+
+    if (rows.isEmpty()) {
+        MsgBox(QStringLiteral("You must add at least one Swimmer before you can use KVR-E.") + QStringLiteral("\r\r") +
+                   QStringLiteral("You can Cancel out of the Add Athlete Form if you intend") + QLatin1Char('\r') +
+                   QStringLiteral("to convert a KVR database or open a different database. "),
+               mb::OKOnly, kAppTitle);
+        // No swimmer: the count of the database is none, whatever was counted before.
+        s.gAthleteCount = 0;
+        return;
+    }
+    s.gAthleteCount = int(rows.size());
+
+    if (rows.size() == 1) {
+        const QString name = basUtil::AthleteDisplayName(rows.first());
+        basUtil::TakeSwimmer(rows.first(), name);
+        showPictureOfMain();
+        // Nothing to choose from: the Login item has no use with one swimmer.
+        if (frmMDI* main = frmMDI::instance()) main->setMenuItemEnabled(QStringLiteral("mnuFile"), 20, false);
+        basUtil::setMainCaption(kCaptionStart + s.gAthleteName);
+        return;
+    }
+
+    // The window has four places; a database holds four swimmers at most.
+    const int n = std::min(int(rows.size()), 4);
+    if (n < 4) optAthlete[3]->setVisible(false);
+    if (n == 2) optAthlete[2]->setVisible(false);
+    place(cmdSave[0], kOkLeft, okTopFor(n), kOkWidth, kOkHeight);
+    setFixedSize(twipsToPixels(kDesignWidth, logicalDpiX()), twipsToPixels(heightFor(n), logicalDpiY()));
+    for (int i = 0; i < n; ++i) {
+        optAthlete[i]->setText(basUtil::AthleteDisplayName(rows.at(i)));
+        optAthlete[i]->setProperty("Tag", QString::number(rows.at(i).athlete));
+        optAthlete[i]->setVisible(true);
+    }
+    m_shown = true;
+    exec();
+}
+
+void frmLogin::optAthlete_Click(int index) {
+    basUtil::setMainCaption(kCaptionStart + optAthlete.at(index)->text());
+}
+
+void frmLogin::cmdSave_Click(int) {
+    int chosen = -1;
+    for (int i = 0; i < 4; ++i)
+        if (!optAthlete[i]->isHidden() && optAthlete[i]->isChecked()) {
+            chosen = i;
+            break;
+        }
+    if (chosen < 0) {
+        MsgBox(QStringLiteral("Please select a swimmer."), mb::OKOnly);
+        return;
+    }
+    const qint32 key = optAthlete[chosen]->property("Tag").toString().toInt();
+    const QString name = optAthlete[chosen]->text();
+    basErrors::guarded(
+        QStringLiteral("frmLogin.cmdSave_Click"), [&] { return basUtil::TakeSwimmerByKey(key, name); },
+        [] { return false; });
+    showPictureOfMain();
+    accept();
+}
+
+} // namespace kvr

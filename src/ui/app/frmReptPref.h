@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/app/PrinterMemory.h"
+
+#include <QDialog>
+#include <QList>
+#include <array>
+#include <optional>
+
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStandardItemModel;
+
+namespace kvr {
+
+// "Report Preferences": the report header lines, upper-case names, the open age group's name, the
+// paper size and the report printer. Modal; OK writes the options and the printer memory, Cancel
+// writes nothing (a printer chosen stays the report printer for the session). Open it only while a
+// database is open.
+class frmReptPref : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmReptPref(QWidget* parent = nullptr);
+
+    // The printers the box lists, in place of the installed ones; set before the window is shown.
+    void setPrinters(const QList<basUtil::PrinterId>& printers) { m_printers = printers; }
+
+    // Reads the options, the printer memory and the printers into the controls; done once, when
+    // the window is first shown. False when the user left at an error.
+    bool Activate();
+    bool LoadFields();
+    bool SaveOptions();
+
+    void cmdOK_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void cboReportPrinter_Click(int row);
+
+    std::array<QLineEdit*, 2> m_txtRptHead{};
+    std::array<QRadioButton*, 3> m_SSOKey{};
+    std::array<QRadioButton*, 3> m_optOpenSenior{};
+    std::array<QRadioButton*, 3> m_optPaper{};
+    QButtonGroup* m_keyGroup = nullptr;
+    QButtonGroup* m_openGroup = nullptr;
+    QButtonGroup* m_paperGroup = nullptr;
+    QComboBox* m_cboReportPrinter = nullptr;
+    QStandardItemModel* m_printerRows = nullptr;
+    QPushButton* m_cmdOK = nullptr;
+    QPushButton* m_cmdCancel = nullptr;
+
+    std::optional<QList<basUtil::PrinterId>> m_printers;
+    bool m_activated = false;
+    bool m_filling = false;
+};
+
+} // namespace kvr

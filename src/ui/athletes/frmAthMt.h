@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/athletes/Athletes.h"
+
+#include <QDialog>
+#include <array>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace kvr {
+
+// The athlete record window: adds a swimmer or edits one, with names, sex, ID, birth date,
+// picture, two contacts, medical data and the calendar's event time defaults. Shown modally by the
+// athlete list after it set ForEdit and, for an edit, the swimmer's key.
+class frmAthMt : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAthMt(QWidget* parent = nullptr);
+
+    // Inputs: edit (true) the swimmer `athlete`, or add one (false). Call before showing.
+    bool ForEdit = false;
+    void setAthlete(qint32 athlete) { m_athlete = athlete; }
+    qint32 athlete() const { return m_athlete; }
+
+    // Fills the controls (the window's loading); runs on the first show.
+    void LoadFields();
+    // The activation: sibling list, picture, last name, focus.
+    void Form_Activate();
+    // The save path of OK and Recruiting; true when the window may go on.
+    bool SaveAthlete();
+
+    // Handlers, public for the tests.
+    void cmdSave_Click(int index);
+    void cmdRecruit_Click();
+    void cmdGetPic_Click();
+    void cmdSibling_Click();
+    void TextTime_LostFocus(int index);
+    void SSDBirth_LostFocus();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* lineEdit(const QString& name, int maxLength);
+    QWidget* buildContactTab(int index);
+    QWidget* buildMedicalTab();
+    QWidget* buildTimeFrame();
+    void setPicture(const QString& file);
+
+    qint32 m_athlete = 0;
+    bool m_loaded = false;
+    bool m_recruitOpen = false;
+    QString m_picturePath;    // the picture shown
+    QString m_pendingPicture; // a picture chosen here, stored with the swimmer on save
+    QList<athletes::Sibling> m_siblings;
+
+    QLineEdit *txtFirst, *txtInit, *txtPref, *txtID;
+    QLabel *lblLast, *lblAge, *ImgRVII;
+    std::array<QRadioButton*, 2> SSOSex{};
+    QDateEdit* SSDBirth;
+    QComboBox* CSCboSibling;
+    QPushButton *cmdSibling, *cmdGetPic, *cmdRecruit;
+    std::array<QPushButton*, 2> cmdSave{};
+    QTabWidget* tabs;
+    std::array<QLineEdit*, 18> TextTime{};
+    std::array<QPlainTextEdit*, 2> txtMedical{};
+    // The contact and medical boxes by ATHINFO field.
+    QMap<QString, QLineEdit*> m_infoBoxes;
+};
+
+} // namespace kvr

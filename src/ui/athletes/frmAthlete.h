@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/athletes/Athletes.h"
+#include "platform/grid/GridColumn.h"
+#include "platform/grid/XArray.h"
+
+#include <QList>
+#include <QWidget>
+
+class QMenuBar;
+class QTableView;
+class QToolButton;
+
+namespace kvr {
+
+class XArrayTableModel;
+
+// The athlete list: every swimmer of the open database; chooses the current swimmer (its "Active"
+// column), adds (at most four) and edits swimmers in the athlete record window, deletes a swimmer
+// with all of its records, merges one swimmer into another by drag and drop, and opens the
+// recruiting profile. A child window of the main window.
+class frmAthlete : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAthlete(QWidget* parent = nullptr);
+    ~frmAthlete() override;
+
+    // The grid's column table.
+    static QList<GridColumn> gridColumns();
+
+    // (Re)reads the list and positions it on the current swimmer.
+    void GetAthletes();
+    // Runs on each activation: an empty list opens the add window.
+    void Form_Activate();
+
+    // Commands.
+    void Add();
+    void Edit();
+    void DeleteOneAthlete();
+    void Recruit();
+
+    // The grid's current cell changed (row, column).
+    void TDBGAthlete_RowColChange();
+    // Drag and drop of a row onto another: the merge.
+    void TDBGAthlete_DragStart(int row, int column);
+    void TDBGAthlete_DragDrop(int row);
+
+    // The selected row (-1 when none) and the rows shown.
+    int selectedRow() const;
+    void selectCell(int row, int column);
+    const QList<athletes::AthleteRow>& rows() const { return m_rows; }
+    QTableView* grid() const { return TDBGAthlete; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ConfigureAthleteGrid();
+    void fillArray();
+    void positionOn(qint32 key);
+    bool listEmptyMessage();
+    void syncMainWindow();
+
+    QList<athletes::AthleteRow> m_rows;
+    XArray m_array;
+    XArrayTableModel* m_model = nullptr;
+    QTableView* TDBGAthlete = nullptr;
+    QMenuBar* m_menu = nullptr;
+    QList<QToolButton*> m_tools;
+    bool m_adding = false;
+    bool m_activationHooked = false;
+    // Drag state: the dragged swimmer's key, description and sex.
+    qint32 m_dragKey = 0;
+    QString m_dragDescription, m_dragSex;
+    QPoint m_pressPos;
+    int m_pressRow = -1;
+    int m_pressColumn = -1;
+};
+
+} // namespace kvr

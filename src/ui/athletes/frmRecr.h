@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/athletes/Recruiting.h"
+
+#include <QDialog>
+#include <QMap>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kvr {
+
+// The recruiting profile of one swimmer: school, tests, other team, activities, body measures,
+// video and picture; prints the athlete recruiting report. Shown modally after theAthlete is set.
+class frmRecr : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmRecr(QWidget* parent = nullptr);
+
+    qint32 theAthlete = 0;
+
+    void LoadFields();
+    bool SaveRecruitingInfo();
+    void RecruitingReport();
+    void SSComPicture_Click();
+    void SwimPict_Click();
+    QString NewPicturePath() const { return m_newPicturePath; }
+    // Whether the window has the swimmer's profile (false after "Athlete not found").
+    bool hasProfile() const { return m_found; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* bio(int index, int limit, const QString& field, const QString& allowed = QString());
+    athletes::RecruitingBoxes boxes() const;
+    void loadPicture(const QString& file);
+
+    bool m_opened = false;
+    bool m_found = false;
+    bool m_enlarged = false;
+    QString m_newPicturePath;
+    QMap<QString, QLineEdit*> m_fieldBoxes; // text and number fields by name
+    QLabel *lblAthlete, *SwimPict;
+    QLineEdit *txtState, *m_feet, *m_inches;
+    QPlainTextEdit* txtInfo;
+    QCheckBox* chkVideo;
+    QPushButton* SSComPicture;
+    QPushButton* cmdSave[3];
+};
+
+} // namespace kvr

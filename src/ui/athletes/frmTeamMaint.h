@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kvr {
+
+// The swim-team record: the first row of TEAM, edited in three frames. Shown modally.
+class frmTeamMaint : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmTeamMaint(QWidget* parent = nullptr);
+
+    void LoadFields();
+    // Writes the boxes; false when the row was not stored (the window stays open unless the error
+    // was answered with Abort, which closes it).
+    bool SaveTeam();
+    void SSComSave_Click(int index);
+    void txtCode_LostFocus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* box(const char* name, int limit, const char* field);
+
+    QMap<QString, QLineEdit*> m_boxes; // by TEAM field
+    QLineEdit* txtCode = nullptr;
+    QPushButton* SSComSave[2] = {};
+};
+
+} // namespace kvr

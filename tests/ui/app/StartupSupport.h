@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/app/AppPaths.h"
+#include "core/app/DatabaseSession.h"
+#include "core/app/RecentDatabases.h"
+#include "core/app/Session.h"
+#include "core/schema/SystemDatabase.h"
+#include "platform/db/Database.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
+}
+
+namespace startuptest {
+
+struct Swimmer {
+    QString first, last;
+    QString pref = {};
+    QString initial = {};
+    QDate birth = {};
+};
+
+// A temporary home with the program's files installed, user databases made through the schema code,
+// and answers for the modal windows the main window opens.
+class StartupTest : public kvrtest::TempHomeTest {
+protected:
+    void SetUp() override {
+        TempHomeTest::SetUp();
+        ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
+    }
+
+    void TearDown() override {
+        for (QTimer* t : m_waiting)
+            if (t) t->deleteLater();
+        m_waiting.clear();
+        kvr::basUtil::CloseCurrentDB();
+        kvr::basUtil::CloseReportsDB();
+        kvr::Session& s = kvr::session();
+        if (s.gSysDB) s.gSysDB->close();
+        s.gSysDB.reset();
+        TempHomeTest::TearDown();
+    }
+
+    // Runs action on the next modal window named name once it is up (and ready says so), inside its
+    // own event loop.
+    void onModal(const QString& name, std::function<void(QWidget*)> action,
+                 std::function<bool(QWidget*)> ready = {}) {
+        auto* timer = new QTimer;
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, [timer, name, action, ready] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != name || (ready && !ready(modal))) return;
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        });
+        m_waiting << timer;
+        timer->start();
+    }
+
+    static QString dataFolder() { return kvr::AppPaths::dataFolder(); }
+
+    // Creates the database file with its swimmers in the data folder and closes it again; with
+    // remember set it is recorded as the last database. Returns its path.
+    QString makeDatabase(const QString& name, const QList<Swimmer>& swimmers, bool remember = true) {
+        QDir().mkpath(dataFolder());
+        const QString file = dataFolder() + QLatin1Char('/') + name;
+        kvr::Session& s = kvr::session();
+        EXPECT_TRUE(kvr::basUtil::CreateDatabaseFile(file));
+        EXPECT_TRUE(kvr::basUtil::OpenLocalDB());
+        addSwimmers(swimmers);
+        if (remember) {
+            EXPECT_TRUE(kvr::basSetup::OpenSystemDB());
+            EXPECT_TRUE(kvr::basUtil::SaveLastDatabase());
+        }
+        kvr::basUtil::CloseCurrentDB();
+        s.gDBPath.clear();
+        if (s.gSysDB) s.gSysDB->close();
+        s.gSysDB.reset();
+        return file;
+    }
+
+    static void addSwimmers(const QList<Swimmer>& swimmers) {
+        for (const Swimmer& w : swimmers)
+            kvr::session().gDB->execute(
+                QStringLiteral("INSERT INTO ATHLETE (Last, First, Initial, Pref, Sex, Birth, KVR2000) "
+                               "VALUES (?, ?, ?, ?, 'F', ?, 1)"),
+                {w.last, w.first, w.initial.isEmpty() ? QVariant() : QVariant(w.initial),
+                 w.pref.isNull() ? QVariant() : QVariant(w.pref),
+                 w.birth.isValid() ? QVariant(w.birth) : QVariant()});
+    }
+
+private:
+    QList<QPointer<QTimer>> m_waiting;
+};
+
+} // namespace startuptest

@@ -1,0 +1,251 @@
+#include "OptionWindowsTestSupport.h"
+#include "ui/app/frmSystem.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+
+using namespace kvr;
+using kvrtest::script;
+
+namespace {
+
+const QString kOK = QStringLiteral("SSComSave(0)");
+const QString kCancel = QStringLiteral("SSComSave(1)");
+
+class frmSystemTest : public optionstest::OptionWindowTest {
+protected:
+    // Opens the window, types the two day counts and presses OK; returns whether the window closed.
+    bool saveDays(const QString& backup, const QString& update) {
+        frmSystem w;
+        w.show();
+        type(w, QStringLiteral("txtBackup"), backup);
+        type(w, QStringLiteral("txtUpdate"), update);
+        click(w, kOK);
+        return !w.isVisible();
+    }
+};
+
+TEST_F(frmSystemTest, ShowsTheStoredOptions) {
+    setOption("FavSex", 2);
+    setOption("UseLeadOff", false);
+    setOption("BackupCheck", 12);
+    setOption("UpdateCheck", QVariant());
+    setOption("MtAgeUp", 2);
+    setOption("MtDate", QDate(2024, 3, 15));
+    frmSystem w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("System Preferences"));
+    EXPECT_TRUE(checked(w, QStringLiteral("SSOSex(2)")));
+    EXPECT_FALSE(child<QCheckBox>(w, QStringLiteral("chkLeadOff"))->isChecked());
+    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("txtBackup"))->text(), QStringLiteral("12"));
+    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("txtUpdate"))->text(), QStringLiteral("0")); // missing reads 0
+    EXPECT_TRUE(checked(w, QStringLiteral("SSODate(2)")));
+    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("SSDMeetAgeup"))->text(), QStringLiteral("03/15/2024"));
+    EXPECT_TRUE(child<QLabel>(w, QStringLiteral("pnlAuto"))->text().startsWith(
+        QStringLiteral("KVR-E will automatically remind you to backup and check for updates based on the days "
+                       "you enter here.  The range is 1 to 60 days.")));
+    EXPECT_TRUE(script().messages().isEmpty());
+}
+
+struct DaysCase {
+    const char* backup;
+    const char* update;
+    const char* message; // empty: saved
+    int storedBackup;
+    int storedUpdate;
+};
+
+TEST_F(frmSystemTest, DayCountsAreCheckedUpdateFirst) {
+    const DaysCase cases[] = {
+        {"0", "7", "Range for Backup Check is 1 to 60.", 0, 0},
+        {"61", "7", "Range for Backup Check is 1 to 60.", 0, 0},
+        {"", "7", "Range for Backup Check is 1 to 60.", 0, 0},
+        {"7", "61", "Range for Update Check is 0 to 60.", 0, 0},
+        {"0", "61", "Range for Update Check is 0 to 60.", 0, 0},
+        {"60", "60", "", 60, 60},
+        {"1", "0", "", 1, 0},
+        {"5", "", "", 5, 0},
+        {"7.6", "7.4", "", 8, 7},
+        {"60.4", "2.5", "", 60, 2},
+        {"60.6", "7", "Range for Backup Check is 1 to 60.", 0, 0},
+    };
+    for (const DaysCase& c : cases) {
+        SCOPED_TRACE(std::string(c.backup) + " / " + c.update);
+        setOption("BackupCheck", 9);
+        setOption("UpdateCheck", 9);
+        script().clear();
+        const bool closed = saveDays(QString::fromLatin1(c.backup), QString::fromLatin1(c.update));
+        if (*c.message) {
+            ASSERT_EQ(script().messages(), QStringList{QString::fromLatin1(c.message)});
+            EXPECT_EQ(script().last().style, mb::OKOnly);
+            EXPECT_EQ(script().last().title, kAppTitle);
+            EXPECT_FALSE(closed);
+            EXPECT_EQ(option("BackupCheck").toInt(), 9);
+            EXPECT_EQ(option("UpdateCheck").toInt(), 9);
+        } else {
+            EXPECT_TRUE(script().messages().isEmpty());
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(option("BackupCheck").toInt(), c.storedBackup);
+            EXPECT_EQ(option("UpdateCheck").toInt(), c.storedUpdate);
+        }
+    }
+}
+
+TEST_F(frmSystemTest, ANegativeDayCountReachesTheErrorExit) {
+    const QStringList before = optionsRow();
+    script().answer(MsgResult::Abort);
+    EXPECT_TRUE(saveDays(QStringLiteral("7"), QStringLiteral("-1")));
+    ASSERT_EQ(script().calls().size(), 1);
+    EXPECT_EQ(script().last().title, QStringLiteral("Program Error"));
+    EXPECT_TRUE(script().last().text.contains(QStringLiteral("Error Source: frmSystem.SaveOptions")));
+    EXPECT_EQ(optionsRow(), before);
+}
+
+TEST_F(frmSystemTest, TheFixedAgeUpDateIsCheckedFirst) {
+    for (const char* text : {"", "13/45/2020", "abc", "2/30/2024"}) {
+        SCOPED_TRACE(text);
+        script().clear();
+        frmSystem w;
+        w.show();
+        click(w, QStringLiteral("SSODate(2)"));
+        type(w, QStringLiteral("SSDMeetAgeup"), QString::fromLatin1(text));
+        type(w, QStringLiteral("txtBackup"), QStringLiteral("0")); // would be refused too
+        click(w, kOK);
+        EXPECT_EQ(script().messages(), QStringList{QStringLiteral("You must enter a valid Age-Up Date.")});
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(option("MtDate").isNull());
+    }
+}
+
+TEST_F(frmSystemTest, TheAgeUpRuleAndDateAreStored) {
+    {
+        frmSystem w;
+        w.show();
+        click(w, QStringLiteral("SSODate(2)"));
+        click(w, QStringLiteral("SSOSex(1)"));
+        type(w, QStringLiteral("SSDMeetAgeup"), QStringLiteral("3/5/2024"));
+        click(w, kOK);
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_EQ(option("MtAgeUp").toInt(), 2);
+    EXPECT_EQ(option("MtDate").toDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(option("FavSex").toInt(), 1);
+    // Another rule ignores the date box and keeps the stored date.
+    {
+        frmSystem w;
+        w.show();
+        click(w, QStringLiteral("SSODate(3)"));
+        type(w, QStringLiteral("SSDMeetAgeup"), QStringLiteral("nonsense"));
+        click(w, kOK);
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_EQ(option("MtAgeUp").toInt(), 3);
+    EXPECT_EQ(option("MtDate").toDate(), QDate(2024, 3, 5));
+    EXPECT_TRUE(script().messages().isEmpty());
+}
+
+class frmSystemRankTest : public frmSystemTest {
+protected:
+    void SetUp() override {
+        frmSystemTest::SetUp();
+        resultstest::Swim s;
+        s.score = 5000;
+        s.rank = 77;
+        m_individual = addResult(s);
+        s.kind = QStringLiteral("L");
+        s.score = 5100;
+        m_leadOff = addResult(s);
+        s.kind = QStringLiteral("N");
+        s.score = 5200;
+        m_leg = addResult(s);
+        ASSERT_TRUE(option("UseLeadOff").toBool());
+        session().gUseLeadOff = true;
+    }
+    // Clicks the lead-off box `toggles` times, presses OK; the flood bar's fills to 100 are counted.
+    int toggleAndSave(int toggles) {
+        frmSystem w;
+        w.show();
+        int full = 0;
+        QObject::connect(child<QProgressBar>(w, QStringLiteral("SSPProgress")), &QProgressBar::valueChanged, &w,
+                         [&full](int value) { full += value == 100 ? 1 : 0; });
+        for (int i = 0; i < toggles; ++i) click(w, QStringLiteral("chkLeadOff"));
+        click(w, kOK);
+        EXPECT_FALSE(w.isVisible());
+        return full;
+    }
+    qint32 m_individual = 0, m_leadOff = 0, m_leg = 0;
+};
+
+TEST_F(frmSystemRankTest, SwitchingLeadOffRanksEveryResultOnce) {
+    EXPECT_EQ(toggleAndSave(1), 2); // the individual pass and the relay-leg pass, once each
+    EXPECT_FALSE(option("UseLeadOff").toBool());
+    EXPECT_FALSE(session().gUseLeadOff);
+    // Without lead-off ranking each kind is placed on its own.
+    EXPECT_EQ(rankOf(m_individual), 1);
+    EXPECT_EQ(rankOf(m_leadOff), 1);
+    EXPECT_EQ(rankOf(m_leg), 1);
+
+    EXPECT_EQ(toggleAndSave(1), 2);
+    EXPECT_TRUE(option("UseLeadOff").toBool());
+    EXPECT_EQ(rankOf(m_individual), 1);
+    EXPECT_EQ(rankOf(m_leadOff), 2);
+}
+
+TEST_F(frmSystemRankTest, NoRankingWhenTheLeadOffChoiceEndsAsStored) {
+    EXPECT_EQ(toggleAndSave(2), 0);
+    EXPECT_EQ(toggleAndSave(0), 0); // other settings only
+    EXPECT_EQ(rankOf(m_individual), 77);
+    EXPECT_EQ(rankOf(m_leg), 77);
+    EXPECT_TRUE(option("UseLeadOff").toBool());
+}
+
+TEST_F(frmSystemRankTest, CancelWritesNothing) {
+    const QStringList before = optionsRow();
+    frmSystem w;
+    w.show();
+    click(w, QStringLiteral("chkLeadOff"));
+    click(w, QStringLiteral("SSOSex(2)"));
+    click(w, QStringLiteral("SSODate(3)"));
+    type(w, QStringLiteral("txtBackup"), QStringLiteral("30"));
+    click(w, kCancel);
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Warning: Cancel selected so defaults used.")});
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(optionsRow(), before);
+    EXPECT_TRUE(session().gUseLeadOff);
+    EXPECT_EQ(rankOf(m_individual), 77);
+}
+
+TEST_F(frmSystemRankTest, EscClosesWithoutSavingOrWarning) {
+    const QStringList before = optionsRow();
+    frmSystem w;
+    w.show();
+    click(w, QStringLiteral("chkLeadOff"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &esc);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(script().messages().isEmpty());
+    EXPECT_EQ(optionsRow(), before);
+}
+
+TEST_F(frmSystemRankTest, AltCClosesWithoutTheCancelWarning) {
+    const QStringList before = optionsRow();
+    frmSystem w;
+    w.show();
+    click(w, QStringLiteral("chkLeadOff"));
+    // Alt+C belongs to the window, not to the Cancel button (whose click warns).
+    EXPECT_TRUE(child<QPushButton>(w, kCancel)->shortcut().isEmpty());
+    QShortcut* altC = nullptr;
+    for (QShortcut* s : w.findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::ALT | Qt::Key_C)) altC = s;
+    ASSERT_NE(altC, nullptr);
+    emit altC->activated();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(script().messages().isEmpty());
+    EXPECT_EQ(optionsRow(), before);
+}
+
+} // namespace

@@ -1,0 +1,371 @@
+#include "core/athletes/AthletesTestSupport.h"
+
+#include "core/athletes/Recruiting.h"
+#include "core/app/basUtil.h"
+#include "platform/grid/Twips.h"
+#include "platform/report/ReportRun.h"
+#include "ui/athletes/frmAthMt.h"
+#include "ui/athletes/frmAthlete.h"
+#include "ui/athletes/frmMerge.h"
+#include "ui/athletes/frmRecr.h"
+#include "ui/athletes/frmTeamMaint.h"
+#include "ui/reports/engine/ReportRunner.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTimer>
+#include <functional>
+
+using namespace kvr;
+using namespace athletestest;
+using kvrtest::script;
+
+namespace {
+
+// Runs action on the next modal window once its event loop runs.
+void onModal(std::function<void(QWidget*)> action) {
+    QTimer::singleShot(0, [action] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        action(w);
+    });
+}
+
+template <class W> W* child(QWidget* window, const QString& name) {
+    W* w = window->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
+
+void type(QWidget* window, const QString& name, const QString& text) {
+    child<QLineEdit>(window, name)->setText(text);
+}
+
+void click(QWidget* window, const QString& name) {
+    child<QPushButton>(window, name)->click();
+}
+
+class AthleteWindowsTest : public AthletesTest {
+protected:
+    // Adds a swimmer through the list's Add command and the record window.
+    void addThroughWindow(frmAthlete& list, const QString& first, const char* sex = "SSOSex(1)") {
+        const QString sexName = QString::fromLatin1(sex);
+        onModal([first, sexName](QWidget* w) {
+            EXPECT_EQ(w->objectName(), "frmAthMt");
+            type(w, "txtFirst", first);
+            child<QRadioButton>(w, sexName)->setChecked(true);
+            type(w, "txtAddress(0)", "1 Pool Lane");
+            click(w, "cmdSave(0)");
+            if (QApplication::activeModalWidget() == w) static_cast<QDialog*>(w)->reject();
+        });
+        list.Add();
+    }
+    int rowOf(frmAthlete& list, const QString& first) {
+        for (int r = 0; r < list.rows().size(); ++r)
+            if (list.rows()[r].first == first) return r;
+        return -1;
+    }
+};
+
+TEST_F(AthleteWindowsTest, GridColumnsFollowTheColumnTable) {
+    frmAthlete list;
+    EXPECT_EQ(list.windowTitle(), "Athletes");
+    const QList<GridColumn> columns = frmAthlete::gridColumns();
+    const QStringList captions = {"Active", "Last Name", "First Name", "Mid", "Gen", "Birth", "Age", "Preferred Name", "ID"};
+    const QList<int> widths = {700, 1544, 1200, 400, 400, 975, 765, 1545, 1500};
+    const QList<Qt::Alignment> aligns = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter,
+                                         Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft};
+    ASSERT_EQ(columns.size(), 9);
+    QAbstractItemModel* model = list.grid()->model();
+    for (int c = 0; c < 9; ++c) {
+        EXPECT_EQ(columns[c].caption, captions[c]);
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), captions[c]);
+        EXPECT_EQ(columns[c].widthTwips, widths[c]);
+        EXPECT_EQ(list.grid()->columnWidth(c), twipsToPixels(widths[c], list.logicalDpiX()));
+        EXPECT_TRUE(columns[c].alignment & aligns[c]) << c;
+        EXPECT_FALSE(columns[c].editable);
+    }
+    // Formats: proper-cased names, the medium date, the age, the check picture.
+    addRow(userDb(), "ATHLETE", {{"Last", "MCDONALD"}, {"First", "ANN"}, {"Sex", "F"}, {"Birth", QDate(2010, 4, 5)}});
+    list.GetAthletes();
+    EXPECT_EQ(model->index(0, 1).data().toString(), "McDonald");
+    EXPECT_EQ(model->index(0, 2).data().toString(), "Ann");
+    EXPECT_EQ(model->index(0, 5).data().toString(), "05-Apr-10");
+    EXPECT_EQ(model->index(0, 6).data().toInt(), basUtil::AgeOnDate(QDate(2010, 4, 5), QDate::currentDate()));
+    EXPECT_EQ(model->index(0, 0).data().toString(), "");
+    EXPECT_FALSE(model->index(0, 0).data(Qt::DecorationRole).isNull());
+}
+
+TEST_F(AthleteWindowsTest, AddUpToFourThenTheFifthIsRefused) {
+    frmAthlete list;
+    for (const char* name : {"Ann", "Bea", "Cleo", "Dana"})
+        addThroughWindow(list, QString::fromLatin1(name));
+    EXPECT_EQ(list.rows().size(), 4);
+    EXPECT_EQ(rows("ATHINFO", "Addr = '1 Pool Lane'"), 4);
+    script().clear();
+    list.Add(); // no modal window opens: the test would hang
+    EXPECT_EQ(script().messages(), QStringList{"KVR-E allows a maximum of 4 Athletes."});
+    EXPECT_EQ(rows("ATHLETE"), 4);
+}
+
+TEST_F(AthleteWindowsTest, AnEmptyListOpensTheAddWindowAndRefusesTheOtherCommands) {
+    frmAthlete list;
+    bool opened = false;
+    onModal([&](QWidget* w) {
+        opened = w->objectName() == "frmAthMt";
+        click(w, "cmdSave(1)");
+    });
+    list.Form_Activate();
+    EXPECT_TRUE(opened);
+    for (auto command : {&frmAthlete::Edit, &frmAthlete::DeleteOneAthlete, &frmAthlete::Recruit}) {
+        script().clear();
+        (list.*command)();
+        EXPECT_EQ(script().messages(), QStringList{"No Athletes have been added yet."});
+    }
+}
+
+TEST_F(AthleteWindowsTest, EditChangesTheRecordAndRefusesWithTheWindowOpen) {
+    const qint32 ann = addSwimmer("Ann");
+    frmAthlete list;
+    list.selectCell(0, 1);
+    // A refused field keeps the window open with its message; then a good save closes it.
+    onModal([](QWidget* w) {
+        type(w, "txtFirst", "Annie");
+        type(w, "TextTime(0)", "21:00");
+        click(w, "cmdSave(0)");
+        EXPECT_EQ(QApplication::activeModalWidget(), w);
+        EXPECT_EQ(script().messages().last(), "Visible Range Start Time must be less than Ending Time");
+        type(w, "TextTime(0)", "7:00");
+        type(w, "txtState(0)", "CA");
+        click(w, "cmdSave(0)");
+        EXPECT_NE(QApplication::activeModalWidget(), w);
+    });
+    list.Edit();
+    EXPECT_EQ(userDb().scalar("SELECT First FROM ATHLETE WHERE Athlete = ?", {ann}).toString(), "Annie");
+    EXPECT_EQ(userDb().scalar("SELECT State FROM ATHINFO WHERE Athlete = ?", {ann}).toString(), "CA");
+    EXPECT_EQ(list.rows().first().first, "Annie");
+}
+
+TEST_F(AthleteWindowsTest, TheActiveColumnChoosesTheCurrentSwimmer) {
+    addSwimmer("Ann");
+    const qint32 bea = addSwimmer("Bea", "F", QVariant(), "K");
+    frmAthlete list;
+    const int beaRow = rowOf(list, "Bea");
+    list.selectCell(beaRow, 1); // "Last Name": the selection moves, the swimmer stays
+    EXPECT_EQ(session().gAthlete, 0);
+    list.selectCell(beaRow, 0);
+    EXPECT_EQ(session().gAthlete, bea);
+    EXPECT_EQ(basUtil::mainCaption(), "KVR-E for Bea K Reed");
+    EXPECT_TRUE(list.grid()->model()->index(beaRow, 0).data(Qt::EditRole).toBool());
+    EXPECT_FALSE(list.grid()->model()->index(1 - beaRow, 0).data(Qt::EditRole).toBool());
+}
+
+TEST_F(AthleteWindowsTest, DeleteAsksAndLeavesAnExistingCurrentSwimmer) {
+    const qint32 ann = addSwimmer("Ann");
+    const qint32 bea = addSwimmer("Bea");
+    frmAthlete list;
+    list.selectCell(rowOf(list, "Ann"), 0);
+    ASSERT_EQ(session().gAthlete, ann);
+
+    script().answer(MsgResult::No);
+    list.DeleteOneAthlete();
+    EXPECT_EQ(script().last().title, "Remove Athlete");
+    EXPECT_EQ(script().last().text, athletes::DeleteQuestion(list.rows()[0]));
+    EXPECT_EQ(rows("ATHLETE"), 2);
+
+    script().answer(MsgResult::Yes);
+    list.DeleteOneAthlete();
+    EXPECT_EQ(rows("ATHLETE"), 1);
+    EXPECT_EQ(session().gAthlete, bea);
+    EXPECT_EQ(basUtil::mainCaption(), "KVR-E for Bea Reed");
+
+    script().answer(MsgResult::Yes);
+    list.DeleteOneAthlete();
+    EXPECT_TRUE(list.rows().isEmpty());
+    EXPECT_EQ(session().gAthlete, 0);
+    EXPECT_TRUE(basUtil::mainCaption().isEmpty());
+}
+
+TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
+    const qint32 ann = addSwimmer("Ann");
+    const qint32 dup = addSwimmer("Anne");
+    const qint32 bob = addSwimmer("Bob", "M");
+    addRow(userDb(), "RESULT", {{"Athlete", dup}, {"Meet", 1}, {"MtEvent", 1}, {"I_R", "I"}, {"F_P", "F"}, {"Score", 3000}});
+    frmAthlete list;
+
+    // Onto itself: nothing. Onto the other sex: the message only.
+    list.TDBGAthlete_DragStart(rowOf(list, "Anne"), 1);
+    list.TDBGAthlete_DragDrop(rowOf(list, "Anne"));
+    EXPECT_TRUE(script().calls().isEmpty());
+    list.TDBGAthlete_DragStart(rowOf(list, "Anne"), 1);
+    list.TDBGAthlete_DragDrop(rowOf(list, "Bob"));
+    EXPECT_EQ(script().messages(), QStringList{"Can't merge with swimmer of a different sex."});
+    // Below the last row: nothing.
+    list.TDBGAthlete_DragStart(rowOf(list, "Anne"), 1);
+    list.TDBGAthlete_DragDrop(7);
+    EXPECT_EQ(script().calls().size(), 1);
+
+    // Declined: nothing changes.
+    script().clear();
+    script().answer(MsgResult::No);
+    list.TDBGAthlete_DragStart(rowOf(list, "Anne"), 1);
+    list.TDBGAthlete_DragDrop(rowOf(list, "Ann"));
+    EXPECT_EQ(script().last().text,
+              "Operation is not reversible!  Backup is recommended first.\r\rMerge all Athlete info, results and "
+              "entries for : \rAnne  Reed  \rinto : \rAnn  Reed  ?");
+    EXPECT_EQ(rows("ATHLETE"), 3);
+
+    script().answer(MsgResult::Yes);
+    list.TDBGAthlete_DragStart(rowOf(list, "Anne"), 1);
+    list.TDBGAthlete_DragDrop(rowOf(list, "Ann"));
+    EXPECT_EQ(list.rows().size(), 2);
+    EXPECT_EQ(rows("RESULT", "Athlete = ?", {ann}), 1);
+    EXPECT_EQ(session().gAthlete, ann);
+    EXPECT_EQ(list.rows()[list.selectedRow()].key, ann);
+    Q_UNUSED(bob);
+}
+
+TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
+    const qint32 ann = addSwimmer("Ann", "F", QDate(2008, 6, 1));
+    addRow(userDb(), "ATHINFO", {{"Athlete", ann}, {"City", "Riverton"}});
+    ui::ReportOutput pdf;
+    pdf.destination = report::Destination::Pdf;
+    pdf.pdfPath = path("recruit.pdf");
+    basReport::setReportRunner([&](const basReport::ReportJob& job) {
+        jobs.append(job);
+        return ui::ReportRunner::run(job, pdf);
+    });
+
+    frmRecr recr;
+    recr.theAthlete = ann;
+    recr.show();
+    EXPECT_EQ(recr.windowTitle(), "Recruiting");
+    EXPECT_EQ(child<QLabel>(&recr, "lblAthlete")->text(), "Reed, Ann ");
+    type(&recr, "txtBio(0)", "Central High");
+    type(&recr, "txtBio(6)", "3.8");
+    type(&recr, "txtBio(22)", "Dolphins Aquatics");
+    type(&recr, "txtBio(27)", "5");
+    type(&recr, "txtBio(75)", "7");
+    click(&recr, "cmdSave(2)");
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].ReportTitle, "Athlete Recruiting Report");
+    EXPECT_TRUE(QFile::exists(pdf.pdfPath));
+    // The print does not write the profile.
+    EXPECT_EQ(userDb().scalar("SELECT HS_Name FROM ATHRECR WHERE Athlete = ?", {ann}).toString(), "");
+    EXPECT_EQ(reportsDb().scalar("SELECT Height FROM ATHRECR").toInt(), 67);
+
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (!pdftotext.isEmpty()) {
+        QProcess p;
+        p.start(pdftotext, {"-layout", pdf.pdfPath, "-"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        for (const char* expected : {"Athlete Recruiting", "Reed", "Central High", "3.8", "Dolphins Aquatics", "67 in",
+                                     "Riverton"})
+            EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+    }
+
+    // OK saves; reopening shows the saved values.
+    click(&recr, "cmdSave(0)");
+    EXPECT_EQ(userDb().scalar("SELECT HS_Name FROM ATHRECR WHERE Athlete = ?", {ann}).toString(), "Central High");
+}
+
+TEST_F(AthleteWindowsTest, RecruitingPictureChoice) {
+    const qint32 ann = addSwimmer("Ann");
+    frmRecr recr;
+    recr.theAthlete = ann;
+    recr.show();
+    const QString tooLong = "/" + QString(56, 'a') + ".bmp"; // 61 characters
+    script().answerText(tooLong);
+    recr.SSComPicture_Click();
+    EXPECT_EQ(script().messages().last(),
+              "The file name and path exceeds 60 characters.\rPlease pick another picture or move your picture to a "
+              "directory with a shorter path.");
+    script().answerText(path("x.jpg"));
+    recr.SSComPicture_Click();
+    EXPECT_EQ(script().messages().last(), "No BMP file selected");
+    EXPECT_TRUE(recr.NewPicturePath().isEmpty());
+}
+
+TEST_F(AthleteWindowsTest, RecruitingForAMissingSwimmerSavesNothing) {
+    frmRecr recr;
+    recr.theAthlete = 42;
+    recr.show();
+    EXPECT_EQ(script().messages(), QStringList{"Athlete not found"});
+    EXPECT_FALSE(child<QPushButton>(&recr, "cmdSave(0)")->isEnabled());
+    EXPECT_EQ(rows("ATHRECR"), 0);
+}
+
+TEST_F(AthleteWindowsTest, TeamRecordSavedAndRefused) {
+    {
+        frmTeamMaint team;
+        EXPECT_EQ(team.windowTitle(), "Team Maintenance");
+        team.show();
+        type(&team, "txtCode", " nsc");
+        team.txtCode_LostFocus();
+        EXPECT_EQ(child<QLineEdit>(&team, "txtCode")->text(), " NSC");
+        type(&team, "txtName", " Northside ");
+        click(&team, "SSComSave(0)");
+        EXPECT_EQ(team.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(rows("TEAM"), 1);
+    EXPECT_EQ(userDb().scalar("SELECT TCode FROM TEAM").toString(), "NSC");
+    {
+        // The box limits typing; a longer code reaching the table is refused and the window stays.
+        frmTeamMaint team;
+        team.show();
+        EXPECT_EQ(child<QLineEdit>(&team, "txtName")->text(), "Northside");
+        child<QLineEdit>(&team, "txtCode")->setMaxLength(10);
+        type(&team, "txtCode", "TOOLNG");
+        type(&team, "txtName", "Changed");
+        script().clear();
+        EXPECT_FALSE(team.SaveTeam());
+        EXPECT_FALSE(script().calls().isEmpty());
+        EXPECT_EQ(userDb().scalar("SELECT TName FROM TEAM").toString(), "Northside");
+    }
+}
+
+TEST_F(AthleteWindowsTest, MergeDialogAnswers) {
+    frmMerge dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Duplicate Athlete Name Options");
+    EXPECT_EQ(dialog.MergeOption(), 2);
+    click(&dialog, "cmdMerge(1)");
+    EXPECT_EQ(dialog.MergeOption(), 1);
+    static_cast<QDialog&>(dialog).reject();
+    EXPECT_EQ(dialog.MergeOption(), 2);
+}
+
+// Pictures of the two main windows for a look at their layout (written when KVR_SCREENSHOTS names a folder).
+TEST_F(AthleteWindowsTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
+    const qint32 ann = addSwimmer("Ann", "F", QDate(2010, 3, 4), "J");
+    addSwimmer("Bea", "F", QDate(2012, 7, 9));
+    addSwimmer("Carl", "M");
+    frmAthlete list;
+    list.selectCell(0, 0);
+    list.show();
+    EXPECT_TRUE(list.grab().save(folder + "/frmAthlete.png"));
+    frmAthMt record;
+    record.ForEdit = true;
+    record.setAthlete(ann);
+    record.show();
+    EXPECT_TRUE(record.grab().save(folder + "/frmAthMt.png"));
+    frmRecr recr;
+    recr.theAthlete = ann;
+    recr.show();
+    EXPECT_TRUE(recr.grab().save(folder + "/frmRecr.png"));
+    frmTeamMaint team;
+    team.show();
+    EXPECT_TRUE(team.grab().save(folder + "/frmTeamMaint.png"));
+}
+
+} // namespace
