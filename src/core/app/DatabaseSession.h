@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/Session.h"
+
 #include <QString>
 #include <functional>
 
@@ -56,5 +58,26 @@ void CloseReportsDB();
 // Loads what belongs to the newly opened database: date order, empty date, options, current
 // standard and default favourite filter.
 void LoadDatabaseSettings();
+
+// Session values tied to the open database that its close resets. Operations that close the
+// database and open the same one again (repair, archive) give them back afterwards.
+struct HeldSessionValues {
+    QString stdTable;
+    qint32 athlete = 0;
+    qint32 meet = 0;
+    int athleteCount = 0;
+
+    static HeldSessionValues take() {
+        const Session& s = session();
+        return {s.gStdTable, s.gAthlete, s.gMeet, s.gAthleteCount};
+    }
+    void giveBack() const {
+        Session& s = session();
+        s.gStdTable = stdTable;
+        s.gAthlete = athlete;
+        s.gMeet = meet;
+        s.gAthleteCount = athleteCount;
+    }
+};
 
 } // namespace kvr::basUtil

@@ -47,26 +47,6 @@ void storeLastBackup(const QDate& day) {
     rs.update();
 }
 
-// Session values tied to the open database that the close for the archive resets; the same
-// database comes back, so they are given back to it.
-struct HeldSessionValues {
-    QString stdTable;
-    qint32 athlete = 0;
-    qint32 meet = 0;
-    int athleteCount = 0;
-
-    static HeldSessionValues take() {
-        const Session& s = session();
-        return {s.gStdTable, s.gAthlete, s.gMeet, s.gAthleteCount};
-    }
-    void giveBack() const {
-        Session& s = session();
-        s.gStdTable = stdTable;
-        s.gAthlete = athlete;
-        s.gMeet = meet;
-        s.gAthleteCount = athleteCount;
-    }
-};
 
 } // namespace
 
@@ -83,7 +63,7 @@ bool CheckBackupReminder(const BackupReminderHooks& hooks, const QDate& today) {
 
     // The database file is archived closed; the main window takes no commands until it is back.
     const QString path = s.gDBPath;
-    const HeldSessionValues held = HeldSessionValues::take();
+    const basUtil::HeldSessionValues held = basUtil::HeldSessionValues::take();
     if (hooks.setBusy) hooks.setBusy(true);
     basUtil::CloseCurrentDB();
     const bool archived = backup::SilentBackup(path);

@@ -185,25 +185,6 @@ void rebuildFile(const QString& path, const QString& scratch, const std::functio
     }
 }
 
-// Session values tied to the open database that its close resets; the same database comes back.
-struct HeldSessionValues {
-    QString stdTable;
-    qint32 athlete = 0;
-    qint32 meet = 0;
-    int athleteCount = 0;
-
-    static HeldSessionValues take() {
-        const Session& s = session();
-        return {s.gStdTable, s.gAthlete, s.gMeet, s.gAthleteCount};
-    }
-    void giveBack() const {
-        Session& s = session();
-        s.gStdTable = stdTable;
-        s.gAthlete = athlete;
-        s.gMeet = meet;
-        s.gAthleteCount = athleteCount;
-    }
-};
 
 // Opens the database at path again through the session, with its settings.
 bool reopen(const QString& path, const HeldSessionValues& held) {

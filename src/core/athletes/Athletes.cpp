@@ -1,5 +1,7 @@
 #include "core/athletes/Athletes.h"
 
+#include "core/app/CurrentSwimmer.h"
+
 #include "core/app/AppPaths.h"
 #include "core/app/DatabaseSession.h"
 #include "core/app/Session.h"
@@ -113,13 +115,7 @@ void SetCurrentAthlete(const AthleteRow& row) {
 
 void ClearCurrentAthlete() {
     Session& s = session();
-    s.gAthlete = 0;
-    s.gAthleteName.clear();
-    s.gAthleteFirst.clear();
-    s.gAthletePref.clear();
-    s.gAthleteSex.clear();
-    s.gAthleteBirth = s.gNoDate;
-    s.gAthleteAge = 0;
+    basUtil::ClearSwimmer();
     if (s.gDB) s.gAthleteCount = AthleteCount();
     basUtil::setMainCaption(QString());
 }
