@@ -5,7 +5,7 @@
 
 namespace kvr::archive {
 
-// Splits an item list or a file specification into names: a name in double quotes may hold
+// Splits an item list or a file pattern into names: a name in double quotes may hold
 // blanks, other names run up to the next blank. An empty pair of quotes gives an empty name.
 QStringList splitNameList(const QString& list);
 

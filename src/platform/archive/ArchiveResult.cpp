@@ -11,7 +11,7 @@ QString errorText(int c) {
     case code::BadArchive: return QStringLiteral("The file is not a ZIP archive or it is damaged.");
     case code::ArchiveNotFound: return QStringLiteral("The ZIP archive was not found.");
     case code::BadArguments: return QStringLiteral("The archive settings are missing or invalid.");
-    case code::NoMatch: return QStringLiteral("No member of the archive matches the file specification.");
+    case code::NoMatch: return QStringLiteral("No member of the archive matches the file pattern.");
     case code::NothingToDo: return QStringLiteral("None of the files to be added exists.");
     case code::WriteFailed: return QStringLiteral("A file could not be written.");
     case code::CannotCreate: return QStringLiteral("The archive could not be created.");

@@ -7,14 +7,14 @@
 namespace kvr::archive {
 
 // Result codes of the archive operations; 0 is success. Callers show the number in their messages
-// and test single codes (11: no member matched the file specification).
+// and test single codes (11: no member matched the file pattern).
 namespace code {
 constexpr int Ok = 0;
 constexpr int EntriesRefused = 1;   // some matching entries were refused; the others are extracted
 constexpr int BadArchive = 3;       // not a ZIP archive, or damaged
 constexpr int ArchiveNotFound = 9;  // no file at the archive path
 constexpr int BadArguments = 10;    // missing archive path, unknown action, comment too long
-constexpr int NoMatch = 11;         // no member matched the file specification (or the walk ended)
+constexpr int NoMatch = 11;         // no member matched the file pattern (or the walk ended)
 constexpr int NothingToDo = 12;     // none of the files to be added exists
 constexpr int WriteFailed = 14;     // a file could not be written (archive or extracted file)
 constexpr int CannotCreate = 15;    // the archive or its temporary file could not be created
