@@ -52,12 +52,18 @@ struct TableInfo {
     QList<FieldDef> fields;
     QList<IndexInfo> indexes;
     QHash<QString, int> ordinalOf; // lower-case field name -> ordinal
+    // Filled by buildLookup so the row statements are not rebuilt for every row.
+    QHash<QString, int> exactOrdinalOf; // field name as stored -> ordinal
+    QString quotedName;
+    QStringList quotedFields;
+    QString readRowSql;
 
     int ordinal(const QString& field) const; // -1 when unknown
     const IndexInfo* index(const QString& name) const;
     QVector<bool> primaryFields() const;
     TableDef toDef() const;
     void buildLookup();
+    const QString& quotedField(int ordinal) const { return quotedFields[ordinal]; }
 };
 
 } // namespace detail

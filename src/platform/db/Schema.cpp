@@ -409,7 +409,21 @@ void Database::Impl::rebuildTable(const TableInfo& old, const QList<FieldDef>& f
 // --- Rows ---
 
 qint64 Database::Impl::nextAutoNumber(const QString& table, const QString& field) {
-    {
+    if (db && !sqlite3_get_autocommit(db)) {
+        // Inside a transaction the write lock taken by the UPDATE keeps the counter ours until the
+        // SELECT; a plain UPDATE needs no statement journal, which RETURNING would open every time.
+        bool changed = false;
+        {
+            Stmt s(*this, QStringLiteral("UPDATE _kvr_autonum SET last = last + 1 WHERE tbl = ? AND fld = ?"));
+            s.bind(1, table).bind(2, field).step();
+            changed = sqlite3_changes(db) > 0;
+        }
+        if (changed) {
+            Stmt s(*this, QStringLiteral("SELECT last FROM _kvr_autonum WHERE tbl = ? AND fld = ?"));
+            s.bind(1, table).bind(2, field);
+            if (s.step()) return s.integer(0);
+        }
+    } else {
         Stmt s(*this, QStringLiteral("UPDATE _kvr_autonum SET last = last + 1 WHERE tbl = ? AND fld = ? RETURNING last"));
         s.bind(1, table).bind(2, field);
         if (s.step()) return s.integer(0);
@@ -420,17 +434,21 @@ qint64 Database::Impl::nextAutoNumber(const QString& table, const QString& field
 }
 
 qint64 Database::Impl::insertRow(const TableInfo& t, const QVector<QVariant>& values, const QVector<bool>& set) {
-    QStringList cols;
-    QStringList marks;
+    const bool built = !t.quotedName.isEmpty() && t.quotedFields.size() == t.fields.size();
+    QString cols;
+    QString marks;
     for (int i = 0; i < t.fields.size(); ++i)
         if (set.value(i)) {
-            cols << quoteId(t.fields[i].name);
-            marks << QStringLiteral("?");
+            if (!marks.isEmpty()) {
+                cols += QLatin1String(", ");
+                marks += QLatin1String(", ");
+            }
+            cols += built ? t.quotedField(i) : quoteId(t.fields[i].name);
+            marks += QLatin1Char('?');
         }
-    const QString sql = cols.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(t.name))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(quoteId(t.name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString table = built ? t.quotedName : quoteId(t.name);
+    const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols, marks);
     Stmt s(*this, sql);
     int n = 1;
     for (int i = 0; i < t.fields.size(); ++i)
@@ -441,11 +459,16 @@ qint64 Database::Impl::insertRow(const TableInfo& t, const QVector<QVariant>& va
 
 void Database::Impl::updateRow(const TableInfo& t, qint64 rowid, const QVector<QVariant>& values,
                                const QVector<bool>& set) {
-    QStringList assignments;
+    const bool built = !t.quotedName.isEmpty() && t.quotedFields.size() == t.fields.size();
+    QString assignments;
     for (int i = 0; i < t.fields.size(); ++i)
-        if (set.value(i)) assignments << quoteId(t.fields[i].name) + QStringLiteral(" = ?");
+        if (set.value(i)) {
+            if (!assignments.isEmpty()) assignments += QLatin1String(", ");
+            assignments += built ? t.quotedField(i) : quoteId(t.fields[i].name);
+            assignments += QLatin1String(" = ?");
+        }
     if (assignments.isEmpty()) return;
-    Stmt s(*this, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteId(t.name), assignments.join(QStringLiteral(", "))));
+    Stmt s(*this, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(built ? t.quotedName : quoteId(t.name), assignments));
     int n = 1;
     for (int i = 0; i < t.fields.size(); ++i)
         if (set.value(i)) s.bind(n++, values[i]);
@@ -455,15 +478,20 @@ void Database::Impl::updateRow(const TableInfo& t, qint64 rowid, const QVector<Q
 }
 
 void Database::Impl::deleteRow(const TableInfo& t, qint64 rowid) {
-    Stmt s(*this, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(t.name)));
+    const QString table = t.quotedName.isEmpty() ? quoteId(t.name) : t.quotedName;
+    Stmt s(*this, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table));
     s.bind(1, rowid).step();
     if (sqlite3_changes(db) == 0) fail(3167, QStringLiteral("Record is deleted."));
 }
 
 bool Database::Impl::readRow(const TableInfo& t, qint64 rowid, QVector<QVariant>* stored) {
-    QStringList cols;
-    for (const FieldDef& f : t.fields) cols << quoteId(f.name);
-    Stmt s(*this, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QStringLiteral(", ")), quoteId(t.name)));
+    QString sql = t.readRowSql;
+    if (t.readRowSql.isEmpty() || t.quotedFields.size() != t.fields.size()) {
+        QStringList cols;
+        for (const FieldDef& f : t.fields) cols << quoteId(f.name);
+        sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QStringLiteral(", ")), quoteId(t.name));
+    }
+    Stmt s(*this, sql);
     s.bind(1, rowid);
     if (!s.step()) return false;
     stored->resize(t.fields.size());

@@ -94,13 +94,14 @@ struct TableCursor::Impl {
     }
 
     // One lookup: the first row in the given direction that meets the conditions.
-    bool query(const QStringList& conditions, const QVariantList& params, int from, bool forward) {
+    // conditions: joined with " AND " already, or empty.
+    bool query(const QString& conditions, const QVariantList& params, int from, bool forward) {
         QString sql;
-        sql.reserve(selectHead.size() + 200);
+        sql.reserve(selectHead.size() + conditions.size() + 200);
         sql += selectHead;
         if (!conditions.isEmpty()) {
             sql += QLatin1String(" WHERE ");
-            sql += conditions.join(QLatin1String(" AND "));
+            sql += conditions;
         }
         sql += QLatin1String(" ORDER BY ");
         sql += orderBy(from, forward);
@@ -114,11 +115,17 @@ struct TableCursor::Impl {
         return true;
     }
 
-    void equalTo(int k, const QVariant& value, QStringList* conditions, QVariantList* params) const {
+    static void addCondition(QString* conditions, const QString& column, QLatin1String test) {
+        if (!conditions->isEmpty()) *conditions += QLatin1String(" AND ");
+        *conditions += column;
+        *conditions += test;
+    }
+
+    void equalTo(int k, const QVariant& value, QString* conditions, QVariantList* params) const {
         if (value.isNull()) {
-            *conditions << column(k) + QStringLiteral(" IS NULL");
+            addCondition(conditions, column(k), QLatin1String(" IS NULL"));
         } else {
-            *conditions << column(k) + QStringLiteral(" = ?");
+            addCondition(conditions, column(k), QLatin1String(" = ?"));
             *params << value;
         }
     }
@@ -141,18 +148,21 @@ struct TableCursor::Impl {
     bool locate(const QVector<QVariant>& keys, bool forward, bool inclusive, bool equalOnly = false) {
         const int n = keys.size();
         if (inclusive) {
-            QStringList conditions;
+            QString conditions;
             QVariantList params;
+            params.reserve(n);
             for (int k = 0; k < n; ++k) equalTo(k, keys[k], &conditions, &params);
             if (query(conditions, params, n, forward)) return true;
             if (equalOnly) return false;
         }
         for (int j = n - 1; j >= 0; --j) {
             for (const auto& [condition, bound] : beyond(j, keys[j], forward)) {
-                QStringList conditions;
+                QString conditions;
                 QVariantList params;
+                params.reserve(j + 1);
                 for (int k = 0; k < j; ++k) equalTo(k, keys[k], &conditions, &params);
-                conditions << condition;
+                if (!conditions.isEmpty()) conditions += QLatin1String(" AND ");
+                conditions += condition;
                 if (bound) params << keys[j];
                 if (query(conditions, params, j, forward)) return true;
             }

@@ -301,6 +301,9 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     if (aNull || bNull) return aNull && bNull;
     const int ta = a.typeId();
     const int tb = b.typeId();
+    if (ta == QMetaType::QString && tb == QMetaType::QString) // the usual case, without copies
+        return static_cast<const QString*>(a.constData())->compare(*static_cast<const QString*>(b.constData()),
+                                                                   Qt::CaseInsensitive) == 0;
     const auto isDate = [](int t) { return t == QMetaType::QDate || t == QMetaType::QDateTime; };
     if (isDate(ta) || isDate(tb)) {
         const QVariant sa = storageOf(a);
@@ -328,6 +331,8 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 // --- TableInfo ---
 
 int TableInfo::ordinal(const QString& field) const {
+    const auto exact = exactOrdinalOf.constFind(field);
+    if (exact != exactOrdinalOf.constEnd()) return *exact;
     const auto it = ordinalOf.constFind(field.toLower());
     return it == ordinalOf.constEnd() ? -1 : *it;
 }
@@ -357,7 +362,17 @@ TableDef TableInfo::toDef() const {
 
 void TableInfo::buildLookup() {
     ordinalOf.clear();
-    for (int i = 0; i < fields.size(); ++i) ordinalOf.insert(fields[i].name.toLower(), i);
+    exactOrdinalOf.clear();
+    quotedFields.clear();
+    for (int i = 0; i < fields.size(); ++i) {
+        ordinalOf.insert(fields[i].name.toLower(), i);
+        quotedFields << quoteId(fields[i].name);
+    }
+    // Exact names only where they agree with the case-insensitive lookup.
+    for (int i = 0; i < fields.size(); ++i)
+        if (ordinalOf.value(fields[i].name.toLower()) == i) exactOrdinalOf.insert(fields[i].name, i);
+    quotedName = quoteId(name);
+    readRowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(quotedFields.join(QStringLiteral(", ")), quotedName);
     for (IndexInfo& idx : indexes) {
         idx.ordinals.clear();
         for (const IndexField& f : idx.def.fields) idx.ordinals << ordinal(f.name);

@@ -375,6 +375,33 @@ TEST_F(DbTest, AutonumberBesideTheKeyIsAssignedAndNeverReused) {
               QStringLiteral("1,2,10,11"));
 }
 
+TEST_F(DbTest, AutonumbersInsideATransactionFollowOnAndARollbackUndoesThem) {
+    TableDef events;
+    events.name = QStringLiteral("tblEvents");
+    events.fields = {autoField(QStringLiteral("ID")), textField(QStringLiteral("Title"), 30, true)};
+    db->createTable(events);
+    auto add = [&] {
+        TableCursor c = db->openTable(QStringLiteral("tblEvents"));
+        c.addNew();
+        c.setValue(QStringLiteral("Title"), QStringLiteral("x"));
+        c.update();
+        return c.value(QStringLiteral("ID")).toInt();
+    };
+    EXPECT_EQ(add(), 1);
+    {
+        Transaction t(*db);
+        EXPECT_EQ(add(), 2);
+        EXPECT_EQ(add(), 3);
+        t.commit();
+    }
+    {
+        Transaction t(*db); // rolled back: its rows and its numbers are gone
+        EXPECT_EQ(add(), 4);
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM tblEvents")).toInt(), 3);
+    EXPECT_EQ(add(), 4);
+}
+
 TEST_F(DbTest, DefaultsFillFieldsLeftOut) {
     TableDef t;
     t.name = QStringLiteral("OPTIONS");
