@@ -1,5 +1,7 @@
 #include "platform/db/DatabaseImpl.h"
 
+#include "platform/base/VariantTypes.h"
+
 #include <QDateTime>
 #include <cmath>
 #include <limits>
@@ -64,27 +66,6 @@ QVariant parseDateText(const QString& text) {
     }
     return {};
 }
-
-bool isIntegerType(int id) {
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isNumberType(int id) { return isIntegerType(id) || id == QMetaType::Double || id == QMetaType::Float; }
 
 qint64 roundToInteger(double d) {
     if (!std::isfinite(d) || d > 9.2e18 || d < -9.2e18)

@@ -1,5 +1,7 @@
 #include "platform/report/FieldFormat.h"
 
+#include "platform/base/VariantTypes.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
@@ -10,27 +12,8 @@ namespace {
 
 const QDate kEmptyDate(1900, 1, 1);
 
-bool isNumeric(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
+// Numbers, and Booleans, which print and compare as numbers.
+bool isNumeric(const QVariant& v) { return isNumberType(v.typeId()) || v.typeId() == QMetaType::Bool; }
 
 bool isDate(const QVariant& v) {
     return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;

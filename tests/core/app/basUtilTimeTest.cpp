@@ -143,7 +143,30 @@ struct ParseCase {
     const char* message;
 };
 
-TEST_F(TimeValuesTest, ParseEntryTimeAcceptsTimesMarksAndNoTime) {
+// Runs a time parser over a table of cases: its answer, every value it writes back, and its box.
+class ParseTimeTest : public TimeValuesTest {
+protected:
+    using TimeParser = bool (*)(QString&, qint32&, QString&, QString&, quint8, quint8&);
+    template <std::size_t N> void checkParses(TimeParser parse, const ParseCase (&cases)[N]) {
+        for (const ParseCase& c : cases) {
+            SCOPED_TRACE(c.typed);
+            script().clear();
+            QString text = q(c.typed);
+            qint32 score = c.scoreIn;
+            QString ex = q(c.exIn), course = q(c.courseIn);
+            quint8 status = c.statusIn;
+            EXPECT_EQ(parse(text, score, ex, course, c.stroke, status), c.accepted);
+            EXPECT_EQ(score, c.score);
+            EXPECT_EQ(ex, q(c.ex));
+            EXPECT_EQ(course, q(c.course));
+            EXPECT_EQ(status, c.status);
+            EXPECT_EQ(text, q(c.text));
+            EXPECT_EQ(shownMessage(), q(c.message));
+        }
+    }
+};
+
+TEST_F(ParseTimeTest, ParseEntryTimeAcceptsTimesMarksAndNoTime) {
     const ParseCase cases[] = {
         {"x1:02.3y", 1, 0, 0, "", "", true, 6230, "X", "Y", 0, "01:02.30", ""},
         {"7.99", 1, 0, 0, "", "", false, 0, "", "", 0, "00:07.99", "Time entered is too low."},
@@ -163,24 +186,10 @@ TEST_F(TimeValuesTest, ParseEntryTimeAcceptsTimesMarksAndNoTime) {
         {"XY", 1, 0, 0, "", "", false, 0, "X", "Y", 0, "", "Time entered is too low."},
         {"NS", 1, 0, 0, "", "", false, 0, "", "S", 0, "N", ""},
     };
-    for (const ParseCase& c : cases) {
-        SCOPED_TRACE(c.typed);
-        script().clear();
-        QString text = q(c.typed);
-        qint32 score = c.scoreIn;
-        QString ex = q(c.exIn), course = q(c.courseIn);
-        quint8 status = c.statusIn;
-        EXPECT_EQ(ParseEntryTime(text, score, ex, course, c.stroke, status), c.accepted);
-        EXPECT_EQ(score, c.score);
-        EXPECT_EQ(ex, q(c.ex));
-        EXPECT_EQ(course, q(c.course));
-        EXPECT_EQ(status, c.status);
-        EXPECT_EQ(text, q(c.text));
-        EXPECT_EQ(shownMessage(), q(c.message));
-    }
+    checkParses(ParseEntryTime, cases);
 }
 
-TEST_F(TimeValuesTest, ParseResultTimeAcceptsTimesAndStatusWords) {
+TEST_F(ParseTimeTest, ParseResultTimeAcceptsTimesAndStatusWords) {
     const ParseCase cases[] = {
         {"dq", 1, 0, 777, "", "Y", true, 0, "", "", 5, "DQ", ""},
         {"DNS", 1, 0, 0, "", "", true, 0, "", "", 2, "DNS", ""},
@@ -197,21 +206,7 @@ TEST_F(TimeValuesTest, ParseResultTimeAcceptsTimesAndStatusWords) {
         {"", 1, 0, 777, "", "Y", false, 777, "", "Y", 0, "", ""}, // nothing changed
         {"1:02.34", 1, 3, 777, "", "Y", true, 0, "", "", 3, "1:02.34", ""}, // status passed in
     };
-    for (const ParseCase& c : cases) {
-        SCOPED_TRACE(c.typed);
-        script().clear();
-        QString text = q(c.typed);
-        qint32 score = c.scoreIn;
-        QString ex = q(c.exIn), course = q(c.courseIn);
-        quint8 status = c.statusIn;
-        EXPECT_EQ(ParseResultTime(text, score, ex, course, c.stroke, status), c.accepted);
-        EXPECT_EQ(score, c.score);
-        EXPECT_EQ(ex, q(c.ex));
-        EXPECT_EQ(course, q(c.course));
-        EXPECT_EQ(status, c.status);
-        EXPECT_EQ(text, q(c.text));
-        EXPECT_EQ(shownMessage(), q(c.message));
-    }
+    checkParses(ParseResultTime, cases);
 }
 
 TEST_F(TimeValuesTest, ScoreOrCodeTextShowsOneResult) {
