@@ -4,8 +4,8 @@
 // results.
 
 #include "core/app/AppPaths.h"
-#include "core/app/DatabaseSession.h"
-#include "core/app/RecentDatabases.h"
+#include "core/session/DatabaseSession.h"
+#include "core/session/RecentDatabases.h"
 #include "core/app/Session.h"
 #include "core/schema/SystemDatabase.h"
 #include "platform/db/Database.h"

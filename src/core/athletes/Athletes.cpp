@@ -1,9 +1,9 @@
 #include "core/athletes/Athletes.h"
 
-#include "core/app/CurrentSwimmer.h"
+#include "core/session/CurrentSwimmer.h"
 
 #include "core/app/AppPaths.h"
-#include "core/app/DatabaseSession.h"
+#include "core/session/DatabaseSession.h"
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"

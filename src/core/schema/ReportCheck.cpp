@@ -7,7 +7,7 @@
 #include "core/app/basErrors.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/UserTables.h"
-#include "core/workouts/engine/WorkoutTables.h"
+#include "core/schema/WorkoutTables.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 

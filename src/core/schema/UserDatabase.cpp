@@ -4,7 +4,7 @@
 #include "core/app/Session.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/StandardsTables.h"
-#include "core/workouts/engine/WorkoutTables.h"
+#include "core/schema/WorkoutTables.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QCoreApplication>

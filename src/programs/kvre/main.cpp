@@ -1,4 +1,4 @@
-#include "core/app/SingleInstance.h"
+#include "core/session/SingleInstance.h"
 #include "platform/prompt/QtPrompt.h"
 #include "ui/app/ProgramStart.h"
 #include "ui/app/frmMDI.h"

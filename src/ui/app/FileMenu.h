@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/Repair.h"
+#include "core/session/Repair.h"
 
 #include <QString>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "ui/app/ProgramStart.h"
 
 #include "core/app/AppPaths.h"
-#include "core/app/Repair.h"
-#include "core/app/SingleInstance.h"
+#include "core/session/Repair.h"
+#include "core/session/SingleInstance.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmMDI.h"
 #include "ui/app/frmSystem.h"

@@ -1,7 +1,7 @@
 #include "ui/app/frmConvt.h"
 
-#include "core/app/ConversionSettings.h"
-#include "core/app/Options.h"
+#include "core/session/ConversionSettings.h"
+#include "core/session/Options.h"
 #include "core/app/Session.h"
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"

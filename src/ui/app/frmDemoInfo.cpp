@@ -1,6 +1,6 @@
 #include "ui/app/frmDemoInfo.h"
 
-#include "core/app/CurrentSwimmer.h"
+#include "core/session/CurrentSwimmer.h"
 #include "core/app/Session.h"
 #include "platform/help/HelpKey.h"
 #include "ui/app/frmLogin.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/SampleDatabase.h"
+#include "core/session/SampleDatabase.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "ui/app/frmDirectories.h"
 
-#include "core/app/FavoriteFolders.h"
+#include "core/session/FavoriteFolders.h"
 #include "core/app/Session.h"
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"

@@ -1,7 +1,7 @@
 #include "ui/app/frmLogin.h"
 
-#include "core/app/CurrentSwimmer.h"
-#include "core/app/DatabaseSession.h"
+#include "core/session/CurrentSwimmer.h"
+#include "core/session/DatabaseSession.h"
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "platform/grid/Twips.h"

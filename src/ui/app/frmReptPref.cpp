@@ -1,6 +1,6 @@
 #include "ui/app/frmReptPref.h"
 
-#include "core/app/ReportPreferences.h"
+#include "core/session/ReportPreferences.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
 #include "platform/grid/Twips.h"

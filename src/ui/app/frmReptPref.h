@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/PrinterMemory.h"
+#include "core/session/PrinterMemory.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "ui/app/frmSetup.h"
 
 #include "core/app/AppPaths.h"
-#include "core/app/DatabaseSession.h"
-#include "core/app/RecentDatabases.h"
+#include "core/session/DatabaseSession.h"
+#include "core/session/RecentDatabases.h"
 #include "core/app/Session.h"
 #include "core/app/StatusText.h"
 #include "core/schema/ReportTables.h"

@@ -1,6 +1,6 @@
 #include "ui/app/frmSystem.h"
 
-#include "core/app/SystemOptions.h"
+#include "core/session/SystemOptions.h"
 #include "core/results/Ranking.h"
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"

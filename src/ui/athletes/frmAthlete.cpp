@@ -1,6 +1,6 @@
 #include "ui/athletes/frmAthlete.h"
 
-#include "core/app/DatabaseSession.h"
+#include "core/session/DatabaseSession.h"
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"

@@ -2,7 +2,7 @@
 
 #include "core/reports/ReportsTestSupport.h"
 
-#include "core/app/DatabaseSession.h"
+#include "core/session/DatabaseSession.h"
 #include "core/athletes/AthleteRecord.h"
 #include "core/athletes/Athletes.h"
 

@@ -1,6 +1,6 @@
 #include "ReportsTestSupport.h"
 
-#include "core/app/CourseConversion.h"
+#include "core/results/CourseConversion.h"
 #include "core/reports/engine/ProofTime.h"
 #include "core/reports/engine/ReportText.h"
 

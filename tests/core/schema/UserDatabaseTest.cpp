@@ -1,7 +1,7 @@
 #include "core/app/AppPaths.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/UserTables.h"
-#include "core/workouts/engine/WorkoutTables.h"
+#include "core/schema/WorkoutTables.h"
 #include "platform/db/RowSet.h"
 
 #include "SchemaTestSupport.h"

@@ -1,9 +1,9 @@
 #include "ui/app/FileMenu.h"
 
 #include "core/app/AppPaths.h"
-#include "core/app/DatabaseSession.h"
+#include "core/session/DatabaseSession.h"
 #include "core/app/Session.h"
-#include "core/app/RecentDatabases.h"
+#include "core/session/RecentDatabases.h"
 #include "support/TestEnv.h"
 
 #include <QFile>

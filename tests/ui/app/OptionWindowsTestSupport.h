@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/Options.h"
+#include "core/session/Options.h"
 #include "core/results/ResultsTestSupport.h"
 
 #include <QAbstractButton>

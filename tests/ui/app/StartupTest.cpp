@@ -1,6 +1,6 @@
 #include "StartupSupport.h"
 
-#include "core/app/SingleInstance.h"
+#include "core/session/SingleInstance.h"
 #include "platform/db/RowSet.h"
 #include "platform/grid/Twips.h"
 #include "ui/app/MainMenu.h"

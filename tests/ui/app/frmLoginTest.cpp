@@ -1,7 +1,7 @@
 #include "StartupSupport.h"
 
-#include "core/app/CurrentSwimmer.h"
-#include "core/app/Options.h"
+#include "core/session/CurrentSwimmer.h"
+#include "core/session/Options.h"
 #include "core/app/basUtil.h"
 #include "platform/db/RowSet.h"
 #include "platform/grid/Twips.h"

@@ -1,5 +1,5 @@
 #include "OptionWindowsTestSupport.h"
-#include "core/app/PrinterMemory.h"
+#include "core/session/PrinterMemory.h"
 #include "ui/app/frmReptPref.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "core/reports/engine/ProofTime.h"
 
-#include "core/app/CourseConversion.h"
+#include "core/results/CourseConversion.h"
 #include "core/app/Session.h"
 #include "core/app/VbRuntime.h"
 #include "core/app/basUtil.h"

@@ -1,0 +1,25 @@
+#include "core/session/OptionsRow.h"
+
+#include "core/session/Options.h"
+#include "core/app/Session.h"
+#include "platform/base/Error.h"
+#include "platform/db/Database.h"
+
+namespace kvr::basUtil {
+
+db::TableCursor OpenOptionsRow() {
+    Session& s = session();
+    if (!s.gDB || !s.gDB->isOpen())
+        throw Error(91, QStringLiteral("Object variable or With block variable not set"));
+    db::TableCursor row = s.gDB->openTable(QStringLiteral("OPTIONS"));
+    if (row.recordCount() == 0) {
+        // Never expected once a database is open; the row of defaults keeps the windows usable.
+        GetOptions();
+        row = s.gDB->openTable(QStringLiteral("OPTIONS"));
+        if (row.recordCount() == 0) throw Error(err::NoCurrentRecord, QStringLiteral("No current record."));
+    }
+    row.moveFirst();
+    return row;
+}
+
+} // namespace kvr::basUtil

@@ -1,0 +1,263 @@
+#include "core/session/RecentDatabases.h"
+
+#include "core/app/AppPaths.h"
+#include "core/session/DatabaseSession.h"
+#include "core/app/Session.h"
+#include "core/app/VbRuntime.h"
+#include "core/app/basErrors.h"
+#include "core/schema/UserTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kvr::basUtil {
+
+namespace {
+
+// Sizes of the Settings fields.
+constexpr int kFullNameSize = 80;
+constexpr int kShortNameSize = 20;
+constexpr int kStandardFileSize = 8;
+constexpr int kRecentCount = 5;
+
+const QString kNewestFirst = QStringLiteral("SELECT * FROM Settings ORDER BY Date DESC, rowid DESC");
+
+// The system database: the session's shared handle, or the file opened shared for this use.
+std::shared_ptr<db::Database> systemDb() {
+    Session& s = session();
+    if (s.gSysDB && s.gSysDB->isOpen()) return s.gSysDB;
+    return db::Database::open(AppPaths::programFile(QStringLiteral("KVR-Esys.mdb")), db::OpenMode::Shared);
+}
+
+bool fileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+} // namespace
+
+bool ValidDBName(const QString& name, int maximum) {
+    if (vb::Trim(name).isEmpty()) return false;
+    static const QString refusedCharacters = QStringLiteral("\"'/\\:|");
+    bool clean = true;
+    for (const QChar c : name)
+        if (refusedCharacters.contains(c)) clean = false;
+    if (name.size() <= maximum && clean) return true;
+    MsgBox(QStringLiteral("The database name can not be longer than ") + QString::number(maximum) +
+               QStringLiteral(" characters") + QLatin1Char('\r') +
+               QStringLiteral("and can not include quotes, apostrophes, slashes or colons."),
+           mb::OKOnly, kAppTitle);
+    return false;
+}
+
+QString CheckChosenDatabaseFile(const QString& chosen, bool& askAgain) {
+    askAgain = false;
+    if (chosen.isEmpty()) return {};
+    const QString upper = chosen.toUpper();
+    if (!upper.endsWith(QStringLiteral("MDB"))) {
+        MsgBox(QStringLiteral("Not a valid filename: ") + upper, mb::OKOnly, kAppTitle);
+        return {};
+    }
+    const QString title = QFileInfo(chosen).fileName();
+    const qsizetype point = title.indexOf(QLatin1Char('.'));
+    if (point < 0) {
+        MsgBox(QStringLiteral("Not a valid validfilename: ") + upper, mb::OKOnly, kAppTitle);
+        return {};
+    }
+    if (!ValidDBName(title.left(point), kMaxDbNameLength)) {
+        askAgain = true;
+        return {};
+    }
+    return chosen;
+}
+
+QString GetRVFileName() {
+    for (;;) {
+        FileDialogSpec spec;
+        spec.title = QStringLiteral("Open Existing or Create New Database");
+        spec.folder = session().gDataDir;
+        spec.filters = QStringList{QStringLiteral("KVR-E Database files (*.mdb)")};
+        // The chooser must accept the name of a file that does not exist yet.
+        const QString chosen = prompt().openOrCreateFile(spec);
+        if (chosen.isEmpty()) return {};
+        bool askAgain = false;
+        const QString path = CheckChosenDatabaseFile(chosen, askAgain);
+        if (!askAgain) return path;
+    }
+}
+
+bool CreateDatabaseFile(const QString& path) {
+    Session& s = session();
+    const std::shared_ptr<db::Database> previous = s.gDB;
+    const QString previousPath = s.gDBPath;
+    const bool previousOpen = s.gDBOpen;
+    const bool existed = QFileInfo::exists(path);
+
+    // The creator makes the new file the session's database; the open database is put back after
+    // it, and the new file is opened through OpenLocalDB like any other.
+    auto restore = [&] {
+        if (s.gDB && s.gDB != previous) {
+            try {
+                s.gDB->close();
+            } catch (...) {
+            }
+        }
+        s.gDB = previous;
+        s.gDBOpen = previousOpen;
+    };
+    auto removeHalfMade = [&] {
+        if (!existed) QFile::remove(path);
+    };
+
+    int lastNumber = -1;
+    for (;;) {
+        try {
+            const bool ok = basSetup::CreateNewDatabase(path);
+            restore();
+            if (ok) {
+                s.gDBPath = path;
+                return true;
+            }
+            // The failing creator has said what went wrong.
+            removeHalfMade();
+            s.gDBPath = previousPath;
+            return false;
+        } catch (const std::exception& e) {
+            restore();
+            removeHalfMade();
+            const Error error = basErrors::toError(e);
+            const int answer =
+                basErrors::HandleAtExit(QStringLiteral("frmMDI.OpenNewDatabase"), error, error.number() == lastNumber);
+            lastNumber = error.number();
+            if (answer == basErrors::Retry) continue;
+            s.gDBPath = previousPath;
+            return false;
+        }
+    }
+}
+
+bool SaveLastDatabase() {
+    Session& s = session();
+    if (vb::Trim(s.gDBPath).isEmpty()) return false;
+    if (s.gDBPath.size() > kFullNameSize) {
+        MsgBox(QStringLiteral("The database path is longer than %1 characters, so it can not be added to the list "
+                              "of recent databases.")
+                   .arg(kFullNameSize),
+               mb::OKOnly, kAppTitle);
+        return false;
+    }
+    return basErrors::guarded(
+        QStringLiteral("basUtil.SaveLastDatabase"),
+        [&] {
+            const std::shared_ptr<db::Database> sys = systemDb();
+            const QString path = s.gDBPath;
+            db::Transaction transaction(*sys);
+            db::RowSet rows = sys->openRowSet(kNewestFirst);
+            // File names differ by letter case on this system, so the path is compared exactly.
+            const bool found = rows.recordCount() > 0 && rows.findFirst([&](const db::RowSet& r) {
+                return r.value(QStringLiteral("FullName")).toString() == path;
+            });
+            if (found) {
+                rows.edit();
+            } else {
+                rows.addNew();
+                rows.setValue(QStringLiteral("FullName"), path);
+                rows.setValue(QStringLiteral("ShortName"), s.gDBName.left(kShortNameSize));
+            }
+            // A name too long for the field would be a wrong name; none is remembered instead.
+            rows.setValue(QStringLiteral("StandardFile"),
+                          s.gStdTable.size() <= kStandardFileSize ? s.gStdTable : QString());
+            // Dates are kept to the second: a database switched to within the same second as the
+            // one before still has to be the newest row.
+            QDateTime stamp = QDateTime::currentDateTime();
+            const QDateTime newestOther =
+                sys->scalar(QStringLiteral("SELECT MAX(Date) FROM Settings WHERE FullName <> ? COLLATE BINARY"), {path})
+                    .toDateTime();
+            if (newestOther.isValid() && newestOther >= stamp.addMSecs(-stamp.time().msec()))
+                stamp = newestOther.addSecs(1);
+            rows.setValue(QStringLiteral("Date"), stamp);
+            rows.update();
+
+            db::RowSet all = sys->openRowSet(kNewestFirst);
+            if (all.recordCount() > kRecentCount) {
+                all.moveLast();
+                while (all.recordCount() > kRecentCount) {
+                    all.deleteRow();
+                    all.moveLast();
+                }
+            }
+            transaction.commit();
+            return true;
+        },
+        [] { return false; });
+}
+
+RecentDatabaseList GetLastDatabase() {
+    Session& s = session();
+    RecentDatabaseList list;
+    const bool open = s.gDB && s.gDBOpen;
+    // With no database open the session takes nothing from an empty or unreadable list; an open
+    // database keeps its own path, name and standard.
+    auto clearing = [&] {
+        if (open) return;
+        s.gDBPath.clear();
+        s.gStdTable.clear();
+        s.gDBName.clear();
+        s.gDBOpen = false;
+    };
+    try {
+        const std::shared_ptr<db::Database> sys = systemDb();
+        db::RowSet rows = sys->openRowSet(kNewestFirst);
+        if (rows.recordCount() == 0) {
+            clearing();
+            return list;
+        }
+        list.showSeparator = true;
+        QString newestStandard;
+        rows.moveFirst();
+        while (!rows.eof()) {
+            const QString full = rows.value(QStringLiteral("FullName")).toString();
+            if (!fileExists(full)) {
+                rows.deleteRow();
+                rows.moveNext();
+                continue;
+            }
+            if (list.files.isEmpty()) newestStandard = rows.value(QStringLiteral("StandardFile")).toString();
+            if (list.files.size() < kRecentCount) list.files << full;
+            rows.moveNext();
+        }
+        if (list.files.isEmpty()) {
+            clearing();
+            return list;
+        }
+        if (!open) {
+            s.gDBPath = list.files.first();
+            s.gStdTable = newestStandard;
+        }
+    } catch (const std::exception&) {
+        clearing();
+    }
+    return list;
+}
+
+bool CheckRecentFile(const QString& path) {
+    if (fileExists(path)) return true;
+    MsgBox(QStringLiteral("That file no longer exists."), mb::OKOnly, kAppTitle);
+    return false;
+}
+
+std::optional<QString> RememberedStandard(const QString& path) {
+    try {
+        const std::shared_ptr<db::Database> sys = systemDb();
+        return sys
+            ->scalar(QStringLiteral("SELECT StandardFile FROM Settings WHERE FullName = ? COLLATE BINARY "
+                                    "ORDER BY Date DESC LIMIT 1"),
+                     {path})
+            .toString();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace kvr::basUtil

@@ -1,0 +1,322 @@
+#include "core/session/Repair.h"
+
+#include "core/app/AppPaths.h"
+#include "core/session/DatabaseSession.h"
+#include "core/app/Session.h"
+#include "core/app/StatusText.h"
+#include "core/app/VbRuntime.h"
+#include "core/app/basErrors.h"
+#include "core/results/Ranking.h"
+#include "core/schema/ReportTables.h"
+#include "core/workouts/engine/WorkoutNotes.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <limits>
+#include <unistd.h>
+
+namespace kvr::basUtil {
+
+namespace {
+
+const QString kSource = QStringLiteral("basUtil.RepairDB");
+const QString CR = QStringLiteral("\r");
+
+// The statements that remove what belongs to swimmers who no longer exist; relay rows stay.
+const char* const kOrphanDeletes[] = {
+    "DELETE FROM RESULT WHERE I_R = 'I' AND NOT EXISTS (SELECT * FROM ATHLETE AS A WHERE RESULT.Athlete = A.Athlete)",
+    "DELETE FROM ATHINFO WHERE NOT EXISTS (SELECT * FROM ATHLETE AS A WHERE ATHINFO.Athlete = A.Athlete)",
+    "DELETE FROM ENTRY WHERE I_R = 'I' AND NOT EXISTS (SELECT * FROM ATHLETE AS A WHERE ENTRY.Athlete = A.Athlete)",
+};
+
+// Lets the wait window paint; the main window is busy, so no command can reach the closed file.
+void letEventsThrough() {
+    for (int i = 0; i < 2; ++i) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// Removes a plain file; anything else at that path is left for the next step to refuse.
+void removeFileQuietly(const QString& path) {
+    if (QFileInfo(path).isFile()) QFile::remove(path);
+}
+
+void syncPath(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// True when the closed file opens and passes the integrity check; the open's errors are thrown.
+bool passesCheck(const QString& path) {
+    std::shared_ptr<db::Database> database = db::Database::open(path, db::OpenMode::Exclusive);
+    const bool ok = database->integrityCheck();
+    database->close();
+    return ok;
+}
+
+// Refuses a copy that does not open as a database of ours or does not pass the integrity check.
+void prove(const QString& copy) {
+    std::shared_ptr<db::Database> database = db::Database::open(copy, db::OpenMode::Exclusive);
+    QString report;
+    const bool ok = IsValidDatabase(*database) && database->integrityCheck(&report);
+    database->close();
+    if (!ok)
+        throw Error(err::UnrecognisedDatabase,
+                    QStringLiteral("The repaired copy of the database is damaged. ") + report);
+}
+
+// Copies the rows of one table that can be read; rows the copy refuses are left out.
+void copyRows(db::Database& source, db::Database& target, const db::TableDef& def) {
+    QStringList columns;
+    for (const db::FieldDef& f : def.fields) columns << quoted(f.name);
+    if (columns.isEmpty()) return;
+    const QString list = columns.join(QStringLiteral(", "));
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(quoted(def.name), list, marks.join(QStringLiteral(", ")));
+    db::Transaction transaction(target);
+    try {
+        db::RowSet rows = source.openRowSet(QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(def.name)));
+        for (; !rows.eof(); rows.moveNext()) {
+            db::Params values;
+            for (qsizetype i = 0; i < columns.size(); ++i) values << rows.value(int(i));
+            try {
+                target.execute(insert, values);
+            } catch (const Error&) {
+            }
+        }
+    } catch (const Error&) {
+        // The rest of a damaged table cannot be read; what was read is kept.
+    }
+    transaction.commit();
+}
+
+// Writes what can be read of source into the new file destination: each table with its
+// definition and readable rows, then the relations the copied rows satisfy.
+void salvage(const QString& source, const QString& destination) {
+    std::shared_ptr<db::Database> from = db::Database::open(source, db::OpenMode::Shared);
+    std::shared_ptr<db::Database> to = db::Database::create(destination);
+    for (const QString& table : from->tableNames()) {
+        db::TableDef def;
+        try {
+            def = from->tableDef(table);
+            to->createTable(def);
+        } catch (const Error&) {
+            continue;
+        }
+        copyRows(*from, *to, def);
+    }
+    QList<db::RelationDef> relations;
+    try {
+        relations = from->relations();
+    } catch (const Error&) {
+    }
+    for (const db::RelationDef& relation : std::as_const(relations)) {
+        try {
+            to->createRelation(relation);
+        } catch (const Error&) {
+            // Rows without their parent: the open of the database offers to mend this relation.
+        }
+    }
+    to->close();
+    from->close();
+}
+
+// Puts copy in place of target in one step, so that target is always a whole database. Across
+// file systems the copy is first written beside target and renamed there.
+void replaceFile(const QString& copy, const QString& target) {
+    namespace fs = std::filesystem;
+    const fs::path from(QFile::encodeName(copy).toStdString());
+    const fs::path to(QFile::encodeName(target).toStdString());
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec == std::errc::cross_device_link) {
+        QFile in(copy);
+        QSaveFile out(target);
+        bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
+        while (ok && !in.atEnd()) {
+            const QByteArray block = in.read(1 << 20);
+            ok = !block.isEmpty() && out.write(block) == block.size();
+        }
+        if (!ok) out.cancelWriting();
+        ec = ok && out.commit() ? std::error_code() : std::make_error_code(std::errc::io_error);
+        if (!ec) QFile::remove(copy);
+    }
+    if (ec) throw Error(err::PathFileAccess, QStringLiteral("Path/File access error"));
+    syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
+
+// Writes the repaired and compacted copy of the closed file path to the scratch file, proves it
+// and puts it in place of path. The original is untouched until the rename; on an error the
+// scratch file is removed and the error thrown.
+void rebuildFile(const QString& path, const QString& scratch, const std::function<void(RepairStep)>& reached,
+                 const std::function<void(const QString&)>& status) {
+    try {
+        if (status) status(QStringLiteral("Repairing Database..."));
+        const bool damaged = !passesCheck(path);
+        // A copy left by an interrupted run goes first.
+        removeFileQuietly(scratch);
+        if (status) status(QStringLiteral("Compacting Database..."));
+        if (damaged)
+            salvage(path, scratch);
+        else
+            db::Database::compact(path, scratch);
+        prove(scratch);
+        syncPath(scratch, O_RDWR);
+        if (reached) reached(RepairStep::CopyWritten);
+        replaceFile(scratch, path);
+    } catch (...) {
+        removeFileQuietly(scratch);
+        throw;
+    }
+}
+
+
+// Opens the database at path again through the session, with its settings.
+bool reopen(const QString& path, const HeldSessionValues& held) {
+    session().gDBPath = path;
+    if (!OpenLocalDB()) return false;
+    held.giveBack();
+    LoadDatabaseSettings();
+    return true;
+}
+
+} // namespace
+
+QString RepairScratchPath() { return AppPaths::programFile(QStringLiteral("KVRNEW.MDB")); }
+
+qint32 FreeDiskSpace(const QString& folder) {
+    constexpr qint32 kUnknown = 2000000000;
+    const QStorageInfo storage(folder);
+    if (!storage.isValid() || !storage.isReady()) return kUnknown;
+    const qint64 bytes = storage.bytesAvailable();
+    if (bytes < 0 || bytes > std::numeric_limits<qint32>::max()) return kUnknown;
+    return qint32(bytes);
+}
+
+bool RepairDB(const RepairHooks& hooks) {
+    Session& s = session();
+    if (!s.gDB || !s.gDB->isOpen() || s.gDBPath.isEmpty()) return false;
+    const QString path = s.gDBPath;
+    const QString programFolder = AppPaths::programFolder();
+    const auto reached = [&](RepairStep step) {
+        if (hooks.reached) hooks.reached(step);
+    };
+    const auto wait = [&](bool shown) {
+        if (hooks.showWait) hooks.showWait(shown);
+    };
+    const auto status = [&](const QString& text) {
+        showStatusText(text);
+        letEventsThrough();
+    };
+
+    // Room for the copy is measured before anything changes, so a refusal leaves the database
+    // open and as it was.
+    const qint32 freeBytes = hooks.freeDiskSpace ? hooks.freeDiskSpace(programFolder) : FreeDiskSpace(programFolder);
+    const double freeKb = vb::roundHalfEven(double(freeBytes) / 1024.0);
+    const double sizeKb = vb::roundHalfEven(double(QFileInfo(path).size()) / 1024.0);
+    if (freeKb - sizeKb < 1000) {
+        MsgBox(QStringLiteral("There are ") + vb::Format(freeKb, QStringLiteral("#,##0")) +
+                   QStringLiteral(" Kbytes of disk space left on ") + QStorageInfo(programFolder).rootPath() + CR +
+                   CR + QStringLiteral("This operation will need at least ") +
+                   vb::Format(sizeKb, QStringLiteral("#,##0")) + QStringLiteral(" Kbytes for temporary files.") +
+                   CR + CR +
+                   QStringLiteral("There is not enough extra disk space available to optimize/repair this database."),
+               mb::OKOnly);
+        return false;
+    }
+
+    basErrors::ErrorExit exit(kSource);
+    try {
+        for (const char* sql : kOrphanDeletes) exit.step([&] { s.gDB->execute(QString::fromLatin1(sql)); });
+    } catch (const basErrors::ErrorExit::LeaveProcedure&) {
+        return false;
+    }
+    reached(RepairStep::OrphansDeleted);
+
+    if (hooks.setBusy) hooks.setBusy(true);
+    const HeldSessionValues held = HeldSessionValues::take();
+    CloseCurrentDB();
+    reached(RepairStep::Closed);
+    wait(true);
+
+    // The file is repaired and compacted into the scratch copy; on any failure the original stays.
+    const QString scratch = RepairScratchPath();
+    bool rebuilt = false;
+    int lastNumber = -1;
+    for (;;) {
+        try {
+            rebuildFile(path, scratch, hooks.reached, status);
+            rebuilt = true;
+            break;
+        } catch (const std::exception& e) {
+            const Error error = basErrors::toError(e);
+            const int answer = basErrors::HandleAtExit(kSource, error, error.number() == lastNumber);
+            lastNumber = error.number();
+            if (answer != basErrors::Retry) break;
+        }
+    }
+    if (!rebuilt) {
+        status(QStringLiteral("Opening Files..."));
+        reopen(path, held);
+        wait(false);
+        if (hooks.setBusy) hooks.setBusy(false);
+        return false;
+    }
+    reached(RepairStep::Replaced);
+
+    basSetup::RebuildReportsDB();
+    status(QStringLiteral("Opening Files..."));
+    if (!reopen(path, held)) {
+        wait(false);
+        if (hooks.setBusy) hooks.setBusy(false);
+        return false;
+    }
+    reached(RepairStep::Reopened);
+
+    status(QStringLiteral("Compacting Workout Notes..."));
+    basErrors::guarded(kSource, [] { basDKUtil::CompactNotesFile(true); }, [] {});
+
+    status(QStringLiteral("Reranking Individual Results..."));
+    AddRank(hooks.SSPProgress);
+    reached(RepairStep::Ranked);
+    wait(false);
+    if (hooks.setBusy) hooks.setBusy(false);
+
+    MsgBox(QStringLiteral("Database Optimization Completed."), mb::OKOnly);
+    return true;
+}
+
+bool RepairDatabaseFile(const QString& path) {
+    const QString scratch = RepairScratchPath();
+    try {
+        if (passesCheck(path)) return true;
+        removeFileQuietly(scratch);
+        salvage(path, scratch);
+        prove(scratch);
+        syncPath(scratch, O_RDWR);
+        replaceFile(scratch, path);
+        return true;
+    } catch (const std::exception&) {
+        removeFileQuietly(scratch);
+        return false;
+    }
+}
+
+void InstallRepairHook() { setRepairHook(RepairDatabaseFile); }
+
+} // namespace kvr::basUtil

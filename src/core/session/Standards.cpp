@@ -1,0 +1,199 @@
+#include "core/session/Standards.h"
+
+#include "core/app/Session.h"
+#include "core/app/VbRuntime.h"
+#include "core/app/basErrors.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
+#include "platform/db/TableCursor.h"
+
+namespace kvr::basUtil {
+
+namespace {
+
+constexpr int kDesigColumns = 13;
+constexpr int kDesigRows = 3;
+constexpr int kDesignators = 12;
+// Field positions: STDNAME codes D1-D12 and texts D1Des-D12Des; a standards table's F and S times.
+constexpr int kStdNameCodeAt = 3;
+constexpr int kStdNameTextAt = 15;
+constexpr int kLowerLimitAt = 3;
+constexpr int kTimeAt = 39;
+
+db::Database& userDb() {
+    Session& s = session();
+    if (!s.gDB || !s.gDB->isOpen()) throw Error(91, QStringLiteral("Object variable or With block variable not set"));
+    return *s.gDB;
+}
+
+void clearDesignators() {
+    for (int k = 0; k < kDesignators; ++k) {
+        SetStdDesig(0, k, QString());
+        SetStdDesig(1, k, QString());
+    }
+}
+
+// A time column's value; Null and 0 both mean no time.
+double timeOf(const QVariant& value) { return value.isNull() ? 0 : value.toDouble(); }
+
+bool differs(const QVariant& stored, int wanted) { return stored.isNull() || stored.toInt() != wanted; }
+bool differs(const QVariant& stored, const QString& wanted) { return stored.isNull() || stored.toString() != wanted; }
+
+// The course block of the time columns: short-course metres, long-course metres, yards.
+int courseBlock(const QString& course) {
+    if (course.isEmpty()) return -1;
+    switch (course.at(0).toUpper().unicode()) {
+    case 'S': return 0;
+    case 'L': return 1;
+    case 'Y': return 2;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+QString StdDesig(int row, int column) {
+    if (row < 0 || row >= kDesigRows || column < 0 || column >= kDesigColumns) return {};
+    return session().gStdDesig.value(row * kDesigColumns + column);
+}
+
+void SetStdDesig(int row, int column, const QString& value) {
+    if (row < 0 || row >= kDesigRows || column < 0 || column >= kDesigColumns) return;
+    QStringList& desig = session().gStdDesig;
+    while (desig.size() < kDesigRows * kDesigColumns) desig.append(QString());
+    desig[row * kDesigColumns + column] = value;
+}
+
+void OpenStandards() {
+    Session& s = session();
+    basErrors::guarded(
+        QStringLiteral("basUtil.OpenStandards"),
+        [&] {
+            if (vb::Trim(s.gStdTable).isEmpty()) {
+                clearDesignators();
+                s.gRsStandard.reset();
+                return;
+            }
+            db::Database& database = userDb();
+            QString table;
+            const QStringList names = database.tableNames();
+            for (const QString& name : names)
+                if (name == s.gStdTable) {
+                    table = name;
+                    break;
+                }
+            if (table.isEmpty()) {
+                clearDesignators();
+                s.gStdTable.clear();
+                return;
+            }
+            s.gRsStandard.reset();
+            s.gRsStandard = std::make_shared<db::TableCursor>(database.openTable(table));
+            s.gRsStandard->setIndex(QStringLiteral("Hi_Age"));
+
+            db::RowSet stdNames = database.openRowSet(QStringLiteral("SELECT * FROM STDNAME"));
+            if (!stdNames.findFirst(QStringLiteral("StdFile"), s.gStdTable)) return;
+            for (int k = 0; k < kDesignators; ++k) {
+                const QString code = stdNames.value(kStdNameCodeAt + k).toString();
+                if (code.isEmpty()) {
+                    SetStdDesig(0, k, QString());
+                    SetStdDesig(1, k, QString());
+                } else {
+                    SetStdDesig(0, k, code);
+                    SetStdDesig(1, k, stdNames.value(kStdNameTextAt + k).toString());
+                }
+            }
+            s.gStdYear = stdNames.value(QStringLiteral("Year")).toString();
+            s.gStdDesc = stdNames.value(QStringLiteral("Descript")).toString();
+        },
+        [] {});
+}
+
+StandardsCombo LoadStandardsCombo() {
+    Session& s = session();
+    StandardsCombo combo;
+    combo.items << QString();
+    basErrors::guarded(
+        QStringLiteral("basUtil.LoadStandardsCombo"),
+        [&] {
+            db::TableCursor rows = userDb().openTable(QStringLiteral("STDNAME"));
+            if (rows.recordCount() == 0) {
+                s.gStdTable.clear();
+                return;
+            }
+            int selected = 0;
+            int i = 0;
+            for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+                ++i;
+                const QString file = rows.value(QStringLiteral("StdFile")).toString();
+                combo.items << file + QLatin1Char(';') + rows.value(QStringLiteral("Year")).toString() +
+                                   QLatin1Char(' ') + rows.value(QStringLiteral("Descript")).toString();
+                if (vb::Trim(file).toUpper() == s.gStdTable.toUpper()) selected = i;
+            }
+            combo.listIndex = selected;
+            combo.selectionSet = true;
+        },
+        [] {});
+    return combo;
+}
+
+QString GetStandard(int& designator, qint32 time, const QString& sex, int distance, int stroke, int age,
+                    const QString& course, bool relay) {
+    if (time == 0) return {};
+    Session& s = session();
+    return basErrors::guarded(
+        QStringLiteral("basUtil.GetStandard"),
+        [&]() -> QString {
+            if (!s.gRsStandard) throw Error(91, QStringLiteral("Object variable or With block variable not set"));
+            db::TableCursor& rs = *s.gRsStandard;
+            const QString kind = relay ? QStringLiteral("R") : QStringLiteral("I");
+            rs.setIndex(QStringLiteral("Hi_Age"));
+
+            // Within one event the index runs by ascending upper age, then descending lower age,
+            // so the first row whose range holds the age is the narrowest from above.
+            bool found = false;
+            if (rs.seek(QStringLiteral(">="), {distance, stroke, sex, kind})) {
+                while (!rs.eof()) {
+                    if (differs(rs.value(QStringLiteral("Stroke")), stroke) ||
+                        differs(rs.value(QStringLiteral("Distance")), distance) ||
+                        differs(rs.value(QStringLiteral("Sex")), sex) || differs(rs.value(QStringLiteral("I_R")), kind))
+                        break;
+                    const QVariant low = rs.value(QStringLiteral("Lo_Age"));
+                    const QVariant high = rs.value(QStringLiteral("Hi_age"));
+                    if (!low.isNull() && !high.isNull() && age >= low.toInt() && age <= high.toInt()) {
+                        found = true;
+                        break;
+                    }
+                    rs.moveNext();
+                }
+            }
+            const int block = courseBlock(course);
+            if (!found || block < 0) {
+                designator = 0;
+                return {};
+            }
+
+            QString result = QStringLiteral("    ");
+            for (int k = 0; k < kDesignators; ++k) {
+                const int n = kDesignators * block + k;
+                const double lower = timeOf(rs.value(kLowerLimitAt + n));
+                const double upper = timeOf(rs.value(kTimeAt + n));
+                if (lower != 0 && time >= lower) result = StdDesig(0, k);
+                if (upper == 0) continue;
+                if (time <= upper) {
+                    if (lower == 0 || time >= lower) {
+                        designator = k + 1;
+                        return StdDesig(0, k);
+                    }
+                    designator = 0;
+                    return {};
+                }
+                result = QStringLiteral("    ");
+                designator = 0;
+            }
+            return result;
+        },
+        [] { return QString(); });
+}
+
+} // namespace kvr::basUtil

@@ -1,0 +1,229 @@
+#include "SessionTestSupport.h"
+
+#include "core/session/RecentDatabases.h"
+#include "core/schema/SystemDatabase.h"
+#include "platform/db/RowSet.h"
+
+#include <QDateTime>
+#include <QFile>
+
+using namespace kvr;
+using kvrtest::script;
+
+namespace {
+
+const QString kNameRule = QStringLiteral("The database name can not be longer than 20 characters\r"
+                                         "and can not include quotes, apostrophes, slashes or colons.");
+
+class RecentDatabasesTest : public sessiontest::SessionTest {
+protected:
+    void SetUp() override {
+        sessiontest::SessionTest::SetUp();
+        ASSERT_TRUE(basSetup::OpenSystemDB());
+    }
+    db::Database& sysDb() { return *session().gSysDB; }
+
+    QString touch(const QString& name) {
+        const QString file = path(name);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return file;
+    }
+    void addSetting(const QString& full, const QDateTime& when, const QString& standard = QString()) {
+        sysDb().execute(QStringLiteral("INSERT INTO Settings (FullName, ShortName, StandardFile, Date) VALUES (?, ?, ?, ?)"),
+                        {full, QStringLiteral("x"), standard, when});
+    }
+    QStringList recordedNewestFirst() {
+        QStringList out;
+        db::RowSet rows = sysDb().openRowSet(QStringLiteral("SELECT FullName FROM Settings ORDER BY Date DESC"));
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) out << rows.value(0).toString();
+        return out;
+    }
+};
+
+TEST_F(RecentDatabasesTest, DatabaseNameRule) {
+    struct Case {
+        QString name;
+        bool valid;
+        bool message;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Smith"), true, false},
+        {QString(20, QLatin1Char('a')), true, false},
+        {QString(21, QLatin1Char('a')), false, true},
+        {QStringLiteral("   "), false, false},
+        {QStringLiteral("O'Neil"), false, true},
+        {QStringLiteral("Say\"Hi"), false, true},
+        {QStringLiteral("a:b"), false, true},
+        {QStringLiteral("a|b"), false, true},
+        {QStringLiteral("a\\b"), false, true},
+    };
+    for (const Case& c : cases) {
+        script().clear();
+        EXPECT_EQ(basUtil::ValidDBName(c.name, 20), c.valid) << c.name.toStdString();
+        EXPECT_EQ(script().messages(), c.message ? QStringList{kNameRule} : QStringList()) << c.name.toStdString();
+    }
+}
+
+TEST_F(RecentDatabasesTest, ChosenFileNames) {
+    struct Case {
+        QString chosen;
+        bool accepted;
+        bool askAgain;
+        QString message;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/d/Smith.MDB"), true, false, {}},
+        {QStringLiteral("/d/smith.mdb"), true, false, {}},
+        {QStringLiteral("/d/Smith.mdbx"), false, false, QStringLiteral("Not a valid filename: /D/SMITH.MDBX")},
+        {QStringLiteral("/d/Smith"), false, false, QStringLiteral("Not a valid filename: /D/SMITH")},
+        {QStringLiteral("/d/SmithMDB"), false, false, QStringLiteral("Not a valid validfilename: /D/SMITHMDB")},
+        {QStringLiteral("/d/") + QString(21, QLatin1Char('a')) + QStringLiteral(".mdb"), false, true, kNameRule},
+        {QStringLiteral("/d/") + QString(20, QLatin1Char('a')) + QStringLiteral(".mdb"), true, false, {}},
+    };
+    for (const Case& c : cases) {
+        script().clear();
+        bool askAgain = false;
+        const QString result = basUtil::CheckChosenDatabaseFile(c.chosen, askAgain);
+        EXPECT_EQ(result, c.accepted ? c.chosen : QString()) << c.chosen.toStdString();
+        EXPECT_EQ(askAgain, c.askAgain) << c.chosen.toStdString();
+        EXPECT_EQ(script().messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+}
+
+TEST_F(RecentDatabasesTest, TheChooserOpensAgainAfterANameRuleRefusal) {
+    session().gDataDir = home();
+    const QString good = path(QStringLiteral("Smith.mdb"));
+    script().answerText(path(QString(21, QLatin1Char('a')) + QStringLiteral(".mdb"))).answerText(good);
+    EXPECT_EQ(basUtil::GetRVFileName(), good);
+    int choosers = 0;
+    for (const auto& call : script().calls())
+        if (call.kind != ScriptedPrompt::Kind::Message) {
+            ++choosers;
+            EXPECT_EQ(call.text, QStringLiteral("Open Existing or Create New Database"));
+            EXPECT_EQ(call.title, home());
+        }
+    EXPECT_EQ(choosers, 2);
+
+    script().clear();
+    script().answerCancel();
+    EXPECT_EQ(basUtil::GetRVFileName(), QString());
+    EXPECT_EQ(script().messages(), QStringList());
+}
+
+TEST_F(RecentDatabasesTest, ASixthDatabasePushesTheOldestOut) {
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList files;
+    for (int i = 1; i <= 5; ++i) {
+        files << touch(QStringLiteral("Db%1.mdb").arg(i));
+        addSetting(files.last(), now.addDays(-10 + i)); // Db1 the oldest
+    }
+    Session& s = session();
+    s.gDBPath = touch(QStringLiteral("Sixth.mdb"));
+    s.gDBName = QStringLiteral("Sixth");
+    s.gStdTable = QStringLiteral("AG2024");
+    ASSERT_TRUE(basUtil::SaveLastDatabase());
+
+    const QStringList expected{s.gDBPath, files[4], files[3], files[2], files[1]};
+    EXPECT_EQ(recordedNewestFirst(), expected);
+
+    // The list refill gives the same order and, with nothing open, the newest database and standard.
+    s.gDBPath.clear();
+    s.gStdTable.clear();
+    const basUtil::RecentDatabaseList list = basUtil::GetLastDatabase();
+    EXPECT_TRUE(list.showSeparator);
+    EXPECT_EQ(list.files, expected);
+    EXPECT_EQ(s.gDBPath, expected.first());
+    EXPECT_EQ(s.gStdTable, QStringLiteral("AG2024"));
+}
+
+TEST_F(RecentDatabasesTest, SavingTheSameDatabaseAgainUpdatesItsRow) {
+    Session& s = session();
+    s.gDBPath = touch(QStringLiteral("O'Brien.mdb")); // a quote mark is just a character
+    s.gDBName = QStringLiteral("O'Brien");
+    s.gStdTable = QStringLiteral("STD1");
+    ASSERT_TRUE(basUtil::SaveLastDatabase());
+    s.gStdTable = QStringLiteral("STD2");
+    ASSERT_TRUE(basUtil::SaveLastDatabase());
+    EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 1);
+    EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT StandardFile FROM Settings")).toString(), QStringLiteral("STD2"));
+    EXPECT_EQ(script().messages(), QStringList());
+
+    // A file whose name differs only in letter case is another file.
+    s.gDBPath = touch(QStringLiteral("o'brien.mdb"));
+    ASSERT_TRUE(basUtil::SaveLastDatabase());
+    EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 2);
+}
+
+TEST_F(RecentDatabasesTest, APathTooLongToStoreIsNotRecorded) {
+    Session& s = session();
+    s.gDBPath = QStringLiteral("/") + QString(80, QLatin1Char('a')) + QStringLiteral(".mdb");
+    EXPECT_FALSE(basUtil::SaveLastDatabase());
+    ASSERT_EQ(script().messages().size(), 1);
+    EXPECT_TRUE(script().last().text.contains(QStringLiteral("80")));
+    EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 0);
+
+    s.gDBPath = QStringLiteral("  ");
+    EXPECT_FALSE(basUtil::SaveLastDatabase());
+}
+
+TEST_F(RecentDatabasesTest, RowsOfVanishedFilesAreDropped) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString kept = touch(QStringLiteral("Kept.mdb"));
+    addSetting(path(QStringLiteral("Gone.mdb")), now, QStringLiteral("GONE"));
+    addSetting(kept, now.addDays(-1), QStringLiteral("KEPT"));
+    basUtil::RecentDatabaseList list = basUtil::GetLastDatabase();
+    EXPECT_EQ(list.files, QStringList{kept});
+    EXPECT_EQ(session().gDBPath, kept);
+    EXPECT_EQ(session().gStdTable, QStringLiteral("KEPT"));
+    EXPECT_EQ(recordedNewestFirst(), QStringList{kept});
+
+    // Every file gone: the separator shows with no items and no database is named.
+    QFile::remove(kept);
+    list = basUtil::GetLastDatabase();
+    EXPECT_TRUE(list.showSeparator);
+    EXPECT_EQ(list.files, QStringList());
+    EXPECT_EQ(session().gDBPath, QString());
+    EXPECT_EQ(session().gStdTable, QString());
+}
+
+TEST_F(RecentDatabasesTest, AnOpenDatabaseKeepsItsPathWhenTheListIsRefilled) {
+    const QString family = openNew(QStringLiteral("Family.mdb"));
+    addSetting(touch(QStringLiteral("Other.mdb")), QDateTime::currentDateTime(), QStringLiteral("OTHER"));
+    const basUtil::RecentDatabaseList list = basUtil::GetLastDatabase();
+    EXPECT_EQ(list.files.size(), 1);
+    EXPECT_EQ(session().gDBPath, family);
+    EXPECT_TRUE(session().gDBOpen);
+    EXPECT_EQ(session().gStdTable, QString());
+}
+
+TEST_F(RecentDatabasesTest, ARecentItemWhoseFileIsGone) {
+    session().gDBPath = QStringLiteral("/current.mdb");
+    EXPECT_FALSE(basUtil::CheckRecentFile(path(QStringLiteral("Gone.mdb"))));
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("That file no longer exists.")});
+    EXPECT_EQ(session().gDBPath, QStringLiteral("/current.mdb"));
+    EXPECT_TRUE(basUtil::CheckRecentFile(touch(QStringLiteral("Here.mdb"))));
+}
+
+TEST_F(RecentDatabasesTest, CreatingADatabaseLeavesTheOpenOneAlone) {
+    const QString family = openNew(QStringLiteral("Family.mdb"));
+    const auto current = session().gDB;
+    const QString created = path(QStringLiteral("New.mdb"));
+    ASSERT_TRUE(basUtil::CreateDatabaseFile(created));
+    EXPECT_TRUE(QFile::exists(created));
+    EXPECT_EQ(session().gDB, current);
+    EXPECT_TRUE(current->isOpen());
+    EXPECT_TRUE(session().gDBOpen);
+    EXPECT_EQ(session().gDBPath, created);
+
+    // A file that cannot be created is reported; the open database stays as it was.
+    script().clear();
+    EXPECT_FALSE(basUtil::CreateDatabaseFile(path(QStringLiteral("no/such/folder/X.mdb"))));
+    EXPECT_EQ(script().messages().size(), 1);
+    EXPECT_EQ(script().last().title, QStringLiteral("Program Error"));
+    EXPECT_EQ(session().gDB, current);
+    EXPECT_EQ(session().gDBPath, created);
+    (void)family;
+}
+
+} // namespace

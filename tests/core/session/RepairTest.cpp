@@ -1,0 +1,295 @@
+#include "core/app/AppPaths.h"
+#include "core/session/Repair.h"
+#include "core/results/Ranking.h"
+
+#include "SessionTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStorageInfo>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+using kvr::MsgResult;
+using kvr::basUtil::RepairStep;
+using kvrtest::script;
+
+const QString kCompleted = QStringLiteral("Database Optimization Completed.");
+
+// A family database with one swimmer who stays and one whose swimmer row has been deleted, leaving
+// individual and relay rows behind.
+class RepairTest : public sessiontest::SessionTest {
+protected:
+    void SetUp() override {
+        sessiontest::SessionTest::SetUp();
+        // The reports database is rebuilt from the shipped files.
+        ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
+        m_file = openNew(QStringLiteral("Family.mdb"));
+        fill();
+    }
+
+    void fill() {
+        kvr::Session& s = kvr::session();
+        m_kept = qint32(addRow(QStringLiteral("ATHLETE"), {{"Last", "Reed"}, {"First", "Ann"}}, "Athlete"));
+        m_gone = qint32(addRow(QStringLiteral("ATHLETE"), {{"Last", "Marsh"}, {"First", "Ben"}}, "Athlete"));
+        addResult(m_kept, "I", 6500, 1);
+        addResult(m_kept, "I", 6200, 2);
+        addResult(m_gone, "I", 7000, 3);
+        addResult(m_gone, "R", 25000, 4);
+        addResult(m_gone, "N", 6100, 5);
+        addEntry(m_kept, "I", 1);
+        addEntry(m_gone, "I", 3);
+        addEntry(m_gone, "R", 4);
+        addRow(QStringLiteral("ATHINFO"), {{"Athlete", m_kept}});
+        addRow(QStringLiteral("ATHINFO"), {{"Athlete", m_gone}});
+        userDb().execute(QStringLiteral("DELETE FROM ATHLETE WHERE Athlete = ?"), {m_gone});
+        s.gAthlete = m_kept;
+        s.gAthleteCount = 1;
+    }
+
+    void addResult(qint32 athlete, const char* kind, qint32 score, qint32 event) {
+        addRow(QStringLiteral("RESULT"), {{"Athlete", athlete},
+                                          {"I_R", kind},
+                                          {"Course", "Y"},
+                                          {"Score", score},
+                                          {"Stroke", 1},
+                                          {"Distance", 100},
+                                          {"Meet", 1},
+                                          {"MtEvent", event},
+                                          {"F_P", "F"},
+                                          {"Rank", 0}});
+    }
+    void addEntry(qint32 athlete, const char* kind, qint32 event) {
+        addRow(QStringLiteral("ENTRY"), {{"Athlete", athlete}, {"I_R", kind}, {"Meet", 1}, {"MtEvent", event}});
+    }
+
+    qint64 count(const QString& from, const kvr::db::Params& params = {}) {
+        return userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + from, params).toLongLong();
+    }
+    qint64 rowsOf(const QString& table, qint32 athlete, const QString& kind = QString()) {
+        if (kind.isEmpty()) return count(table + QStringLiteral(" WHERE Athlete = ?"), {athlete});
+        return count(table + QStringLiteral(" WHERE Athlete = ? AND I_R = ?"), {athlete, kind});
+    }
+
+    // Free bytes that leave margin kilobytes beyond the database's size.
+    std::function<qint32(const QString&)> freeWithMargin(int margin) const {
+        const qint64 sizeKb = qRound64(double(QFileInfo(m_file).size()) / 1024.0);
+        return [=](const QString&) { return qint32((sizeKb + margin) * 1024); };
+    }
+
+    QByteArray fileBytes() const {
+        QFile f(m_file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QString m_file;
+    qint32 m_kept = 0;
+    qint32 m_gone = 0;
+};
+
+TEST_F(RepairTest, RemovesOrphansKeepsRelaysRanksAndSaysDoneOnce) {
+    // A copy left by an interrupted run is replaced.
+    {
+        QFile leftover(kvr::basUtil::RepairScratchPath());
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+        leftover.write("not a database");
+    }
+    QList<RepairStep> steps;
+    QList<bool> busy;
+    kvr::basUtil::RepairHooks hooks;
+    hooks.reached = [&](RepairStep step) { steps << step; };
+    hooks.setBusy = [&](bool b) { busy << b; };
+
+    ASSERT_TRUE(kvr::basUtil::RepairDB(hooks));
+
+    const kvr::Session& s = kvr::session();
+    ASSERT_TRUE(s.gDBOpen);
+    EXPECT_EQ(s.gDBPath, m_file);
+    EXPECT_EQ(s.gAthlete, m_kept);
+    EXPECT_EQ(rowsOf("RESULT", m_gone, "I"), 0);
+    EXPECT_EQ(rowsOf("ENTRY", m_gone, "I"), 0);
+    EXPECT_EQ(rowsOf("ATHINFO", m_gone), 0);
+    EXPECT_EQ(rowsOf("RESULT", m_gone, "R"), 1);
+    EXPECT_EQ(rowsOf("RESULT", m_gone, "N"), 1);
+    EXPECT_EQ(rowsOf("ENTRY", m_gone, "R"), 1);
+    EXPECT_EQ(rowsOf("RESULT", m_kept), 2);
+    EXPECT_EQ(rowsOf("ENTRY", m_kept), 1);
+    EXPECT_EQ(rowsOf("ATHINFO", m_kept), 1);
+    // Ranked again: the faster swim first.
+    EXPECT_EQ(userDb().scalar("SELECT Rank FROM RESULT WHERE Athlete = ? AND Score = 6200", {m_kept}).toInt(), 1);
+    EXPECT_EQ(userDb().scalar("SELECT Rank FROM RESULT WHERE Athlete = ? AND Score = 6500", {m_kept}).toInt(), 2);
+
+    EXPECT_EQ(script().messages(), QStringList{kCompleted});
+    EXPECT_FALSE(QFileInfo::exists(kvr::basUtil::RepairScratchPath()));
+    EXPECT_EQ(steps, (QList<RepairStep>{RepairStep::OrphansDeleted, RepairStep::Closed, RepairStep::CopyWritten,
+                                        RepairStep::Replaced, RepairStep::Reopened, RepairStep::Ranked}));
+    EXPECT_EQ(busy, (QList<bool>{true, false}));
+    EXPECT_TRUE(userDb().integrityCheck());
+}
+
+TEST_F(RepairTest, FreeSpaceMarginOfAThousandKilobytes) {
+    struct Case {
+        int margin;
+        bool repaired;
+    };
+    for (const Case c : {Case{999, false}, Case{1000, true}}) {
+        SCOPED_TRACE(c.margin);
+        script().clear();
+        const QByteArray before = fileBytes();
+        const qint64 sizeKb = qRound64(double(QFileInfo(m_file).size()) / 1024.0);
+        kvr::basUtil::RepairHooks hooks;
+        hooks.freeDiskSpace = freeWithMargin(c.margin);
+
+        EXPECT_EQ(kvr::basUtil::RepairDB(hooks), c.repaired);
+        ASSERT_TRUE(kvr::session().gDBOpen);
+        if (c.repaired) {
+            EXPECT_EQ(script().last().text, kCompleted);
+            continue;
+        }
+        const QString expected =
+            QStringLiteral("There are ") + QLocale(QLocale::English).toString(sizeKb + 999) +
+            QStringLiteral(" Kbytes of disk space left on ") + QStorageInfo(kvr::AppPaths::programFolder()).rootPath() +
+            QStringLiteral("\r\rThis operation will need at least ") + QLocale(QLocale::English).toString(sizeKb) +
+            QStringLiteral(" Kbytes for temporary files.\r\r"
+                           "There is not enough extra disk space available to optimize/repair this database.");
+        ASSERT_EQ(script().messages(), QStringList{expected});
+        EXPECT_EQ(script().last().style, kvr::mb::OKOnly);
+        // Nothing changed: the orphans are still there and the file is as it was.
+        EXPECT_EQ(rowsOf("RESULT", m_gone, "I"), 1);
+        EXPECT_EQ(fileBytes(), before);
+    }
+}
+
+TEST_F(RepairTest, FailedCompactionKeepsTheOriginalOpen) {
+    ASSERT_TRUE(QDir().mkpath(kvr::basUtil::RepairScratchPath()));
+    const qint64 results = count(QStringLiteral("RESULT"));
+    script().answer(MsgResult::Abort);
+
+    EXPECT_FALSE(kvr::basUtil::RepairDB());
+
+    const kvr::Session& s = kvr::session();
+    ASSERT_TRUE(s.gDBOpen);
+    EXPECT_EQ(s.gDBPath, m_file);
+    EXPECT_EQ(s.gAthlete, m_kept);
+    EXPECT_EQ(count(QStringLiteral("ATHLETE")), 1);
+    // Only the orphan's individual swim has gone.
+    EXPECT_EQ(count(QStringLiteral("RESULT")), results - 1);
+    EXPECT_TRUE(userDb().integrityCheck());
+    EXPECT_EQ(script().last().title, QStringLiteral("Program Error"));
+    EXPECT_EQ(script().messages().count(kCompleted), 0);
+    EXPECT_TRUE(QFileInfo(kvr::basUtil::RepairScratchPath()).isDir());
+}
+
+TEST_F(RepairTest, DamagedFileIsRebuiltFromWhatCanBeRead) {
+    for (int i = 0; i < 400; ++i)
+        addRow(QStringLiteral("ATHLETE"), {{"Last", QStringLiteral("Swimmer%1").arg(i)}, {"First", "Kim"}});
+    // The root page of the swimmers' table is overwritten.
+    const qint64 pageSize = userDb().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    const qint64 root =
+        userDb().scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Athlete'")).toLongLong();
+    ASSERT_GT(root, 1);
+    kvr::basUtil::CloseCurrentDB();
+    {
+        QFile f(m_file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((root - 1) * pageSize + 8));
+        f.write(QByteArray(int(pageSize) - 8, '\x5a'));
+    }
+    ASSERT_FALSE(kvr::db::Database::open(m_file)->integrityCheck());
+
+    ASSERT_TRUE(kvr::basUtil::RepairDatabaseFile(m_file));
+
+    std::shared_ptr<kvr::db::Database> database = kvr::db::Database::open(m_file);
+    EXPECT_TRUE(database->integrityCheck());
+    EXPECT_TRUE(kvr::basUtil::IsValidDatabase(*database));
+    EXPECT_TRUE(database->tableExists(QStringLiteral("RESULT")));
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt(), 5);
+    database->close();
+    EXPECT_FALSE(QFileInfo::exists(kvr::basUtil::RepairScratchPath()));
+    EXPECT_TRUE(open(m_file));
+}
+
+TEST(FreeDiskSpace, IsALongOrTwoThousandMillion) {
+    const qint32 free = kvr::basUtil::FreeDiskSpace(QDir::tempPath());
+    EXPECT_GT(free, 0);
+    const qint64 real = QStorageInfo(QDir::tempPath()).bytesAvailable();
+    if (real > std::numeric_limits<qint32>::max())
+        EXPECT_EQ(free, 2000000000);
+    else
+        EXPECT_EQ(free, real);
+}
+
+// --- Killing the program in the middle of a repair ---
+
+// Runs in a child process only: repairs the database named by the parent and stops for good at the
+// step it names, where the parent kills it.
+TEST(RepairKillChild, RepairUntilKilled) {
+    const QByteArray at = qgetenv("KVR_REPAIR_KILL_AT");
+    if (at.isEmpty()) GTEST_SKIP() << "runs as the child of RepairKillTest";
+    kvr::session().gDBPath = QString::fromLocal8Bit(qgetenv("KVR_REPAIR_DB"));
+    ASSERT_TRUE(kvr::basUtil::OpenLocalDB());
+    kvr::basUtil::RepairHooks hooks;
+    hooks.reached = [&](RepairStep step) {
+        if (int(step) != at.toInt()) return;
+        std::fputs("REACHED\n", stdout);
+        std::fflush(stdout);
+        for (;;) ::pause();
+    };
+    kvr::basUtil::RepairDB(hooks);
+    ADD_FAILURE() << "the step was never reached";
+}
+
+class RepairKillTest : public RepairTest {};
+
+TEST_F(RepairKillTest, DatabaseSurvivesSigkillAtEveryStep) {
+    const qint64 results = count(QStringLiteral("RESULT"));
+    kvr::basUtil::CloseCurrentDB();
+    for (const RepairStep step : {RepairStep::OrphansDeleted, RepairStep::Closed, RepairStep::CopyWritten,
+                                  RepairStep::Replaced, RepairStep::Reopened, RepairStep::Ranked}) {
+        SCOPED_TRACE(int(step));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KVR_REPAIR_KILL_AT"), QString::number(int(step)));
+        env.insert(QStringLiteral("KVR_REPAIR_DB"), m_file);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=RepairKillChild.RepairUntilKilled")});
+        ASSERT_TRUE(child.waitForStarted());
+        QByteArray out;
+        while (!out.contains("REACHED") && child.state() == QProcess::Running) {
+            child.waitForReadyRead(60000);
+            out += child.readAllStandardOutput();
+        }
+        ASSERT_TRUE(out.contains("REACHED")) << out.toStdString();
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished());
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+        // The file is whole and opens as the session's database with every swimmer and swim kept
+        // (only the orphan's individual swim is gone).
+        std::shared_ptr<kvr::db::Database> database = kvr::db::Database::open(m_file);
+        EXPECT_TRUE(kvr::basUtil::IsValidDatabase(*database));
+        EXPECT_TRUE(database->integrityCheck());
+        EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM ATHLETE")).toInt(), 1);
+        EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toLongLong(), results - 1);
+        database->close();
+        ASSERT_TRUE(open(m_file));
+        kvr::basUtil::CloseCurrentDB();
+    }
+    // A copy left behind by a killed run does not stop the next repair.
+    ASSERT_TRUE(open(m_file));
+    script().clear();
+    EXPECT_TRUE(kvr::basUtil::RepairDB());
+    EXPECT_EQ(script().messages(), QStringList{kCompleted});
+    EXPECT_FALSE(QFileInfo::exists(kvr::basUtil::RepairScratchPath()));
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/session/DatabaseSession.h"
+#include "core/session/RecentDatabases.h"
+#include "core/app/Session.h"
+#include "platform/db/Database.h"
+#include "platform/db/TableCursor.h"
+#include "support/TestEnv.h"
+
+#include <QVariantMap>
+#include <ostream>
+
+// Readable failure output for Qt texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
+}
+
+namespace sessiontest {
+
+// A temporary home in which user databases are created through the schema code and opened as the
+// session's database.
+class SessionTest : public kvrtest::TempHomeTest {
+protected:
+    void TearDown() override {
+        kvr::basUtil::CloseCurrentDB();
+        kvr::basUtil::setRepairHook({});
+        kvrtest::TempHomeTest::TearDown();
+    }
+
+    // Creates the database file name in the home folder and opens it; returns its path.
+    QString openNew(const QString& name) {
+        const QString file = path(name);
+        EXPECT_TRUE(kvr::basUtil::CreateDatabaseFile(file));
+        EXPECT_TRUE(kvr::basUtil::OpenLocalDB());
+        return file;
+    }
+
+    // Opens an existing file as the session's database.
+    bool open(const QString& file) {
+        kvr::session().gDBPath = file;
+        return kvr::basUtil::OpenLocalDB();
+    }
+
+    kvr::db::Database& userDb() { return *kvr::session().gDB; }
+
+    // Adds one row; returns the autonumber of field key when given.
+    qint64 addRow(const QString& table, const QVariantMap& values, const QString& key = QString()) {
+        kvr::db::TableCursor cursor = userDb().openTable(table);
+        cursor.addNew();
+        for (auto it = values.cbegin(); it != values.cend(); ++it) cursor.setValue(it.key(), it.value());
+        const qint64 id = key.isEmpty() ? 0 : cursor.value(key).toLongLong();
+        cursor.update();
+        return id;
+    }
+};
+
+} // namespace sessiontest

@@ -1,0 +1,131 @@
+#include "SessionTestSupport.h"
+
+#include "core/session/SqlClauses.h"
+#include "platform/db/RowSet.h"
+
+#include <QLocale>
+
+using namespace kvr;
+using kvrtest::script;
+
+namespace {
+
+class SqlClausesTest : public sessiontest::SessionTest {
+protected:
+    void SetUp() override {
+        sessiontest::SessionTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        openNew(QStringLiteral("Family.mdb"));
+    }
+    void TearDown() override {
+        QLocale::setDefault(QLocale::system());
+        sessiontest::SessionTest::TearDown();
+    }
+    qint32 addMeet(const QString& name, const QDate& start, const char* course, const char* type = "AG") {
+        return qint32(addRow(QStringLiteral("MEET"),
+                             {{"MName", name}, {"Start", start}, {"Course", course}, {"Type", type}},
+                             QStringLiteral("Meet")));
+    }
+    qint64 count(const QString& sql) {
+        db::RowSet rows = userDb().openRowSet(sql);
+        return rows.recordCount();
+    }
+};
+
+TEST_F(SqlClausesTest, NoMeets) {
+    const basUtil::MeetList list = basUtil::LoadMeetArray(true, true, 0);
+    EXPECT_EQ(list.entries, QStringList{QStringLiteral("No Meets Available")});
+    EXPECT_EQ(session().gMeetIDs, QList<qint32>{0});
+    EXPECT_EQ(basUtil::MeetFilterSQL(0, 1), QString());
+}
+
+TEST_F(SqlClausesTest, MeetsNewestFirst) {
+    const qint32 older = addMeet(QStringLiteral("Winter Invitational"), QDate(2023, 12, 2), "Y");
+    const qint32 newest = addMeet(QStringLiteral("Spring Championships of the Northern Region"), QDate(2024, 3, 5), "S");
+    const qint32 oldest = addMeet(QStringLiteral("New Year Splash"), QDate(1990, 1, 1), "L"); // a real date
+    addMeet(QStringLiteral("Undated"), QDate(1900, 1, 1), "Y");                               // the empty date
+    const qint32 goals = addMeet(QStringLiteral("Goals"), QDate(2024, 1, 1), "S", "G");
+
+    const basUtil::MeetList all = basUtil::LoadMeetArray(false, true, 0);
+    EXPECT_TRUE(all.allCourses);
+    EXPECT_EQ(all.entries, QStringList({"All Meets", "05-Mar-24 Spring Championships of the N",
+                                        "02-Dec-23 Winter Invitational", "01-Jan-90 New Year Splash"}));
+    ASSERT_GE(session().gMeetIDs.size(), 4);
+    EXPECT_EQ(session().gMeetIDs.mid(0, 4), QList<qint32>({0, newest, older, oldest}));
+    EXPECT_TRUE(session().gRsMeetList);
+
+    // "All Meets" selects no meet; a meet entry selects its meet.
+    session().gMeet = 77;
+    EXPECT_EQ(basUtil::MeetFilterSQL(0, 0), QString());
+    EXPECT_EQ(session().gMeet, 77);
+    EXPECT_EQ(basUtil::MeetFilterSQL(2, 0), QStringLiteral(" AND Result.Meet=") + QString::number(older));
+    EXPECT_EQ(session().gMeet, older);
+
+    // One course, goals meets included; without "All Meets" the first entry is a meet.
+    const basUtil::MeetList shortCourse = basUtil::LoadMeetArray(false, false, 2);
+    EXPECT_FALSE(shortCourse.allCourses);
+    EXPECT_EQ(shortCourse.entries, QStringList({"05-Mar-24 Spring Championships of the N", "01-Jan-24 Goals"}));
+    EXPECT_EQ(basUtil::MeetFilterSQL(0, 1), QStringLiteral(" AND Result.Meet=") + QString::number(newest));
+    EXPECT_EQ(basUtil::MeetFilterSQL(1, 1), QStringLiteral(" AND Result.Meet=") + QString::number(goals));
+    EXPECT_EQ(script().messages(), QStringList());
+}
+
+TEST_F(SqlClausesTest, MeetTypesAndCourses) {
+    const std::optional<QStringList> types = basUtil::LoadMeetTypeCombo();
+    ASSERT_TRUE(types);
+    EXPECT_EQ(*types, QStringList({";", "AG;Age Group", "HS;High School"}));
+    userDb().execute(QStringLiteral("DELETE FROM CODE WHERE Type = 3"));
+    EXPECT_FALSE(basUtil::LoadMeetTypeCombo());
+
+    session().gCourses = QStringList{QString(), QStringLiteral("Yards"), QStringLiteral("SCM"), QStringLiteral("LCM")};
+    EXPECT_EQ(basUtil::LoadCourseCombo(), QStringList({"", "Yards", "SCM", "LCM"}));
+}
+
+TEST_F(SqlClausesTest, ResultQueriesJoinAndFilterByCourse) {
+    EXPECT_EQ(basUtil::CourseFilterSQL(0), QString());
+    const QString longCourse = basUtil::CourseFilterSQL(3);
+    EXPECT_TRUE(longCourse.startsWith(QStringLiteral(" AND ((Result.Course = 'L'")));
+
+    const qint32 athlete = qint32(addRow(QStringLiteral("ATHLETE"), {{"Last", "Smith"}, {"First", "Ann"}, {"Sex", "F"}},
+                                         QStringLiteral("Athlete")));
+    const qint32 other = qint32(addRow(QStringLiteral("ATHLETE"), {{"Last", "Smith"}, {"First", "Bo"}, {"Sex", "M"}},
+                                       QStringLiteral("Athlete")));
+    const qint32 meet = addMeet(QStringLiteral("Open"), QDate(2024, 5, 1), "L");
+    struct Swim {
+        const char* course;
+        int nt;
+        int stroke;
+        qint32 athlete;
+    };
+    const Swim swims[] = {
+        {"L", 0, 1, athlete}, // the chosen course
+        {"Y", 0, 1, athlete}, // another course
+        {"", 2, 1, athlete},  // no course, a status code
+        {"", 0, 6, athlete},  // no course, diving
+        {"", 0, 1, athlete},  // no course, a plain time
+        {"L", 0, 1, other},   // another swimmer
+    };
+    int event = 0;
+    for (const Swim& w : swims) {
+        ++event;
+        const qint64 mtEvent = addRow(QStringLiteral("MTEVENT"),
+                                      {{"Meet", meet}, {"MtEv", event}, {"Distance", 100}, {"Stroke", w.stroke}},
+                                      QStringLiteral("MtEvent"));
+        addRow(QStringLiteral("RESULT"), {{"MEET", meet}, {"ATHLETE", w.athlete}, {"I_R", "I"}, {"F_P", "F"},
+                                          {"SCORE", 6000}, {"NT", w.nt}, {"STROKE", w.stroke}, {"DISTANCE", 100},
+                                          {"MTEVENT", mtEvent}, {"COURSE", w.course}});
+    }
+    session().gAthlete = athlete;
+    EXPECT_EQ(count(basUtil::ResultJoinSQL()), 5);
+    EXPECT_EQ(count(basUtil::ResultJoinSQL() + longCourse + QStringLiteral(" ORDER BY MEET.Start")), 3);
+    EXPECT_EQ(count(basUtil::ResultJoinSQL() + basUtil::CourseFilterSQL(1)), 3);
+
+    // Entries join their entry events, swimmers and meets.
+    const qint64 entryEvent = addRow(QStringLiteral("MTEVENTE"), {{"Meet", meet}, {"MtEv", 1}, {"Distance", 50}},
+                                     QStringLiteral("MtEvent"));
+    addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", athlete}, {"I_R", "I"}, {"MtEvent", entryEvent}});
+    EXPECT_EQ(count(basUtil::EntryJoinSQL()), 1);
+    EXPECT_EQ(count(basUtil::EntryJoinSQL() + QStringLiteral(" AND ENTRY.Athlete = ") + QString::number(other)), 0);
+}
+
+} // namespace
