@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/app/Session.h"
+
+#include <QObject>
+#include <QString>
+
+namespace kvr::db {
+class Database;
+}
+
+namespace kvr {
+
+// Owns what is open and who is current: the user database, the current swimmer and the current
+// meet. Windows read them here and follow the signals; only this object changes them.
+class Workspace : public QObject {
+    Q_OBJECT
+public:
+    explicit Workspace(Session& session, QObject* parent = nullptr);
+
+    Session& session() const { return m_session; }
+
+    // The open user database; isOpen() tells whether there is one (database() throws when not).
+    bool isOpen() const;
+    db::Database& database() const;
+
+    // Opens the database at path as the one user database (closing the current one only once the
+    // new file has been proved). A failed or refused open keeps the current one and says why.
+    bool openDatabase(const QString& path);
+    // Closes the user database; the swimmer and meet become none.
+    void closeDatabase();
+
+    // The current swimmer (0 for none) and meet (0 for none).
+    qint32 currentSwimmer() const { return m_session.gAthlete; }
+    qint32 currentMeet() const { return m_session.gMeet; }
+    // Makes the swimmer with that key current; false (nothing changed) when there is no such row.
+    bool setCurrentSwimmer(qint32 athlete);
+    void clearCurrentSwimmer();
+    void setCurrentMeet(qint32 meet);
+
+    // Callers that add, change, delete or merge swimmers or meets say so, so that lists follow.
+    void notifySwimmersChanged();
+    void notifyMeetsChanged();
+
+signals:
+    // A database was opened, closed or replaced by another.
+    void databaseChanged();
+    // The current swimmer changed (0: none).
+    void swimmerChanged(qint32 athlete);
+    // The current meet changed (0: none).
+    void meetChanged(qint32 meet);
+    // Swimmers or meets of the open database were added, changed, deleted or merged.
+    void swimmersChanged();
+    void meetsChanged();
+
+private:
+    Session& m_session;
+};
+
+} // namespace kvr
