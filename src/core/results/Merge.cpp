@@ -1,12 +1,14 @@
 #include "core/results/Merge.h"
 
 #include "core/app/Session.h"
+#include "core/athletes/Athletes.h"
 #include "core/app/basErrors.h"
 #include "core/results/Ranking.h"
 #include "core/schema/SchemaSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 
+#include <QFile>
 #include <QList>
 
 namespace kvr::basUtil {
@@ -148,6 +150,9 @@ bool MergeAthlete(qint32 away, qint32 keep) {
                     "UPDATE tblEvents SET Athlete = ?2 WHERE Athlete = ?1 AND COALESCE(Type, 0) <> 2"));
             if (m.has("tblHealth"))
                 m.exec(QStringLiteral("UPDATE tblHealth SET Athlete = ?2 WHERE Athlete = ?1"));
+            // A swimmer's workouts are the workout group named by the swimmer's key.
+            if (m.has("WkParam"))
+                m.exec(QStringLiteral("UPDATE WkParam SET group_abbr = CAST(?2 AS TEXT) WHERE group_abbr = CAST(?1 AS TEXT)"));
 
             m.exec(QStringLiteral("DELETE FROM ATHRECR WHERE Athlete = ?1"));
             m.exec(QStringLiteral("DELETE FROM ATHINFO WHERE Athlete = ?1"));
@@ -156,6 +161,8 @@ bool MergeAthlete(qint32 away, qint32 keep) {
             // The two swimmers' swims are one list now.
             results::rankSwimmer(database, keep, s.gUseLeadOff);
             transaction.commit();
+            // The merged-away swimmer's picture has no swimmer any more.
+            QFile::remove(athletes::AthletePicturePath(away));
             s.gAthlete = keep;
             return true;
         },

@@ -1,7 +1,12 @@
 #include "ResultsTestSupport.h"
 
+#include "core/athletes/Athletes.h"
 #include "core/results/Merge.h"
 #include "platform/prompt/Prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace kvr;
 using namespace resultstest;
@@ -246,3 +251,24 @@ TEST_F(MergeTest, ARecordIsNeverMergedIntoItself) {
 }
 
 } // namespace
+
+TEST_F(MergeTest, AthleteMergeMovesWorkoutsAndDropsThePicture) {
+    const qint32 keep = addSwimmer("Ann");
+    const qint32 away = addSwimmer("Anne");
+    addRow("WkParam", {{"wk_num", 1}, {"group_abbr", QString::number(away)}});
+    addRow("WkParam", {{"wk_num", 2}, {"group_abbr", QString::number(keep)}});
+    addRow("WkParam", {{"wk_num", 3}, {"group_abbr", QStringLiteral("ALL")}});
+    const QString picture = kvr::athletes::AthletePicturePath(away);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(picture).absolutePath()));
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BM");
+    file.close();
+
+    ASSERT_TRUE(basUtil::MergeAthlete(away, keep));
+
+    EXPECT_EQ(count("WkParam WHERE group_abbr = ?", {QString::number(keep)}), 2);
+    EXPECT_EQ(count("WkParam WHERE group_abbr = ?", {QString::number(away)}), 0);
+    EXPECT_EQ(count("WkParam WHERE group_abbr = ?", {QStringLiteral("ALL")}), 1);
+    EXPECT_FALSE(QFile::exists(picture));
+}
