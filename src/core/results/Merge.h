@@ -14,9 +14,8 @@ namespace kvr::basUtil {
 bool MergeMeet(qint32 away, qint32 keep);
 
 // Moves every row of swimmer `away` (results, entries, comments, calendar and health records,
-// workouts) to
-// swimmer `keep` and deletes `away` with the contact and recruiting rows and the picture. A result or entry that
-// `keep` already holds in the same meet, event, kind (and round) stays as it is; the duplicate is
+// workouts) to swimmer `keep` and deletes `away` with the contact and recruiting rows and the
+// picture. A result or entry that `keep` already holds in the same meet, event, kind (and round) stays as it is; the duplicate is
 // removed. The kept swimmer's swims are placed again. Sets gAthlete to `keep` on success; false
 // when both keys are the same.
 bool MergeAthlete(qint32 away, qint32 keep);
