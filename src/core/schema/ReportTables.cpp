@@ -198,4 +198,14 @@ bool LoadImportRules() {
     return allStored;
 }
 
+void ClearReportTables(db::Database& reports) {
+    for (const char* table : {"RATHINFO", "RMEETI", "RSPREAD"}) {
+        try {
+            reports.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        } catch (const std::exception&) {
+            // A work table that is not there holds nothing to clear.
+        }
+    }
+}
+
 } // namespace kvr::basSetup

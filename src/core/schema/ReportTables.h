@@ -2,6 +2,10 @@
 
 #include "platform/db/TableDef.h"
 
+namespace kvr::db {
+class Database;
+}
+
 #include <QString>
 
 // The reports database: the work tables the report templates read, the one-row report header,
@@ -71,5 +75,9 @@ bool CheckReportTables(bool status);
 
 // Closes and deletes the reports database and builds it anew.
 void RebuildReportsDB();
+
+// Empties the work tables RATHINFO, RMEETI and RSPREAD of the reports database, in that order; a
+// table that is missing or cannot be emptied is passed over.
+void ClearReportTables(db::Database& reports);
 
 } // namespace kvr::basSetup

@@ -3,6 +3,7 @@
 #include "core/app/Session.h"
 #include "core/schema/ReportTables.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
 #include "support/TestEnv.h"
 
@@ -154,3 +155,21 @@ TEST_F(ReportTablesTest, MissingReasonsFileIsReportedAndTableLeftAlone) {
 }
 
 } // namespace
+
+TEST_F(ReportTablesTest, ClearingEmptiesTheThreeWorkTablesAndPassesOverMissingOnes) {
+    ASSERT_TRUE(basSetup::CreateRptAthInfoTable());
+    ASSERT_TRUE(basSetup::CreateRptSpreadTable());
+    ASSERT_TRUE(basSetup::CreateRptEventTable());
+    reports().execute(QStringLiteral("INSERT INTO RATHINFO DEFAULT VALUES"));
+    reports().execute(QStringLiteral("INSERT INTO RSPREAD DEFAULT VALUES"));
+    reports().execute(QStringLiteral("INSERT INTO REVENT DEFAULT VALUES"));
+
+    basSetup::ClearReportTables(reports()); // RMEETI is missing
+
+    auto rows = [&](const char* table) {
+        return reports().openRowSet(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).value(0).toInt();
+    };
+    EXPECT_EQ(rows("RATHINFO"), 0);
+    EXPECT_EQ(rows("RSPREAD"), 0);
+    EXPECT_EQ(rows("REVENT"), 1); // not one of the three
+}
