@@ -1,5 +1,6 @@
 #include "core/app/basUtil.h"
 
+#include "core/app/Codes.h"
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
 #include "platform/base/Error.h"
@@ -119,22 +120,7 @@ QString ScoreToTime(qint32 score, bool pad) {
     return text;
 }
 
-QString NTCodeText(int code) {
-    switch (code) {
-    case 1:
-        return QStringLiteral("SCR");
-    case 2:
-        return QStringLiteral("NS");
-    case 3:
-        return QStringLiteral("DNF");
-    case 4:
-        return QStringLiteral("NT");
-    case 5:
-        return QStringLiteral("DQ");
-    default:
-        return QString();
-    }
-}
+QString NTCodeText(int code) { return statusWord(code); }
 
 bool ParseEntryTime(QString& text, qint32& score, QString& ex, QString& course, quint8 stroke, quint8& status) {
     text = vb::Trim(text).toUpper();
@@ -154,7 +140,7 @@ bool ParseEntryTime(QString& text, qint32& score, QString& ex, QString& course, 
         course = text.back();
         text.chop(1);
     }
-    if (text.contains(QStringLiteral("NT"))) status = 4;
+    if (text.contains(statusWord(int(SwimStatus::NoTime)))) status = quint8(SwimStatus::NoTime);
     if (status != 0) return true;
 
     for (QChar c : text)
@@ -187,9 +173,8 @@ bool ParseResultTime(QString& text, qint32& score, QString& ex, QString& course,
     }
 
     // Tested in this order; the last word found wins ("DNS" holds "NS").
-    static const char* const words[] = {"SCR", "NS", "DNF", "NT", "DQ"};
     for (int code = 1; code <= 5; ++code)
-        if (text.contains(QLatin1String(words[code - 1]))) status = quint8(code);
+        if (text.contains(statusWord(code))) status = quint8(code);
     if (status != 0) return true;
 
     if (stroke >= 6 || text.size() >= 3) {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The letters and numbers stored in the records, each named once.
+namespace kvr {
+
+// The kind of a RESULT, ENTRY or event row (field I_R).
+enum class ResultKind { Individual, Relay, LeadOff, RelayLeg, Goal, RelaySwimmer };
+
+// The stored letter: "I", "R", "L", "N", "G"; "E" for a relay swimmer's entry.
+inline QString kindCode(ResultKind kind) {
+    switch (kind) {
+    case ResultKind::Individual: return QStringLiteral("I");
+    case ResultKind::Relay: return QStringLiteral("R");
+    case ResultKind::LeadOff: return QStringLiteral("L");
+    case ResultKind::RelayLeg: return QStringLiteral("N");
+    case ResultKind::Goal: return QStringLiteral("G");
+    case ResultKind::RelaySwimmer: return QStringLiteral("E");
+    }
+    return QString();
+}
+
+// The kind of a stored letter (any case, surrounding blanks ignored); none for other texts.
+inline std::optional<ResultKind> resultKind(const QString& code) {
+    const QString c = code.trimmed().toUpper();
+    for (ResultKind k : {ResultKind::Individual, ResultKind::Relay, ResultKind::LeadOff, ResultKind::RelayLeg,
+                         ResultKind::Goal, ResultKind::RelaySwimmer})
+        if (c == kindCode(k)) return k;
+    return std::nullopt;
+}
+
+// The status code of a swim (field NT): 0 a timed swim, else why it has no time.
+enum class SwimStatus : quint8 { Timed = 0, Scratch = 1, NoShow = 2, DidNotFinish = 3, NoTime = 4, Disqualified = 5 };
+
+// The status word shown for a code ("SCR", "NS", "DNF", "NT", "DQ"); empty for 0 and unknown codes.
+inline QString statusWord(int code) {
+    static const char* const words[] = {"", "SCR", "NS", "DNF", "NT", "DQ"};
+    return code >= 0 && code <= 5 ? QString::fromLatin1(words[code]) : QString();
+}
+
+// The place every swim without a time takes in the ranking, after all timed swims.
+constexpr int kUntimedRank = 999;
+
+} // namespace kvr
