@@ -23,6 +23,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# Object files are shared between clones of the tree through ccache when paths are relative to it.
+export CCACHE_BASEDIR="$PWD"
+
 BUILD_TYPE="${BUILD_TYPE:-Release}"
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE"
