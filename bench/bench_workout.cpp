@@ -7,7 +7,6 @@
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "core/workouts/engine/WorkoutTables.h"
 #include "platform/db/Database.h"
-#include "platform/db/TableCursor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,15 +69,13 @@ void buildDatabase() {
 }
 
 void BM_LayOutAndAnalyse60Lines(benchmark::State& state) {
-    kvr::db::TableCursor cursor = gDb->openTable(QStringLiteral("Workout"));
-    cursor.setIndex(QStringLiteral("wkptrline"));
     kvr::XArray lines, energy, work, stroke;
     for (auto _ : state) {
         qint32 stress = 0, distance = 0;
         int rows = 0;
-        kvr::basDKUtil::gGetWorkoutLines(cursor, lines, false, 1, stress, distance, rows, 100, QStringLiteral("Y"),
+        kvr::basDKUtil::gGetWorkoutLines(*gDb, lines, false, 1, stress, distance, rows, 100, QStringLiteral("Y"),
                                          40, true, 960, kvr::session());
-        const bool analysed = kvr::basDKUtil::AnalyzeWorkout(cursor, 1, energy, work, stroke, kvr::session());
+        const bool analysed = kvr::basDKUtil::AnalyzeWorkout(*gDb, 1, energy, work, stroke, kvr::session());
         if (rows != kLines + 1 || !analysed) state.SkipWithError("wrong layout");
         benchmark::DoNotOptimize(distance);
     }

@@ -1,3 +1,4 @@
+#include "platform/base/Error.h"
 #include "platform/grid/Twips.h"
 #include "support/TestEnv.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"

@@ -90,12 +90,12 @@ QString GetCategoryName(const Session& s, const QString& abbreviation, int kind)
     return QStringLiteral("Undefined");
 }
 
-bool AnalyzeWorkout(db::TableCursor& workoutLines, qint32 wkPtr, XArray& energyAnalysis, XArray& workTypeAnalysis,
+bool AnalyzeWorkout(db::Database& db, qint32 wkPtr, XArray& energyAnalysis, XArray& workTypeAnalysis,
                     XArray& strokeAnalysis, const Session& s) {
     newAnalysis(energyAnalysis);
     newAnalysis(workTypeAnalysis);
     newAnalysis(strokeAnalysis);
-    const std::vector<WorkoutLine> lines = ReadWorkoutLines(workoutLines, wkPtr);
+    const std::vector<WorkoutLine> lines = ReadWorkoutLines(db, wkPtr);
     if (lines.empty()) return false;
 
     for (const WorkoutLine& l : lines) {

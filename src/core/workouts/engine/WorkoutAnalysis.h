@@ -4,7 +4,7 @@
 #include "platform/grid/XArray.h"
 
 namespace kvr::db {
-class TableCursor;
+class Database;
 }
 
 namespace kvr::basDKUtil {
@@ -16,10 +16,10 @@ constexpr int Name = 0, Distance = 1, DistanceShare = 2, Seconds = 3, TimeShare 
 }
 
 // Breaks the distance and time of workout wkPtr down by energy level, type of work and stroke
-// category (cursor on Workout with index wkptrline). Each array gets a row per code and the
+// category (its lines in table Workout, in line order). Each array gets a row per code and the
 // undefined row, named, with shares of the totals, sorted by distance, largest first. False when
 // the workout has no line with a distance. Energy numbers outside 0..9 count as undefined.
-bool AnalyzeWorkout(db::TableCursor& workoutLines, qint32 wkPtr, XArray& energyAnalysis, XArray& workTypeAnalysis,
+bool AnalyzeWorkout(db::Database& db, qint32 wkPtr, XArray& energyAnalysis, XArray& workTypeAnalysis,
                     XArray& strokeAnalysis, const Session& s);
 
 // Appends the display row of analysis row `row` to display (columns 0..6: name, distance with

@@ -3,7 +3,10 @@
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
 #include "core/workouts/engine/WorkoutFormats.h"
-#include "platform/db/TableCursor.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
+
+#include <optional>
 
 #include <cmath>
 
@@ -64,38 +67,40 @@ bool hasDistanceAndReps(const WorkoutLine& l) {
 
 } // namespace
 
-std::vector<WorkoutLine> ReadWorkoutLines(db::TableCursor& lines, qint32 wkPtr) {
+namespace {
+
+// The lines of one workout in index order (wk_ptr, wk_line; stored order among equal lines).
+db::RowSet openLines(db::Database& db, qint32 wkPtr) {
+    return db.openRowSet(
+        QStringLiteral("SELECT wk_ptr, wk_line, wk_type, circuit_line, circuit_tot, circuit_reps, set_reps, set_dist, "
+                       "set_interval, set_desc, set_note, set_energyno, set_type, set_categoryabbr, tot_yards, "
+                       "set_starttime FROM Workout WHERE wk_ptr = ? ORDER BY wk_ptr, wk_line, rowid"),
+        {wkPtr});
+}
+
+} // namespace
+
+std::vector<WorkoutLine> ReadWorkoutLines(db::Database& db, qint32 wkPtr) {
     std::vector<WorkoutLine> out;
-    if (!lines.seek(QStringLiteral(">="), {wkPtr})) return out;
-    const QStringList names = lines.fieldNames();
-    auto ordinal = [&names](const char* field) { return int(names.indexOf(QString::fromLatin1(field))); };
-    const int oPtr = ordinal("wk_ptr"), oLine = ordinal("wk_line"), oType = ordinal("wk_type"),
-              oCLine = ordinal("circuit_line"), oCTot = ordinal("circuit_tot"), oCReps = ordinal("circuit_reps"),
-              oReps = ordinal("set_reps"), oDist = ordinal("set_dist"), oInt = ordinal("set_interval"),
-              oDesc = ordinal("set_desc"), oNote = ordinal("set_note"), oEnergy = ordinal("set_energyno"),
-              oSetType = ordinal("set_type"), oCat = ordinal("set_categoryabbr"), oTot = ordinal("tot_yards"),
-              oStart = ordinal("set_starttime");
-    auto value = [&lines](int o) { return o < 0 ? QVariant() : lines.value(o); };
-    while (!lines.eof()) {
-        if (vb::CLng(numberOf(value(oPtr))) != wkPtr) break;
+    db::RowSet rows = openLines(db, wkPtr);
+    for (; !rows.eof(); rows.moveNext()) {
         WorkoutLine l;
-        l.lineText = QString::number(vb::CLng(numberOf(value(oLine))));
-        l.wkType = textOf(value(oType));
-        l.circuitLine = vb::CInt(numberOf(value(oCLine)));
-        l.circuitTot = vb::CInt(numberOf(value(oCTot)));
-        l.circuitReps = vb::CInt(numberOf(value(oCReps)));
-        l.reps = vb::CInt(numberOf(value(oReps)));
-        l.dist = vb::CLng(numberOf(value(oDist)));
-        l.interval = vb::CLng(numberOf(value(oInt)));
-        l.desc = textOf(value(oDesc));
-        l.note = textOf(value(oNote));
-        l.energyNo = vb::CInt(numberOf(value(oEnergy)));
-        l.setType = textOf(value(oSetType));
-        l.categoryAbbr = textOf(value(oCat));
-        l.totYards = vb::CLng(numberOf(value(oTot)));
-        l.storedStart = value(oStart);
+        l.lineText = QString::number(vb::CLng(numberOf(rows.value(1))));
+        l.wkType = textOf(rows.value(2));
+        l.circuitLine = vb::CInt(numberOf(rows.value(3)));
+        l.circuitTot = vb::CInt(numberOf(rows.value(4)));
+        l.circuitReps = vb::CInt(numberOf(rows.value(5)));
+        l.reps = vb::CInt(numberOf(rows.value(6)));
+        l.dist = vb::CLng(numberOf(rows.value(7)));
+        l.interval = vb::CLng(numberOf(rows.value(8)));
+        l.desc = textOf(rows.value(9));
+        l.note = textOf(rows.value(10));
+        l.energyNo = vb::CInt(numberOf(rows.value(11)));
+        l.setType = textOf(rows.value(12));
+        l.categoryAbbr = textOf(rows.value(13));
+        l.totYards = vb::CLng(numberOf(rows.value(14)));
+        l.storedStart = rows.value(15);
         out.push_back(std::move(l));
-        lines.moveNext();
     }
     return out;
 }
@@ -115,13 +120,13 @@ struct StoredChange {
     qint32 startValue = 0;
 };
 
-void layOut(db::TableCursor& cursor, XArray& a, bool writeBack, qint32 wkPtr, qint32& totalStress,
+void layOut(db::Database& db, XArray& a, bool writeBack, qint32 wkPtr, qint32& totalStress,
             qint32& totalDistance, int& rowCount, int paceDistance, const QString& course, qint32 restPeriod,
             bool stressFlag, qint32 startTime, const Session& s) {
     totalStress = 0;
     totalDistance = 0;
     rowCount = 0;
-    const std::vector<WorkoutLine> lines = ReadWorkoutLines(cursor, wkPtr);
+    const std::vector<WorkoutLine> lines = ReadWorkoutLines(db, wkPtr);
     const int n = int(lines.size());
     if (n == 0) return;
 
@@ -250,25 +255,28 @@ void layOut(db::TableCursor& cursor, XArray& a, bool writeBack, qint32 wkPtr, qi
     for (const StoredChange& c : changes)
         any = any || c.totYards || c.start;
     if (!any) return;
-    // Second walk over the same rows, storing what differs.
-    cursor.seek(QStringLiteral(">="), {wkPtr});
-    for (std::size_t i = 0; i < changes.size() && !cursor.eof(); ++i, cursor.moveNext()) {
+    // A second walk over the same rows in the same order, storing what differs.
+    std::optional<db::Transaction> transaction;
+    if (!db.inTransaction()) transaction.emplace(db);
+    db::RowSet rows = openLines(db, wkPtr);
+    for (std::size_t i = 0; i < changes.size() && !rows.eof(); ++i, rows.moveNext()) {
         const StoredChange& c = changes[i];
         if (!c.totYards && !c.start) continue;
-        cursor.edit();
-        if (c.totYards) cursor.setValue(QStringLiteral("tot_yards"), c.totYardsValue);
-        if (c.start) cursor.setValue(QStringLiteral("set_starttime"), c.startValue);
-        cursor.update();
+        rows.edit();
+        if (c.totYards) rows.setValue(QStringLiteral("tot_yards"), c.totYardsValue);
+        if (c.start) rows.setValue(QStringLiteral("set_starttime"), c.startValue);
+        rows.update();
     }
+    if (transaction) transaction->commit();
 }
 
 } // namespace
 
-void gGetWorkoutLines(db::TableCursor& lines, XArray& lineArray, bool writeBack, qint32 wkPtr, qint32& totalStress,
+void gGetWorkoutLines(db::Database& db, XArray& lineArray, bool writeBack, qint32 wkPtr, qint32& totalStress,
                       qint32& totalDistance, int& rowCount, int paceDistance, const QString& course,
                       qint32 restPeriod, bool stressFlag, qint32 startTime, const Session& s) {
     basErrors::guarded(QStringLiteral("basDKUtil.gGetWorkoutLines"), [&] {
-        layOut(lines, lineArray, writeBack, wkPtr, totalStress, totalDistance, rowCount, paceDistance, course,
+        layOut(db, lineArray, writeBack, wkPtr, totalStress, totalDistance, rowCount, paceDistance, course,
                restPeriod, stressFlag, startTime, s);
     }, [] {});
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace kvr::db {
-class TableCursor;
+class Database;
 }
 
 namespace kvr::basDKUtil {
@@ -33,10 +33,8 @@ struct WorkoutLine {
     QVariant storedStart; // set_starttime as stored (Null when it holds no value)
 };
 
-// Reads the lines of workout wkPtr from a cursor on Workout whose current index is wkptrline:
-// seeks the first row at or after the key and reads while wk_ptr equals it. The cursor is left on
-// the row after the workout's lines, at the end, or without a current row when nothing was found.
-std::vector<WorkoutLine> ReadWorkoutLines(db::TableCursor& lines, qint32 wkPtr);
+// Reads the lines of workout wkPtr from table Workout in line order (index wkptrline), in one query.
+std::vector<WorkoutLine> ReadWorkoutLines(db::Database& db, qint32 wkPtr);
 
 // The energy entry of a number; numbers outside 0..9 (or a list not loaded) are the undefined level.
 DKEnergyEntry EnergyEntryOf(const Session& s, int energyNo);
@@ -51,11 +49,12 @@ constexpr int Line = 0, Distance = 1, Clock = 2, Circuit = 3, Text = 4, Energy =
 // Lays workout wkPtr out into lineArray (rows 1..n and the End row n+1, columns 0..19 of texts):
 // start clock times, line and circuit distances, set and pace texts, and the totals. totalStress,
 // totalDistance and rowCount are set (0 and the array untouched when the workout has no lines).
-// With writeBack the recomputed tot_yards and set_starttime are stored where they differ.
+// With writeBack the recomputed tot_yards and set_starttime are stored where they differ (in one
+// transaction unless the caller holds one).
 // startTime is in minutes since midnight, restPeriod in seconds; paceDistance is 50 or 100 (0 or
 // less shows no paces); course "Y" yards, anything else metres ("M" also scales the stress by 1.1).
 // Errors go to the error handler as "basDKUtil.gGetWorkoutLines"; a retry starts the layout again.
-void gGetWorkoutLines(db::TableCursor& lines, XArray& lineArray, bool writeBack, qint32 wkPtr, qint32& totalStress,
+void gGetWorkoutLines(db::Database& db, XArray& lineArray, bool writeBack, qint32 wkPtr, qint32& totalStress,
                       qint32& totalDistance, int& rowCount, int paceDistance, const QString& course,
                       qint32 restPeriod, bool stressFlag, qint32 startTime, const Session& s);
 

@@ -10,8 +10,7 @@ namespace {
 class WorkoutAnalysisTest : public WorkoutFixture {
 protected:
     bool analyse(int wkPtr) {
-        db::TableCursor c = lines();
-        return AnalyzeWorkout(c, wkPtr, energy, work, stroke, session());
+        return AnalyzeWorkout(*m_db, wkPtr, energy, work, stroke, session());
     }
     // "name|distance|share|seconds|share" of every row.
     static QStringList rows(const XArray& a) {

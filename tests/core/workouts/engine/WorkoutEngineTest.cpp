@@ -18,8 +18,7 @@ protected:
     Result layOut(int wkPtr, const char* course = "Y", bool writeBack = false, bool stressFlag = true,
                   qint32 start = 960, qint32 rest = 40, int pace = 100) {
         Result r;
-        db::TableCursor c = lines();
-        gGetWorkoutLines(c, r.rows, writeBack, wkPtr, r.stress, r.distance, r.count, pace,
+        gGetWorkoutLines(*m_db, r.rows, writeBack, wkPtr, r.stress, r.distance, r.count, pace,
                          QString::fromLatin1(course), rest, stressFlag, start, session());
         return r;
     }
@@ -95,8 +94,7 @@ TEST_F(WorkoutEngineTest, NoLinesLeavesTheArrayAlone) {
     Result r;
     r.rows.redim(1, 2, 0, 19);
     r.rows.setValue(1, 0, QStringLiteral("old"));
-    db::TableCursor c = lines();
-    gGetWorkoutLines(c, r.rows, false, 3, r.stress, r.distance, r.count, 50, QStringLiteral("Y"), 40, true, 960,
+    gGetWorkoutLines(*m_db, r.rows, false, 3, r.stress, r.distance, r.count, 50, QStringLiteral("Y"), 40, true, 960,
                      session());
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(r.stress, 0);
@@ -188,8 +186,7 @@ TEST_F(WorkoutEngineTest, LateStartWrapsPastMidnightAndArrayShrinks) {
     add(1, {.line = 1, .reps = 4, .dist = 100, .interval = 600});
     Result r;
     r.rows.redim(1, 9, 0, 19);
-    db::TableCursor c = lines();
-    gGetWorkoutLines(c, r.rows, false, 1, r.stress, r.distance, r.count, 0, QStringLiteral("Y"), 40, true, 1430,
+    gGetWorkoutLines(*m_db, r.rows, false, 1, r.stress, r.distance, r.count, 0, QStringLiteral("Y"), 40, true, 1430,
                      session());
     ASSERT_EQ(r.count, 2);
     EXPECT_EQ(r.rows.upperBound(XArray::Rows), 2);

@@ -3,7 +3,6 @@
 #include "core/app/Session.h"
 #include "core/workouts/engine/WorkoutTables.h"
 #include "platform/db/Database.h"
-#include "platform/db/TableCursor.h"
 #include "support/TestEnv.h"
 
 // A user database with the workout tables and helpers to add workout lines.
@@ -61,12 +60,6 @@ protected:
 
     // Empty texts are stored as Null: the tables here are made without the zero-length defaults pass.
     static QVariant text(const char* t) { return *t ? QVariant(QString::fromLatin1(t)) : QVariant(); }
-
-    kvr::db::TableCursor lines() {
-        kvr::db::TableCursor c = m_db->openTable(QStringLiteral("Workout"));
-        c.setIndex(QStringLiteral("wkptrline"));
-        return c;
-    }
 
     std::shared_ptr<kvr::db::Database> m_db;
 };
