@@ -1,6 +1,7 @@
 #include "core/workouts/engine/WorkoutNotes.h"
 
 #include "core/app/VbRuntime.h"
+#include "core/app/basErrors.h"
 #include "core/workouts/engine/WorkoutFiles.h"
 #include "core/workouts/engine/WorkoutFormats.h"
 #include "platform/db/Database.h"
@@ -18,6 +19,14 @@ const QString CRLF = QStringLiteral("\r\n");
 
 QString notesFile(const Session& s, bool workoutFile) {
     return NotesFileName(s, workoutFile ? QStringLiteral("W") : QStringLiteral("M"));
+}
+
+// The lines of a notes file; a file that is there but is no text is noted in the error log.
+bool readNotesLines(const QString& path, QStringList& lines) {
+    bool garbled = false;
+    if (files::readLines(path, lines, &garbled)) return true;
+    if (garbled) basErrors::WriteErrorLog(path + QStringLiteral(" is not a text file; its notes are not read"));
+    return false;
 }
 
 } // namespace
@@ -39,7 +48,7 @@ bool ReadWorkoutNotes(const Session& s, qint32 pointer, QString& notes, QString&
                       bool workoutFile) {
     marker = NotesMarker(pointer);
     QStringList lines;
-    if (!files::readLines(notesFile(s, workoutFile), lines)) return false;
+    if (!readNotesLines(notesFile(s, workoutFile), lines)) return false;
     QString text;
     bool inBlock = false;
     bool restart = false;
@@ -76,8 +85,10 @@ bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& m
     }
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
+    const QString time = s.gClock12 ? locale.toString(now.time(), QStringLiteral("hh:mm:ss AP"))
+                                    : locale.toString(now.time(), QStringLiteral("HH:mm:ss"));
     QString block = marker + QLatin1Char(' ') + locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                    locale.toString(now.time(), QStringLiteral("hh:mm:ss AP")) + CRLF;
+                    time + CRLF;
     QStringList lines = notes.split(QLatin1Char('\n'));
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
@@ -89,7 +100,7 @@ bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& m
 
 bool SplitNotesFile(const QString& path, QMap<qint32, QString>& blocks) {
     QStringList lines;
-    if (!files::readLines(path, lines)) return false;
+    if (!readNotesLines(path, lines)) return false;
     QString current;
     qint32 pointer = 0;
     bool hasLines = false;

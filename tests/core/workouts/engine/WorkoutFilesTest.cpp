@@ -214,6 +214,18 @@ TEST_F(WorkoutFilesTest, CompactionWithNothingToKeepChangesNothing) {
     EXPECT_EQ(read(dataFile("swim-DKmodelNotes.txt")), kNotes);
 }
 
+TEST_F(WorkoutFilesTest, GarbledNotesFileIsLeftAloneAndNoted) {
+    m_db->execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num) VALUES (5, 1)"));
+    const QByteArray garbled("<#0000005#> s\r\nA\0B\r\n", 20);
+    write(dataFile("swim-DKNotes.txt"), garbled);
+    QString notes = QStringLiteral("kept"), marker, stamp;
+    EXPECT_FALSE(ReadWorkoutNotes(session(), 5, notes, marker, stamp, true));
+    EXPECT_EQ(notes, "kept");
+    ASSERT_TRUE(CompactNotesFile(true, *m_db, session()));
+    EXPECT_EQ(read(dataFile("swim-DKNotes.txt")), garbled);
+    EXPECT_TRUE(errorLog().contains("is not a text file")) << errorLog().toStdString();
+}
+
 TEST_F(WorkoutFilesTest, CompactionUsesTheHighestPointerNotTheLastRow) {
     for (int p : {9, 3})
         m_db->execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num) VALUES (?, 1)"), {p});
