@@ -14,6 +14,23 @@ class RowSet;
 
 namespace kvr {
 
+// Entries of the workout planner's code lists.
+struct DKEnergyEntry {
+    QString abbr = QStringLiteral(" ");
+    QString name = QStringLiteral(" ");
+    int stress = 0; // the factor the workout engine multiplies into a line's stress
+};
+struct DKCategoryEntry {
+    QString abbr;
+    QString name;
+    int kind = 0; // 1 type of work, 2 stroke category
+};
+struct DKUserEntry {
+    QString code;
+    QString name;
+    int kind = 5; // 5 group, 6 subgroup
+};
+
 // The program-wide values every subsystem reads; each is set by the part of the program that owns it.
 struct Session {
     // Open user database
@@ -82,6 +99,15 @@ struct Session {
     QDate gRevisionDate;
     bool gReportsChecked = false;
     QStringList gReportFormulas;
+
+    // Workout planner: code lists (loaded by the workout windows) and the column flags of the
+    // start parameters
+    QList<DKEnergyEntry> gDKEnergy;
+    QList<DKCategoryEntry> gDKCategories;
+    QStringList gDKSetDesc;
+    QList<DKUserEntry> gDKUsers;
+    bool gDisableEnergyColumn = false;
+    bool gDisableStrokeColumn = false;
 };
 
 // The one session of the program.

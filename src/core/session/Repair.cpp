@@ -289,7 +289,7 @@ bool RepairDB(const RepairHooks& hooks) {
     reached(RepairStep::Reopened);
 
     status(QStringLiteral("Compacting Workout Notes..."));
-    basErrors::guarded(kSource, [] { basDKUtil::CompactNotesFile(true); }, [] {});
+    basErrors::guarded(kSource, [&s] { return basDKUtil::CompactNotesFile(true, *s.gDB, s); }, [] { return false; });
 
     status(QStringLiteral("Reranking Individual Results..."));
     AddRank(hooks.SSPProgress);

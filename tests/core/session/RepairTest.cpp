@@ -134,6 +134,23 @@ TEST_F(RepairTest, RemovesOrphansKeepsRelaysRanksAndSaysDoneOnce) {
     EXPECT_TRUE(userDb().integrityCheck());
 }
 
+TEST_F(RepairTest, CompactsTheWorkoutNotesOfTheDatabase) {
+    const kvr::Session& s = kvr::session();
+    for (int p : {5, 7})
+        userDb().execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num) VALUES (?, 1)"), {p});
+    const QString notes = s.gDataDir + QLatin1Char('/') + s.gDBName + QStringLiteral("-DKNotes.txt");
+    {
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<#0000005#> a\r\nA\r\n<#0000007#> b\r\nB\r\n<#0000005#> c\r\nC\r\n<#0000009#> d\r\nD\r\n");
+    }
+    ASSERT_TRUE(kvr::basUtil::RepairDB());
+    QFile f(notes);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<#0000007#> b\r\nB\r\n<#0000005#> c\r\nC\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(s.gDataDir + QLatin1Char('/') + s.gDBName + QStringLiteral("-DKNotesOld.txt")));
+}
+
 TEST_F(RepairTest, FreeSpaceMarginOfAThousandKilobytes) {
     struct Case {
         int margin;

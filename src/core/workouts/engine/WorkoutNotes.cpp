@@ -1,7 +1,168 @@
 #include "core/workouts/engine/WorkoutNotes.h"
 
+#include "core/app/VbRuntime.h"
+#include "core/app/basErrors.h"
+#include "core/workouts/engine/WorkoutFiles.h"
+#include "core/workouts/engine/WorkoutFormats.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+
 namespace kvr::basDKUtil {
 
-void CompactNotesFile(bool workoutFile) { (void)workoutFile; }
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString notesFile(const Session& s, bool workoutFile) {
+    return NotesFileName(s, workoutFile ? QStringLiteral("W") : QStringLiteral("M"));
+}
+
+// The lines of a notes file; a file that is there but is no text is noted in the error log.
+bool readNotesLines(const QString& path, QStringList& lines) {
+    bool garbled = false;
+    if (files::readLines(path, lines, &garbled)) return true;
+    if (garbled) basErrors::WriteErrorLog(path + QStringLiteral(" is not a text file; its notes are not read"));
+    return false;
+}
+
+} // namespace
+
+QString NotesFileName(const Session& s, const QString& kind) {
+    const QString ending = kind == QLatin1String("M") ? QStringLiteral("-DKmodelNotes.txt") : QStringLiteral("-DKNotes.txt");
+    return files::dataFolder(s) + QLatin1Char('/') + s.gDBName + ending;
+}
+
+QString NotesMarker(qint32 pointer) {
+    return QStringLiteral("<#") + QStringLiteral("%1").arg(pointer, 7, 10, QLatin1Char('0')) + QStringLiteral("#>");
+}
+
+bool IsNotesMarkerLine(const QString& line) {
+    return line.mid(0, 2) == QLatin1String("<#") && line.mid(9, 2) == QLatin1String("#>");
+}
+
+bool ReadWorkoutNotes(const Session& s, qint32 pointer, QString& notes, QString& marker, QString& stamp,
+                      bool workoutFile) {
+    marker = NotesMarker(pointer);
+    QStringList lines;
+    if (!readNotesLines(notesFile(s, workoutFile), lines)) return false;
+    QString text;
+    bool inBlock = false;
+    bool restart = false;
+    for (const QString& line : lines) {
+        if (inBlock && IsNotesMarkerLine(line)) inBlock = false;
+        if (inBlock) {
+            if (restart) {
+                text = line + CRLF;
+                restart = false;
+            } else {
+                text += line + CRLF;
+            }
+        }
+        if (line.left(11) == marker) {
+            inBlock = true;
+            restart = true;
+            stamp = line;
+        }
+    }
+    notes = text;
+    return true;
+}
+
+bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& marker, bool workoutFile) {
+    const QString path = notesFile(s, workoutFile);
+    QByteArray bytes;
+    {
+        QFile old(path);
+        if (old.exists()) {
+            if (!old.open(QIODevice::ReadOnly)) return false;
+            bytes = old.readAll();
+            if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += "\r\n";
+        }
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    const QString time = s.gClock12 ? locale.toString(now.time(), QStringLiteral("hh:mm:ss AP"))
+                                    : locale.toString(now.time(), QStringLiteral("HH:mm:ss"));
+    QString block = marker + QLatin1Char(' ') + locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                    time + CRLF;
+    QStringList lines = notes.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (IsNotesMarkerLine(line)) line.prepend(QLatin1Char(' '));
+    }
+    block += lines.join(CRLF) + CRLF;
+    return files::writeAtomically(path, bytes + block.toUtf8());
+}
+
+bool SplitNotesFile(const QString& path, QMap<qint32, QString>& blocks) {
+    QStringList lines;
+    if (!readNotesLines(path, lines)) return false;
+    QString current;
+    qint32 pointer = 0;
+    bool hasLines = false;
+    auto store = [&] {
+        if (pointer >= 1 && hasLines && !vb::Trim(current).isEmpty()) blocks.insert(pointer, current);
+    };
+    for (const QString& line : lines) {
+        if (IsNotesMarkerLine(line)) {
+            store();
+            pointer = SliceValue(line.mid(2, 7));
+            current = line + CRLF;
+            hasLines = false;
+        } else {
+            current += line + CRLF;
+            hasLines = true;
+        }
+    }
+    store();
+    return true;
+}
+
+bool CompactNotesFile(bool workoutFile, db::Database& db, const Session& s) {
+    const QString table = workoutFile ? QStringLiteral("WkParam") : QStringLiteral("modelparam");
+    if (!db.tableExists(table) || !db.fieldExists(table, QStringLiteral("wk_ptr"))) return true;
+    QList<qint32> pointers;
+    {
+        db::RowSet rows = db.openRowSet(QStringLiteral("SELECT wk_ptr FROM \"%1\" WHERE wk_ptr IS NOT NULL "
+                                                       "ORDER BY wk_ptr DESC")
+                                            .arg(table));
+        for (; !rows.eof(); rows.moveNext())
+            pointers << rows.value(0).toInt();
+    }
+    if (pointers.isEmpty()) return true;
+
+    const QString path = notesFile(s, workoutFile);
+    QMap<qint32, QString> blocks;
+    if (!SplitNotesFile(path, blocks)) return true;
+
+    QByteArray compacted;
+    int written = 0;
+    for (const qint32 pointer : pointers) {
+        QString text = blocks.value(pointer);
+        if (vb::Trim(text).isEmpty()) continue;
+        for (int k = 0; k < 4; ++k) {
+            text = vb::Trim(text);
+            if (text.endsWith(QLatin1Char('\n'))) text.chop(2);
+        }
+        text = vb::Trim(text);
+        if (text.size() == 11) continue;
+        compacted += text.toUtf8() + "\r\n";
+        ++written;
+    }
+    if (written == 0) return true;
+
+    QFile current(path);
+    if (!current.open(QIODevice::ReadOnly)) return false;
+    const QByteArray before = current.readAll();
+    current.close();
+    const QString ending = workoutFile ? QStringLiteral("-DKNotesOld.txt") : QStringLiteral("-DKmodelNotesOld.txt");
+    const QString copy = files::dataFolder(s) + QLatin1Char('/') + s.gDBName + ending;
+    if (!files::writeAtomically(copy, before)) return false;
+    return files::writeAtomically(path, compacted);
+}
 
 } // namespace kvr::basDKUtil

@@ -1,10 +1,49 @@
 #pragma once
 
+#include "core/app/Session.h"
+
+#include <QMap>
+#include <QString>
+
+namespace kvr::db {
+class Database;
+}
+
+// Workout notes files: "<database>-DKNotes.txt" (workout notes) and "<database>-DKmodelNotes.txt"
+// (model-workout notes) in the data folder. A file is a run of blocks: a stamp line
+// "<#nnnnnnn#> date time" and the note's lines; the last block of a workout that has lines is its note.
 namespace kvr::basDKUtil {
 
-// Rewrites a notes file so that it keeps the last block of each workout that still exists:
-// the workout notes file with true, the model notes file with false. The notes files are not
-// written by this build yet, so there is nothing to compact and the call does nothing.
-void CompactNotesFile(bool workoutFile);
+// The notes file's full path: the model-workout notes for kind "M", the workout notes otherwise.
+QString NotesFileName(const Session& s, const QString& kind);
+
+// The marker of a workout pointer: "<#0000123#>".
+QString NotesMarker(qint32 pointer);
+
+// True when characters 1-2 are "<#" and 10-11 are "#>".
+bool IsNotesMarkerLine(const QString& line);
+
+// Sets marker from pointer; fills notes with the last block of the workout that has lines (each
+// line followed by CR LF) and stamp with the stamp line of its last block. A pointer without a
+// block leaves notes empty and stamp as passed. False, with notes and stamp as passed, when the
+// file cannot be read.
+bool ReadWorkoutNotes(const Session& s, qint32 pointer, QString& notes, QString& marker, QString& stamp,
+                      bool workoutFile);
+
+// Appends a block: the stamp line (marker, the date and the time) and the notes. A note line that
+// would read as a marker line is written with a blank before it. False (noted in the error log)
+// when the file could not be written; the file is then as it was.
+bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& marker, bool workoutFile);
+
+// The last block with lines of each pointer of 1 or more: its stamp line and lines, each followed
+// by CR LF. Lines before the first marker and the block of pointer 0 are dropped. False when the
+// file cannot be read.
+bool SplitNotesFile(const QString& path, QMap<qint32, QString>& blocks);
+
+// Rewrites the notes file so that it keeps, in descending pointer order, the note of each workout
+// of the header table (WkParam; modelparam for model notes) without trailing empty lines; the old
+// file is kept as "-DKNotesOld.txt" ("-DKmodelNotesOld.txt"). Nothing changes when the header
+// table is missing or empty or no workout has a note. False when a file could not be written.
+bool CompactNotesFile(bool workoutFile, db::Database& db, const Session& s);
 
 } // namespace kvr::basDKUtil

@@ -1,0 +1,58 @@
+#include "core/workouts/engine/WorkoutFiles.h"
+
+#include "core/app/AppPaths.h"
+#include "core/app/basErrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kvr::basDKUtil::files {
+
+bool readLines(const QString& path, QStringList& lines, bool* garbled, qint64 maxBytes) {
+    if (garbled) *garbled = false;
+    lines.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (file.size() > maxBytes) {
+        if (garbled) *garbled = true;
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.contains('\0')) {
+        if (garbled) *garbled = true;
+        return false;
+    }
+    const QString text = QString::fromUtf8(bytes);
+    lines = text.split(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')) || text.isEmpty()) lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    return true;
+}
+
+bool writeAtomically(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        basErrors::WriteErrorLog(QStringLiteral("Could not write ") + path + QStringLiteral(": ") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QByteArray crlfText(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& line : lines) {
+        out += line.toUtf8();
+        out += "\r\n";
+    }
+    return out;
+}
+
+QString dataFolder(const Session& s) {
+    return s.gDataDir.isEmpty() ? AppPaths::dataFolder() : s.gDataDir;
+}
+
+} // namespace kvr::basDKUtil::files

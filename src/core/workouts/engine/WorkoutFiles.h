@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/app/Session.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Small text-file helpers of the workout planner's files.
+namespace kvr::basDKUtil::files {
+
+// The lines of a text file (CR LF or LF endings; a last line without an ending counts); false when
+// the file cannot be read. A file holding NUL bytes or larger than maxBytes counts as garbled:
+// false, and garbled is set.
+bool readLines(const QString& path, QStringList& lines, bool* garbled = nullptr, qint64 maxBytes = 64 << 20);
+
+// Writes bytes through a temporary file renamed into place; false (with a note in the error log)
+// when that failed, leaving the old file as it was.
+bool writeAtomically(const QString& path, const QByteArray& bytes);
+
+// The lines joined, each followed by CR LF.
+QByteArray crlfText(const QStringList& lines);
+
+// The data folder of the session (the default data folder when none is set).
+QString dataFolder(const Session& s);
+
+} // namespace kvr::basDKUtil::files

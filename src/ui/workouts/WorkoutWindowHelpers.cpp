@@ -1,0 +1,46 @@
+#include "ui/workouts/WorkoutWindowHelpers.h"
+
+#include "core/app/basUtil.h"
+#include "platform/base/Error.h"
+#include "platform/grid/Twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace kvr::basDKUtil {
+
+namespace {
+
+QWidget* required(QWidget& window, const char* name) {
+    QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(name));
+    if (!w) throw Error(424, QStringLiteral("Object required"));
+    return w;
+}
+
+} // namespace
+
+void PositionForm(QWidget& window, float xFraction, float yFraction) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QSize size = window.frameGeometry().size();
+    window.move(area.left() + int((area.width() - size.width()) * double(xFraction)),
+                area.top() + int((area.height() - size.height()) * double(yFraction)));
+}
+
+void LayoutButtonBar(QWidget& window) {
+    QWidget* bar = required(window, "vsBottom");
+    QWidget* ok = required(window, "cmdSave(0)");
+    QWidget* cancel = required(window, "cmdSave(1)");
+    const double dpi = bar->logicalDpiX();
+    const basUtil::OkCancelLayout place = basUtil::LayoutOKCancel(pixelsToTwips(bar->width(), dpi));
+    bar->setFixedHeight(twipsToPixels(place.panelHeight, dpi));
+    const int top = twipsToPixels(place.buttonTop, dpi);
+    const int width = twipsToPixels(place.buttonWidth, dpi);
+    const int height = twipsToPixels(place.buttonHeight, dpi);
+    ok->setGeometry(twipsToPixels(place.okLeft, dpi), top, width, height);
+    cancel->setGeometry(twipsToPixels(place.cancelLeft, dpi), top, width, height);
+}
+
+} // namespace kvr::basDKUtil

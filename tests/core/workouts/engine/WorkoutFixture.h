@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/app/Session.h"
+#include "core/schema/WorkoutTables.h"
+#include "platform/db/Database.h"
+#include "support/TestEnv.h"
+
+// A user database with the workout tables and helpers to add workout lines.
+class WorkoutFixture : public kvrtest::TempHomeTest {
+protected:
+    struct Line {
+        int line = 1;
+        const char* type = "S";
+        int reps = 0;
+        int dist = 0;
+        int interval = 0;
+        const char* desc = "Free";
+        int energy = 0;
+        const char* setType = "";
+        const char* category = "";
+        int circuitLine = 0;
+        int circuitReps = 0;
+        const char* note = "";
+    };
+
+    void SetUp() override {
+        TempHomeTest::SetUp();
+        m_db = kvr::db::Database::create(path(QStringLiteral("swim.mdb")));
+        m_db->createTable(kvr::basDKUtil::workoutTableDef());
+        m_db->createTable(kvr::basDKUtil::wkParamTableDef());
+        kvr::Session& s = kvr::session();
+        s.gDataDir = path(QStringLiteral("data"));
+        s.gDBName = QStringLiteral("swim");
+        // Energy levels 1 "REC" (stress 1), 2 "EN1" (stress 2), 3 "EN2" (stress 3); the rest blank.
+        s.gDKEnergy = QList<kvr::DKEnergyEntry>(10);
+        s.gDKEnergy[0] = {QStringLiteral(" "), QStringLiteral("Undefined "), 0};
+        s.gDKEnergy[1] = {QStringLiteral("REC"), QStringLiteral("Warm-up/Recovery"), 1};
+        s.gDKEnergy[2] = {QStringLiteral("EN1"), QStringLiteral("Aerobic"), 2};
+        s.gDKEnergy[3] = {QStringLiteral("EN2"), QStringLiteral("Threshold"), 3};
+        s.gDKCategories = {{QStringLiteral("S"), QStringLiteral("Swim"), 1},
+                           {QStringLiteral("K"), QStringLiteral("Kick"), 1},
+                           {QStringLiteral("P"), QStringLiteral("Pull"), 1},
+                           {QStringLiteral("D"), QStringLiteral("Drill"), 1},
+                           {QStringLiteral("FR"), QStringLiteral("Free"), 2},
+                           {QStringLiteral("BK"), QStringLiteral("Back"), 2}};
+    }
+    void TearDown() override {
+        m_db.reset();
+        TempHomeTest::TearDown();
+    }
+
+    void add(int wkPtr, const Line& l) {
+        m_db->execute(QStringLiteral("INSERT INTO Workout (wk_ptr, wk_line, wk_type, circuit_line, circuit_tot, "
+                                     "circuit_reps, set_reps, set_dist, set_interval, set_desc, set_note, "
+                                     "set_energyno, set_type, set_categoryabbr) "
+                                     "VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {wkPtr, l.line, text(l.type), l.circuitLine, l.circuitReps, l.reps, l.dist, l.interval,
+                       text(l.desc), text(l.note), l.energy, text(l.setType), text(l.category)});
+    }
+
+    // Empty texts are stored as Null: the tables here are made without the zero-length defaults pass.
+    static QVariant text(const char* t) { return *t ? QVariant(QString::fromLatin1(t)) : QVariant(); }
+
+    std::shared_ptr<kvr::db::Database> m_db;
+};
