@@ -3,7 +3,6 @@
 #include "core/app/basErrors.h"
 #include "core/meets/Events.h"
 #include "platform/db/Database.h"
-#include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
 
 namespace kvr::meets {
@@ -14,16 +13,12 @@ bool any(db::Database& database, const QString& sql, const db::Params& params) {
     return !database.scalar(sql + QStringLiteral(" LIMIT 1"), params).isNull();
 }
 
+// The source meet's events of the chosen kinds, by key (unnumbered ones are skipped by the copy).
 QList<EventRow> sourceEvents(db::Database& database, bool entryEvents, qint32 source, int kinds) {
-    QList<EventRow> out;
-    QString sql = QStringLiteral("SELECT MtEvent FROM %1 WHERE Meet = ?").arg(eventTable(!entryEvents));
-    db::Params params{source};
-    if (kinds == 1) sql += QStringLiteral(" AND I_R = 'I'");
-    if (kinds == 2) sql += QStringLiteral(" AND I_R = 'R'");
-    db::RowSet rows = database.openRowSet(sql + QStringLiteral(" ORDER BY MtEvent"), params);
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-        out << getEvent(database, !entryEvents, rows.value(0).toInt());
-    return out;
+    EventFilter filter;
+    if (kinds == 1) filter.kind = QStringLiteral("I");
+    if (kinds == 2) filter.kind = QStringLiteral("R");
+    return GetEvents(database, !entryEvents, source, filter, QStringLiteral("MtEv,MtEvX"));
 }
 
 } // namespace

@@ -98,6 +98,10 @@ QList<EventRow> GetEvents(db::Database& database, bool forResults, qint32 meet, 
         sql += QStringLiteral(" AND Stroke = ?");
         params << filter.stroke;
     }
+    if (!filter.kind.isEmpty()) {
+        sql += QStringLiteral(" AND I_R = ?");
+        params << filter.kind;
+    }
     if (const int distance = distanceOfItem(filter.distanceItem); distance > 0) {
         sql += QStringLiteral(" AND Distance = ?");
         params << distance;

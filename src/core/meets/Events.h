@@ -42,6 +42,7 @@ struct EventFilter {
     int loHi = -1;
     int stroke = 0;
     int distanceItem = 0;
+    QString kind; // "I" or "R"; empty for both
 };
 
 // The distance of a distance-list position (0 for position 0 or out of range).

@@ -57,6 +57,23 @@ TEST_F(CopyEventsTest, EntryEventsWithEntriesKindsAndUnnumberedEvents) {
               1);
 }
 
+TEST_F(CopyEventsTest, RelayEventsOnlyAndResultEventsNeverTakeEntries) {
+    const qint32 e1 = addEvent("MTEVENT", source, 1);
+    addEvent("MTEVENT", source, 2, {}, 200, 1, "R");
+    insert("ENTRY", {{"Meet", source}, {"Athlete", 9}, {"MtEvent", e1}, {"I_R", QStringLiteral("I")}});
+    CopyEventsOptions o;
+    o.events = 1;
+    o.kinds = 2;
+    o.includeEntries = true;
+    const CopyEventsResult r = CopyEvents(db(), script(), current, source, o);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.resultEventsCopied, 1);
+    EXPECT_EQ(r.entriesCopied, -1);
+    EXPECT_EQ(count("MTEVENT WHERE Meet = ? AND I_R = 'R'", {current}), 1);
+    EXPECT_EQ(count("MTEVENT WHERE Meet = ?", {current}), 1);
+    EXPECT_EQ(count("ENTRY WHERE Meet = ?", {current}), 0);
+}
+
 TEST_F(CopyEventsTest, BothChecksTheSourceBeforeDeletingAndFallsBackToResultEvents) {
     addEvent("MTEVENTE", current, 7); // the current meet's entry events
     addEvent("MTEVENT", source, 1);
