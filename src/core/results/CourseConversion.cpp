@@ -117,6 +117,12 @@ void setFastestLookup(FastestLookup lookup) { fastestLookup() = std::move(lookup
 
 BestTime GetBest(qint32 athlete, int distance, int stroke, const QString& targetCourse, bool window,
                  const QDate& since, const QDate& until, const QString& meetType) {
+    return GetBest(fastestLookup() ? fastestLookup() : FastestLookup(resultsLookup), athlete, distance, stroke,
+                   targetCourse, window, since, until, meetType);
+}
+
+BestTime GetBest(const FastestLookup& lookup, qint32 athlete, int distance, int stroke, const QString& targetCourse,
+                 bool window, const QDate& since, const QDate& until, const QString& meetType) {
     return basErrors::guarded(
         QStringLiteral("basUtil.GetBest"),
         [&] {
@@ -132,7 +138,7 @@ BestTime GetBest(qint32 athlete, int distance, int stroke, const QString& target
                 query.since = since;
                 query.until = until;
                 query.meetType = meetType;
-                const FastestSwim swim = fastestLookup() ? fastestLookup()(query) : resultsLookup(query);
+                const FastestSwim swim = lookup(query);
                 if (swim.score <= 0) continue;
                 const qint32 converted = ConvertTime(query.distance, swim.score, stroke, course, targetCourse);
                 // Only a strictly faster time replaces the one of an earlier course.

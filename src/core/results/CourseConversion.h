@@ -53,4 +53,9 @@ struct BestTime {
 BestTime GetBest(qint32 athlete, int distance, int stroke, const QString& targetCourse, bool window,
                  const QDate& since, const QDate& until, const QString& meetType);
 
+// The same choice over the swims that `lookup` answers (a caller that has read the swimmer's
+// fastest times once gives them here instead of one lookup per course).
+BestTime GetBest(const FastestLookup& lookup, qint32 athlete, int distance, int stroke, const QString& targetCourse,
+                 bool window, const QDate& since, const QDate& until, const QString& meetType);
+
 } // namespace kvr::basUtil
