@@ -5,14 +5,16 @@
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
 #include "core/athletes/AthleteRecord.h"
+#include "core/session/Workspace.h"
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/athletes/frmMerge.h"
 #include "ui/athletes/frmRecr.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -25,17 +27,16 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace kvr {
 
 namespace {
-
-// The empty birth date: one day before the first date the box accepts, shown blank.
-const QDate kNoBirth(1899, 12, 31);
 
 QString arrayName(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
@@ -57,7 +58,7 @@ QString defaultPicture() {
 
 } // namespace
 
-frmAthMt::frmAthMt(QWidget* parent) : QDialog(parent) {
+frmAthMt::frmAthMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmAthMt"));
     setWindowTitle(QStringLiteral("Athlete Information"));
     setModal(true);
@@ -89,15 +90,15 @@ frmAthMt::frmAthMt(QWidget* parent) : QDialog(parent) {
     }
     sexLayout->addStretch();
 
-    SSDBirth = new QDateEdit(this);
+    SSDBirth = new DateBox(this);
     SSDBirth->setObjectName(QStringLiteral("SSDBirth"));
-    SSDBirth->setCalendarPopup(true);
-    SSDBirth->setDateRange(kNoBirth, QDate(2050, 1, 1));
-    SSDBirth->setSpecialValueText(QStringLiteral(" "));
-    SSDBirth->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    SSDBirth->setDate(kNoBirth);
+    SSDBirth->setDateOrder(m_ws.session().gDateOrder);
     SSDBirth->setToolTip(QStringLiteral("For birthdates before 1930, pick off the drop-down calendar"));
-    SSDBirth->installEventFilter(this);
+    connect(SSDBirth, &DateBox::editingFinished, this, [this] {
+        // Leaving for Cancel does not compute the age.
+        QWidget* next = QApplication::focusWidget();
+        if (!next || next->property("Tag").toString() != QLatin1String("Cancel")) SSDBirth_LostFocus();
+    });
     lblAge = new QLabel(this);
     lblAge->setObjectName(QStringLiteral("lblAge"));
     lblAge->setMinimumWidth(30);
@@ -120,8 +121,19 @@ frmAthMt::frmAthMt(QWidget* parent) : QDialog(parent) {
     form->addWidget(lblAge, 5, 3);
     form->setColumnStretch(1, 1);
 
+    // The sibling list: first name and address in two columns.
     CSCboSibling = new QComboBox(this);
     CSCboSibling->setObjectName(QStringLiteral("CSCboSibling"));
+    m_siblingRows = new QStandardItemModel(0, 2, CSCboSibling);
+    auto* siblingView = new QTreeView(CSCboSibling);
+    siblingView->setRootIsDecorated(false);
+    siblingView->setHeaderHidden(true);
+    siblingView->setAllColumnsShowFocus(true);
+    CSCboSibling->setModel(m_siblingRows);
+    CSCboSibling->setView(siblingView);
+    siblingView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    siblingView->setMinimumWidth(fontMetrics().averageCharWidth() * 45);
+    CSCboSibling->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     CSCboSibling->setVisible(false);
     cmdSibling = new QPushButton(QStringLiteral("Use Sibling Information"), this);
     cmdSibling->setObjectName(QStringLiteral("cmdSibling"));
@@ -347,7 +359,7 @@ void frmAthMt::showEvent(QShowEvent* event) {
 void frmAthMt::LoadFields() {
     m_loaded = true;
     m_recruitOpen = false;
-    const bool clock12 = session().gClock12;
+    const bool clock12 = m_ws.session().gClock12;
     if (ForEdit) {
         const std::optional<athletes::AthleteRecord> record = basErrors::guarded(
             QStringLiteral("frmAthMt.LoadFields"), [&] { return athletes::LoadAthlete(m_athlete); },
@@ -387,14 +399,13 @@ void frmAthMt::LoadFields() {
 }
 
 void frmAthMt::Form_Activate() {
-    Session& s = session();
-    const int count = s.gDB ? athletes::AthleteCount() : 0;
+    const int count = m_ws.isOpen() ? athletes::AthleteCount() : 0;
     QString picture = defaultPicture();
     if (count >= 1) {
         m_siblings = athletes::SiblingList(m_athlete, ForEdit);
-        CSCboSibling->clear();
+        m_siblingRows->removeRows(0, m_siblingRows->rowCount());
         for (const athletes::Sibling& sibling : m_siblings)
-            CSCboSibling->addItem(sibling.first + QStringLiteral(";") + sibling.addr);
+            m_siblingRows->appendRow({new QStandardItem(sibling.first), new QStandardItem(sibling.addr)});
         const bool any = !m_siblings.isEmpty();
         CSCboSibling->setVisible(any);
         cmdSibling->setVisible(any);
@@ -419,7 +430,20 @@ void frmAthMt::setPicture(const QString& file) {
         ImgRVII->clear();
 }
 
+bool frmAthMt::birthDateOK() {
+    QString problem;
+    if (!SSDBirth->isEmpty() && !SSDBirth->hasDate())
+        problem = QStringLiteral("The birth date is not a date.  Type it as Mar 05, 2010 or pick it from the calendar.");
+    else if (SSDBirth->hasDate() && SSDBirth->date() > QDate::currentDate())
+        problem = QStringLiteral("The birth date cannot be later than today.");
+    if (problem.isEmpty()) return true;
+    MsgBox(problem);
+    SSDBirth->setFocus();
+    return false;
+}
+
 bool frmAthMt::SaveAthlete() {
+    if (!birthDateOK()) return false;
     athletes::AthleteRecord record;
     record.key = ForEdit ? m_athlete : 0;
     record.first = txtFirst->text();
@@ -427,7 +451,7 @@ bool frmAthMt::SaveAthlete() {
     record.pref = txtPref->text();
     record.idNo = txtID->text();
     record.sex = SSOSex[0]->isChecked() ? QStringLiteral("M") : SSOSex[1]->isChecked() ? QStringLiteral("F") : QString();
-    if (SSDBirth->date() != kNoBirth) record.birth = SSDBirth->date();
+    if (SSDBirth->hasDate()) record.birth = SSDBirth->date();
     for (auto it = m_infoBoxes.cbegin(); it != m_infoBoxes.cend(); ++it)
         record.info.insert(it.key(), it.value()->text());
     record.info.insert(QStringLiteral("MedCondition"), txtMedical[0]->toPlainText());
@@ -467,7 +491,7 @@ void frmAthMt::cmdRecruit_Click() {
     if (!SaveAthlete()) return;
     m_recruitOpen = true;
     {
-        frmRecr recruiting(this);
+        frmRecr recruiting(m_ws, this);
         recruiting.theAthlete = m_athlete;
         recruiting.exec();
     }
@@ -507,12 +531,16 @@ void frmAthMt::cmdSibling_Click() {
 
 void frmAthMt::TextTime_LostFocus(int index) {
     QLineEdit* box = TextTime[index];
-    box->setText(athletes::ValidTime(box->text(), session().gClock12));
+    box->setText(athletes::ValidTime(box->text(), m_ws.session().gClock12));
 }
 
 void frmAthMt::SSDBirth_LostFocus() {
-    if (SSDBirth->date() != kNoBirth)
-        lblAge->setText(QString::number(basUtil::AgeOnDate(SSDBirth->date(), QDate::currentDate())));
+    // No age for a date to come: the save refuses it.
+    const QDate birth = SSDBirth->date();
+    if (birth.isValid() && birth <= QDate::currentDate())
+        lblAge->setText(QString::number(basUtil::AgeOnDate(birth, QDate::currentDate())));
+    else if (birth.isValid())
+        lblAge->clear();
 }
 
 bool frmAthMt::eventFilter(QObject* watched, QEvent* event) {
@@ -523,11 +551,6 @@ bool frmAthMt::eventFilter(QObject* watched, QEvent* event) {
         else if (event->type() == QEvent::FocusOut)
             TextTime_LostFocus(i);
         break;
-    }
-    if (watched == SSDBirth && event->type() == QEvent::FocusOut) {
-        // Leaving for Cancel does not compute the age.
-        QWidget* next = QApplication::focusWidget();
-        if (!next || next->property("Tag").toString() != QLatin1String("Cancel")) SSDBirth_LostFocus();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -6,7 +6,7 @@
 #include <array>
 
 class QComboBox;
-class QDateEdit;
+class QStandardItemModel;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,13 +16,16 @@ class QTabWidget;
 
 namespace kvr {
 
+class DateBox;
+class Workspace;
+
 // The athlete record window: adds a swimmer or edits one, with names, sex, ID, birth date,
 // picture, two contacts, medical data and the calendar's event time defaults. Shown modally by the
 // athlete list after it set ForEdit and, for an edit, the swimmer's key.
 class frmAthMt : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAthMt(QWidget* parent = nullptr);
+    explicit frmAthMt(Workspace& ws, QWidget* parent = nullptr);
 
     // Inputs: edit (true) the swimmer `athlete`, or add one (false). Call before showing.
     bool ForEdit = false;
@@ -54,6 +57,10 @@ private:
     QWidget* buildMedicalTab();
     QWidget* buildTimeFrame();
     void setPicture(const QString& file);
+    // Refuses a birth date box that holds no date or a date after today; true when it may be saved.
+    bool birthDateOK();
+
+    Workspace& m_ws;
 
     qint32 m_athlete = 0;
     bool m_loaded = false;
@@ -65,8 +72,9 @@ private:
     QLineEdit *txtFirst, *txtInit, *txtPref, *txtID;
     QLabel *lblLast, *lblAge, *ImgRVII;
     std::array<QRadioButton*, 2> SSOSex{};
-    QDateEdit* SSDBirth;
+    DateBox* SSDBirth;
     QComboBox* CSCboSibling;
+    QStandardItemModel* m_siblingRows;
     QPushButton *cmdSibling, *cmdGetPic, *cmdRecruit;
     std::array<QPushButton*, 2> cmdSave{};
     QTabWidget* tabs;

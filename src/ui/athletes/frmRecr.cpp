@@ -27,7 +27,7 @@ namespace {
 const QString kDigits = QStringLiteral("[0-9]*");
 }
 
-frmRecr::frmRecr(QWidget* parent) : QDialog(parent) {
+frmRecr::frmRecr(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmRecr"));
     setWindowTitle(QStringLiteral("Recruiting"));
     setModal(true);

@@ -13,12 +13,14 @@ class QPushButton;
 
 namespace kvr {
 
+class Workspace;
+
 // The recruiting profile of one swimmer: school, tests, other team, activities, body measures,
 // video and picture; prints the athlete recruiting report. Shown modally after theAthlete is set.
 class frmRecr : public QDialog {
     Q_OBJECT
 public:
-    explicit frmRecr(QWidget* parent = nullptr);
+    explicit frmRecr(Workspace& ws, QWidget* parent = nullptr);
 
     qint32 theAthlete = 0;
 
@@ -40,6 +42,7 @@ private:
     athletes::RecruitingBoxes boxes() const;
     void loadPicture(const QString& file);
 
+    Workspace& m_ws;
     bool m_opened = false;
     bool m_found = false;
     bool m_enlarged = false;

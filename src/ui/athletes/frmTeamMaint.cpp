@@ -3,6 +3,7 @@
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/athletes/Team.h"
+#include "core/session/Workspace.h"
 #include "platform/help/HelpKey.h"
 
 #include <QEvent>
@@ -15,7 +16,7 @@
 
 namespace kvr {
 
-frmTeamMaint::frmTeamMaint(QWidget* parent) : QDialog(parent) {
+frmTeamMaint::frmTeamMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmTeamMaint"));
     setWindowTitle(QStringLiteral("Team Maintenance"));
     setMinimumWidth(380);
@@ -100,7 +101,7 @@ bool frmTeamMaint::SaveTeam() {
     QMap<QString, QString> values;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         values.insert(it.key(), it.value()->text());
-    session().gErrResult = 0;
+    m_ws.session().gErrResult = 0;
     const bool saved = basErrors::guarded(
         QStringLiteral("frmTeamMaint.SaveTeam"),
         [&] {
@@ -108,7 +109,7 @@ bool frmTeamMaint::SaveTeam() {
             return true;
         },
         [] { return false; });
-    if (!saved && session().gErrResult == basErrors::Leave) reject();
+    if (!saved && m_ws.session().gErrResult == basErrors::Leave) reject();
     return saved;
 }
 

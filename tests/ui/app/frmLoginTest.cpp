@@ -174,7 +174,7 @@ class ConvertSetupTest : public LoginTest {};
 
 TEST_F(ConvertSetupTest, ShowsTheFactorsAndSavesThemOnOk) {
     open({});
-    frmConvt window(&main);
+    frmConvt window(main.workspace(), &main);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Course Conversion Setup"));
     QStringList shown;
     for (QLineEdit* t : window.txtConvert) shown << t->text();
@@ -199,7 +199,7 @@ TEST_F(ConvertSetupTest, ShowsTheFactorsAndSavesThemOnOk) {
     EXPECT_FALSE(row.value(3).toBool());
 
     // Cancel leaves database and session alone; the window shows what is stored.
-    frmConvt again(&main);
+    frmConvt again(main.workspace(), &main);
     EXPECT_EQ(again.txtConvert[0]->text(), QStringLiteral("1.2"));
     again.txtConvert[0]->setText(QStringLiteral("1.5"));
     again.cmdSave[1]->click();
@@ -211,7 +211,7 @@ TEST_F(ConvertSetupTest, ShowsTheFactorsAndSavesThemOnOk) {
 
 TEST_F(ConvertSetupTest, TheStraightFactorSwitchesTheTurnFieldsAndIsAtMostATenth) {
     open({});
-    frmConvt window(&main);
+    frmConvt window(main.workspace(), &main);
     auto turnsEnabled = [&] {
         int on = 0;
         for (int i = 1; i <= 5; ++i) on += window.txtConvert[i]->isEnabled();

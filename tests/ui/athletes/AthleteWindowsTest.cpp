@@ -2,6 +2,7 @@
 
 #include "core/athletes/Recruiting.h"
 #include "core/app/basUtil.h"
+#include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform/report/ReportRun.h"
 #include "ui/athletes/frmAthMt.h"
@@ -55,6 +56,12 @@ void click(QWidget* window, const QString& name) {
 
 class AthleteWindowsTest : public AthletesTest {
 protected:
+    void SetUp() override {
+        AthletesTest::SetUp();
+        session().gDBOpen = true;
+    }
+    Workspace ws{session()};
+
     // Adds a swimmer through the list's Add command and the record window.
     void addThroughWindow(frmAthlete& list, const QString& first, const char* sex = "SSOSex(1)") {
         const QString sexName = QString::fromLatin1(sex);
@@ -76,11 +83,11 @@ protected:
 };
 
 TEST_F(AthleteWindowsTest, GridColumnsFollowTheColumnTable) {
-    frmAthlete list;
+    frmAthlete list(ws);
     EXPECT_EQ(list.windowTitle(), "Athletes");
     const QList<GridColumn> columns = frmAthlete::gridColumns();
     const QStringList captions = {"Active", "Last Name", "First Name", "Mid", "Gen", "Birth", "Age", "Preferred Name", "ID"};
-    const QList<int> widths = {700, 1544, 1200, 400, 400, 975, 765, 1545, 1500};
+    const QList<int> widths = {700, 1544, 1200, 400, 400, 1400, 765, 1545, 1500};
     const QList<Qt::Alignment> aligns = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter,
                                          Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft};
     ASSERT_EQ(columns.size(), 9);
@@ -98,14 +105,14 @@ TEST_F(AthleteWindowsTest, GridColumnsFollowTheColumnTable) {
     list.GetAthletes();
     EXPECT_EQ(model->index(0, 1).data().toString(), "McDonald");
     EXPECT_EQ(model->index(0, 2).data().toString(), "Ann");
-    EXPECT_EQ(model->index(0, 5).data().toString(), "05-Apr-10");
+    EXPECT_EQ(model->index(0, 5).data().toString(), "Apr 05, 2010");
     EXPECT_EQ(model->index(0, 6).data().toInt(), basUtil::AgeOnDate(QDate(2010, 4, 5), QDate::currentDate()));
     EXPECT_EQ(model->index(0, 0).data().toString(), "");
-    EXPECT_FALSE(model->index(0, 0).data(Qt::DecorationRole).isNull());
+    EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
 }
 
 TEST_F(AthleteWindowsTest, AddUpToFourThenTheFifthIsRefused) {
-    frmAthlete list;
+    frmAthlete list(ws);
     for (const char* name : {"Ann", "Bea", "Cleo", "Dana"})
         addThroughWindow(list, QString::fromLatin1(name));
     EXPECT_EQ(list.rows().size(), 4);
@@ -117,7 +124,7 @@ TEST_F(AthleteWindowsTest, AddUpToFourThenTheFifthIsRefused) {
 }
 
 TEST_F(AthleteWindowsTest, AnEmptyListOpensTheAddWindowAndRefusesTheOtherCommands) {
-    frmAthlete list;
+    frmAthlete list(ws);
     bool opened = false;
     onModal([&](QWidget* w) {
         opened = w->objectName() == "frmAthMt";
@@ -134,7 +141,7 @@ TEST_F(AthleteWindowsTest, AnEmptyListOpensTheAddWindowAndRefusesTheOtherCommand
 
 TEST_F(AthleteWindowsTest, EditChangesTheRecordAndRefusesWithTheWindowOpen) {
     const qint32 ann = addSwimmer("Ann");
-    frmAthlete list;
+    frmAthlete list(ws);
     list.selectCell(0, 1);
     // A refused field keeps the window open with its message; then a good save closes it.
     onModal([](QWidget* w) {
@@ -157,21 +164,25 @@ TEST_F(AthleteWindowsTest, EditChangesTheRecordAndRefusesWithTheWindowOpen) {
 TEST_F(AthleteWindowsTest, TheActiveColumnChoosesTheCurrentSwimmer) {
     addSwimmer("Ann");
     const qint32 bea = addSwimmer("Bea", "F", QVariant(), "K");
-    frmAthlete list;
+    frmAthlete list(ws);
     const int beaRow = rowOf(list, "Bea");
     list.selectCell(beaRow, 1); // "Last Name": the selection moves, the swimmer stays
     EXPECT_EQ(session().gAthlete, 0);
+    QList<qint32> chosen;
+    QObject::connect(&ws, &Workspace::swimmerChanged, [&](qint32 a) { chosen << a; });
     list.selectCell(beaRow, 0);
     EXPECT_EQ(session().gAthlete, bea);
-    EXPECT_EQ(basUtil::mainCaption(), "KVR-E for Bea K Reed");
-    EXPECT_TRUE(list.grid()->model()->index(beaRow, 0).data(Qt::EditRole).toBool());
-    EXPECT_FALSE(list.grid()->model()->index(1 - beaRow, 0).data(Qt::EditRole).toBool());
+    EXPECT_EQ(session().gAthleteName, "Bea K Reed");
+    EXPECT_EQ(chosen, QList<qint32>{bea});
+    QAbstractItemModel* model = list.grid()->model();
+    EXPECT_EQ(model->index(beaRow, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    EXPECT_EQ(model->index(1 - beaRow, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
 }
 
 TEST_F(AthleteWindowsTest, DeleteAsksAndLeavesAnExistingCurrentSwimmer) {
     const qint32 ann = addSwimmer("Ann");
     const qint32 bea = addSwimmer("Bea");
-    frmAthlete list;
+    frmAthlete list(ws);
     list.selectCell(rowOf(list, "Ann"), 0);
     ASSERT_EQ(session().gAthlete, ann);
 
@@ -185,13 +196,13 @@ TEST_F(AthleteWindowsTest, DeleteAsksAndLeavesAnExistingCurrentSwimmer) {
     list.DeleteOneAthlete();
     EXPECT_EQ(rows("ATHLETE"), 1);
     EXPECT_EQ(session().gAthlete, bea);
-    EXPECT_EQ(basUtil::mainCaption(), "KVR-E for Bea Reed");
+    EXPECT_EQ(session().gAthleteName, "Bea Reed");
 
     script().answer(MsgResult::Yes);
     list.DeleteOneAthlete();
     EXPECT_TRUE(list.rows().isEmpty());
     EXPECT_EQ(session().gAthlete, 0);
-    EXPECT_TRUE(basUtil::mainCaption().isEmpty());
+    EXPECT_TRUE(session().gAthleteName.isEmpty());
 }
 
 TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
@@ -199,7 +210,7 @@ TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
     const qint32 dup = addSwimmer("Anne");
     const qint32 bob = addSwimmer("Bob", "M");
     addRow(userDb(), "RESULT", {{"Athlete", dup}, {"Meet", 1}, {"MtEvent", 1}, {"I_R", "I"}, {"F_P", "F"}, {"Score", 3000}});
-    frmAthlete list;
+    frmAthlete list(ws);
 
     // Onto itself: nothing. Onto the other sex: the message only.
     list.TDBGAthlete_DragStart(rowOf(list, "Anne"), 1);
@@ -244,7 +255,7 @@ TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
         return ui::ReportRunner::run(job, pdf);
     });
 
-    frmRecr recr;
+    frmRecr recr(ws);
     recr.theAthlete = ann;
     recr.show();
     EXPECT_EQ(recr.windowTitle(), "Recruiting");
@@ -280,7 +291,7 @@ TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
 
 TEST_F(AthleteWindowsTest, RecruitingPictureChoice) {
     const qint32 ann = addSwimmer("Ann");
-    frmRecr recr;
+    frmRecr recr(ws);
     recr.theAthlete = ann;
     recr.show();
     const QString tooLong = "/" + QString(56, 'a') + ".bmp"; // 61 characters
@@ -296,7 +307,7 @@ TEST_F(AthleteWindowsTest, RecruitingPictureChoice) {
 }
 
 TEST_F(AthleteWindowsTest, RecruitingForAMissingSwimmerSavesNothing) {
-    frmRecr recr;
+    frmRecr recr(ws);
     recr.theAthlete = 42;
     recr.show();
     EXPECT_EQ(script().messages(), QStringList{"Athlete not found"});
@@ -306,7 +317,7 @@ TEST_F(AthleteWindowsTest, RecruitingForAMissingSwimmerSavesNothing) {
 
 TEST_F(AthleteWindowsTest, TeamRecordSavedAndRefused) {
     {
-        frmTeamMaint team;
+        frmTeamMaint team(ws);
         EXPECT_EQ(team.windowTitle(), "Team Maintenance");
         team.show();
         type(&team, "txtCode", " nsc");
@@ -320,7 +331,7 @@ TEST_F(AthleteWindowsTest, TeamRecordSavedAndRefused) {
     EXPECT_EQ(userDb().scalar("SELECT TCode FROM TEAM").toString(), "NSC");
     {
         // The box limits typing; a longer code reaching the table is refused and the window stays.
-        frmTeamMaint team;
+        frmTeamMaint team(ws);
         team.show();
         EXPECT_EQ(child<QLineEdit>(&team, "txtName")->text(), "Northside");
         child<QLineEdit>(&team, "txtCode")->setMaxLength(10);
@@ -350,20 +361,20 @@ TEST_F(AthleteWindowsTest, Screenshots) {
     const qint32 ann = addSwimmer("Ann", "F", QDate(2010, 3, 4), "J");
     addSwimmer("Bea", "F", QDate(2012, 7, 9));
     addSwimmer("Carl", "M");
-    frmAthlete list;
+    frmAthlete list(ws);
     list.selectCell(0, 0);
     list.show();
     EXPECT_TRUE(list.grab().save(folder + "/frmAthlete.png"));
-    frmAthMt record;
+    frmAthMt record(ws);
     record.ForEdit = true;
     record.setAthlete(ann);
     record.show();
     EXPECT_TRUE(record.grab().save(folder + "/frmAthMt.png"));
-    frmRecr recr;
+    frmRecr recr(ws);
     recr.theAthlete = ann;
     recr.show();
     EXPECT_TRUE(recr.grab().save(folder + "/frmRecr.png"));
-    frmTeamMaint team;
+    frmTeamMaint team(ws);
     team.show();
     EXPECT_TRUE(team.grab().save(folder + "/frmTeamMaint.png"));
 }
