@@ -94,9 +94,9 @@ frmConvt::frmConvt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
 
     auto* example = new QVBoxLayout;
     example->setSpacing(2);
-    example->addWidget(text(turns, QStringLiteral("Add the turn factors when going from SC Meters to LC Meters. "
-                                                  "Subtract the turn factors when going from LC Meters to SC Meters.  "),
-                            true));
+    // The rule in two lines of its own: a wrapped text inside the nested layouts would be clipped.
+    example->addWidget(text(turns, QStringLiteral("Add the turn factors when going from SC Meters to LC Meters. ")));
+    example->addWidget(text(turns, QStringLiteral("Subtract the turn factors when going from LC Meters to SC Meters.  ")));
     auto* exampleTitle = text(turns, QStringLiteral("Freestyle Example (.8 seconds for extra turns):"));
     exampleTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
     example->addSpacing(4);

@@ -618,6 +618,13 @@ void frmMDI::showAthleteList() {
     connect(&workspace(), &Workspace::swimmerChanged, list, follow);
     connect(&workspace(), &Workspace::swimmersChanged, list, follow);
     QMdiSubWindow* sub = showChild(list);
+    // The list's own Exit closes its frame too.
+    connect(list, &frmAthlete::closed, sub, [sub] {
+        if (!sub->property("closing").toBool()) {
+            sub->setProperty("closing", true);
+            sub->close();
+        }
+    });
     connect(sub, &QObject::destroyed, this, [this, follow] {
         ShowPicture();
         follow();

@@ -388,6 +388,7 @@ void frmAthlete::TDBGAthlete_DragDrop(int row) {
 void frmAthlete::closeEvent(QCloseEvent* event) {
     m_ws.session().gFormOpen &= ~1u;
     event->accept();
+    emit closed();
 }
 
 } // namespace kvr

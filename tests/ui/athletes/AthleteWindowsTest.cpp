@@ -10,9 +10,17 @@
 #include "ui/athletes/frmMerge.h"
 #include "ui/athletes/frmRecr.h"
 #include "ui/athletes/frmTeamMaint.h"
+#include "ui/app/frmMDI.h"
+#include "ui/athletes/AthleteListModel.h"
+#include "ui/widgets/DateBox.h"
+#include "platform/report/ReportPreview.h"
 #include "ui/reports/engine/ReportRunner.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -352,6 +360,185 @@ TEST_F(AthleteWindowsTest, MergeDialogAnswers) {
     EXPECT_EQ(dialog.MergeOption(), 1);
     static_cast<QDialog&>(dialog).reject();
     EXPECT_EQ(dialog.MergeOption(), 2);
+}
+
+TEST_F(AthleteWindowsTest, TheListFollowsTheDatabaseAndTellsOfItsChanges) {
+    addSwimmer("Ann");
+    frmAthlete list(ws);
+    int changes = 0;
+    QObject::connect(&ws, &Workspace::swimmersChanged, [&] { ++changes; });
+    // Added through the record window: the workspace hears of it.
+    addThroughWindow(list, "Bea");
+    EXPECT_EQ(list.rows().size(), 2);
+    EXPECT_GE(changes, 1);
+    // Swimmers added elsewhere show once the workspace says so.
+    addSwimmer("Cleo");
+    ws.notifySwimmersChanged();
+    EXPECT_EQ(list.rows().size(), 3);
+    // Another database (here: none) replaces the list.
+    const QString file = session().gDBPath;
+    ws.closeDatabase();
+    EXPECT_TRUE(list.rows().isEmpty());
+    ASSERT_TRUE(ws.openDatabase(file));
+    EXPECT_EQ(list.rows().size(), 3);
+    // A delete tells it too.
+    changes = 0;
+    list.selectCell(0, 1);
+    script().answer(MsgResult::Yes);
+    list.DeleteOneAthlete();
+    EXPECT_EQ(list.rows().size(), 2);
+    EXPECT_GE(changes, 1);
+}
+
+TEST_F(AthleteWindowsTest, DragDataCarriesTheSwimmerAndADropAsksForTheMerge) {
+    addSwimmer("Ann");
+    addSwimmer("Anne");
+    frmAthlete list(ws);
+    AthleteListModel* model = list.model();
+    const int anne = rowOf(list, "Anne");
+    std::unique_ptr<QMimeData> data(model->mimeData({model->index(anne, 1)}));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(AthleteListModel::draggedKey(data.get()), list.rows()[anne].key);
+    EXPECT_TRUE(model->flags(model->index(anne, 1)) & Qt::ItemIsDragEnabled);
+    // Dropped on Ann's row: the merge question comes once the drag has ended; No keeps both.
+    script().answer(MsgResult::No);
+    EXPECT_FALSE(model->dropMimeData(data.get(), Qt::MoveAction, -1, -1, model->index(rowOf(list, "Ann"), 2)));
+    EXPECT_TRUE(script().calls().isEmpty());
+    QApplication::processEvents();
+    ASSERT_EQ(script().calls().size(), 1);
+    EXPECT_TRUE(script().last().text.contains("into : \rAnn  Reed  ?"));
+    EXPECT_EQ(rows("ATHLETE"), 2);
+}
+
+TEST_F(AthleteWindowsTest, TheListOpensWideEnoughAndShowsDatesInFull) {
+    addSwimmer("Ann", "F", QDate(2010, 9, 30));
+    frmAthlete list(ws);
+    QHeaderView* header = list.grid()->horizontalHeader();
+    EXPECT_GE(list.sizeHint().width(), header->length() + 2 * list.grid()->frameWidth());
+    const QString birth = list.model()->index(0, AthleteListModel::Birth).data().toString();
+    EXPECT_EQ(birth, "Sep 30, 2010");
+    EXPECT_LE(list.grid()->fontMetrics().horizontalAdvance(birth) + 6,
+              list.grid()->columnWidth(AthleteListModel::Birth));
+}
+
+TEST_F(AthleteWindowsTest, ExitClosesTheListsSubWindow) {
+    addSwimmer("Ann"); // a list with swimmers opens no add window
+    frmMDI main;
+    main.showAthleteList();
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    auto* list = main.findChildWindow<frmAthlete>();
+    ASSERT_NE(list, nullptr);
+    child<QToolButton>(list, "SSCTool(6)")->click();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(session().gFormOpen & 1u, 0u);
+}
+
+TEST_F(AthleteWindowsTest, SiblingsAreListedByFirstNameAndAddressInTwoColumns) {
+    const qint32 ann = addSwimmer("Ann");
+    addRow(userDb(), "ATHINFO", {{"Athlete", ann}, {"Addr", "1 Pool Lane"}, {"City", "Riverton"}});
+    frmAthMt record(ws);
+    record.ForEdit = false;
+    record.show();
+    auto* combo = child<QComboBox>(&record, "CSCboSibling");
+    ASSERT_TRUE(combo->isVisible());
+    QAbstractItemModel* siblings = combo->model();
+    ASSERT_EQ(siblings->rowCount(), 1);
+    ASSERT_EQ(siblings->columnCount(), 2);
+    EXPECT_EQ(siblings->index(0, 0).data().toString(), "Ann");
+    EXPECT_EQ(siblings->index(0, 1).data().toString(), "1 Pool Lane");
+    EXPECT_FALSE(combo->currentText().contains(';'));
+    click(&record, "cmdSibling");
+    EXPECT_EQ(child<QLineEdit>(&record, "txtAddress(0)")->text(), "1 Pool Lane");
+    EXPECT_EQ(child<QLineEdit>(&record, "txtCity(0)")->text(), "Riverton");
+}
+
+TEST_F(AthleteWindowsTest, BirthDatesAreTypedAndOneToComeIsRefused) {
+    frmAthMt record(ws);
+    record.ForEdit = false;
+    record.show();
+    type(&record, "txtFirst", "Ann");
+    child<QRadioButton>(&record, "SSOSex(1)")->setChecked(true);
+    auto* birth = child<DateBox>(&record, "SSDBirth");
+    struct Case {
+        QString typed;
+        QString message; // empty: saved
+    };
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    const Case cases[] = {
+        {tomorrow.toString("M/d/yyyy"), "The birth date cannot be later than today."},
+        {"2/30/2010", "The birth date is not a date.  Type it as Mar 05, 2010 or pick it from the calendar."},
+        {"3/5/2010", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        script().clear();
+        birth->setText(c.typed); // typed, the focus still in the box
+        record.cmdSave_Click(0);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(script().messages(), QStringList{c.message});
+            EXPECT_EQ(rows("ATHLETE"), 0);
+        } else {
+            EXPECT_TRUE(script().messages().isEmpty());
+            EXPECT_EQ(userDb().scalar("SELECT Birth FROM ATHLETE").toDate(), QDate(2010, 3, 5));
+        }
+    }
+}
+
+TEST_F(AthleteWindowsTest, ThePreviewOfTheRecruitingReportComesUpOverTheProfile) {
+    const qint32 ann = addSwimmer("Ann");
+    ui::ReportOutput preview; // the preview window
+    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(job, preview); });
+    frmRecr recr(ws);
+    recr.theAthlete = ann;
+    report::ReportPreview* shown = nullptr;
+    onModal([&](QWidget* w) {
+        ASSERT_EQ(w, &recr);
+        click(w, "cmdSave(2)");
+        shown = qobject_cast<report::ReportPreview*>(QApplication::activeModalWidget());
+        if (shown) {
+            EXPECT_EQ(shown->parentWidget(), &recr);
+            EXPECT_TRUE(shown->isVisible());
+            shown->close();
+        }
+        recr.reject();
+    });
+    recr.exec();
+    EXPECT_NE(shown, nullptr) << "the preview is not the active modal window";
+}
+
+TEST_F(AthleteWindowsTest, TheRecruitingReportLeavesEmptyValuesOut) {
+    const qint32 ann = addSwimmer("Ann", "F", QDate(2008, 6, 1));
+    addRow(userDb(), "ATHINFO",
+           {{"Athlete", ann}, {"City", "Riverton"}, {"DayP1", "555-0101-2222"}, {"EveP1", "555-0199-3333"},
+            {"EMail", "ann.reed.swimmer@example-mail.com"}});
+    ui::ReportOutput pdf;
+    pdf.destination = report::Destination::Pdf;
+    pdf.pdfPath = path("recruit-empty.pdf");
+    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(job, pdf); });
+    frmRecr recr(ws);
+    recr.theAthlete = ann;
+    recr.show();
+    type(&recr, "txtBio(0)", "Central High");
+    click(&recr, "cmdSave(2)");
+    ASSERT_TRUE(QFile::exists(pdf.pdfPath));
+    const QString keep = qEnvironmentVariable("KVR_TEST_PICTURE_DIR");
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (!keep.isEmpty() && !pdftoppm.isEmpty())
+        QProcess::execute(pdftoppm, {"-png", "-r", "70", "-f", "1", "-l", "1", pdf.pdfPath, keep + "/KVRAthRecruiting"});
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext not installed";
+    QProcess p;
+    p.start(pdftotext, {"-layout", pdf.pdfPath, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* present : {"Central High", "Day phone: 555-0101-2222", "Evening phone: 555-0199-3333",
+                                "E-mail: ann.reed.swimmer@example-mail.com"})
+        EXPECT_TRUE(text.contains(QLatin1String(present))) << present << "\n" << text.toStdString();
+    for (const char* absent : {"0 in", "0 lb", "False", "0 of 0", " , ", "\n, "})
+        EXPECT_FALSE(text.contains(QLatin1String(absent))) << absent << "\n" << text.toStdString();
+    static const QRegularExpression lonePunctuation(QStringLiteral("(^|\\n)\\s*,\\s*(\\n|$)"));
+    EXPECT_FALSE(text.contains(lonePunctuation)) << text.toStdString();
 }
 
 // Pictures of the two main windows for a look at their layout (written when KVR_SCREENSHOTS names a folder).
