@@ -1,15 +1,21 @@
 #pragma once
 
 #include "core/athletes/Recruiting.h"
+#include "ui/widgets/ControlArray.h"
 
 #include <QDialog>
 #include <QMap>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace Ui {
+class frmRecr;
+}
 
 namespace kvr {
 
@@ -21,6 +27,7 @@ class frmRecr : public QDialog {
     Q_OBJECT
 public:
     explicit frmRecr(Workspace& ws, QWidget* parent = nullptr);
+    ~frmRecr() override;
 
     qint32 theAthlete = 0;
 
@@ -38,11 +45,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* bio(int index, int limit, const QString& field, const QString& allowed = QString());
+    // The box txtBio(index).
+    QLineEdit* bio(int index) const;
     athletes::RecruitingBoxes boxes() const;
     void loadPicture(const QString& file);
 
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmRecr> m_ui;
+    ButtonArray m_cmdSave;
     bool m_opened = false;
     bool m_found = false;
     bool m_enlarged = false;
@@ -53,7 +63,6 @@ private:
     QPlainTextEdit* txtInfo;
     QCheckBox* chkVideo;
     QPushButton* SSComPicture;
-    QPushButton* cmdSave[3];
 };
 
 } // namespace kvr

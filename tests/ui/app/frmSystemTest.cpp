@@ -62,6 +62,12 @@ TEST_F(frmSystemTest, ShowsTheStoredOptions) {
         QStringLiteral("KVR-E will automatically remind you to backup and check for updates based on the days "
                        "you enter here.  The range is 1 to 60 days.")));
     EXPECT_TRUE(script().messages().isEmpty());
+    // A picture of the window for a look at its layout (written when KVR_SCREENSHOTS names a folder).
+    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        w.show();
+        EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/frmSystem.png")));
+    }
 }
 
 struct DaysCase {
