@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/athletes/Athletes.h"
+#include "ui/widgets/ControlArray.h"
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QStandardItemModel;
@@ -13,6 +15,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+
+namespace Ui {
+class frmAthMt;
+}
 
 namespace kvr {
 
@@ -26,6 +32,7 @@ class frmAthMt : public QDialog {
     Q_OBJECT
 public:
     explicit frmAthMt(Workspace& ws, QWidget* parent = nullptr);
+    ~frmAthMt() override;
 
     // Inputs: edit (true) the swimmer `athlete`, or add one (false). Call before showing.
     bool ForEdit = false;
@@ -52,15 +59,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* lineEdit(const QString& name, int maxLength);
-    QWidget* buildContactTab(int index);
-    QWidget* buildMedicalTab();
-    QWidget* buildTimeFrame();
     void setPicture(const QString& file);
     // Refuses a birth date box that holds no date or a date after today; true when it may be saved.
     bool birthDateOK();
 
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmAthMt> m_ui;
+    ButtonArray m_cmdSave;
 
     qint32 m_athlete = 0;
     bool m_loaded = false;

@@ -50,22 +50,14 @@ frmTeamMaint::frmTeamMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_
     pf->addRow(QStringLiteral("Evening Phone:"), box("txtEve", 20, "Eve"));
     pf->addRow(QStringLiteral("FAX:"), box("txtFax", 20, "Fax"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    static const char* const captions[] = {"&OK", "&Cancel"};
-    for (int i = 0; i < 2; ++i) {
-        SSComSave[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        SSComSave[i]->setObjectName(QStringLiteral("SSComSave(%1)").arg(i));
-        SSComSave[i]->setAutoDefault(false);
-        connect(SSComSave[i], &QPushButton::clicked, this, [this, i] { SSComSave_Click(i); });
-        buttons->addWidget(SSComSave[i]);
-    }
+    m_SSComSave = ButtonArray::create(this, QStringLiteral("SSComSave"), {QStringLiteral("&OK"), QStringLiteral("&Cancel")},
+                                      [this](int i) { SSComSave_Click(i); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(names);
     layout->addWidget(mail);
     layout->addWidget(phones);
-    layout->addLayout(buttons);
+    layout->addLayout(m_SSComSave.row());
     installHelpKey(this);
 
     // The labels of the three frames line up.

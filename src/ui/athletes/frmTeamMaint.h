@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/ControlArray.h"
+
 #include <QDialog>
 #include <QMap>
 
@@ -33,7 +35,7 @@ private:
     Workspace& m_ws;
     QMap<QString, QLineEdit*> m_boxes; // by TEAM field
     QLineEdit* txtCode = nullptr;
-    QPushButton* SSComSave[2] = {};
+    ButtonArray m_SSComSave;
 };
 
 } // namespace kvr
