@@ -134,6 +134,25 @@ QString formatValue(const QVariant& value, const QList<Format>& formats) {
         case Format::Kind::Upper:
             text = valueText(current).toUpper();
             break;
+        case Format::Kind::NoZero: {
+            // 0, False and blank text print nothing.
+            const auto n = valueNumber(current);
+            text = n && *n == 0 ? QString() : valueText(current);
+            if (text.trimmed().isEmpty()) text.clear();
+            break;
+        }
+        case Format::Kind::If:
+            text = valueText(current).trimmed().isEmpty() ? QString() : f.pattern;
+            break;
+        case Format::Kind::Before:
+        case Format::Kind::After: {
+            const QString value = valueText(current);
+            if (value.trimmed().isEmpty())
+                text.clear();
+            else
+                text = f.kind == Format::Kind::Before ? f.pattern + value : value + f.pattern;
+            break;
+        }
         }
         current = text;
     }

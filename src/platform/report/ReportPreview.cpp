@@ -3,6 +3,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/report/ReportPainter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -34,10 +35,19 @@ QPushButton* button(const QString& objectName, const QString& text, QWidget* par
     return b;
 }
 
+// The window the preview belongs to: the modal window that asked for it when one is open (a
+// preview owned by another window would stay behind it and take no input until it closed).
+QWidget* previewOwner(QWidget* parent) {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return parent;
+}
+
 } // namespace
 
 ReportPreview::ReportPreview(Document doc, const QString& printerName, QWidget* parent)
-    : QDialog(parent), m_doc(std::move(doc)), m_printerName(printerName) {
+    : QDialog(previewOwner(parent)), m_doc(std::move(doc)), m_printerName(printerName) {
+    // Over a modal window the preview is modal too: in front of it and taking the input.
+    if (QApplication::activeModalWidget()) setWindowModality(Qt::ApplicationModal);
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(m_doc.title);
     setSizeGripEnabled(true);

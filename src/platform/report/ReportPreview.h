@@ -11,7 +11,8 @@ class QScrollArea;
 namespace kvr::report {
 
 // The preview window of a report: one page at a time, with page navigation, zoom, printing on the
-// run's printer and saving as a PDF file.
+// run's printer and saving as a PDF file. Asked for while a modal window is open, it belongs to
+// that window and is modal itself, so it comes up in front and takes the input.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:

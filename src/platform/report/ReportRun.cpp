@@ -72,6 +72,8 @@ ReportResult ReportRun::run(const ReportRequest& request) {
         auto* preview = new ReportPreview(std::move(*doc), request.printerName, request.previewParent);
         preview->setAttribute(Qt::WA_DeleteOnClose);
         preview->show();
+        preview->raise();
+        preview->activateWindow();
         result.preview = preview;
         break;
     }

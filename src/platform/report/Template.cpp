@@ -34,6 +34,15 @@ Format parseFormat(const QString& text) {
             if (!ok || f.decimals < 0 || f.decimals > 10)
                 fail(QStringLiteral("the number format takes 0 to 10 decimals, not '%1'").arg(arg));
         }
+    } else if (name == QLatin1String("nozero") && !hasArg) {
+        f.kind = Format::Kind::NoZero;
+    } else if ((name == QLatin1String("if") || name == QLatin1String("before") || name == QLatin1String("after")) &&
+               hasArg) {
+        f.kind = name == QLatin1String("if") ? Format::Kind::If
+                 : name == QLatin1String("before") ? Format::Kind::Before
+                                                   : Format::Kind::After;
+        // The text is taken as written, blanks included.
+        f.pattern = text.mid(text.indexOf(QLatin1Char(':')) + 1);
     } else {
         fail(QStringLiteral("unknown format '%1'").arg(text.trimmed()));
     }

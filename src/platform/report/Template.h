@@ -22,9 +22,9 @@ struct FieldRef {
 
 // One step of a value's formatting, applied in order: "time", "date:MM/dd/yy", "number:2", "upper".
 struct Format {
-    enum class Kind { Time, Date, Number, Upper };
+    enum class Kind { Time, Date, Number, Upper, NoZero, If, Before, After };
     Kind kind = Kind::Upper;
-    QString pattern; // Date: the date pattern
+    QString pattern; // Date: the date pattern; If, Before, After: the text
     int decimals = 0; // Number
 };
 

@@ -6,7 +6,6 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmMDI.h"
 #include "ui/app/frmSystem.h"
-#include "ui/athletes/frmAthlete.h"
 #include "ui/reports/engine/ReportRunner.h"
 
 namespace kvr::ProgramStart {
@@ -24,9 +23,9 @@ void PrepareProgram() {
 }
 
 void ConnectWindows(frmMDI& main) {
-    main.openAthleteList = [&main] { main.openChild<frmAthlete>(); };
+    main.openAthleteList = [&main] { main.showAthleteList(); };
     main.openSystemOptions = [&main] {
-        frmSystem dialog(&main);
+        frmSystem dialog(main.workspace(), &main);
         dialog.exec();
     };
 }

@@ -1,10 +1,11 @@
 #include "ui/app/frmConvt.h"
 
-#include "core/session/ConversionSettings.h"
-#include "core/session/Options.h"
 #include "core/app/Session.h"
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
+#include "core/session/ConversionSettings.h"
+#include "core/session/Options.h"
+#include "core/session/Workspace.h"
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 
@@ -13,9 +14,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kvr {
@@ -25,39 +26,51 @@ namespace {
 constexpr int kStraight = 6;
 constexpr double kMaxStraight = 0.1;
 
-QLabel* text(QWidget* parent, const QString& caption) {
+QLabel* text(QWidget* parent, const QString& caption, bool wrap = false) {
     auto* label = new QLabel(caption, parent);
-    label->setWordWrap(true);
+    label->setWordWrap(wrap);
     return label;
+}
+
+// The number typed in a factor box ("1.11", ".02", " 0.875 "); nothing when it is no number.
+std::optional<double> factor(const QString& typed) {
+    bool ok = false;
+    const double value = QLocale::c().toDouble(typed.trimmed(), &ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 } // namespace
 
-frmConvt::frmConvt(QWidget* parent) : QDialog(parent) {
+frmConvt::frmConvt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmConvt"));
     setWindowTitle(QStringLiteral("Course Conversion Setup"));
     setModal(true);
     installHelpKey(this);
 
+    const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("0.00000")) + 16;
     for (int i = 0; i < 9; ++i) {
         txtConvert[i] = new QLineEdit(this);
-        txtConvert[i]->setObjectName(QStringLiteral("txtConvert(%1)").arg(i));
-        txtConvert[i]->setMaximumWidth(80);
+        txtConvert[i]->setObjectName(arrayName(QStringLiteral("txtConvert"), i));
+        txtConvert[i]->setFixedWidth(boxWidth);
+        txtConvert[i]->setAlignment(Qt::AlignRight);
     }
 
     // Yards and short-course metres
     auto* yards = new QGroupBox(QStringLiteral("Yards to SC Meters -and- SC Meters to Yards Conversion Factors"), this);
     auto* yardsLayout = new QHBoxLayout(yards);
-    yardsLayout->addWidget(txtConvert[0]);
+    yardsLayout->addWidget(txtConvert[0], 0, Qt::AlignTop);
     yardsLayout->addWidget(
-        text(yards, QStringLiteral("Enter a factor to be used to convert Yard times to SC Meters and vice-versa. "
-                                   "(Multiply Yards by factor to get SC Meters and divide SC Meters by factor to get "
-                                   "Yards.)")),
+        text(yards,
+             QStringLiteral("Enter a factor to be used to convert Yard times to SC Meters and vice-versa. "
+                            "(Multiply Yards by factor to get SC Meters and divide SC Meters by factor to get "
+                            "Yards.)"),
+             true),
         1);
 
-    // Turn factors
+    // Turn factors: the five strokes, or one straight factor; the rule and its worked example below.
     auto* turns = new QGroupBox(QStringLiteral("SC Meters to / from LC Meters Turn Factors"), this);
-    auto* turnGrid = new QGridLayout(turns);
+    auto* turnGrid = new QGridLayout;
     const QString strokes[5] = {QStringLiteral("Freestyle"), QStringLiteral("Backstroke"),
                                 QStringLiteral("Breaststroke"), QStringLiteral("Butterfly"),
                                 QStringLiteral("Individual Medley")};
@@ -66,21 +79,39 @@ frmConvt::frmConvt(QWidget* parent) : QDialog(parent) {
         turnGrid->addWidget(txtConvert[1 + i], i, 1);
         turnGrid->addWidget(text(turns, QStringLiteral("seconds for each extra turn")), i, 2);
     }
-    turnGrid->addWidget(text(turns, QStringLiteral("-OR- ")), 0, 3, 5, 1);
+    auto* orLabel = text(turns, QStringLiteral("-OR- "));
+    orLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    turnGrid->addWidget(orLabel, 0, 3, 5, 1, Qt::AlignCenter);
     auto* straight = new QVBoxLayout;
     straight->addWidget(text(turns, QStringLiteral("Straight Factor")));
     straight->addWidget(txtConvert[kStraight]);
     straight->addWidget(text(turns, QStringLiteral("applied to all Strokes")));
     straight->addWidget(text(turns, QStringLiteral("Typical straight turn factor is  .02  ( 2 %)")));
+    straight->addStretch();
     turnGrid->addLayout(straight, 0, 4, 5, 1);
+    turnGrid->setColumnMinimumWidth(3, 40);
+    turnGrid->setColumnStretch(5, 1);
+
     auto* example = new QVBoxLayout;
-    example->addWidget(text(turns, QStringLiteral("Add the turn factors when going from SC Meters to LC Meters. "
-                                                  "Subtract the turn factors when going from LC Meters to SC Meters.  ")));
-    for (const char* line : {"Freestyle Example (.8 seconds for extra turns):", "LC 200 Meters has 3 turns.",
-                             "SC 200 Meters has 7 turns (4 extra turns).", "SC to LC add 3.2 seconds (.8 x 4 turns)",
-                             "LC to SC subtract 3.2 seconds (.8 x 4 turns)", "2:00.00 SC converts to 2:03.20 LC"})
-        example->addWidget(text(turns, QString::fromLatin1(line)));
-    turnGrid->addLayout(example, 5, 0, 1, 5);
+    example->setSpacing(2);
+    // The rule in two lines of its own: a wrapped text inside the nested layouts would be clipped.
+    example->addWidget(text(turns, QStringLiteral("Add the turn factors when going from SC Meters to LC Meters. ")));
+    example->addWidget(text(turns, QStringLiteral("Subtract the turn factors when going from LC Meters to SC Meters.  ")));
+    auto* exampleTitle = text(turns, QStringLiteral("Freestyle Example (.8 seconds for extra turns):"));
+    exampleTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    example->addSpacing(4);
+    example->addWidget(exampleTitle);
+    for (const char* line : {"LC 200 Meters has 3 turns.", "SC 200 Meters has 7 turns (4 extra turns).",
+                             "SC to LC add 3.2 seconds (.8 x 4 turns)", "LC to SC subtract 3.2 seconds (.8 x 4 turns)",
+                             "2:00.00 SC converts to 2:03.20 LC"}) {
+        QLabel* l = text(turns, QString::fromLatin1(line));
+        l->setIndent(16);
+        example->addWidget(l);
+    }
+    auto* turnLayout = new QVBoxLayout(turns);
+    turnLayout->addLayout(turnGrid);
+    turnLayout->addSpacing(6);
+    turnLayout->addLayout(example);
 
     // Long distances
     auto* distance = new QGroupBox(QStringLiteral("Long Distance Conversion Factors (Yards to/from Meters Only)"), this);
@@ -93,39 +124,38 @@ frmConvt::frmConvt(QWidget* parent) : QDialog(parent) {
     distanceGrid->addWidget(text(distance, QStringLiteral("Typical factor is 1.006")), 1, 2);
     distanceGrid->addWidget(text(distance, QStringLiteral("Yards to Meters, multiply by conversion factor.")), 2, 0, 1, 3);
     distanceGrid->addWidget(text(distance, QStringLiteral("Meters to Yards, divide by conversion factor.")), 3, 0, 1, 3);
-    distanceGrid->addWidget(text(distance, QStringLiteral("For these three long distance events, the conversion factor "
-                                                          "is applied first then the selected turn factor is applied.")),
+    distanceGrid->addWidget(text(distance,
+                                 QStringLiteral("For these three long distance events, the conversion factor "
+                                                "is applied first then the selected turn factor is applied."),
+                                 true),
                             4, 0, 1, 3);
+    distanceGrid->setColumnStretch(2, 1);
 
     // Results list preference
     auto* preference = new QGroupBox(QStringLiteral("Result Browser Conversion  Preference"), this);
     auto* preferenceLayout = new QHBoxLayout(preference);
-    const QString options[2] = {QStringLiteral("LC Meters to Yards"), QStringLiteral("LC Meters to SC Meters")};
+    m_y2l = OptionArray::create(preference, QStringLiteral("SSOY2L"),
+                                {QStringLiteral("LC Meters to Yards"), QStringLiteral("LC Meters to SC Meters")});
     for (int i = 0; i < 2; ++i) {
-        SSOY2L[i] = new QRadioButton(options[i], preference);
-        SSOY2L[i]->setObjectName(QStringLiteral("SSOY2L(%1)").arg(i));
+        SSOY2L[i] = m_y2l[i];
         preferenceLayout->addWidget(SSOY2L[i]);
     }
+    preferenceLayout->addStretch();
 
-    const QString buttons[2] = {QStringLiteral("OK"), QStringLiteral("Cancel")};
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (int i = 0; i < 2; ++i) {
-        cmdSave[i] = new QPushButton(buttons[i], this);
-        cmdSave[i]->setObjectName(QStringLiteral("cmdSave(%1)").arg(i));
-        cmdSave[i]->setAutoDefault(false);
-        connect(cmdSave[i], &QPushButton::clicked, this, [this, i] { cmdSave_Click(i); });
-        row->addWidget(cmdSave[i]);
-    }
-    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
+    m_buttons = ButtonArray::create(this, QStringLiteral("cmdSave"), {QStringLiteral("OK"), QStringLiteral("Cancel")},
+                                    [this](int i) { cmdSave_Click(i); });
+    for (int i = 0; i < 2; ++i) cmdSave[i] = m_buttons[i];
+    closeOnAltC(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(yards);
     layout->addWidget(turns);
     layout->addWidget(distance);
     layout->addWidget(preference);
-    layout->addLayout(row);
+    layout->addLayout(m_buttons.row());
+    // Wrapped texts get the height their width needs: the window is never smaller than its layout.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    setMinimumWidth(560);
 
     connect(txtConvert[kStraight], &QLineEdit::textChanged, this, [this] { txtConvert_Change(kStraight); });
     Form_Load();
@@ -133,10 +163,9 @@ frmConvt::frmConvt(QWidget* parent) : QDialog(parent) {
 
 void frmConvt::Form_Load() {
     basUtil::GetOptions();
-    const Session& s = session();
+    const Session& s = m_ws.session();
     for (int i = 0; i < 9; ++i) txtConvert[i]->setText(vb::CStr(s.gConvert[i]));
-    SSOY2L[0]->setChecked(s.gY2L);
-    SSOY2L[1]->setChecked(!s.gY2L);
+    m_y2l.select(s.gY2L ? 0 : 1);
 }
 
 void frmConvt::EnableTurnFactors(bool on) {
@@ -163,7 +192,17 @@ void frmConvt::cmdSave_Click(int index) {
         return;
     }
     std::array<double, 9> values{};
-    for (int i = 0; i < 9; ++i) values[i] = vb::Val(txtConvert[i]->text());
+    for (int i = 0; i < 9; ++i) {
+        const std::optional<double> value = factor(txtConvert[i]->text());
+        if (!value) {
+            // A factor that is no number is refused, not stored as 0.
+            MsgBox(QStringLiteral("Each conversion factor must be a number (for example 1.11)."), mb::OKOnly);
+            txtConvert[i]->setFocus();
+            txtConvert[i]->selectAll();
+            return;
+        }
+        values[i] = *value;
+    }
     const bool saved = basErrors::guarded(
         QStringLiteral("frmConvt.cmdSave_click"),
         [&] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/ControlArray.h"
+
 #include <QDialog>
 #include <array>
 
@@ -9,12 +11,14 @@ class QRadioButton;
 
 namespace kvr {
 
+class Workspace;
+
 // "Course Conversion Setup": edits the course conversion factors of the open database and the
 // results list's conversion preference.
 class frmConvt : public QDialog {
     Q_OBJECT
 public:
-    explicit frmConvt(QWidget* parent = nullptr);
+    explicit frmConvt(Workspace& ws, QWidget* parent = nullptr);
 
     // Enables or disables the five turn fields (txtConvert 1 to 5).
     void EnableTurnFactors(bool on);
@@ -30,6 +34,10 @@ public slots:
 
 private:
     void Form_Load();
+
+    Workspace& m_ws;
+    OptionArray m_y2l;
+    ButtonArray m_buttons;
 };
 
 } // namespace kvr

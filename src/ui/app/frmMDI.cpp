@@ -1,5 +1,7 @@
 #include "ui/app/frmMDI.h"
 
+#include "core/session/Workspace.h"
+
 #include "core/app/AppPaths.h"
 #include "core/session/CurrentSwimmer.h"
 #include "core/session/DatabaseSession.h"
@@ -113,7 +115,8 @@ const QHash<QString, bool>& noSwimmerMenus() {
 
 } // namespace
 
-frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this)) {
+frmMDI::frmMDI(QWidget* parent)
+    : QMainWindow(parent), m_mdi(new QMdiArea(this)), m_workspace(new Workspace(session(), this)) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("KVR-E"));
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
@@ -593,17 +596,50 @@ void frmMDI::mnuLastFile_Click(int index) {
 void frmMDI::mnuImport_Click(int) {}
 void frmMDI::mnuWkImpWorkouts_Click() {}
 void frmMDI::mnuExport_Click(int) {}
-void frmMDI::mnuAthlete_Click() { openChild<frmAthlete>(); }
+void frmMDI::mnuAthlete_Click() { showAthleteList(); }
+
+void frmMDI::showAthleteList() {
+    if (auto* open = findChildWindow<frmAthlete>()) {
+        bringForward(open);
+        return;
+    }
+    auto* list = new frmAthlete(workspace());
+    // While the list is open the caption and menus follow its swimmers; its closing gives the
+    // main window back its picture, caption and menus.
+    const auto follow = [this] {
+        setSwimmerCaption();
+        if (session().gAthlete != 0) {
+            ActivateMainMenu(true);
+        } else {
+            ActivateMainMenu(false);
+            ActivateMenuForNoAthletes();
+        }
+    };
+    connect(&workspace(), &Workspace::swimmerChanged, list, follow);
+    connect(&workspace(), &Workspace::swimmersChanged, list, follow);
+    QMdiSubWindow* sub = showChild(list);
+    // The list's own Exit closes its frame too.
+    connect(list, &frmAthlete::closed, sub, [sub] {
+        if (!sub->property("closing").toBool()) {
+            sub->setProperty("closing", true);
+            sub->close();
+        }
+    });
+    connect(sub, &QObject::destroyed, this, [this, follow] {
+        ShowPicture();
+        follow();
+    });
+}
 
 void frmMDI::mnuTeam_Click() {
-    frmTeamMaint dialog(this);
+    frmTeamMaint dialog(workspace(), this);
     dialog.exec();
 }
 
 void frmMDI::mnuPref_Click(int index) {
     switch (index) {
     case 0: { // System Preferences
-        frmSystem dialog(this);
+        frmSystem dialog(workspace(), this);
         dialog.exec();
         break;
     }
@@ -624,7 +660,7 @@ void frmMDI::mnuPref_Click(int index) {
 void frmMDI::mnuFavorites_Click() {}
 void frmMDI::mnuCodes_Click() {}
 void frmMDI::mnuConvert_Click() {
-    frmConvt convert(this);
+    frmConvt convert(workspace(), this);
     convert.exec();
 }
 void frmMDI::mnuWkStartParam_Click() {}

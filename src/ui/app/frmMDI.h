@@ -25,6 +25,7 @@ struct RecentDatabaseList;
 }
 class frmExit;
 class frmWait;
+class Workspace;
 
 // The main window: the program's only menu bar, the background picture, the progress panel and
 // status bar, and the MDI area that holds every child window.
@@ -38,6 +39,11 @@ public:
     static frmMDI* instance();
 
     QMdiArea* mdiArea() const { return m_mdi; }
+
+    // What is open and who is current, over the session; the child windows follow its signals.
+    Workspace& workspace() const { return *m_workspace; }
+    // Opens the athlete list, or brings the open one forward.
+    void showAthleteList();
 
     // The menu item named name (element index of an item array, -1 for a single item); for a menu or
     // submenu this is the action that stands for it in its parent. nullptr when there is none.
@@ -219,6 +225,7 @@ private:
     void shutDown();
 
     QMdiArea* m_mdi;
+    Workspace* m_workspace;
     std::vector<Item> m_items;
     QHash<QString, size_t> m_byKey;
     bool m_busy = false;

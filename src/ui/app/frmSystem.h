@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QDialog>
-#include <array>
+#include "ui/widgets/ControlArray.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class frmSystem;
+}
 
 namespace kvr {
+
+class Workspace;
 
 // "System Preferences": the gender designations, relay lead-off ranking, reminder days and meet
 // age-up rule of the open database. Modal; OK saves (ranking every result again when the lead-off
@@ -19,7 +19,8 @@ namespace kvr {
 class frmSystem : public QDialog {
     Q_OBJECT
 public:
-    explicit frmSystem(QWidget* parent = nullptr);
+    explicit frmSystem(Workspace& ws, QWidget* parent = nullptr);
+    ~frmSystem() override;
 
     // Fills the controls from the OPTIONS row; false when the user left at an error.
     bool LoadFields();
@@ -34,18 +35,11 @@ protected:
 private:
     void closeQuietly();
 
-    std::array<QRadioButton*, 3> m_SSOSex{};
-    std::array<QRadioButton*, 4> m_SSODate{};
-    QButtonGroup* m_sexGroup = nullptr;
-    QButtonGroup* m_dateGroup = nullptr;
-    QCheckBox* m_chkLeadOff = nullptr;
-    QLineEdit* m_txtBackup = nullptr;
-    QLineEdit* m_txtUpdate = nullptr;
-    QLineEdit* m_SSDMeetAgeup = nullptr;
-    QLabel* m_pnlAuto = nullptr;
-    std::array<QPushButton*, 2> m_SSComSave{};
-    QProgressBar* m_SSPProgress = nullptr;
-
+    Workspace& m_ws;
+    std::unique_ptr<Ui::frmSystem> m_ui;
+    OptionArray m_SSOSex;
+    OptionArray m_SSODate;
+    ButtonArray m_SSComSave;
     bool m_loaded = false;
     bool m_leadOffChanged = false;
 };

@@ -5,14 +5,18 @@
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
 #include "core/athletes/AthleteRecord.h"
+#include "core/session/Workspace.h"
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/athletes/frmMerge.h"
 #include "ui/athletes/frmRecr.h"
+#include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DateBox.h"
+#include "ui_frmAthMt.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -25,21 +29,16 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace kvr {
 
 namespace {
-
-// The empty birth date: one day before the first date the box accepts, shown blank.
-const QDate kNoBirth(1899, 12, 31);
-
-QString arrayName(const char* name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 
 // Names: letters, blanks, apostrophes, hyphens and points.
 QValidator* nameValidator(QObject* parent) {
@@ -57,137 +56,111 @@ QString defaultPicture() {
 
 } // namespace
 
-frmAthMt::frmAthMt(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmAthMt"));
-    setWindowTitle(QStringLiteral("Athlete Information"));
-    setModal(true);
+frmAthMt::frmAthMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmAthMt) {
+    m_ui->setupUi(this);
+    nameArrays(this);
 
-    // --- Names, sex, ID, birth date, picture ---
-    auto* names = new QGroupBox(this);
-    auto* form = new QGridLayout(names);
-    txtFirst = lineEdit(QStringLiteral("txtFirst"), 20);
+    txtFirst = m_ui->txtFirst;
+    txtInit = m_ui->txtInit;
+    txtPref = m_ui->txtPref;
+    txtID = m_ui->txtID;
+    lblLast = m_ui->lblLast;
+    lblAge = m_ui->lblAge;
+    ImgRVII = m_ui->ImgRVII;
+    SSDBirth = m_ui->SSDBirth;
+    CSCboSibling = m_ui->CSCboSibling;
+    cmdSibling = m_ui->cmdSibling;
+    cmdGetPic = m_ui->cmdGetPic;
+    cmdRecruit = m_ui->cmdRecruit;
+    tabs = m_ui->tabAthlete;
+    const auto box = [this](const QString& name) { return findChild<QLineEdit*>(name); };
+    const auto indexed = [this](const char* name, int index) {
+        return findChild<QLineEdit*>(arrayName(QString::fromLatin1(name), index));
+    };
+
     txtFirst->setValidator(nameValidator(txtFirst));
-    txtInit = lineEdit(QStringLiteral("txtInit"), 1);
-    txtInit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\p{L}?")), txtInit));
-    txtInit->setMaximumWidth(40);
-    txtPref = lineEdit(QStringLiteral("txtPref"), 20);
     txtPref->setValidator(nameValidator(txtPref));
-    lblLast = new QLabel(this);
-    lblLast->setObjectName(QStringLiteral("lblLast"));
-    lblLast->setFrameShape(QFrame::StyledPanel);
-    lblLast->setMinimumWidth(150);
-    txtID = lineEdit(QStringLiteral("txtID"), 17);
+    txtInit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\p{L}?")), txtInit));
+    SSOSex = {m_ui->SSOSex__0, m_ui->SSOSex__1};
 
-    auto* sexBox = new QWidget(this);
-    auto* sexLayout = new QHBoxLayout(sexBox);
-    sexLayout->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < 2; ++i) {
-        SSOSex[i] = new QRadioButton(i == 0 ? QStringLiteral("Male") : QStringLiteral("Female"), sexBox);
-        SSOSex[i]->setObjectName(arrayName("SSOSex", i));
-        SSOSex[i]->setAutoExclusive(true);
-        sexLayout->addWidget(SSOSex[i]);
-    }
-    sexLayout->addStretch();
+    SSDBirth->setDateOrder(m_ws.session().gDateOrder);
+    connect(SSDBirth, &DateBox::editingFinished, this, [this] {
+        // Leaving for Cancel does not compute the age.
+        QWidget* next = QApplication::focusWidget();
+        if (!next || next->property("Tag").toString() != QLatin1String("Cancel")) SSDBirth_LostFocus();
+    });
 
-    SSDBirth = new QDateEdit(this);
-    SSDBirth->setObjectName(QStringLiteral("SSDBirth"));
-    SSDBirth->setCalendarPopup(true);
-    SSDBirth->setDateRange(kNoBirth, QDate(2050, 1, 1));
-    SSDBirth->setSpecialValueText(QStringLiteral(" "));
-    SSDBirth->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    SSDBirth->setDate(kNoBirth);
-    SSDBirth->setToolTip(QStringLiteral("For birthdates before 1930, pick off the drop-down calendar"));
-    SSDBirth->installEventFilter(this);
-    lblAge = new QLabel(this);
-    lblAge->setObjectName(QStringLiteral("lblAge"));
-    lblAge->setMinimumWidth(30);
-
-    form->addWidget(new QLabel(QStringLiteral("First Name"), this), 0, 0);
-    form->addWidget(txtFirst, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("Mid"), this), 0, 2);
-    form->addWidget(txtInit, 0, 3);
-    form->addWidget(new QLabel(QStringLiteral("Preferred Name"), this), 1, 0);
-    form->addWidget(txtPref, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("Last Name"), this), 2, 0);
-    form->addWidget(lblLast, 2, 1);
-    form->addWidget(new QLabel(QStringLiteral("Sex"), this), 3, 0);
-    form->addWidget(sexBox, 3, 1, 1, 3);
-    form->addWidget(new QLabel(QStringLiteral("ID #"), this), 4, 0);
-    form->addWidget(txtID, 4, 1);
-    form->addWidget(new QLabel(QStringLiteral("Birth Date"), this), 5, 0);
-    form->addWidget(SSDBirth, 5, 1);
-    form->addWidget(new QLabel(QStringLiteral("Age"), this), 5, 2);
-    form->addWidget(lblAge, 5, 3);
-    form->setColumnStretch(1, 1);
-
-    CSCboSibling = new QComboBox(this);
-    CSCboSibling->setObjectName(QStringLiteral("CSCboSibling"));
+    // The sibling list: first name and address in two columns.
+    m_siblingRows = new QStandardItemModel(0, 2, CSCboSibling);
+    auto* siblingView = new QTreeView(CSCboSibling);
+    siblingView->setRootIsDecorated(false);
+    siblingView->setHeaderHidden(true);
+    siblingView->setAllColumnsShowFocus(true);
+    CSCboSibling->setModel(m_siblingRows);
+    CSCboSibling->setView(siblingView);
+    siblingView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    siblingView->setMinimumWidth(fontMetrics().averageCharWidth() * 45);
+    CSCboSibling->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     CSCboSibling->setVisible(false);
-    cmdSibling = new QPushButton(QStringLiteral("Use Sibling Information"), this);
-    cmdSibling->setObjectName(QStringLiteral("cmdSibling"));
     cmdSibling->setVisible(false);
     connect(cmdSibling, &QPushButton::clicked, this, &frmAthMt::cmdSibling_Click);
-    form->addWidget(CSCboSibling, 6, 1);
-    form->addWidget(cmdSibling, 6, 2, 1, 2);
-
-    auto* pictureBox = new QVBoxLayout;
-    ImgRVII = new QLabel(this);
-    ImgRVII->setObjectName(QStringLiteral("ImgRVII"));
-    ImgRVII->setFixedSize(160, 120);
-    ImgRVII->setFrameShape(QFrame::StyledPanel);
-    ImgRVII->setAlignment(Qt::AlignCenter);
-    cmdGetPic = new QPushButton(QStringLiteral("&Picture..."), this);
-    cmdGetPic->setObjectName(QStringLiteral("cmdGetPic"));
     connect(cmdGetPic, &QPushButton::clicked, this, &frmAthMt::cmdGetPic_Click);
-    pictureBox->addWidget(ImgRVII);
-    pictureBox->addWidget(cmdGetPic);
-    pictureBox->addStretch();
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(names, 1);
-    top->addLayout(pictureBox);
-
-    // --- Contacts, medical data, event time defaults ---
-    tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("tabAthlete"));
-    tabs->addTab(buildContactTab(0), QStringLiteral("&Primary Contact"));
-    tabs->addTab(buildContactTab(1), QStringLiteral("&Secondary Contact"));
-    tabs->addTab(buildMedicalTab(), QStringLiteral("&Medical"));
-    tabs->setUsesScrollButtons(false);
-    tabs->setMinimumWidth(tabs->tabBar()->sizeHint().width() + 120);
+    // The contact and medical boxes by ATHINFO field; name boxes take names only.
+    for (int i = 0; i < 2; ++i) {
+        const QString two = i == 0 ? QString() : QStringLiteral("2");
+        const QString n = QString::number(i + 1);
+        const QString role = i == 0 ? QStringLiteral("Primary") : QStringLiteral("Secondary");
+        m_infoBoxes.insert(role + QStringLiteral("Last"), indexed("txtContactLast", i));
+        m_infoBoxes.insert(role + QStringLiteral("First1"), indexed("txtContactFirst1", i));
+        m_infoBoxes.insert(role + QStringLiteral("First2"), indexed("txtContactFirst2", i));
+        m_infoBoxes.insert(QStringLiteral("MailTo") + two, indexed("txtMailTo", i));
+        m_infoBoxes.insert(QStringLiteral("Addr") + two, indexed("txtAddress", i));
+        m_infoBoxes.insert(QStringLiteral("SecAddr") + two, indexed("txtSecAddress", i));
+        m_infoBoxes.insert(QStringLiteral("City") + two, indexed("txtCity", i));
+        m_infoBoxes.insert(QStringLiteral("State") + two, indexed("txtState", i));
+        m_infoBoxes.insert(QStringLiteral("ZIP") + two, indexed("txtZIP", i));
+        m_infoBoxes.insert(QStringLiteral("Cntry") + two, indexed("txtCountry", i));
+        m_infoBoxes.insert(QStringLiteral("EMail") + two, indexed("txtEmail", i));
+        m_infoBoxes.insert(QStringLiteral("DayP") + n, box(QStringLiteral("txtDayPhone") + n));
+        m_infoBoxes.insert(QStringLiteral("EveP") + n, box(QStringLiteral("txtEveningPhone") + n));
+        m_infoBoxes.insert(QStringLiteral("CellP") + n,
+                           box(i == 0 ? QStringLiteral("txtMobilePhone1") : QStringLiteral("txtMobilePHone2")));
+        m_infoBoxes.insert(QStringLiteral("FaxP") + n, box(QStringLiteral("txtFAX") + n));
+        for (const char* name : {"txtContactLast", "txtContactFirst1", "txtContactFirst2"})
+            indexed(name, i)->setValidator(nameValidator(indexed(name, i)));
+    }
+    static const char* const medical[] = {"DoctorName", "DoctorPhone", "EmerContact", "EmerPhone"};
+    for (int i = 0; i < 4; ++i) m_infoBoxes.insert(QString::fromLatin1(medical[i]), indexed("txtMed", i));
+    indexed("txtMed", 0)->setValidator(nameValidator(indexed("txtMed", 0)));
+    txtMedical = {m_ui->txtMedical__0, m_ui->txtMedical__1};
+    for (QPlainTextEdit* edit : txtMedical) {
+        // At most 120 characters, as the field holds.
+        connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
+            const QString t = edit->toPlainText();
+            if (t.size() > 120) {
+                edit->setPlainText(t.left(120));
+                edit->moveCursor(QTextCursor::End);
+            }
+        });
+    }
     // The labels of every frame on the tabs share one column width.
     const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("Emergency Contact Phone")) + 8;
     for (QFormLayout* f : tabs->findChildren<QFormLayout*>())
         for (int row = 0; row < f->rowCount(); ++row)
             if (QLayoutItem* item = f->itemAt(row, QFormLayout::LabelRole))
                 if (item->widget()) item->widget()->setMinimumWidth(labelWidth);
+    tabs->setMinimumWidth(tabs->tabBar()->sizeHint().width() + 120);
 
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(tabs, 1);
-    middle->addWidget(buildTimeFrame());
-
-    // --- Buttons ---
-    cmdRecruit = new QPushButton(QStringLiteral("Recruiting"), this);
-    cmdRecruit->setObjectName(QStringLiteral("cmdRecruit"));
-    connect(cmdRecruit, &QPushButton::clicked, this, &frmAthMt::cmdRecruit_Click);
-    cmdSave[0] = new QPushButton(QStringLiteral("&OK"), this);
-    cmdSave[1] = new QPushButton(QStringLiteral("&Cancel"), this);
-    for (int i = 0; i < 2; ++i) {
-        cmdSave[i]->setObjectName(arrayName("cmdSave", i));
-        cmdSave[i]->setAutoDefault(false);
-        connect(cmdSave[i], &QPushButton::clicked, this, [this, i] { cmdSave_Click(i); });
+    for (int i = 0; i < 18; ++i) {
+        TextTime[i] = indexed("TextTime", i);
+        TextTime[i]->installEventFilter(this);
     }
-    cmdSave[1]->setProperty("Tag", QStringLiteral("Cancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdRecruit);
-    buttons->addStretch();
-    buttons->addWidget(cmdSave[0]);
-    buttons->addWidget(cmdSave[1]);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(middle, 1);
-    layout->addLayout(buttons);
+    m_cmdSave = ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) { cmdSave_Click(i); });
+    cmdSave = {m_cmdSave[0], m_cmdSave[1]};
+    cmdSave[1]->setProperty("Tag", QStringLiteral("Cancel"));
+    connect(cmdRecruit, &QPushButton::clicked, this, &frmAthMt::cmdRecruit_Click);
 
     // Esc closes through reject(); Alt+C comes with "&Cancel".
     installHelpKey(this);
@@ -204,139 +177,7 @@ frmAthMt::frmAthMt(QWidget* parent) : QDialog(parent) {
     setTabOrder(cmdSibling, cmdGetPic);
 }
 
-QLineEdit* frmAthMt::lineEdit(const QString& name, int maxLength) {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    return box;
-}
-
-QWidget* frmAthMt::buildContactTab(int i) {
-    auto* page = new QWidget(this);
-    const bool primary = i == 0;
-    auto* mailing = new QGroupBox(primary ? QStringLiteral("Primary Mailing Information")
-                                          : QStringLiteral("Secondary Mailing Information"),
-                                  page);
-    auto* mf = new QFormLayout(mailing);
-    const QString two = primary ? QString() : QStringLiteral("2");
-    const auto box = [&](const char* control, const QString& field, int limit, bool name = false) {
-        QLineEdit* b = lineEdit(arrayName(control, i), limit);
-        if (name) b->setValidator(nameValidator(b));
-        m_infoBoxes.insert(field, b);
-        return b;
-    };
-    QLineEdit* last = box("txtContactLast", primary ? "PrimaryLast" : "SecondaryLast", 20, true);
-    QLineEdit* first1 = box("txtContactFirst1", primary ? "PrimaryFirst1" : "SecondaryFirst1", 20, true);
-    QLineEdit* first2 = box("txtContactFirst2", primary ? "PrimaryFirst2" : "SecondaryFirst2", 20, true);
-    auto* firstRow = new QHBoxLayout;
-    firstRow->addWidget(first1);
-    firstRow->addWidget(first2);
-    mf->addRow(QStringLiteral("Last Name"), last);
-    mf->addRow(QStringLiteral("First Names"), firstRow);
-    mf->addRow(QStringLiteral("Mail to"), box("txtMailTo", QStringLiteral("MailTo") + two, 40));
-    mf->addRow(QStringLiteral("Mailing Address"), box("txtAddress", QStringLiteral("Addr") + two, 30));
-    mf->addRow(QString(), box("txtSecAddress", QStringLiteral("SecAddr") + two, 30));
-    mf->addRow(QStringLiteral("City"), box("txtCity", QStringLiteral("City") + two, 30));
-    QLineEdit* state = box("txtState", QStringLiteral("State") + two, 3);
-    state->setMaximumWidth(60);
-    QLineEdit* zip = box("txtZIP", QStringLiteral("ZIP") + two, 10);
-    zip->setMinimumWidth(90);
-    auto* stateRow = new QHBoxLayout;
-    stateRow->addWidget(state);
-    stateRow->addWidget(new QLabel(QStringLiteral("Postal Code"), page));
-    stateRow->addWidget(zip, 1);
-    mf->addRow(QStringLiteral("State"), stateRow);
-    QLineEdit* country = box("txtCountry", QStringLiteral("Cntry") + two, 3);
-    country->setMaximumWidth(60);
-    mf->addRow(QStringLiteral("Country"), country);
-    auto* note = new QLabel(QStringLiteral("Fill in 'Mail To' if different from first names and last name"), page);
-    note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("font-style: italic;"));
-    mf->addRow(note);
-
-    auto* phones = new QGroupBox(primary ? QStringLiteral("Primary Contact Information")
-                                         : QStringLiteral("Secondary Contact Information"),
-                                 page);
-    auto* pf = new QFormLayout(phones);
-    const QString n = QString::number(i + 1);
-    const auto phone = [&](const QString& control, const QString& field) {
-        QLineEdit* b = lineEdit(control, 20);
-        m_infoBoxes.insert(field, b);
-        return b;
-    };
-    pf->addRow(QStringLiteral("Day Phone"), phone(QStringLiteral("txtDayPhone") + n, QStringLiteral("DayP") + n));
-    pf->addRow(QStringLiteral("Evening Phone"),
-               phone(QStringLiteral("txtEveningPhone") + n, QStringLiteral("EveP") + n));
-    pf->addRow(QStringLiteral("Mobile Phone"),
-               phone(primary ? QStringLiteral("txtMobilePhone1") : QStringLiteral("txtMobilePHone2"),
-                     QStringLiteral("CellP") + n));
-    pf->addRow(QStringLiteral("Fax"), phone(QStringLiteral("txtFAX") + n, QStringLiteral("FaxP") + n));
-    pf->addRow(QStringLiteral("E-Mail Address"), box("txtEmail", QStringLiteral("EMail") + two, 36));
-
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(mailing);
-    layout->addWidget(phones);
-    layout->addStretch();
-    return page;
-}
-
-QWidget* frmAthMt::buildMedicalTab() {
-    auto* page = new QWidget(this);
-    auto* form = new QFormLayout(page);
-    static const struct {
-        const char* field;
-        const char* label;
-        int limit;
-    } med[] = {{"DoctorName", "Doctor's Name", 30},
-               {"DoctorPhone", "Doctor's Phone", 20},
-               {"EmerContact", "Emergency Contact", 30},
-               {"EmerPhone", "Emergency Contact Phone", 20}};
-    for (int i = 0; i < 4; ++i) {
-        QLineEdit* b = lineEdit(arrayName("txtMed", i), med[i].limit);
-        if (i == 0) b->setValidator(nameValidator(b));
-        m_infoBoxes.insert(QString::fromLatin1(med[i].field), b);
-        form->addRow(QString::fromLatin1(med[i].label), b);
-    }
-    for (int i = 0; i < 2; ++i) {
-        txtMedical[i] = new QPlainTextEdit(page);
-        txtMedical[i]->setObjectName(arrayName("txtMedical", i));
-        txtMedical[i]->setTabChangesFocus(true);
-        txtMedical[i]->setFixedHeight(60);
-        // At most 120 characters, as the field holds.
-        QPlainTextEdit* edit = txtMedical[i];
-        connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
-            const QString t = edit->toPlainText();
-            if (t.size() > 120) {
-                edit->setPlainText(t.left(120));
-                edit->moveCursor(QTextCursor::End);
-            }
-        });
-        form->addRow(i == 0 ? QStringLiteral("Medical Condition ") : QStringLiteral("Medication "), txtMedical[i]);
-    }
-    return page;
-}
-
-QWidget* frmAthMt::buildTimeFrame() {
-    auto* frame = new QGroupBox(QStringLiteral("Event Time Defaults"), this);
-    auto* grid = new QGridLayout(frame);
-    grid->addWidget(new QLabel(QStringLiteral("Starting Time"), frame), 0, 1, Qt::AlignHCenter);
-    grid->addWidget(new QLabel(QStringLiteral("Ending Time"), frame), 0, 2, Qt::AlignHCenter);
-    static const char* const rows[] = {"Visible Time Range", "Swim Workout", "Dryland Workout",
-                                       "Meet",               "Goal",         "Meeting",
-                                       "Note",               "Health",       "Vacation"};
-    for (int r = 0; r < 9; ++r) {
-        grid->addWidget(new QLabel(QString::fromLatin1(rows[r]), frame), r + 1, 0);
-        for (int c = 0; c < 2; ++c) {
-            const int i = 2 * r + c;
-            TextTime[i] = lineEdit(arrayName("TextTime", i), 8);
-            TextTime[i]->setFixedWidth(80);
-            TextTime[i]->installEventFilter(this);
-            grid->addWidget(TextTime[i], r + 1, c + 1);
-        }
-    }
-    grid->setRowStretch(10, 1);
-    return frame;
-}
+frmAthMt::~frmAthMt() = default;
 
 void frmAthMt::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -347,7 +188,7 @@ void frmAthMt::showEvent(QShowEvent* event) {
 void frmAthMt::LoadFields() {
     m_loaded = true;
     m_recruitOpen = false;
-    const bool clock12 = session().gClock12;
+    const bool clock12 = m_ws.session().gClock12;
     if (ForEdit) {
         const std::optional<athletes::AthleteRecord> record = basErrors::guarded(
             QStringLiteral("frmAthMt.LoadFields"), [&] { return athletes::LoadAthlete(m_athlete); },
@@ -387,14 +228,13 @@ void frmAthMt::LoadFields() {
 }
 
 void frmAthMt::Form_Activate() {
-    Session& s = session();
-    const int count = s.gDB ? athletes::AthleteCount() : 0;
+    const int count = m_ws.isOpen() ? athletes::AthleteCount() : 0;
     QString picture = defaultPicture();
     if (count >= 1) {
         m_siblings = athletes::SiblingList(m_athlete, ForEdit);
-        CSCboSibling->clear();
+        m_siblingRows->removeRows(0, m_siblingRows->rowCount());
         for (const athletes::Sibling& sibling : m_siblings)
-            CSCboSibling->addItem(sibling.first + QStringLiteral(";") + sibling.addr);
+            m_siblingRows->appendRow({new QStandardItem(sibling.first), new QStandardItem(sibling.addr)});
         const bool any = !m_siblings.isEmpty();
         CSCboSibling->setVisible(any);
         cmdSibling->setVisible(any);
@@ -419,7 +259,20 @@ void frmAthMt::setPicture(const QString& file) {
         ImgRVII->clear();
 }
 
+bool frmAthMt::birthDateOK() {
+    QString problem;
+    if (!SSDBirth->isEmpty() && !SSDBirth->hasDate())
+        problem = QStringLiteral("The birth date is not a date.  Type it as Mar 05, 2010 or pick it from the calendar.");
+    else if (SSDBirth->hasDate() && SSDBirth->date() > QDate::currentDate())
+        problem = QStringLiteral("The birth date cannot be later than today.");
+    if (problem.isEmpty()) return true;
+    MsgBox(problem);
+    SSDBirth->setFocus();
+    return false;
+}
+
 bool frmAthMt::SaveAthlete() {
+    if (!birthDateOK()) return false;
     athletes::AthleteRecord record;
     record.key = ForEdit ? m_athlete : 0;
     record.first = txtFirst->text();
@@ -427,7 +280,7 @@ bool frmAthMt::SaveAthlete() {
     record.pref = txtPref->text();
     record.idNo = txtID->text();
     record.sex = SSOSex[0]->isChecked() ? QStringLiteral("M") : SSOSex[1]->isChecked() ? QStringLiteral("F") : QString();
-    if (SSDBirth->date() != kNoBirth) record.birth = SSDBirth->date();
+    if (SSDBirth->hasDate()) record.birth = SSDBirth->date();
     for (auto it = m_infoBoxes.cbegin(); it != m_infoBoxes.cend(); ++it)
         record.info.insert(it.key(), it.value()->text());
     record.info.insert(QStringLiteral("MedCondition"), txtMedical[0]->toPlainText());
@@ -467,7 +320,7 @@ void frmAthMt::cmdRecruit_Click() {
     if (!SaveAthlete()) return;
     m_recruitOpen = true;
     {
-        frmRecr recruiting(this);
+        frmRecr recruiting(m_ws, this);
         recruiting.theAthlete = m_athlete;
         recruiting.exec();
     }
@@ -507,12 +360,16 @@ void frmAthMt::cmdSibling_Click() {
 
 void frmAthMt::TextTime_LostFocus(int index) {
     QLineEdit* box = TextTime[index];
-    box->setText(athletes::ValidTime(box->text(), session().gClock12));
+    box->setText(athletes::ValidTime(box->text(), m_ws.session().gClock12));
 }
 
 void frmAthMt::SSDBirth_LostFocus() {
-    if (SSDBirth->date() != kNoBirth)
-        lblAge->setText(QString::number(basUtil::AgeOnDate(SSDBirth->date(), QDate::currentDate())));
+    // No age for a date to come: the save refuses it.
+    const QDate birth = SSDBirth->date();
+    if (birth.isValid() && birth <= QDate::currentDate())
+        lblAge->setText(QString::number(basUtil::AgeOnDate(birth, QDate::currentDate())));
+    else if (birth.isValid())
+        lblAge->clear();
 }
 
 bool frmAthMt::eventFilter(QObject* watched, QEvent* event) {
@@ -523,11 +380,6 @@ bool frmAthMt::eventFilter(QObject* watched, QEvent* event) {
         else if (event->type() == QEvent::FocusOut)
             TextTime_LostFocus(i);
         break;
-    }
-    if (watched == SSDBirth && event->type() == QEvent::FocusOut) {
-        // Leaving for Cancel does not compute the age.
-        QWidget* next = QApplication::focusWidget();
-        if (!next || next->property("Tag").toString() != QLatin1String("Cancel")) SSDBirth_LostFocus();
     }
     return QDialog::eventFilter(watched, event);
 }

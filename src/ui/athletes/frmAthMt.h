@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/athletes/Athletes.h"
+#include "ui/widgets/ControlArray.h"
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QComboBox;
-class QDateEdit;
+class QStandardItemModel;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -14,7 +16,14 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
+namespace Ui {
+class frmAthMt;
+}
+
 namespace kvr {
+
+class DateBox;
+class Workspace;
 
 // The athlete record window: adds a swimmer or edits one, with names, sex, ID, birth date,
 // picture, two contacts, medical data and the calendar's event time defaults. Shown modally by the
@@ -22,7 +31,8 @@ namespace kvr {
 class frmAthMt : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAthMt(QWidget* parent = nullptr);
+    explicit frmAthMt(Workspace& ws, QWidget* parent = nullptr);
+    ~frmAthMt() override;
 
     // Inputs: edit (true) the swimmer `athlete`, or add one (false). Call before showing.
     bool ForEdit = false;
@@ -49,11 +59,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* lineEdit(const QString& name, int maxLength);
-    QWidget* buildContactTab(int index);
-    QWidget* buildMedicalTab();
-    QWidget* buildTimeFrame();
     void setPicture(const QString& file);
+    // Refuses a birth date box that holds no date or a date after today; true when it may be saved.
+    bool birthDateOK();
+
+    Workspace& m_ws;
+    std::unique_ptr<Ui::frmAthMt> m_ui;
+    ButtonArray m_cmdSave;
 
     qint32 m_athlete = 0;
     bool m_loaded = false;
@@ -65,8 +77,9 @@ private:
     QLineEdit *txtFirst, *txtInit, *txtPref, *txtID;
     QLabel *lblLast, *lblAge, *ImgRVII;
     std::array<QRadioButton*, 2> SSOSex{};
-    QDateEdit* SSDBirth;
+    DateBox* SSDBirth;
     QComboBox* CSCboSibling;
+    QStandardItemModel* m_siblingRows;
     QPushButton *cmdSibling, *cmdGetPic, *cmdRecruit;
     std::array<QPushButton*, 2> cmdSave{};
     QTabWidget* tabs;

@@ -1,31 +1,25 @@
 #include "ui/athletes/frmAthlete.h"
 
-#include "core/session/DatabaseSession.h"
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
 #include "core/results/Merge.h"
+#include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/grid/XArrayTableModel.h"
 #include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/app/frmMDI.h"
 #include "ui/app/frmWait.h"
+#include "ui/athletes/AthleteListModel.h"
 #include "ui/athletes/frmAthMt.h"
 #include "ui/athletes/frmRecr.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDrag>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QPainter>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
@@ -35,73 +29,9 @@
 
 namespace kvr {
 
-namespace {
+QList<GridColumn> frmAthlete::gridColumns() { return AthleteListModel::columns(); }
 
-// Array columns: 0 active, 1 last, 2 first, 3 initial, 4 sex, 5 birth, 6 age, 7 preferred, 8 ID.
-constexpr int kColumns = 9;
-const QString kDragType = QStringLiteral("application/x-kvr-athlete");
-
-// The check pictures of the "Active" column.
-QPixmap checkPicture(bool on) {
-    QPixmap pixmap(13, 13);
-    pixmap.fill(Qt::white);
-    QPainter p(&pixmap);
-    p.setPen(QColor(0x60, 0x60, 0x60));
-    p.drawRect(0, 0, 12, 12);
-    if (on) {
-        QPen pen(Qt::black);
-        pen.setWidth(2);
-        p.setPen(pen);
-        p.drawLine(3, 6, 5, 9);
-        p.drawLine(5, 9, 10, 3);
-    }
-    return pixmap;
-}
-
-// The list's model: the column table over the array, with the check pictures in column 0.
-class AthleteGridModel : public XArrayTableModel {
-public:
-    using XArrayTableModel::XArrayTableModel;
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (index.column() == 0 && role == Qt::DecorationRole) {
-            static const QPixmap on = checkPicture(true);
-            static const QPixmap off = checkPicture(false);
-            return XArrayTableModel::data(index, Qt::EditRole).toBool() ? on : off;
-        }
-        return XArrayTableModel::data(index, role);
-    }
-};
-
-QString properCase(const QVariant& v) {
-    return basUtil::ProperCaseName(v.toString());
-}
-
-// "Medium Date": day, abbreviated month name, two-digit year.
-QString mediumDate(const QVariant& v) {
-    if (v.isNull() || !v.toDate().isValid()) return {};
-    return QLocale::c().toString(v.toDate(), QStringLiteral("dd-MMM-yy"));
-}
-
-} // namespace
-
-QList<GridColumn> frmAthlete::gridColumns() {
-    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    return {
-        GridColumn(QStringLiteral("Active"), 0, 700, centre, [](const QVariant&) { return QString(); }),
-        GridColumn(QStringLiteral("Last Name"), 1, 1544, left, properCase),
-        GridColumn(QStringLiteral("First Name"), 2, 1200, left, properCase),
-        GridColumn(QStringLiteral("Mid"), 3, 400, centre),
-        GridColumn(QStringLiteral("Gen"), 4, 400, centre),
-        GridColumn(QStringLiteral("Birth"), 5, 975, right, mediumDate),
-        GridColumn(QStringLiteral("Age"), 6, 765, right),
-        GridColumn(QStringLiteral("Preferred Name"), 7, 1545, left),
-        GridColumn(QStringLiteral("ID"), 8, 1500, left),
-    };
-}
-
-frmAthlete::frmAthlete(QWidget* parent) : QWidget(parent) {
+frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmAthlete"));
     setWindowTitle(QStringLiteral("Athletes"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -159,13 +89,13 @@ frmAthlete::frmAthlete(QWidget* parent) : QWidget(parent) {
 
     TDBGAthlete = new QTableView(this);
     TDBGAthlete->setObjectName(QStringLiteral("TDBGAthlete"));
-    m_model = new AthleteGridModel(&m_array, gridColumns(), this);
+    m_model = new AthleteListModel(this);
     TDBGAthlete->setModel(m_model);
-    TDBGAthlete->viewport()->installEventFilter(this);
-    TDBGAthlete->viewport()->setAcceptDrops(true);
     connect(TDBGAthlete->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { TDBGAthlete_RowColChange(); });
     connect(TDBGAthlete, &QTableView::doubleClicked, this, [this] { Edit(); });
+    // The merge: a row is dragged onto another by the model's drag data.
+    connect(m_model, &AthleteListModel::dropped, this, &frmAthlete::dropped);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -183,24 +113,33 @@ frmAthlete::frmAthlete(QWidget* parent) : QWidget(parent) {
     auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
     del->setContext(Qt::WidgetWithChildrenShortcut);
     connect(del, &QShortcut::activated, this, [this] {
-        if (!m_rows.isEmpty()) DeleteOneAthlete();
+        if (!rows().isEmpty()) DeleteOneAthlete();
+    });
+
+    // The list follows the open database and the swimmers others add, change or merge.
+    connect(&m_ws, &Workspace::databaseChanged, this, &frmAthlete::GetAthletes);
+    connect(&m_ws, &Workspace::swimmersChanged, this, [this] {
+        if (!m_notifying) GetAthletes();
+    });
+    connect(&m_ws, &Workspace::swimmerChanged, this, [this](qint32 athlete) {
+        m_model->setCurrent(athlete);
+        TDBGAthlete->viewport()->update();
     });
 
     // Opening.
-    frmMDI* main = frmMDI::instance();
-    if (main) {
-        main->waitWindow()->SSPWait->setText(QStringLiteral("Opening Athletes..."));
-        main->waitWindow()->show();
-        QApplication::processEvents();
-    }
-    session().gFormOpen |= 1u;
+    frmWait wait;
+    wait.SSPWait->setText(QStringLiteral("Opening Athletes..."));
+    wait.show();
+    wait.repaint();
+    m_ws.session().gFormOpen |= 1u;
     ConfigureAthleteGrid();
     GetAthletes();
-    if (main) main->unloadWait();
-    resize(TDBGAthlete->horizontalHeader()->length() + 40, 300);
+    resize(sizeHint());
 }
 
 frmAthlete::~frmAthlete() = default;
+
+const QList<athletes::AthleteRow>& frmAthlete::rows() const { return m_model->rows(); }
 
 void frmAthlete::ConfigureAthleteGrid() {
     QFont font(QStringLiteral("Arial"));
@@ -209,6 +148,12 @@ void frmAthlete::ConfigureAthleteGrid() {
     TDBGAthlete->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGAthlete->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGAthlete->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGAthlete->setDragEnabled(true);
+    TDBGAthlete->setAcceptDrops(true);
+    TDBGAthlete->viewport()->setAcceptDrops(true);
+    TDBGAthlete->setDragDropMode(QAbstractItemView::DragDrop);
+    TDBGAthlete->setDragDropOverwriteMode(true);
+    TDBGAthlete->setDefaultDropAction(Qt::MoveAction);
     TDBGAthlete->verticalHeader()->setVisible(false);
     TDBGAthlete->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
     TDBGAthlete->setAlternatingRowColors(false);
@@ -225,40 +170,43 @@ void frmAthlete::ConfigureAthleteGrid() {
     TDBGAthlete->horizontalHeader()->setStretchLastSection(false);
 }
 
-void frmAthlete::fillArray() {
-    m_array.redim(0, int(m_rows.size()) - 1, 0, kColumns - 1);
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const athletes::AthleteRow& a = m_rows[r];
-        const int age = athletes::AgeToday(a);
-        const QVariant values[kColumns] = {a.key == session().gAthlete, a.last, a.first, a.initial, a.sex, a.birth,
-                                           age < 0 ? QVariant(QString()) : QVariant(age), a.pref, a.idNo};
-        for (int c = 0; c < kColumns; ++c)
-            m_array.setValue(r, c, values[c]);
-    }
-    m_model->reload();
+QSize frmAthlete::sizeHint() const {
+    // Every column, the grid's frame and a vertical scroll bar's room; four rows and the header.
+    const int width = TDBGAthlete->horizontalHeader()->length() + 2 * TDBGAthlete->frameWidth() +
+                      TDBGAthlete->verticalScrollBar()->sizeHint().width();
+    const int rowsHeight = TDBGAthlete->verticalHeader()->defaultSectionSize() * (athletes::kMaxAthletes + 1) +
+                           TDBGAthlete->horizontalHeader()->sizeHint().height() + 2 * TDBGAthlete->frameWidth();
+    const QSize chrome = QWidget::sizeHint();
+    return {std::max(width, chrome.width()), m_menu->sizeHint().height() + 60 + rowsHeight};
 }
 
 void frmAthlete::GetAthletes() {
+    Session& s = m_ws.session();
+    if (!m_ws.isOpen()) {
+        m_model->setRows({}, 0);
+        return;
+    }
+    QList<athletes::AthleteRow> list;
     const bool ok = basErrors::guarded(
         QStringLiteral("frmAthlete.GetAthletes"),
         [&] {
-            m_rows = athletes::GetAthletes();
+            list = athletes::GetAthletes();
             return true;
         },
         [] { return false; });
     if (!ok) {
         // Leave: the window unloads.
-        if (session().gErrResult == basErrors::Leave) QTimer::singleShot(0, this, &QWidget::close);
+        if (s.gErrResult == basErrors::Leave) QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
-    fillArray();
-    if (session().gAthlete > 0 && !m_rows.isEmpty()) positionOn(session().gAthlete);
+    s.gAthleteCount = int(list.size());
+    m_model->setRows(std::move(list), m_ws.currentSwimmer());
+    if (m_ws.currentSwimmer() > 0 && !rows().isEmpty()) positionOn(m_ws.currentSwimmer());
 }
 
 void frmAthlete::positionOn(qint32 key) {
-    int row = 0;
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (m_rows[r].key == key) row = r;
+    const int row = std::max(0, m_model->rowOf(key));
+    if (row >= rows().size()) return;
     const int column = TDBGAthlete->currentIndex().isValid() ? TDBGAthlete->currentIndex().column() : 1;
     // Positioning moves the selection only; the current swimmer stays.
     const QSignalBlocker block(TDBGAthlete->selectionModel());
@@ -269,12 +217,10 @@ void frmAthlete::positionOn(qint32 key) {
 
 int frmAthlete::selectedRow() const {
     const QModelIndex i = TDBGAthlete->currentIndex();
-    return i.isValid() && i.row() < m_rows.size() ? i.row() : -1;
+    return i.isValid() && i.row() < rows().size() ? i.row() : -1;
 }
 
-void frmAthlete::selectCell(int row, int column) {
-    TDBGAthlete->setCurrentIndex(m_model->index(row, column));
-}
+void frmAthlete::selectCell(int row, int column) { TDBGAthlete->setCurrentIndex(m_model->index(row, column)); }
 
 void frmAthlete::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -287,27 +233,36 @@ void frmAthlete::showEvent(QShowEvent* event) {
 }
 
 void frmAthlete::Form_Activate() {
-    if (m_rows.isEmpty() && !m_adding) Add();
+    if (rows().isEmpty() && !m_adding && m_ws.isOpen()) Add();
 }
 
 bool frmAthlete::listEmptyMessage() {
-    if (!m_rows.isEmpty()) return false;
+    if (!rows().isEmpty()) return false;
     MsgBox(QStringLiteral("No Athletes have been added yet."));
     return true;
 }
 
+void frmAthlete::swimmersChanged() {
+    GetAthletes();
+    m_notifying = true;
+    m_ws.notifySwimmersChanged();
+    m_notifying = false;
+}
+
 void frmAthlete::Add() {
-    if (m_rows.size() >= athletes::kMaxAthletes) {
+    if (rows().size() >= athletes::kMaxAthletes) {
         MsgBox(QStringLiteral("KVR-E allows a maximum of 4 Athletes."));
         return;
     }
     m_adding = true;
+    const qsizetype before = rows().size();
     {
-        frmAthMt record(this);
+        frmAthMt record(m_ws, this);
         record.ForEdit = false;
         record.exec();
     }
     GetAthletes();
+    if (rows().size() != before) swimmersChanged();
     // The activation that follows the record window's closing does not open it again.
     QTimer::singleShot(0, this, [this] { m_adding = false; });
 }
@@ -316,85 +271,99 @@ void frmAthlete::Edit() {
     if (listEmptyMessage()) return;
     const int row = selectedRow();
     if (row < 0) return;
+    const qint32 key = rows()[row].key;
+    bool saved = false;
     {
-        frmAthMt record(this);
+        frmAthMt record(m_ws, this);
         record.ForEdit = true;
-        record.setAthlete(m_rows[row].key);
-        record.exec();
+        record.setAthlete(key);
+        saved = record.exec() == QDialog::Accepted;
     }
     // A merge in the record window may have removed the row; read the list again.
-    const qint32 key = m_rows[row].key;
-    GetAthletes();
+    swimmersChanged();
     positionOn(key);
     // The current swimmer's values follow an edit of its names.
-    if (session().gAthlete != 0) athletes::ChooseCurrentAthlete(session().gAthlete);
-    syncMainWindow();
+    if (saved && m_ws.currentSwimmer() != 0 && !m_ws.setCurrentSwimmer(m_ws.currentSwimmer()))
+        m_ws.clearCurrentSwimmer();
 }
 
 void frmAthlete::DeleteOneAthlete() {
     if (listEmptyMessage()) return;
     const int row = selectedRow();
     if (row < 0) return;
-    const athletes::AthleteRow target = m_rows[row];
+    const athletes::AthleteRow target = rows()[row];
     if (MsgBox(athletes::DeleteQuestion(target), mb::YesNo, QStringLiteral("Remove Athlete")) != MsgResult::Yes)
         return;
     if (!basUtil::RemoveOneAthletesRecords(target.key)) return;
+    const bool wasCurrent = m_ws.currentSwimmer() == target.key;
     GetAthletes();
-    if (m_rows.isEmpty()) {
-        athletes::ClearCurrentAthlete();
+    if (rows().isEmpty()) {
+        m_ws.clearCurrentSwimmer();
     } else {
         // The next row, or the new last row; it becomes the current swimmer when the deleted one was.
-        const int next = std::min(row, int(m_rows.size()) - 1);
-        const bool wasCurrent = session().gAthlete == target.key;
-        if (wasCurrent || !athletes::ChooseCurrentAthlete(session().gAthlete))
-            athletes::SetCurrentAthlete(m_rows[next]);
-        fillArray();
-        positionOn(m_rows[next].key);
+        const int next = std::min(row, int(rows().size()) - 1);
+        const qint32 nextKey = rows()[next].key;
+        if (wasCurrent || m_model->rowOf(m_ws.currentSwimmer()) < 0) m_ws.setCurrentSwimmer(nextKey);
+        positionOn(nextKey);
     }
-    syncMainWindow();
+    swimmersChanged();
 }
 
 void frmAthlete::Recruit() {
     if (listEmptyMessage()) return;
     const int row = selectedRow();
     if (row < 0) return;
-    frmRecr recruiting(this);
-    recruiting.theAthlete = m_rows[row].key;
+    frmRecr recruiting(m_ws, this);
+    recruiting.theAthlete = rows()[row].key;
     recruiting.exec();
 }
 
 void frmAthlete::TDBGAthlete_RowColChange() {
-    if (m_rows.isEmpty()) {
-        session().gAthlete = 0;
+    if (rows().isEmpty()) {
+        m_ws.clearCurrentSwimmer();
         return;
     }
     const QModelIndex current = TDBGAthlete->currentIndex();
-    if (!current.isValid() || current.column() != 0 || current.row() >= m_rows.size()) return;
-    athletes::SetCurrentAthlete(m_rows[current.row()]);
-    fillArray();
-    const QSignalBlocker block(TDBGAthlete->selectionModel());
-    TDBGAthlete->setCurrentIndex(current);
-    syncMainWindow();
+    if (!current.isValid() || current.column() != AthleteListModel::Active || current.row() >= rows().size()) return;
+    const athletes::AthleteRow row = rows()[current.row()];
+    // A swimmer without a birth date keeps the age last taken.
+    Session& s = m_ws.session();
+    const int age = s.gAthleteAge;
+    if (!m_ws.setCurrentSwimmer(row.key)) return;
+    if (!row.birth.toDate().isValid()) s.gAthleteAge = age;
+    m_model->setCurrent(row.key);
 }
 
 void frmAthlete::TDBGAthlete_DragStart(int row, int column) {
-    if (row < 0 || row >= m_rows.size()) return;
+    if (row < 0 || row >= rows().size()) return;
     selectCell(row, column);
-    const athletes::AthleteRow& a = m_rows[row];
+    const athletes::AthleteRow& a = rows()[row];
     m_dragKey = a.key;
     m_dragSex = a.sex;
     m_dragDescription = athletes::MergeDescription(a, false);
 }
 
+void frmAthlete::dropped(qint32 key, int row) {
+    const int source = m_model->rowOf(key);
+    if (source < 0) return;
+    const athletes::AthleteRow& a = rows()[source];
+    m_dragKey = a.key;
+    m_dragSex = a.sex;
+    m_dragDescription = athletes::MergeDescription(a, false);
+    // The question is asked once the drag has ended.
+    QTimer::singleShot(0, this, [this, row] { TDBGAthlete_DragDrop(row); });
+}
+
 void frmAthlete::TDBGAthlete_DragDrop(int row) {
     // A drop below the last row, or without a drag, offers no merge.
-    if (row < 0 || row >= m_rows.size() || m_dragKey == 0) return;
+    if (row < 0 || row >= rows().size() || m_dragKey == 0) return;
     const QModelIndex current = TDBGAthlete->currentIndex();
     {
         const QSignalBlocker block(TDBGAthlete->selectionModel());
-        TDBGAthlete->setCurrentIndex(m_model->index(row, current.isValid() && current.column() > 0 ? current.column() : 1));
+        TDBGAthlete->setCurrentIndex(
+            m_model->index(row, current.isValid() && current.column() > 0 ? current.column() : 1));
     }
-    const athletes::AthleteRow target = m_rows[row];
+    const athletes::AthleteRow target = rows()[row];
     const qint32 source = m_dragKey;
     m_dragKey = 0;
     if (target.key == source) return;
@@ -408,84 +377,18 @@ void frmAthlete::TDBGAthlete_DragDrop(int row) {
                              QLatin1Char('\r') + athletes::MergeDescription(target, true);
     if (MsgBox(question, mb::YesNo) != MsgResult::Yes) return;
     if (basUtil::MergeAthlete(source, target.key)) {
-        athletes::ChooseCurrentAthlete(target.key);
-        GetAthletes();
+        m_ws.setCurrentSwimmer(target.key);
+        swimmersChanged();
         positionOn(target.key);
-        syncMainWindow();
     } else {
         MsgBox(QStringLiteral("Merge Failed."));
     }
 }
 
-bool frmAthlete::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TDBGAthlete->viewport()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            const QModelIndex i = TDBGAthlete->indexAt(e->position().toPoint());
-            m_pressPos = e->position().toPoint();
-            m_pressRow = i.isValid() ? i.row() : -1;
-            m_pressColumn = i.isValid() ? i.column() : -1;
-            break;
-        }
-        case QEvent::MouseMove: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            if (!(e->buttons() & Qt::LeftButton) || m_pressRow < 0) break;
-            if ((e->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance()) break;
-            TDBGAthlete_DragStart(m_pressRow, m_pressColumn);
-            m_pressRow = -1;
-            auto* drag = new QDrag(this);
-            auto* mime = new QMimeData;
-            mime->setData(kDragType, QByteArray::number(m_dragKey));
-            drag->setMimeData(mime);
-            drag->exec(Qt::MoveAction);
-            return true;
-        }
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* e = static_cast<QDropEvent*>(event);
-            if (e->mimeData()->hasFormat(kDragType)) {
-                e->acceptProposedAction();
-                return true;
-            }
-            break;
-        }
-        case QEvent::Drop: {
-            auto* e = static_cast<QDropEvent*>(event);
-            if (!e->mimeData()->hasFormat(kDragType)) break;
-            e->acceptProposedAction();
-            const QModelIndex i = TDBGAthlete->indexAt(e->position().toPoint());
-            const int row = i.isValid() ? i.row() : -1;
-            QTimer::singleShot(0, this, [this, row] { TDBGAthlete_DragDrop(row); });
-            return true;
-        }
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void frmAthlete::syncMainWindow() {
-    if (frmMDI* main = frmMDI::instance()) main->setSwimmerCaption();
-}
-
 void frmAthlete::closeEvent(QCloseEvent* event) {
-    Session& s = session();
-    s.gFormOpen &= ~1u;
-    basUtil::setMainCaption(s.gAthleteName.isEmpty() ? QString() : QStringLiteral("KVR-E for ") + s.gAthleteName);
-    if (frmMDI* main = frmMDI::instance()) {
-        main->PicRVII->setVisible(true);
-        main->ShowPicture();
-        main->setSwimmerCaption();
-        if (s.gAthlete != 0) {
-            main->ActivateMainMenu(true);
-        } else {
-            main->ActivateMainMenu(false);
-            main->ActivateMenuForNoAthletes();
-        }
-    }
+    m_ws.session().gFormOpen &= ~1u;
     event->accept();
+    emit closed();
 }
 
 } // namespace kvr

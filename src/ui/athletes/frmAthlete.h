@@ -2,7 +2,6 @@
 
 #include "core/athletes/Athletes.h"
 #include "platform/grid/GridColumn.h"
-#include "platform/grid/XArray.h"
 
 #include <QList>
 #include <QWidget>
@@ -13,16 +12,18 @@ class QToolButton;
 
 namespace kvr {
 
-class XArrayTableModel;
+class AthleteListModel;
+class Workspace;
 
 // The athlete list: every swimmer of the open database; chooses the current swimmer (its "Active"
 // column), adds (at most four) and edits swimmers in the athlete record window, deletes a swimmer
 // with all of its records, merges one swimmer into another by drag and drop, and opens the
-// recruiting profile. A child window of the main window.
+// recruiting profile. A child window of the main window; it follows the workspace's database and
+// swimmers and tells it when it adds, changes, deletes or merges swimmers.
 class frmAthlete : public QWidget {
     Q_OBJECT
 public:
-    explicit frmAthlete(QWidget* parent = nullptr);
+    explicit frmAthlete(Workspace& ws, QWidget* parent = nullptr);
     ~frmAthlete() override;
 
     // The grid's column table.
@@ -48,35 +49,41 @@ public:
     // The selected row (-1 when none) and the rows shown.
     int selectedRow() const;
     void selectCell(int row, int column);
-    const QList<athletes::AthleteRow>& rows() const { return m_rows; }
+    const QList<athletes::AthleteRow>& rows() const;
     QTableView* grid() const { return TDBGAthlete; }
+    AthleteListModel* model() const { return m_model; }
+
+    // Wide enough for every column of the grid.
+    QSize sizeHint() const override;
+
+signals:
+    // The window closed (Exit, Esc, Alt+C or its close box); it is deleted next.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ConfigureAthleteGrid();
-    void fillArray();
     void positionOn(qint32 key);
     bool listEmptyMessage();
-    void syncMainWindow();
+    // Reads the list again and tells the workspace that the swimmers changed.
+    void swimmersChanged();
+    // A drop reported by the model: the dragged key onto the target row.
+    void dropped(qint32 key, int row);
 
-    QList<athletes::AthleteRow> m_rows;
-    XArray m_array;
-    XArrayTableModel* m_model = nullptr;
+    Workspace& m_ws;
+    AthleteListModel* m_model = nullptr;
     QTableView* TDBGAthlete = nullptr;
     QMenuBar* m_menu = nullptr;
     QList<QToolButton*> m_tools;
     bool m_adding = false;
     bool m_activationHooked = false;
+    bool m_notifying = false;
     // Drag state: the dragged swimmer's key, description and sex.
     qint32 m_dragKey = 0;
     QString m_dragDescription, m_dragSex;
-    QPoint m_pressPos;
-    int m_pressRow = -1;
-    int m_pressColumn = -1;
 };
 
 } // namespace kvr

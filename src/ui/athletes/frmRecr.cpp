@@ -4,6 +4,7 @@
 #include "core/app/basErrors.h"
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui_frmRecr.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,186 +28,62 @@ namespace {
 const QString kDigits = QStringLiteral("[0-9]*");
 }
 
-frmRecr::frmRecr(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmRecr"));
-    setWindowTitle(QStringLiteral("Recruiting"));
-    setModal(true);
+frmRecr::frmRecr(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmRecr) {
+    m_ui->setupUi(this);
+    nameArrays(this);
 
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Athlete:"), this));
-    lblAthlete = new QLabel(this);
-    lblAthlete->setObjectName(QStringLiteral("lblAthlete"));
-    lblAthlete->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    nameRow->addWidget(lblAthlete, 1);
-
-    // --- School Information, with Academic Testing at its right ---
-    auto* school = new QGroupBox(QStringLiteral("School Information"), this);
-    auto* sf = new QGridLayout(school);
-    txtState = new QLineEdit(this);
-    txtState->setObjectName(QStringLiteral("txtState"));
-    txtState->setMaxLength(3);
-    txtState->setMaximumWidth(50);
+    // Each box by its field; the limits are the form's, the characters allowed are set here.
+    static const struct {
+        int index;
+        const char* field;
+        bool digits;
+    } fields[] = {{0, "HS_Name", false},    {1, "HS_Phone", false},     {2, "HS_Addr", false},   {3, "HS_City", false},
+                  {4, "HS_ZIP", false},     {5, "Grad", true},          {6, "HS_GPA", false},    {7, "HS_Rank", true},
+                  {8, "HS_Num", true},      {9, "HS_Coach", false},     {19, "HS_Study", false}, {20, "Awards", false},
+                  {21, "Add_Info", false},  {10, "T1Name", false},      {15, "T1Score", false},  {11, "T2Name", false},
+                  {16, "T2Score", false},   {12, "T3Name", false},      {13, "T3SName1", false}, {17, "T3Score1", false},
+                  {14, "T3SName2", false},  {18, "T3Score2", false},    {22, "Oth_Team", false}, {23, "Oth_Coach", false},
+                  {24, "Oth_Phone", false}, {25, "Activities", false},  {26, "Camps", false},    {28, "Weight", true}};
+    for (const auto& f : fields) {
+        QLineEdit* box = bio(f.index);
+        if (f.digits) box->setValidator(new QRegularExpressionValidator(QRegularExpression(kDigits), box));
+        m_fieldBoxes.insert(QString::fromLatin1(f.field), box);
+    }
+    bio(6)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), bio(6)));
+    m_feet = bio(27);
+    m_inches = bio(75);
+    for (QLineEdit* box : {m_feet, m_inches})
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(kDigits), box));
+    txtState = m_ui->txtState;
     txtState->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), txtState));
-    const auto label = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
-    sf->addWidget(label("School:"), 0, 0);
-    sf->addWidget(bio(0, 30, "HS_Name"), 0, 1, 1, 3);
-    sf->addWidget(label("School Phone:"), 1, 0);
-    sf->addWidget(bio(1, 20, "HS_Phone"), 1, 1, 1, 3);
-    sf->addWidget(label("Street Address:"), 2, 0);
-    sf->addWidget(bio(2, 30, "HS_Addr"), 2, 1, 1, 3);
-    sf->addWidget(label("City:"), 3, 0);
-    sf->addWidget(bio(3, 20, "HS_City"), 3, 1);
-    sf->addWidget(label("State:"), 3, 2);
-    sf->addWidget(txtState, 3, 3);
-    sf->addWidget(label("Postal  Code:"), 4, 0);
-    sf->addWidget(bio(4, 10, "HS_ZIP"), 4, 1);
-    sf->addWidget(label("Graduation Year:"), 5, 0);
-    sf->addWidget(bio(5, 4, "Grad", kDigits), 5, 1);
-    sf->addWidget(label("GPA:"), 5, 2);
-    sf->addWidget(bio(6, 5, "HS_GPA", QStringLiteral("[0-9.]*")), 5, 3);
-    sf->addWidget(label("Class Rank:"), 6, 0);
-    auto* rankRow = new QHBoxLayout;
-    rankRow->addWidget(bio(7, 4, "HS_Rank", kDigits));
-    rankRow->addWidget(label("of"));
-    rankRow->addWidget(bio(8, 4, "HS_Num", kDigits));
-    sf->addLayout(rankRow, 6, 1);
-    sf->addWidget(label("School Coach:"), 7, 0);
-    sf->addWidget(bio(9, 30, "HS_Coach"), 7, 1, 1, 3);
-    sf->addWidget(label("Course of Study:"), 8, 0);
-    sf->addWidget(bio(19, 20, "HS_Study"), 8, 1, 1, 3);
-    sf->addWidget(label("Honors/Awards:"), 9, 0);
-    sf->addWidget(bio(20, 20, "Awards"), 9, 1, 1, 3);
-    sf->addWidget(label("Additional Info:"), 10, 0);
-    sf->addWidget(bio(21, 50, "Add_Info"), 10, 1, 1, 3);
-    sf->setColumnStretch(1, 1);
-
-    auto* testing = new QGroupBox(QStringLiteral("Academic Testing"), this);
-    auto* tf = new QGridLayout(testing);
-    tf->addWidget(label("Test1:"), 0, 0);
-    tf->addWidget(bio(10, 8, "T1Name"), 0, 1);
-    tf->addWidget(label("Score:"), 0, 2);
-    tf->addWidget(bio(15, 4, "T1Score"), 0, 3);
-    tf->addWidget(label("Test2:"), 1, 0);
-    tf->addWidget(bio(11, 8, "T2Name"), 1, 1);
-    tf->addWidget(label("Score:"), 1, 2);
-    tf->addWidget(bio(16, 4, "T2Score"), 1, 3);
-    tf->addWidget(label("Test3:"), 2, 0);
-    tf->addWidget(bio(12, 8, "T3Name"), 2, 1);
-    tf->addWidget(bio(13, 8, "T3SName1"), 2, 2);
-    tf->addWidget(bio(17, 4, "T3Score1"), 2, 3);
-    tf->addWidget(bio(14, 8, "T3SName2"), 3, 2);
-    tf->addWidget(bio(18, 4, "T3Score2"), 3, 3);
-    tf->setRowStretch(4, 1);
-
-    auto* schoolRow = new QHBoxLayout;
-    schoolRow->addWidget(school, 3);
-    schoolRow->addWidget(testing, 2);
-
-    // --- Other Swim Team, with the picture at its right ---
-    auto* other = new QGroupBox(QStringLiteral("Other Swim Team"), this);
-    auto* of = new QGridLayout(other);
-    of->addWidget(label("Team:"), 0, 0);
-    of->addWidget(bio(22, 30, "Oth_Team"), 0, 1, 1, 4);
-    of->addWidget(label("Coach:"), 1, 0);
-    of->addWidget(bio(23, 30, "Oth_Coach"), 1, 1, 1, 4);
-    of->addWidget(label("Phone:"), 2, 0);
-    of->addWidget(bio(24, 20, "Oth_Phone"), 2, 1, 1, 4);
-    of->addWidget(label("Activities:"), 3, 0);
-    of->addWidget(bio(25, 50, "Activities"), 3, 1, 1, 4);
-    of->addWidget(label("Camps/Clinics:"), 4, 0);
-    of->addWidget(bio(26, 50, "Camps"), 4, 1, 1, 4);
-    of->addWidget(label("Comments:"), 5, 0, Qt::AlignTop);
-    txtInfo = new QPlainTextEdit(this);
-    txtInfo->setObjectName(QStringLiteral("txtInfo"));
-    txtInfo->setTabChangesFocus(true);
-    txtInfo->setFixedHeight(60);
+    lblAthlete = m_ui->lblAthlete;
+    lblAthlete->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    txtInfo = m_ui->txtInfo;
+    chkVideo = m_ui->chkVideo;
+    SwimPict = m_ui->SwimPict;
+    SSComPicture = m_ui->SSComPicture;
+    SwimPict->installEventFilter(this);
     connect(txtInfo, &QPlainTextEdit::textChanged, this, [this] {
         if (txtInfo->toPlainText().size() > 255) {
             txtInfo->setPlainText(txtInfo->toPlainText().left(255));
             txtInfo->moveCursor(QTextCursor::End);
         }
     });
-    of->addWidget(txtInfo, 5, 1, 1, 4);
-    of->addWidget(label("Height:"), 6, 0);
-    auto* measures = new QHBoxLayout;
-    m_feet = bio(27, 1, QString(), kDigits);
-    m_inches = bio(75, 2, QString(), kDigits);
-    m_feet->setMaximumWidth(40);
-    m_inches->setMaximumWidth(40);
-    measures->addWidget(m_feet);
-    measures->addWidget(label("ft"));
-    measures->addWidget(m_inches);
-    measures->addWidget(label("in"));
-    measures->addSpacing(16);
-    measures->addWidget(label("Weight:"));
-    QLineEdit* weight = bio(28, 3, "Weight", kDigits);
-    weight->setMaximumWidth(50);
-    measures->addWidget(weight);
-    measures->addWidget(label("pounds"));
-    measures->addSpacing(16);
-    chkVideo = new QCheckBox(QStringLiteral("Has Video"), this);
-    chkVideo->setObjectName(QStringLiteral("chkVideo"));
-    measures->addWidget(chkVideo);
-    measures->addStretch();
-    of->addLayout(measures, 6, 1, 1, 4);
-    of->setColumnStretch(1, 1);
-
-    auto* pictureColumn = new QVBoxLayout;
-    SwimPict = new QLabel(this);
-    SwimPict->setObjectName(QStringLiteral("SwimPict"));
-    SwimPict->setFrameShape(QFrame::StyledPanel);
-    SwimPict->setAlignment(Qt::AlignCenter);
-    SwimPict->setFixedSize(161, 121); // 2415 x 1815 twips
-    SwimPict->installEventFilter(this);
-    SSComPicture = new QPushButton(QStringLiteral("Load Swimmer's Picture"), this);
-    SSComPicture->setObjectName(QStringLiteral("SSComPicture"));
     connect(SSComPicture, &QPushButton::clicked, this, &frmRecr::SSComPicture_Click);
-    pictureColumn->addStretch();
-    pictureColumn->addWidget(SwimPict, 0, Qt::AlignHCenter);
-    pictureColumn->addWidget(SSComPicture);
 
-    auto* otherRow = new QHBoxLayout;
-    otherRow->addWidget(other, 1);
-    otherRow->addLayout(pictureColumn);
-
-    // --- Buttons ---
-    static const char* const captions[] = {"OK", "Cancel", "Print Recruiting Report"};
-    auto* buttons = new QHBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        cmdSave[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        cmdSave[i]->setObjectName(QStringLiteral("cmdSave(%1)").arg(i));
-        cmdSave[i]->setAutoDefault(false);
-    }
-    buttons->addWidget(cmdSave[2]);
-    buttons->addStretch();
-    buttons->addWidget(cmdSave[0]);
-    buttons->addWidget(cmdSave[1]);
-    connect(cmdSave[0], &QPushButton::clicked, this, [this] {
-        if (SaveRecruitingInfo()) accept();
+    m_cmdSave = ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) {
+        if (i == 0 && SaveRecruitingInfo()) accept();
+        if (i == 1) reject();
+        if (i == 2) RecruitingReport();
     });
-    connect(cmdSave[1], &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdSave[2], &QPushButton::clicked, this, &frmRecr::RecruitingReport);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
-    layout->addLayout(schoolRow);
-    layout->addLayout(otherRow);
-    layout->addLayout(buttons);
 
     installHelpKey(this);
-    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
-    altC->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
+    closeOnAltC(this);
 }
 
-QLineEdit* frmRecr::bio(int index, int limit, const QString& field, const QString& allowed) {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(QStringLiteral("txtBio(%1)").arg(index));
-    box->setMaxLength(limit);
-    if (!allowed.isEmpty()) box->setValidator(new QRegularExpressionValidator(QRegularExpression(allowed), box));
-    if (!field.isEmpty()) m_fieldBoxes.insert(field, box);
-    return box;
-}
+frmRecr::~frmRecr() = default;
+
+QLineEdit* frmRecr::bio(int index) const { return findChild<QLineEdit*>(arrayName(QStringLiteral("txtBio"), index)); }
 
 void frmRecr::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -218,8 +95,8 @@ void frmRecr::showEvent(QShowEvent* event) {
     if (!m_found) {
         MsgBox(QStringLiteral("Athlete not found"));
         // Without its own row nothing may be saved or printed.
-        cmdSave[0]->setEnabled(false);
-        cmdSave[2]->setEnabled(false);
+        m_cmdSave[0]->setEnabled(false);
+        m_cmdSave[2]->setEnabled(false);
         SSComPicture->setEnabled(false);
         return;
     }
@@ -238,6 +115,8 @@ void frmRecr::LoadFields() {
         m_inches->setText(stored.inches);
         if (!stored.picture.trimmed().isEmpty()) loadPicture(stored.picture);
         chkVideo->setChecked(stored.video);
+        // The name line and the boxes were filled after the layout was made: lay them out again.
+        layout()->activate();
     } catch (const std::exception& e) {
         MsgBox(basErrors::toError(e).description());
     }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/athletes/Recruiting.h"
+#include "ui/widgets/ControlArray.h"
 
 #include <QDialog>
 #include <QMap>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -11,14 +13,21 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace Ui {
+class frmRecr;
+}
+
 namespace kvr {
+
+class Workspace;
 
 // The recruiting profile of one swimmer: school, tests, other team, activities, body measures,
 // video and picture; prints the athlete recruiting report. Shown modally after theAthlete is set.
 class frmRecr : public QDialog {
     Q_OBJECT
 public:
-    explicit frmRecr(QWidget* parent = nullptr);
+    explicit frmRecr(Workspace& ws, QWidget* parent = nullptr);
+    ~frmRecr() override;
 
     qint32 theAthlete = 0;
 
@@ -36,10 +45,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* bio(int index, int limit, const QString& field, const QString& allowed = QString());
+    // The box txtBio(index).
+    QLineEdit* bio(int index) const;
     athletes::RecruitingBoxes boxes() const;
     void loadPicture(const QString& file);
 
+    Workspace& m_ws;
+    std::unique_ptr<Ui::frmRecr> m_ui;
+    ButtonArray m_cmdSave;
     bool m_opened = false;
     bool m_found = false;
     bool m_enlarged = false;
@@ -50,7 +63,6 @@ private:
     QPlainTextEdit* txtInfo;
     QCheckBox* chkVideo;
     QPushButton* SSComPicture;
-    QPushButton* cmdSave[3];
 };
 
 } // namespace kvr

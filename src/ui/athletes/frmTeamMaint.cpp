@@ -3,6 +3,7 @@
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/athletes/Team.h"
+#include "core/session/Workspace.h"
 #include "platform/help/HelpKey.h"
 
 #include <QEvent>
@@ -15,7 +16,7 @@
 
 namespace kvr {
 
-frmTeamMaint::frmTeamMaint(QWidget* parent) : QDialog(parent) {
+frmTeamMaint::frmTeamMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmTeamMaint"));
     setWindowTitle(QStringLiteral("Team Maintenance"));
     setMinimumWidth(380);
@@ -49,22 +50,14 @@ frmTeamMaint::frmTeamMaint(QWidget* parent) : QDialog(parent) {
     pf->addRow(QStringLiteral("Evening Phone:"), box("txtEve", 20, "Eve"));
     pf->addRow(QStringLiteral("FAX:"), box("txtFax", 20, "Fax"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    static const char* const captions[] = {"&OK", "&Cancel"};
-    for (int i = 0; i < 2; ++i) {
-        SSComSave[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        SSComSave[i]->setObjectName(QStringLiteral("SSComSave(%1)").arg(i));
-        SSComSave[i]->setAutoDefault(false);
-        connect(SSComSave[i], &QPushButton::clicked, this, [this, i] { SSComSave_Click(i); });
-        buttons->addWidget(SSComSave[i]);
-    }
+    m_SSComSave = ButtonArray::create(this, QStringLiteral("SSComSave"), {QStringLiteral("&OK"), QStringLiteral("&Cancel")},
+                                      [this](int i) { SSComSave_Click(i); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(names);
     layout->addWidget(mail);
     layout->addWidget(phones);
-    layout->addLayout(buttons);
+    layout->addLayout(m_SSComSave.row());
     installHelpKey(this);
 
     // The labels of the three frames line up.
@@ -100,7 +93,7 @@ bool frmTeamMaint::SaveTeam() {
     QMap<QString, QString> values;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         values.insert(it.key(), it.value()->text());
-    session().gErrResult = 0;
+    m_ws.session().gErrResult = 0;
     const bool saved = basErrors::guarded(
         QStringLiteral("frmTeamMaint.SaveTeam"),
         [&] {
@@ -108,7 +101,7 @@ bool frmTeamMaint::SaveTeam() {
             return true;
         },
         [] { return false; });
-    if (!saved && session().gErrResult == basErrors::Leave) reject();
+    if (!saved && m_ws.session().gErrResult == basErrors::Leave) reject();
     return saved;
 }
 

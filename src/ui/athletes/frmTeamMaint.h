@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/ControlArray.h"
+
 #include <QDialog>
 #include <QMap>
 
@@ -9,11 +11,13 @@ class QPushButton;
 
 namespace kvr {
 
+class Workspace;
+
 // The swim-team record: the first row of TEAM, edited in three frames. Shown modally.
 class frmTeamMaint : public QDialog {
     Q_OBJECT
 public:
-    explicit frmTeamMaint(QWidget* parent = nullptr);
+    explicit frmTeamMaint(Workspace& ws, QWidget* parent = nullptr);
 
     void LoadFields();
     // Writes the boxes; false when the row was not stored (the window stays open unless the error
@@ -28,9 +32,10 @@ protected:
 private:
     QLineEdit* box(const char* name, int limit, const char* field);
 
+    Workspace& m_ws;
     QMap<QString, QLineEdit*> m_boxes; // by TEAM field
     QLineEdit* txtCode = nullptr;
-    QPushButton* SSComSave[2] = {};
+    ButtonArray m_SSComSave;
 };
 
 } // namespace kvr

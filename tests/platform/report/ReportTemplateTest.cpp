@@ -198,6 +198,19 @@ TEST(ReportFormat, ValuesPrintThroughTheirFormats) {
         {QStringLiteral("12"), QStringLiteral("number:2"), QStringLiteral("12.00")},
         {7.6, QStringLiteral("number"), QStringLiteral("8")},
         {QStringLiteral("Smith, Bob"), QStringLiteral("upper"), QStringLiteral("SMITH, BOB")},
+        {0, QStringLiteral("nozero"), QString()},
+        {0.0, QStringLiteral("nozero|after: in"), QString()},
+        {67, QStringLiteral("nozero|after: in"), QStringLiteral("67 in")},
+        {false, QStringLiteral("nozero|if:Yes"), QString()},
+        {true, QStringLiteral("nozero|if:Yes"), QStringLiteral("Yes")},
+        {QStringLiteral("  "), QStringLiteral("nozero"), QString()},
+        {QStringLiteral("0"), QStringLiteral("nozero"), QString()},
+        {QStringLiteral("Riverton"), QStringLiteral("nozero"), QStringLiteral("Riverton")},
+        {QVariant(), QStringLiteral("before:Day phone: "), QString()},
+        {QStringLiteral("555-0101"), QStringLiteral("before:Day phone: "), QStringLiteral("Day phone: 555-0101")},
+        {12, QStringLiteral("nozero|before: of "), QStringLiteral(" of 12")},
+        {3.8, QStringLiteral("nozero|number:2"), QStringLiteral("3.80")},
+        {0, QStringLiteral("nozero|number:2"), QString()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fmt(c.value, c.formats), c.text) << c.value.toString().toStdString() << " | " << c.formats.toStdString();

@@ -10,6 +10,7 @@
 #include "ui/app/frmMDI.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -174,7 +175,7 @@ class ConvertSetupTest : public LoginTest {};
 
 TEST_F(ConvertSetupTest, ShowsTheFactorsAndSavesThemOnOk) {
     open({});
-    frmConvt window(&main);
+    frmConvt window(main.workspace(), &main);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Course Conversion Setup"));
     QStringList shown;
     for (QLineEdit* t : window.txtConvert) shown << t->text();
@@ -199,7 +200,7 @@ TEST_F(ConvertSetupTest, ShowsTheFactorsAndSavesThemOnOk) {
     EXPECT_FALSE(row.value(3).toBool());
 
     // Cancel leaves database and session alone; the window shows what is stored.
-    frmConvt again(&main);
+    frmConvt again(main.workspace(), &main);
     EXPECT_EQ(again.txtConvert[0]->text(), QStringLiteral("1.2"));
     again.txtConvert[0]->setText(QStringLiteral("1.5"));
     again.cmdSave[1]->click();
@@ -209,9 +210,49 @@ TEST_F(ConvertSetupTest, ShowsTheFactorsAndSavesThemOnOk) {
     EXPECT_EQ(script().messages(), QStringList());
 }
 
+TEST_F(ConvertSetupTest, AFactorThatIsNoNumberIsRefused) {
+    open({});
+    const double stored = session().gConvert[2];
+    for (const char* typed : {"abc", "", "0.6x", "1,2"}) {
+        SCOPED_TRACE(typed);
+        frmConvt window(main.workspace(), &main);
+        script().clear();
+        window.txtConvert[2]->setText(QString::fromLatin1(typed));
+        window.cmdSave[0]->click();
+        EXPECT_EQ(script().messages(),
+                  QStringList{QStringLiteral("Each conversion factor must be a number (for example 1.11).")});
+        EXPECT_NE(window.result(), QDialog::Accepted);
+        EXPECT_EQ(session().gConvert[2], stored);
+        EXPECT_DOUBLE_EQ(session().gDB->scalar(QStringLiteral("SELECT BackTurn FROM Options")).toDouble(), stored);
+    }
+    // Blanks around a number and a leading point are fine.
+    frmConvt window(main.workspace(), &main);
+    window.txtConvert[2]->setText(QStringLiteral(" .65 "));
+    window.cmdSave[0]->click();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(session().gConvert[2], 0.65);
+}
+
+TEST_F(ConvertSetupTest, TheWorkedExampleHasRoomForEveryLine) {
+    open({});
+    frmConvt window(main.workspace(), &main);
+    window.show();
+    QCoreApplication::processEvents();
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisible()) continue;
+        SCOPED_TRACE(label->text().toStdString());
+        const QSize need = label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
+                                             : label->sizeHint();
+        EXPECT_GE(label->width(), need.width() - 1);
+        EXPECT_GE(label->height(), need.height() - 1);
+    }
+    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+    if (!folder.isEmpty()) window.grab().save(folder + QStringLiteral("/frmConvt.png"));
+}
+
 TEST_F(ConvertSetupTest, TheStraightFactorSwitchesTheTurnFieldsAndIsAtMostATenth) {
     open({});
-    frmConvt window(&main);
+    frmConvt window(main.workspace(), &main);
     auto turnsEnabled = [&] {
         int on = 0;
         for (int i = 1; i <= 5; ++i) on += window.txtConvert[i]->isEnabled();

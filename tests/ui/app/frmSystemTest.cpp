@@ -1,5 +1,7 @@
 #include "OptionWindowsTestSupport.h"
+#include "core/session/Workspace.h"
 #include "ui/app/frmSystem.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,9 +21,19 @@ const QString kCancel = QStringLiteral("SSComSave(1)");
 
 class frmSystemTest : public optionstest::OptionWindowTest {
 protected:
+    void SetUp() override {
+        OptionWindowTest::SetUp();
+        session().gDBOpen = true;
+    }
+    // Types text into the date box name as the user would.
+    static void typeDate(QWidget& window, const QString& name, const QString& text) {
+        if (auto* box = child<DateBox>(window, name)) box->setText(text);
+    }
+    Workspace ws{session()};
+
     // Opens the window, types the two day counts and presses OK; returns whether the window closed.
     bool saveDays(const QString& backup, const QString& update) {
-        frmSystem w;
+        frmSystem w(ws);
         w.show();
         type(w, QStringLiteral("txtBackup"), backup);
         type(w, QStringLiteral("txtUpdate"), update);
@@ -37,18 +49,25 @@ TEST_F(frmSystemTest, ShowsTheStoredOptions) {
     setOption("UpdateCheck", QVariant());
     setOption("MtAgeUp", 2);
     setOption("MtDate", QDate(2024, 3, 15));
-    frmSystem w;
+    frmSystem w(ws);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("System Preferences"));
     EXPECT_TRUE(checked(w, QStringLiteral("SSOSex(2)")));
     EXPECT_FALSE(child<QCheckBox>(w, QStringLiteral("chkLeadOff"))->isChecked());
     EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("txtBackup"))->text(), QStringLiteral("12"));
     EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("txtUpdate"))->text(), QStringLiteral("0")); // missing reads 0
     EXPECT_TRUE(checked(w, QStringLiteral("SSODate(2)")));
-    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("SSDMeetAgeup"))->text(), QStringLiteral("03/15/2024"));
+    EXPECT_EQ(child<DateBox>(w, QStringLiteral("SSDMeetAgeup"))->text(), QStringLiteral("Mar 15, 2024"));
+    EXPECT_EQ(child<DateBox>(w, QStringLiteral("SSDMeetAgeup"))->date(), QDate(2024, 3, 15));
     EXPECT_TRUE(child<QLabel>(w, QStringLiteral("pnlAuto"))->text().startsWith(
         QStringLiteral("KVR-E will automatically remind you to backup and check for updates based on the days "
                        "you enter here.  The range is 1 to 60 days.")));
     EXPECT_TRUE(script().messages().isEmpty());
+    // A picture of the window for a look at its layout (written when KVR_SCREENSHOTS names a folder).
+    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        w.show();
+        EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/frmSystem.png")));
+    }
 }
 
 struct DaysCase {
@@ -109,10 +128,10 @@ TEST_F(frmSystemTest, TheFixedAgeUpDateIsCheckedFirst) {
     for (const char* text : {"", "13/45/2020", "abc", "2/30/2024"}) {
         SCOPED_TRACE(text);
         script().clear();
-        frmSystem w;
+        frmSystem w(ws);
         w.show();
         click(w, QStringLiteral("SSODate(2)"));
-        type(w, QStringLiteral("SSDMeetAgeup"), QString::fromLatin1(text));
+        typeDate(w, QStringLiteral("SSDMeetAgeup"), QString::fromLatin1(text));
         type(w, QStringLiteral("txtBackup"), QStringLiteral("0")); // would be refused too
         click(w, kOK);
         EXPECT_EQ(script().messages(), QStringList{QStringLiteral("You must enter a valid Age-Up Date.")});
@@ -123,11 +142,11 @@ TEST_F(frmSystemTest, TheFixedAgeUpDateIsCheckedFirst) {
 
 TEST_F(frmSystemTest, TheAgeUpRuleAndDateAreStored) {
     {
-        frmSystem w;
+        frmSystem w(ws);
         w.show();
         click(w, QStringLiteral("SSODate(2)"));
         click(w, QStringLiteral("SSOSex(1)"));
-        type(w, QStringLiteral("SSDMeetAgeup"), QStringLiteral("3/5/2024"));
+        typeDate(w, QStringLiteral("SSDMeetAgeup"), QStringLiteral("3/5/2024"));
         click(w, kOK);
         EXPECT_FALSE(w.isVisible());
     }
@@ -136,10 +155,10 @@ TEST_F(frmSystemTest, TheAgeUpRuleAndDateAreStored) {
     EXPECT_EQ(option("FavSex").toInt(), 1);
     // Another rule ignores the date box and keeps the stored date.
     {
-        frmSystem w;
+        frmSystem w(ws);
         w.show();
         click(w, QStringLiteral("SSODate(3)"));
-        type(w, QStringLiteral("SSDMeetAgeup"), QStringLiteral("nonsense"));
+        typeDate(w, QStringLiteral("SSDMeetAgeup"), QStringLiteral("nonsense"));
         click(w, kOK);
         EXPECT_FALSE(w.isVisible());
     }
@@ -167,7 +186,7 @@ protected:
     }
     // Clicks the lead-off box `toggles` times, presses OK; the flood bar's fills to 100 are counted.
     int toggleAndSave(int toggles) {
-        frmSystem w;
+        frmSystem w(ws);
         w.show();
         int full = 0;
         QObject::connect(child<QProgressBar>(w, QStringLiteral("SSPProgress")), &QProgressBar::valueChanged, &w,
@@ -203,16 +222,17 @@ TEST_F(frmSystemRankTest, NoRankingWhenTheLeadOffChoiceEndsAsStored) {
     EXPECT_TRUE(option("UseLeadOff").toBool());
 }
 
-TEST_F(frmSystemRankTest, CancelWritesNothing) {
+TEST_F(frmSystemRankTest, CancelWritesNothingAndSaysNothing) {
     const QStringList before = optionsRow();
-    frmSystem w;
+    frmSystem w(ws);
     w.show();
     click(w, QStringLiteral("chkLeadOff"));
     click(w, QStringLiteral("SSOSex(2)"));
     click(w, QStringLiteral("SSODate(3)"));
     type(w, QStringLiteral("txtBackup"), QStringLiteral("30"));
     click(w, kCancel);
-    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Warning: Cancel selected so defaults used.")});
+    // Nothing was used or written, so there is nothing to warn about.
+    EXPECT_TRUE(script().messages().isEmpty());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(optionsRow(), before);
     EXPECT_TRUE(session().gUseLeadOff);
@@ -221,7 +241,7 @@ TEST_F(frmSystemRankTest, CancelWritesNothing) {
 
 TEST_F(frmSystemRankTest, EscClosesWithoutSavingOrWarning) {
     const QStringList before = optionsRow();
-    frmSystem w;
+    frmSystem w(ws);
     w.show();
     click(w, QStringLiteral("chkLeadOff"));
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -233,7 +253,7 @@ TEST_F(frmSystemRankTest, EscClosesWithoutSavingOrWarning) {
 
 TEST_F(frmSystemRankTest, AltCClosesWithoutTheCancelWarning) {
     const QStringList before = optionsRow();
-    frmSystem w;
+    frmSystem w(ws);
     w.show();
     click(w, QStringLiteral("chkLeadOff"));
     // Alt+C belongs to the window, not to the Cancel button (whose click warns).

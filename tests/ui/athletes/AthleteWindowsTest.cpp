@@ -2,6 +2,7 @@
 
 #include "core/athletes/Recruiting.h"
 #include "core/app/basUtil.h"
+#include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform/report/ReportRun.h"
 #include "ui/athletes/frmAthMt.h"
@@ -9,9 +10,17 @@
 #include "ui/athletes/frmMerge.h"
 #include "ui/athletes/frmRecr.h"
 #include "ui/athletes/frmTeamMaint.h"
+#include "ui/app/frmMDI.h"
+#include "ui/athletes/AthleteListModel.h"
+#include "ui/widgets/DateBox.h"
+#include "platform/report/ReportPreview.h"
 #include "ui/reports/engine/ReportRunner.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +64,12 @@ void click(QWidget* window, const QString& name) {
 
 class AthleteWindowsTest : public AthletesTest {
 protected:
+    void SetUp() override {
+        AthletesTest::SetUp();
+        session().gDBOpen = true;
+    }
+    Workspace ws{session()};
+
     // Adds a swimmer through the list's Add command and the record window.
     void addThroughWindow(frmAthlete& list, const QString& first, const char* sex = "SSOSex(1)") {
         const QString sexName = QString::fromLatin1(sex);
@@ -76,11 +91,11 @@ protected:
 };
 
 TEST_F(AthleteWindowsTest, GridColumnsFollowTheColumnTable) {
-    frmAthlete list;
+    frmAthlete list(ws);
     EXPECT_EQ(list.windowTitle(), "Athletes");
     const QList<GridColumn> columns = frmAthlete::gridColumns();
     const QStringList captions = {"Active", "Last Name", "First Name", "Mid", "Gen", "Birth", "Age", "Preferred Name", "ID"};
-    const QList<int> widths = {700, 1544, 1200, 400, 400, 975, 765, 1545, 1500};
+    const QList<int> widths = {700, 1544, 1200, 400, 400, 1400, 765, 1545, 1500};
     const QList<Qt::Alignment> aligns = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter,
                                          Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft};
     ASSERT_EQ(columns.size(), 9);
@@ -98,14 +113,14 @@ TEST_F(AthleteWindowsTest, GridColumnsFollowTheColumnTable) {
     list.GetAthletes();
     EXPECT_EQ(model->index(0, 1).data().toString(), "McDonald");
     EXPECT_EQ(model->index(0, 2).data().toString(), "Ann");
-    EXPECT_EQ(model->index(0, 5).data().toString(), "05-Apr-10");
+    EXPECT_EQ(model->index(0, 5).data().toString(), "Apr 05, 2010");
     EXPECT_EQ(model->index(0, 6).data().toInt(), basUtil::AgeOnDate(QDate(2010, 4, 5), QDate::currentDate()));
     EXPECT_EQ(model->index(0, 0).data().toString(), "");
-    EXPECT_FALSE(model->index(0, 0).data(Qt::DecorationRole).isNull());
+    EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
 }
 
 TEST_F(AthleteWindowsTest, AddUpToFourThenTheFifthIsRefused) {
-    frmAthlete list;
+    frmAthlete list(ws);
     for (const char* name : {"Ann", "Bea", "Cleo", "Dana"})
         addThroughWindow(list, QString::fromLatin1(name));
     EXPECT_EQ(list.rows().size(), 4);
@@ -117,7 +132,7 @@ TEST_F(AthleteWindowsTest, AddUpToFourThenTheFifthIsRefused) {
 }
 
 TEST_F(AthleteWindowsTest, AnEmptyListOpensTheAddWindowAndRefusesTheOtherCommands) {
-    frmAthlete list;
+    frmAthlete list(ws);
     bool opened = false;
     onModal([&](QWidget* w) {
         opened = w->objectName() == "frmAthMt";
@@ -134,7 +149,7 @@ TEST_F(AthleteWindowsTest, AnEmptyListOpensTheAddWindowAndRefusesTheOtherCommand
 
 TEST_F(AthleteWindowsTest, EditChangesTheRecordAndRefusesWithTheWindowOpen) {
     const qint32 ann = addSwimmer("Ann");
-    frmAthlete list;
+    frmAthlete list(ws);
     list.selectCell(0, 1);
     // A refused field keeps the window open with its message; then a good save closes it.
     onModal([](QWidget* w) {
@@ -157,21 +172,25 @@ TEST_F(AthleteWindowsTest, EditChangesTheRecordAndRefusesWithTheWindowOpen) {
 TEST_F(AthleteWindowsTest, TheActiveColumnChoosesTheCurrentSwimmer) {
     addSwimmer("Ann");
     const qint32 bea = addSwimmer("Bea", "F", QVariant(), "K");
-    frmAthlete list;
+    frmAthlete list(ws);
     const int beaRow = rowOf(list, "Bea");
     list.selectCell(beaRow, 1); // "Last Name": the selection moves, the swimmer stays
     EXPECT_EQ(session().gAthlete, 0);
+    QList<qint32> chosen;
+    QObject::connect(&ws, &Workspace::swimmerChanged, [&](qint32 a) { chosen << a; });
     list.selectCell(beaRow, 0);
     EXPECT_EQ(session().gAthlete, bea);
-    EXPECT_EQ(basUtil::mainCaption(), "KVR-E for Bea K Reed");
-    EXPECT_TRUE(list.grid()->model()->index(beaRow, 0).data(Qt::EditRole).toBool());
-    EXPECT_FALSE(list.grid()->model()->index(1 - beaRow, 0).data(Qt::EditRole).toBool());
+    EXPECT_EQ(session().gAthleteName, "Bea K Reed");
+    EXPECT_EQ(chosen, QList<qint32>{bea});
+    QAbstractItemModel* model = list.grid()->model();
+    EXPECT_EQ(model->index(beaRow, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    EXPECT_EQ(model->index(1 - beaRow, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
 }
 
 TEST_F(AthleteWindowsTest, DeleteAsksAndLeavesAnExistingCurrentSwimmer) {
     const qint32 ann = addSwimmer("Ann");
     const qint32 bea = addSwimmer("Bea");
-    frmAthlete list;
+    frmAthlete list(ws);
     list.selectCell(rowOf(list, "Ann"), 0);
     ASSERT_EQ(session().gAthlete, ann);
 
@@ -185,13 +204,13 @@ TEST_F(AthleteWindowsTest, DeleteAsksAndLeavesAnExistingCurrentSwimmer) {
     list.DeleteOneAthlete();
     EXPECT_EQ(rows("ATHLETE"), 1);
     EXPECT_EQ(session().gAthlete, bea);
-    EXPECT_EQ(basUtil::mainCaption(), "KVR-E for Bea Reed");
+    EXPECT_EQ(session().gAthleteName, "Bea Reed");
 
     script().answer(MsgResult::Yes);
     list.DeleteOneAthlete();
     EXPECT_TRUE(list.rows().isEmpty());
     EXPECT_EQ(session().gAthlete, 0);
-    EXPECT_TRUE(basUtil::mainCaption().isEmpty());
+    EXPECT_TRUE(session().gAthleteName.isEmpty());
 }
 
 TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
@@ -199,7 +218,7 @@ TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
     const qint32 dup = addSwimmer("Anne");
     const qint32 bob = addSwimmer("Bob", "M");
     addRow(userDb(), "RESULT", {{"Athlete", dup}, {"Meet", 1}, {"MtEvent", 1}, {"I_R", "I"}, {"F_P", "F"}, {"Score", 3000}});
-    frmAthlete list;
+    frmAthlete list(ws);
 
     // Onto itself: nothing. Onto the other sex: the message only.
     list.TDBGAthlete_DragStart(rowOf(list, "Anne"), 1);
@@ -244,7 +263,7 @@ TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
         return ui::ReportRunner::run(job, pdf);
     });
 
-    frmRecr recr;
+    frmRecr recr(ws);
     recr.theAthlete = ann;
     recr.show();
     EXPECT_EQ(recr.windowTitle(), "Recruiting");
@@ -280,7 +299,7 @@ TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
 
 TEST_F(AthleteWindowsTest, RecruitingPictureChoice) {
     const qint32 ann = addSwimmer("Ann");
-    frmRecr recr;
+    frmRecr recr(ws);
     recr.theAthlete = ann;
     recr.show();
     const QString tooLong = "/" + QString(56, 'a') + ".bmp"; // 61 characters
@@ -296,7 +315,7 @@ TEST_F(AthleteWindowsTest, RecruitingPictureChoice) {
 }
 
 TEST_F(AthleteWindowsTest, RecruitingForAMissingSwimmerSavesNothing) {
-    frmRecr recr;
+    frmRecr recr(ws);
     recr.theAthlete = 42;
     recr.show();
     EXPECT_EQ(script().messages(), QStringList{"Athlete not found"});
@@ -306,7 +325,7 @@ TEST_F(AthleteWindowsTest, RecruitingForAMissingSwimmerSavesNothing) {
 
 TEST_F(AthleteWindowsTest, TeamRecordSavedAndRefused) {
     {
-        frmTeamMaint team;
+        frmTeamMaint team(ws);
         EXPECT_EQ(team.windowTitle(), "Team Maintenance");
         team.show();
         type(&team, "txtCode", " nsc");
@@ -320,7 +339,7 @@ TEST_F(AthleteWindowsTest, TeamRecordSavedAndRefused) {
     EXPECT_EQ(userDb().scalar("SELECT TCode FROM TEAM").toString(), "NSC");
     {
         // The box limits typing; a longer code reaching the table is refused and the window stays.
-        frmTeamMaint team;
+        frmTeamMaint team(ws);
         team.show();
         EXPECT_EQ(child<QLineEdit>(&team, "txtName")->text(), "Northside");
         child<QLineEdit>(&team, "txtCode")->setMaxLength(10);
@@ -343,6 +362,185 @@ TEST_F(AthleteWindowsTest, MergeDialogAnswers) {
     EXPECT_EQ(dialog.MergeOption(), 2);
 }
 
+TEST_F(AthleteWindowsTest, TheListFollowsTheDatabaseAndTellsOfItsChanges) {
+    addSwimmer("Ann");
+    frmAthlete list(ws);
+    int changes = 0;
+    QObject::connect(&ws, &Workspace::swimmersChanged, [&] { ++changes; });
+    // Added through the record window: the workspace hears of it.
+    addThroughWindow(list, "Bea");
+    EXPECT_EQ(list.rows().size(), 2);
+    EXPECT_GE(changes, 1);
+    // Swimmers added elsewhere show once the workspace says so.
+    addSwimmer("Cleo");
+    ws.notifySwimmersChanged();
+    EXPECT_EQ(list.rows().size(), 3);
+    // Another database (here: none) replaces the list.
+    const QString file = session().gDBPath;
+    ws.closeDatabase();
+    EXPECT_TRUE(list.rows().isEmpty());
+    ASSERT_TRUE(ws.openDatabase(file));
+    EXPECT_EQ(list.rows().size(), 3);
+    // A delete tells it too.
+    changes = 0;
+    list.selectCell(0, 1);
+    script().answer(MsgResult::Yes);
+    list.DeleteOneAthlete();
+    EXPECT_EQ(list.rows().size(), 2);
+    EXPECT_GE(changes, 1);
+}
+
+TEST_F(AthleteWindowsTest, DragDataCarriesTheSwimmerAndADropAsksForTheMerge) {
+    addSwimmer("Ann");
+    addSwimmer("Anne");
+    frmAthlete list(ws);
+    AthleteListModel* model = list.model();
+    const int anne = rowOf(list, "Anne");
+    std::unique_ptr<QMimeData> data(model->mimeData({model->index(anne, 1)}));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(AthleteListModel::draggedKey(data.get()), list.rows()[anne].key);
+    EXPECT_TRUE(model->flags(model->index(anne, 1)) & Qt::ItemIsDragEnabled);
+    // Dropped on Ann's row: the merge question comes once the drag has ended; No keeps both.
+    script().answer(MsgResult::No);
+    EXPECT_FALSE(model->dropMimeData(data.get(), Qt::MoveAction, -1, -1, model->index(rowOf(list, "Ann"), 2)));
+    EXPECT_TRUE(script().calls().isEmpty());
+    QApplication::processEvents();
+    ASSERT_EQ(script().calls().size(), 1);
+    EXPECT_TRUE(script().last().text.contains("into : \rAnn  Reed  ?"));
+    EXPECT_EQ(rows("ATHLETE"), 2);
+}
+
+TEST_F(AthleteWindowsTest, TheListOpensWideEnoughAndShowsDatesInFull) {
+    addSwimmer("Ann", "F", QDate(2010, 9, 30));
+    frmAthlete list(ws);
+    QHeaderView* header = list.grid()->horizontalHeader();
+    EXPECT_GE(list.sizeHint().width(), header->length() + 2 * list.grid()->frameWidth());
+    const QString birth = list.model()->index(0, AthleteListModel::Birth).data().toString();
+    EXPECT_EQ(birth, "Sep 30, 2010");
+    EXPECT_LE(list.grid()->fontMetrics().horizontalAdvance(birth) + 6,
+              list.grid()->columnWidth(AthleteListModel::Birth));
+}
+
+TEST_F(AthleteWindowsTest, ExitClosesTheListsSubWindow) {
+    addSwimmer("Ann"); // a list with swimmers opens no add window
+    frmMDI main;
+    main.showAthleteList();
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    auto* list = main.findChildWindow<frmAthlete>();
+    ASSERT_NE(list, nullptr);
+    child<QToolButton>(list, "SSCTool(6)")->click();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(session().gFormOpen & 1u, 0u);
+}
+
+TEST_F(AthleteWindowsTest, SiblingsAreListedByFirstNameAndAddressInTwoColumns) {
+    const qint32 ann = addSwimmer("Ann");
+    addRow(userDb(), "ATHINFO", {{"Athlete", ann}, {"Addr", "1 Pool Lane"}, {"City", "Riverton"}});
+    frmAthMt record(ws);
+    record.ForEdit = false;
+    record.show();
+    auto* combo = child<QComboBox>(&record, "CSCboSibling");
+    ASSERT_TRUE(combo->isVisible());
+    QAbstractItemModel* siblings = combo->model();
+    ASSERT_EQ(siblings->rowCount(), 1);
+    ASSERT_EQ(siblings->columnCount(), 2);
+    EXPECT_EQ(siblings->index(0, 0).data().toString(), "Ann");
+    EXPECT_EQ(siblings->index(0, 1).data().toString(), "1 Pool Lane");
+    EXPECT_FALSE(combo->currentText().contains(';'));
+    click(&record, "cmdSibling");
+    EXPECT_EQ(child<QLineEdit>(&record, "txtAddress(0)")->text(), "1 Pool Lane");
+    EXPECT_EQ(child<QLineEdit>(&record, "txtCity(0)")->text(), "Riverton");
+}
+
+TEST_F(AthleteWindowsTest, BirthDatesAreTypedAndOneToComeIsRefused) {
+    frmAthMt record(ws);
+    record.ForEdit = false;
+    record.show();
+    type(&record, "txtFirst", "Ann");
+    child<QRadioButton>(&record, "SSOSex(1)")->setChecked(true);
+    auto* birth = child<DateBox>(&record, "SSDBirth");
+    struct Case {
+        QString typed;
+        QString message; // empty: saved
+    };
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    const Case cases[] = {
+        {tomorrow.toString("M/d/yyyy"), "The birth date cannot be later than today."},
+        {"2/30/2010", "The birth date is not a date.  Type it as Mar 05, 2010 or pick it from the calendar."},
+        {"3/5/2010", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        script().clear();
+        birth->setText(c.typed); // typed, the focus still in the box
+        record.cmdSave_Click(0);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(script().messages(), QStringList{c.message});
+            EXPECT_EQ(rows("ATHLETE"), 0);
+        } else {
+            EXPECT_TRUE(script().messages().isEmpty());
+            EXPECT_EQ(userDb().scalar("SELECT Birth FROM ATHLETE").toDate(), QDate(2010, 3, 5));
+        }
+    }
+}
+
+TEST_F(AthleteWindowsTest, ThePreviewOfTheRecruitingReportComesUpOverTheProfile) {
+    const qint32 ann = addSwimmer("Ann");
+    ui::ReportOutput preview; // the preview window
+    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(job, preview); });
+    frmRecr recr(ws);
+    recr.theAthlete = ann;
+    report::ReportPreview* shown = nullptr;
+    onModal([&](QWidget* w) {
+        ASSERT_EQ(w, &recr);
+        click(w, "cmdSave(2)");
+        shown = qobject_cast<report::ReportPreview*>(QApplication::activeModalWidget());
+        if (shown) {
+            EXPECT_EQ(shown->parentWidget(), &recr);
+            EXPECT_TRUE(shown->isVisible());
+            shown->close();
+        }
+        recr.reject();
+    });
+    recr.exec();
+    EXPECT_NE(shown, nullptr) << "the preview is not the active modal window";
+}
+
+TEST_F(AthleteWindowsTest, TheRecruitingReportLeavesEmptyValuesOut) {
+    const qint32 ann = addSwimmer("Ann", "F", QDate(2008, 6, 1));
+    addRow(userDb(), "ATHINFO",
+           {{"Athlete", ann}, {"City", "Riverton"}, {"DayP1", "555-0101-2222"}, {"EveP1", "555-0199-3333"},
+            {"EMail", "ann.reed.swimmer@example-mail.com"}});
+    ui::ReportOutput pdf;
+    pdf.destination = report::Destination::Pdf;
+    pdf.pdfPath = path("recruit-empty.pdf");
+    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(job, pdf); });
+    frmRecr recr(ws);
+    recr.theAthlete = ann;
+    recr.show();
+    type(&recr, "txtBio(0)", "Central High");
+    click(&recr, "cmdSave(2)");
+    ASSERT_TRUE(QFile::exists(pdf.pdfPath));
+    const QString keep = qEnvironmentVariable("KVR_TEST_PICTURE_DIR");
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (!keep.isEmpty() && !pdftoppm.isEmpty())
+        QProcess::execute(pdftoppm, {"-png", "-r", "70", "-f", "1", "-l", "1", pdf.pdfPath, keep + "/KVRAthRecruiting"});
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext not installed";
+    QProcess p;
+    p.start(pdftotext, {"-layout", pdf.pdfPath, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* present : {"Central High", "Day phone: 555-0101-2222", "Evening phone: 555-0199-3333",
+                                "E-mail: ann.reed.swimmer@example-mail.com"})
+        EXPECT_TRUE(text.contains(QLatin1String(present))) << present << "\n" << text.toStdString();
+    for (const char* absent : {"0 in", "0 lb", "False", "0 of 0", " , ", "\n, "})
+        EXPECT_FALSE(text.contains(QLatin1String(absent))) << absent << "\n" << text.toStdString();
+    static const QRegularExpression lonePunctuation(QStringLiteral("(^|\\n)\\s*,\\s*(\\n|$)"));
+    EXPECT_FALSE(text.contains(lonePunctuation)) << text.toStdString();
+}
+
 // Pictures of the two main windows for a look at their layout (written when KVR_SCREENSHOTS names a folder).
 TEST_F(AthleteWindowsTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
@@ -350,20 +548,20 @@ TEST_F(AthleteWindowsTest, Screenshots) {
     const qint32 ann = addSwimmer("Ann", "F", QDate(2010, 3, 4), "J");
     addSwimmer("Bea", "F", QDate(2012, 7, 9));
     addSwimmer("Carl", "M");
-    frmAthlete list;
+    frmAthlete list(ws);
     list.selectCell(0, 0);
     list.show();
     EXPECT_TRUE(list.grab().save(folder + "/frmAthlete.png"));
-    frmAthMt record;
+    frmAthMt record(ws);
     record.ForEdit = true;
     record.setAthlete(ann);
     record.show();
     EXPECT_TRUE(record.grab().save(folder + "/frmAthMt.png"));
-    frmRecr recr;
+    frmRecr recr(ws);
     recr.theAthlete = ann;
     recr.show();
     EXPECT_TRUE(recr.grab().save(folder + "/frmRecr.png"));
-    frmTeamMaint team;
+    frmTeamMaint team(ws);
     team.show();
     EXPECT_TRUE(team.grab().save(folder + "/frmTeamMaint.png"));
 }

@@ -1,0 +1,106 @@
+#include "ui/widgets/ControlArray.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QShortcut>
+
+namespace kvr {
+
+QString arrayName(const QString& name, int index) { return QStringLiteral("%1(%2)").arg(name).arg(index); }
+
+void nameArrays(QWidget* window) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\w+?)__(\\d+)$"));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const QRegularExpressionMatch m = pattern.match(w->objectName());
+        if (m.hasMatch()) w->setObjectName(arrayName(m.captured(1), m.captured(2).toInt()));
+    }
+}
+
+QList<QAbstractButton*> findArray(QWidget* window, const QString& name) {
+    QList<QAbstractButton*> found;
+    for (int i = 0;; ++i) {
+        auto* button = window->findChild<QAbstractButton*>(arrayName(name, i));
+        if (!button) break;
+        found << button;
+    }
+    return found;
+}
+
+OptionArray OptionArray::find(QWidget* window, const QString& name) {
+    OptionArray a;
+    a.m_group = new QButtonGroup(window);
+    for (QAbstractButton* b : findArray(window, name)) {
+        auto* option = qobject_cast<QRadioButton*>(b);
+        if (!option) continue;
+        a.m_group->addButton(option, int(a.m_buttons.size()));
+        a.m_buttons << option;
+    }
+    return a;
+}
+
+OptionArray OptionArray::create(QWidget* parent, const QString& name, const QStringList& captions) {
+    OptionArray a;
+    a.m_group = new QButtonGroup(parent);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* option = new QRadioButton(captions[i], parent);
+        option->setObjectName(arrayName(name, i));
+        a.m_group->addButton(option, i);
+        a.m_buttons << option;
+    }
+    return a;
+}
+
+int OptionArray::selected() const { return m_group ? m_group->checkedId() : -1; }
+
+void OptionArray::select(int index) {
+    if (QRadioButton* b = m_buttons.value(index)) b->setChecked(true);
+}
+
+ButtonArray ButtonArray::find(QWidget* window, const QString& name, std::function<void(int)> onClick) {
+    ButtonArray a;
+    for (QAbstractButton* b : findArray(window, name))
+        if (auto* push = qobject_cast<QPushButton*>(b)) a.m_buttons << push;
+    a.wire(std::move(onClick));
+    return a;
+}
+
+ButtonArray ButtonArray::create(QWidget* parent, const QString& name, const QStringList& captions,
+                                std::function<void(int)> onClick) {
+    ButtonArray a;
+    a.m_row = new QHBoxLayout;
+    a.m_row->addStretch();
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* button = new QPushButton(captions[i], parent);
+        button->setObjectName(arrayName(name, i));
+        a.m_buttons << button;
+        a.m_row->addWidget(button);
+    }
+    a.m_row->addStretch();
+    a.wire(std::move(onClick));
+    return a;
+}
+
+void ButtonArray::wire(std::function<void(int)> onClick) {
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        QPushButton* button = m_buttons[i];
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        if (onClick) QObject::connect(button, &QPushButton::clicked, button, [onClick, i] { onClick(i); });
+    }
+}
+
+void ButtonArray::setEnabled(bool on) const {
+    for (QPushButton* b : m_buttons) b->setEnabled(on);
+}
+
+void closeOnAltC(QDialog* dialog) {
+    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), dialog);
+    altC->setContext(Qt::WindowShortcut);
+    QObject::connect(altC, &QShortcut::activated, dialog, &QDialog::reject);
+}
+
+} // namespace kvr

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QAbstractButton;
+class QButtonGroup;
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace kvr {
+
+// Control arrays: controls that share a name and differ by index, named "name(index)", as the
+// option groups and the OK/Cancel rows of the option windows are.
+
+// "name(index)".
+QString arrayName(const QString& name, int index);
+
+// Gives the controls of a Designer form their array names: a control named "SSOSex__2" in the
+// .ui file (a name the form's code can hold) becomes "SSOSex(2)". Call after setupUi().
+void nameArrays(QWidget* window);
+
+// The controls of window named name(0), name(1), ... in index order, up to the first index missing.
+QList<QAbstractButton*> findArray(QWidget* window, const QString& name);
+
+// An array of option buttons: one exclusive group whose ids are the indexes.
+class OptionArray {
+public:
+    OptionArray() = default;
+    // Groups the option buttons of window named name(0), name(1), ...
+    static OptionArray find(QWidget* window, const QString& name);
+    // Makes option buttons name(i) with the captions, children of parent.
+    static OptionArray create(QWidget* parent, const QString& name, const QStringList& captions);
+
+    // The index of the selected button, -1 when none is.
+    int selected() const;
+    // Selects the button of that index; an index outside the array changes nothing.
+    void select(int index);
+    QRadioButton* operator[](int index) const { return m_buttons.value(index); }
+    int size() const { return int(m_buttons.size()); }
+    QButtonGroup* group() const { return m_group; }
+
+private:
+    QButtonGroup* m_group = nullptr;
+    QList<QRadioButton*> m_buttons;
+};
+
+// An array of command buttons (OK, Cancel, ...): a click on button i calls onClick(i). None is a
+// default button, so Enter in a box does not press one.
+class ButtonArray {
+public:
+    ButtonArray() = default;
+    // Wires the buttons of window named name(0), name(1), ...
+    static ButtonArray find(QWidget* window, const QString& name, std::function<void(int)> onClick);
+    // Makes buttons name(i) with the captions, children of parent, in a centred row (row()).
+    static ButtonArray create(QWidget* parent, const QString& name, const QStringList& captions,
+                              std::function<void(int)> onClick);
+
+    QPushButton* operator[](int index) const { return m_buttons.value(index); }
+    int size() const { return int(m_buttons.size()); }
+    // The centred row of created buttons (null for found ones).
+    QHBoxLayout* row() const { return m_row; }
+    void setEnabled(bool on) const;
+
+private:
+    void wire(std::function<void(int)> onClick);
+
+    QList<QPushButton*> m_buttons;
+    QHBoxLayout* m_row = nullptr;
+};
+
+// Alt+C closes dialog through reject(), whichever control has the focus, without clicking a
+// Cancel button (whose click may do more).
+void closeOnAltC(QDialog* dialog);
+
+} // namespace kvr

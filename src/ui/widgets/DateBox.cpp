@@ -1,0 +1,150 @@
+#include "ui/widgets/DateBox.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace kvr {
+
+namespace {
+
+int fullYear(const QString& digits) {
+    const int year = digits.toInt();
+    if (digits.size() <= 2) return year + (year < 30 ? 2000 : 1900);
+    return year;
+}
+
+QDate inRange(const QDate& date) {
+    return date.isValid() && date >= DateBox::kMinimum && date <= DateBox::kMaximum ? date : QDate();
+}
+
+} // namespace
+
+DateBox::DateBox(QWidget* parent) : QWidget(parent) {
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("dateText"));
+    m_edit->setMaxLength(20);
+    m_edit->setPlaceholderText(QString());
+    m_button = new QToolButton(this);
+    m_button->setObjectName(QStringLiteral("dateCalendar"));
+    m_button->setArrowType(Qt::DownArrow);
+    m_button->setPopupMode(QToolButton::InstantPopup);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_menu = new QMenu(m_button);
+    m_calendar = new QCalendarWidget(m_menu);
+    m_calendar->setDateRange(kMinimum, kMaximum);
+    m_calendar->setGridVisible(true);
+    auto* action = new QWidgetAction(m_menu);
+    action->setDefaultWidget(m_calendar);
+    m_menu->addAction(action);
+    m_button->setMenu(m_menu);
+    connect(m_menu, &QMenu::aboutToShow, this, &DateBox::prepareCalendar);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &DateBox::picked);
+    connect(m_calendar, &QCalendarWidget::activated, this, &DateBox::picked);
+
+    connect(m_edit, &QLineEdit::textChanged, this, [this] {
+        const QDate now = date();
+        if (now != m_last) {
+            m_last = now;
+            emit dateChanged(now);
+        }
+    });
+    connect(m_edit, &QLineEdit::editingFinished, this, [this] {
+        normalize();
+        emit editingFinished();
+    });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_edit, 1);
+    layout->addWidget(m_button);
+    setFocusProxy(m_edit);
+    setFocusPolicy(Qt::StrongFocus);
+    // Room for the longest date ("Sep 30, 2049") and a little more.
+    m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(QStringLiteral("Wwww 00, 00000")) + 8);
+}
+
+QString DateBox::displayText(const QDate& date) {
+    if (!date.isValid() || date == kEmptyDate) return {};
+    return QLocale::c().toString(date, QStringLiteral("MMM dd, yyyy"));
+}
+
+QDate DateBox::parse(const QString& input, int order) {
+    const QString text = input.trimmed();
+    if (text.isEmpty()) return {};
+    static const QRegularExpression numeric(QStringLiteral("^(\\d{1,4})\\s*[/.-]\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{1,4})$"));
+    const QRegularExpressionMatch m = numeric.match(text);
+    if (m.hasMatch()) {
+        const QString a = m.captured(1), b = m.captured(2), c = m.captured(3);
+        if (a.size() > 2 || order == 2) {
+            if (a.size() == 3) return {};
+            return inRange(QDate(fullYear(a), b.toInt(), c.toInt()));
+        }
+        if (c.size() == 3) return {};
+        if (order == 1) return inRange(QDate(fullYear(c), b.toInt(), a.toInt()));
+        return inRange(QDate(fullYear(c), a.toInt(), b.toInt()));
+    }
+    // With the month's name: "Mar 5, 2024", "March 5 2024", "5 Mar 2024", "05-Mar-24".
+    static const QRegularExpression named(
+        QStringLiteral("^(?:([A-Za-z]+)\\.?\\s*(\\d{1,2})|(\\d{1,2})[\\s-]*([A-Za-z]+)\\.?)[\\s,-]+(\\d{2}|\\d{4})$"));
+    const QRegularExpressionMatch n = named.match(text);
+    if (!n.hasMatch()) return {};
+    const QString monthName = (n.captured(1).isEmpty() ? n.captured(4) : n.captured(1)).toLower();
+    const int day = (n.captured(2).isEmpty() ? n.captured(3) : n.captured(2)).toInt();
+    if (monthName.size() < 3) return {};
+    const QLocale c = QLocale::c();
+    for (int month = 1; month <= 12; ++month) {
+        const QString full = c.monthName(month, QLocale::LongFormat).toLower();
+        if (full.startsWith(monthName))
+            return inRange(QDate(fullYear(n.captured(5)), month, day));
+    }
+    return {};
+}
+
+QDate DateBox::date() const { return parse(m_edit->text(), m_order); }
+
+QDate DateBox::storedDate() const {
+    const QDate d = date();
+    return d.isValid() ? d : kEmptyDate;
+}
+
+bool DateBox::isEmpty() const { return m_edit->text().trimmed().isEmpty(); }
+
+void DateBox::setDate(const QDate& date) { m_edit->setText(displayText(inRange(date))); }
+
+void DateBox::clear() { m_edit->clear(); }
+
+QString DateBox::text() const { return m_edit->text(); }
+
+void DateBox::setText(const QString& text) { m_edit->setText(text); }
+
+void DateBox::normalize() {
+    const QDate d = date();
+    if (d.isValid()) m_edit->setText(displayText(d));
+}
+
+void DateBox::prepareCalendar() {
+    const QDate d = date();
+    const QDate shown = d.isValid() && d != kEmptyDate ? d : QDate::currentDate();
+    m_calendar->setSelectedDate(shown);
+    m_calendar->setCurrentPage(shown.year(), shown.month());
+}
+
+void DateBox::picked(const QDate& date) {
+    setDate(date);
+    m_menu->close();
+    emit editingFinished();
+}
+
+void DateBox::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    m_edit->setFocus();
+}
+
+} // namespace kvr

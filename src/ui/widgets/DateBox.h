@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+class QCalendarWidget;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+namespace kvr {
+
+// The program's date box: a date typed or picked from a drop-down calendar, shown as
+// "Mar 05, 2024", from 1900-01-01 to 2050-01-01. The box may be empty (the database's empty date
+// 1900-01-01). A typed date is taken as soon as it reads as a date (month, day and year in the
+// box's date order separated by "/", "-" or "."; or with the month's name); two-digit years
+// 30-99 are 1930-1999 and 00-29 are 2000-2029. Text that is no date stays as typed, so the window
+// can say so. An empty box's calendar opens at today.
+class DateBox : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QDate kEmptyDate{1900, 1, 1};
+    static inline const QDate kMinimum{1900, 1, 1};
+    static inline const QDate kMaximum{2050, 1, 1};
+
+    explicit DateBox(QWidget* parent = nullptr);
+
+    // The date in the box; invalid when the box is empty or its text is no date in range.
+    QDate date() const;
+    // The date, or the empty date 1900-01-01 when the box holds none.
+    QDate storedDate() const;
+    bool isEmpty() const;
+    // True when the box holds a date in range.
+    bool hasDate() const { return date().isValid(); }
+    // Shows date; an invalid date or the empty date empties the box.
+    void setDate(const QDate& date);
+    void clear();
+    QString text() const;
+    // Text as the user types it (the date is read from it; it is shown as a date once the box is left).
+    void setText(const QString& text);
+
+    // Day, month and year order of typed dates: 0 month first, 1 day first, 2 year first.
+    void setDateOrder(int order) { m_order = order; }
+
+    QLineEdit* lineEdit() const { return m_edit; }
+    QToolButton* calendarButton() const { return m_button; }
+    QCalendarWidget* calendar() const { return m_calendar; }
+    // Puts the calendar on the box's date, or on today when the box holds none (done as it opens).
+    void prepareCalendar();
+
+    // The text of a date as the box shows it ("Mar 05, 2024"); empty for the empty date.
+    static QString displayText(const QDate& date);
+    // The date a text reads as, in the given order; invalid when it is none or out of range.
+    static QDate parse(const QString& text, int order = 0);
+
+signals:
+    void dateChanged(const QDate& date);
+    // The user left the box or picked a date.
+    void editingFinished();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void normalize();
+    void picked(const QDate& date);
+
+    QLineEdit* m_edit = nullptr;
+    QToolButton* m_button = nullptr;
+    QMenu* m_menu = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+    QDate m_last;
+    int m_order = 0;
+};
+
+} // namespace kvr
