@@ -2,6 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QImageReader>
+#include <QSet>
+#include <climits>
 #include <cmath>
 
 namespace kvr::report {
@@ -37,7 +40,31 @@ struct Entry {
     const Band* band = nullptr;
     int row = -1;
     int height = 0;
+    int listTable = -1; // a listing band: the one-to-many table and its row
+    int listRow = -1;
 };
+
+// Where each item of a band goes for one row: shown or not, how far it moves up because lines
+// above it collapsed, and the band's height.
+struct Arrangement {
+    QVector<bool> shown;
+    QVector<int> shift;
+    int height = 0;
+};
+
+// The total length of the parts of the intervals that lie above y.
+int lengthAbove(const QList<QPair<int, int>>& intervals, int y) {
+    int total = 0;
+    int covered = INT_MIN;
+    for (const auto& [from, to] : intervals) { // sorted by start
+        const int start = std::max(from, covered);
+        const int end = std::min(to, y);
+        if (end > start)
+            total += end - start;
+        covered = std::max(covered, to);
+    }
+    return total;
+}
 
 // A group of rows at one level: the entries from start to end (exclusive) print it.
 struct GroupSpan {
@@ -48,31 +75,46 @@ struct GroupSpan {
 
 class LayoutRun {
 public:
-    LayoutRun(const ReportData& data, const LayoutOptions& options, int pageCount)
-        : m_data(data), m_tpl(data.tpl()), m_page(m_tpl.page), m_options(options), m_pageCount(pageCount) {}
+    // numbers: per page its number and count, from an earlier pass; empty: counted from 1.
+    LayoutRun(const ReportData& data, const LayoutOptions& options, const QList<QPair<int, int>>& numbers)
+        : m_data(data), m_tpl(data.tpl()), m_page(m_tpl.page), m_options(options), m_numbers(numbers) {}
 
     Document run();
+    // The pages on which a group that restarts the page numbers begins.
+    const QSet<int>& restartPages() const { return m_restartPages; }
 
 private:
-    int bandHeight(const Band& band, int row) const;
-    bool printable(const Band& band, int row) const;
+    Scope scope(const Band& band, int row, int listTable = -1, int listRow = -1) const;
+    Scope scope(const Entry& e) const { return scope(*e.band, e.row, e.listTable, e.listRow); }
+    Arrangement arrange(const Band& band, const Scope& scope) const;
+    bool itemShown(const Item& item, const Scope& scope) const;
+    QString picturePath(const Item& item, const Scope& scope) const;
+    int bandHeight(const Band& band, const Scope& scope) const { return arrange(band, scope).height; }
+    bool printable(const Band& band, const Scope& scope) const;
     void addBands(Band::Kind kind, int level, int row);
     void buildStream();
 
     void startPage(int row);
     void finishPage();
     void nextColumn(int row);
-    void place(const Band& band, int row, int x, int y);
+    void place(const Band& band, const Scope& scope, int x, int y);
     bool columnEmpty() const { return m_y == m_bodyTop; }
     int remaining() const { return m_bodyBottom - m_y; }
     int columnX() const;
-    PageInfo pageInfo() const { return {int(m_doc.pages.size()), m_pageCount, m_options.printDate}; }
+    PageInfo pageInfo() const {
+        const int index = int(m_doc.pages.size()) - 1;
+        if (index >= 0 && index < m_numbers.size())
+            return {m_numbers.at(index).first, m_numbers.at(index).second, m_options.printDate, m_options.printTime};
+        return {index + 1, 0, m_options.printDate, m_options.printTime};
+    }
 
     const ReportData& m_data;
     const Template& m_tpl;
     const PageSetup& m_page;
     LayoutOptions m_options;
-    int m_pageCount;
+    QList<QPair<int, int>> m_numbers;
+    QSet<int> m_restartPages;
+    mutable QHash<QString, QSize> m_pictureSizes; // by file; an invalid size when unreadable
 
     QList<Entry> m_stream;
     QList<GroupSpan> m_groups;
@@ -87,21 +129,77 @@ private:
     int m_headersOnlyRow = -2; // the row whose group headers alone fill the column, else -2
 };
 
-int LayoutRun::bandHeight(const Band& band, int row) const {
-    int h = band.height;
-    for (const Item& item : band.items) {
-        if (item.kind != Item::Kind::Text || !item.wrap)
-            continue;
-        if (item.suppressIfEmpty && m_data.isBlank(item.text, row))
-            continue;
-        const int textHeight = Layout::wrappedHeight(m_data.text(item.text, row, pageInfo()), item.font, item.w);
-        h = std::max(h, item.y + std::max(item.h, textHeight));
-    }
-    return h;
+Scope LayoutRun::scope(const Band& band, int row, int listTable, int listRow) const {
+    Scope s;
+    s.row = row;
+    s.listTable = listTable;
+    s.listRow = listRow;
+    // Totals in a group's bands cover the group; elsewhere they cover the report.
+    if (band.kind == Band::Kind::GroupHeader || band.kind == Band::Kind::GroupFooter)
+        s.level = band.level;
+    s.page = pageInfo();
+    return s;
 }
 
-bool LayoutRun::printable(const Band& band, int row) const {
-    if (!band.visible)
+QString LayoutRun::picturePath(const Item& item, const Scope& scope) const {
+    const QString path = m_data.text(item.text, scope).trimmed();
+    if (path.isEmpty())
+        return QString();
+    auto it = m_pictureSizes.constFind(path);
+    if (it == m_pictureSizes.constEnd())
+        it = m_pictureSizes.insert(path, QImageReader(path).size());
+    return it->isValid() && !it->isEmpty() ? path : QString();
+}
+
+bool LayoutRun::itemShown(const Item& item, const Scope& scope) const {
+    if (!m_data.shows(item.showIf, scope))
+        return false;
+    if (item.kind == Item::Kind::Picture)
+        return !picturePath(item, scope).isEmpty();
+    return !(item.kind == Item::Kind::Text && item.suppressIfEmpty && m_data.isBlank(item.text, scope));
+}
+
+Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
+    Arrangement a;
+    const int n = int(band.items.size());
+    a.shown.resize(n);
+    a.shift.fill(0, n);
+    for (int i = 0; i < n; ++i)
+        a.shown[i] = itemShown(band.items.at(i), scope);
+
+    // Lines (items with the same top) whose items all print nothing give up their room.
+    QList<QPair<int, int>> collapsed;
+    if (band.collapseLines) {
+        QMap<int, QPair<int, bool>> lines; // top -> height, prints something
+        for (int i = 0; i < n; ++i) {
+            const Item& item = band.items.at(i);
+            const int h = item.kind == Item::Kind::Line ? std::abs(item.y2 - item.y) : item.h;
+            bool prints = a.shown.at(i);
+            if (prints && item.kind == Item::Kind::Text)
+                prints = !m_data.isBlank(item.text, scope) && !m_data.text(item.text, scope).trimmed().isEmpty();
+            auto& line = lines[item.y];
+            line.first = std::max(line.first, h);
+            line.second = line.second || prints;
+        }
+        for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+            if (!it.value().second && it.value().first > 0)
+                collapsed.append({it.key(), it.key() + it.value().first});
+        for (int i = 0; i < n; ++i)
+            a.shift[i] = lengthAbove(collapsed, band.items.at(i).y);
+    }
+    a.height = band.height - lengthAbove(collapsed, band.height);
+    for (int i = 0; i < n; ++i) {
+        const Item& item = band.items.at(i);
+        if (!a.shown.at(i) || item.kind != Item::Kind::Text || !item.wrap)
+            continue;
+        const int textHeight = Layout::wrappedHeight(m_data.text(item.text, scope), item.font, item.w);
+        a.height = std::max(a.height, item.y - a.shift.at(i) + std::max(item.h, textHeight));
+    }
+    return a;
+}
+
+bool LayoutRun::printable(const Band& band, const Scope& scope) const {
+    if (!band.visible || !m_data.shows(band.showIf, scope))
         return false;
     if (!band.suppressIfEmpty)
         return true;
@@ -110,16 +208,27 @@ bool LayoutRun::printable(const Band& band, int row) const {
         if (!item.text.hasData())
             continue;
         hasData = true;
-        if (!m_data.isBlank(item.text, row))
+        if (!m_data.isBlank(item.text, scope))
             return true;
     }
     return !hasData;
 }
 
 void LayoutRun::addBands(Band::Kind kind, int level, int row) {
-    for (const Band* band : m_tpl.bandsOf(kind, level))
-        if (printable(*band, row))
-            m_stream.append({band, row, bandHeight(*band, row)});
+    for (const Band* band : m_tpl.bandsOf(kind, level)) {
+        if (!band->listTable.isEmpty()) {
+            const int table = m_tpl.tableIndex(band->listTable);
+            for (int listRow : m_data.listRows(row, table)) {
+                const Scope s = scope(*band, row, table, listRow);
+                if (printable(*band, s))
+                    m_stream.append({band, row, bandHeight(*band, s), table, listRow});
+            }
+            continue;
+        }
+        const Scope s = scope(*band, row);
+        if (printable(*band, s))
+            m_stream.append({band, row, bandHeight(*band, s)});
+    }
 }
 
 void LayoutRun::buildStream() {
@@ -163,34 +272,45 @@ int LayoutRun::columnX() const {
     return m_page.marginLeft + m_column * (width + m_page.columnGap);
 }
 
-void LayoutRun::place(const Band& band, int row, int x, int y) {
+void LayoutRun::place(const Band& band, const Scope& scope, int x, int y) {
     DisplayPage& page = m_doc.pages.last();
-    const PageInfo info = pageInfo();
-    for (const Item& item : band.items) {
+    const Arrangement a = arrange(band, scope);
+    for (int i = 0; i < band.items.size(); ++i) {
+        if (!a.shown.at(i))
+            continue;
+        const Item& item = band.items.at(i);
+        const int top = y + item.y - a.shift.at(i);
         DisplayItem d;
         switch (item.kind) {
         case Item::Kind::Text: {
-            if (item.suppressIfEmpty && m_data.isBlank(item.text, row))
-                continue;
             d.kind = DisplayItem::Kind::Text;
-            d.text = m_data.text(item.text, row, info);
+            d.text = m_data.text(item.text, scope);
             int h = item.h;
             if (item.wrap)
                 h = std::max(h, Layout::wrappedHeight(d.text, item.font, item.w));
-            d.rect = QRect(x + item.x, y + item.y, item.w, h);
+            d.rect = QRect(x + item.x, top, item.w, h);
             d.font = item.font;
             d.align = item.align;
             d.wrap = item.wrap;
             break;
         }
+        case Item::Kind::Picture: {
+            // Scaled to fit the box, keeping its proportions, centred.
+            d.kind = DisplayItem::Kind::Picture;
+            d.text = picturePath(item, scope);
+            const QSize size = m_pictureSizes.value(d.text).scaled(item.w, item.h, Qt::KeepAspectRatio);
+            d.rect = QRect(x + item.x + (item.w - size.width()) / 2, top + (item.h - size.height()) / 2, size.width(),
+                           size.height());
+            break;
+        }
         case Item::Kind::Line:
             d.kind = DisplayItem::Kind::Line;
-            d.line = QLine(x + item.x, y + item.y, x + item.x2, y + item.y2);
+            d.line = QLine(x + item.x, top, x + item.x2, top + item.y2 - item.y);
             d.penWidth = item.penWidth;
             break;
         case Item::Kind::Box:
             d.kind = DisplayItem::Kind::Box;
-            d.rect = QRect(x + item.x, y + item.y, item.w, item.h);
+            d.rect = QRect(x + item.x, top, item.w, item.h);
             d.penWidth = item.penWidth;
             d.fill = item.fill;
             break;
@@ -203,11 +323,13 @@ void LayoutRun::startPage(int row) {
     m_doc.pages.append(DisplayPage());
     m_column = 0;
     int y = m_page.marginTop;
-    for (const Band* band : m_tpl.bandsOf(Band::Kind::PageHeader))
-        if (printable(*band, row)) {
-            place(*band, row, m_page.marginLeft, y);
-            y += bandHeight(*band, row);
+    for (const Band* band : m_tpl.bandsOf(Band::Kind::PageHeader)) {
+        const Scope s = scope(*band, row);
+        if (printable(*band, s)) {
+            place(*band, s, m_page.marginLeft, y);
+            y += bandHeight(*band, s);
         }
+    }
     m_bodyTop = m_y = y;
     int footer = 0;
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter))
@@ -226,8 +348,9 @@ void LayoutRun::finishPage() {
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter)) {
         if (!band->visible)
             continue;
-        if (printable(*band, m_lastRow))
-            place(*band, m_lastRow, m_page.marginLeft, y);
+        const Scope s = scope(*band, m_lastRow);
+        if (printable(*band, s))
+            place(*band, s, m_page.marginLeft, y);
         y += band->height;
     }
 }
@@ -293,8 +416,11 @@ Document LayoutRun::run() {
             breakHere = true;
         if (breakHere)
             nextColumn(e.row);
+        for (auto it = m_groupsAt.constFind(i); it != m_groupsAt.constEnd() && it.key() == i; ++it)
+            if (m_tpl.groups.at(m_groups.at(it.value()).level - 1).restartPageNumbers)
+                m_restartPages.insert(int(m_doc.pages.size()) - 1);
 
-        place(*e.band, e.row, columnX(), m_y);
+        place(*e.band, scope(e), columnX(), m_y);
         m_y += e.height;
         m_lastRow = e.row;
         if (isHeader && (m_headersOnlyRow == e.row || m_y - e.height == m_bodyTop))
@@ -332,11 +458,24 @@ Document Layout::run(const ReportData& data, const LayoutOptions& options) {
     LayoutOptions o = options;
     if (!o.printDate.isValid())
         o.printDate = QDate::currentDate();
-    Document doc = LayoutRun(data, o, 0).run();
-    // Texts do not change the pagination, so a second pass can print the page count.
-    if (data.tpl().usesPlaceholder(Placeholder::Kind::PageCount))
-        doc = LayoutRun(data, o, doc.pageCount()).run();
-    return doc;
+    if (!o.printTime.isValid())
+        o.printTime = QTime::currentTime();
+    LayoutRun first(data, o, {});
+    Document doc = first.run();
+    // Page numbers and counts do not change the pagination, so a second pass can print them once
+    // the pages are known.
+    bool restarts = false;
+    for (const Group& g : data.tpl().groups)
+        restarts = restarts || g.restartPageNumbers;
+    if (!restarts && !data.tpl().usesPlaceholder(Placeholder::Kind::PageCount))
+        return doc;
+    QList<QPair<int, int>> numbers;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        numbers.append({p > 0 && restarts && first.restartPages().contains(p) ? 1 : (p > 0 ? numbers.last().first + 1 : 1), 0});
+    for (int p = doc.pageCount() - 1; p >= 0; --p)
+        numbers[p].second = p + 1 < numbers.size() && numbers.at(p + 1).first > 1 ? numbers.at(p + 1).second
+                                                                                   : numbers.at(p).first;
+    return LayoutRun(data, o, numbers).run();
 }
 
 QString Document::dumpPage(int index) const {
@@ -359,6 +498,14 @@ QString Document::dumpPage(int index) const {
                        .arg(d.line.x2())
                        .arg(d.line.y2())
                        .arg(d.penWidth);
+            break;
+        case DisplayItem::Kind::Picture:
+            out += QStringLiteral("  picture %1,%2 %3x%4 %5\n")
+                       .arg(d.rect.x())
+                       .arg(d.rect.y())
+                       .arg(d.rect.width())
+                       .arg(d.rect.height())
+                       .arg(quote(d.text));
             break;
         case DisplayItem::Kind::Box:
             out += QStringLiteral("  box %1,%2 %3x%4 w%5%6\n")
