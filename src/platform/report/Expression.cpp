@@ -194,7 +194,7 @@ std::unique_ptr<Node> makeNode(Node::Kind kind) {
 //   sum     := product {('+' | '-') product}
 //   product := unary {('*' | '/' | 'mod') unary}
 //   unary   := '-' unary | primary
-//   primary := number | text | true | false | null | TABLE.FIELD | @formula | built-in
+//   primary := 'if' expr 'then' expr ['else' expr] | number | text | true | false | null | TABLE.FIELD | @formula | built-in
 //            | name '(' [expr {',' expr}] ')' | '(' expr ')'
 namespace {
 
@@ -264,6 +264,10 @@ private:
         if (!isWord("if"))
             return orExpr();
         take();
+        return ifExpr();
+    }
+    // After 'if'; also a value inside other expressions: "count() & if count() = 1 then ...".
+    std::unique_ptr<Node> ifExpr() {
         auto node = makeNode(Node::Kind::If);
         node->args.push_back(expression());
         expectWord("then", "the condition");
@@ -398,6 +402,8 @@ private:
                 node->value = lower == QLatin1String("true");
             return node;
         }
+        if (lower == QLatin1String("if"))
+            return ifExpr();
         if (isKeyword(lower))
             throw ExpressionError(t.column, QStringLiteral("expected a value, found '%1'").arg(t.text));
         if (builtins().contains(lower) && !isSymbol("(")) {

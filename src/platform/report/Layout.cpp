@@ -184,8 +184,12 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
         for (auto it = lines.cbegin(); it != lines.cend(); ++it)
             if (!it.value().second && it.value().first > 0)
                 collapsed.append({it.key(), it.key() + it.value().first});
-        for (int i = 0; i < n; ++i)
-            a.shift[i] = lengthAbove(collapsed, band.items.at(i).y);
+        for (int i = 0; i < n; ++i) {
+            const int y = band.items.at(i).y;
+            a.shift[i] = lengthAbove(collapsed, y);
+            if (!lines.value(y).second)
+                a.shown[i] = false; // a text of blank fields goes with its line
+        }
     }
     a.height = band.height - lengthAbove(collapsed, band.height);
     for (int i = 0; i < n; ++i) {
