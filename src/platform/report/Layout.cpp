@@ -49,8 +49,10 @@ struct Entry {
 struct Arrangement {
     QVector<bool> shown;
     QVector<int> shift;
+    QVector<QString> texts; // Text and Picture items: what they print
     int height = 0;
 };
+
 
 // The total length of the parts of the intervals that lie above y.
 int lengthAbove(const QList<QPair<int, int>>& intervals, int y) {
@@ -73,13 +75,22 @@ struct GroupSpan {
     int end = 0;
 };
 
+// The stream of bands of a report and its groups; the same for every pass over the pages.
+struct Stream {
+    QList<Entry> entries;
+    QList<GroupSpan> groups;
+    QMultiHash<int, int> groupsAt; // stream position -> groups starting there
+};
+
 class LayoutRun {
 public:
     // numbers: per page its number and count, from an earlier pass; empty: counted from 1.
     LayoutRun(const ReportData& data, const LayoutOptions& options, const QList<QPair<int, int>>& numbers)
         : m_data(data), m_tpl(data.tpl()), m_page(m_tpl.page), m_options(options), m_numbers(numbers) {}
 
-    Document run();
+    // stream: the bands of an earlier pass, which page numbers do not change; null: built here.
+    Document run(const std::shared_ptr<const Stream>& stream = nullptr);
+    std::shared_ptr<const Stream> stream() const { return m_streamData; }
     // The pages on which a group that restarts the page numbers begins.
     const QSet<int>& restartPages() const { return m_restartPages; }
 
@@ -87,9 +98,8 @@ private:
     Scope scope(const Band& band, int row, int listTable = -1, int listRow = -1) const;
     Scope scope(const Entry& e) const { return scope(*e.band, e.row, e.listTable, e.listRow); }
     Arrangement arrange(const Band& band, const Scope& scope) const;
-    bool itemShown(const Item& item, const Scope& scope) const;
     QString picturePath(const Item& item, const Scope& scope) const;
-    int bandHeight(const Band& band, const Scope& scope) const { return arrange(band, scope).height; }
+    int bandHeight(const Band& band, const Scope& scope) const;
     bool printable(const Band& band, const Scope& scope) const;
     void addBands(Band::Kind kind, int level, int row);
     void buildStream();
@@ -116,9 +126,8 @@ private:
     QSet<int> m_restartPages;
     mutable QHash<QString, QSize> m_pictureSizes; // by file; an invalid size when unreadable
 
-    QList<Entry> m_stream;
-    QList<GroupSpan> m_groups;
-    QMultiHash<int, int> m_groupsAt; // stream position -> groups starting there
+    std::shared_ptr<Stream> m_building;       // while the stream is built
+    std::shared_ptr<const Stream> m_streamData;
 
     Document m_doc;
     int m_column = 0;
@@ -151,12 +160,12 @@ QString LayoutRun::picturePath(const Item& item, const Scope& scope) const {
     return it->isValid() && !it->isEmpty() ? path : QString();
 }
 
-bool LayoutRun::itemShown(const Item& item, const Scope& scope) const {
-    if (!m_data.shows(item.showIf, scope))
-        return false;
-    if (item.kind == Item::Kind::Picture)
-        return !picturePath(item, scope).isEmpty();
-    return !(item.kind == Item::Kind::Text && item.suppressIfEmpty && m_data.isBlank(item.text, scope));
+int LayoutRun::bandHeight(const Band& band, const Scope& scope) const {
+    // Only wrapping texts and collapsing lines make a band's height depend on its row.
+    bool varies = band.collapseLines;
+    for (const Item& item : band.items)
+        varies = varies || (item.kind == Item::Kind::Text && item.wrap);
+    return varies ? arrange(band, scope).height : band.height;
 }
 
 Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
@@ -164,8 +173,21 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
     const int n = int(band.items.size());
     a.shown.resize(n);
     a.shift.fill(0, n);
-    for (int i = 0; i < n; ++i)
-        a.shown[i] = itemShown(band.items.at(i), scope);
+    a.texts.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const Item& item = band.items.at(i);
+        if (!m_data.shows(item.showIf, scope))
+            continue;
+        if (item.kind == Item::Kind::Picture) {
+            a.texts[i] = picturePath(item, scope);
+            a.shown[i] = !a.texts.at(i).isEmpty();
+        } else if (item.kind == Item::Kind::Text) {
+            a.texts[i] = m_data.text(item.text, scope);
+            a.shown[i] = !(item.suppressIfEmpty && m_data.isBlank(item.text, scope));
+        } else {
+            a.shown[i] = true;
+        }
+    }
 
     // Lines (items with the same top) whose items all print nothing give up their room.
     QList<QPair<int, int>> collapsed;
@@ -176,7 +198,7 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
             const int h = item.kind == Item::Kind::Line ? std::abs(item.y2 - item.y) : item.h;
             bool prints = a.shown.at(i);
             if (prints && item.kind == Item::Kind::Text)
-                prints = !m_data.isBlank(item.text, scope) && !m_data.text(item.text, scope).trimmed().isEmpty();
+                prints = !a.texts.at(i).trimmed().isEmpty() && (item.suppressIfEmpty || !m_data.isBlank(item.text, scope));
             auto& line = lines[item.y];
             line.first = std::max(line.first, h);
             line.second = line.second || prints;
@@ -196,7 +218,7 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
         const Item& item = band.items.at(i);
         if (!a.shown.at(i) || item.kind != Item::Kind::Text || !item.wrap)
             continue;
-        const int textHeight = Layout::wrappedHeight(m_data.text(item.text, scope), item.font, item.w);
+        const int textHeight = Layout::wrappedHeight(a.texts.at(i), item.font, item.w);
         a.height = std::max(a.height, item.y - a.shift.at(i) + std::max(item.h, textHeight));
     }
     return a;
@@ -225,13 +247,13 @@ void LayoutRun::addBands(Band::Kind kind, int level, int row) {
             for (int listRow : m_data.listRows(row, table)) {
                 const Scope s = scope(*band, row, table, listRow);
                 if (printable(*band, s))
-                    m_stream.append({band, row, bandHeight(*band, s), table, listRow});
+                    m_building->entries.append({band, row, bandHeight(*band, s), table, listRow});
             }
             continue;
         }
         const Scope s = scope(*band, row);
         if (printable(*band, s))
-            m_stream.append({band, row, bandHeight(*band, s)});
+            m_building->entries.append({band, row, bandHeight(*band, s)});
     }
 }
 
@@ -251,13 +273,13 @@ void LayoutRun::buildStream() {
                 }
             for (int l = levels; l >= changed; --l) {
                 addBands(Band::Kind::GroupFooter, l, r - 1);
-                m_groups[open.at(l)].end = int(m_stream.size());
+                m_building->groups[open.at(l)].end = int(m_building->entries.size());
             }
         }
         for (int l = changed; l <= levels; ++l) {
-            open[l] = int(m_groups.size());
-            m_groups.append({l, int(m_stream.size()), 0});
-            m_groupsAt.insert(int(m_stream.size()), open.at(l));
+            open[l] = int(m_building->groups.size());
+            m_building->groups.append({l, int(m_building->entries.size()), 0});
+            m_building->groupsAt.insert(int(m_building->entries.size()), open.at(l));
             addBands(Band::Kind::GroupHeader, l, r);
         }
         addBands(Band::Kind::Detail, 0, r);
@@ -265,7 +287,7 @@ void LayoutRun::buildStream() {
     if (rows > 0)
         for (int l = levels; l >= 1; --l) {
             addBands(Band::Kind::GroupFooter, l, rows - 1);
-            m_groups[open.at(l)].end = int(m_stream.size());
+            m_building->groups[open.at(l)].end = int(m_building->entries.size());
         }
     addBands(Band::Kind::ReportFooter, 0, rows > 0 ? rows - 1 : -1);
 }
@@ -288,7 +310,7 @@ void LayoutRun::place(const Band& band, const Scope& scope, int x, int y) {
         switch (item.kind) {
         case Item::Kind::Text: {
             d.kind = DisplayItem::Kind::Text;
-            d.text = m_data.text(item.text, scope);
+            d.text = a.texts.at(i);
             int h = item.h;
             if (item.wrap)
                 h = std::max(h, Layout::wrappedHeight(d.text, item.font, item.w));
@@ -301,7 +323,7 @@ void LayoutRun::place(const Band& band, const Scope& scope, int x, int y) {
         case Item::Kind::Picture: {
             // Scaled to fit the box, keeping its proportions, centred.
             d.kind = DisplayItem::Kind::Picture;
-            d.text = picturePath(item, scope);
+            d.text = a.texts.at(i);
             const QSize size = m_pictureSizes.value(d.text).scaled(item.w, item.h, Qt::KeepAspectRatio);
             d.rect = QRect(x + item.x + (item.w - size.width()) / 2, top + (item.h - size.height()) / 2, size.width(),
                            size.height());
@@ -319,7 +341,7 @@ void LayoutRun::place(const Band& band, const Scope& scope, int x, int y) {
             d.fill = item.fill;
             break;
         }
-        page.items.append(d);
+        page.items.append(std::move(d));
     }
 }
 
@@ -370,14 +392,24 @@ void LayoutRun::nextColumn(int row) {
     startPage(row);
 }
 
-Document LayoutRun::run() {
+Document LayoutRun::run(const std::shared_ptr<const Stream>& stream) {
     m_doc.page = m_page;
     m_doc.title = m_tpl.name;
-    buildStream();
-    startPage(m_stream.isEmpty() ? (m_data.rowCount() > 0 ? 0 : -1) : m_stream.first().row);
+    if (stream) {
+        m_streamData = stream;
+    } else {
+        m_building = std::make_shared<Stream>();
+        buildStream();
+        m_streamData = m_building;
+        m_building.reset();
+    }
+    const QList<Entry>& entries = m_streamData->entries;
+    const QList<GroupSpan>& groups = m_streamData->groups;
+    const QMultiHash<int, int>& groupsAt = m_streamData->groupsAt;
+    startPage(entries.isEmpty() ? (m_data.rowCount() > 0 ? 0 : -1) : entries.first().row);
     bool breakPending = false;
-    for (int i = 0; i < m_stream.size(); ++i) {
-        const Entry& e = m_stream.at(i);
+    for (int i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries.at(i);
         const bool isHeader = e.band->kind == Band::Kind::GroupHeader;
         const int columnHeight = m_bodyBottom - m_bodyTop;
         bool breakHere = breakPending && !columnEmpty();
@@ -389,13 +421,13 @@ Document LayoutRun::run() {
             breakHere = true;
         // A group kept together moves to the next page when it fits there but not here.
         if (!breakHere && !columnEmpty()) {
-            for (auto it = m_groupsAt.constFind(i); it != m_groupsAt.constEnd() && it.key() == i; ++it) {
-                const GroupSpan& g = m_groups.at(it.value());
+            for (auto it = groupsAt.constFind(i); it != groupsAt.constEnd() && it.key() == i; ++it) {
+                const GroupSpan& g = groups.at(it.value());
                 if (!m_tpl.groups.at(g.level - 1).keepTogether)
                     continue;
                 int h = 0;
                 for (int k = g.start; k < g.end; ++k)
-                    h += m_stream.at(k).height;
+                    h += entries.at(k).height;
                 if (h > remaining() && h <= columnHeight) {
                     breakHere = true;
                     break;
@@ -404,15 +436,15 @@ Document LayoutRun::run() {
         }
         // Group headers are not left at the bottom of a page without the band that follows them.
         const bool firstHeader = isHeader
-                                 && !(i > 0 && m_stream.at(i - 1).band->kind == Band::Kind::GroupHeader
-                                      && m_stream.at(i - 1).row == e.row);
+                                 && !(i > 0 && entries.at(i - 1).band->kind == Band::Kind::GroupHeader
+                                      && entries.at(i - 1).row == e.row);
         if (!breakHere && firstHeader && !columnEmpty()) {
             int h = 0;
             int k = i;
-            while (k < m_stream.size() && m_stream.at(k).band->kind == Band::Kind::GroupHeader && m_stream.at(k).row == e.row)
-                h += m_stream.at(k++).height;
-            if (k < m_stream.size())
-                h += m_stream.at(k).height;
+            while (k < entries.size() && entries.at(k).band->kind == Band::Kind::GroupHeader && entries.at(k).row == e.row)
+                h += entries.at(k++).height;
+            if (k < entries.size())
+                h += entries.at(k).height;
             if (h > remaining() && h <= columnHeight)
                 breakHere = true;
         }
@@ -420,8 +452,8 @@ Document LayoutRun::run() {
             breakHere = true;
         if (breakHere)
             nextColumn(e.row);
-        for (auto it = m_groupsAt.constFind(i); it != m_groupsAt.constEnd() && it.key() == i; ++it)
-            if (m_tpl.groups.at(m_groups.at(it.value()).level - 1).restartPageNumbers)
+        for (auto it = groupsAt.constFind(i); it != groupsAt.constEnd() && it.key() == i; ++it)
+            if (m_tpl.groups.at(groups.at(it.value()).level - 1).restartPageNumbers)
                 m_restartPages.insert(int(m_doc.pages.size()) - 1);
 
         place(*e.band, scope(e), columnX(), m_y);
@@ -431,13 +463,13 @@ Document LayoutRun::run() {
             m_headersOnlyRow = e.row;
         else
             m_headersOnlyRow = -2;
-        if (e.band->newPageAfter && i + 1 < m_stream.size())
+        if (e.band->newPageAfter && i + 1 < entries.size())
             breakPending = true;
     }
-    if (m_stream.isEmpty())
+    if (entries.isEmpty())
         m_lastRow = m_data.rowCount() > 0 ? 0 : -1;
     finishPage();
-    return m_doc;
+    return std::move(m_doc);
 }
 
 QString quote(const QString& text) {
@@ -479,7 +511,7 @@ Document Layout::run(const ReportData& data, const LayoutOptions& options) {
     for (int p = doc.pageCount() - 1; p >= 0; --p)
         numbers[p].second = p + 1 < numbers.size() && numbers.at(p + 1).first > 1 ? numbers.at(p + 1).second
                                                                                    : numbers.at(p).first;
-    return LayoutRun(data, o, numbers).run();
+    return LayoutRun(data, o, numbers).run(first.stream());
 }
 
 QString Document::dumpPage(int index) const {

@@ -24,6 +24,10 @@ struct DisplayItem {
     QString fill;
 };
 
+} // namespace kvr::report
+Q_DECLARE_TYPEINFO(kvr::report::DisplayItem, Q_RELOCATABLE_TYPE);
+namespace kvr::report {
+
 struct DisplayPage {
     QList<DisplayItem> items;
 };

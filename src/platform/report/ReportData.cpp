@@ -84,6 +84,7 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
         Loaded loaded;
         for (int c = 0; c < read.columns.size(); ++c)
             loaded.columns.insert(read.columns.at(c).toLower(), c);
+        loaded.names = read.columns;
         loaded.rows = read.rows;
         m_tables.append(loaded);
     }
@@ -218,6 +219,16 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
     }
 }
 
+int ReportData::Loaded::column(const QString& name) const {
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i) == name)
+            return i;
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 // Evaluates expressions for one scope.
 class ScopeContext : public ExpressionContext {
 public:
@@ -299,7 +310,7 @@ QVariant ReportData::value(const Scope& scope, const FieldRef& field) const {
         r = row < 0 || row >= m_rows.size() ? m_noRow.at(t) : m_rows.at(row).at(t);
     if (r < 0)
         return QVariant();
-    const int c = m_tables.at(t).columns.value(field.field.toLower(), -1);
+    const int c = m_tables.at(t).column(field.field);
     return c < 0 ? QVariant() : m_tables.at(t).rows.at(r).value(c);
 }
 

@@ -69,7 +69,10 @@ public:
 private:
     struct Loaded {
         QHash<QString, int> columns; // by lower-case name
+        QStringList names;           // as read, in column order
         QList<QVariantList> rows;
+        // The column's index, -1 when not read; looked up without building a lower-case copy.
+        int column(const QString& name) const;
     };
     QVariant placeholderValue(const Placeholder& p, const Scope& scope) const;
     QString placeholderText(const Placeholder& p, const Scope& scope) const;
