@@ -393,6 +393,14 @@ void Template::validate() const {
                                 QStringLiteral("the rows of %1 join the main table or a table joined before it").arg(t.name));
     }
     visitReferences([&](const Placeholder& p, int line) { checkKey(p, line); });
+    // Which bands print is settled before the pages are: only page bands may ask for the page.
+    for (const Band& b : bands) {
+        if (!b.showIf || b.kind == Band::Kind::PageHeader || b.kind == Band::Kind::PageFooter)
+            continue;
+        for (const Placeholder& p : b.showIf->references())
+            if (p.kind == Placeholder::Kind::PageNumber || p.kind == Placeholder::Kind::PageCount)
+                throw TemplateError(b.sourceLine, QStringLiteral("only a page band's show-if may use PageNumber or PageCount"));
+    }
     for (const Band& b : bands) {
         if (b.listTable.isEmpty())
             continue;

@@ -3,8 +3,10 @@
 #include "ReportTestData.h"
 
 #include "platform/report/Layout.h"
+#include "platform/report/ReportPainter.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -202,4 +204,54 @@ TEST(ReportFeatures, AFieldTheTableLacksIsNamedWithTheLineThatUsesIt) {
         EXPECT_EQ(e.number(), kvr::err::ItemNotFound);
         EXPECT_EQ(e.description(), QStringLiteral("Cannot find the field 'RMEETI.NOPE' (the template uses it on line 13)."));
     }
+}
+
+TEST(ReportFeatures, ExpressionFormulasSortAndGroupByTheirValue) {
+    auto data = reporttest::swims();
+    for (int distance : {200, 50, 1650, 100})
+        addSwim(*data, QStringLiteral("Adams"), QStringLiteral("Amy"), 1, distance, 6000 + distance);
+    addSwim(*data, QStringLiteral("Adams"), QStringLiteral("Amy"), 2, 100, 7000);
+    // DISTANCE is text: as a number 1650 sorts after 200, as text before it.
+    const QString body = QStringLiteral(R"TPL([formulas]
+distance := val(RMEETI.DISTANCE)
+kind := if RMEETI.DISTANCE >= 400 then 'Distance' else 'Sprint'
+[sort]
++@distance
+[group 1]
+field = @kind
+order = descending
+[group-header 1]
+height = 200
+text w=4000 field=@kind format=upper
+[detail]
+height = 200
+text w=4000 value="{RMEETI.DISTANCE} {RMEETI.STROKE}"
+)TPL");
+    EXPECT_EQ(allTexts(layout(body, data)),
+              QStringList({"SPRINT", "50 Free", "100 Free", "100 Back", "200 Free", "DISTANCE", "1650 Free"}));
+}
+
+TEST(ReportFeatures, APicturePaintsIntoItsBox) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("red.png"));
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file));
+    Document doc;
+    doc.page.paperWidth = 1440;
+    doc.page.paperHeight = 1440;
+    DisplayItem d;
+    d.kind = DisplayItem::Kind::Picture;
+    d.rect = QRect(720, 720, 720, 720); // the lower right quarter of a one-inch page
+    d.text = file;
+    doc.pages.append(DisplayPage{{d}});
+    QImage page(96, 96, QImage::Format_RGB32);
+    page.setDotsPerMeterX(int(96 / 0.0254));
+    page.setDotsPerMeterY(int(96 / 0.0254));
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    paintPage(painter, doc, 0);
+    painter.end();
+    EXPECT_EQ(page.pixelColor(72, 72), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(24, 24), QColor(Qt::white));
 }
