@@ -88,6 +88,18 @@ public:
     LayoutRun(const ReportData& data, const LayoutOptions& options, const QList<QPair<int, int>>& numbers)
         : m_data(data), m_tpl(data.tpl()), m_page(m_tpl.page), m_options(options), m_numbers(numbers) {}
 
+    // Where a page's own bands are: the rows they print and their items' places in the page.
+    struct PageBands {
+        int headerRow = -1;
+        int headerItems = 0; // the page header's items come first
+        int footerRow = -1;
+        int footerStart = 0; // the page footer's items come last, from here
+    };
+    const QList<PageBands>& pageBands() const { return m_pageBands; }
+    // The page header's and footer's items of a page laid out before, with this run's page
+    // numbers; headerCount: how many of them belong to the header.
+    QList<DisplayItem> pageItems(int page, const PageBands& bands, int* headerCount);
+
     // stream: the bands of an earlier pass, which page numbers do not change; null: built here.
     Document run(const std::shared_ptr<const Stream>& stream = nullptr);
     std::shared_ptr<const Stream> stream() const { return m_streamData; }
@@ -112,7 +124,7 @@ private:
     int remaining() const { return m_bodyBottom - m_y; }
     int columnX() const;
     PageInfo pageInfo() const {
-        const int index = int(m_doc.pages.size()) - 1;
+        const int index = m_forcedPage >= 0 ? m_forcedPage : int(m_doc.pages.size()) - 1;
         if (index >= 0 && index < m_numbers.size())
             return {m_numbers.at(index).first, m_numbers.at(index).second, m_options.printDate, m_options.printTime};
         return {index + 1, 0, m_options.printDate, m_options.printTime};
@@ -124,6 +136,8 @@ private:
     LayoutOptions m_options;
     QList<QPair<int, int>> m_numbers;
     QSet<int> m_restartPages;
+    QList<PageBands> m_pageBands;
+    int m_forcedPage = -1; // the page whose number texts print, when not the last one
     mutable QHash<QString, QSize> m_pictureSizes; // by file; an invalid size when unreadable
 
     std::shared_ptr<Stream> m_building;       // while the stream is built
@@ -357,6 +371,7 @@ void LayoutRun::startPage(int row) {
         }
     }
     m_bodyTop = m_y = y;
+    m_pageBands.append({row, int(m_doc.pages.last().items.size()), -1, 0});
     int footer = 0;
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter))
         if (band->visible)
@@ -365,7 +380,22 @@ void LayoutRun::startPage(int row) {
     m_headersOnlyRow = -2;
 }
 
+QList<DisplayItem> LayoutRun::pageItems(int page, const PageBands& bands, int* headerCount) {
+    m_doc.pages.clear();
+    m_pageBands.clear();
+    m_forcedPage = page;
+    startPage(bands.headerRow);
+    m_lastRow = bands.footerRow;
+    finishPage();
+    *headerCount = m_pageBands.last().headerItems;
+    return m_doc.pages.last().items;
+}
+
 void LayoutRun::finishPage() {
+    if (!m_pageBands.isEmpty()) {
+        m_pageBands.last().footerRow = m_lastRow;
+        m_pageBands.last().footerStart = int(m_doc.pages.last().items.size());
+    }
     int footer = 0;
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter))
         if (band->visible)
@@ -490,6 +520,46 @@ QString alignName(Qt::Alignment a) {
 
 } // namespace
 
+namespace {
+
+bool usesPage(const TextTemplate& text) {
+    return text.uses(Placeholder::Kind::PageNumber) || text.uses(Placeholder::Kind::PageCount);
+}
+
+bool usesPage(const ExpressionPtr& e) {
+    if (e)
+        for (const Placeholder& p : e->references())
+            if (p.kind == Placeholder::Kind::PageNumber || p.kind == Placeholder::Kind::PageCount)
+                return true;
+    return false;
+}
+
+// True when no band but the page header and footer can print a page number, and the page
+// header's height cannot change with one.
+bool pageBandsAloneUsePages(const Template& tpl) {
+    for (const Formula& f : tpl.formulas)
+        if (usesPage(f.value) || usesPage(f.expression))
+            return false; // a formula may be used anywhere
+    for (const Band& b : tpl.bands) {
+        if (b.kind == Band::Kind::PageFooter)
+            continue;
+        if (b.kind == Band::Kind::PageHeader) {
+            if (b.showIf || b.suppressIfEmpty || b.collapseLines)
+                return false;
+            for (const Item& item : b.items)
+                if (item.wrap)
+                    return false;
+            continue;
+        }
+        for (const Item& item : b.items)
+            if (usesPage(item.text) || usesPage(item.showIf))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 Document Layout::run(const ReportData& data, const LayoutOptions& options) {
     LayoutOptions o = options;
     if (!o.printDate.isValid())
@@ -511,7 +581,22 @@ Document Layout::run(const ReportData& data, const LayoutOptions& options) {
     for (int p = doc.pageCount() - 1; p >= 0; --p)
         numbers[p].second = p + 1 < numbers.size() && numbers.at(p + 1).first > 1 ? numbers.at(p + 1).second
                                                                                    : numbers.at(p).first;
-    return LayoutRun(data, o, numbers).run(first.stream());
+    LayoutRun second(data, o, numbers);
+    if (!pageBandsAloneUsePages(data.tpl()))
+        return second.run(first.stream());
+    // Only the page headers and footers print page numbers, and the header's height does not
+    // depend on them: the body stays as it is and only the page bands are laid out again.
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const LayoutRun::PageBands& bands = first.pageBands().at(p);
+        int headerCount = 0;
+        const QList<DisplayItem> items = second.pageItems(p, bands, &headerCount);
+        QList<DisplayItem>& page = doc.pages[p].items;
+        QList<DisplayItem> body = page.mid(bands.headerItems, bands.footerStart - bands.headerItems);
+        page = items.mid(0, headerCount);
+        page += body;
+        page += items.mid(headerCount);
+    }
+    return doc;
 }
 
 QString Document::dumpPage(int index) const {

@@ -255,3 +255,38 @@ TEST(ReportFeatures, APicturePaintsIntoItsBox) {
     EXPECT_EQ(page.pixelColor(72, 72), QColor(Qt::red));
     EXPECT_EQ(page.pixelColor(24, 24), QColor(Qt::white));
 }
+
+TEST(ReportFeatures, PageHeadersAndBodiesPrintTheRightPageNumbers) {
+    auto data = reporttest::swims();
+    for (int i = 0; i < 30; ++i)
+        addSwim(*data, QStringLiteral("Adams"), QStringLiteral("Amy"), 1, 100, 6000 + i);
+    const QString pageBands = QStringLiteral(R"TPL([page-header]
+height = 200
+text w=4000 value="{PageNumber}/{PageCount}"
+[detail]
+height = 200
+text w=2000 field=RMEETI.CONVT format=time
+%DETAIL%
+[page-footer]
+height = 200
+text w=4000 value="end of {PageNumber}"
+)TPL");
+    // Only the page bands number the pages; then also a detail line does.
+    QString headerOnly = pageBands;
+    headerOnly.replace(QStringLiteral("%DETAIL%"), QString());
+    QString withBody = pageBands;
+    withBody.replace(QStringLiteral("%DETAIL%"), QStringLiteral("text x=2000 w=2000 value=\"on {PageNumber}\""));
+    const Document a = layout(headerOnly, data);
+    const Document b = layout(withBody, data);
+    ASSERT_EQ(a.pageCount(), 3); // 13 lines a page
+    ASSERT_EQ(b.pageCount(), 3);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(a.texts(p).first(), QStringLiteral("%1/3").arg(p + 1));
+        EXPECT_EQ(a.texts(p).last(), QStringLiteral("end of %1").arg(p + 1));
+        EXPECT_EQ(b.texts(p).first(), QStringLiteral("%1/3").arg(p + 1));
+        EXPECT_EQ(b.texts(p).at(2), QStringLiteral("on %1").arg(p + 1));
+        EXPECT_EQ(b.texts(p).filter(QStringLiteral("on ")).size(), p < 2 ? 13 : 4);
+    }
+    EXPECT_EQ(a.texts(1).at(1), QStringLiteral("1:00.13"));
+    EXPECT_TRUE(a.dumpPage(2).contains(QStringLiteral("text 0,200 2000x192 left [Arial 8] \"1:00.26\"")));
+}
