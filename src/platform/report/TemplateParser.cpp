@@ -284,6 +284,8 @@ void Parser::keyLine(const QString& keyName, const QString& rawValue, bool isExp
             t.location = value;
         } else if (k == QLatin1String("join")) {
             if (value.compare(QLatin1String("one-row"), Qt::CaseInsensitive) == 0) {
+                if (t.join == TableSpec::Join::Many)
+                    error(QStringLiteral("rows = all goes with a join TABLE.FIELD = TABLE.FIELD"));
                 t.join = TableSpec::Join::OneRow;
                 return;
             }

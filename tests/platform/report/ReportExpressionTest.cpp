@@ -211,6 +211,7 @@ TEST(ReportExpression, TemplateErrorsGiveTheFileLineAndColumn) {
         {head + QStringLiteral("[table B]\njoin = B.K = A.K\nrows = all\n[table C]\njoin = C.K = B.K\n"), 7, 0,
          "a join cannot name B, whose rows are listed"},
         {head + QStringLiteral("[table B]\njoin = one-row\nrows = all\n"), 6, 0, "rows = all goes with a join"},
+        {head + QStringLiteral("[table B]\nrows = all\njoin = one-row\n"), 6, 0, "rows = all goes with a join"},
         {head + QStringLiteral("[report-header]\nheight = 1\npicture w=100 value=\"x.png\"\n"), 6, 0, "picture needs h="},
         {head + QStringLiteral("[report-header]\ncollapse-lines = maybe\n"), 5, 0, "'maybe' is not yes or no"},
         {head + QStringLiteral("[detail]\nshow-if = PageNumber > 1\n"), 4, 0, "only a page band's show-if may use PageNumber"},
