@@ -83,9 +83,86 @@ void BM_ReportLayoutAndPdf1000(benchmark::State& state) {
     }
 }
 
+// A top-times style list of 20,000 swims of one swimmer: expression formulas, items shown by
+// expression, collapsing lines and group totals on every row, laid out and written as a PDF.
+const char* kExpressionTemplate = R"TPL([report]
+name = Top Times
+font = Arial 8
+[table RMEETI]
+location = PROG/Reports/KVRReports.MDB
+[table RPTWINRV]
+location = PROG/Reports/KVRReports.MDB
+join = one-row
+[formulas]
+event := RMEETI.DISTANCE & ' ' & RMEETI.STROKE
+course := if mid(RPTWINRV.MeetLine, 1, 1) = 'A' then 'All courses' else 'One course'
+[sort]
++RMEETI.CONVT
+[group 1]
+field = @event
+[page-header]
+height = 600
+text x=0 y=0 w=10800 h=300 align=center value="{Title} - {@course}"
+text x=0 y=300 w=10800 h=300 align=center field=RPTWINRV.license
+[group-header 1]
+height = 300
+text x=0 y=60 w=6000 h=240 font=bold value="{@event}: {= count()} swims, best {= min(RMEETI.CONVT)|time}"
+[detail]
+height = 400
+collapse-lines = yes
+text x=0 y=0 w=1400 h=200 align=right field=RMEETI.CONVT format=time
+text x=1600 y=0 w=1200 h=200 field=RMEETI.MEETSTART format=date:MM/dd/yy
+text x=3000 y=0 w=4000 h=200 value="{= upper(left(RMEETI.MEET, 20))}"
+text x=7200 y=0 w=1000 h=200 value="PB" show-if="RMEETI.CONVT < 3000"
+text x=1600 y=200 w=4000 h=200 value="{= if RMEETI.INTSTROKE = 5 then 'Medley' else ''}"
+[page-footer]
+height = 240
+text x=0 y=0 w=10800 h=240 align=right value="Page {PageNumber} of {PageCount}"
+)TPL";
+
+QString writeExpressionTemplate(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("TopTimes.rpt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(kExpressionTemplate);
+    return path;
+}
+
+void BM_ReportExpressionsLayout20000(benchmark::State& state) {
+    const auto data = swims(20000);
+    QTemporaryDir dir;
+    ReportRequest r = request(data);
+    r.templatePath = writeExpressionTemplate(dir);
+    for (auto _ : state) {
+        ReportResult result;
+        auto doc = ReportRun::layout(r, &result);
+        if (!doc)
+            state.SkipWithError((result.message + QLatin1Char(' ') + result.detail).toUtf8().constData());
+        benchmark::DoNotOptimize(doc);
+    }
+}
+
+void BM_ReportExpressionsAndPdf20000(benchmark::State& state) {
+    const auto data = swims(20000);
+    QTemporaryDir dir;
+    ReportRequest r = request(data);
+    r.templatePath = writeExpressionTemplate(dir);
+    r.pdfPath = dir.filePath(QStringLiteral("bench.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        const ReportResult result = ReportRun::run(r);
+        if (!result.ok)
+            state.SkipWithError((result.message + QLatin1Char(' ') + result.detail).toUtf8().constData());
+        pages = result.pageCount;
+    }
+    state.counters["pages"] = pages;
+}
+
 } // namespace
 
 BENCHMARK(BM_ReportLayout1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportExpressionsLayout20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReportExpressionsAndPdf20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportLayoutAndPdf1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

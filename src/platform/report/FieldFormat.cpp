@@ -86,6 +86,8 @@ QString valueText(const QVariant& value) {
         return dateText(dt.date(), QStringLiteral("MM/dd/yyyy")) + QLatin1Char(' ')
                + QLocale::c().toString(dt.time(), QStringLiteral("hh:mm"));
     }
+    case QMetaType::QTime:
+        return QLocale::c().toString(value.toTime(), QStringLiteral("hh:mm"));
     default:
         return value.toString();
     }
@@ -122,6 +124,15 @@ QString formatValue(const QVariant& value, const QList<Format>& formats) {
             break;
         }
         case Format::Kind::Date: {
+            // A time of day, or a date and time, takes the pattern's time letters too.
+            if (current.typeId() == QMetaType::QTime) {
+                text = QLocale::c().toString(current.toTime(), f.pattern);
+                break;
+            }
+            if (current.typeId() == QMetaType::QDateTime && current.toDate() != kEmptyDate) {
+                text = QLocale::c().toString(current.toDateTime(), f.pattern);
+                break;
+            }
             const auto d = valueDate(current);
             text = d ? dateText(*d, f.pattern) : valueText(current);
             break;

@@ -2,6 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QImageReader>
+#include <QSet>
+#include <climits>
 #include <cmath>
 
 namespace kvr::report {
@@ -37,7 +40,33 @@ struct Entry {
     const Band* band = nullptr;
     int row = -1;
     int height = 0;
+    int listTable = -1; // a listing band: the one-to-many table and its row
+    int listRow = -1;
 };
+
+// Where each item of a band goes for one row: shown or not, how far it moves up because lines
+// above it collapsed, and the band's height.
+struct Arrangement {
+    QVector<bool> shown;
+    QVector<int> shift;
+    QVector<QString> texts; // Text and Picture items: what they print
+    int height = 0;
+};
+
+
+// The total length of the parts of the intervals that lie above y.
+int lengthAbove(const QList<QPair<int, int>>& intervals, int y) {
+    int total = 0;
+    int covered = INT_MIN;
+    for (const auto& [from, to] : intervals) { // sorted by start
+        const int start = std::max(from, covered);
+        const int end = std::min(to, y);
+        if (end > start)
+            total += end - start;
+        covered = std::max(covered, to);
+    }
+    return total;
+}
 
 // A group of rows at one level: the entries from start to end (exclusive) print it.
 struct GroupSpan {
@@ -46,37 +75,73 @@ struct GroupSpan {
     int end = 0;
 };
 
+// The stream of bands of a report and its groups; the same for every pass over the pages.
+struct Stream {
+    QList<Entry> entries;
+    QList<GroupSpan> groups;
+    QMultiHash<int, int> groupsAt; // stream position -> groups starting there
+};
+
 class LayoutRun {
 public:
-    LayoutRun(const ReportData& data, const LayoutOptions& options, int pageCount)
-        : m_data(data), m_tpl(data.tpl()), m_page(m_tpl.page), m_options(options), m_pageCount(pageCount) {}
+    // numbers: per page its number and count, from an earlier pass; empty: counted from 1.
+    LayoutRun(const ReportData& data, const LayoutOptions& options, const QList<QPair<int, int>>& numbers)
+        : m_data(data), m_tpl(data.tpl()), m_page(m_tpl.page), m_options(options), m_numbers(numbers) {}
 
-    Document run();
+    // Where a page's own bands are: the rows they print and their items' places in the page.
+    struct PageBands {
+        int headerRow = -1;
+        int headerItems = 0; // the page header's items come first
+        int footerRow = -1;
+        int footerStart = 0; // the page footer's items come last, from here
+    };
+    const QList<PageBands>& pageBands() const { return m_pageBands; }
+    // The page header's and footer's items of a page laid out before, with this run's page
+    // numbers; headerCount: how many of them belong to the header.
+    QList<DisplayItem> pageItems(int page, const PageBands& bands, int* headerCount);
+
+    // stream: the bands of an earlier pass, which page numbers do not change; null: built here.
+    Document run(const std::shared_ptr<const Stream>& stream = nullptr);
+    std::shared_ptr<const Stream> stream() const { return m_streamData; }
+    // The pages on which a group that restarts the page numbers begins.
+    const QSet<int>& restartPages() const { return m_restartPages; }
 
 private:
-    int bandHeight(const Band& band, int row) const;
-    bool printable(const Band& band, int row) const;
+    Scope scope(const Band& band, int row, int listTable = -1, int listRow = -1) const;
+    Scope scope(const Entry& e) const { return scope(*e.band, e.row, e.listTable, e.listRow); }
+    Arrangement arrange(const Band& band, const Scope& scope) const;
+    QString picturePath(const Item& item, const Scope& scope) const;
+    int bandHeight(const Band& band, const Scope& scope) const;
+    bool printable(const Band& band, const Scope& scope) const;
     void addBands(Band::Kind kind, int level, int row);
     void buildStream();
 
     void startPage(int row);
     void finishPage();
     void nextColumn(int row);
-    void place(const Band& band, int row, int x, int y);
+    void place(const Band& band, const Scope& scope, int x, int y);
     bool columnEmpty() const { return m_y == m_bodyTop; }
     int remaining() const { return m_bodyBottom - m_y; }
     int columnX() const;
-    PageInfo pageInfo() const { return {int(m_doc.pages.size()), m_pageCount, m_options.printDate}; }
+    PageInfo pageInfo() const {
+        const int index = m_forcedPage >= 0 ? m_forcedPage : int(m_doc.pages.size()) - 1;
+        if (index >= 0 && index < m_numbers.size())
+            return {m_numbers.at(index).first, m_numbers.at(index).second, m_options.printDate, m_options.printTime};
+        return {index + 1, 0, m_options.printDate, m_options.printTime};
+    }
 
     const ReportData& m_data;
     const Template& m_tpl;
     const PageSetup& m_page;
     LayoutOptions m_options;
-    int m_pageCount;
+    QList<QPair<int, int>> m_numbers;
+    QSet<int> m_restartPages;
+    QList<PageBands> m_pageBands;
+    int m_forcedPage = -1; // the page whose number texts print, when not the last one
+    mutable QHash<QString, QSize> m_pictureSizes; // by file; an invalid size when unreadable
 
-    QList<Entry> m_stream;
-    QList<GroupSpan> m_groups;
-    QMultiHash<int, int> m_groupsAt; // stream position -> groups starting there
+    std::shared_ptr<Stream> m_building;       // while the stream is built
+    std::shared_ptr<const Stream> m_streamData;
 
     Document m_doc;
     int m_column = 0;
@@ -87,21 +152,94 @@ private:
     int m_headersOnlyRow = -2; // the row whose group headers alone fill the column, else -2
 };
 
-int LayoutRun::bandHeight(const Band& band, int row) const {
-    int h = band.height;
-    for (const Item& item : band.items) {
-        if (item.kind != Item::Kind::Text || !item.wrap)
-            continue;
-        if (item.suppressIfEmpty && m_data.isBlank(item.text, row))
-            continue;
-        const int textHeight = Layout::wrappedHeight(m_data.text(item.text, row, pageInfo()), item.font, item.w);
-        h = std::max(h, item.y + std::max(item.h, textHeight));
-    }
-    return h;
+Scope LayoutRun::scope(const Band& band, int row, int listTable, int listRow) const {
+    Scope s;
+    s.row = row;
+    s.listTable = listTable;
+    s.listRow = listRow;
+    // Totals in a group's bands cover the group; elsewhere they cover the report.
+    if (band.kind == Band::Kind::GroupHeader || band.kind == Band::Kind::GroupFooter)
+        s.level = band.level;
+    s.page = pageInfo();
+    return s;
 }
 
-bool LayoutRun::printable(const Band& band, int row) const {
-    if (!band.visible)
+QString LayoutRun::picturePath(const Item& item, const Scope& scope) const {
+    const QString path = m_data.text(item.text, scope).trimmed();
+    if (path.isEmpty())
+        return QString();
+    auto it = m_pictureSizes.constFind(path);
+    if (it == m_pictureSizes.constEnd())
+        it = m_pictureSizes.insert(path, QImageReader(path).size());
+    return it->isValid() && !it->isEmpty() ? path : QString();
+}
+
+int LayoutRun::bandHeight(const Band& band, const Scope& scope) const {
+    // Only wrapping texts and collapsing lines make a band's height depend on its row.
+    bool varies = band.collapseLines;
+    for (const Item& item : band.items)
+        varies = varies || (item.kind == Item::Kind::Text && item.wrap);
+    return varies ? arrange(band, scope).height : band.height;
+}
+
+Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
+    Arrangement a;
+    const int n = int(band.items.size());
+    a.shown.resize(n);
+    a.shift.fill(0, n);
+    a.texts.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const Item& item = band.items.at(i);
+        if (!m_data.shows(item.showIf, scope))
+            continue;
+        if (item.kind == Item::Kind::Picture) {
+            a.texts[i] = picturePath(item, scope);
+            a.shown[i] = !a.texts.at(i).isEmpty();
+        } else if (item.kind == Item::Kind::Text) {
+            a.texts[i] = m_data.text(item.text, scope);
+            a.shown[i] = !(item.suppressIfEmpty && m_data.isBlank(item.text, scope));
+        } else {
+            a.shown[i] = true;
+        }
+    }
+
+    // Lines (items with the same top) whose items all print nothing give up their room.
+    QList<QPair<int, int>> collapsed;
+    if (band.collapseLines) {
+        QMap<int, QPair<int, bool>> lines; // top -> height, prints something
+        for (int i = 0; i < n; ++i) {
+            const Item& item = band.items.at(i);
+            const int h = item.kind == Item::Kind::Line ? std::abs(item.y2 - item.y) : item.h;
+            bool prints = a.shown.at(i);
+            if (prints && item.kind == Item::Kind::Text)
+                prints = !a.texts.at(i).trimmed().isEmpty() && (item.suppressIfEmpty || !m_data.isBlank(item.text, scope));
+            auto& line = lines[item.y];
+            line.first = std::max(line.first, h);
+            line.second = line.second || prints;
+        }
+        for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+            if (!it.value().second && it.value().first > 0)
+                collapsed.append({it.key(), it.key() + it.value().first});
+        for (int i = 0; i < n; ++i) {
+            const int y = band.items.at(i).y;
+            a.shift[i] = lengthAbove(collapsed, y);
+            if (!lines.value(y).second)
+                a.shown[i] = false; // a text of blank fields goes with its line
+        }
+    }
+    a.height = band.height - lengthAbove(collapsed, band.height);
+    for (int i = 0; i < n; ++i) {
+        const Item& item = band.items.at(i);
+        if (!a.shown.at(i) || item.kind != Item::Kind::Text || !item.wrap)
+            continue;
+        const int textHeight = Layout::wrappedHeight(a.texts.at(i), item.font, item.w);
+        a.height = std::max(a.height, item.y - a.shift.at(i) + std::max(item.h, textHeight));
+    }
+    return a;
+}
+
+bool LayoutRun::printable(const Band& band, const Scope& scope) const {
+    if (!band.visible || !m_data.shows(band.showIf, scope))
         return false;
     if (!band.suppressIfEmpty)
         return true;
@@ -110,16 +248,27 @@ bool LayoutRun::printable(const Band& band, int row) const {
         if (!item.text.hasData())
             continue;
         hasData = true;
-        if (!m_data.isBlank(item.text, row))
+        if (!m_data.isBlank(item.text, scope))
             return true;
     }
     return !hasData;
 }
 
 void LayoutRun::addBands(Band::Kind kind, int level, int row) {
-    for (const Band* band : m_tpl.bandsOf(kind, level))
-        if (printable(*band, row))
-            m_stream.append({band, row, bandHeight(*band, row)});
+    for (const Band* band : m_tpl.bandsOf(kind, level)) {
+        if (!band->listTable.isEmpty()) {
+            const int table = m_tpl.tableIndex(band->listTable);
+            for (int listRow : m_data.listRows(row, table)) {
+                const Scope s = scope(*band, row, table, listRow);
+                if (printable(*band, s))
+                    m_building->entries.append({band, row, bandHeight(*band, s), table, listRow});
+            }
+            continue;
+        }
+        const Scope s = scope(*band, row);
+        if (printable(*band, s))
+            m_building->entries.append({band, row, bandHeight(*band, s)});
+    }
 }
 
 void LayoutRun::buildStream() {
@@ -138,13 +287,13 @@ void LayoutRun::buildStream() {
                 }
             for (int l = levels; l >= changed; --l) {
                 addBands(Band::Kind::GroupFooter, l, r - 1);
-                m_groups[open.at(l)].end = int(m_stream.size());
+                m_building->groups[open.at(l)].end = int(m_building->entries.size());
             }
         }
         for (int l = changed; l <= levels; ++l) {
-            open[l] = int(m_groups.size());
-            m_groups.append({l, int(m_stream.size()), 0});
-            m_groupsAt.insert(int(m_stream.size()), open.at(l));
+            open[l] = int(m_building->groups.size());
+            m_building->groups.append({l, int(m_building->entries.size()), 0});
+            m_building->groupsAt.insert(int(m_building->entries.size()), open.at(l));
             addBands(Band::Kind::GroupHeader, l, r);
         }
         addBands(Band::Kind::Detail, 0, r);
@@ -152,7 +301,7 @@ void LayoutRun::buildStream() {
     if (rows > 0)
         for (int l = levels; l >= 1; --l) {
             addBands(Band::Kind::GroupFooter, l, rows - 1);
-            m_groups[open.at(l)].end = int(m_stream.size());
+            m_building->groups[open.at(l)].end = int(m_building->entries.size());
         }
     addBands(Band::Kind::ReportFooter, 0, rows > 0 ? rows - 1 : -1);
 }
@@ -163,39 +312,50 @@ int LayoutRun::columnX() const {
     return m_page.marginLeft + m_column * (width + m_page.columnGap);
 }
 
-void LayoutRun::place(const Band& band, int row, int x, int y) {
+void LayoutRun::place(const Band& band, const Scope& scope, int x, int y) {
     DisplayPage& page = m_doc.pages.last();
-    const PageInfo info = pageInfo();
-    for (const Item& item : band.items) {
+    const Arrangement a = arrange(band, scope);
+    for (int i = 0; i < band.items.size(); ++i) {
+        if (!a.shown.at(i))
+            continue;
+        const Item& item = band.items.at(i);
+        const int top = y + item.y - a.shift.at(i);
         DisplayItem d;
         switch (item.kind) {
         case Item::Kind::Text: {
-            if (item.suppressIfEmpty && m_data.isBlank(item.text, row))
-                continue;
             d.kind = DisplayItem::Kind::Text;
-            d.text = m_data.text(item.text, row, info);
+            d.text = a.texts.at(i);
             int h = item.h;
             if (item.wrap)
                 h = std::max(h, Layout::wrappedHeight(d.text, item.font, item.w));
-            d.rect = QRect(x + item.x, y + item.y, item.w, h);
+            d.rect = QRect(x + item.x, top, item.w, h);
             d.font = item.font;
             d.align = item.align;
             d.wrap = item.wrap;
             break;
         }
+        case Item::Kind::Picture: {
+            // Scaled to fit the box, keeping its proportions, centred.
+            d.kind = DisplayItem::Kind::Picture;
+            d.text = a.texts.at(i);
+            const QSize size = m_pictureSizes.value(d.text).scaled(item.w, item.h, Qt::KeepAspectRatio);
+            d.rect = QRect(x + item.x + (item.w - size.width()) / 2, top + (item.h - size.height()) / 2, size.width(),
+                           size.height());
+            break;
+        }
         case Item::Kind::Line:
             d.kind = DisplayItem::Kind::Line;
-            d.line = QLine(x + item.x, y + item.y, x + item.x2, y + item.y2);
+            d.line = QLine(x + item.x, top, x + item.x2, top + item.y2 - item.y);
             d.penWidth = item.penWidth;
             break;
         case Item::Kind::Box:
             d.kind = DisplayItem::Kind::Box;
-            d.rect = QRect(x + item.x, y + item.y, item.w, item.h);
+            d.rect = QRect(x + item.x, top, item.w, item.h);
             d.penWidth = item.penWidth;
             d.fill = item.fill;
             break;
         }
-        page.items.append(d);
+        page.items.append(std::move(d));
     }
 }
 
@@ -203,12 +363,15 @@ void LayoutRun::startPage(int row) {
     m_doc.pages.append(DisplayPage());
     m_column = 0;
     int y = m_page.marginTop;
-    for (const Band* band : m_tpl.bandsOf(Band::Kind::PageHeader))
-        if (printable(*band, row)) {
-            place(*band, row, m_page.marginLeft, y);
-            y += bandHeight(*band, row);
+    for (const Band* band : m_tpl.bandsOf(Band::Kind::PageHeader)) {
+        const Scope s = scope(*band, row);
+        if (printable(*band, s)) {
+            place(*band, s, m_page.marginLeft, y);
+            y += bandHeight(*band, s);
         }
+    }
     m_bodyTop = m_y = y;
+    m_pageBands.append({row, int(m_doc.pages.last().items.size()), -1, 0});
     int footer = 0;
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter))
         if (band->visible)
@@ -217,7 +380,22 @@ void LayoutRun::startPage(int row) {
     m_headersOnlyRow = -2;
 }
 
+QList<DisplayItem> LayoutRun::pageItems(int page, const PageBands& bands, int* headerCount) {
+    m_doc.pages.clear();
+    m_pageBands.clear();
+    m_forcedPage = page;
+    startPage(bands.headerRow);
+    m_lastRow = bands.footerRow;
+    finishPage();
+    *headerCount = m_pageBands.last().headerItems;
+    return m_doc.pages.last().items;
+}
+
 void LayoutRun::finishPage() {
+    if (!m_pageBands.isEmpty()) {
+        m_pageBands.last().footerRow = m_lastRow;
+        m_pageBands.last().footerStart = int(m_doc.pages.last().items.size());
+    }
     int footer = 0;
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter))
         if (band->visible)
@@ -226,8 +404,9 @@ void LayoutRun::finishPage() {
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter)) {
         if (!band->visible)
             continue;
-        if (printable(*band, m_lastRow))
-            place(*band, m_lastRow, m_page.marginLeft, y);
+        const Scope s = scope(*band, m_lastRow);
+        if (printable(*band, s))
+            place(*band, s, m_page.marginLeft, y);
         y += band->height;
     }
 }
@@ -243,14 +422,24 @@ void LayoutRun::nextColumn(int row) {
     startPage(row);
 }
 
-Document LayoutRun::run() {
+Document LayoutRun::run(const std::shared_ptr<const Stream>& stream) {
     m_doc.page = m_page;
     m_doc.title = m_tpl.name;
-    buildStream();
-    startPage(m_stream.isEmpty() ? (m_data.rowCount() > 0 ? 0 : -1) : m_stream.first().row);
+    if (stream) {
+        m_streamData = stream;
+    } else {
+        m_building = std::make_shared<Stream>();
+        buildStream();
+        m_streamData = m_building;
+        m_building.reset();
+    }
+    const QList<Entry>& entries = m_streamData->entries;
+    const QList<GroupSpan>& groups = m_streamData->groups;
+    const QMultiHash<int, int>& groupsAt = m_streamData->groupsAt;
+    startPage(entries.isEmpty() ? (m_data.rowCount() > 0 ? 0 : -1) : entries.first().row);
     bool breakPending = false;
-    for (int i = 0; i < m_stream.size(); ++i) {
-        const Entry& e = m_stream.at(i);
+    for (int i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries.at(i);
         const bool isHeader = e.band->kind == Band::Kind::GroupHeader;
         const int columnHeight = m_bodyBottom - m_bodyTop;
         bool breakHere = breakPending && !columnEmpty();
@@ -262,13 +451,13 @@ Document LayoutRun::run() {
             breakHere = true;
         // A group kept together moves to the next page when it fits there but not here.
         if (!breakHere && !columnEmpty()) {
-            for (auto it = m_groupsAt.constFind(i); it != m_groupsAt.constEnd() && it.key() == i; ++it) {
-                const GroupSpan& g = m_groups.at(it.value());
+            for (auto it = groupsAt.constFind(i); it != groupsAt.constEnd() && it.key() == i; ++it) {
+                const GroupSpan& g = groups.at(it.value());
                 if (!m_tpl.groups.at(g.level - 1).keepTogether)
                     continue;
                 int h = 0;
                 for (int k = g.start; k < g.end; ++k)
-                    h += m_stream.at(k).height;
+                    h += entries.at(k).height;
                 if (h > remaining() && h <= columnHeight) {
                     breakHere = true;
                     break;
@@ -277,15 +466,15 @@ Document LayoutRun::run() {
         }
         // Group headers are not left at the bottom of a page without the band that follows them.
         const bool firstHeader = isHeader
-                                 && !(i > 0 && m_stream.at(i - 1).band->kind == Band::Kind::GroupHeader
-                                      && m_stream.at(i - 1).row == e.row);
+                                 && !(i > 0 && entries.at(i - 1).band->kind == Band::Kind::GroupHeader
+                                      && entries.at(i - 1).row == e.row);
         if (!breakHere && firstHeader && !columnEmpty()) {
             int h = 0;
             int k = i;
-            while (k < m_stream.size() && m_stream.at(k).band->kind == Band::Kind::GroupHeader && m_stream.at(k).row == e.row)
-                h += m_stream.at(k++).height;
-            if (k < m_stream.size())
-                h += m_stream.at(k).height;
+            while (k < entries.size() && entries.at(k).band->kind == Band::Kind::GroupHeader && entries.at(k).row == e.row)
+                h += entries.at(k++).height;
+            if (k < entries.size())
+                h += entries.at(k).height;
             if (h > remaining() && h <= columnHeight)
                 breakHere = true;
         }
@@ -293,21 +482,24 @@ Document LayoutRun::run() {
             breakHere = true;
         if (breakHere)
             nextColumn(e.row);
+        for (auto it = groupsAt.constFind(i); it != groupsAt.constEnd() && it.key() == i; ++it)
+            if (m_tpl.groups.at(groups.at(it.value()).level - 1).restartPageNumbers)
+                m_restartPages.insert(int(m_doc.pages.size()) - 1);
 
-        place(*e.band, e.row, columnX(), m_y);
+        place(*e.band, scope(e), columnX(), m_y);
         m_y += e.height;
         m_lastRow = e.row;
         if (isHeader && (m_headersOnlyRow == e.row || m_y - e.height == m_bodyTop))
             m_headersOnlyRow = e.row;
         else
             m_headersOnlyRow = -2;
-        if (e.band->newPageAfter && i + 1 < m_stream.size())
+        if (e.band->newPageAfter && i + 1 < entries.size())
             breakPending = true;
     }
-    if (m_stream.isEmpty())
+    if (entries.isEmpty())
         m_lastRow = m_data.rowCount() > 0 ? 0 : -1;
     finishPage();
-    return m_doc;
+    return std::move(m_doc);
 }
 
 QString quote(const QString& text) {
@@ -328,14 +520,82 @@ QString alignName(Qt::Alignment a) {
 
 } // namespace
 
+namespace {
+
+bool usesPage(const TextTemplate& text) {
+    return text.uses(Placeholder::Kind::PageNumber) || text.uses(Placeholder::Kind::PageCount);
+}
+
+bool usesPage(const ExpressionPtr& e) {
+    if (e)
+        for (const Placeholder& p : e->references())
+            if (p.kind == Placeholder::Kind::PageNumber || p.kind == Placeholder::Kind::PageCount)
+                return true;
+    return false;
+}
+
+// True when no band but the page header and footer can print a page number, and the page
+// header's height cannot change with one.
+bool pageBandsAloneUsePages(const Template& tpl) {
+    for (const Formula& f : tpl.formulas)
+        if (usesPage(f.value) || usesPage(f.expression))
+            return false; // a formula may be used anywhere
+    for (const Band& b : tpl.bands) {
+        if (b.kind == Band::Kind::PageFooter)
+            continue;
+        if (b.kind == Band::Kind::PageHeader) {
+            if (b.showIf || b.suppressIfEmpty || b.collapseLines)
+                return false;
+            for (const Item& item : b.items)
+                if (item.wrap)
+                    return false;
+            continue;
+        }
+        for (const Item& item : b.items)
+            if (usesPage(item.text) || usesPage(item.showIf))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 Document Layout::run(const ReportData& data, const LayoutOptions& options) {
     LayoutOptions o = options;
     if (!o.printDate.isValid())
         o.printDate = QDate::currentDate();
-    Document doc = LayoutRun(data, o, 0).run();
-    // Texts do not change the pagination, so a second pass can print the page count.
-    if (data.tpl().usesPlaceholder(Placeholder::Kind::PageCount))
-        doc = LayoutRun(data, o, doc.pageCount()).run();
+    if (!o.printTime.isValid())
+        o.printTime = QTime::currentTime();
+    LayoutRun first(data, o, {});
+    Document doc = first.run();
+    // Page numbers and counts do not change the pagination, so a second pass can print them once
+    // the pages are known.
+    bool restarts = false;
+    for (const Group& g : data.tpl().groups)
+        restarts = restarts || g.restartPageNumbers;
+    if (!restarts && !data.tpl().usesPlaceholder(Placeholder::Kind::PageCount))
+        return doc;
+    QList<QPair<int, int>> numbers;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        numbers.append({p > 0 && restarts && first.restartPages().contains(p) ? 1 : (p > 0 ? numbers.last().first + 1 : 1), 0});
+    for (int p = doc.pageCount() - 1; p >= 0; --p)
+        numbers[p].second = p + 1 < numbers.size() && numbers.at(p + 1).first > 1 ? numbers.at(p + 1).second
+                                                                                   : numbers.at(p).first;
+    LayoutRun second(data, o, numbers);
+    if (!pageBandsAloneUsePages(data.tpl()))
+        return second.run(first.stream());
+    // Only the page headers and footers print page numbers, and the header's height does not
+    // depend on them: the body stays as it is and only the page bands are laid out again.
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const LayoutRun::PageBands& bands = first.pageBands().at(p);
+        int headerCount = 0;
+        const QList<DisplayItem> items = second.pageItems(p, bands, &headerCount);
+        QList<DisplayItem>& page = doc.pages[p].items;
+        QList<DisplayItem> body = page.mid(bands.headerItems, bands.footerStart - bands.headerItems);
+        page = items.mid(0, headerCount);
+        page += body;
+        page += items.mid(headerCount);
+    }
     return doc;
 }
 
@@ -359,6 +619,14 @@ QString Document::dumpPage(int index) const {
                        .arg(d.line.x2())
                        .arg(d.line.y2())
                        .arg(d.penWidth);
+            break;
+        case DisplayItem::Kind::Picture:
+            out += QStringLiteral("  picture %1,%2 %3x%4 %5\n")
+                       .arg(d.rect.x())
+                       .arg(d.rect.y())
+                       .arg(d.rect.width())
+                       .arg(d.rect.height())
+                       .arg(quote(d.text));
             break;
         case DisplayItem::Kind::Box:
             out += QStringLiteral("  box %1,%2 %3x%4 w%5%6\n")

@@ -12,17 +12,21 @@ namespace kvr::report {
 
 // One thing to paint, in twips from the page's top-left corner.
 struct DisplayItem {
-    enum class Kind { Text, Line, Box };
+    enum class Kind { Text, Line, Box, Picture };
     Kind kind = Kind::Text;
-    QRect rect;    // Text, Box
+    QRect rect;    // Text, Box; Picture: the image scaled into its box, centred
     QLine line;    // Line
-    QString text;
+    QString text;  // Text; Picture: the image file
     FontSpec font;
     Qt::Alignment align = Qt::AlignLeft;
     bool wrap = false;
     int penWidth = 0;
     QString fill;
 };
+
+} // namespace kvr::report
+Q_DECLARE_TYPEINFO(kvr::report::DisplayItem, Q_RELOCATABLE_TYPE);
+namespace kvr::report {
 
 struct DisplayPage {
     QList<DisplayItem> items;
@@ -36,7 +40,7 @@ struct Document {
 
     int pageCount() const { return int(pages.size()); }
     // One line per item, for tests: text x,y wxh align [font] "text" / line x1,y1-x2,y2 wN /
-    // box x,y wxh wN fill #rrggbb.
+    // box x,y wxh wN fill #rrggbb / picture x,y wxh "file".
     QString dump() const;
     QString dumpPage(int index) const;
     QStringList texts(int index) const; // the texts of a page in painting order
@@ -44,6 +48,7 @@ struct Document {
 
 struct LayoutOptions {
     QDate printDate; // the date {PrintDate} prints; today when not set
+    QTime printTime; // the time {PrintTime} prints; now when not set
 };
 
 // Lays a report out into pages: the page header at the top and the page footer at the bottom of

@@ -34,16 +34,10 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
                 return;
         columns[t].append(f.field);
     };
-    auto useText = [&](const TextTemplate& text) {
-        for (const TextTemplate::Segment& s : text.segments())
-            if (s.placeholder && s.placeholder->kind == Placeholder::Kind::Field)
-                use(s.placeholder->field);
-    };
-    for (const Band& b : m_tpl.bands)
-        for (const Item& item : b.items)
-            useText(item.text);
-    for (const Formula& f : m_tpl.formulas)
-        useText(f.value);
+    m_tpl.visitReferences([&](const Placeholder& p, int) {
+        if (p.kind == Placeholder::Kind::Field)
+            use(p.field);
+    });
     for (const SortField& s : m_tpl.sort)
         if (s.key.kind == Placeholder::Kind::Field)
             use(s.key.field);
@@ -51,7 +45,7 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
         if (g.key && g.key->kind == Placeholder::Kind::Field)
             use(g.key->field);
     for (const TableSpec& t : m_tpl.tables)
-        if (t.join == TableSpec::Join::Lookup) {
+        if (t.join == TableSpec::Join::Lookup || t.join == TableSpec::Join::Many) {
             use(t.key);
             use(t.other);
         }
@@ -62,25 +56,56 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
         if (!source)
             throw kvr::Error(kvr::err::GeneralDatabase,
                              QStringLiteral("No database is open for the table '%1'.").arg(spec.name));
-        const ReportTable read = source->readTable(spec.name, columns.at(i));
+        ReportTable read;
+        try {
+            read = source->readTable(spec.name, columns.at(i));
+        } catch (const kvr::Error& e) {
+            if (e.number() != kvr::err::ItemNotFound)
+                throw;
+            // Name the column the template asks for and where.
+            for (const QString& c : columns.at(i)) {
+                try {
+                    source->readTable(spec.name, {c});
+                } catch (const kvr::Error& one) {
+                    if (one.number() != kvr::err::ItemNotFound)
+                        throw;
+                    const FieldRef f{spec.name, c};
+                    const int line = m_tpl.lineUsing(f);
+                    const QString where = m_tpl.file.isEmpty() ? QStringLiteral("the template") : m_tpl.file;
+                    throw kvr::Error(kvr::err::ItemNotFound,
+                                     line > 0 ? QStringLiteral("Cannot find the field '%1' (%2 uses it on line %3).")
+                                                    .arg(f.toString(), where)
+                                                    .arg(line)
+                                              : QStringLiteral("Cannot find the field '%1' (%2 uses it).").arg(f.toString(), where));
+                }
+            }
+            throw;
+        }
         Loaded loaded;
         for (int c = 0; c < read.columns.size(); ++c)
             loaded.columns.insert(read.columns.at(c).toLower(), c);
+        loaded.names = read.columns;
         loaded.rows = read.rows;
         m_tables.append(loaded);
     }
 
     // Lookup joins: the first row of the joined table whose key equals the other table's column.
+    // One-to-many tables also keep all their rows by key, for the bands that list them.
     QList<QHash<QString, int>> lookups(m_tpl.tables.size());
+    m_many.resize(m_tpl.tables.size());
     for (int i = 0; i < m_tpl.tables.size(); ++i) {
         const TableSpec& spec = m_tpl.tables.at(i);
-        if (spec.join != TableSpec::Join::Lookup)
+        if (spec.join != TableSpec::Join::Lookup && spec.join != TableSpec::Join::Many)
             continue;
         const int col = m_tables.at(i).columns.value(spec.key.field.toLower());
         for (int r = 0; r < m_tables.at(i).rows.size(); ++r) {
             const QString key = joinKey(m_tables.at(i).rows.at(r).value(col));
-            if (!key.isEmpty() && !lookups.at(i).contains(key))
+            if (key.isEmpty())
+                continue;
+            if (!lookups.at(i).contains(key))
                 lookups[i].insert(key, r);
+            if (spec.join == TableSpec::Join::Many)
+                m_many[i][key].append(r);
         }
     }
     auto joinRows = [&](int mainRow) {
@@ -94,7 +119,8 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
             case TableSpec::Join::OneRow:
                 rows[i] = m_tables.at(i).rows.isEmpty() ? -1 : 0;
                 break;
-            case TableSpec::Join::Lookup: {
+            case TableSpec::Join::Lookup:
+            case TableSpec::Join::Many: {
                 const int other = m_tpl.tableIndex(spec.other.table);
                 const int otherRow = rows.at(other);
                 if (otherRow < 0)
@@ -173,64 +199,227 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
     }
     m_rows = rows;
     m_groupKeys = groupKeys;
+
+    // The rows each group spans, for totals.
+    for (int l = 1; l <= levels; ++l) {
+        QVector<int> first(count), last(count);
+        int start = 0;
+        for (int r = 0; r < count; ++r) {
+            if (r > 0 && !sameGroup(l, r - 1, r)) {
+                for (int k = start; k < r; ++k)
+                    last[k] = r - 1;
+                start = r;
+            }
+            first[r] = start;
+        }
+        for (int k = start; k < count; ++k)
+            last[k] = count - 1;
+        m_groupFirst.append(first);
+        m_groupLast.append(last);
+    }
 }
 
+int ReportData::Loaded::column(const QString& name) const {
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i) == name)
+            return i;
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// Evaluates expressions for one scope.
+class ScopeContext : public ExpressionContext {
+public:
+    ScopeContext(const ReportData& data, const Scope& scope) : m_data(data), m_scope(scope) {}
+    QVariant field(const FieldRef& field) const override { return m_data.value(m_scope, field); }
+    QVariant formula(const QString& name) const override { return m_data.formulaValue(name, m_scope); }
+    QVariant builtin(int kind) const override {
+        Placeholder p;
+        p.kind = Placeholder::Kind(kind);
+        return m_data.placeholderValue(p, m_scope);
+    }
+    QVariant aggregate(Aggregate kind, const RowFunction& argument) const override {
+        if (m_data.rowCount() == 0 || m_scope.row < 0 || m_scope.row >= m_data.rowCount())
+            return kind == Aggregate::Count ? QVariant(0.0) : QVariant();
+        const QPair<int, int> rows = m_data.groupRows(m_scope.level, m_scope.row);
+        double count = 0;
+        double sum = 0;
+        bool any = false;
+        QVariant best;
+        for (int r = rows.first; r <= rows.second; ++r) {
+            Scope s = m_scope;
+            s.row = r;
+            s.listTable = s.listRow = -1;
+            if (!argument) {
+                ++count;
+                continue;
+            }
+            const QVariant v = argument(ScopeContext(m_data, s));
+            if (v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+                continue;
+            ++count;
+            switch (kind) {
+            case Aggregate::Count: break;
+            case Aggregate::Sum: {
+                bool ok = false;
+                const double d = v.toDouble(&ok);
+                if (ok) {
+                    sum += d;
+                    any = true;
+                }
+                break;
+            }
+            case Aggregate::Min:
+            case Aggregate::Max: {
+                const int c = best.isValid() ? compareValues(v, best) : 0;
+                if (!best.isValid() || (kind == Aggregate::Min ? c < 0 : c > 0))
+                    best = v;
+                break;
+            }
+            }
+        }
+        switch (kind) {
+        case Aggregate::Count: return count;
+        case Aggregate::Sum: return any ? QVariant(sum) : QVariant();
+        default: return best;
+        }
+    }
+
+private:
+    const ReportData& m_data;
+    const Scope& m_scope;
+};
+
 QVariant ReportData::value(int row, const FieldRef& field) const {
+    Scope s;
+    s.row = row;
+    return value(s, field);
+}
+
+QVariant ReportData::value(const Scope& scope, const FieldRef& field) const {
     const int t = m_tpl.tableIndex(field.table);
     if (t < 0)
         return QVariant();
-    const int r = row < 0 || row >= m_rows.size() ? m_noRow.at(t) : m_rows.at(row).at(t);
+    const int row = scope.row;
+    int r;
+    if (t == scope.listTable && scope.listRow >= 0)
+        r = scope.listRow;
+    else
+        r = row < 0 || row >= m_rows.size() ? m_noRow.at(t) : m_rows.at(row).at(t);
     if (r < 0)
         return QVariant();
-    const int c = m_tables.at(t).columns.value(field.field.toLower(), -1);
+    const int c = m_tables.at(t).column(field.field);
     return c < 0 ? QVariant() : m_tables.at(t).rows.at(r).value(c);
 }
 
 QString ReportData::formulaText(const QString& name, int row, const PageInfo& page) const {
+    Scope s;
+    s.row = row;
+    s.page = page;
+    return valueText(formulaValue(name, s));
+}
+
+QVariant ReportData::formulaValue(const QString& name, const Scope& scope) const {
     const QString key = name.toLower();
     auto it = m_formulaValues.constFind(key);
     if (it != m_formulaValues.constEnd())
         return it.value();
     const Formula* f = m_tpl.formula(name);
-    return f ? text(f->value, row, page) : QString();
+    if (!f)
+        return QVariant();
+    if (f->expression)
+        return evaluate(*f->expression, scope);
+    return text(f->value, scope);
 }
 
 QVariant ReportData::keyValue(int row, const KeyRef& key) const {
-    return placeholderValue(key, row, PageInfo());
+    Scope s;
+    s.row = row;
+    return placeholderValue(key, s);
 }
 
-QVariant ReportData::placeholderValue(const Placeholder& p, int row, const PageInfo& page) const {
+QVariant ReportData::evaluate(const Expression& expression, const Scope& scope) const {
+    return expression.evaluate(ScopeContext(*this, scope));
+}
+
+bool ReportData::shows(const ExpressionPtr& condition, const Scope& scope) const {
+    return !condition || Expression::truth(evaluate(*condition, scope));
+}
+
+QVariant ReportData::placeholderValue(const Placeholder& p, const Scope& scope) const {
+    const PageInfo& page = scope.page;
     switch (p.kind) {
-    case Placeholder::Kind::Field: return value(row, p.field);
-    case Placeholder::Kind::Formula: return formulaText(p.formula, row, page);
+    case Placeholder::Kind::Field: return value(scope, p.field);
+    case Placeholder::Kind::Formula: return formulaValue(p.formula, scope);
     case Placeholder::Kind::PageNumber: return page.number;
     case Placeholder::Kind::PageCount: return page.count;
     case Placeholder::Kind::PrintDate: return page.printDate.isValid() ? page.printDate : QDate::currentDate();
+    case Placeholder::Kind::PrintTime: return page.printTime.isValid() ? page.printTime : QTime::currentTime();
+    case Placeholder::Kind::Title: return m_tpl.name;
+    case Placeholder::Kind::Expression: return p.expression ? evaluate(*p.expression, scope) : QVariant();
     }
     return QVariant();
 }
 
-QString ReportData::placeholderText(const Placeholder& p, int row, const PageInfo& page) const {
-    return formatValue(placeholderValue(p, row, page), p.formats);
+QString ReportData::placeholderText(const Placeholder& p, const Scope& scope) const {
+    return formatValue(placeholderValue(p, scope), p.formats);
 }
 
 QString ReportData::text(const TextTemplate& text, int row, const PageInfo& page) const {
+    Scope s;
+    s.row = row;
+    s.page = page;
+    return this->text(text, s);
+}
+
+QString ReportData::text(const TextTemplate& text, const Scope& scope) const {
     QString out;
     for (const TextTemplate::Segment& s : text.segments())
-        out += s.placeholder ? placeholderText(*s.placeholder, row, page) : s.literal;
+        out += s.placeholder ? placeholderText(*s.placeholder, scope) : s.literal;
     return out;
 }
 
 bool ReportData::isBlank(const TextTemplate& text, int row) const {
+    Scope s;
+    s.row = row;
+    return isBlank(text, s);
+}
+
+bool ReportData::isBlank(const TextTemplate& text, const Scope& scope) const {
     bool hasData = false;
     for (const TextTemplate::Segment& s : text.segments()) {
         if (!s.placeholder || !s.placeholder->isData())
             continue;
         hasData = true;
-        if (!placeholderText(*s.placeholder, row, PageInfo()).trimmed().isEmpty())
+        if (!placeholderText(*s.placeholder, scope).trimmed().isEmpty())
             return false;
     }
     return hasData;
+}
+
+QPair<int, int> ReportData::groupRows(int level, int row) const {
+    if (row < 0 || row >= rowCount())
+        return {0, -1};
+    if (level <= 0 || level > m_groupFirst.size())
+        return {0, rowCount() - 1};
+    return {m_groupFirst.at(level - 1).at(row), m_groupLast.at(level - 1).at(row)};
+}
+
+QVector<int> ReportData::listRows(int row, int table) const {
+    if (row < 0 || row >= rowCount() || table < 0 || table >= m_tpl.tables.size())
+        return {};
+    const TableSpec& spec = m_tpl.tables.at(table);
+    if (spec.join != TableSpec::Join::Many)
+        return {};
+    const int other = m_tpl.tableIndex(spec.other.table);
+    const int otherRow = m_rows.at(row).at(other);
+    if (otherRow < 0)
+        return {};
+    const int col = m_tables.at(other).columns.value(spec.other.field.toLower());
+    const QString key = joinKey(m_tables.at(other).rows.at(otherRow).value(col));
+    return key.isEmpty() ? QVector<int>() : m_many.at(table).value(key);
 }
 
 bool ReportData::sameGroup(int level, int a, int b) const {

@@ -4,6 +4,8 @@
 #include "platform/report/Template.h"
 
 #include <QDate>
+#include <QPair>
+#include <QTime>
 #include <QMap>
 #include <QVector>
 
@@ -14,15 +16,27 @@ struct PageInfo {
     int number = 0;
     int count = 0;
     QDate printDate;
+    QTime printTime;
+};
+
+// Where a text or an expression is evaluated: the printed row (-1: no row), the row of a listed
+// one-to-many table (a [detail] band with list =), the group level whose rows totals cover (0: all
+// rows) and the page.
+struct Scope {
+    int row = -1;
+    int listTable = -1;
+    int listRow = -1;
+    int level = 0;
+    PageInfo page;
 };
 
 // The rows of a report: the main table's rows with the rows of the joined tables, sorted by the
-// group keys and the sort fields, with the values of the template's texts.
+// group keys and the sort fields, with the values of the template's texts and expressions.
 class ReportData {
 public:
     // Reads every table of the template through the resolver. formulaValues (by name, any case)
     // replace the template's formulas of those names. Throws kvr::Error when a table or column
-    // cannot be read.
+    // cannot be read; a missing column is named with the template line that uses it.
     ReportData(Template tpl, const TableResolver& resolver, const QMap<QString, QString>& formulaValues = {});
 
     const Template& tpl() const { return m_tpl; }
@@ -31,21 +45,38 @@ public:
     // row is a position in printing order; -1 stands for "no row", where only one-row tables
     // have values.
     QVariant value(int row, const FieldRef& field) const;
+    QVariant value(const Scope& scope, const FieldRef& field) const;
     QVariant keyValue(int row, const KeyRef& key) const;
     QString formulaText(const QString& name, int row, const PageInfo& page = {}) const;
+    QVariant formulaValue(const QString& name, const Scope& scope) const;
     QString text(const TextTemplate& text, int row, const PageInfo& page = {}) const;
-    // True when the text has fields or formulas and all of them print as blanks.
+    QString text(const TextTemplate& text, const Scope& scope) const;
+    QVariant evaluate(const Expression& expression, const Scope& scope) const;
+    // True without an expression, else when the expression's value is true.
+    bool shows(const ExpressionPtr& condition, const Scope& scope) const;
+    // True when the text has fields, formulas or expressions and all of them print as blanks.
     bool isBlank(const TextTemplate& text, int row) const;
+    bool isBlank(const TextTemplate& text, const Scope& scope) const;
     // True when rows a and b belong to the same group at this level (1 = outermost) and above.
     bool sameGroup(int level, int a, int b) const;
+    // The first and last row of the group at this level that holds the row; level 0: all rows.
+    QPair<int, int> groupRows(int level, int row) const;
+    // The rows of a one-to-many table that go with a printed row, in the table's order.
+    QVector<int> listRows(int row, int table) const;
+    // The run's title: the template's name as the run set it.
+    const QString& title() const { return m_tpl.name; }
 
 private:
     struct Loaded {
         QHash<QString, int> columns; // by lower-case name
+        QStringList names;           // as read, in column order
         QList<QVariantList> rows;
+        // The column's index, -1 when not read; looked up without building a lower-case copy.
+        int column(const QString& name) const;
     };
-    QVariant placeholderValue(const Placeholder& p, int row, const PageInfo& page) const;
-    QString placeholderText(const Placeholder& p, int row, const PageInfo& page) const;
+    QVariant placeholderValue(const Placeholder& p, const Scope& scope) const;
+    QString placeholderText(const Placeholder& p, const Scope& scope) const;
+    friend class ScopeContext;
 
     Template m_tpl;
     QMap<QString, QString> m_formulaValues; // by lower-case name
@@ -53,6 +84,9 @@ private:
     QList<QVector<int>> m_rows;             // per printed row: the row of each table, -1 when none
     QVector<int> m_noRow;                   // the rows used where there is no row
     QList<QVariantList> m_groupKeys;        // per printed row: the key of each group level
+    QList<QVector<int>> m_groupFirst;       // per group level - 1, per row: the group's first row
+    QList<QVector<int>> m_groupLast;        // ... and its last
+    QList<QHash<QString, QVector<int>>> m_many; // per one-to-many table: its rows by join key
 };
 
 } // namespace kvr::report

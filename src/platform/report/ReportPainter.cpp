@@ -1,6 +1,7 @@
 #include "platform/report/ReportPainter.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -54,6 +55,12 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex) {
             pen.setWidthF(std::max(d.penWidth * sx, 0.5));
             painter.setPen(pen);
             painter.drawLine(QPointF(d.line.x1() * sx, d.line.y1() * sy), QPointF(d.line.x2() * sx, d.line.y2() * sy));
+            break;
+        }
+        case DisplayItem::Kind::Picture: {
+            const QImage image(d.text);
+            if (!image.isNull())
+                painter.drawImage(rect(d.rect), image);
             break;
         }
         case DisplayItem::Kind::Box: {

@@ -26,6 +26,9 @@ std::optional<Document> ReportRun::layout(const ReportRequest& request, ReportRe
     std::optional<Template> tpl;
     try {
         tpl = Template::load(request.templatePath);
+    } catch (const TemplateError& e) {
+        failed(result, QStringLiteral("Error in Print Engine"), e.description());
+        return std::nullopt;
     } catch (const kvr::Error& e) {
         failed(result, QStringLiteral("Error in Print Engine"),
                QFileInfo(request.templatePath).fileName() + QStringLiteral(": ") + e.description());
@@ -38,6 +41,7 @@ std::optional<Document> ReportRun::layout(const ReportRequest& request, ReportRe
         const ReportData data(std::move(*tpl), request.resolver, request.formulas);
         LayoutOptions options;
         options.printDate = request.printDate;
+        options.printTime = request.printTime;
         Document doc = Layout::run(data, options);
         result->pageCount = doc.pageCount();
         return doc;

@@ -27,6 +27,7 @@ struct ReportRequest {
     RunSettings settings;
     QMap<QString, QString> formulas; // {@name} values by name
     QDate printDate;                 // {PrintDate}; today when not set
+    QTime printTime;                 // {PrintTime}; now when not set
     TableResolver resolver;          // where each table of the template is read from
     QWidget* previewParent = nullptr;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/base/Error.h"
+#include "platform/report/Expression.h"
 
 #include <QList>
 #include <QMap>
+#include <functional>
 #include <QString>
 #include <Qt>
 #include <optional>
@@ -28,14 +30,19 @@ struct Format {
     int decimals = 0; // Number
 };
 
-// "{...}" inside a text: a table column, a formula, or a value the layout supplies.
+// Reads one format: "time", "date:MM/dd/yy", ... Throws kvr::Error (SyntaxError).
+Format parseFormat(const QString& text);
+
+// "{...}" inside a text: a table column, a formula, an expression "{= ...}", or a value the layout
+// supplies.
 struct Placeholder {
-    enum class Kind { Field, Formula, PageNumber, PageCount, PrintDate };
+    enum class Kind { Field, Formula, PageNumber, PageCount, PrintDate, PrintTime, Title, Expression };
     Kind kind = Kind::Field;
     FieldRef field;  // Field
     QString formula; // Formula: its name as written
+    ExpressionPtr expression; // Expression
     QList<Format> formats;
-    bool isData() const { return kind == Kind::Field || kind == Kind::Formula; }
+    bool isData() const { return kind == Kind::Field || kind == Kind::Formula || kind == Kind::Expression; }
     QString toString() const; // as written in a template, without the formats
 };
 
@@ -47,12 +54,13 @@ public:
         std::optional<Placeholder> placeholder;
     };
     // Throws kvr::Error (SyntaxError) with the problem; the parser adds the line number.
+    // An ExpressionError inside "{= ...}" gives the column within the text.
     static TextTemplate parse(const QString& text);
     static TextTemplate literal(const QString& text);
 
     const QList<Segment>& segments() const { return m_segments; }
     bool hasData() const; // holds a field or formula placeholder
-    bool uses(Placeholder::Kind kind) const;
+    bool uses(Placeholder::Kind kind) const; // also through the expressions it holds
     bool isEmpty() const { return m_segments.isEmpty(); }
 
 private:
@@ -72,16 +80,17 @@ struct FontSpec {
 
 // A printed element of a band, placed relative to the band's top-left corner.
 struct Item {
-    enum class Kind { Text, Line, Box };
+    enum class Kind { Text, Line, Box, Picture };
     Kind kind = Kind::Text;
     int sourceLine = 0;
+    ExpressionPtr showIf; // printed only when true; none: always
     int x = 0, y = 0, w = 0, h = 0; // Text and Box; Line: from (x, y) to (x2, y2)
     int x2 = 0, y2 = 0;
-    TextTemplate text;
+    TextTemplate text; // Text: what it prints; Picture: the image file's path
     FontSpec font;
     Qt::Alignment align = Qt::AlignLeft;
     bool wrap = false;            // Text: break into lines at the width; the band grows to fit
-    bool suppressIfEmpty = false; // Text: not printed when its fields and formulas are all empty
+    bool suppressIfEmpty = false; // Text, Picture: not printed when its fields and formulas are all empty
     int penWidth = 15;            // Line and Box border, twips; 0 = no border
     QString fill;                 // Box: "#rrggbb" or empty
 };
@@ -96,6 +105,9 @@ struct Band {
     bool suppressIfEmpty = false; // left out when all its fields and formulas are empty
     bool newPageBefore = false;
     bool newPageAfter = false;
+    ExpressionPtr showIf;      // printed only when true; none: always
+    bool collapseLines = false; // a line of items that all print nothing gives up its room
+    QString listTable;          // Detail: printed once per row of this one-to-many table
     QList<Item> items;
 };
 
@@ -117,15 +129,16 @@ struct Group {
     std::optional<KeyRef> key; // without one the level never changes (a run may set it)
     Order order = Order::Ascending;
     bool keepTogether = false; // start the group on a new page when it fits there but not here
+    bool restartPageNumbers = false; // page numbers and counts start again with each group
     int sourceLine = 0;
 };
 
 struct TableSpec {
-    enum class Join { Main, Lookup, OneRow };
+    enum class Join { Main, Lookup, OneRow, Many };
     QString name;
     QString location; // where the table was designed; decides the database it is read from
     Join join = Join::Main;
-    FieldRef key;     // Lookup: this table's column ...
+    FieldRef key;     // Lookup, Many: this table's column ...
     FieldRef other;   // ... equal to this column of a table listed before it
     int sourceLine = 0;
     // True when the location lies in a folder named PROG (any case): the reports database.
@@ -135,6 +148,7 @@ struct TableSpec {
 struct Formula {
     QString name;
     TextTemplate value; // empty for a formula that only the run sets
+    ExpressionPtr expression; // an expression formula ("name := ..."); value is then empty
     int sourceLine = 0;
 };
 
@@ -149,15 +163,22 @@ struct PageSetup {
     int pageHeight() const { return landscape ? paperWidth : paperHeight; }
 };
 
-// A problem in a template file, with the line it was found on (0 when it concerns the whole file).
+// A problem in a template file, with the line it was found on (0 when it concerns the whole file),
+// the column when known (0 when not) and the file's name once the template was loaded from one:
+// "KVRMeet.RPT: line 12, column 30: expected 'then' after the condition, found the end".
 class TemplateError : public kvr::Error {
 public:
-    TemplateError(int line, const QString& message);
+    TemplateError(int line, const QString& message, int column = 0, const QString& file = QString());
     int line() const { return m_line; }
+    int column() const { return m_column; }
+    const QString& file() const { return m_file; }
     const QString& message() const { return m_message; }
+    TemplateError inFile(const QString& file) const { return TemplateError(m_line, m_message, m_column, file); }
 
 private:
     int m_line;
+    int m_column;
+    QString m_file;
     QString m_message;
 };
 
@@ -171,6 +192,7 @@ public:
     static Template load(const QString& path);
 
     QString name;
+    QString file; // the file's name when loaded from one
     PageSetup page;
     FontSpec font;
     QList<TableSpec> tables;
@@ -189,6 +211,11 @@ public:
     // Throws TemplateError; used after parsing and after a run changes sorts or groups.
     void validate() const;
     void checkKey(const KeyRef& key, int line) const;
+    // Calls f with every placeholder of the bands, items and formulas, and every field, formula and
+    // built-in their expressions read, with the line they are on.
+    void visitReferences(const std::function<void(const Placeholder&, int)>& f) const;
+    // The line a column of a table is first used on; 0 when unused.
+    int lineUsing(const FieldRef& field) const;
 };
 
 } // namespace kvr::report

@@ -14,6 +14,7 @@ namespace {
 struct Attribute {
     QString name;
     QString value;
+    int offset = 0; // where the value starts in the attribute text
 };
 
 class Parser {
@@ -28,7 +29,7 @@ private:
     [[noreturn]] void error(const QString& message) const { throw TemplateError(m_line, message); }
 
     void startSection(const QString& header);
-    void keyLine(const QString& key, const QString& value);
+    void keyLine(const QString& key, const QString& value, bool expression, int valueColumn);
     void otherLine(const QString& line);
     void itemLine(const QString& kind, const QString& rest);
 
@@ -39,10 +40,14 @@ private:
     int level(const QString& text) const;
     FontSpec font(const QString& text, const FontSpec& base) const;
     KeyRef key(const QString& text) const;
-    TextTemplate textTemplate(const QString& text) const;
+    // column: the line's column (from 1) the text starts at, 0 when not known.
+    TextTemplate textTemplate(const QString& text, int column = 0) const;
+    ExpressionPtr expression(const QString& text, int column) const;
 
     QStringList m_lines;
     int m_line = 0;
+    int m_indent = 0; // where the current line's text starts
+    int m_restColumn = 0; // the line's column an item's attributes start at
     Template m_t;
     Section m_section = Section::None;
     bool m_seenReport = false;
@@ -76,10 +81,11 @@ Template Parser::run() {
         }
         if (m_section == Section::None)
             error(QStringLiteral("a report template begins with [report]"));
-        static const QRegularExpression keyRe(QStringLiteral("^([A-Za-z][A-Za-z0-9_-]*)\\s*=(.*)$"));
+        static const QRegularExpression keyRe(QStringLiteral("^([A-Za-z][A-Za-z0-9_-]*)\\s*(:?)=\\s*(.*)$"));
         const QRegularExpressionMatch m = keyRe.match(trimmed);
+        m_indent = int(line.indexOf(trimmed.at(0)));
         if (m.hasMatch())
-            keyLine(m.captured(1), m.captured(2).trimmed());
+            keyLine(m.captured(1), m.captured(3).trimmed(), !m.captured(2).isEmpty(), m_indent + int(m.capturedStart(3)) + 1);
         else
             otherLine(trimmed);
     }
@@ -183,14 +189,25 @@ void Parser::startSection(const QString& header) {
     }
 }
 
-void Parser::keyLine(const QString& keyName, const QString& rawValue) {
+void Parser::keyLine(const QString& keyName, const QString& rawValue, bool isExpression, int valueColumn) {
     const QString k = keyName.toLower();
     if (m_section == Section::Sort)
         error(QStringLiteral("[sort] lists fields as +TABLE.FIELD or -TABLE.FIELD"));
     if (m_sectionKeys.contains(k))
         error(QStringLiteral("'%1' is given twice in this section").arg(keyName));
     m_sectionKeys.insert(k);
+    if (isExpression && m_section != Section::Formulas)
+        error(QStringLiteral("':=' gives a formula its expression; other settings take '='"));
+    if (isExpression) {
+        Formula f;
+        f.name = keyName;
+        f.expression = expression(rawValue, valueColumn);
+        f.sourceLine = m_line;
+        m_t.formulas.insert(k, f);
+        return;
+    }
     const QString value = unquote(rawValue);
+    const int textColumn = rawValue.startsWith(QLatin1Char('"')) ? valueColumn + 1 : valueColumn;
 
     switch (m_section) {
     case Section::Report:
@@ -256,7 +273,7 @@ void Parser::keyLine(const QString& keyName, const QString& rawValue) {
     case Section::Formulas: {
         Formula f;
         f.name = keyName;
-        f.value = textTemplate(value);
+        f.value = textTemplate(value, textColumn);
         f.sourceLine = m_line;
         m_t.formulas.insert(k, f);
         return;
@@ -267,6 +284,8 @@ void Parser::keyLine(const QString& keyName, const QString& rawValue) {
             t.location = value;
         } else if (k == QLatin1String("join")) {
             if (value.compare(QLatin1String("one-row"), Qt::CaseInsensitive) == 0) {
+                if (t.join == TableSpec::Join::Many)
+                    error(QStringLiteral("rows = all goes with a join TABLE.FIELD = TABLE.FIELD"));
                 t.join = TableSpec::Join::OneRow;
                 return;
             }
@@ -281,9 +300,18 @@ void Parser::keyLine(const QString& keyName, const QString& rawValue) {
                 std::swap(a, b);
             if (a.field.table.compare(t.name, Qt::CaseInsensitive) != 0)
                 error(QStringLiteral("one side of the join must be a field of %1").arg(t.name));
-            t.join = TableSpec::Join::Lookup;
+            if (t.join != TableSpec::Join::Many)
+                t.join = TableSpec::Join::Lookup;
             t.key = a.field;
             t.other = b.field;
+        } else if (k == QLatin1String("rows")) {
+            if (value.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
+                if (t.join == TableSpec::Join::OneRow || (t.join == TableSpec::Join::Main && m_sectionKeys.contains(QStringLiteral("join"))))
+                    error(QStringLiteral("rows = all goes with a join TABLE.FIELD = TABLE.FIELD"));
+                t.join = TableSpec::Join::Many;
+            } else if (value.compare(QLatin1String("first"), Qt::CaseInsensitive) != 0) {
+                error(QStringLiteral("rows is first or all"));
+            }
         } else {
             error(QStringLiteral("unknown key '%1' in [table]").arg(keyName));
         }
@@ -306,6 +334,8 @@ void Parser::keyLine(const QString& keyName, const QString& rawValue) {
                 error(QStringLiteral("order is ascending, descending or original"));
         } else if (k == QLatin1String("keep-together")) {
             g.keepTogether = boolean(value);
+        } else if (k == QLatin1String("restart-page-numbers")) {
+            g.restartPageNumbers = boolean(value);
         } else {
             error(QStringLiteral("unknown key '%1' in [group]").arg(keyName));
         }
@@ -323,6 +353,12 @@ void Parser::keyLine(const QString& keyName, const QString& rawValue) {
             b.newPageAfter = boolean(value);
         else if (k == QLatin1String("visible"))
             b.visible = boolean(value);
+        else if (k == QLatin1String("show-if"))
+            b.showIf = expression(value, textColumn);
+        else if (k == QLatin1String("collapse-lines"))
+            b.collapseLines = boolean(value);
+        else if (k == QLatin1String("list"))
+            b.listTable = value;
         else
             error(QStringLiteral("unknown key '%1' in a band").arg(keyName));
         return;
@@ -350,6 +386,7 @@ void Parser::otherLine(const QString& line) {
     if (m_section != Section::Band)
         error(QStringLiteral("expected key = value"));
     const QString kind = line.section(QLatin1Char(' '), 0, 0).toLower();
+    m_restColumn = m_indent + int(kind.size()) + 2;
     itemLine(kind, line.section(QLatin1Char(' '), 1));
 }
 
@@ -363,6 +400,10 @@ void Parser::itemLine(const QString& kind, const QString& rest) {
                    QStringLiteral("value"), QStringLiteral("field"), QStringLiteral("format"),
                    QStringLiteral("align"), QStringLiteral("font"), QStringLiteral("wrap"),
                    QStringLiteral("suppress-empty")};
+    } else if (kind == QLatin1String("picture")) {
+        item.kind = Item::Kind::Picture;
+        allowed = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("w"), QStringLiteral("h"),
+                   QStringLiteral("value"), QStringLiteral("field"), QStringLiteral("suppress-empty")};
     } else if (kind == QLatin1String("line")) {
         item.kind = Item::Kind::Line;
         allowed = {QStringLiteral("x1"), QStringLiteral("y1"), QStringLiteral("x2"), QStringLiteral("y2"),
@@ -372,10 +413,12 @@ void Parser::itemLine(const QString& kind, const QString& rest) {
         allowed = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("w"), QStringLiteral("h"),
                    QStringLiteral("width"), QStringLiteral("fill")};
     } else {
-        error(QStringLiteral("unknown item '%1' (text, line or box)").arg(kind));
+        error(QStringLiteral("unknown item '%1' (text, picture, line or box)").arg(kind));
     }
+    allowed.insert(QStringLiteral("show-if"));
 
     QMap<QString, QString> attrs;
+    QMap<QString, int> columns; // where each value starts on the line
     for (const Attribute& a : attributes(rest)) {
         const QString name = a.name.toLower();
         if (!allowed.contains(name))
@@ -383,7 +426,10 @@ void Parser::itemLine(const QString& kind, const QString& rest) {
         if (attrs.contains(name))
             error(QStringLiteral("attribute '%1' is given twice").arg(a.name));
         attrs.insert(name, a.value);
+        columns.insert(name, m_restColumn + a.offset);
     }
+    if (attrs.contains(QStringLiteral("show-if")))
+        item.showIf = expression(attrs.value(QStringLiteral("show-if")), columns.value(QStringLiteral("show-if")));
     auto need = [&](const QString& name) {
         if (!attrs.contains(name))
             error(QStringLiteral("%1 needs %2=").arg(kind, name));
@@ -415,7 +461,7 @@ void Parser::itemLine(const QString& kind, const QString& rest) {
         } else {
             if (attrs.contains(QStringLiteral("format")))
                 error(QStringLiteral("format= goes with field=; in value= write {TABLE.FIELD|format}"));
-            item.text = textTemplate(attrs.value(QStringLiteral("value")));
+            item.text = textTemplate(attrs.value(QStringLiteral("value")), columns.value(QStringLiteral("value")));
         }
         const QString align = attrs.value(QStringLiteral("align"), QStringLiteral("left")).toLower();
         if (align == QLatin1String("left"))
@@ -431,6 +477,27 @@ void Parser::itemLine(const QString& kind, const QString& rest) {
                                && boolean(attrs.value(QStringLiteral("suppress-empty")));
         if (item.w <= 0)
             error(QStringLiteral("text needs a width above 0"));
+        break;
+    }
+    case Item::Kind::Picture: {
+        item.x = optional(QStringLiteral("x"), 0);
+        item.y = optional(QStringLiteral("y"), 0);
+        item.w = need(QStringLiteral("w"));
+        item.h = need(QStringLiteral("h"));
+        if (item.w <= 0 || item.h <= 0)
+            error(QStringLiteral("picture needs a width and a height above 0"));
+        const bool hasValue = attrs.contains(QStringLiteral("value"));
+        if (hasValue == attrs.contains(QStringLiteral("field")))
+            error(QStringLiteral("picture needs either value= (the file) or field="));
+        if (hasValue) {
+            item.text = textTemplate(attrs.value(QStringLiteral("value")), columns.value(QStringLiteral("value")));
+        } else {
+            item.text = textTemplate(QLatin1Char('{') + attrs.value(QStringLiteral("field")) + QLatin1Char('}'));
+            if (item.text.segments().size() != 1 || !item.text.hasData())
+                error(QStringLiteral("field= names one TABLE.FIELD or @formula"));
+        }
+        item.suppressIfEmpty = attrs.contains(QStringLiteral("suppress-empty"))
+                               && boolean(attrs.value(QStringLiteral("suppress-empty")));
         break;
     }
     case Item::Kind::Line:
@@ -501,8 +568,10 @@ QList<Attribute> Parser::attributes(const QString& text) const {
             error(QStringLiteral("expected name=value at '%1'").arg(text.mid(nameStart).left(20)));
         ++i;
         QString value;
+        int offset = i;
         if (i < n && text.at(i) == QLatin1Char('"')) {
             ++i;
+            offset = i;
             bool closed = false;
             for (; i < n; ++i) {
                 const QChar c = text.at(i);
@@ -522,7 +591,7 @@ QList<Attribute> Parser::attributes(const QString& text) const {
             while (i < n && !text.at(i).isSpace())
                 value += text.at(i++);
         }
-        list.append({name, value});
+        list.append({name, value, offset});
     }
     return list;
 }
@@ -605,13 +674,23 @@ KeyRef Parser::key(const QString& text) const {
     }
 }
 
-TextTemplate Parser::textTemplate(const QString& text) const {
+TextTemplate Parser::textTemplate(const QString& text, int column) const {
     try {
         return TextTemplate::parse(text);
     } catch (const TemplateError&) {
         throw;
+    } catch (const ExpressionError& e) {
+        throw TemplateError(m_line, e.message(), column > 0 ? column + e.column() - 1 : 0);
     } catch (const kvr::Error& e) {
         error(e.description());
+    }
+}
+
+ExpressionPtr Parser::expression(const QString& text, int column) const {
+    try {
+        return Expression::parse(text);
+    } catch (const ExpressionError& e) {
+        throw TemplateError(m_line, e.message(), column > 0 ? column + e.column() - 1 : 0);
     }
 }
 
