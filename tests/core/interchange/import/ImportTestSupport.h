@@ -3,6 +3,7 @@
 #include "core/interchange/import/CheckValues.h"
 #include "core/interchange/import/ImportState.h"
 #include "core/interchange/import/ImportWindow.h"
+#include "../../results/ResultsTestSupport.h"
 #include "support/TestEnv.h"
 
 #include <QByteArray>
@@ -10,12 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
-}
 
 namespace importtest {
 
