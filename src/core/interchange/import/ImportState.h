@@ -111,6 +111,26 @@ struct Z0Record {
         GRecords = 0, Batch = 0, NewMembers = 0, Changes = 0, Deletions = 0;
 };
 
+// OV3 buffers
+struct Ov3B1Record {
+    QString RecordCode, MeetName, Location;
+    QDate Start, End, AgeUp;
+};
+struct Ov3B2Record {
+    QString RecordCode, MeetType, CourseLetter, CourseCode;
+};
+struct Ov3SwimmerRecord {
+    QString Sex, AthleteNo, Last, First, Pref, Initial, IdNo;
+    QDate Birth;
+    int Age = 0;
+};
+struct Ov3EventRecord {
+    QString Sex, EventSex, MTEV, MTEVX, AFlag, LeadOff, F_P, TimeText, Course, Code, Ex, F_P2, TimeText2, Course2,
+        Status2, Ex2;
+    int Distance = 0, Stroke = 0, LoHi = 0, Age = 0, Place = 0, Place2 = 0;
+    qint32 Score = 0, Score2 = 0;
+};
+
 // One swimmer of the family as the matching sees them (names trimmed and upper-cased).
 struct FamilyMember {
     QString First, Pref, Sex;
@@ -142,6 +162,12 @@ struct ImportState {
     J1Record J1Rec;
     J2Record J2Rec;
     Z0Record Z0Rec;
+    Ov3B1Record OV3B1Rec;
+    Ov3B2Record OV3B2Rec;
+    Ov3SwimmerRecord OV3SwimmerRec;
+    Ov3EventRecord OV3EventRec;
+    QString gOV3Producer; // "RV", "HW" or "WB"
+    QString ov3FileType;  // columns 3-4 of the OV3 header
 
     // The swimmer of the run and, in family mode, the family
     CurrentSwimmer swimmer;     // the swimmer chosen before the run
