@@ -1,3 +1,4 @@
+#include "../../results/ResultsTestSupport.h"
 #include "ImportTestSupport.h"
 
 #include "core/interchange/import/FileInfo.h"

@@ -3,7 +3,6 @@
 #include "core/interchange/import/CheckValues.h"
 #include "core/interchange/import/ImportState.h"
 #include "core/interchange/import/ImportWindow.h"
-#include "../../results/ResultsTestSupport.h"
 #include "support/TestEnv.h"
 
 #include <QByteArray>
