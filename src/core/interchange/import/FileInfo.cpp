@@ -1,8 +1,6 @@
 #include "core/interchange/import/FileInfo.h"
 
 #include "core/interchange/import/SdifRecords.h"
-#include "platform/db/Database.h"
-#include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QLocale>
@@ -21,21 +19,6 @@ void BeginImportFile(ImportState& s, const CurrentSwimmer& swimmer, bool familyM
     s.gFamilyMode = familyMode;
     s.gFamily = familyMode ? family : QList<FamilyMember>{};
     s.fileName = fileName;
-}
-
-QList<FamilyMember> LoadFamily(db::Database& database) {
-    QList<FamilyMember> family;
-    db::RowSet rows = database.openRowSet(
-        QStringLiteral("SELECT Athlete, First, Pref, Sex FROM ATHLETE ORDER BY First"));
-    for (; !rows.eof(); rows.moveNext()) {
-        FamilyMember m;
-        m.Athlete = rows.value(QStringLiteral("Athlete")).toInt();
-        m.First = rows.value(QStringLiteral("First")).toString().trimmed().toUpper();
-        m.Pref = rows.value(QStringLiteral("Pref")).toString().trimmed().toUpper();
-        m.Sex = rows.value(QStringLiteral("Sex")).toString().trimmed().toUpper();
-        family << m;
-    }
-    return family;
 }
 
 QString SDIFDateText(const QString& text) {

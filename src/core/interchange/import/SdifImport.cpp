@@ -314,6 +314,21 @@ void SdifRun::rank() {
 
 } // namespace
 
+QList<FamilyMember> LoadFamily(db::Database& database) {
+    QList<FamilyMember> family;
+    db::RowSet rows = database.openRowSet(
+        QStringLiteral("SELECT Athlete, First, Pref, Sex FROM ATHLETE ORDER BY First"));
+    for (; !rows.eof(); rows.moveNext()) {
+        FamilyMember m;
+        m.Athlete = rows.value(QStringLiteral("Athlete")).toInt();
+        m.First = rows.value(QStringLiteral("First")).toString().trimmed().toUpper();
+        m.Pref = rows.value(QStringLiteral("Pref")).toString().trimmed().toUpper();
+        m.Sex = rows.value(QStringLiteral("Sex")).toString().trimmed().toUpper();
+        family << m;
+    }
+    return family;
+}
+
 QDate GetMeetAgeUpDate(ImportState& s, db::Database& database) {
     db::RowSet rows = database.openRowSet(QStringLiteral("SELECT MtAgeUp, MtDate FROM OPTIONS"));
     if (rows.eof()) return kNoDate;
