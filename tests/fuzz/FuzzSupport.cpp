@@ -12,3 +12,33 @@ Error toError(const std::exception& e) {
 int HandleAtExit(const QString&, const Error&, bool) { return Retry + 2; }
 
 } // namespace kvr::basErrors
+
+// Message boxes answered at once with their first button, without a word on the console.
+#include "platform/prompt/Prompt.h"
+
+namespace {
+
+class SilentPrompt final : public kvr::Prompt {
+public:
+    kvr::MsgResult msgBox(const QString&, int style, const QString&) override {
+        switch (style & kvr::mb::ButtonsMask) {
+        case kvr::mb::YesNoCancel:
+        case kvr::mb::YesNo:
+            return kvr::MsgResult::Yes;
+        default:
+            return kvr::MsgResult::OK;
+        }
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QString openFile(const kvr::FileDialogSpec&) override { return {}; }
+    QString saveFile(const kvr::FileDialogSpec&) override { return {}; }
+    QString chooseFolder(const kvr::FileDialogSpec&) override { return {}; }
+};
+
+SilentPrompt g_silent;
+const bool g_installed = [] {
+    kvr::setPrompt(&g_silent);
+    return true;
+}();
+
+} // namespace

@@ -13,5 +13,6 @@ for target in sdif ov3 rvo; do
     mkdir -p "$work"
     cp -n "$here/corpus/$target"/* "$work"/ 2>/dev/null || true
     echo "== fuzz_${target}_lines for $seconds s"
-    "$build/fuzz_${target}_lines" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 "$work"
+    ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=4:quarantine_size_mb=32} \
+        "$build/fuzz_${target}_lines" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 "$work"
 done

@@ -151,3 +151,36 @@ TEST(ImportLines, OV3AndScrambledText) {
     EXPECT_EQ(read.lines, upper);
     EXPECT_EQ(import::readImportData(crlf(rvo), import::FileKind::Unknown).lines, upper);
 }
+
+// --- Results files inside ZIP archives ---
+
+#include "platform/archive/ZipWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST(ImportArchive, MembersByTheirBareNamesIntoTheWorkFolder) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("meet.sd3"));
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(crlf({a0(), z0()}));
+    f.close();
+    QFile other(dir.filePath(QStringLiteral("notes.doc")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("notes");
+    other.close();
+    const QString zip = dir.filePath(QStringLiteral("results.zip"));
+    archive::ZipWriter writer(zip);
+    writer.addFile(source, QStringLiteral("2024/june/meet.sd3"));
+    writer.addFile(other.fileName(), QStringLiteral("notes.doc"));
+    ASSERT_TRUE(writer.write().ok());
+
+    const QString work = dir.filePath(QStringLiteral("work"));
+    QString problem;
+    const QStringList files = import::extractImportArchive(zip, work, &problem);
+    EXPECT_EQ(files, QStringList{QDir(work).absoluteFilePath(QStringLiteral("meet.sd3"))});
+    EXPECT_TRUE(problem.isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(work).filePath(QStringLiteral("2024"))));
+}
