@@ -77,3 +77,39 @@ TEST_F(ImportReportsTest, Ov3FileReport) {
         QStringLiteral("File processing error for file: r.ov3\rThe error is on line: 2\r")));
     EXPECT_EQ(w.status.last(), QStringLiteral(" Report Incomplete "));
 }
+
+TEST_F(ImportReportsTest, ReportCodes) {
+    // A PX2 entries file of the maker: "E" first.
+    QStringList lines{Line(a0("20")).put(44, "Orvane, Ltd         ").put(152, "41"), b1(), c1(), d0("SMITH, JOHN"), z0()};
+    for (QString& l : lines) l = Line("").put(1, l).px2();
+    ImportState s;
+    BeginImportFile(s, john(), false, {}, QStringLiteral("entries.px2"));
+    ASSERT_TRUE(AcceptSdifHeader(s, lines, true, true));
+    RecordingWindow w;
+    ASSERT_TRUE(SDIFCheck(s, lines, true, w));
+    ASSERT_TRUE(SDIFReport(s, lines, session(), w));
+    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT SortBy FROM RPTWINRV")).toString(), QStringLiteral("EN1R"));
+    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(),
+              QStringLiteral("Export/Import File Report - Individual Meet Entries"));
+
+    // An OV3 results file: "R" first even when reports print in upper case.
+    session().gRptUcase = true;
+    const QString a1 = ov3(Line("A1", 130).put(3, "09").put(30, "Orvane, Ltd"));
+    ImportState o;
+    BeginImportFile(o, john(), false, {}, QStringLiteral("r.ov3"));
+    ASSERT_TRUE(CheckOV3Header(o, a1, true));
+    ASSERT_TRUE(OV3Report(o, {a1, ov3(Line("B1", 130).put(3, "MEET"))}, session(), w));
+    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT SortBy FROM RPTWINRV")).toString(), QStringLiteral("RN1R"));
+}
+
+TEST_F(ImportReportsTest, StrayAthleteLines) {
+    const QString a1 = ov3(Line("A1", 130).put(3, "09").put(30, "Orvane, Ltd"));
+    ImportState s;
+    BeginImportFile(s, john(), false, {}, QStringLiteral("r.ov3"));
+    ASSERT_TRUE(CheckOV3Header(s, a1, true));
+    RecordingWindow w;
+    EXPECT_TRUE(OV3Report(s, {a1, ov3(Line("B1", 130)), ov3(Line("D6", 130))}, session(), w));
+    kvrtest::script().clear();
+    EXPECT_FALSE(OV3Report(s, {a1, ov3(Line("B1", 130)), ov3(Line("D5", 130))}, session(), w));
+    EXPECT_EQ(kvrtest::script().messages().first(), QStringLiteral("Processing error on Athlete Records."));
+}

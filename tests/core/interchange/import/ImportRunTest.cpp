@@ -377,3 +377,50 @@ TEST_F(ImportRunTest, KilledMidImportLeavesTheDatabaseAsBefore) {
     EXPECT_EQ(count(QStringLiteral("RESULT")), 40);
     EXPECT_EQ(count(QStringLiteral("SPLITS")), 80);
 }
+
+TEST_F(ImportRunTest, MeetEventNumbersTable) {
+    ImportStore store(userDb(), state);
+    store.ProcessMeetRec(QStringLiteral("EVENT MEET"), QDate(2024, 3, 1), QDate(2024, 3, 1), kNoDate,
+                         QStringLiteral("Y"), QString());
+    const qint32 meet = store.currentMeet();
+    // Taken numbers: 22 (a 50 fly) and 26 (a 100 breast).
+    addEvent(QStringLiteral("MTEVENT"), meet, 22, QStringLiteral(""), 50, 4);
+    addEvent(QStringLiteral("MTEVENT"), meet, 26, QStringLiteral("X"), 100, 3);
+    struct Case {
+        int number;
+        const char* letter;
+        int distance, stroke, loHi;
+        int expectedNumber;
+        const char* expectedLetter;
+    } cases[] = {
+        {12, "3", 100, 1, 1314, 123, ""},  // the letter is the number's last digit
+        {1, "0", 100, 1, 1314, 10, ""},
+        {12, "A", 100, 1, 1314, 12, "A"},
+        {22, "", 100, 2, 1112, 22, "C"},    // taken: the substitute of a 100 back of 11-12
+        {26, "X", 200, 1, 99, 26, "A"},     // an open 200 free keeps "X", which is taken: next letter
+        {22, "", 50, 4, 0, 22, ""},         // the same event is found again
+    };
+    for (const auto& c : cases) {
+        const qint32 event = store.GetMeetEvent(c.distance, c.stroke, c.loHi, QStringLiteral("M"), c.number,
+                                                QString::fromLatin1(c.letter), QStringLiteral("Y"), QStringLiteral("I"));
+        ASSERT_NE(event, 0);
+        EXPECT_EQ(rows(QStringLiteral("SELECT MtEv, MtEvX FROM MTEVENT WHERE MtEvent = ?"), {event}),
+                  QStringList{QStringLiteral("%1|%2").arg(c.expectedNumber).arg(QString::fromLatin1(c.expectedLetter))})
+            << c.number << c.letter;
+    }
+    // Without a number the event is found by its kind of swim, or numbered after the last.
+    const qint32 a = store.GetMeetEvent(400, 5, 99, QStringLiteral("F"), 0, QString(), QStringLiteral("Y"),
+                                        QStringLiteral("I"));
+    EXPECT_EQ(store.GetMeetEvent(400, 5, 99, QStringLiteral("F"), 0, QString(), QStringLiteral("Y"),
+                                 QStringLiteral("I")),
+              a);
+    EXPECT_EQ(rows(QStringLiteral("SELECT MtEv FROM MTEVENT WHERE MtEvent = ?"), {a}), QStringList{"124"});
+}
+
+TEST_F(ImportRunTest, StatusTexts) {
+    struct Case {
+        const char* text;
+        int nt;
+    } cases[] = {{"DQ", 5}, {"scr", 1}, {"NS", 2}, {"DNS", 2}, {"DNF", 3}, {"NT", 4}, {"1:02.34", 0}};
+    for (const auto& c : cases) EXPECT_EQ(NTFromStatusText(QString::fromLatin1(c.text)), c.nt) << c.text;
+}

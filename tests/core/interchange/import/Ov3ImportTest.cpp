@@ -178,3 +178,35 @@ TEST(Ov3Readers, CodesAndHeader) {
     EXPECT_EQ(e.OV3EventRec.Score, 6543);
     EXPECT_EQ(e.OV3EventRec.LoHi, 1314);
 }
+
+TEST_F(Ov3ImportTest, RunChecksOfTheFileItself) {
+    // A run without a matching swimmer stores nothing and says so.
+    BeginImportFile(state, importtest::john(john), false, {}, QStringLiteral("results.ov3"));
+    const QStringList lines{a1(), ob1(), od1("SMITH", "JON", "M"), oe1(50, "A", 3), oe2("F", "27.00")};
+    ASSERT_TRUE(CheckOV3Header(state, lines.first(), false));
+    outcome = OV3Import(state, lines, userDb(), session(), window, {});
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
+    EXPECT_EQ(kvrtest::script().messages().first(), QStringLiteral("This file did not contain any results for JOHN SMITH"));
+    EXPECT_EQ(window.status.last(), QStringLiteral(" Import Successful "));
+
+    // A C1 followed by C3 and C2: the C2 is misplaced.
+    kvrtest::script().clear();
+    ImportOptions splits;
+    splits.importSplits = true;
+    EXPECT_FALSE(importOv3({a1(), ob1(), ov3(Line("C1", 130)), ov3(Line("C3", 130)), ov3(Line("C2", 130)),
+                            od1("SMITH", "JOHN", "M"), oe1(50, "A", 3), oe2("F", "27.00")},
+                           splits));
+    EXPECT_TRUE(kvrtest::script().messages().contains(QStringLiteral("Processing error on Team/Coaches Records.")));
+
+    // An E1 with two E2 lines stores both; the G1 after them follows the second.
+    kvrtest::script().clear();
+    ASSERT_TRUE(importOv3({a1(), ob1(), od1("SMITH", "JOHN", "M"), oe1(100, "A", 3), oe2("P", "60.00"),
+                           oe2("F", "59.00"), og1({{"P", 1, "29.00"}, {"F", 1, "28.50"}})},
+                          splits));
+    EXPECT_EQ(count(QStringLiteral("RESULT")), 2);
+    EXPECT_EQ(count(QStringLiteral("SPLITS")), 1);
+    EXPECT_EQ(userDb().scalar(QStringLiteral("SELECT F_P FROM RESULT WHERE RESULT = (SELECT SplitID FROM SPLITS)"))
+                  .toString(),
+              QStringLiteral("F"));
+}
