@@ -259,4 +259,10 @@ bool OV3Report(ImportState& s, const QStringList& lines, Session& session, Impor
     return runTemplate(s, code, s.fileName);
 }
 
+bool PrintExceptionReport(const ImportState& s, const Session& session) {
+    basReport::FillReportHeader(s.gImportReportTitle, GetImportReportCode(session), QString(), QString(), QString(),
+                                QString());
+    return basReport::RunCrystalReport(importReportFile(), QString(), s.gImportReportTitle, 0, 0, 0);
+}
+
 } // namespace kvr::import

@@ -35,4 +35,8 @@ bool ov3ReportRows(ImportState& s, const QStringList& lines, ImportWindow& windo
 bool SDIFReport(ImportState& s, const QStringList& lines, Session& session, ImportWindow& window);
 bool OV3Report(ImportState& s, const QStringList& lines, Session& session, ImportWindow& window);
 
+// Prints the exception report of the last import (its rows are in RPTISDIN): the file report's
+// template under the check pass's title.
+bool PrintExceptionReport(const ImportState& s, const Session& session);
+
 } // namespace kvr::import

@@ -5,6 +5,7 @@
 #include "core/interchange/import/ImportReports.h"
 #include "core/interchange/import/Ov3Import.h"
 #include "core/interchange/import/SdifCheck.h"
+#include "core/interchange/import/SdifImport.h"
 #include "platform/report/Template.h"
 
 using namespace kvr;
@@ -112,4 +113,29 @@ TEST_F(ImportReportsTest, StrayAthleteLines) {
     kvrtest::script().clear();
     EXPECT_FALSE(OV3Report(s, {a1, ov3(Line("B1", 130)), ov3(Line("D5", 130))}, session(), w));
     EXPECT_EQ(kvrtest::script().messages().first(), QStringLiteral("Processing error on Athlete Records."));
+}
+
+TEST_F(ImportReportsTest, ExceptionReportOfASecondImport) {
+    addRow(userDb(), QStringLiteral("ATHLETE"), {{"Last", "Smith"}, {"First", "John"}, {"Sex", "M"}});
+    const qint32 athlete = userDb().scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
+    const QStringList lines{a0(), b1(), c1(), d0("SMITH, JOHN"), d3(), z0()};
+    ImportOutcome outcome;
+    for (int pass = 0; pass < 2; ++pass) {
+        ImportState s;
+        BeginImportFile(s, john(athlete), false, {}, QStringLiteral("meet.sd3"));
+        ASSERT_TRUE(AcceptSdifHeader(s, lines, false, false));
+        RecordingWindow w;
+        ASSERT_TRUE(SDIFCheck(s, lines, false, w));
+        kvrtest::script().answer(MsgResult::Yes);
+        outcome = SDIFImport(s, lines, userDb(), session(), w, {});
+        ASSERT_TRUE(outcome.ok);
+        if (outcome.exceptionReportWanted) {
+            EXPECT_TRUE(PrintExceptionReport(s, session()));
+        }
+    }
+    EXPECT_TRUE(outcome.exceptionReportWanted);
+    EXPECT_EQ(column(reportsDb(), QStringLiteral("RPTISDIN"), QStringLiteral("REASON")), QStringList{"1"});
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(),
+              QStringLiteral("Export/Import File Report - Individual Results"));
 }
