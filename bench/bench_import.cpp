@@ -1,0 +1,125 @@
+// Certifying and importing a results file: a 14,000-record SDIF file of a two-day championship
+// (bench/SdifGenerator.h), four family swimmers among 1,500, read, checked and imported into a
+// user database (matching, storing, splits, lead-offs, ranking, commit), as the import window runs it.
+
+#include "SdifGenerator.h"
+#include "core/app/Session.h"
+#include "core/interchange/import/FileInfo.h"
+#include "core/interchange/import/ImportLines.h"
+#include "core/interchange/import/SdifCheck.h"
+#include "core/interchange/import/SdifImport.h"
+#include "core/schema/UserTables.h"
+#include "platform/db/Database.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+
+QTemporaryDir* gHome = nullptr;
+QString gTemplate;
+benchgen::GeneratedFile gFile;
+
+void buildTemplate() {
+    gHome = new QTemporaryDir;
+    qputenv("KVR_E_HOME", gHome->path().toUtf8());
+    gTemplate = gHome->path() + QStringLiteral("/Template.mdb");
+    if (!kvr::basSetup::CreateNewDatabase(gTemplate) || !kvr::basSetup::CheckUserTables())
+        qFatal("could not create the database");
+    kvr::db::Database& db = *kvr::session().gDB;
+    for (const char* first : {"John", "Mary", "Peter", "Anna"})
+        db.execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex) VALUES ('Smith', ?, ?)"),
+                   {QString::fromLatin1(first), QString::fromLatin1(first[0] == 'J' || first[0] == 'P' ? "M" : "F")});
+    kvr::session().gDB->close();
+    kvr::resetSession();
+    gFile = benchgen::generateChampionship(14000);
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void BM_CertifyAndImport(benchmark::State& state) {
+    const QString work = gHome->path() + QStringLiteral("/Family.mdb");
+    kvr::Session session;
+    session.gUseLeadOff = true;
+    kvr::import::ImportOptions options;
+    options.familyMode = true;
+    options.saveLeadOff = true;
+    int results = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(work);
+        QFile::copy(gTemplate, work);
+        auto database = kvr::db::Database::open(work);
+        kvr::import::CurrentSwimmer swimmer;
+        swimmer.Athlete = 1;
+        swimmer.First = QStringLiteral("JOHN");
+        swimmer.Last = QStringLiteral("SMITH");
+        swimmer.Sex = QStringLiteral("M");
+        kvr::import::ImportWindow window;
+        kvr::import::ImportState s;
+        state.ResumeTiming();
+
+        const kvr::import::LineRead read = kvr::import::readImportData(gFile.bytes, kvr::import::FileKind::SDIF);
+        kvr::import::BeginImportFile(s, swimmer, true, kvr::import::LoadFamily(*database), QStringLiteral("champs.sd3"));
+        if (!read.ok() || !kvr::import::AcceptSdifHeader(s, read.lines, false, false) ||
+            !kvr::import::SDIFCheck(s, read.lines, false, window))
+            state.SkipWithError("the file was refused");
+        const kvr::import::ImportOutcome outcome =
+            kvr::import::SDIFImport(s, read.lines, *database, session, window, options);
+        if (!outcome.ok) state.SkipWithError("the import failed");
+
+        state.PauseTiming();
+        results = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt();
+        database->close();
+        state.ResumeTiming();
+    }
+    state.counters["records"] = gFile.lines.size();
+    state.counters["results"] = results;
+    state.counters["peakMB"] = peakMegabytes();
+}
+BENCHMARK(BM_CertifyAndImport)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The parts of the run on their own: reading the lines, and the check pass over them.
+void BM_ReadLines(benchmark::State& state) {
+    for (auto _ : state) {
+        const kvr::import::LineRead read = kvr::import::readImportData(gFile.bytes, kvr::import::FileKind::SDIF);
+        benchmark::DoNotOptimize(read.lines.size());
+    }
+}
+BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_CheckPass(benchmark::State& state) {
+    const kvr::import::LineRead read = kvr::import::readImportData(gFile.bytes, kvr::import::FileKind::SDIF);
+    kvr::import::CurrentSwimmer swimmer;
+    swimmer.Athlete = 1;
+    swimmer.First = QStringLiteral("JOHN");
+    swimmer.Last = QStringLiteral("SMITH");
+    swimmer.Sex = QStringLiteral("M");
+    kvr::import::ImportWindow window;
+    for (auto _ : state) {
+        kvr::import::ImportState s;
+        kvr::import::BeginImportFile(s, swimmer, false, {}, QStringLiteral("champs.sd3"));
+        kvr::import::AcceptSdifHeader(s, read.lines, false, false);
+        if (!kvr::import::SDIFCheck(s, read.lines, false, window)) state.SkipWithError("the file was refused");
+    }
+}
+BENCHMARK(BM_CheckPass)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    buildTemplate();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete gHome;
+    return 0;
+}

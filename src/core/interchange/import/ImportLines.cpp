@@ -1,0 +1,142 @@
+#include "core/interchange/import/ImportLines.h"
+
+#include "core/interchange/import/CheckValues.h"
+
+#include <QFileInfo>
+
+namespace kvr::import {
+
+const QString kPX2IntegrityText =
+    QStringLiteral("This file failed the SDIF integrity test - please request another copy of the file.");
+const QString kOV3IntegrityText =
+    QStringLiteral("This file's Integrity has been compromised - please request another copy of the file.");
+
+FileKind kindFromName(const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("sd3")) return FileKind::SDIF;
+    if (ext == QLatin1String("px2")) return FileKind::PX2;
+    if (ext == QLatin1String("ov3")) return FileKind::OV3;
+    if (ext == QLatin1String("txt")) return FileKind::RVOText;
+    return FileKind::Unknown;
+}
+
+int lineWidth(FileKind kind) {
+    switch (kind) {
+    case FileKind::SDIF:
+    case FileKind::PX2:
+        return 160;
+    case FileKind::OV3:
+        return 130;
+    case FileKind::RVOText:
+        return 131;
+    case FileKind::Unknown:
+        break;
+    }
+    return 0;
+}
+
+LineRead splitFixedLines(const QByteArray& data, int width, bool stopAtZ0) {
+    LineRead read;
+    const char separator = data.contains('\n') ? '\n' : '\r';
+    qsizetype start = 0;
+    const qsizetype size = data.size();
+    while (start < size) {
+        qsizetype end = data.indexOf(separator, start);
+        if (end < 0) end = size;
+        qsizetype stop = end;
+        if (separator == '\n' && stop > start && data.at(stop - 1) == '\r') --stop;
+        QString line = QString::fromLatin1(data.constData() + start, stop - start);
+        start = end + 1;
+        // An end-of-file mark and blank lines at the end of the file are no records.
+        if (line == QLatin1String("\x1a")) continue;
+        if (line.trimmed().isEmpty() && data.mid(start).trimmed().isEmpty()) break;
+        if (line.size() > width) {
+            read.lines.clear();
+            read.problem = QStringLiteral("Line length error. Line length should be %1. Found %2")
+                               .arg(width)
+                               .arg(line.size());
+            return read;
+        }
+        if (line.size() < width) line = line.leftJustified(width, QLatin1Char(' '));
+        const bool trailer = stopAtZ0 && line.startsWith(QLatin1String("Z0"));
+        read.lines << line;
+        if (trailer) break;
+    }
+    if (read.lines.isEmpty()) read.problem = QStringLiteral("The file is empty.");
+    return read;
+}
+
+LineRead readSdifLines(const QByteArray& data, FileKind byName) {
+    LineRead read = splitFixedLines(data, 160, true);
+    if (!read.ok()) return read;
+    const QString& header = read.lines.first();
+    const bool marked = header.at(157) == QLatin1Char('N') && interchange::TestPX2Line(header);
+    read.kind = (byName == FileKind::PX2 || marked) ? FileKind::PX2 : FileKind::SDIF;
+    if (read.kind == FileKind::PX2) {
+        for (const QString& line : std::as_const(read.lines))
+            if (!interchange::TestPX2Line(line)) {
+                read.lines.clear();
+                read.problem = kPX2IntegrityText;
+                return read;
+            }
+    }
+    return read;
+}
+
+LineRead readOv3Lines(const QByteArray& data) {
+    LineRead read = splitFixedLines(data, 130, false);
+    read.kind = FileKind::OV3;
+    if (!read.ok()) return read;
+    for (const QString& line : std::as_const(read.lines))
+        if (!interchange::TestOV3Line(line)) {
+            read.lines.clear();
+            read.problem = kOV3IntegrityText;
+            return read;
+        }
+    return read;
+}
+
+LineRead readRvoLines(const QByteArray& data) {
+    LineRead read = splitFixedLines(data, 131, false);
+    read.kind = FileKind::RVOText;
+    if (!read.ok()) return read;
+    for (QString& line : read.lines) {
+        QString ov3;
+        if (!interchange::UnscrambleRVOLine(line, ov3)) {
+            read.lines.clear();
+            read.problem = kOV3IntegrityText;
+            return read;
+        }
+        line = ov3;
+    }
+    return read;
+}
+
+LineRead readImportData(const QByteArray& data, FileKind byName) {
+    FileKind kind = byName;
+    if (kind == FileKind::Unknown) {
+        // Recognised by the first line: an SDIF header, an OV3 header, or a key digit.
+        const qsizetype firstEnd = data.indexOf('\n');
+        QByteArray first = data.left(firstEnd < 0 ? data.size() : firstEnd);
+        if (first.endsWith('\r')) first.chop(1);
+        if (first.startsWith("A0")) kind = FileKind::SDIF;
+        else if (first.startsWith("A1")) kind = FileKind::OV3;
+        else if (!first.isEmpty() && first.at(0) >= '0' && first.at(0) <= '9' && first.size() > 130)
+            kind = FileKind::RVOText;
+        else {
+            LineRead read;
+            read.problem = QStringLiteral("The file is not a results file.");
+            return read;
+        }
+    }
+    switch (kind) {
+    case FileKind::OV3:
+        return readOv3Lines(data);
+    case FileKind::RVOText:
+        return readRvoLines(data);
+    default:
+        return readSdifLines(data, kind);
+    }
+}
+
+} // namespace kvr::import

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Reading a results file into its lines: fixed widths by file family, line ends CR LF or LF,
+// trailing blanks that a mail program cut off restored, check values tested.
+namespace kvr::import {
+
+enum class FileKind { Unknown, SDIF, PX2, OV3, RVOText };
+
+// Kind by extension (letter case ignored): .sd3 SDIF, .px2 PX2, .ov3 OV3, .txt RVO text.
+FileKind kindFromName(const QString& path);
+
+// The line width of a kind (160, 160, 130, 131; 0 for Unknown).
+int lineWidth(FileKind kind);
+
+struct LineRead {
+    QStringList lines;             // index 0 the header line
+    FileKind kind = FileKind::Unknown;
+    QString problem;               // empty when the file was read
+    bool ok() const { return problem.isEmpty(); }
+};
+
+// Splits raw bytes (Latin-1) into lines of the given width, blanks restored at their ends. A
+// longer line gives the line-length problem. With stopAtZ0 the lines end with the first Z0 line.
+LineRead splitFixedLines(const QByteArray& data, int width, bool stopAtZ0);
+
+// SDIF and PX2 lines (160 columns, up to and including the first Z0). A file whose header line
+// carries "N" in column 158 and a valid PX2 check value is read as PX2 whatever its name; every
+// line of a PX2 file must carry its check value.
+LineRead readSdifLines(const QByteArray& data, FileKind byName);
+
+// OV3 lines (130 columns), each with its check value.
+LineRead readOv3Lines(const QByteArray& data);
+
+// Scrambled text lines (131 columns) turned back into OV3 lines.
+LineRead readRvoLines(const QByteArray& data);
+
+// By the kind the name gives; an unknown name is recognised by the first line.
+LineRead readImportData(const QByteArray& data, FileKind byName);
+
+// The files of a ZIP archive, extracted by their bare names into folder (a private work folder of
+// the caller): the paths of the members that are results files (by extension), or every file when
+// none is. Empty with problem set when the archive cannot be read.
+QStringList extractImportArchive(const QString& archivePath, const QString& folder, QString* problem);
+
+extern const QString kPX2IntegrityText;
+extern const QString kOV3IntegrityText;
+
+} // namespace kvr::import

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/interchange/import/ImportState.h"
+
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace kvr::db {
+class Database;
+class TableCursor;
+}
+
+// Where every results-file import writes: the meet of a file line (found, or added with its
+// calendar rows and notes for the import log), its meet events, results, relay lead-off legs and
+// split times. Every value from the file is written through the cursors or bound parameters.
+// Errors of the database are thrown; the run that uses the store rolls the whole import back.
+namespace kvr::import {
+
+class ImportStore {
+public:
+    ImportStore(db::Database& database, ImportState& state);
+    ~ImportStore();
+
+    // The calendar rows of new meets take these times.
+    void setDayTimes(const QDate& start, const QDate& end) {
+        m_dayStart = start;
+        m_dayEnd = end;
+    }
+
+    // Makes the meet of a file line the current import meet (see ProcessMeetRec of the run).
+    void ProcessMeetRec(const QString& name, const QDate& start, const QDate& end, const QDate& ageUp,
+                        const QString& course, const QString& location);
+    qint32 currentMeet() const { return m_meet; }
+    QString meetCourse() const { return m_meetCourse; }
+    // True when this import added the current meet (only such a meet takes the file's location).
+    bool meetAddedHere() const { return m_addedMeets.contains(m_meet); }
+    void setMeetLocation(const QString& location);
+
+    // The MtEvent of the current meet's event, found or added; never 0.
+    qint32 GetMeetEvent(int distance, int stroke, int loHi, const QString& sex, int number, QString letter,
+                        const QString& course, const QString& kind);
+
+    // Adds or (overlaying) rewrites one swim of gAthlete; sets gResultKept when a stored swim was
+    // left as it was. The result key of the swim (0 when the time text is empty).
+    qint32 SaveResult(const QString& timeText, int distance, int stroke, const QString& round, const QString& course,
+                      qint32 score, const QString& kind, int place, qint32 mtEvent, int age, const QString& ex);
+    qint32 lastResult() const { return m_lastResult; }
+    // The key of a stored swim, 0 when there is none.
+    qint32 findResult(qint32 athlete, const QString& kind, qint32 mtEvent, const QString& round);
+
+    // Stores one split; false when a split is stored there and overlaying is off.
+    bool saveSplit(qint32 result, int index, qint32 time);
+
+    // The lead-off leg of the current relay (E0Rec) as a result of gAthlete.
+    void AddRelayLeg(int legDistance, const QString& timeText, qint32 score, int age);
+
+    // The notes for IMPERR.LOG, each an 80-byte record.
+    const QStringList& logRecords() const { return m_log; }
+    // Athletes whose results were written.
+    const QSet<qint32>& athletesWritten() const { return m_athletes; }
+
+    // The number the next unnamed meet of this program run gets.
+    static int unnamedMeetCount();
+
+private:
+    void addCalendarRows(qint32 meet, const QString& name, QDate start, const QDate& end);
+    void log(const QString& text);
+
+    db::Database& m_db;
+    ImportState& m_s;
+    std::unique_ptr<db::TableCursor> m_meets, m_events, m_results, m_splits;
+    qint32 m_meet = 0;
+    QString m_meetCourse;
+    qint32 m_lastResult = 0;
+    QSet<qint32> m_addedMeets;
+    QSet<qint32> m_athletes;
+    QStringList m_log;
+    QDate m_dayStart, m_dayEnd;
+};
+
+// NT of a time or status text: "DQ" 5, "SCR" 1, "NS" 2, "DNF" 3, "NT" 4, otherwise 0.
+int NTFromStatusText(const QString& text);
+// The course letter of a result's course column: SDIF digits mapped, letters as they are, a blank
+// giving the meet's course.
+QString resultCourse(const QString& column, const QString& meetCourse);
+
+} // namespace kvr::import

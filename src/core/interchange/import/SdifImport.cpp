@@ -1,0 +1,412 @@
+#include "core/interchange/import/SdifImport.h"
+
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/app/basUtil.h"
+#include "core/interchange/import/FileInfo.h"
+#include "core/interchange/import/ImportStore.h"
+#include "core/interchange/import/SdifRecords.h"
+#include "core/results/Ranking.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
+#include "platform/db/TableCursor.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <cmath>
+
+namespace kvr::import {
+
+namespace {
+
+int roundHalfEven(double v) { return static_cast<int>(v - std::remainder(v, 1.0)); }
+
+int ageOf(const QString& text) {
+    int v = 0;
+    return smallNumber(text, v) ? v : 0;
+}
+
+// A line the run cannot take: its message ends the run.
+struct LineFailure {};
+
+class SdifRun {
+public:
+    SdifRun(ImportState& s, const QStringList& lines, db::Database& database, Session& session, ImportWindow& window,
+            const ImportOptions& options)
+        : m_s(s), m_lines(lines), m_db(database), m_session(session), m_window(window), m_options(options),
+          m_store(database, s) {
+        m_store.setDayTimes(session.gDayStart, session.gDayEnd);
+    }
+
+    // True when every line was taken; false on a failing line or a cancel (message set).
+    bool run();
+    void rank();
+
+    ImportOutcome outcome;
+    ImportStore& store() { return m_store; }
+
+private:
+    void count(int index) {
+        ++m_s.gRecordCounts[index];
+        m_window.showImportedCount(index, m_s.gRecordCounts[index]);
+    }
+    void require(bool ok) {
+        if (!ok) throw LineFailure{};
+    }
+    void line(int& index);
+    void processD0(int& index);
+    void processD0Rec();
+    void processD1Rec();
+    void processD2Rec();
+    void processG0Rec();
+    void storeSplits(qint32 result);
+
+    ImportState& m_s;
+    const QStringList& m_lines;
+    db::Database& m_db;
+    Session& m_session;
+    ImportWindow& m_window;
+    ImportOptions m_options;
+    ImportStore m_store;
+    QDate m_ageUp;
+    int m_legDistance = 0;
+    qint32 m_g0Running = 0; // cumulative time at the end of the swim's last interval-split line
+};
+
+bool SdifRun::run() {
+    m_ageUp = GetMeetAgeUpDate(m_s, m_db);
+    const int total = std::max<int>(1, static_cast<int>(m_lines.size()) - 1);
+    for (int index = 1; index < m_lines.size(); ++index) {
+        if (m_lines.at(index).startsWith(QLatin1String("Z0"))) break;
+        m_s.gImportReason = QStringLiteral("Y");
+        m_window.setFloodPercent(index * 100 / total);
+        const int at = index;
+        try {
+            line(index);
+        } catch (const LineFailure&) {
+            const QString& text = m_lines.at(at);
+            outcome.message = QStringLiteral("File processing error for file: ") + m_s.fileName +
+                              QStringLiteral("\rThe error is on line: ") + QString::number(at) +
+                              QStringLiteral("\rThe problem line is listed below in two parts: \r>>") + text.left(80) +
+                              QStringLiteral("<<\r>>") + text.mid(80, 82) + QStringLiteral("<<\r");
+            if (!m_s.gImportProblem.isEmpty()) outcome.message += QStringLiteral("Problem: ") + m_s.gImportProblem;
+            return false;
+        }
+        if (!m_window.letEventsThrough()) m_s.gBusy = false;
+        if (!m_s.gBusy) {
+            outcome.message = QStringLiteral("Import aborted by user.\r\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+void SdifRun::line(int& index) {
+    const QString& text = m_lines.at(index);
+    const QString code = text.left(2);
+    if (code == QLatin1String("A0")) return;
+    if (code == QLatin1String("B1")) {
+        require(LoadB1Rec(m_s, text));
+        m_window.setInfo(2, m_s.B1Rec.MeetName);
+        m_store.ProcessMeetRec(m_s.B1Rec.MeetName.trimmed(), m_s.B1Rec.Start, m_s.B1Rec.End, m_ageUp,
+                               m_s.B1Rec.Course, m_s.B1Rec.CityStateZip);
+        count(0);
+    } else if (code == QLatin1String("B2")) {
+        require(LoadB2Rec(m_s, text));
+        // Only a meet this import added takes the host's location.
+        if (m_store.currentMeet() != 0 && m_store.meetAddedHere()) m_store.setMeetLocation(m_s.B2Rec.CityStateZip);
+        count(0);
+    } else if (code == QLatin1String("C1")) {
+        m_s.gInRelay = false;
+        require(LoadC1Rec(m_s, text));
+        count(1);
+    } else if (code == QLatin1String("C2")) {
+        require(LoadC2Rec(m_s, text));
+        if (m_s.C2Rec.TeamCode.trimmed() != m_s.C1Rec.TeamCode.trimmed()) count(1);
+    } else if (code == QLatin1String("D0")) {
+        processD0(index);
+    } else if (code == QLatin1String("D1")) {
+        require(LoadD1Rec(m_s, text));
+        if (!m_s.gSwimmerMatched) return;
+        require(SplitSwimmerName(m_s.D1Rec.Name, m_s.gImportFirst, m_s.gImportLast, m_s.gImportInitial));
+        m_s.gImportAthlete = m_s.gAthlete;
+        processD1Rec();
+        if (m_s.gRosterFile) count(2);
+    } else if (code == QLatin1String("D2")) {
+        require(LoadD2Rec(m_s, text));
+        if (m_s.gSwimmerMatched) processD2Rec();
+    } else if (code == QLatin1String("D3")) {
+        if (m_s.gRosterFile) require(LoadD3Rec(m_s, text));
+    } else if (code == QLatin1String("E0")) {
+        m_s.gSwimmerMatched = false;
+        m_s.gLegCount = 0;
+        m_s.gG0CountsLegs = false;
+        m_s.legTimes.fill(0);
+        if (!m_s.gSaveLeadOff) return;
+        m_s.gInRelay = true;
+        require(LoadE0Rec(m_s, text));
+        m_s.gResultKept = false;
+        m_store.GetMeetEvent(m_s.E0Rec.Distance, static_cast<int>(numberValue(m_s.E0Rec.Stroke)), m_s.E0Rec.LoHi,
+                             m_s.E0Rec.EventSex, m_s.E0Rec.EventNo, m_s.E0Rec.EventLetter, m_store.meetCourse(),
+                             QStringLiteral("R"));
+        m_legDistance = roundHalfEven(m_s.E0Rec.Distance / 4.0);
+        count(3);
+    } else if (code == QLatin1String("F0")) {
+        if (!m_s.gSaveLeadOff) return;
+        ++m_s.gLegCount;
+        // Each leg line is matched on its own: a leg never inherits the match of the line before.
+        m_s.gSwimmerMatched = false;
+        require(LoadF0Rec(m_s, text));
+        if (!m_s.gInRelay) return;
+        const bool others = m_s.gOtherSwimmersFound;
+        const QStringList otherNames = m_s.gOtherSwimmers;
+        MatchSwimmer(m_s, m_s.F0Rec.Name, m_s.F0Rec.Sex);
+        m_s.gOtherSwimmersFound = others;
+        m_s.gOtherSwimmers = otherNames;
+        if (!m_s.gSwimmerMatched) return;
+        m_s.gImportAthlete = m_s.gAthlete;
+        if (m_s.F0Rec.FinalsOrder == QLatin1String("1") && m_s.F0Rec.LegTime != 0)
+            m_store.AddRelayLeg(m_legDistance, m_s.F0Rec.LegText, m_s.F0Rec.LegTime, ageOf(m_s.F0Rec.AgeText));
+    } else if (code == QLatin1String("G0")) {
+        require(LoadG0Rec(m_s, text));
+        if (m_s.G0Rec.Sequence <= 1) m_g0Running = 0;
+        if (!m_s.gSwimmerMatched) return;
+        bool any = false;
+        for (int i = 0; i < 10; ++i) any = any || m_s.G0Rec.Splits[i] > 0;
+        if (any) {
+            m_s.gResultKept = false;
+            processG0Rec();
+            if (m_s.gResultKept) {
+                m_s.gImportReason = QStringLiteral("1");
+                return;
+            }
+        }
+        count(4);
+    } else if (code == QLatin1String("J0") || code == QLatin1String("J1") || code == QLatin1String("J2")) {
+        return;
+    } else {
+        m_s.gImportProblem.clear();
+        throw LineFailure{};
+    }
+}
+
+void SdifRun::processD0(int& index) {
+    m_s.gInRelay = false;
+    m_s.gSwimmerMatched = false;
+    require(LoadD0Rec(m_s, m_lines.at(index)));
+    if (!m_s.gSwimmerMatched) return;
+    if (!SplitSwimmerName(m_s.D0Rec.Name, m_s.gImportFirst, m_s.gImportLast, m_s.gImportInitial)) {
+        m_s.gImportProblem = QStringLiteral("Swimmer's Name");
+        throw LineFailure{};
+    }
+    if (m_s.gD3Seen) {
+        if (index + 1 < m_lines.size() && m_lines.at(index + 1).startsWith(QLatin1String("D3"))) {
+            ++index;
+            require(LoadD3Rec(m_s, m_lines.at(index)));
+            m_s.gImportAthlete = m_s.gAthlete;
+        }
+    } else {
+        m_s.gImportAthlete = m_s.gAthlete;
+    }
+    m_s.gResultKept = false;
+    if (!m_s.gRosterFile) processD0Rec();
+    if (m_s.gResultKept) {
+        m_s.gImportReason = QStringLiteral("1");
+        require(AddSDIFResultRow(m_s, outcome.exceptionRows, m_s.gEntriesFile, m_s.gImportReason));
+    } else {
+        count(2);
+    }
+}
+
+void SdifRun::processD0Rec() {
+    const D0Record& d = m_s.D0Rec;
+    if (d.EventSex.trimmed().isEmpty() && d.Distance == 0 && d.Stroke.trimmed().isEmpty() && d.EventNo == 0 &&
+        d.EventLetter.trimmed().isEmpty() && d.LoHi == 0)
+        return;
+    const int stroke = static_cast<int>(numberValue(d.Stroke));
+    const qint32 event = m_store.GetMeetEvent(d.Distance, stroke, d.LoHi, d.EventSex, d.EventNo, d.EventLetter,
+                                              m_store.meetCourse(), QStringLiteral("I"));
+    const int age = ageOf(d.AgeText);
+    const QString course = m_store.meetCourse();
+    m_store.SaveResult(d.PrelimText, d.Distance, stroke, QStringLiteral("P"), resultCourse(d.PrelimCourse, course),
+                       d.Prelim, QStringLiteral("I"), d.PrelimPlace, event, age, d.Ex);
+    m_store.SaveResult(d.FinalsText, d.Distance, stroke, QStringLiteral("F"), resultCourse(d.FinalsCourse, course),
+                       d.Finals, QStringLiteral("I"), d.FinalsPlace, event, age, d.Ex);
+    m_store.SaveResult(d.SwimOffText, d.Distance, stroke, QStringLiteral("S"), resultCourse(d.SwimOffCourse, course),
+                       d.SwimOff, QStringLiteral("I"), 0, event, age, d.Ex);
+}
+
+void SdifRun::processD1Rec() {
+    m_db.execute(QStringLiteral("UPDATE ATHINFO SET Cntry = ?, DayP1 = ?, EveP1 = ? WHERE Athlete = ?"),
+                 {m_s.D1Rec.Citizen.trimmed(), m_s.D1Rec.Phone1.trimmed(), m_s.D1Rec.Phone2.trimmed(),
+                  m_s.gImportAthlete});
+}
+
+void SdifRun::processD2Rec() {
+    const D2Record& d = m_s.D2Rec;
+    m_db.execute(QStringLiteral("UPDATE ATHINFO SET Mailto = ?, Addr = ?, City = ?, State = ?, Cntry = ?, ZIP = ? "
+                                "WHERE Athlete = ?"),
+                 {d.MailTo.trimmed(), d.Addr.trimmed(), d.City.trimmed(), d.State.trimmed(), d.Country.trimmed(),
+                  d.Zip.trimmed(), m_s.gImportAthlete});
+}
+
+void SdifRun::processG0Rec() {
+    const G0Record& g = m_s.G0Rec;
+    if (!m_s.gInRelay) {
+        const D0Record& d = m_s.D0Rec;
+        const qint32 event =
+            m_store.GetMeetEvent(d.Distance, static_cast<int>(numberValue(d.Stroke)), d.LoHi, d.EventSex, d.EventNo,
+                                 d.EventLetter, m_store.meetCourse(), QStringLiteral("I"));
+        const qint32 result = m_store.findResult(m_s.gImportAthlete, QStringLiteral("I"), event, g.Round.trimmed());
+        if (result != 0) storeSplits(result);
+        return;
+    }
+    if (m_s.gLegCount == 0) m_s.gG0CountsLegs = true;
+    if (m_s.gG0CountsLegs) {
+        ++m_s.gLegCount;
+        if (m_s.gLegCount > 5) m_s.gLegCount -= 4;
+    }
+    const int perLeg = g.TotalSplits < 4 ? 1 : roundHalfEven(g.TotalSplits / 4.0);
+    // Legs beyond the ninth and splits beyond the line's ten slots are passed over.
+    if (perLeg < 1 || perLeg > 10 || m_s.gLegCount < 1 || m_s.gLegCount > 9) return;
+    const qint32 legTime = g.Splits[perLeg - 1];
+    m_s.legTimes[m_s.gLegCount] = legTime;
+    if (m_s.gSaveLeadOff && (m_s.gLegCount == 1 || m_s.gLegCount == 5) && !m_s.gG0CountsLegs) {
+        if ((m_s.gLegCount == 1 && legTime != m_s.E0Rec.Finals) || (m_s.gLegCount == 5 && legTime != m_s.E0Rec.Prelim))
+            m_store.AddRelayLeg(m_legDistance, basUtil::ScoreToTime(legTime, false), legTime, ageOf(m_s.F0Rec.AgeText));
+        if (m_store.lastResult() != 0) storeSplits(m_store.lastResult());
+    }
+}
+
+void SdifRun::storeSplits(qint32 result) {
+    const G0Record& g = m_s.G0Rec;
+    const int multiplier = g.SplitDistance == 50 ? 2 : g.SplitDistance == 100 ? 4 : 1;
+    const int offset = std::max(0, g.Sequence - 1) * 10;
+    const bool interval = g.SplitCode.trimmed().compare(QLatin1String("I"), Qt::CaseInsensitive) == 0;
+    for (int slot = 0; slot < 10; ++slot) {
+        if (g.Splits[slot] == 0) continue;
+        // Interval splits are stored as the time at the split, on every line of the swim.
+        qint32 time = g.Splits[slot];
+        if (interval) {
+            m_g0Running += time;
+            time = m_g0Running;
+        }
+        const int index = (slot + 1) * multiplier + offset * multiplier;
+        if (!m_store.saveSplit(result, index, time)) {
+            m_s.gResultKept = true;
+            return;
+        }
+    }
+}
+
+void SdifRun::rank() {
+    m_window.setCancelEnabled(false);
+    m_window.setRankVisible(true);
+    m_window.setStatusText(QStringLiteral(" Updating Result Rankings... "));
+    for (qint32 athlete : m_store.athletesWritten()) results::rankSwimmer(m_db, athlete, m_s.gUseLeadOff);
+    m_window.setRankVisible(false);
+    m_window.setCancelCaption(QStringLiteral("Close"));
+    m_window.setCancelEnabled(true);
+    m_window.setFloodPercent(0);
+    m_window.setProgressVisible(false);
+}
+
+} // namespace
+
+QList<FamilyMember> LoadFamily(db::Database& database) {
+    QList<FamilyMember> family;
+    db::RowSet rows = database.openRowSet(
+        QStringLiteral("SELECT Athlete, First, Pref, Sex FROM ATHLETE ORDER BY First"));
+    for (; !rows.eof(); rows.moveNext()) {
+        FamilyMember m;
+        m.Athlete = rows.value(QStringLiteral("Athlete")).toInt();
+        m.First = rows.value(QStringLiteral("First")).toString().trimmed().toUpper();
+        m.Pref = rows.value(QStringLiteral("Pref")).toString().trimmed().toUpper();
+        m.Sex = rows.value(QStringLiteral("Sex")).toString().trimmed().toUpper();
+        family << m;
+    }
+    return family;
+}
+
+QDate GetMeetAgeUpDate(ImportState& s, db::Database& database) {
+    db::RowSet rows = database.openRowSet(QStringLiteral("SELECT MtAgeUp, MtDate FROM OPTIONS"));
+    if (rows.eof()) return kNoDate;
+    const int mode = rows.value(QStringLiteral("MtAgeUp")).toInt();
+    s.gAgeUpAtStart = mode == 0;
+    if (mode == 2) {
+        const QDate d = rows.value(QStringLiteral("MtDate")).toDate();
+        return d.isValid() ? d : kNoDate;
+    }
+    return kNoDate;
+}
+
+void writeImportLog(const QString& folder, const QStringList& records) {
+    QDir().mkpath(folder);
+    QSaveFile file(QDir(folder).filePath(QStringLiteral("IMPERR.LOG")));
+    if (!file.open(QIODevice::WriteOnly)) return;
+    for (const QString& r : records) file.write(r.toLatin1());
+    file.commit();
+}
+
+ImportOutcome SDIFImport(ImportState& s, const QStringList& lines, db::Database& database, Session& session,
+                         ImportWindow& window, const ImportOptions& options) {
+    const qint32 athleteBefore = s.swimmer.Athlete;
+    s.gAthlete = athleteBefore;
+    s.gFamilyMode = options.familyMode;
+    if (s.gFamilyMode) s.gFamily = LoadFamily(database);
+    s.gOverlayResults = options.overlayResults;
+    s.gImportSplits = options.importSplits;
+    s.gSaveLeadOff = options.saveLeadOff;
+    s.gUseLeadOff = session.gUseLeadOff;
+    for (int i = 0; i < 5; ++i) s.gRecordCounts[i] = 0;
+    s.gImportProblem.clear();
+    window.setFloodPercent(0);
+    window.setProgressVisible(true);
+    window.letEventsThrough();
+    s.gBusy = true;
+    s.gSwimmerMatched = false;
+    s.gOtherSwimmersFound = false;
+
+    ImportOutcome outcome;
+    QStringList logRecords;
+    bool ok = false;
+    try {
+        db::Transaction transaction(database);
+        SdifRun run(s, lines, database, session, window, options);
+        ok = run.run();
+        if (ok) {
+            run.rank();
+            transaction.commit();
+        }
+        outcome = run.outcome;
+        logRecords = run.store().logRecords();
+    } catch (const std::exception& e) {
+        // The transaction has rolled back: nothing of this file stays.
+        ok = false;
+        outcome.message = QStringLiteral("File processing error for file: ") + s.fileName + QLatin1Char('\r') +
+                          QString::fromUtf8(e.what());
+    }
+    writeImportLog(AppPaths::programFolder(), logRecords);
+    s.gBusy = false;
+    s.gSwimmerMatched = false;
+    s.gAthlete = athleteBefore;
+    outcome.ok = ok;
+    if (!ok) {
+        outcome.exceptionRows.clear();
+        window.setProgressVisible(false);
+        MsgBox(outcome.message, mb::OKOnly | mb::Critical, QStringLiteral("error"));
+        window.setStatusText(QStringLiteral(" Import Incomplete "));
+        return outcome;
+    }
+    window.setStatusText(QStringLiteral(" Import Successful "));
+    if (!outcome.exceptionRows.isEmpty()) {
+        if (session.gReportsDB) writeReportRows(*session.gReportsDB, outcome.exceptionRows);
+        outcome.exceptionReportWanted =
+            MsgBox(QStringLiteral("Not all data was imported.  Do you want to view the exception report?"),
+                   mb::YesNo) == MsgResult::Yes;
+    }
+    return outcome;
+}
+
+} // namespace kvr::import

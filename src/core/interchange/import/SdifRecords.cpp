@@ -1,0 +1,784 @@
+#include "core/interchange/import/SdifRecords.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace kvr::import {
+
+namespace {
+
+const QString kRequired = QStringLiteral("Required fields missing");
+const QString kBadNumber = QStringLiteral("Invalid number.");
+
+// Columns start..start+len-1 of a line (1-based); lines are always full width.
+QStringView col(const QString& line, int start, int len) { return QStringView(line).mid(start - 1, len); }
+QString text(const QString& line, int start, int len) { return col(line, start, len).toString(); }
+QString trimmed(const QString& line, int start, int len) { return col(line, start, len).trimmed().toString(); }
+// A text cut or padded to width.
+QString fixed(QStringView v, int width) { return v.left(width).toString().leftJustified(width, QLatin1Char(' ')); }
+
+double roundHalfEven(double v) { return v - std::remainder(v, 1.0); }
+
+// Reads a number into value; false (and the problem set) when it does not fit in 16 bits.
+bool number(ImportState& s, const QString& line, int start, int len, int& value) {
+    if (smallNumber(col(line, start, len), value)) return true;
+    s.gImportProblem = kBadNumber;
+    return false;
+}
+
+QString numberText(const QString& line, int start, int len) {
+    const double v = numberValue(col(line, start, len));
+    return QString::number(v, 'g', 15);
+}
+
+// Full team code: the trimmed code and the trimmed fifth character, in a field of five.
+QString fullTeam(const QString& code, const QString& fifth) {
+    return fixed(QString(code.trimmed() + fifth.trimmed()), 5);
+}
+
+// Points of D0 and E0 lines: the four columns times 10 plus columns 151-152 divided by 10.
+bool points(ImportState& s, const QString& line, int start, int& value) {
+    const double v = roundHalfEven(numberValue(col(line, start, 4)) * 10 + numberValue(col(line, 151, 2)) / 10);
+    if (v < -32768 || v > 32767) {
+        s.gImportProblem = kBadNumber;
+        return false;
+    }
+    value = static_cast<int>(v);
+    return true;
+}
+
+// Diving points times 100, stored negative as every diving score is.
+qint32 divingScore(QStringView text) {
+    const double v = roundHalfEven(numberValue(text) * 100);
+    if (!(std::fabs(v) < 2147483647.0)) return 0;
+    return -static_cast<qint32>(std::fabs(v));
+}
+
+bool nameMatches(const QString& firsts, const QString& name) {
+    if (name.isEmpty() || firsts.isEmpty()) return false;
+    return firsts == name || (firsts.startsWith(name) && firsts.at(name.size()) == QLatin1Char(' '));
+}
+
+bool sexMatches(const QString& stored, const QString& line) { return stored.isEmpty() || stored == line; }
+
+bool hasDigit(QStringView v) {
+    for (QChar c : v)
+        if (c.isDigit()) return true;
+    return false;
+}
+
+bool blank(QStringView v) { return v.trimmed().isEmpty(); }
+
+bool validDate(ImportState& s, const QDate& d, bool required) {
+    if (d == kBlankFileDate) {
+        if (!required) return true;
+        s.gImportProblem = kRequired;
+        return false;
+    }
+    if (d == kNoDate) {
+        s.gImportProblem = QStringLiteral("Date");
+        return false;
+    }
+    return true;
+}
+
+bool required(ImportState& s, std::initializer_list<QStringView> fields) {
+    for (QStringView f : fields)
+        if (blank(f)) {
+            s.gImportProblem = kRequired;
+            return false;
+        }
+    return true;
+}
+
+bool swimmerName(ImportState& s, const QString& name) {
+    QString first, last, initial;
+    if (SplitSwimmerName(name, first, last, initial)) return true;
+    s.gImportProblem = QStringLiteral("Swimmer's Name");
+    return false;
+}
+
+bool timeAndCourse(ImportState& s, const QString& time, const QString& course) {
+    const QString t = time.trimmed().toUpper();
+    if (!t.isEmpty() && !hasDigit(t) &&
+        !CheckCodeSet(s, t, QStringLiteral("NT,NS,DQ,SCR,DNF"), QStringLiteral("Time Code"), true))
+        return false;
+    return CheckCodeSet(s, course, QStringLiteral("123SYLX"), QStringLiteral("Course Code"), true);
+}
+
+bool isPlain(const ImportState& s) { return s.kind == SdifKind::Plain; }
+
+} // namespace
+
+// --- Field conversions ---
+
+double numberValue(QStringView text) {
+    double value = 0;
+    double scale = 0; // 0 before the point, then 0.1, 0.01, ...
+    bool negative = false, any = false, signSeen = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) continue;
+        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && !any && !signSeen && scale == 0) {
+            signSeen = true;
+            negative = c == QLatin1Char('-');
+            continue;
+        }
+        if (c == QLatin1Char('.') && scale == 0) {
+            scale = 0.1;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+        any = true;
+        const int d = c.unicode() - u'0';
+        if (scale == 0) value = value * 10 + d;
+        else {
+            value += d * scale;
+            scale /= 10;
+        }
+    }
+    return negative ? -value : value;
+}
+
+bool smallNumber(QStringView text, int& value) {
+    const double v = roundHalfEven(numberValue(text));
+    if (v < -32768 || v > 32767) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+qint32 timeValue(QStringView text) {
+    // Only digits, ":" and "." count; minutes before the colon, hundredths after the point.
+    qint64 minutes = 0, seconds = 0, hundredths = 0;
+    int hundredthDigits = 0;
+    int part = 0; // 0 seconds (or minutes before a colon), 1 after the point
+    bool digits = false;
+    for (QChar c : text) {
+        if (c.isDigit() && c.unicode() < 128) {
+            digits = true;
+            const int d = c.unicode() - u'0';
+            if (part == 0) seconds = std::min<qint64>(seconds * 10 + d, 1000000);
+            else if (hundredthDigits < 2) {
+                hundredths = hundredths * 10 + d;
+                ++hundredthDigits;
+            }
+        } else if (c == QLatin1Char(':') && part == 0) {
+            minutes = std::min<qint64>(minutes * 60 + seconds, 1000000);
+            seconds = 0;
+        } else if (c == QLatin1Char('.') && part == 0) {
+            part = 1;
+        }
+    }
+    if (!digits) return 0;
+    if (hundredthDigits == 1) hundredths *= 10;
+    return static_cast<qint32>(minutes * 6000 + seconds * 100 + hundredths);
+}
+
+QDate SDIFDate(QStringView text) {
+    if (blank(text)) return kBlankFileDate;
+    if (text.size() != 8) return kNoDate;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return kNoDate;
+    const QDate d(text.mid(4, 4).toInt(), text.mid(0, 2).toInt(), text.mid(2, 2).toInt());
+    return d.isValid() ? d : kNoDate;
+}
+
+int AgeCodeToLoHi(QStringView code) {
+    if (code.size() != 4 || code.contains(QLatin1Char(' '))) return 0;
+    auto part = [](QStringView p, const char* word, int wordValue) -> int {
+        if (p == QLatin1String(word)) return wordValue;
+        if (!p.at(0).isDigit() || !p.at(1).isDigit()) return -1;
+        const int v = p.toInt();
+        return v == 0 ? -1 : v;
+    };
+    const int lo = part(code.left(2), "UN", 0);
+    const int hi = part(code.mid(2, 2), "OV", 99);
+    if (lo < 0 || hi < 0) return 0;
+    return lo * 100 + hi;
+}
+
+bool SplitSwimmerName(const QString& name, QString& first, QString& last, QString& initial) {
+    const QString upper = name.toUpper();
+    if (upper.contains(QLatin1String("NO SWIMMER NAME"))) {
+        last = upper.trimmed();
+        first.clear();
+        initial.clear();
+        return true;
+    }
+    const QString body = upper.trimmed();
+    const int comma = body.indexOf(QLatin1String(", "));
+    if (comma < 1 || comma >= body.size() - 2) return false;
+    last = body.left(comma).trimmed();
+    first = body.mid(comma + 2).trimmed();
+    initial.clear();
+    if (first.size() > 2 && first.at(first.size() - 2) == QLatin1Char(' ')) {
+        initial = first.right(1);
+        first = first.left(first.size() - 2).trimmed();
+    }
+    return !first.isEmpty() && !last.isEmpty();
+}
+
+QString CourseFromSDIFCode(const QString& code) {
+    const QString c = code.trimmed().toUpper();
+    if (c.isEmpty()) return QStringLiteral("Y");
+    if (c == QLatin1String("1")) return QStringLiteral("S");
+    if (c == QLatin1String("2")) return QStringLiteral("Y");
+    if (c == QLatin1String("3")) return QStringLiteral("L");
+    if (c.at(0).isDigit()) return QString();
+    return c.left(1);
+}
+
+// --- Loaders ---
+
+bool LoadA0Rec(ImportState& s, const QString& line) {
+    A0Record& r = s.A0Rec;
+    r.RecordCode = text(line, 1, 2);
+    r.OrgCode = text(line, 3, 1);
+    r.SdifVersion = text(line, 4, 8);
+    r.FileCode = text(line, 12, 2);
+    r.SoftwareName = text(line, 44, 20);
+    r.SoftwareVersion = text(line, 64, 10);
+    r.ContactName = text(line, 74, 20);
+    r.ContactPhone = text(line, 94, 12);
+    r.FileDate = SDIFDate(col(line, 106, 8));
+    r.ProducerCode = text(line, 150, 2);
+    r.SubCode = text(line, 152, 2);
+    r.SubmitOrg = text(line, 156, 2);
+    r.CheckValue = text(line, 159, 2);
+    return true;
+}
+
+namespace {
+void loadMeetLine(B1Record& r, const QString& line, bool meet) {
+    r.RecordCode = text(line, 1, 2);
+    r.OrgCode = text(line, 3, 1);
+    r.MeetName = text(line, 12, 30);
+    r.Addr1 = text(line, 42, 22);
+    r.Addr2 = text(line, 64, 22);
+    r.CityStateZip = text(line, 86, 35);
+    if (meet) {
+        r.MeetType = text(line, 121, 1);
+        r.Start = SDIFDate(col(line, 122, 8));
+        r.End = SDIFDate(col(line, 130, 8));
+        r.Course = text(line, 150, 1);
+    } else {
+        r.HostPhone = text(line, 121, 12);
+    }
+}
+} // namespace
+
+bool LoadB1Rec(ImportState& s, const QString& line) {
+    loadMeetLine(s.B1Rec, line, true);
+    return true;
+}
+
+bool LoadB2Rec(ImportState& s, const QString& line) {
+    loadMeetLine(s.B2Rec, line, false);
+    return true;
+}
+
+bool LoadC1Rec(ImportState& s, const QString& line) {
+    C1Record& r = s.C1Rec;
+    r.RecordCode = text(line, 1, 2);
+    r.OrgCode = text(line, 3, 1);
+    r.LSC = trimmed(line, 12, 2);
+    r.TeamCode = trimmed(line, 14, 4);
+    r.TeamName = text(line, 18, 30);
+    r.AbbrevName = text(line, 48, 16);
+    r.Addr1 = fixed(col(line, 64, 22), 30);
+    r.Addr2 = fixed(col(line, 86, 22), 30);
+    r.City = fixed(col(line, 108, 20), 30);
+    r.State = fixed(col(line, 128, 2), 3);
+    r.Zip = text(line, 130, 10);
+    r.Country = text(line, 140, 3);
+    r.Region = text(line, 143, 1);
+    r.Team5 = trimmed(line, 150, 1);
+    r.FullTeam = fullTeam(r.TeamCode, r.Team5);
+    r.Ov3Code1 = r.Ov3Code2 = QStringLiteral("   ");
+    r.Code4 = QStringLiteral("    ");
+    r.Text1 = r.Text2 = r.Text3 = QString(20, QLatin1Char(' '));
+    return true;
+}
+
+bool LoadC2Rec(ImportState& s, const QString& line) {
+    C2Record& r = s.C2Rec;
+    r.RecordCode = text(line, 1, 2);
+    r.OrgCode = text(line, 3, 1);
+    r.LSC = text(line, 12, 2);
+    r.TeamCode = text(line, 14, 4);
+    r.CoachName = text(line, 18, 30);
+    r.CoachPhone = fixed(col(line, 48, 12), 20);
+    const int starts[5] = {60, 66, 72, 77, 83};
+    const int lens[5] = {6, 6, 5, 6, 6};
+    for (int i = 0; i < 5; ++i)
+        if (!number(s, line, starts[i], lens[i], r.Counts[i])) return false;
+    r.ShortName = text(line, 89, 16);
+    r.Team5 = trimmed(line, 150, 1);
+    r.FullTeam = fullTeam(r.TeamCode, r.Team5);
+    return true;
+}
+
+bool LoadD0Rec(ImportState& s, const QString& line) {
+    D0Record& r = s.D0Rec;
+    r.RecordCode = text(line, 1, 2);
+    r.OrgCode = text(line, 3, 1);
+    r.Name = text(line, 12, 28).toUpper();
+    r.RegNo = text(line, 40, 12);
+    r.Attach = text(line, 52, 1);
+    r.Citizen = trimmed(line, 53, 3);
+    r.Birth = SDIFDate(col(line, 56, 8));
+    r.AgeText = text(line, 64, 2);
+    r.Sex = text(line, 66, 1);
+    r.EventSex = text(line, 67, 1);
+    if (!number(s, line, 68, 4, r.Distance)) return false;
+    r.Stroke = text(line, 72, 1);
+    const bool diving = r.Stroke == QLatin1String("H");
+    if (!number(s, line, 73, 3, r.EventNo)) return false;
+    r.EventLetter = trimmed(line, 76, 1);
+    r.LoHi = AgeCodeToLoHi(col(line, 77, 4));
+    r.SwimDate = SDIFDate(col(line, 81, 8));
+    r.SeedText = text(line, 89, 8);
+    r.Seed = timeValue(r.SeedText);
+    r.SeedCourse = text(line, 97, 1);
+    r.PrelimText = text(line, 98, 8);
+    r.Prelim = diving ? divingScore(r.PrelimText) : timeValue(r.PrelimText);
+    r.PrelimCourse = text(line, 106, 1);
+    r.SwimOffText = text(line, 107, 8);
+    r.SwimOff = timeValue(r.SwimOffText);
+    r.SwimOffCourse = text(line, 115, 1);
+    r.FinalsText = text(line, 116, 8);
+    r.Finals = diving ? divingScore(r.FinalsText) : timeValue(r.FinalsText);
+    r.FinalsCourse = text(line, 124, 1);
+    if (!number(s, line, 125, 2, r.PrelimHeat) || !number(s, line, 127, 2, r.PrelimLane) ||
+        !number(s, line, 129, 2, r.FinalsHeat) || !number(s, line, 131, 2, r.FinalsLane) ||
+        !number(s, line, 133, 3, r.PrelimPlace) || !number(s, line, 136, 3, r.FinalsPlace) ||
+        !points(s, line, 139, r.Points))
+        return false;
+    r.TimeClass1 = text(line, 143, 1);
+    r.TimeClass2 = text(line, 144, 1);
+    r.Flight = text(line, 145, 1);
+    r.HStroke = text(line, 150, 1);
+    r.Ex = text(line, 156, 1);
+    if (diving) r.Stroke = r.HStroke;
+    MatchSwimmer(s, r.Name, r.Sex);
+    return true;
+}
+
+bool LoadD1Rec(ImportState& s, const QString& line) {
+    D1Record& r = s.D1Rec;
+    r.RecordCode = text(line, 1, 2);
+    r.OrgCode = text(line, 3, 1);
+    r.LSC = text(line, 12, 2);
+    r.TeamCode = trimmed(line, 14, 4);
+    r.Team5 = text(line, 18, 1);
+    r.Name = text(line, 19, 28);
+    r.RegNo = text(line, 48, 12);
+    r.Attach = text(line, 60, 1);
+    r.Citizen = trimmed(line, 61, 3);
+    r.Birth = SDIFDate(col(line, 64, 8));
+    r.AgeText = numberText(line, 72, 2);
+    r.Sex = text(line, 74, 1);
+    r.Admin1 = text(line, 75, 30);
+    r.Admin2 = text(line, 105, 20);
+    r.Phone1 = text(line, 125, 12);
+    r.Phone2 = text(line, 137, 12);
+    const QDate reg = SDIFDate(col(line, 149, 8));
+    r.RegDate = reg == kBlankFileDate ? kNoDate : reg;
+    r.MemberCode = text(line, 157, 1);
+    r.FullTeam = fullTeam(r.TeamCode, r.Team5);
+    return true;
+}
+
+bool LoadD2Rec(ImportState& s, const QString& line) {
+    D2Record& r = s.D2Rec;
+    r.RecordCode = text(line, 1, 2);
+    r.OrgCode = text(line, 3, 1);
+    r.LSC = text(line, 12, 2);
+    r.TeamCode = text(line, 14, 4);
+    r.Team5 = text(line, 18, 1);
+    r.Name = text(line, 19, 28);
+    r.MailTo = text(line, 47, 30);
+    r.Addr = trimmed(line, 77, 30);
+    r.City = trimmed(line, 107, 20);
+    r.State = text(line, 127, 2);
+    r.Country = trimmed(line, 129, 12);
+    r.Zip = trimmed(line, 141, 10);
+    r.CountryCode = text(line, 151, 3);
+    r.Region = text(line, 154, 1);
+    r.Answer = text(line, 155, 1);
+    r.Season = text(line, 156, 1);
+    r.FullTeam = fullTeam(r.TeamCode, r.Team5);
+    return true;
+}
+
+bool LoadD3Rec(ImportState& s, const QString& line) {
+    D3Record& r = s.D3Rec;
+    r.RecordCode = text(line, 1, 2);
+    r.RegNo = trimmed(line, 3, 14);
+    r.PrefName = text(line, 17, 15);
+    r.Ethnicity = text(line, 32, 2);
+    for (int i = 0; i < 8; ++i) r.Flags[i] = text(line, 34 + i, 1);
+    for (int i = 0; i < 4; ++i) r.Flags[8 + i] = text(line, 43 + i, 1);
+    return true;
+}
+
+bool LoadE0Rec(ImportState& s, const QString& line) {
+    E0Record& r = s.E0Rec;
+    r.RecordCode = text(line, 1, 2);
+    r.OrgCode = text(line, 3, 1);
+    r.RelayLetter = text(line, 12, 1);
+    r.LSC = text(line, 13, 2);
+    r.TeamCode = text(line, 15, 4);
+    if (!number(s, line, 19, 2, r.LegCount)) return false;
+    r.EventSex = text(line, 21, 1);
+    if (!number(s, line, 22, 4, r.Distance)) return false;
+    r.Stroke = text(line, 26, 1);
+    if (r.Stroke == QLatin1String("6")) r.Stroke = QStringLiteral("1");
+    else if (r.Stroke == QLatin1String("7")) r.Stroke = QStringLiteral("5");
+    if (!number(s, line, 27, 3, r.EventNo)) return false;
+    r.EventLetter = trimmed(line, 30, 1);
+    r.LoHi = AgeCodeToLoHi(col(line, 31, 4));
+    r.TotalAge = numberText(line, 35, 3);
+    r.SwimDate = SDIFDate(col(line, 38, 8));
+    r.SeedText = text(line, 46, 8);
+    r.Seed = timeValue(r.SeedText);
+    r.SeedCourse = text(line, 54, 1);
+    r.PrelimText = text(line, 55, 8);
+    r.Prelim = timeValue(r.PrelimText);
+    r.PrelimCourse = text(line, 63, 1);
+    r.SwimOffText = text(line, 64, 8);
+    r.SwimOff = timeValue(r.SwimOffText);
+    r.SwimOffCourse = text(line, 72, 1);
+    r.FinalsText = text(line, 73, 8);
+    r.Finals = timeValue(r.FinalsText);
+    r.FinalsCourse = text(line, 81, 1);
+    if (!number(s, line, 82, 2, r.PrelimHeat) || !number(s, line, 84, 2, r.PrelimLane) ||
+        !number(s, line, 86, 2, r.FinalsHeat) || !number(s, line, 88, 2, r.FinalsLane) ||
+        !number(s, line, 90, 3, r.PrelimPlace) || !number(s, line, 93, 3, r.FinalsPlace) ||
+        !points(s, line, 96, r.Points))
+        return false;
+    r.TimeClass1 = fixed(col(line, 100, 1), 2);
+    r.TimeClass2 = fixed(col(line, 101, 1), 2);
+    r.HStroke = text(line, 150, 1);
+    r.Ex = text(line, 156, 1);
+    if (r.Stroke == QLatin1String("H")) r.Stroke = r.HStroke;
+    r.NoFinals = r.Finals == 0;
+    return true;
+}
+
+bool LoadF0Rec(ImportState& s, const QString& line) {
+    F0Record& r = s.F0Rec;
+    r.RecordCode = text(line, 1, 2);
+    r.OrgCode = text(line, 3, 1);
+    r.LSC = text(line, 16, 2);
+    r.TeamCode = text(line, 18, 4);
+    r.RelayLetter = text(line, 22, 1);
+    r.Name = text(line, 23, 23);
+    r.RegNo = text(line, 51, 12);
+    r.Citizen = text(line, 63, 3);
+    r.Birth = SDIFDate(col(line, 66, 8));
+    r.AgeText = text(line, 74, 2);
+    r.Sex = text(line, 76, 1);
+    r.PrelimOrder = text(line, 77, 1);
+    r.SwimOffOrder = text(line, 78, 1);
+    r.FinalsOrder = text(line, 79, 1);
+    r.LegText = text(line, 80, 8);
+    r.LegTime = timeValue(r.LegText);
+    r.Course = text(line, 88, 1);
+    r.TakeOff = numberText(line, 89, 4);
+    r.NewRegNo = text(line, 93, 14);
+    return true;
+}
+
+bool LoadG0Rec(ImportState& s, const QString& line) {
+    G0Record& r = s.G0Rec;
+    r.RecordCode = text(line, 1, 2);
+    r.OrgCode = text(line, 3, 1);
+    r.Name = text(line, 16, 28);
+    r.RegNo = text(line, 44, 12);
+    if (!number(s, line, 56, 1, r.Sequence) || !number(s, line, 57, 2, r.TotalSplits) ||
+        !number(s, line, 59, 4, r.SplitDistance))
+        return false;
+    r.SplitCode = text(line, 63, 1);
+    for (int i = 0; i < 10; ++i) r.Splits[i] = timeValue(col(line, 64 + 8 * i, 8));
+    r.Splits[10] = 0;
+    r.Round = text(line, 144, 1);
+    return true;
+}
+
+namespace {
+bool loadJ0Layout(ImportState& s, J0Record& r, const QString& line) {
+    r.RecordCode = text(line, 1, 2);
+    r.MeetCode = text(line, 11, 1);
+    r.EventSex = text(line, 17, 1);
+    if (!number(s, line, 18, 4, r.Distance)) return false;
+    r.Stroke = text(line, 22, 1);
+    r.Time1 = timeValue(col(line, 23, 8));
+    r.Time2 = timeValue(col(line, 31, 8));
+    r.Time3 = timeValue(col(line, 39, 8));
+    r.LoHi = AgeCodeToLoHi(col(line, 47, 4));
+    r.Code1 = text(line, 51, 1);
+    r.Code2 = text(line, 52, 2);
+    r.Code3 = text(line, 54, 2);
+    r.Date = SDIFDate(col(line, 66, 8));
+    return true;
+}
+} // namespace
+
+bool LoadJ0Rec(ImportState& s, const QString& line) { return loadJ0Layout(s, s.J0Rec, line); }
+bool LoadJ1Rec(ImportState& s, const QString& line) { return loadJ0Layout(s, s.J1Rec, line); }
+
+bool LoadJ2Rec(ImportState& s, const QString& line) {
+    J2Record& r = s.J2Rec;
+    r.RecordCode = text(line, 1, 2);
+    r.EventSex = text(line, 3, 1);
+    if (!number(s, line, 4, 4, r.Distance)) return false;
+    r.Stroke = text(line, 8, 1);
+    r.Color = text(line, 9, 4);
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        const qlonglong v = col(line, 13 + 8 * i, 8).trimmed().toLongLong(&ok);
+        if (!ok || v < INT32_MIN || v > INT32_MAX) {
+            s.gImportProblem = kBadNumber;
+            return false;
+        }
+        r.Values[i] = static_cast<qint32>(v);
+    }
+    r.Date = SDIFDate(col(line, 66, 8));
+    return true;
+}
+
+bool LoadZ0Rec(ImportState& s, const QString& line) {
+    Z0Record& r = s.Z0Rec;
+    r.RecordCode = text(line, 1, 2);
+    r.OrgCode = text(line, 3, 1);
+    r.FileCode = text(line, 12, 2);
+    r.Notes = text(line, 14, 30);
+    // Counts beyond the 16-bit range are not refused: they are compared as read.
+    auto count = [&](int start, int len) { return static_cast<int>(roundHalfEven(numberValue(col(line, start, len)))); };
+    r.BRecords = count(44, 3);
+    r.Meets = count(47, 3);
+    r.CRecords = count(50, 4);
+    r.Teams = count(54, 4);
+    r.DRecords = count(58, 6);
+    r.Swimmers = count(64, 6);
+    r.ERecords = count(70, 5);
+    r.FRecords = count(75, 6);
+    r.GRecords = count(81, 6);
+    r.Batch = count(87, 5);
+    r.NewMembers = count(92, 3);
+    r.Changes = count(98, 3);
+    r.Deletions = count(101, 3);
+    return true;
+}
+
+void MatchSwimmer(ImportState& s, const QString& name, const QString& sex) {
+    const QString upper = name.toUpper();
+    const int comma = upper.indexOf(QLatin1Char(','));
+    const QString last = (comma < 0 ? upper : upper.left(comma)).trimmed();
+    if (last.isEmpty() || last != s.swimmer.Last) return;
+    const QString firsts = comma < 0 ? QString() : upper.mid(comma + 1).simplified();
+    if (s.gFamilyMode && s.gFamily.size() >= 2) {
+        for (const FamilyMember& m : std::as_const(s.gFamily))
+            if ((nameMatches(firsts, m.First) || nameMatches(firsts, m.Pref)) && sexMatches(m.Sex, sex)) {
+                s.gSwimmerMatched = true;
+                s.gAthlete = m.Athlete;
+                return;
+            }
+    }
+    if ((nameMatches(firsts, s.swimmer.First) || nameMatches(firsts, s.swimmer.Pref)) &&
+        sexMatches(s.swimmer.Sex, sex)) {
+        s.gSwimmerMatched = true;
+        s.gAthlete = s.swimmer.Athlete;
+        return;
+    }
+    const QString other = firsts.isEmpty() ? last : firsts + QLatin1Char(' ') + last;
+    if (!s.gOtherSwimmers.contains(other)) s.gOtherSwimmers << other;
+    s.gOtherSwimmersFound = true;
+}
+
+// --- Validators ---
+
+bool CheckCodeSet(ImportState& s, const QString& code, const QString& list, const QString& label, bool blankAllowed) {
+    const QString c = code.trimmed();
+    bool ok;
+    if (c.isEmpty()) ok = blankAllowed;
+    else if (list.contains(QLatin1Char(','))) {
+        ok = false;
+        const QStringList tokens = list.split(QLatin1Char(','));
+        for (const QString& t : tokens)
+            if (t.trimmed().compare(c, Qt::CaseInsensitive) == 0) ok = true;
+    } else {
+        ok = c.size() == 1 && list.contains(c.at(0).toUpper());
+    }
+    if (!ok) s.gImportProblem = label;
+    return ok;
+}
+
+bool CheckBlankColumn(ImportState& s, QChar c) {
+    if (c == QLatin1Char(' ')) return true;
+    s.gImportProblem = QStringLiteral("Improper non-blank field encountered.");
+    return false;
+}
+
+bool ValidateA0Record(ImportState& s, bool forReports) {
+    const A0Record& r = s.A0Rec;
+    if (r.RecordCode != QLatin1String("A0")) {
+        s.gImportProblem = QStringLiteral("Invalid format.  First line is not an A0 record.");
+        return false;
+    }
+    const bool maker = r.SoftwareName.startsWith(QLatin1String("Orvane, Ltd"));
+    if (s.kind == SdifKind::PX2 && maker) {
+        const QString notCandidate = QStringLiteral(" and is not a candidate for import.");
+        if (r.SubCode == QLatin1String("41") || r.SubCode == QLatin1String("44")) {
+            if (forReports) {
+                s.gEntriesFile = true;
+                return true;
+            }
+            s.gImportProblem = QStringLiteral("This file contains Meet Entries") + notCandidate;
+            return false;
+        }
+        if (r.SubCode == QLatin1String("45")) {
+            s.gImportProblem = QStringLiteral("This file contains ASCA motivational times") + notCandidate;
+            return false;
+        }
+        if (r.SubCode == QLatin1String("46") || r.SubCode == QLatin1String("47") || r.SubCode == QLatin1String("48")) {
+            s.gImportProblem = QStringLiteral("This file contains HEATWISE specific information") + notCandidate;
+            return false;
+        }
+        return true;
+    }
+    // Plain SDIF files, and SDIF files of other producers that carry check values.
+    if (!CheckCodeSet(s, r.FileCode, QStringLiteral("01,02,03,04,05,06,07,08,09,10,16,20"),
+                      QStringLiteral("File Code"), false))
+        return false;
+    if (blank(r.ContactName) || blank(r.ContactPhone) || r.FileDate == kBlankFileDate) {
+        s.gImportProblem = kRequired;
+        return false;
+    }
+    if (r.FileCode != QLatin1String("02")) {
+        s.gImportProblem = QStringLiteral("Selected SD3 file does not contain Results and is not a candidate for import.");
+        return false;
+    }
+    return validDate(s, r.FileDate, true);
+}
+
+bool ValidateB1Record(ImportState& s) {
+    if (!isPlain(s)) return true;
+    const B1Record& r = s.B1Rec;
+    return required(s, {r.MeetName}) && validDate(s, r.Start, true) && validDate(s, r.End, false) &&
+           CheckCodeSet(s, r.Course, QStringLiteral("123SYLX"), QStringLiteral("Course Code"), true);
+}
+
+bool ValidateC1Record(ImportState& s) {
+    if (!isPlain(s)) return true;
+    return required(s, {s.C1Rec.TeamCode, s.C1Rec.TeamName});
+}
+
+bool ValidateD0Record(ImportState& s) {
+    if (!isPlain(s)) return true;
+    const D0Record& r = s.D0Rec;
+    return required(s, {r.Name, r.Sex}) && swimmerName(s, r.Name) &&
+           CheckCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code"), false) &&
+           CheckCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code"), true) &&
+           CheckCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code"), true) &&
+           timeAndCourse(s, r.SeedText, r.SeedCourse) && timeAndCourse(s, r.PrelimText, r.PrelimCourse) &&
+           timeAndCourse(s, r.SwimOffText, r.SwimOffCourse) && timeAndCourse(s, r.FinalsText, r.FinalsCourse) &&
+           validDate(s, r.Birth, false) && validDate(s, r.SwimDate, false) &&
+           CheckCodeSet(s, r.TimeClass1, QStringLiteral("UO1P23456JS"), QStringLiteral("Event Time Code"), true) &&
+           CheckCodeSet(s, r.TimeClass2, QStringLiteral("UO1P23456JS"), QStringLiteral("Event Time Code"), true) &&
+           CheckCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code"), true) &&
+           CheckCodeSet(s, r.Attach, QStringLiteral("AU"), QStringLiteral("Attach Code"), true);
+}
+
+bool ValidateD1Record(ImportState& s) {
+    if (!isPlain(s)) return true;
+    const D1Record& r = s.D1Rec;
+    return required(s, {r.Name}) && swimmerName(s, r.Name) &&
+           CheckCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code"), true) &&
+           CheckCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code"), false) &&
+           CheckCodeSet(s, r.MemberCode, QStringLiteral("RNCD"), QStringLiteral("Member Code"), true) &&
+           validDate(s, r.Birth, false);
+}
+
+bool ValidateD2Record(ImportState& s) {
+    if (!isPlain(s)) return true;
+    const D2Record& r = s.D2Rec;
+    return required(s, {r.Name}) && swimmerName(s, r.Name) &&
+           CheckCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code"), true) &&
+           CheckCodeSet(s, r.Region, QStringLiteral("123456789ABCDE"), QStringLiteral("Region Code"), true) &&
+           CheckCodeSet(s, r.Season, QStringLiteral("12N"), QStringLiteral("Season Code"), true);
+}
+
+bool ValidateE0Record(ImportState& s) {
+    if (!isPlain(s)) return true;
+    const E0Record& r = s.E0Rec;
+    return CheckCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code"), true) &&
+           CheckCodeSet(s, r.Stroke, QStringLiteral("1567"), QStringLiteral("Stroke Code"), true) &&
+           timeAndCourse(s, r.SeedText, r.SeedCourse) && timeAndCourse(s, r.PrelimText, r.PrelimCourse) &&
+           timeAndCourse(s, r.SwimOffText, r.SwimOffCourse) && timeAndCourse(s, r.FinalsText, r.FinalsCourse) &&
+           CheckCodeSet(s, r.TimeClass1, QStringLiteral("UO1P23456JS"), QStringLiteral("Event Time Code"), true) &&
+           CheckCodeSet(s, r.TimeClass2, QStringLiteral("UO1P23456JS"), QStringLiteral("Event Time Code"), true);
+}
+
+bool ValidateF0Record(ImportState& s) {
+    if (!isPlain(s)) return true;
+    const F0Record& r = s.F0Rec;
+    return required(s, {r.Name}) && swimmerName(s, r.Name) &&
+           CheckCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code"), true) &&
+           CheckCodeSet(s, r.PrelimOrder, QStringLiteral("01234A"), QStringLiteral("Order Code"), true) &&
+           CheckCodeSet(s, r.SwimOffOrder, QStringLiteral("01234A"), QStringLiteral("Order Code"), true) &&
+           CheckCodeSet(s, r.FinalsOrder, QStringLiteral("01234A"), QStringLiteral("Order Code"), true) &&
+           validDate(s, r.Birth, false) && timeAndCourse(s, r.LegText, r.Course);
+}
+
+bool ValidateG0Record(ImportState& s) {
+    if (!isPlain(s)) return true;
+    const G0Record& r = s.G0Rec;
+    if (!required(s, {r.Name})) return false;
+    if (r.Sequence < 1 || r.TotalSplits < 1 || r.SplitDistance < 1) {
+        s.gImportProblem = kRequired;
+        return false;
+    }
+    return CheckCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code"), true) &&
+           CheckCodeSet(s, r.SplitCode, QStringLiteral("CI"), QStringLiteral("Split Code"), false) &&
+           CheckCodeSet(s, r.Round, QStringLiteral("PFS"), QStringLiteral("Prelim/Final Code"), false);
+}
+
+namespace {
+bool validateJ0Layout(ImportState& s, const J0Record& r) {
+    return validDate(s, r.Date, false) &&
+           CheckCodeSet(s, r.MeetCode, QStringLiteral("1234567890ABC"), QStringLiteral("Meet Code"), true) &&
+           CheckCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code"), true) &&
+           CheckCodeSet(s, r.Stroke, QStringLiteral("1234567"), QStringLiteral("Stroke Code"), true);
+}
+} // namespace
+
+bool ValidateJ0Record(ImportState& s) { return !isPlain(s) || validateJ0Layout(s, s.J0Rec); }
+bool ValidateJ1Record(ImportState& s) { return !isPlain(s) || validateJ0Layout(s, s.J1Rec); }
+
+bool ValidateJ2Record(ImportState& s) {
+    if (!isPlain(s)) return true;
+    const J2Record& r = s.J2Rec;
+    return CheckCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code"), true) &&
+           CheckCodeSet(s, r.Stroke, QStringLiteral("1234567"), QStringLiteral("Stroke Code"), true) &&
+           CheckCodeSet(s, r.Color, QStringLiteral("GOLD,SILV,BRNZ,BLUE,RED ,WHIT"), QStringLiteral("Color Code"),
+                        false) &&
+           validDate(s, r.Date, false);
+}
+
+bool CheckTrailerCounts(ImportState& s) {
+    const Z0Record& z = s.Z0Rec;
+    const auto& c = s.gRecordCounts;
+    QString problem;
+    if (z.BRecords != c[0]) problem = QStringLiteral("Mismatched B1 records");
+    else if (z.CRecords != c[1]) problem = QStringLiteral("Mismatched C1 records");
+    else if (s.gRosterFile && z.Swimmers != c[2]) problem = QStringLiteral("Mismatched Swimmer Count");
+    else if (!s.gRosterFile && z.DRecords != c[2]) problem = QStringLiteral("Mismatched D0 records");
+    else if (z.ERecords != c[3]) problem = QStringLiteral("Mismatched E0 records");
+    else if (z.GRecords != c[4]) problem = QStringLiteral("Mismatched G0 records");
+    if (problem.isEmpty()) return true;
+    s.gImportProblem = problem;
+    return false;
+}
+
+} // namespace kvr::import

@@ -1,0 +1,165 @@
+#include "../../results/ResultsTestSupport.h"
+#include "ImportTestSupport.h"
+
+#include "core/interchange/import/FileInfo.h"
+#include "core/interchange/import/ImportLines.h"
+#include "core/interchange/import/SdifCheck.h"
+#include "core/interchange/import/SdifRecords.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvr;
+using namespace kvr::import;
+using namespace importtest;
+
+namespace {
+
+class CheckPassTest : public kvrtest::TempHomeTest {
+protected:
+    // Reads the lines as the reader would and runs the pass; the boxes shown are in script().
+    bool check(const QStringList& lines, const QString& fileName = QStringLiteral("meet.sd3"),
+               bool forReports = false, int cancelAfter = -1) {
+        const LineRead read = readImportData(crlf(lines), kindFromName(fileName));
+        EXPECT_TRUE(read.ok()) << read.problem.toStdString();
+        BeginImportFile(state, john(), false, {}, fileName);
+        if (!AcceptSdifHeader(state, read.lines, read.kind == FileKind::PX2, forReports)) return false;
+        window.cancelAfter = cancelAfter;
+        return SDIFCheck(state, read.lines, forReports, window);
+    }
+    QString lastBox() const { return kvrtest::script().messages().value(kvrtest::script().messages().size() - 1); }
+
+    ImportState state;
+    RecordingWindow window;
+};
+
+QStringList px2(QStringList lines) {
+    for (QString& l : lines) l = Line("").put(1, l).px2();
+    return lines;
+}
+
+} // namespace
+
+TEST_F(CheckPassTest, AFileOfTheSwimmerPasses) {
+    EXPECT_TRUE(check({a0(), b1(), Line("B2").put(12, "HOST"), c1(), d0("SMITH, JOHN"), d3(), z0()}));
+    EXPECT_EQ(window.checked[0], 2); // B1 and B2
+    EXPECT_EQ(window.checked[1], 1);
+    EXPECT_EQ(window.checked[2], 1);
+    EXPECT_EQ(window.status.last(), QStringLiteral(" Import File Checked - Click OK to Import "));
+    EXPECT_TRUE(kvrtest::script().messages().isEmpty());
+    EXPECT_EQ(state.gImportReportTitle, QStringLiteral("Export/Import File Report - Individual Results"));
+}
+
+TEST_F(CheckPassTest, FailingLines) {
+    struct Case {
+        const char* name;
+        QString badLine;
+        int lineNumber;
+        const char* problem; // "" : no problem part
+    } cases[] = {
+        {"N in column 158 of a plain file", Line(b1()).put(158, "N"), 2, "Improper non-blank field encountered."},
+        {"unknown record code", Line("X1"), 2, ""},
+        {"bad sex code", d0("SMITH, JOHN", "Q"), 2, "Sex Code"},
+        {"bad name", d0("SMITH JOHN"), 2, "Swimmer's Name"},
+        {"bad time code", d0("SMITH, JOHN", "M", 100, "1", 12, "", "XX"), 2, "Time Code"},
+        {"bad course code", d0("SMITH, JOHN", "M", 100, "1", 12, "", "1:00.00", "Q"), 2, "Course Code"},
+        {"bad meet date", b1("MEET", "13402024"), 2, "Date"},
+        {"meet without a name", b1(""), 2, "Required fields missing"},
+        {"bad split code", Line("G0").put(16, "SMITH, JOHN").put(56, "1").put(57, " 2").put(59, "  50")
+                                .put(63, "Q").put(144, "F"), 2, "Split Code"},
+    };
+    for (const Case& c : cases) {
+        kvrtest::script().clear();
+        EXPECT_FALSE(check({a0(), c.badLine, d0("SMITH, JOHN"), z0()})) << c.name;
+        const QString box = lastBox();
+        EXPECT_TRUE(box.startsWith(QStringLiteral("This file did not pass the initial SDIF certification check that "
+                                                  "is required for importing.  \r\nThe error is on line: ") +
+                                   QString::number(c.lineNumber) + QStringLiteral("\r\n")))
+            << c.name << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral(">>") + c.badLine.left(80) + QStringLiteral("<<\r\n>>") +
+                                 c.badLine.mid(80) + QStringLiteral("<<\r\n")))
+            << c.name;
+        if (*c.problem) {
+            EXPECT_TRUE(box.endsWith(QStringLiteral("Problem: ") + QString::fromLatin1(c.problem))) << c.name;
+        } else {
+            EXPECT_FALSE(box.contains(QStringLiteral("Problem: "))) << c.name;
+        }
+    }
+}
+
+TEST_F(CheckPassTest, PX2LinesAreCoveredByTheirCheckValues) {
+    const QStringList lines{a0(), b1(), Line(d0("SMITH, JOHN")).put(72, "Z"), z0()};
+    EXPECT_FALSE(check(lines));
+    EXPECT_TRUE(check(px2(lines), QStringLiteral("meet.px2")));
+    // A marked file whatever its name.
+    EXPECT_TRUE(check(px2(lines), QStringLiteral("meet.res")));
+}
+
+TEST_F(CheckPassTest, D3RecordsOfAnSd3File) {
+    const QString missing = QStringLiteral("Invalid SD3 file.  Missing required D3 records for Athletes.");
+    EXPECT_FALSE(check({a0(), d0("SMITH, JOHN"), d0("DOE, JIM"), d3(), z0()}));
+    EXPECT_EQ(lastBox(), missing);
+    kvrtest::script().clear();
+    EXPECT_TRUE(check({a0(), d0("SMITH, JOHN"), d3(), d0("DOE, JIM"), z0()}));
+    EXPECT_TRUE(state.gD3Seen);
+    EXPECT_TRUE(check(px2({a0(), d0("SMITH, JOHN"), d0("DOE, JIM"), z0()}), QStringLiteral("meet.px2")));
+    EXPECT_TRUE(kvrtest::script().messages().isEmpty());
+}
+
+TEST_F(CheckPassTest, NoResultsOfTheSwimmer) {
+    EXPECT_FALSE(check({a0(), d0("SMITH, JOHNNY"), d3(), d0("SMITH, JANE", "F"), d3(), z0()}));
+    EXPECT_EQ(kvrtest::script().messages(),
+              QStringList({QStringLiteral("This file did not contain any results for JOHN SMITH\r\rPlease run the "
+                                          "Import/Export Files Report to determine if this swimmer's name was "
+                                          "spelled correctly by the meet host."),
+                           QStringLiteral("The file did contain the following athlete(s) with the last name of "
+                                          "SMITH\rJOHNNY SMITH\rJANE SMITH\r")}));
+    kvrtest::script().clear();
+    EXPECT_TRUE(check({a0(), d0("DOE, JIM"), d3(), z0()}, QStringLiteral("meet.sd3"), true));
+    EXPECT_TRUE(kvrtest::script().messages().isEmpty());
+    EXPECT_EQ(window.status.last(), QStringLiteral(" Import File Checked - Click OK to Format Report "));
+}
+
+TEST_F(CheckPassTest, LinesUpToTheEndWithoutATrailer) {
+    // The swimmer's only result is on the last line of a file without Z0.
+    EXPECT_TRUE(check({a0(), b1(), d0("DOE, JIM"), d3(), d0("SMITH, JOHN")}));
+    EXPECT_EQ(state.gRecordCounts[2], 2);
+}
+
+TEST_F(CheckPassTest, J1LinesHaveTheirOwnBuffer) {
+    const Line j1 = Line("J1").put(11, "1").put(17, "M").put(18, " 100").put(22, "1").put(66, "06142024");
+    EXPECT_TRUE(check({a0(), j1, d0("SMITH, JOHN"), z0()}));
+    EXPECT_EQ(state.J1Rec.Distance, 100);
+}
+
+TEST_F(CheckPassTest, Cancel) {
+    EXPECT_FALSE(check({a0(), b1(), c1(), d0("SMITH, JOHN"), z0()}, QStringLiteral("meet.sd3"), false, 2));
+    EXPECT_EQ(lastBox(), QStringLiteral("Checking canceled by user."));
+}
+
+TEST_F(CheckPassTest, HeaderRefusals) {
+    struct Case {
+        QString header;
+        bool marked;
+        const char* problem;
+    } cases[] = {
+        {a0("01"), false, "Selected SD3 file does not contain Results and is not a candidate for import."},
+        {a0("99"), false, "File Code"},
+        {Line(a0()).put(74, "                    "), false, "Required fields missing"},
+        {Line(a0()).put(106, "13452024"), false, "Date"},
+        {Line("B1"), false, "Invalid format.  First line is not an A0 record."},
+        {Line(a0()).put(44, "Orvane, Ltd         ").put(152, "41"), true,
+         "This file contains Meet Entries and is not a candidate for import."},
+        {Line(a0()).put(44, "Orvane, Ltd         ").put(152, "45"), true,
+         "This file contains ASCA motivational times and is not a candidate for import."},
+        {Line(a0()).put(44, "Orvane, Ltd         ").put(152, "47"), true,
+         "This file contains HEATWISE specific information and is not a candidate for import."},
+    };
+    for (const Case& c : cases) {
+        ImportState s;
+        EXPECT_FALSE(AcceptSdifHeader(s, {c.header}, c.marked, false)) << c.problem;
+        EXPECT_EQ(s.gImportProblem, QString::fromLatin1(c.problem));
+    }
+    ImportState s;
+    EXPECT_TRUE(AcceptSdifHeader(s, {Line(a0()).put(44, "Orvane, Ltd         ").put(152, "41")}, true, true));
+    EXPECT_TRUE(s.gEntriesFile);
+}

@@ -1,0 +1,186 @@
+#include "../../results/ResultsTestSupport.h"
+#include "ImportTestSupport.h"
+
+#include "core/interchange/import/CheckValues.h"
+#include "core/interchange/import/ImportLines.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvr;
+using namespace importtest;
+
+namespace {
+
+// A text of n columns of filler whose first column is changed so that the weighted sum is s.
+QString px2WithSum(int sum) {
+    QString t(156, QLatin1Char(' ')); // 156 * 32 = 4992
+    t[0] = QChar(32 + (sum - 4992));
+    return t;
+}
+QString ov3WithSum(int sum) {
+    QString t(128, QChar(26)); // 26 * (64 + 128) = 4992
+    t[0] = QChar(26 + (sum - 4992));
+    return t;
+}
+
+} // namespace
+
+TEST(CheckValues, ExamplesOfTheFormulas) {
+    EXPECT_EQ(interchange::CheckValuePX2Line(px2WithSum(5000)), QStringLiteral("47"));
+    EXPECT_EQ(interchange::CheckValueOV3Line(ov3WithSum(5000)), QStringLiteral("34"));
+    // 5,100: 5100 div 19 + 11 = 279; 5100 div 21 + 5 = 247.
+    EXPECT_EQ(interchange::CheckValuePX2Line(px2WithSum(5100)), QStringLiteral("97"));
+    EXPECT_EQ(interchange::CheckValueOV3Line(ov3WithSum(5100)), QStringLiteral("74"));
+    // Only the last two digits of v count: 20,000 div 19 + 11 = 1063.
+    QString big(156, QChar(128)); // 156 * 128 = 19968
+    big[0] = QChar(128 + 32);
+    EXPECT_EQ(interchange::CheckValuePX2Line(big), QStringLiteral("36"));
+}
+
+TEST(CheckValues, ColumnsBeyondTheSumDoNotCount) {
+    Line a = Line("D0").put(12, "SMITH, JOHN");
+    Line b = a;
+    b.put(157, "X").put(158, "N");
+    EXPECT_EQ(interchange::CheckValuePX2Line(a), interchange::CheckValuePX2Line(b));
+    EXPECT_TRUE(interchange::TestPX2Line(Line(a).px2()));
+    Line o = Line("D1", 130).put(3, "SMITH").ov3();
+    EXPECT_TRUE(interchange::TestOV3Line(o));
+    o.put(5, "X");
+    EXPECT_FALSE(interchange::TestOV3Line(o));
+}
+
+TEST(CheckValues, ScrambledLinesRoundTrip) {
+    const QString ov3 = Line("D1", 130).put(3, "Smith, john  123").put(121, "tail1234").ov3();
+    for (int position = 0; position < 5; ++position) {
+        const QString rvo = interchange::ScrambleOV3Line(ov3, interchange::RVOKeyTable()[position], position);
+        ASSERT_EQ(rvo.size(), 131);
+        EXPECT_EQ(rvo.at(0), QChar(u'0' + position));
+        EXPECT_NE(rvo.mid(1, 120), ov3.left(120).toUpper());
+        EXPECT_EQ(rvo.mid(121, 8), ov3.mid(120, 8).toUpper());
+        QString back;
+        ASSERT_TRUE(interchange::UnscrambleRVOLine(rvo, back));
+        EXPECT_EQ(back.left(128), ov3.left(128).toUpper());
+        EXPECT_TRUE(interchange::TestOV3Line(back));
+    }
+    // A changed character breaks the line's check value.
+    QString rvo = interchange::ScrambleOV3Line(ov3, interchange::RVOKeyTable()[1], 1);
+    rvo[10] = rvo[10] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    QString back;
+    EXPECT_FALSE(interchange::UnscrambleRVOLine(rvo, back));
+}
+
+// --- Line readers ---
+
+TEST(ImportLines, LineEndsAndCutBlanks) {
+    const QStringList lines{a0(), b1(), z0()};
+    for (const char* end : {"\r\n", "\n"}) {
+        QByteArray data;
+        for (const QString& l : lines) data += l.trimmed().toLatin1() + end; // a mail program cut the blanks
+        const import::LineRead read = import::readImportData(data, import::FileKind::SDIF);
+        ASSERT_TRUE(read.ok()) << read.problem.toStdString();
+        EXPECT_EQ(read.kind, import::FileKind::SDIF);
+        EXPECT_EQ(read.lines, lines);
+    }
+}
+
+TEST(ImportLines, StopsAfterTheFirstTrailer) {
+    const QByteArray data = crlf({a0(), b1(), z0(), Line("D0").put(12, "AFTER, THE END")});
+    const import::LineRead read = import::readSdifLines(data, import::FileKind::SDIF);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.lines.size(), 3);
+    // Without a trailer every line is read.
+    EXPECT_EQ(import::readSdifLines(crlf({a0(), b1()}), import::FileKind::SDIF).lines.size(), 2);
+}
+
+TEST(ImportLines, RefusesLongLines) {
+    const import::LineRead read = import::readSdifLines(crlf({a0(), b1().text() + "XY"}), import::FileKind::SDIF);
+    EXPECT_EQ(read.problem, QStringLiteral("Line length error. Line length should be 160. Found 162"));
+    EXPECT_TRUE(read.lines.isEmpty());
+}
+
+struct KindCase {
+    const char* name;
+    bool marked;
+    import::FileKind byName;
+    import::FileKind expected;
+    bool ok;
+};
+
+TEST(ImportLines, PX2MarksDecideTheKind) {
+    const KindCase cases[] = {
+        {"plain sd3", false, import::FileKind::SDIF, import::FileKind::SDIF, true},
+        {"marked sd3 read as PX2", true, import::FileKind::SDIF, import::FileKind::PX2, true},
+        {"marked file of any name", true, import::FileKind::Unknown, import::FileKind::PX2, true},
+        {"px2 without check values refused", false, import::FileKind::PX2, import::FileKind::PX2, false},
+    };
+    for (const KindCase& c : cases) {
+        QStringList lines{a0(), b1(), z0()};
+        if (c.marked)
+            for (QString& l : lines) l = Line(l.left(2)).put(1, l).px2();
+        const import::LineRead read = import::readImportData(crlf(lines), c.byName);
+        EXPECT_EQ(read.ok(), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(read.kind, c.expected) << c.name;
+        } else {
+            EXPECT_EQ(read.problem, import::kPX2IntegrityText) << c.name;
+        }
+    }
+    // One damaged line of a marked file refuses the whole file.
+    QStringList lines{Line("A0").put(1, a0()).px2(), Line("B1").put(1, b1()).px2(), Line("Z0").put(1, z0()).px2()};
+    lines[1][20] = QLatin1Char('#');
+    EXPECT_EQ(import::readImportData(crlf(lines), import::FileKind::SDIF).problem, import::kPX2IntegrityText);
+}
+
+TEST(ImportLines, OV3AndScrambledText) {
+    const QStringList ov3{Line("A102", 130).put(30, "Orvane, Ltd").ov3(), Line("B1", 130).put(3, "CITY MEET").ov3()};
+    import::LineRead read = import::readImportData(crlf(ov3), import::FileKind::OV3);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.lines, ov3);
+    QStringList bad = ov3;
+    bad[1][4] = QLatin1Char('#');
+    EXPECT_EQ(import::readOv3Lines(crlf(bad)).problem, import::kOV3IntegrityText);
+
+    QStringList rvo;
+    for (int i = 0; i < ov3.size(); ++i)
+        rvo << interchange::ScrambleOV3Line(ov3[i], interchange::RVOKeyTable()[i % 5], i % 5);
+    read = import::readImportData(crlf(rvo), import::FileKind::RVOText);
+    ASSERT_TRUE(read.ok()) << read.problem.toStdString();
+    // The scrambled copy holds the lines upper-cased.
+    QStringList upper;
+    for (const QString& l : ov3) upper << Line("", 130).put(1, l.toUpper()).ov3();
+    EXPECT_EQ(read.lines, upper);
+    EXPECT_EQ(import::readImportData(crlf(rvo), import::FileKind::Unknown).lines, upper);
+}
+
+// --- Results files inside ZIP archives ---
+
+#include "platform/archive/ZipWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST(ImportArchive, MembersByTheirBareNamesIntoTheWorkFolder) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("meet.sd3"));
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(crlf({a0(), z0()}));
+    f.close();
+    QFile other(dir.filePath(QStringLiteral("notes.doc")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("notes");
+    other.close();
+    const QString zip = dir.filePath(QStringLiteral("results.zip"));
+    archive::ZipWriter writer(zip);
+    writer.addFile(source, QStringLiteral("2024/june/meet.sd3"));
+    writer.addFile(other.fileName(), QStringLiteral("notes.doc"));
+    ASSERT_TRUE(writer.write().ok());
+
+    const QString work = dir.filePath(QStringLiteral("work"));
+    QString problem;
+    const QStringList files = import::extractImportArchive(zip, work, &problem);
+    EXPECT_EQ(files, QStringList{QDir(work).absoluteFilePath(QStringLiteral("meet.sd3"))});
+    EXPECT_TRUE(problem.isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(work).filePath(QStringLiteral("2024"))));
+}

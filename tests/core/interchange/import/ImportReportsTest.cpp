@@ -1,0 +1,141 @@
+#include "core/reports/ReportsTestSupport.h"
+
+#include "ImportTestSupport.h"
+#include "core/interchange/import/FileInfo.h"
+#include "core/interchange/import/ImportReports.h"
+#include "core/interchange/import/Ov3Import.h"
+#include "core/interchange/import/SdifCheck.h"
+#include "core/interchange/import/SdifImport.h"
+#include "platform/report/Template.h"
+
+using namespace kvr;
+using namespace kvr::import;
+using namespace importtest;
+
+namespace {
+
+class ImportReportsTest : public reportstest::ReportsTest {
+protected:
+    QStringList reportColumn(const QString& field) { return column(reportsDb(), QStringLiteral("RPTISDIN"), field); }
+};
+
+QString ov3(Line l) { return l.ov3(); }
+
+} // namespace
+
+TEST_F(ImportReportsTest, TheTemplateReads) {
+    EXPECT_NO_THROW(report::Template::load(importReportFile()));
+}
+
+TEST_F(ImportReportsTest, SdifFileReport) {
+    const QStringList lines{a0(), b1(), c1(), d0("SMITH, JOHN"), d3(), d0("DOE, JIM", "M", 200, "2", 14, "2:30.00", "DQ"),
+                            Line("D3").put(3, "XYZ"), Line("E0"), z0()};
+    ImportState s;
+    BeginImportFile(s, john(), false, {}, QStringLiteral("/tmp/meet.sd3"));
+    ASSERT_TRUE(AcceptSdifHeader(s, lines, false, true));
+    RecordingWindow w;
+    ASSERT_TRUE(SDIFCheck(s, lines, true, w));
+    ASSERT_TRUE(SDIFReport(s, lines, session(), w));
+    EXPECT_EQ(reportColumn(QStringLiteral("LN")), QStringList({"SMITH", "DOE"}));
+    EXPECT_EQ(reportColumn(QStringLiteral("ID_NO")), QStringList({"ABCDEF123456", "XYZ"}));
+    EXPECT_EQ(reportColumn(QStringLiteral("F_TIME")), QStringList({"1:02.34", "DQ"}));
+    EXPECT_EQ(reportColumn(QStringLiteral("STROKE")), QStringList({"Free", "Back"}));
+    EXPECT_EQ(reportColumn(QStringLiteral("REASON")), QStringList({"Y", "Y"}));
+    EXPECT_EQ(w.imported[2], 2);
+    EXPECT_EQ(w.imported[3], 1);
+    EXPECT_EQ(w.status.last(), QStringLiteral(" Report Build Successful "));
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(jobs[0].ReportFile.endsWith(QStringLiteral("/Reports/KVRSDIFIndbyName.rpt")));
+    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(),
+              QStringLiteral("Export/Import File Report - Individual Results"));
+    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT SortBy FROM RPTWINRV")).toString(), QStringLiteral("AN1R"));
+}
+
+TEST_F(ImportReportsTest, Ov3FileReport) {
+    const QString a1 = ov3(Line("A1", 130).put(3, "09").put(30, "Orvane, Ltd").put(45, "KVR-E  2.1Da"));
+    const QString d1 = ov3(Line("D1", 130).put(3, "F").put(9, "DOE").put(29, "JANE").put(97, " 12"));
+    const QString e1 = ov3(Line("E1", 130).put(3, "F").put(4, "    1").put(15, "F").put(16, "    50").put(22, "A")
+                               .put(23, "  1109"));
+    const QString e2 = ov3(Line("E2", 130).put(3, "F").put(4, "   31.20").put(12, "S"));
+    ImportState s;
+    BeginImportFile(s, john(), false, {}, QStringLiteral("r.ov3"));
+    ASSERT_TRUE(CheckOV3Header(s, a1, true));
+    RecordingWindow w;
+    ASSERT_TRUE(OV3Report(s, {a1, ov3(Line("B1", 130).put(3, "CITY MEET")), d1, e1, e2, e2, e2, e1}, session(), w));
+    EXPECT_EQ(reportColumn(QStringLiteral("LN")), QStringList({"DOE", "DOE"}));
+    EXPECT_EQ(reportColumn(QStringLiteral("F_TIME")), QStringList({"31.20", "31.20"}));
+    EXPECT_EQ(reportColumn(QStringLiteral("LO_HI")), QStringList({"9999", "9999"}));
+    EXPECT_EQ(reportColumn(QStringLiteral("MEETNAME")), QStringList({"CITY MEET", "CITY MEET"}));
+    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT SortBy FROM RPTWINRV")).toString(), QStringLiteral("RN1R"));
+    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(),
+              QStringLiteral("Export/Import File Report - Exported Results"));
+
+    // An E2 right after a B1 stops the report.
+    kvrtest::script().clear();
+    EXPECT_FALSE(OV3Report(s, {a1, ov3(Line("B1", 130)), e2}, session(), w));
+    EXPECT_EQ(kvrtest::script().messages().first(), QStringLiteral("Processing error on Event Records."));
+    EXPECT_TRUE(kvrtest::script().messages().last().startsWith(
+        QStringLiteral("File processing error for file: r.ov3\rThe error is on line: 2\r")));
+    EXPECT_EQ(w.status.last(), QStringLiteral(" Report Incomplete "));
+}
+
+TEST_F(ImportReportsTest, ReportCodes) {
+    // A PX2 entries file of the maker: "E" first.
+    QStringList lines{Line(a0("20")).put(44, "Orvane, Ltd         ").put(152, "41"), b1(), c1(), d0("SMITH, JOHN"), z0()};
+    for (QString& l : lines) l = Line("").put(1, l).px2();
+    ImportState s;
+    BeginImportFile(s, john(), false, {}, QStringLiteral("entries.px2"));
+    ASSERT_TRUE(AcceptSdifHeader(s, lines, true, true));
+    RecordingWindow w;
+    ASSERT_TRUE(SDIFCheck(s, lines, true, w));
+    ASSERT_TRUE(SDIFReport(s, lines, session(), w));
+    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT SortBy FROM RPTWINRV")).toString(), QStringLiteral("EN1R"));
+    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(),
+              QStringLiteral("Export/Import File Report - Individual Meet Entries"));
+
+    // An OV3 results file: "R" first even when reports print in upper case.
+    session().gRptUcase = true;
+    const QString a1 = ov3(Line("A1", 130).put(3, "09").put(30, "Orvane, Ltd"));
+    ImportState o;
+    BeginImportFile(o, john(), false, {}, QStringLiteral("r.ov3"));
+    ASSERT_TRUE(CheckOV3Header(o, a1, true));
+    ASSERT_TRUE(OV3Report(o, {a1, ov3(Line("B1", 130).put(3, "MEET"))}, session(), w));
+    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT SortBy FROM RPTWINRV")).toString(), QStringLiteral("RN1R"));
+}
+
+TEST_F(ImportReportsTest, StrayAthleteLines) {
+    const QString a1 = ov3(Line("A1", 130).put(3, "09").put(30, "Orvane, Ltd"));
+    ImportState s;
+    BeginImportFile(s, john(), false, {}, QStringLiteral("r.ov3"));
+    ASSERT_TRUE(CheckOV3Header(s, a1, true));
+    RecordingWindow w;
+    EXPECT_TRUE(OV3Report(s, {a1, ov3(Line("B1", 130)), ov3(Line("D6", 130))}, session(), w));
+    kvrtest::script().clear();
+    EXPECT_FALSE(OV3Report(s, {a1, ov3(Line("B1", 130)), ov3(Line("D5", 130))}, session(), w));
+    EXPECT_EQ(kvrtest::script().messages().first(), QStringLiteral("Processing error on Athlete Records."));
+}
+
+TEST_F(ImportReportsTest, ExceptionReportOfASecondImport) {
+    addRow(userDb(), QStringLiteral("ATHLETE"), {{"Last", "Smith"}, {"First", "John"}, {"Sex", "M"}});
+    const qint32 athlete = userDb().scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
+    const QStringList lines{a0(), b1(), c1(), d0("SMITH, JOHN"), d3(), z0()};
+    ImportOutcome outcome;
+    for (int pass = 0; pass < 2; ++pass) {
+        ImportState s;
+        BeginImportFile(s, john(athlete), false, {}, QStringLiteral("meet.sd3"));
+        ASSERT_TRUE(AcceptSdifHeader(s, lines, false, false));
+        RecordingWindow w;
+        ASSERT_TRUE(SDIFCheck(s, lines, false, w));
+        kvrtest::script().answer(MsgResult::Yes);
+        outcome = SDIFImport(s, lines, userDb(), session(), w, {});
+        ASSERT_TRUE(outcome.ok);
+        if (outcome.exceptionReportWanted) {
+            EXPECT_TRUE(PrintExceptionReport(s, session()));
+        }
+    }
+    EXPECT_TRUE(outcome.exceptionReportWanted);
+    EXPECT_EQ(column(reportsDb(), QStringLiteral("RPTISDIN"), QStringLiteral("REASON")), QStringList{"1"});
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(),
+              QStringLiteral("Export/Import File Report - Individual Results"));
+}

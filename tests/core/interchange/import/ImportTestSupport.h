@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/interchange/import/CheckValues.h"
+#include "core/interchange/import/ImportState.h"
+#include "core/interchange/import/ImportWindow.h"
+#include "support/TestEnv.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+
+namespace importtest {
+
+// A fixed-width line built column by column (columns 1-based).
+class Line {
+public:
+    explicit Line(const QString& code, int width = 160) : m_text(width, QLatin1Char(' ')) { put(1, code); }
+    Line& put(int column, const QString& value) {
+        m_text.replace(column - 1, value.size(), value);
+        return *this;
+    }
+    Line& put(int column, const char* value) { return put(column, QString::fromLatin1(value)); }
+    // Right-justified in width columns.
+    Line& right(int column, int width, const QString& value) { return put(column, value.rightJustified(width)); }
+    // "N" in column 158 and the check value in 159-160.
+    Line& px2() {
+        put(158, "N");
+        return put(159, kvr::interchange::CheckValuePX2Line(m_text));
+    }
+    Line& ov3() { return put(129, kvr::interchange::CheckValueOV3Line(m_text)); }
+    QString text() const { return m_text; }
+    operator QString() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+inline Line a0(const char* fileCode = "02") {
+    return Line("A0").put(3, "1").put(4, "V3      ").put(12, fileCode).put(44, "Meet Manager 9").put(64, "7.0")
+        .put(74, "JANE HOST").put(94, "555-1234").put(106, "06152024");
+}
+inline Line b1(const char* name = "SPRING INVITATIONAL", const char* start = "06142024", const char* end = "06152024",
+               const char* course = "Y") {
+    return Line("B1").put(3, "1").put(12, name).put(86, "AUSTIN TX 78701 USA").put(122, start).put(130, end)
+        .put(150, course);
+}
+inline Line c1() { return Line("C1").put(3, "1").put(12, "ST").put(14, "ABC").put(18, "AQUA BEARS"); }
+// A D0 line: name, sex, event (distance, stroke, number), age code, times.
+inline Line d0(const char* name, const char* sex = "M", int distance = 100, const char* stroke = "1",
+               int event = 12, const char* prelim = "", const char* finals = "1:02.34", const char* course = "Y") {
+    Line l("D0");
+    l.put(3, "1").put(12, name).put(56, "03152010").put(64, "14").put(66, sex).put(67, sex)
+        .right(68, 4, QString::number(distance)).put(72, stroke).right(73, 3, QString::number(event))
+        .put(77, "1314").put(81, "06142024");
+    if (*prelim) l.right(98, 8, QString::fromLatin1(prelim)).put(106, course);
+    if (*finals) l.right(116, 8, QString::fromLatin1(finals)).put(124, course);
+    l.right(133, 3, "3").right(136, 3, "2");
+    return l;
+}
+inline Line d3() { return Line("D3").put(3, "ABCDEF123456").put(17, "JOHNNY"); }
+inline Line z0() { return Line("Z0").put(3, "1").put(12, "02"); }
+
+inline QByteArray crlf(const QStringList& lines, const char* end = "\r\n") {
+    QByteArray out;
+    for (const QString& l : lines) out += l.toLatin1() + end;
+    return out;
+}
+
+inline kvr::import::CurrentSwimmer john(qint32 athlete = 1) {
+    kvr::import::CurrentSwimmer s;
+    s.Athlete = athlete;
+    s.First = QStringLiteral("JOHN");
+    s.Last = QStringLiteral("SMITH");
+    s.Sex = QStringLiteral("M");
+    return s;
+}
+
+// A window that records what the passes show and can cancel after a number of lines.
+struct RecordingWindow : kvr::import::ImportWindow {
+    QMap<int, QString> info, recs;
+    QMap<int, int> checked, imported;
+    QStringList status;
+    int cancelAfter = -1; // lines until the cancel question is answered Yes
+    int linesSeen = 0;
+    void setInfo(int i, const QString& t) override { info[i] = t; }
+    void setRecsCaption(int i, const QString& t) override { recs[i] = t; }
+    void showCheckedCount(int i, int v) override { checked[i] = v; }
+    void showImportedCount(int i, int v) override { imported[i] = v; }
+    void setStatusText(const QString& t) override { status << t; }
+    bool letEventsThrough() override {
+        ++linesSeen;
+        return cancelAfter < 0 || linesSeen <= cancelAfter;
+    }
+};
+
+} // namespace importtest
