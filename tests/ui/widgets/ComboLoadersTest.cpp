@@ -1,4 +1,4 @@
-#include "ui/shell/ComboLoaders.h"
+#include "ui/widgets/ComboLoaders.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>
