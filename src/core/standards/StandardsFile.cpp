@@ -79,7 +79,9 @@ qint32 TimeToOrvane(qint32 time) {
     const double minutes = std::floor(x / 60.0);
     const double seconds = std::floor(x - 60.0 * minutes);
     const double hundredths = std::nearbyint((x - (60.0 * minutes + seconds)) * 100.0);
-    return static_cast<qint32>(minutes * 10000.0 + seconds * 100.0 + hundredths);
+    const double packed = minutes * 10000.0 + seconds * 100.0 + hundredths;
+    if (packed > std::numeric_limits<qint32>::max() || packed < std::numeric_limits<qint32>::min()) return 0;
+    return static_cast<qint32>(packed);
 }
 
 qint32 OrvaneToTime(qint32 value) { return value / 10000 * 6000 + value % 10000; }
@@ -239,7 +241,7 @@ bool readStandardsFile(const QByteArray& bytes, FileVariant variant, StandardsFi
                     const QByteArray f = field(record, (faster ? layout.fasterStart : kSlowerStart) + 4 * k, 4);
                     if (isBlank(f)) continue;
                     const qint64 t = hundredthsOf(mbf::CVSMBF(f));
-                    if (t > std::numeric_limits<qint32>::max() || t < std::numeric_limits<qint32>::min()) {
+                    if (t > kMaxFileTime || t < std::numeric_limits<qint32>::min()) {
                         reason = where + QStringLiteral(" holds a time that cannot be read: it is damaged.");
                         return false;
                     }

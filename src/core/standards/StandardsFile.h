@@ -29,6 +29,8 @@ FileLayout layoutOf(FileVariant variant);
 constexpr int kDesignators = 12; // designators a standards table holds per course
 constexpr int kTimeSlots = 36;   // 3 courses x 12 designators: slot 12c + d
 constexpr int kMaxFileRows = 9999; // the header's count field has four digits
+// The longest time a file may hold, 999:59.99; longer ones cannot come back to the same hundredths.
+constexpr qint32 kMaxFileTime = 5999999;
 
 // One row of a standard: its key values and times in hundredths by slot (0 = no time). Slot
 // 12c + d is course block c (0 short-course metres, 1 long-course metres, 2 yards), designator d.
@@ -55,7 +57,8 @@ struct StandardDefinition {
     int designatorCount() const;
 };
 
-// The packed form minutes x 10000 + seconds x 100 + hundredths of a time in hundredths.
+// The packed form minutes x 10000 + seconds x 100 + hundredths of a time in hundredths; 0 when it
+// does not fit 32 bits.
 qint32 TimeToOrvane(qint32 time);
 // The time in hundredths of a packed time.
 qint32 OrvaneToTime(qint32 value);

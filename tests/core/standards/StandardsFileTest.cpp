@@ -198,10 +198,13 @@ TEST(StandardsFile, UnsoundFilesAreRefusedWithTheirReason) {
         {270, "Q", "Record 2 of the file is neither an individual nor a relay standard."},
         {520 + 140, QByteArray("\xff\xff\x7f\xff", 4), "Record 3 of the file holds a time that cannot be read: it is "
                                                       "damaged."},
+        {520 + 140, QByteArray(), "Record 3 of the file holds a time that cannot be read: it is damaged."},
     };
+    const QByteArray tooLong = kvr::mbf::MKSMBF(60000.0f); // 1000 minutes
     for (const Damage& d : damages) {
         QByteArray bad = good;
-        bad.replace(d.offset, d.bytes.size(), d.bytes);
+        const QByteArray bytes = d.bytes.isEmpty() ? tooLong : d.bytes;
+        bad.replace(d.offset, bytes.size(), bytes);
         EXPECT_EQ(readFails(bad), d.reason) << d.offset;
     }
 }
@@ -255,6 +258,7 @@ TEST(StandardsFile, PackedTimes) {
     EXPECT_EQ(TimeToOrvane(599), 599);
     EXPECT_EQ(TimeToOrvane(60000), 100000);
     EXPECT_EQ(OrvaneToTime(10543), 6543);
+    EXPECT_EQ(TimeToOrvane(2147483647), 0); // does not fit: no time
     for (qint32 t = 0; t < 700000; t += 7) ASSERT_EQ(OrvaneToTime(TimeToOrvane(t)), t) << t;
     EXPECT_EQ(fileNumberOf(6532, 1), 60.0f + 5.32f);
     EXPECT_EQ(fileNumberOf(10532, 6), 145.32f);
