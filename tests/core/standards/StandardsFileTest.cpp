@@ -303,3 +303,35 @@ TEST(StandardsFile, NamesExtensionsAndAgeTexts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StandardsFile, ChoosingAndPreviewingAnImportFile) {
+    FileVariant v;
+    QString name, message;
+    ASSERT_TRUE(chooseImportFile(QStringLiteral("/in/my std.04.std"), v, name, message));
+    EXPECT_EQ(name, QStringLiteral("MYSTD"));
+    ASSERT_TRUE(chooseImportFile(QStringLiteral("/in/LongStandardName!.ST2"), v, name, message));
+    EXPECT_EQ(name, QStringLiteral("LONGSTAN"));
+    EXPECT_EQ(v, FileVariant::St2);
+    EXPECT_FALSE(chooseImportFile(QStringLiteral("/in/STATE04.TXT"), v, name, message));
+    EXPECT_EQ(message, QStringLiteral("Not a valid filename/in/STATE04.TXT"));
+
+    StandardsFileContent c;
+    EXPECT_EQ(previewCaption(c), QStringLiteral("First Standard"));
+    StandardRow r = row("M", 1, 50, 0, 99);
+    r.faster[0] = 6543;
+    r.faster[35] = 3000;
+    c.rows << r;
+    EXPECT_EQ(previewCaption(c), QStringLiteral("Male 50 Free   Open"));
+    const auto times = previewTimes(c);
+    EXPECT_EQ(times[0], QStringLiteral(" 1:05.43S"));
+    EXPECT_EQ(times[35], QStringLiteral("   30.00Y"));
+    EXPECT_EQ(times[1], QString());
+    c.rows.first().kind = "R";
+    EXPECT_EQ(previewCaption(c), QStringLiteral("First Standard"));
+    c.rows.first() = row("F", 2, 100, 11, 12);
+    EXPECT_EQ(previewCaption(c), QStringLiteral("Female 100 Back   11 - 12"));
+}
+
+} // namespace
