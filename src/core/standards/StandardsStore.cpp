@@ -419,6 +419,12 @@ void setStandardTime(db::Database& db, const QString& table, qint32 key, bool fa
 
 // --- Files ---
 
+QString optionsFolder(db::Database& db, const QString& field) {
+    if (field != QLatin1String("ImportDir") && field != QLatin1String("ExportDir")) return {};
+    const QString folder = db.scalar(QStringLiteral("SELECT %1 FROM OPTIONS").arg(field)).toString().trimmed();
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
+}
+
 ImportName importNameStatus(db::Database& db, const QString& name, QString& reason) {
     reason = nameProblem(name);
     if (!reason.isEmpty()) return ImportName::Invalid;

@@ -120,6 +120,10 @@ void setStandardTime(db::Database& db, const QString& table, qint32 key, bool fa
 
 // --- Files ------------------------------------------------------------------------------------
 
+// The folder an OPTIONS field names ("ImportDir", "ExportDir"), or the empty text when it is empty
+// or names no folder.
+QString optionsFolder(db::Database& db, const QString& field);
+
 // How a name may be used for an import: free, a standard (may be overwritten after asking),
 // another table (refused) or not a valid name (refused).
 enum class ImportName { Free, Standard, OtherTable, Invalid };

@@ -30,6 +30,11 @@
 #include "ui/app/frmSetup.h"
 #include "ui/app/frmTechSupport.h"
 #include "ui/app/frmWait.h"
+#include "core/session/Workspace.h"
+#include "ui/standards/frmExStd.h"
+#include "ui/standards/frmImpSt.h"
+#include "ui/standards/frmRptStandards.h"
+#include "ui/standards/frmStan.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -637,9 +642,37 @@ void frmMDI::mnuResults_Click() {}
 void frmMDI::mnuMeets_Click() {}
 void frmMDI::mnuGoal_Click(int) {}
 void frmMDI::mnuHealth_Click() {}
-void frmMDI::mnuStandard_Click(int) {}
+Workspace& frmMDI::standardsWorkspace() {
+    if (!m_standardsWorkspace) m_standardsWorkspace = new Workspace(session(), this);
+    return *m_standardsWorkspace;
+}
+
+void frmMDI::mnuStandard_Click(int index) {
+    switch (index) {
+    case 0: // the standards browser
+        if (frmStan* open = findChildWindow<frmStan>()) bringForward(open);
+        else showChild(new frmStan(standardsWorkspace()));
+        break;
+    case 1: { // Import Standards
+        frmImpSt window(standardsWorkspace(), this);
+        if (window.OpenStandardFile()) window.exec();
+        break;
+    }
+    case 2: { // Export Standards
+        frmExStd window(standardsWorkspace(), this);
+        window.exec();
+        break;
+    }
+    default: break;
+    }
+}
 void frmMDI::mnuWkmgr_Click() {}
-void frmMDI::mnuAdminRpt_Click(int) {}
+void frmMDI::mnuAdminRpt_Click(int index) {
+    if (index == 4) { // Time Standards
+        frmRptStandards window(standardsWorkspace(), false, 0, this);
+        window.exec();
+    }
+}
 void frmMDI::mnuPerfRpt_Click(int) {}
 void frmMDI::mnuWkRptLogBook_Click() {}
 void frmMDI::mnuWkRptWorkoutStats_Click() {}

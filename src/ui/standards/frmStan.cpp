@@ -8,6 +8,7 @@
 #include "ui/standards/OptionArray.h"
 #include "ui/standards/StandardsModel.h"
 #include "ui/standards/frmDesig.h"
+#include "ui/standards/frmRptStandards.h"
 #include "ui/standards/frmStanAdd.h"
 
 #include <QAction>
@@ -343,7 +344,11 @@ void frmStan::SSCTool_Click(int index) {
     case 0: openRowEditor(false); break;
     case 1: openRowEditor(true); break;
     case 2: DeleteOneStandard(); break;
-    case 3: MsgBox(QStringLiteral("Printing a standard is not available yet.")); break;
+    case 3: {
+        frmRptStandards print(m_ws, true, std::max(0, ComboArray[3]->currentIndex()), this);
+        print.exec();
+        break;
+    }
     case 4: close(); break;
     case 7: mnuFilters_Click(); break;
     default: break;

@@ -8,12 +8,18 @@
 #include "support/TestEnv.h"
 #include "ui/standards/StandardsModel.h"
 #include "ui/standards/frmDesig.h"
+#include "ui/standards/frmExStd.h"
+#include "ui/standards/frmImpSt.h"
+#include "ui/standards/frmRptStandards.h"
 #include "ui/standards/frmStan.h"
 #include "ui/standards/frmStanAdd.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -348,6 +354,117 @@ TEST_F(StandardsWindowsTest, DefinitionWindowRenamesTheCurrentStandard) {
     EXPECT_FALSE(m_db->tableExists("AG2024"));
     EXPECT_EQ(s.gStdTable, QStringLiteral("AG25"));
     EXPECT_EQ(s.gStdDesig.value(1), QStringLiteral(" AAA"));
+}
+
+TEST_F(StandardsWindowsTest, ExportWindowAsksThenWritesTheFile) {
+    addDemoStandard();
+    const QString folder = path("out");
+    QDir().mkpath(folder);
+    frmExStd w(*ws);
+    child<QLineEdit>(&w, "Dir1")->setText(folder);
+    child<QComboBox>(&w, "cboStandards")->setCurrentIndex(1);
+    script().answer(MsgResult::No);
+    click(&w, "OKButton");
+    EXPECT_EQ(script().last().title, QStringLiteral("Export Record File"));
+    EXPECT_EQ(script().last().text, QStringLiteral("Export: AG2024\r\nTo: ") + folder + "?");
+    EXPECT_FALSE(QFile::exists(folder + "/AG2024.STD"));
+    EXPECT_EQ(s.gStdTable, QString());
+    script().clear();
+    script().answer(MsgResult::Yes);
+    click(&w, "OKButton");
+    EXPECT_EQ(script().messages().last(), QStringLiteral("20 standards exported."));
+    EXPECT_EQ(QFileInfo(folder + "/AG2024.STD").size(), 21 * 260);
+    EXPECT_EQ(s.gStdTable, QStringLiteral("AG2024"));
+}
+
+TEST_F(StandardsWindowsTest, ImportWindowPreviewsRenamesAndImports) {
+    addDemoStandard();
+    const QString folder = path("out");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(exportStandard(s, *m_db, "AG2024", folder, QDate(2024, 1, 1)).ok);
+    s.gDBName = "Family";
+
+    // Not a standards file name; a cancelled choice.
+    frmImpSt wrong(*ws);
+    script().answerText(folder + "/AG2024.TXT");
+    EXPECT_FALSE(wrong.OpenStandardFile());
+    EXPECT_EQ(script().messages().last(), QStringLiteral("Not a valid filename") + folder + "/AG2024.TXT");
+    script().answerCancel();
+    EXPECT_FALSE(wrong.OpenStandardFile());
+
+    // A truncated file is refused before anything is written.
+    QFile::copy(folder + "/AG2024.STD", folder + "/SHORT.STD");
+    QFile::resize(folder + "/SHORT.STD", 1000);
+    frmImpSt broken(*ws);
+    script().answerText(folder + "/SHORT.STD");
+    EXPECT_FALSE(broken.OpenStandardFile());
+    EXPECT_TRUE(script().messages().last().contains("truncated or damaged"));
+
+    frmImpSt w(*ws);
+    script().clear();
+    script().answerText(folder + "/AG2024.STD");
+    ASSERT_TRUE(w.OpenStandardFile());
+    EXPECT_EQ(script().last().kind, ScriptedPrompt::Kind::OpenFile);
+    EXPECT_EQ(script().last().text, QStringLiteral("Import Standard"));
+    EXPECT_EQ(child<QLineEdit>(&w, "txtStdName")->text(), QStringLiteral("AG2024"));
+    EXPECT_EQ(child<QLineEdit>(&w, "txtYear")->text(), QStringLiteral("2024"));
+    EXPECT_EQ(child<QLineEdit>(&w, "txtTime(0)")->text(), QStringLiteral("AAAA"));
+    EXPECT_EQ(child<QGroupBox>(&w, "frameStd")->title(), QStringLiteral("Female 50 Free   8 and Under"));
+    EXPECT_EQ(child<QLineEdit>(&w, "txtTime(12)")->text(), QStringLiteral("   28.00S"));
+    screenshot(w, "frmImpSt");
+
+    // Overwriting asked and refused; a name of another table refused; then a new name.
+    script().clear();
+    script().answer(MsgResult::No);
+    click(&w, "cmdImport(0)");
+    EXPECT_EQ(script().messages(), QStringList({"A time standard file by the name of AG2024 is already in the Family "
+                                                "database.\r\nDo you want to overwrite it?",
+                                                "User canceled import."}));
+    type(&w, "txtStdName", "team");
+    script().clear();
+    script().answer(MsgResult::Yes);
+    click(&w, "cmdImport(0)");
+    EXPECT_EQ(script().messages(), QStringList({"You have changed the standard name from AG2024 to TEAM.\r\nDo you "
+                                                "want to continue with this new name?",
+                                                "TEAM is the name of a table of the database that is not a time "
+                                                "standard.  Please choose another name."}));
+    EXPECT_TRUE(m_db->tableExists("TEAM"));
+    type(&w, "txtStdName", "my std.04");
+    script().clear();
+    script().answer(MsgResult::Yes);
+    click(&w, "cmdImport(0)");
+    EXPECT_EQ(script().messages(), QStringList({"You have changed the standard name from TEAM to MYSTD04.\r\nDo you "
+                                                "want to continue with this new name?",
+                                                "A Total of 60 standards were imported."}));
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(s.gStdTable, QStringLiteral("MYSTD04"));
+    EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM MYSTD04").toInt(), 20);
+}
+
+TEST_F(StandardsWindowsTest, PrintWindowRefusesWithoutCourseOrStandard) {
+    addDemoStandard();
+    makeCurrent(s, *m_db, "AG2024");
+    frmRptStandards fromMenu(*ws, false);
+    EXPECT_TRUE(child<QComboBox>(&fromMenu, "cboStandards")->isEnabled());
+    EXPECT_TRUE(child<QRadioButton>(&fromMenu, "SSOOrient(0)")->isChecked());
+    click(&fromMenu, "SSCPrint(0)");
+    EXPECT_EQ(script().messages(), QStringList({"Please select a Course."}));
+    click(&fromMenu, "optCourse(1)");
+    EXPECT_EQ(fromMenu.courseCode(), QStringLiteral("S"));
+    QComboBox* standards = child<QComboBox>(&fromMenu, "cboStandards");
+    standards->setCurrentIndex(0);
+    emit standards->activated(0);
+    EXPECT_EQ(s.gStdTable, QString());
+    script().clear();
+    click(&fromMenu, "SSCPrint(0)");
+    EXPECT_EQ(script().messages(), QStringList({"Please select a Standard."}));
+
+    makeCurrent(s, *m_db, "AG2024");
+    frmRptStandards fromBrowser(*ws, true, 2);
+    EXPECT_EQ(fromBrowser.courseCode(), QStringLiteral("L"));
+    EXPECT_TRUE(child<QRadioButton>(&fromBrowser, "optCourse(2)")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(&fromBrowser, "optCourse(0)")->isEnabled());
+    EXPECT_FALSE(child<QComboBox>(&fromBrowser, "cboStandards")->isEnabled());
 }
 
 } // namespace
