@@ -2,6 +2,7 @@
 
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
+#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QComboBox>
@@ -113,6 +114,7 @@ frmDesig::frmDesig(Workspace& ws, bool forEdit, QWidget* parent) : QDialog(paren
     txtStdName->setText(s.gStdTable);
     txtYear->setText(s.gStdYear);
     txtStdDescript->setText(s.gStdDesc);
+    installHelpKey(this);
 }
 
 void frmDesig::cmdDone_Click(int index) {

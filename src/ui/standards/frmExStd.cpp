@@ -2,6 +2,7 @@
 
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
+#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QComboBox>
@@ -65,6 +66,7 @@ frmExStd::frmExStd(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     main->addLayout(form);
     main->addWidget(SSPImp);
     main->addLayout(buttons);
+    installHelpKey(this);
 }
 
 void frmExStd::chooseFolder() {

@@ -3,6 +3,7 @@
 #include "core/app/basUtil.h"
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
+#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QFormLayout>
@@ -91,6 +92,7 @@ frmImpSt::frmImpSt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     main->addWidget(frameStd);
     main->addWidget(help);
     main->addLayout(buttons);
+    installHelpKey(this);
 }
 
 bool frmImpSt::OpenStandardFile() {

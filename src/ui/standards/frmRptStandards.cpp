@@ -3,6 +3,7 @@
 #include "core/reports/engine/StandardsReport.h"
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
+#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/standards/OptionArray.h"
 
@@ -82,6 +83,7 @@ frmRptStandards::frmRptStandards(Workspace& ws, bool fromStandardForm, int brows
         m_course = optCourse->at(k)->text().left(1);
         for (int i = 0; i < 3; ++i) optCourse->at(i)->setEnabled(false);
     }
+    installHelpKey(this);
 }
 
 void frmRptStandards::SSCPrint_Click(int index) {

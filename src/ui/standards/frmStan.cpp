@@ -4,6 +4,8 @@
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/grid/Twips.h"
+#include "platform/help/HelpKey.h"
+#include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/standards/OptionArray.h"
 #include "ui/standards/StandardsModel.h"
@@ -77,6 +79,7 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     mnuFilters->setCheckable(true);
     mnuFilters->setChecked(true);
     action(nullptr, QStringLiteral("mnuPrint"), QStringLiteral("&Print"), [this] { SSCTool_Click(3); });
+    action(nullptr, QStringLiteral("mnuHelp"), QStringLiteral("&Help"), [this] { basErrors::ShowHelpTopic(this); });
 
     // Toolbar
     auto* toolbar = new QHBoxLayout;
@@ -188,6 +191,7 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     m_loading = false;
     m_noStandard = m_ws.session().gStdTable.isEmpty();
     if (!m_noStandard) LoadAgeGroups();
+    installHelpKey(this);
     resize(twipsToPixels(11000), twipsToPixels(6600));
 }
 

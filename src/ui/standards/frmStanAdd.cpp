@@ -2,6 +2,7 @@
 
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
+#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/standards/OptionArray.h"
 
@@ -149,6 +150,7 @@ frmStanAdd::frmStanAdd(Workspace& ws, const QString& table, SexFilter filter, co
         if (!m_forEdit) MsgBox(StandardRowForm::sexFilterMessage(filter));
     }
     showForm();
+    installHelpKey(this);
 }
 
 frmStanAdd::~frmStanAdd() = default;
