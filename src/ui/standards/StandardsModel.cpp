@@ -3,6 +3,7 @@
 #include "core/app/basUtil.h"
 #include "core/standards/StandardsBrowser.h"
 #include "core/standards/StandardsStore.h"
+#include "platform/db/Database.h"
 
 #include <QColor>
 
@@ -13,7 +14,7 @@ using namespace standards;
 StandardsModel::StandardsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void StandardsModel::setTable(db::Database* db, const QString& table) {
-    m_db = db;
+    m_db = db ? db->weak_from_this() : std::weak_ptr<db::Database>();
     m_table = table;
 }
 
@@ -103,7 +104,8 @@ Qt::ItemFlags StandardsModel::flags(const QModelIndex& index) const {
 }
 
 bool StandardsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || !m_db) return false;
+    const std::shared_ptr<db::Database> db = m_db.lock();
+    if (role != Qt::EditRole || !index.isValid() || !db || !db->isOpen()) return false;
     int slot = 0;
     bool faster = false;
     if (!timeColumnSlot(index.column(), m_course, slot, faster)) return false;
@@ -111,7 +113,7 @@ bool StandardsModel::setData(const QModelIndex& index, const QVariant& value, in
     try {
         QString text = value.toString();
         const qint32 score = basUtil::TimeToScore(text);
-        setStandardTime(*m_db, m_table, r.std, faster, slot, score);
+        setStandardTime(*db, m_table, r.std, faster, slot, score);
         (faster ? r.faster : r.slower)[slot] = score > 0 ? score : 0;
     } catch (const std::exception&) {
         return false;

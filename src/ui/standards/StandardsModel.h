@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include <memory>
+
 namespace kvr::db {
 class Database;
 }
@@ -41,7 +43,7 @@ public:
     static int widthTwips(int column);
 
 private:
-    db::Database* m_db = nullptr;
+    std::weak_ptr<db::Database> m_db; // a closed or replaced database takes no typed times
     QString m_table;
     QList<standards::StandardRow> m_rows;
     int m_course = 0;

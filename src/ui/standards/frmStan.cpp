@@ -187,6 +187,9 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     });
     connect(SSOSlow, &QButtonGroup::idClicked, this, [this] { ShowDesignators(); });
 
+    // Another database: this one's rows no longer apply.
+    connect(&m_ws, &Workspace::databaseChanged, this, &QWidget::close);
+
     LoadStandardsCombo();
     m_loading = false;
     m_noStandard = m_ws.session().gStdTable.isEmpty();

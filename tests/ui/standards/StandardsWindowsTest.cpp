@@ -467,4 +467,16 @@ TEST_F(StandardsWindowsTest, PrintWindowRefusesWithoutCourseOrStandard) {
     EXPECT_FALSE(child<QComboBox>(&fromBrowser, "cboStandards")->isEnabled());
 }
 
+TEST_F(StandardsWindowsTest, BrowserLetsGoOfAClosedDatabase) {
+    addDemoStandard();
+    s.gStdTable = "AG2024";
+    frmStan w(*ws);
+    w.show();
+    ASSERT_GT(w.model()->rowCount(), 0);
+    emit ws->databaseChanged();
+    EXPECT_FALSE(w.isVisible());
+    m_db->close();
+    EXPECT_FALSE(w.model()->setData(w.model()->index(0, 6), "1:05.32", Qt::EditRole));
+}
+
 } // namespace
