@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/standards/StandardsFile.h"
+#include "core/standards/StandardsImportFile.h"
 
 #include <QDialog>
 

@@ -4,6 +4,7 @@
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/UserTables.h"
 #include "core/standards/StandardsFile.h"
+#include "core/standards/StandardsImportFile.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/db/Database.h"
 #include "support/TestEnv.h"
