@@ -1,18 +1,27 @@
 #!/bin/sh
-# Builds the fuzz targets of the results-file line readers with clang (libFuzzer + AddressSanitizer)
-# and runs each for a while. Usage: tests/fuzz/run.sh [seconds per target, default 600]
-set -e
+# Builds the fuzz targets with clang and runs each for the given number of seconds (default 600)
+# on a working copy of its committed seed corpus (tests/fuzz/corpus/<name>).
+# Not part of the test suite: run it by hand, like the benchmarks. Usage: run.sh [seconds] [names...]
+set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 seconds=${1:-600}
-build=${FUZZ_BUILD:-$here/../../build-fuzz}
-CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+[ $# -gt 0 ] && shift
+if ! command -v clang++ >/dev/null 2>&1; then
+    echo "clang++ is not installed: the fuzz targets are not built."
+    exit 0
+fi
+build=${KVR_FUZZ_BUILD:-$here/../../build-fuzz}
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"${FUZZ_JOBS:-4}"
-for target in sdif ov3 rvo; do
-    # The committed seeds stay as they are; new inputs go to a working copy.
-    work="$build/corpus-$target"
+names=${*:-"sdif ov3 rvo standards"}
+status=0
+for name in $names; do
+    work="$build/corpus-$name"
     mkdir -p "$work"
-    cp -n "$here/corpus/$target"/* "$work"/ 2>/dev/null || true
-    echo "== fuzz_${target}_lines for $seconds s"
+    cp -n "$here/corpus/$name"/* "$work"/ 2>/dev/null || true
+    echo "== $name: $seconds s"
     ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=4:quarantine_size_mb=32} \
-        "$build/fuzz_${target}_lines" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 "$work"
+        "$build/${name}_fuzz" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
+        -artifact_prefix="$build/$name-" "$work" || status=1
 done
+exit $status

@@ -181,12 +181,12 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuGoal"), 1, false},               // frmGoals (child), "S"
         {QStringLiteral("mnuGoal"), 2, false},               // frmGoals (child), "L"
         {QStringLiteral("mnuHealth"), -1, false},            // frmHealth
-        {QStringLiteral("mnuStandard"), 0, false},           // frmStan (child)
-        {QStringLiteral("mnuStandard"), 1, false},           // frmImpSt
-        {QStringLiteral("mnuStandard"), 2, false},           // frmExStd
+        {QStringLiteral("mnuStandard"), 0, true},            // frmStan (child)
+        {QStringLiteral("mnuStandard"), 1, true},            // frmImpSt
+        {QStringLiteral("mnuStandard"), 2, true},            // frmExStd
         {QStringLiteral("mnuWkmgr"), -1, false},             // frmWorkout (child)
         {QStringLiteral("mnuAdminRpt"), 2, false},           // frmRptMeets
-        {QStringLiteral("mnuAdminRpt"), 4, false},           // frmRptStandards
+        {QStringLiteral("mnuAdminRpt"), 4, true},            // frmRptStandards
         {QStringLiteral("mnuPerfRpt"), 0, false},            // frmRptTopTimes
         {QStringLiteral("mnuPerfRpt"), 2, false},            // frmRptMeet, results
         {QStringLiteral("mnuPerfRpt"), 4, false},            // frmRptMeet, entries

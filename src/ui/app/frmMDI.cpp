@@ -32,6 +32,11 @@
 #include "ui/app/frmSetup.h"
 #include "ui/app/frmTechSupport.h"
 #include "ui/app/frmWait.h"
+#include "core/session/Workspace.h"
+#include "ui/standards/frmExStd.h"
+#include "ui/standards/frmImpSt.h"
+#include "ui/standards/frmRptStandards.h"
+#include "ui/standards/frmStan.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -673,9 +678,33 @@ void frmMDI::mnuResults_Click() {}
 void frmMDI::mnuMeets_Click() {}
 void frmMDI::mnuGoal_Click(int) {}
 void frmMDI::mnuHealth_Click() {}
-void frmMDI::mnuStandard_Click(int) {}
+
+void frmMDI::mnuStandard_Click(int index) {
+    switch (index) {
+    case 0: // the standards browser
+        if (frmStan* open = findChildWindow<frmStan>()) bringForward(open);
+        else showChild(new frmStan(workspace()));
+        break;
+    case 1: { // Import Standards
+        frmImpSt window(workspace(), this);
+        if (window.OpenStandardFile()) window.exec();
+        break;
+    }
+    case 2: { // Export Standards
+        frmExStd window(workspace(), this);
+        window.exec();
+        break;
+    }
+    default: break;
+    }
+}
 void frmMDI::mnuWkmgr_Click() {}
-void frmMDI::mnuAdminRpt_Click(int) {}
+void frmMDI::mnuAdminRpt_Click(int index) {
+    if (index == 4) { // Time Standards
+        frmRptStandards window(workspace(), false, 0, this);
+        window.exec();
+    }
+}
 void frmMDI::mnuPerfRpt_Click(int) {}
 void frmMDI::mnuWkRptLogBook_Click() {}
 void frmMDI::mnuWkRptWorkoutStats_Click() {}

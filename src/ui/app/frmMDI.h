@@ -20,6 +20,8 @@ class QProgressBar;
 
 namespace kvr {
 
+class Workspace;
+
 namespace basUtil {
 struct RecentDatabaseList;
 }
@@ -197,6 +199,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The workspace the standards windows work in (on the program's session), made on first use.
+
     struct Item {
         MainMenu::Entry entry;
         QAction* action = nullptr;

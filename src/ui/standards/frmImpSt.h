@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/standards/StandardsImportFile.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace kvr {
+
+class Workspace;
+
+// "Import Standards": asks for a .STD or .ST2 file, checks it whole, previews its designators and
+// first standard, lets the user rename it, and imports it as a standard of the open database.
+// Shown modally from the main window's Standards menu; OpenStandardFile false means close.
+class frmImpSt : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmImpSt(Workspace& ws, QWidget* parent = nullptr);
+
+    // Asks for the file and reads it; false (after saying why) when there is nothing to import.
+    bool OpenStandardFile();
+    void cmdImport_Click(int index);
+    QString ShortName() const { return m_shortName; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ShowOneStandard();
+
+    Workspace& m_ws;
+    QString m_shortName;
+    QString m_path;
+    standards::StandardsFileContent m_content;
+    QLabel* lblFileName = nullptr;
+    QLineEdit* txtStdName = nullptr;
+    QLineEdit* txtYear = nullptr;
+    QLineEdit* txtDescript = nullptr;
+    QGroupBox* frameStd = nullptr;
+    QLineEdit* txtTime[48] = {};
+};
+
+} // namespace kvr

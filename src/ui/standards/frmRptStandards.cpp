@@ -1,0 +1,105 @@
+#include "ui/standards/frmRptStandards.h"
+
+#include "core/reports/engine/StandardsReport.h"
+#include "core/session/Workspace.h"
+#include "core/standards/StandardsStore.h"
+#include "platform/help/HelpKey.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/standards/OptionArray.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+using namespace standards;
+
+frmRptStandards::frmRptStandards(Workspace& ws, bool fromStandardForm, int browserCourse, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_fromStandardForm(fromStandardForm) {
+    setObjectName(QStringLiteral("frmRptStandards"));
+    setWindowTitle(QStringLiteral("Time Standards Report"));
+    Session& s = ws.session();
+    cboStandards = new QComboBox;
+    cboStandards->setObjectName(QStringLiteral("cboStandards"));
+    cboStandards->addItem(QString(), QString());
+    int selected = 0;
+    for (const StandardDefinition& d : catalogue(ws.database())) {
+        cboStandards->addItem(d.name + QStringLiteral("  ") + d.year + QLatin1Char(' ') + d.description, d.name);
+        if (d.name.compare(s.gStdTable, Qt::CaseInsensitive) == 0) selected = cboStandards->count() - 1;
+    }
+    cboStandards->setCurrentIndex(selected);
+    connect(cboStandards, &QComboBox::activated, this, [this] {
+        const QString name = cboStandards->currentData().toString().trimmed();
+        if (name.isEmpty()) clearCurrent(m_ws.session());
+        else makeCurrent(m_ws.session(), m_ws.database(), name);
+    });
+
+    optCourse = new OptionArray(QStringLiteral("optCourse"),
+                                {"Yards", "SCM - Short Course Meters ", "LCM - Long Course Meters "}, 0, this);
+    SSOOrient = new OptionArray(QStringLiteral("SSOOrient"), {"USS (Portrait)", "Landscape"}, 0, this);
+    SSOOrient->choose(0);
+    connect(optCourse, &QButtonGroup::idClicked, this,
+            [this](int k) { m_course = optCourse->at(k)->text().left(1); });
+
+    auto* courses = new QGroupBox(QStringLiteral("Course"));
+    auto* courseBox = new QVBoxLayout(courses);
+    for (int i = 0; i < 3; ++i) courseBox->addWidget(optCourse->at(i));
+    auto* orient = new QGroupBox(QStringLiteral("Report Format"));
+    orient->setObjectName(QStringLiteral("SSFOrient"));
+    auto* orientBox = new QVBoxLayout(orient);
+    orientBox->addWidget(SSOOrient->at(0));
+    orientBox->addWidget(SSOOrient->at(1));
+
+    auto* create = new QPushButton(QStringLiteral("Create Report"));
+    create->setObjectName(QStringLiteral("SSCPrint(0)"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("SSCPrint(1)"));
+    connect(create, &QPushButton::clicked, this, [this] { SSCPrint_Click(0); });
+    connect(cancel, &QPushButton::clicked, this, [this] { SSCPrint_Click(1); });
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Standard:"), cboStandards);
+    auto* options = new QHBoxLayout;
+    options->addWidget(courses);
+    options->addWidget(orient);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(create);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(form);
+    main->addLayout(options);
+    main->addLayout(buttons);
+
+    if (m_fromStandardForm) {
+        cboStandards->setEnabled(false);
+        const int k = browserCourse >= 0 && browserCourse <= 2 ? browserCourse : 0;
+        optCourse->choose(k);
+        m_course = optCourse->at(k)->text().left(1);
+        for (int i = 0; i < 3; ++i) optCourse->at(i)->setEnabled(false);
+    }
+    installHelpKey(this);
+}
+
+void frmRptStandards::SSCPrint_Click(int index) {
+    if (index != 0) {
+        reject();
+        return;
+    }
+    if (m_course.isEmpty()) {
+        MsgBox(QStringLiteral("Please select a Course."));
+        return;
+    }
+    if (m_ws.session().gStdTable.isEmpty()) {
+        MsgBox(QStringLiteral("Please select a Standard."));
+        return;
+    }
+    basReport::StandardsReport(m_course, SSOOrient->chosen() == 0);
+}
+
+} // namespace kvr

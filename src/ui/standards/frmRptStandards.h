@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+
+namespace kvr {
+
+class OptionArray;
+class Workspace;
+
+// "Time Standards Report": prints one course of a standard, portrait or landscape. From the
+// standards browser (FromStandardForm) the standard and the course are the browser's and fixed.
+class frmRptStandards : public QDialog {
+    Q_OBJECT
+public:
+    // browserCourse: the browser's course entry (0 yards, 1 short-course metres, 2 long-course
+    // metres), used when opened from the browser.
+    frmRptStandards(Workspace& ws, bool fromStandardForm, int browserCourse = 0, QWidget* parent = nullptr);
+
+    bool FromStandardForm() const { return m_fromStandardForm; }
+    QString courseCode() const { return m_course; }
+    void SSCPrint_Click(int index);
+
+private:
+    Workspace& m_ws;
+    bool m_fromStandardForm;
+    QString m_course;
+    QComboBox* cboStandards = nullptr;
+    OptionArray* optCourse = nullptr;
+    OptionArray* SSOOrient = nullptr;
+};
+
+} // namespace kvr

@@ -1,0 +1,207 @@
+#include "ui/standards/frmStanAdd.h"
+
+#include "core/session/Workspace.h"
+#include "core/standards/StandardsStore.h"
+#include "platform/help/HelpKey.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/standards/OptionArray.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+using namespace standards;
+
+namespace {
+
+QGroupBox* frame(const QString& title, const QString& name) {
+    auto* g = new QGroupBox(title);
+    g->setObjectName(name);
+    return g;
+}
+
+QLineEdit* numberBox(const QString& name, int length) {
+    auto* e = new QLineEdit;
+    e->setObjectName(name);
+    e->setMaxLength(length);
+    e->setValidator(new QIntValidator(0, length == 2 ? 99 : 99999, e));
+    e->setMaximumWidth(60);
+    return e;
+}
+
+} // namespace
+
+frmStanAdd::frmStanAdd(Workspace& ws, const QString& table, SexFilter filter, const StandardRow* row, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_table(table), m_forEdit(row != nullptr) {
+    setObjectName(QStringLiteral("frmStanAdd"));
+    setWindowTitle(QStringLiteral("Add/Edit One Standard"));
+
+    SSOAge = new OptionArray(QStringLiteral("SSOAge"),
+                             {"6 && Under", "8 && Under", "10 && Under", "15 && Over", "Open/Senior", "7 - 8", "9 - 10",
+                              "11 - 12", "13 - 14", "15 - 16", "17 - 18", "Other", "8-8", "9-9", "10-10", "11-11",
+                              "12-12", "13-13", "14-14", "15-15", "16-16", "17-17", "18-18", "15 - 18"},
+                             0, this);
+    SSOptDist = new OptionArray(QStringLiteral("SSOptDist"),
+                                {"25", "50", "100", "200", "400", "500", "800", "1000", "1500", "1650", "Other"}, 0, this);
+    SSOptStroke = new OptionArray(QStringLiteral("SSOptStroke"), {"Free", "Back", "Breast", "Fly", "Medley"}, 1, this);
+    SSOSex = new OptionArray(QStringLiteral("SSOSex"), {"Male", "Female"}, 0, this);
+    SSOI_R = new OptionArray(QStringLiteral("SSOI_R"), {"Individual", "Relay"}, 0, this);
+    txtAge[0] = numberBox(QStringLiteral("txtAge(0)"), 2);
+    txtAge[1] = numberBox(QStringLiteral("txtAge(1)"), 2);
+    txtDist = numberBox(QStringLiteral("txtDist"), 5);
+    lblAge = new QLabel;
+    lblAge->setObjectName(QStringLiteral("lblAge"));
+    lblInfo = new QLabel(StandardRowForm::instructions());
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setWordWrap(true);
+
+    // Age range: the 12 ranges in the first column, the single ages and 15 - 18 in the second.
+    QGroupBox* ages = frame(QStringLiteral("Age Range"), QStringLiteral("fraAge"));
+    auto* ageGrid = new QGridLayout(ages);
+    for (int i = 0; i < 24; ++i) ageGrid->addWidget(SSOAge->at(i), i < 12 ? i : i - 12, i < 12 ? 0 : 1);
+    auto* typed = new QHBoxLayout;
+    typed->addWidget(new QLabel(QStringLiteral("Low Age")));
+    typed->addWidget(txtAge[0]);
+    typed->addWidget(new QLabel(QStringLiteral("High Age")));
+    typed->addWidget(txtAge[1]);
+    typed->addWidget(lblAge, 1);
+    ageGrid->addLayout(typed, 12, 0, 1, 2);
+
+    QGroupBox* distances = frame(QStringLiteral("Distance "), QStringLiteral("fraDist"));
+    auto* distGrid = new QGridLayout(distances);
+    for (int i = 0; i <= 10; ++i) distGrid->addWidget(SSOptDist->at(i), i % 6, i / 6);
+    distGrid->addWidget(txtDist, 5, 1);
+
+    QGroupBox* strokes = frame(QStringLiteral("Stroke "), QStringLiteral("fraStroke"));
+    auto* strokeBox = new QVBoxLayout(strokes);
+    for (int i = 1; i <= 5; ++i) strokeBox->addWidget(SSOptStroke->at(i));
+
+    QGroupBox* sexes = frame(QStringLiteral("Gender"), QStringLiteral("fraSex"));
+    auto* sexBox = new QVBoxLayout(sexes);
+    sexBox->addWidget(SSOSex->at(0));
+    sexBox->addWidget(SSOSex->at(1));
+    QGroupBox* kinds = frame(QStringLiteral("Ind/Relay"), QStringLiteral("fraIR"));
+    auto* kindBox = new QVBoxLayout(kinds);
+    kindBox->addWidget(SSOI_R->at(0));
+    kindBox->addWidget(SSOI_R->at(1));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("cmdSave(0)"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("cmdSave(1)"));
+    connect(ok, &QPushButton::clicked, this, [this] { cmdSave_Click(0); });
+    connect(cancel, &QPushButton::clicked, this, [this] { cmdSave_Click(1); });
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(distances);
+    auto* row2 = new QHBoxLayout;
+    row2->addWidget(strokes);
+    auto* small = new QVBoxLayout;
+    small->addWidget(sexes);
+    small->addWidget(kinds);
+    row2->addLayout(small);
+    right->addLayout(row2);
+    auto* top = new QHBoxLayout;
+    top->addWidget(ages);
+    top->addLayout(right);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(lblInfo);
+    main->addLayout(buttons);
+
+    // Choices go to the form; the form's state is shown back.
+    connect(SSOAge, &QButtonGroup::idClicked, this, [this](int k) {
+        m_form.chooseAge(k);
+        showForm();
+    });
+    connect(SSOptDist, &QButtonGroup::idClicked, this, [this](int k) {
+        m_form.chooseDistance(k);
+        showForm();
+    });
+    connect(SSOptStroke, &QButtonGroup::idClicked, this, [this](int k) { m_form.chooseStroke(k); });
+    connect(SSOSex, &QButtonGroup::idClicked, this, [this](int k) { m_form.chooseSex(k); });
+    connect(SSOI_R, &QButtonGroup::idClicked, this, [this](int k) { m_form.chooseKind(k); });
+    for (int box = 0; box < 2; ++box)
+        connect(txtAge[box], &QLineEdit::textEdited, this, [this, box](const QString& text) {
+            m_form.typeAge(box, text);
+            lblAge->setText(m_form.ageLabel());
+        });
+    connect(txtDist, &QLineEdit::textEdited, this, [this](const QString& text) { m_form.typeDistance(text); });
+
+    if (row) {
+        m_ownKey = row->std;
+        m_form.load(*row);
+    }
+    if (filter != SexFilter::Both) {
+        m_form.forceSex(filter);
+        if (!m_forEdit) MsgBox(StandardRowForm::sexFilterMessage(filter));
+    }
+    showForm();
+    installHelpKey(this);
+}
+
+frmStanAdd::~frmStanAdd() = default;
+
+void frmStanAdd::showForm() {
+    SSOAge->choose(m_form.ageOption());
+    SSOptDist->choose(m_form.distanceOption());
+    SSOptStroke->choose(m_form.strokeOption());
+    SSOSex->choose(m_form.sexOption());
+    SSOI_R->choose(m_form.kindOption());
+    for (int box = 0; box < 2; ++box) {
+        txtAge[box]->setText(m_form.ageBox(box));
+        txtAge[box]->setEnabled(m_form.ageBoxesEnabled());
+    }
+    lblAge->setText(m_form.ageLabel());
+    txtDist->setText(m_form.distanceBox());
+    txtDist->setEnabled(m_form.distanceBoxEnabled());
+    for (int k = 0; k < 2; ++k) SSOSex->at(k)->setEnabled(m_form.disabledSexOption() != k);
+}
+
+void frmStanAdd::ClearForm() {
+    m_form.clear();
+    showForm();
+}
+
+void frmStanAdd::cmdSave_Click(int index) {
+    if (index != 0) {
+        reject();
+        return;
+    }
+    const Outcome ok = m_form.StandardOK();
+    if (!ok.ok) {
+        MsgBox(ok.message);
+        return;
+    }
+    const Outcome saved = saveStandardRow(m_ws.database(), m_table, m_form.values(), m_forEdit ? m_ownKey : 0);
+    if (!saved.ok) {
+        MsgBox(saved.message);
+        return;
+    }
+    m_savedKey = saved.count;
+    ClearForm();
+    if (m_forEdit) accept();
+}
+
+void frmStanAdd::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || (event->key() == Qt::Key_C && event->modifiers() == Qt::AltModifier)) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace kvr

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/standards/StandardRowForm.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kvr {
+
+class OptionArray;
+class Workspace;
+
+// "Add/Edit One Standard": the key values of one row of the current standard (age range,
+// distance, stroke, sex and kind). Add mode writes a row per OK and stays open; edit mode
+// (ForEdit) changes the given row and closes. Shown modally by the standards browser.
+class frmStanAdd : public QDialog {
+    Q_OBJECT
+public:
+    // table: the current standard; filter: the browser's sex filter; row: the row to edit (edit
+    // mode) or null (add mode).
+    frmStanAdd(Workspace& ws, const QString& table, standards::SexFilter filter, const standards::StandardRow* row,
+               QWidget* parent = nullptr);
+    ~frmStanAdd() override;
+
+    bool ForEdit() const { return m_forEdit; }
+    // The key of the row written last (0 when none).
+    qint32 savedKey() const { return m_savedKey; }
+
+    void cmdSave_Click(int index);
+    void ClearForm();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showForm();
+
+    Workspace& m_ws;
+    QString m_table;
+    bool m_forEdit = false;
+    qint32 m_ownKey = 0;
+    qint32 m_savedKey = 0;
+    standards::StandardRowForm m_form;
+    OptionArray* SSOAge = nullptr;
+    OptionArray* SSOptDist = nullptr;
+    OptionArray* SSOptStroke = nullptr;
+    OptionArray* SSOSex = nullptr;
+    OptionArray* SSOI_R = nullptr;
+    QLineEdit* txtAge[2] = {};
+    QLineEdit* txtDist = nullptr;
+    QLabel* lblAge = nullptr;
+    QLabel* lblInfo = nullptr;
+    bool m_showing = false;
+};
+
+} // namespace kvr
