@@ -31,6 +31,10 @@ struct Session {
     std::shared_ptr<db::Database> gSysDB;
     bool gDemoOpen = false;
 
+    // The user's name: the last name of every swimmer of a database and the user line of reports;
+    // read from the system database at every start (asked once, at the first run)
+    QString gUserName;
+
     // Current swimmer and meet
     qint32 gAthlete = 0;
     QString gAthleteName, gAthleteLast, gAthleteFirst, gAthletePref, gAthleteSex;

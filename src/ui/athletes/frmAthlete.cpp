@@ -10,8 +10,8 @@
 #include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/app/frmMDI.h"
-#include "ui/app/frmWait.h"
+#include "core/app/StatusText.h"
+#include "core/session/Workspace.h"
 #include "ui/athletes/frmAthMt.h"
 #include "ui/athletes/frmRecr.h"
 
@@ -101,7 +101,7 @@ QList<GridColumn> frmAthlete::gridColumns() {
     };
 }
 
-frmAthlete::frmAthlete(QWidget* parent) : QWidget(parent) {
+frmAthlete::frmAthlete(Workspace& workspace, QWidget* parent) : QWidget(parent), m_workspace(workspace) {
     setObjectName(QStringLiteral("frmAthlete"));
     setWindowTitle(QStringLiteral("Athletes"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -187,16 +187,11 @@ frmAthlete::frmAthlete(QWidget* parent) : QWidget(parent) {
     });
 
     // Opening.
-    frmMDI* main = frmMDI::instance();
-    if (main) {
-        main->waitWindow()->SSPWait->setText(QStringLiteral("Opening Athletes..."));
-        main->waitWindow()->show();
-        QApplication::processEvents();
-    }
+    showStatusText(QStringLiteral("Opening Athletes..."));
     session().gFormOpen |= 1u;
     ConfigureAthleteGrid();
     GetAthletes();
-    if (main) main->unloadWait();
+    showStatusText(QString());
     resize(TDBGAthlete->horizontalHeader()->length() + 40, 300);
 }
 
@@ -466,25 +461,17 @@ bool frmAthlete::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// The swimmers or the current swimmer may have changed: the windows that follow them are told.
 void frmAthlete::syncMainWindow() {
-    if (frmMDI* main = frmMDI::instance()) main->setSwimmerCaption();
+    m_workspace.notifySwimmersChanged();
+    m_workspace.notifySwimmerChanged();
 }
 
 void frmAthlete::closeEvent(QCloseEvent* event) {
     Session& s = session();
     s.gFormOpen &= ~1u;
-    basUtil::setMainCaption(s.gAthleteName.isEmpty() ? QString() : QStringLiteral("KVR-E for ") + s.gAthleteName);
-    if (frmMDI* main = frmMDI::instance()) {
-        main->PicRVII->setVisible(true);
-        main->ShowPicture();
-        main->setSwimmerCaption();
-        if (s.gAthlete != 0) {
-            main->ActivateMainMenu(true);
-        } else {
-            main->ActivateMainMenu(false);
-            main->ActivateMenuForNoAthletes();
-        }
-    }
+    // The main window follows the swimmer the list leaves current (menus, caption, picture).
+    m_workspace.notifySwimmerChanged();
     event->accept();
 }
 

@@ -14,6 +14,7 @@ class QToolButton;
 namespace kvr {
 
 class XArrayTableModel;
+class Workspace;
 
 // The athlete list: every swimmer of the open database; chooses the current swimmer (its "Active"
 // column), adds (at most four) and edits swimmers in the athlete record window, deletes a swimmer
@@ -22,7 +23,7 @@ class XArrayTableModel;
 class frmAthlete : public QWidget {
     Q_OBJECT
 public:
-    explicit frmAthlete(QWidget* parent = nullptr);
+    explicit frmAthlete(Workspace& workspace, QWidget* parent = nullptr);
     ~frmAthlete() override;
 
     // The grid's column table.
@@ -63,6 +64,7 @@ private:
     bool listEmptyMessage();
     void syncMainWindow();
 
+    Workspace& m_workspace;
     QList<athletes::AthleteRow> m_rows;
     XArray m_array;
     XArrayTableModel* m_model = nullptr;

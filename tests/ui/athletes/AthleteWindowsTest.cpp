@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(AthleteWindowsTest, GridColumnsFollowTheColumnTable) {
-    frmAthlete list;
+    frmAthlete list(workspace());
     EXPECT_EQ(list.windowTitle(), "Athletes");
     const QList<GridColumn> columns = frmAthlete::gridColumns();
     const QStringList captions = {"Active", "Last Name", "First Name", "Mid", "Gen", "Birth", "Age", "Preferred Name", "ID"};
@@ -105,7 +105,7 @@ TEST_F(AthleteWindowsTest, GridColumnsFollowTheColumnTable) {
 }
 
 TEST_F(AthleteWindowsTest, AddUpToFourThenTheFifthIsRefused) {
-    frmAthlete list;
+    frmAthlete list(workspace());
     for (const char* name : {"Ann", "Bea", "Cleo", "Dana"})
         addThroughWindow(list, QString::fromLatin1(name));
     EXPECT_EQ(list.rows().size(), 4);
@@ -117,7 +117,7 @@ TEST_F(AthleteWindowsTest, AddUpToFourThenTheFifthIsRefused) {
 }
 
 TEST_F(AthleteWindowsTest, AnEmptyListOpensTheAddWindowAndRefusesTheOtherCommands) {
-    frmAthlete list;
+    frmAthlete list(workspace());
     bool opened = false;
     onModal([&](QWidget* w) {
         opened = w->objectName() == "frmAthMt";
@@ -134,7 +134,7 @@ TEST_F(AthleteWindowsTest, AnEmptyListOpensTheAddWindowAndRefusesTheOtherCommand
 
 TEST_F(AthleteWindowsTest, EditChangesTheRecordAndRefusesWithTheWindowOpen) {
     const qint32 ann = addSwimmer("Ann");
-    frmAthlete list;
+    frmAthlete list(workspace());
     list.selectCell(0, 1);
     // A refused field keeps the window open with its message; then a good save closes it.
     onModal([](QWidget* w) {
@@ -157,7 +157,7 @@ TEST_F(AthleteWindowsTest, EditChangesTheRecordAndRefusesWithTheWindowOpen) {
 TEST_F(AthleteWindowsTest, TheActiveColumnChoosesTheCurrentSwimmer) {
     addSwimmer("Ann");
     const qint32 bea = addSwimmer("Bea", "F", QVariant(), "K");
-    frmAthlete list;
+    frmAthlete list(workspace());
     const int beaRow = rowOf(list, "Bea");
     list.selectCell(beaRow, 1); // "Last Name": the selection moves, the swimmer stays
     EXPECT_EQ(session().gAthlete, 0);
@@ -171,7 +171,7 @@ TEST_F(AthleteWindowsTest, TheActiveColumnChoosesTheCurrentSwimmer) {
 TEST_F(AthleteWindowsTest, DeleteAsksAndLeavesAnExistingCurrentSwimmer) {
     const qint32 ann = addSwimmer("Ann");
     const qint32 bea = addSwimmer("Bea");
-    frmAthlete list;
+    frmAthlete list(workspace());
     list.selectCell(rowOf(list, "Ann"), 0);
     ASSERT_EQ(session().gAthlete, ann);
 
@@ -199,7 +199,7 @@ TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
     const qint32 dup = addSwimmer("Anne");
     const qint32 bob = addSwimmer("Bob", "M");
     addRow(userDb(), "RESULT", {{"Athlete", dup}, {"Meet", 1}, {"MtEvent", 1}, {"I_R", "I"}, {"F_P", "F"}, {"Score", 3000}});
-    frmAthlete list;
+    frmAthlete list(workspace());
 
     // Onto itself: nothing. Onto the other sex: the message only.
     list.TDBGAthlete_DragStart(rowOf(list, "Anne"), 1);
@@ -350,7 +350,7 @@ TEST_F(AthleteWindowsTest, Screenshots) {
     const qint32 ann = addSwimmer("Ann", "F", QDate(2010, 3, 4), "J");
     addSwimmer("Bea", "F", QDate(2012, 7, 9));
     addSwimmer("Carl", "M");
-    frmAthlete list;
+    frmAthlete list(workspace());
     list.selectCell(0, 0);
     list.show();
     EXPECT_TRUE(list.grab().save(folder + "/frmAthlete.png"));
