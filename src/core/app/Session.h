@@ -88,6 +88,10 @@ struct Session {
     QStringList gReportFormulas;
 };
 
+// The open user database of a session; error 91 when none is open. The one answer to whether a
+// database is open for the procedures that work on it.
+db::Database& userDatabase(const Session& session);
+
 // The one session of the program.
 Session& session();
 

@@ -565,7 +565,6 @@ void frmMDI::closeEvent(QCloseEvent* event) {
 // Menu commands. An item whose command is not available is disabled, so its handler is not reached.
 
 void frmMDI::mnuFile_Click(int index) {
-    Session& s = m_workspace.session();
     switch (index) {
     case 0: // Open/New
         OpenNewDatabase(false);
