@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "ui/app/frmLogin.h"
+#include "core/session/Workspace.h"
 #include "ui/app/frmMDI.h"
 
 #include <QApplication>
@@ -88,7 +89,8 @@ void BM_StartToReady(benchmark::State& state) {
     answerSwimmerChoice();
     for (auto _ : state) {
         {
-            kvr::frmMDI main;
+            kvr::Workspace workspace(kvr::session());
+            kvr::frmMDI main(workspace);
             main.show();
             main.Form_Activate();
             if (!main.isReady() || kvr::session().gAthlete == 0) state.SkipWithError("start-up did not finish");

@@ -1,6 +1,7 @@
 #include "support/TestEnv.h"
 
 #include "core/app/Session.h"
+#include "core/session/Workspace.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -11,6 +12,10 @@ kvr::ScriptedPrompt& script() {
     static kvr::ScriptedPrompt p;
     return p;
 }
+
+// The workspace is there from the start, so that fixtures may hold windows made on it.
+TempHomeTest::TempHomeTest() : m_workspace(std::make_unique<kvr::Workspace>(kvr::session())) {}
+TempHomeTest::~TempHomeTest() = default;
 
 void TempHomeTest::SetUp() {
     m_dir = std::make_unique<QTemporaryDir>();

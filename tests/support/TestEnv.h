@@ -8,23 +8,32 @@
 
 #include <QTemporaryDir>
 
+namespace kvr {
+class Workspace;
+}
+
 namespace kvrtest {
 
 // The scripted prompt every test runs with (installed by the test main).
 kvr::ScriptedPrompt& script();
 
 // A test with its own temporary home: HOME, XDG_DATA_HOME and KVR_E_HOME point into a fresh folder,
-// the session is reset and the scripted prompt is cleared.
+// the session is reset, the scripted prompt is cleared and a workspace is made on the session.
 class TempHomeTest : public ::testing::Test {
 protected:
+    TempHomeTest();
+    ~TempHomeTest() override;
     void SetUp() override;
     void TearDown() override;
     QString home() const;          // the temporary HOME
     QString programFolder() const; // KVR_E_HOME
     QString path(const QString& relative) const; // a path under home()
+    // What is open and who is current, on the session of the test.
+    kvr::Workspace& workspace() const { return *m_workspace; }
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<kvr::Workspace> m_workspace;
 };
 
 } // namespace kvrtest

@@ -1,5 +1,8 @@
 #include "core/app/Session.h"
 
+#include "platform/base/Error.h"
+#include "platform/db/Database.h"
+
 namespace kvr {
 
 namespace {
@@ -10,6 +13,11 @@ Session& instance() {
 } // namespace
 
 Session& session() { return instance(); }
+
+db::Database& userDatabase(const Session& s) {
+    if (!s.gDB || !s.gDB->isOpen()) throw Error(91, QStringLiteral("Object variable or With block variable not set"));
+    return *s.gDB;
+}
 
 void resetSession() { instance() = Session{}; }
 

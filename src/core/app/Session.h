@@ -48,6 +48,10 @@ struct Session {
     std::shared_ptr<db::Database> gSysDB;
     bool gDemoOpen = false;
 
+    // The user's name: the last name of every swimmer of a database and the user line of reports;
+    // read from the system database at every start (asked once, at the first run)
+    QString gUserName;
+
     // Current swimmer and meet
     qint32 gAthlete = 0;
     QString gAthleteName, gAthleteLast, gAthleteFirst, gAthletePref, gAthleteSex;
@@ -109,6 +113,10 @@ struct Session {
     bool gDisableEnergyColumn = false;
     bool gDisableStrokeColumn = false;
 };
+
+// The open user database of a session; error 91 when none is open. The one answer to whether a
+// database is open for the procedures that work on it.
+db::Database& userDatabase(const Session& session);
 
 // The one session of the program.
 Session& session();

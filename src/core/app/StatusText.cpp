@@ -11,6 +11,8 @@ StatusSink& sink() {
 
 void setStatusSink(StatusSink s) { sink() = std::move(s); }
 
+StatusSink statusSink() { return sink(); }
+
 void showStatusText(const QString& text) {
     if (sink()) sink()(text);
 }

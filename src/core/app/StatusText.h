@@ -9,6 +9,8 @@ namespace kvr {
 // window that shows progress installs a sink; without one the texts go nowhere.
 using StatusSink = std::function<void(const QString&)>;
 void setStatusSink(StatusSink sink);
+// The sink installed now (empty when none).
+StatusSink statusSink();
 void showStatusText(const QString& text);
 
 } // namespace kvr

@@ -62,12 +62,8 @@ const QStringList& athInfoFieldNames() {
 QString UserName() {
     const Session& s = session();
     if (s.gDemoOpen) return QStringLiteral("Demo");
-    if (s.gDB) {
-        const QVariant last = s.gDB->scalar(QStringLiteral(
-            "SELECT Last FROM ATHLETE WHERE Athlete <> 0 AND COALESCE(Last, '') <> '' ORDER BY Athlete LIMIT 1"));
-        if (!last.isNull()) return last.toString();
-    }
-    return s.gAthleteLast;
+    // ATHLETE.Last holds 20 characters.
+    return s.gUserName.left(20).trimmed();
 }
 
 std::optional<AthleteRecord> LoadAthlete(qint32 key) {

@@ -27,7 +27,7 @@ struct AthleteRecord {
 };
 
 // The user's name that new swimmers receive as last name: "Demo" in the sample database, else the
-// last name of the swimmers on file, else the one held at start-up (gAthleteLast).
+// installation's user name (gUserName) cut to the 20 characters of ATHLETE.Last.
 QString UserName();
 
 // Reads a swimmer with its ATHINFO row; a missing ATHINFO row is added at once. Empty when the

@@ -75,14 +75,7 @@ int AthleteCount() {
 }
 
 QString DisplayName(const AthleteRow& row) {
-    QString name;
-    if (!row.pref.isEmpty()) {
-        name = row.pref;
-    } else {
-        name = row.first;
-        if (!row.initial.isEmpty()) name += QLatin1Char(' ') + row.initial;
-    }
-    return name + QLatin1Char(' ') + row.last;
+    return basUtil::AthleteDisplayName(row.pref, row.first, row.initial, row.last);
 }
 
 int AgeToday(const AthleteRow& row) {
@@ -98,17 +91,19 @@ QString MergeDescription(const AthleteRow& row, bool target) {
 
 void SetCurrentAthlete(const AthleteRow& row) {
     Session& s = session();
-    s.gAthlete = row.key;
-    s.gAthleteName = DisplayName(row);
-    s.gAthleteBirth = isDate(row.birth) ? row.birth.toDate() : s.gNoDate;
-    s.gAthleteSex = row.sex;
-    // The meet times are times of day; a swimmer without them keeps the previous range.
-    if (!row.startMeet.isNull()) s.gDayStart = row.startMeet.toDate();
-    if (!row.endMeet.isNull()) s.gDayEnd = row.endMeet.toDate();
-    s.gAthleteLast = row.last.trimmed().toUpper();
-    s.gAthleteFirst = row.first.trimmed().toUpper();
-    s.gAthletePref = row.pref.trimmed().toUpper();
-    if (isDate(row.birth)) s.gAthleteAge = basUtil::AgeOnDate(row.birth, QDate::currentDate());
+    // One rule for the current swimmer's values, the swimmer choice's: a swimmer without a birth
+    // date has no age (not the previous swimmer's).
+    basUtil::LoginAthlete current;
+    current.athlete = row.key;
+    current.pref = row.pref;
+    current.sex = row.sex;
+    current.birth = isDate(row.birth) ? row.birth : QVariant();
+    current.last = row.last;
+    current.first = row.first;
+    current.initial = row.initial;
+    current.startMeet = row.startMeet;
+    current.endMeet = row.endMeet;
+    basUtil::TakeSwimmer(current, DisplayName(row));
     s.gAthleteCount = AthleteCount();
     basUtil::setMainCaption(QStringLiteral("KVR-E for ") + s.gAthleteName);
 }

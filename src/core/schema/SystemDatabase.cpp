@@ -28,6 +28,13 @@ db::TableDef remindersTableDef(const QDate& lastUpdateDefault) {
     return t;
 }
 
+db::TableDef installationTableDef() {
+    db::TableDef t;
+    t.name = QStringLiteral("Installation");
+    t.fields = {allowingEmpty(text("UserName", 45))};
+    return t;
+}
+
 } // namespace kvr::schema
 
 namespace kvr::basSetup {
@@ -56,6 +63,9 @@ bool OpenSystemDB() {
         s.gSysDB = db::Database::open(path, db::OpenMode::Shared);
         if (!TableExistsSys(QStringLiteral("SETTINGS"))) ok = CreateSysSettingsTable();
         if (ok && !TableExistsSys(QStringLiteral("REMINDERS"))) ok = CreateSysReminderTable();
+        if (ok && !TableExistsSys(QStringLiteral("INSTALLATION")))
+            ok = schema::build::createIn(s.gSysDB, schema::installationTableDef(),
+                                         QStringLiteral("CreateSysInstallationTable"), schema::applyUserFieldDefaults);
     } catch (const std::exception& e) {
         MsgBox(basErrors::toError(e).description(), mb::OKOnly, kAppTitle);
         ok = false;

@@ -4,11 +4,13 @@
 
 #include <QDate>
 
-// The system database "KVR-Esys.mdb" in the program folder: the user databases opened (Settings)
-// and the date of the last update check (Reminders).
+// The system database "KVR-Esys.mdb" in the program folder: the user databases opened (Settings),
+// the date of the last update check (Reminders) and the user's name (Installation).
 namespace kvr::schema {
 
 db::TableDef settingsTableDef();
+// The installation's own values: the user's name.
+db::TableDef installationTableDef();
 // lastUpdateDefault is the default date of LastUpdate (the session's empty date at creation).
 db::TableDef remindersTableDef(const QDate& lastUpdateDefault);
 

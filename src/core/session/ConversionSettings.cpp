@@ -15,8 +15,7 @@ bool SaveConversionSettings(const std::array<double, 9>& values, bool y2l) {
     s.gConvert[9] = 2;
     s.gY2L = y2l;
 
-    if (!s.gDB || !s.gDB->isOpen()) throw Error(91, QStringLiteral("Object variable or With block variable not set"));
-    db::RowSet rows = s.gDB->openRowSet(QStringLiteral("SELECT * FROM Options"));
+    db::RowSet rows = userDatabase(s).openRowSet(QStringLiteral("SELECT * FROM Options"));
     if (rows.eof()) return false;
     rows.moveFirst();
     rows.edit();

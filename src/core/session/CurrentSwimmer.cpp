@@ -17,9 +17,7 @@ const QString kColumns =
     QStringLiteral("Athlete, Pref, Sex, Birth, Last, First, Initial, StartMeet, EndMeet FROM ATHLETE");
 
 db::Database& userDb() {
-    Session& s = session();
-    if (!s.gDB || !s.gDB->isOpen()) throw Error(91, QStringLiteral("Object variable or With block variable not set"));
-    return *s.gDB;
+    return userDatabase(session());
 }
 
 LoginAthlete readRow(const db::RowSet& rows) {

@@ -100,8 +100,18 @@ std::shared_ptr<db::Database> openCandidate(const QString& path, const std::shar
             if (n == err::UnrecognisedDatabase) {
                 const MsgResult answer = MsgBox(error.description() + CRLF + CRLF + QStringLiteral("Attempt to Repair it?"),
                                                 mb::YesNo + mb::Exclamation, kAppTitle);
-                // A repair that could not be done ends the open as a No does.
-                if (answer == MsgResult::Yes && hooks().repair && hooks().repair(path)) continue;
+                if (answer == MsgResult::Yes) {
+                    // The user hears what became of the repair; one that could not be done ends
+                    // the open as a No does.
+                    if (hooks().repair && hooks().repair(path)) {
+                        MsgBox(QStringLiteral("The database ") + path + QStringLiteral(" was repaired."), mb::OKOnly,
+                               kAppTitle);
+                        continue;
+                    }
+                    MsgBox(QStringLiteral("The database ") + path +
+                               QStringLiteral(" could not be repaired. The file has not been changed."),
+                           mb::OKOnly + mb::Exclamation, kAppTitle);
+                }
                 refused(current, currentPath, Refusal::KeepPath);
                 return nullptr;
             }

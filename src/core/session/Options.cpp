@@ -25,9 +25,7 @@ constexpr double kConvertType = 2;
 constexpr int kDefaultCheckDays = 7;
 
 db::Database& userDb() {
-    Session& s = session();
-    if (!s.gDB || !s.gDB->isOpen()) throw Error(91, QStringLiteral("Object variable or With block variable not set"));
-    return *s.gDB;
+    return userDatabase(session());
 }
 
 QString field(const char* name) { return QString::fromLatin1(name); }

@@ -9,9 +9,7 @@ namespace kvr::basUtil {
 
 db::TableCursor OpenOptionsRow() {
     Session& s = session();
-    if (!s.gDB || !s.gDB->isOpen())
-        throw Error(91, QStringLiteral("Object variable or With block variable not set"));
-    db::TableCursor row = s.gDB->openTable(QStringLiteral("OPTIONS"));
+    db::TableCursor row = userDatabase(s).openTable(QStringLiteral("OPTIONS"));
     if (row.recordCount() == 0) {
         // Never expected once a database is open; the row of defaults keeps the windows usable.
         GetOptions();

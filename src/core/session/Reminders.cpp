@@ -27,9 +27,7 @@ QDate dayOf(const QVariant& value) {
 }
 
 db::Database& userDatabase() {
-    Session& s = session();
-    if (!s.gDB || !s.gDB->isOpen()) throw Error(91, QStringLiteral("Object variable or With block variable not set"));
-    return *s.gDB;
+    return userDatabase(session());
 }
 
 // The first OPTIONS row's LastBackup; hasRow is false when the table has no row.

@@ -16,9 +16,16 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this copy holds the lock (now or already); false when another copy holds it.
+    // True when this copy holds the lock (now or already); false when another copy holds it or the
+    // lock file cannot be written (folderProblem() then says so).
     bool acquire();
     bool held() const { return m_held; }
+
+    // After a failed acquire: true when another copy holds the lock, false when the lock file's
+    // folder could not be used at all.
+    bool heldByOther() const { return m_heldByOther; }
+    // The folder that holds the lock file.
+    QString folder() const;
 
     // "KVR-E.lock" in the program folder.
     static QString defaultLockFile();
@@ -26,6 +33,8 @@ public:
 private:
     std::unique_ptr<QLockFile> m_lock;
     bool m_held = false;
+    bool m_heldByOther = false;
+    QString m_file;
 };
 
 } // namespace kvr

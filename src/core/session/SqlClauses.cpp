@@ -14,9 +14,7 @@ namespace {
 constexpr int kMeetNameWidth = 29;
 
 db::Database& userDb() {
-    Session& s = session();
-    if (!s.gDB || !s.gDB->isOpen()) throw Error(91, QStringLiteral("Object variable or With block variable not set"));
-    return *s.gDB;
+    return userDatabase(session());
 }
 
 QString courseLetter(int courseIndex) {

@@ -21,9 +21,7 @@ constexpr int kLowerLimitAt = 3;
 constexpr int kTimeAt = 39;
 
 db::Database& userDb() {
-    Session& s = session();
-    if (!s.gDB || !s.gDB->isOpen()) throw Error(91, QStringLiteral("Object variable or With block variable not set"));
-    return *s.gDB;
+    return userDatabase(session());
 }
 
 void clearDesignators() {

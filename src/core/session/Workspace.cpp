@@ -3,36 +3,82 @@
 #include "core/app/basErrors.h"
 #include "core/session/CurrentSwimmer.h"
 #include "core/session/DatabaseSession.h"
+#include "core/session/RecentDatabases.h"
+#include "core/session/Repair.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 
 namespace kvr {
 
-Workspace::Workspace(Session& session, QObject* parent) : QObject(parent), m_session(session) {}
+namespace {
+const QString kNoDatabaseOpen = QStringLiteral("No Database Open");
+}
 
-bool Workspace::isOpen() const { return m_session.gDBOpen && m_session.gDB; }
+Workspace::Workspace(Session& session, QObject* parent) : QObject(parent), m_session(session) {
+    basUtil::setCaptionSink([this](const QString& text) { setCaption(text); });
+}
+
+Workspace::~Workspace() { basUtil::setCaptionSink({}); }
+
+bool Workspace::isOpen() const { return m_session.gDBOpen && m_session.gDB && m_session.gDB->isOpen(); }
 
 db::Database& Workspace::database() const {
     if (!isOpen()) throw Error(3420, QStringLiteral("No database is open."));
     return *m_session.gDB;
 }
 
+Workspace::Before Workspace::before() const {
+    return {isOpen(), isOpen() ? m_session.gDB->path() : QString(), m_session.gAthlete, m_session.gMeet};
+}
+
+void Workspace::signalChanges(const Before& was) {
+    const Before now = before();
+    if (was.open != now.open || was.path != now.path) emit databaseChanged();
+    if (was.athlete != now.athlete) emit swimmerChanged(now.athlete);
+    if (was.meet != now.meet) emit meetChanged(now.meet);
+    showStateCaption();
+}
+
 bool Workspace::openDatabase(const QString& path) {
+    const Before was = before();
     m_session.gDBPath = path;
     const bool opened = basUtil::OpenLocalDB();
-    if (!opened) return false;
-    clearCurrentSwimmer();
-    setCurrentMeet(0);
-    emit databaseChanged();
-    return true;
+    if (opened) {
+        // The swimmer and meet of the previous database are none of this one.
+        basUtil::ClearSwimmer();
+        m_session.gMeet = 0;
+        // The same file opened again is a new database all the same.
+        if (was.open && was.path == m_session.gDB->path()) emit databaseChanged();
+    }
+    signalChanges(was);
+    return opened;
 }
 
 void Workspace::closeDatabase() {
-    const bool had = isOpen();
+    const Before was = before();
     basUtil::CloseCurrentDB();
-    clearCurrentSwimmer();
-    setCurrentMeet(0);
-    if (had) emit databaseChanged();
+    basUtil::ClearSwimmer();
+    m_session.gMeet = 0;
+    signalChanges(was);
+}
+
+bool Workspace::createDatabase(const QString& path) {
+    const Before was = before();
+    const QString caption = m_caption;
+    const bool created = basUtil::CreateDatabaseFile(path);
+    // The creation went through the session's database for a while; the caption says what is open.
+    setCaption(caption);
+    signalChanges(was);
+    return created;
+}
+
+bool Workspace::repairCompact(const basUtil::RepairHooks& hooks) {
+    const Before was = before();
+    const bool done = basUtil::RepairDB(hooks);
+    // The database was closed and opened again: the windows read it anew.
+    if (was.open && isOpen()) emit databaseChanged();
+    signalChanges(was);
+    return done;
 }
 
 bool Workspace::setCurrentSwimmer(qint32 athlete) {
@@ -42,15 +88,18 @@ bool Workspace::setCurrentSwimmer(qint32 athlete) {
     if (rows.eof()) return false;
     const QString name = basUtil::AthleteDisplayName(rows.value(QStringLiteral("Pref")), rows.value(QStringLiteral("First")),
                                                      rows.value(QStringLiteral("Initial")), rows.value(QStringLiteral("Last")));
+    const Before was = before();
     if (!basUtil::TakeSwimmerByKey(athlete, name)) return false;
-    emit swimmerChanged(athlete);
+    // Taking the same swimmer again still refreshes what shows the swimmer's values.
+    if (was.athlete == athlete) emit swimmerChanged(athlete);
+    signalChanges(was);
     return true;
 }
 
 void Workspace::clearCurrentSwimmer() {
-    const bool had = m_session.gAthlete != 0;
+    const Before was = before();
     basUtil::ClearSwimmer();
-    if (had) emit swimmerChanged(0);
+    signalChanges(was);
 }
 
 void Workspace::setCurrentMeet(qint32 meet) {
@@ -61,5 +110,26 @@ void Workspace::setCurrentMeet(qint32 meet) {
 
 void Workspace::notifySwimmersChanged() { emit swimmersChanged(); }
 void Workspace::notifyMeetsChanged() { emit meetsChanged(); }
+
+void Workspace::notifySwimmerChanged() {
+    emit swimmerChanged(m_session.gAthlete);
+    showStateCaption();
+}
+
+void Workspace::setCaption(const QString& text) {
+    if (text == m_caption) return;
+    m_caption = text;
+    emit captionChanged(text);
+}
+
+void Workspace::showStateCaption() {
+    if (!isOpen()) {
+        // A failed open leaves its own text naming the file; anything else says nothing is open.
+        if (!m_caption.startsWith(basUtil::kProductCaption + QStringLiteral(" - Database:"))) setCaption(kNoDatabaseOpen);
+        return;
+    }
+    if (m_session.gAthlete != 0 && !m_session.gAthleteName.isEmpty())
+        setCaption(QStringLiteral("KVR-E for ") + m_session.gAthleteName);
+}
 
 } // namespace kvr

@@ -8,6 +8,9 @@
 namespace kvr::db {
 class Database;
 }
+namespace kvr::basUtil {
+struct RepairHooks;
+}
 
 namespace kvr {
 
@@ -17,6 +20,7 @@ class Workspace : public QObject {
     Q_OBJECT
 public:
     explicit Workspace(Session& session, QObject* parent = nullptr);
+    ~Workspace() override;
 
     Session& session() const { return m_session; }
 
@@ -29,6 +33,12 @@ public:
     bool openDatabase(const QString& path);
     // Closes the user database; the swimmer and meet become none.
     void closeDatabase();
+    // Creates a new user database file at path (not opened). A failure says why and keeps the open
+    // database, its swimmer and the caption as they were.
+    bool createDatabase(const QString& path);
+    // Repairs and compacts the open database (closed meanwhile and opened again), then tells the
+    // windows what is open now.
+    bool repairCompact(const basUtil::RepairHooks& hooks);
 
     // The current swimmer (0 for none) and meet (0 for none).
     qint32 currentSwimmer() const { return m_session.gAthlete; }
@@ -41,6 +51,14 @@ public:
     // Callers that add, change, delete or merge swimmers or meets say so, so that lists follow.
     void notifySwimmersChanged();
     void notifyMeetsChanged();
+    // Callers that changed the current swimmer's values themselves (the athlete store) say so.
+    void notifySwimmerChanged();
+
+    // The main window's caption. Core operations set their texts; after each change of state it
+    // becomes the state's own: "KVR-E for " and the swimmer's name, or "No Database Open".
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& text);
+    void showStateCaption();
 
 signals:
     // A database was opened, closed or replaced by another.
@@ -52,9 +70,22 @@ signals:
     // Swimmers or meets of the open database were added, changed, deleted or merged.
     void swimmersChanged();
     void meetsChanged();
+    // The main window's caption changed.
+    void captionChanged(const QString& text);
 
 private:
+    // What was open and current before an operation, to signal what it changed.
+    struct Before {
+        bool open;
+        QString path;
+        qint32 athlete;
+        qint32 meet;
+    };
+    Before before() const;
+    void signalChanges(const Before& was);
+
     Session& m_session;
+    QString m_caption;
 };
 
 } // namespace kvr

@@ -1,4 +1,5 @@
 #include "core/session/SingleInstance.h"
+#include "core/session/Workspace.h"
 #include "platform/prompt/QtPrompt.h"
 #include "ui/app/ProgramStart.h"
 #include "ui/app/frmMDI.h"
@@ -18,8 +19,9 @@ int main(int argc, char* argv[]) {
     if (!kvr::ProgramStart::ClaimSingleInstance(lock)) return 0;
     kvr::ProgramStart::PrepareProgram();
 
-    kvr::frmMDI main;
-    kvr::ProgramStart::ConnectWindows(main);
+    // What is open and who is current, for the whole run.
+    kvr::Workspace workspace(kvr::session());
+    kvr::frmMDI main(workspace);
     QObject::connect(&main, &kvr::frmMDI::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     main.show();
     // The first activation: the start-up work, once the window is on the screen.

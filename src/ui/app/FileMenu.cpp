@@ -2,6 +2,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
+#include "core/session/Workspace.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/ProgressBarPanel.h"
 #include "ui/app/frmMDI.h"
@@ -17,15 +18,15 @@ namespace {
 const QString CR = QStringLiteral("\r");
 }
 
-bool RepairCompactDatabase(const basUtil::RepairHooks& hooks, const std::function<void()>& openNew) {
+bool RepairCompactDatabase(Workspace& workspace, const basUtil::RepairHooks& hooks, const std::function<void()>& openNew) {
     const MsgResult answer =
         MsgBox(QStringLiteral("You should do a backup before the optimize/repair operation.") + CR +
                    QStringLiteral("Do you still want to optimize/repair?") + CR,
                mb::YesNo, QStringLiteral("Repair/Optimize Database"));
     if (answer != MsgResult::Yes) return false;
-    if (basUtil::RepairDB(hooks)) return true;
+    if (workspace.repairCompact(hooks)) return true;
     // A failed repair opens the original again; only when that failed too is a database chosen.
-    if (!session().gDBOpen && openNew) openNew();
+    if (!workspace.isOpen() && openNew) openNew();
     return false;
 }
 
@@ -46,7 +47,7 @@ bool RepairCompactDatabase(frmMDI& mdi) {
         else
             mdi.unloadWait();
     };
-    return RepairCompactDatabase(hooks, [&mdi] { mdi.mnuFile_Click(0); });
+    return RepairCompactDatabase(mdi.workspace(), hooks, [&mdi] { mdi.mnuFile_Click(0); });
 }
 
 QString MobileInstallerPath() { return AppPaths::programFile(QStringLiteral("KVR-E-Mobile.exe")); }

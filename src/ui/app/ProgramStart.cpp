@@ -4,30 +4,34 @@
 #include "core/session/Repair.h"
 #include "core/session/SingleInstance.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/app/frmMDI.h"
-#include "ui/app/frmSystem.h"
 #include "ui/reports/engine/ReportRunner.h"
+
+#include <QApplication>
+#include <QIcon>
 
 namespace kvr::ProgramStart {
 
+QIcon ProgramIcon() { return QIcon(QStringLiteral(":/program/KVR-E.png")); }
+
 bool ClaimSingleInstance(SingleInstance& lock) {
     if (lock.acquire()) return true;
-    MsgBox(QStringLiteral("KVR-E is already running."), mb::OKOnly);
+    if (lock.heldByOther())
+        MsgBox(QStringLiteral("KVR-E is already running."), mb::OKOnly);
+    else
+        MsgBox(QStringLiteral("KVR-E cannot write in its program folder ") + lock.folder() +
+                   QStringLiteral(". Make the folder writable for your account, or set KVR_E_HOME to a folder you "
+                                  "can write in, and start KVR-E again."),
+               mb::OKOnly + mb::Critical);
     return false;
 }
 
 void PrepareProgram() {
+    // The program's own icon on every window, child windows included.
+    QApplication::setWindowIcon(ProgramIcon());
     AppPaths::installProgramFiles();
     ui::ReportRunner::install();
     basUtil::InstallRepairHook();
 }
 
-void ConnectWindows(frmMDI& main) {
-    main.openAthleteList = [&main] { main.showAthleteList(); };
-    main.openSystemOptions = [&main] {
-        frmSystem dialog(main.workspace(), &main);
-        dialog.exec();
-    };
-}
 
 } // namespace kvr::ProgramStart

@@ -1,5 +1,7 @@
 #pragma once
 
+class QIcon;
+
 namespace kvr {
 
 class SingleInstance;
@@ -9,16 +11,16 @@ class frmMDI;
 namespace ProgramStart {
 
 // Takes the program's single-instance lock; when another copy holds it, "KVR-E is already running."
-// is shown and false returned: the program then ends at once.
+// is shown and false returned: the program then ends at once. A program folder the lock cannot be
+// written in is named as the problem instead.
 bool ClaimSingleInstance(SingleInstance& lock);
 
-// Copies the program's own files into the program folder and routes the reports to the report
-// engine.
+// Sets the program's icon, copies the program's own files into the program folder and routes the
+// reports to the report engine.
 void PrepareProgram();
 
-// Connects the main window's start-up and database-change steps to the windows they lead to: the
-// athlete list when there is no swimmer, the system options after a new database.
-void ConnectWindows(frmMDI& main);
+// The program's icon, which the application and every window carry.
+QIcon ProgramIcon();
 
 } // namespace ProgramStart
 

@@ -6,6 +6,7 @@
 #include "ui/app/frmLogin.h"
 #include "ui/app/frmMDI.h"
 #include "ui/app/frmSetup.h"
+#include "core/session/Workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,29 +61,25 @@ QString frmDemoInfo::InfoText() {
 
 basUtil::DemoHooks demoDatabaseHooks(frmMDI* mdi) {
     basUtil::DemoHooks hooks;
+    if (!mdi) return hooks;
     hooks.openDatabase = [mdi] {
-        frmSetup setup(mdi);
+        frmSetup setup(mdi->workspace(), mdi, mdi);
         setup.FromOpen = true;
         setup.Show();
-        if (!session().gDBOpen) return false;
-        // The swimmer of the previous database is no swimmer of this one.
-        basUtil::ClearSwimmer();
-        return true;
+        return mdi->workspace().isOpen();
     };
     hooks.showWelcome = [mdi] {
         frmDemoInfo info(mdi);
         info.exec();
     };
     hooks.chooseSwimmer = [mdi] {
-        frmLogin login(mdi);
+        frmLogin login(mdi->workspace(), mdi);
         login.Show();
     };
-    if (mdi) {
-        hooks.enableMenus = [mdi](bool dbOpen, bool pathSet) {
-            mdi->EnableMainMenus(dbOpen);
-            mdi->EnableDatabaseMenus(pathSet);
-        };
-    }
+    hooks.enableMenus = [mdi](bool dbOpen, bool pathSet) {
+        mdi->EnableMainMenus(dbOpen);
+        mdi->EnableDatabaseMenus(pathSet);
+    };
     return hooks;
 }
 

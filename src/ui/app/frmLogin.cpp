@@ -7,7 +7,7 @@
 #include "platform/grid/Twips.h"
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/app/frmMDI.h"
+#include "core/session/Workspace.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,13 +19,9 @@ namespace {
 
 const QString kCaptionStart = QStringLiteral("KVR-E for ");
 
-void showPictureOfMain() {
-    if (frmMDI* main = frmMDI::instance()) main->ShowPicture();
-}
-
 } // namespace
 
-frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
+frmLogin::frmLogin(Workspace& workspace, QWidget* parent) : QDialog(parent), m_workspace(workspace) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Login"));
     setModal(true);
@@ -60,7 +56,9 @@ int frmLogin::okTopFor(int n) {
 }
 
 void frmLogin::Show() {
-    Session& s = session();
+    Session& s = m_workspace.session();
+    // Only the swimmers of an open database can be chosen.
+    if (!m_workspace.isOpen()) return;
     m_shown = false;
     QList<basUtil::LoginAthlete> rows;
     const bool read = basErrors::guarded(
@@ -84,12 +82,10 @@ void frmLogin::Show() {
     s.gAthleteCount = int(rows.size());
 
     if (rows.size() == 1) {
-        const QString name = basUtil::AthleteDisplayName(rows.first());
-        basUtil::TakeSwimmer(rows.first(), name);
-        showPictureOfMain();
-        // Nothing to choose from: the Login item has no use with one swimmer.
-        if (frmMDI* main = frmMDI::instance()) main->setMenuItemEnabled(QStringLiteral("mnuFile"), 20, false);
-        basUtil::setMainCaption(kCaptionStart + s.gAthleteName);
+        // Nothing to choose from (the main window then leaves the Login item off).
+        basErrors::guarded(
+            QStringLiteral("frmLogin.Form_Activate"), [&] { return m_workspace.setCurrentSwimmer(rows.first().athlete); },
+            [] { return false; });
         return;
     }
 
@@ -109,7 +105,7 @@ void frmLogin::Show() {
 }
 
 void frmLogin::optAthlete_Click(int index) {
-    basUtil::setMainCaption(kCaptionStart + optAthlete.at(index)->text());
+    m_workspace.setCaption(kCaptionStart + optAthlete.at(index)->text());
 }
 
 void frmLogin::cmdSave_Click(int) {
@@ -124,11 +120,9 @@ void frmLogin::cmdSave_Click(int) {
         return;
     }
     const qint32 key = optAthlete[chosen]->property("Tag").toString().toInt();
-    const QString name = optAthlete[chosen]->text();
     basErrors::guarded(
-        QStringLiteral("frmLogin.cmdSave_Click"), [&] { return basUtil::TakeSwimmerByKey(key, name); },
+        QStringLiteral("frmLogin.cmdSave_Click"), [&] { return m_workspace.setCurrentSwimmer(key); },
         [] { return false; });
-    showPictureOfMain();
     accept();
 }
 

@@ -8,13 +8,15 @@ class QRadioButton;
 
 namespace kvr {
 
+class Workspace;
+
 // The choice of the current swimmer. With no swimmer in the open database it says so and closes;
 // with one it takes that swimmer without being seen; with two to four it lists them and waits for a
 // choice and OK. Its results are the session's current-swimmer values.
 class frmLogin : public QDialog {
     Q_OBJECT
 public:
-    explicit frmLogin(QWidget* parent = nullptr);
+    explicit frmLogin(Workspace& workspace, QWidget* parent = nullptr);
 
     // Settles the choice; returns once the window has closed (at once with none or one swimmer).
     void Show();
@@ -49,6 +51,7 @@ public slots:
 private:
     void place(QWidget* w, int left, int top, int width, int height);
 
+    Workspace& m_workspace;
     bool m_shown = false;
 };
 

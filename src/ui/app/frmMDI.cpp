@@ -18,6 +18,8 @@
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 #include "core/session/SampleDatabase.h"
+#include "core/session/Workspace.h"
+#include "ui/app/LinkOpener.h"
 #include "ui/app/FileMenu.h"
 #include "ui/app/frmConvt.h"
 #include "ui/app/frmDemoInfo.h"
@@ -46,7 +48,9 @@
 #include <QLocale>
 #include <QPrinterInfo>
 #include <QTime>
+#include <QTimer>
 #include <QFrame>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -61,7 +65,7 @@ namespace kvr {
 
 namespace {
 
-frmMDI* s_instance = nullptr;
+DesktopLinkOpener s_desktopLinks;
 
 // The program's own background, shipped into the program folder.
 const QString kDefaultPicture = QStringLiteral("KVR-E.png");
@@ -120,10 +124,11 @@ const QHash<QString, bool>& noSwimmerMenus() {
 
 } // namespace
 
-frmMDI::frmMDI(QWidget* parent)
-    : QMainWindow(parent), m_mdi(new QMdiArea(this)), m_workspace(new Workspace(session(), this)) {
+frmMDI::frmMDI(Workspace& workspace, QWidget* parent)
+    : QMainWindow(parent), m_workspace(workspace), m_links(&s_desktopLinks), m_mdi(new QMdiArea(this)) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("KVR-E"));
+    setWindowIcon(QIcon(kDesignPicture));
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setFrameShape(QFrame::NoFrame);
     m_mdi->setBackground(QColor(0x12, 0x2b, 0x45));
@@ -143,9 +148,11 @@ frmMDI::frmMDI(QWidget* parent)
     bar->addPermanentWidget(SSPProgress);
     setStatusBar(bar);
 
-    s_instance = this;
     installStatusSink();
-    basUtil::setCaptionSink([this](const QString& text) { setWindowTitle(text); });
+    // Caption, menus and picture follow what is open and who is current.
+    connect(&m_workspace, &Workspace::captionChanged, this, [this](const QString& text) { setWindowTitle(text); });
+    connect(&m_workspace, &Workspace::swimmerChanged, this, &frmMDI::followSwimmer);
+    connect(&m_workspace, &Workspace::swimmersChanged, this, [this] { applyMenuState(); });
     resize(1024, 720);
     Form_Load();
 }
@@ -153,15 +160,25 @@ frmMDI::frmMDI(QWidget* parent)
 frmMDI::~frmMDI() {
     // Child windows still open go down with the window; nothing is left to show the picture for.
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) disconnect(sub, nullptr, this, nullptr);
-    if (s_instance == this) {
-        s_instance = nullptr;
-        setStatusSink({});
-        basUtil::setCaptionSink({});
-    }
+    setStatusSink({});
 }
 
-frmMDI* frmMDI::instance() {
-    return s_instance;
+void frmMDI::setLinkOpener(LinkOpener* opener) { m_links = opener ? opener : &s_desktopLinks; }
+
+// The menus and picture for the current swimmer: the full menus with one, the menus of a database
+// without swimmers (Athletes usable) when an open database has none.
+void frmMDI::followSwimmer(qint32 athlete) {
+    const Session& s = m_workspace.session();
+    if (athlete != 0) {
+        ActivateMainMenu(true);
+        EnableDatabaseMenus(!s.gDBPath.isEmpty());
+        // The swimmer choice has a use only with more than one swimmer.
+        setItem(QStringLiteral("mnuFile"), 20, s.gAthleteCount != 1);
+    } else if (m_workspace.isOpen()) {
+        ActivateMenuForNoAthletes();
+        setItem(QStringLiteral("mnuAthlete"), true);
+    }
+    ShowPicture();
 }
 
 void frmMDI::installStatusSink() {
@@ -170,7 +187,7 @@ void frmMDI::installStatusSink() {
 
 void frmMDI::Form_Load() {
     ActivateMainMenu(false);
-    Session& s = session();
+    Session& s = m_workspace.session();
     s.gReportsChecked = false;
     ShowPicture();
     s.gStrokes = {QString(),
@@ -252,7 +269,7 @@ void frmMDI::setItem(const QString& name, int index, bool on) {
 }
 
 void frmMDI::applyMenuState() {
-    const Session& s = session();
+    const Session& s = m_workspace.session();
     const bool noSwimmer = s.gDBOpen && s.gAthlete == 0;
     const auto& restricted = noSwimmerMenus();
     for (Item& item : m_items) {
@@ -313,7 +330,7 @@ void frmMDI::EnableMainMenus(bool On) {
 }
 
 void frmMDI::EnableDatabaseMenus(bool On) {
-    const Session& s = session();
+    const Session& s = m_workspace.session();
     const QString file = QStringLiteral("mnuFile");
     for (int index : {5, 6, 7, 8, 10, 11, 13, 14, 18})
         setItem(file, index, On);
@@ -349,8 +366,8 @@ void frmMDI::runCommand(const Item& item) {
 }
 
 void frmMDI::setSwimmerCaption() {
-    const QString& name = session().gAthleteName;
-    basUtil::setMainCaption(name.isEmpty() ? QString() : QStringLiteral("KVR-E for ") + name);
+    const QString& name = m_workspace.session().gAthleteName;
+    m_workspace.setCaption(name.isEmpty() ? QString() : QStringLiteral("KVR-E for ") + name);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -387,13 +404,13 @@ void frmMDI::ShowPicture() {
     const QString folder = AppPaths::programFolder();
     QString file;
     // The swimmer's own picture, kept under the swimmer's key.
-    if (session().gAthlete != 0) {
-        const QString own = athletes::AthletePicturePath(session().gAthlete);
+    if (m_workspace.session().gAthlete != 0) {
+        const QString own = athletes::AthletePicturePath(m_workspace.session().gAthlete);
         if (QFileInfo(own).isFile()) file = own;
     }
     // Else a picture named by the first name in the program folder: the name comes from what the
     // user typed, so without separators and points it stays a plain file name there.
-    const QString first = basUtil::RemoveBadCharacters(session().gAthleteFirst);
+    const QString first = basUtil::RemoveBadCharacters(m_workspace.session().gAthleteFirst);
     if (file.isEmpty() && !first.trimmed().isEmpty()) {
         const QString candidate = AppPaths::findNoCase(folder, first + QStringLiteral(".bmp"));
         if (QFileInfo(candidate).isFile()) file = candidate;
@@ -443,6 +460,9 @@ void frmMDI::fitImage() {
 QMdiSubWindow* frmMDI::showChild(QWidget* window) {
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(windowIcon());
+    // A window that closes itself (its Exit command, Esc) takes its frame with it.
+    window->installEventFilter(this);
     PicRVII->setVisible(false);
     m_children.insert(sub);
     connect(sub, &QObject::destroyed, this, &frmMDI::childClosed);
@@ -506,6 +526,17 @@ void frmMDI::resizeEvent(QResizeEvent* event) {
 
 bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_mdi->viewport() && event->type() == QEvent::Resize) layoutPicture();
+    if (event->type() == QEvent::Close) {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (auto* sub = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr) {
+            // Once the window has accepted its close, the frame closes too; a close refused by the
+            // window, or one that the frame itself started, leaves the frame to itself.
+            QPointer<QWidget> inner(window);
+            QTimer::singleShot(0, sub, [sub, inner] {
+                if (sub->isVisible() && !sub->isMinimized() && (!inner || !inner->isVisible())) sub->close();
+            });
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -541,18 +572,11 @@ void frmMDI::closeEvent(QCloseEvent* event) {
 // Menu commands. An item whose command is not available is disabled, so its handler is not reached.
 
 void frmMDI::mnuFile_Click(int index) {
-    Session& s = session();
     switch (index) {
-    case 0: { // Open/New
-        const QString keptName = s.gAthleteName;
+    case 0: // Open/New
         OpenNewDatabase(false);
-        if (s.gDBPath.isEmpty()) {
-            s.gAthleteName = keptName;
-            setSwimmerCaption();
-        }
         afterDatabaseChange();
         break;
-    }
     case 1: // Open Demo Database
         if (basUtil::OpenDemoFromMenu(demoDatabaseHooks(this))) afterDatabaseChange();
         break;
@@ -561,6 +585,7 @@ void frmMDI::mnuFile_Click(int index) {
         break;
     case 8: // Repair/Compact Database
         FileMenu::RepairCompactDatabase(*this);
+        m_workspace.showStateCaption();
         break;
     case 20: // Login
         showSwimmerChoice();
@@ -574,7 +599,7 @@ void frmMDI::mnuFile_Click(int index) {
 }
 
 void frmMDI::mnuLastFile_Click(int index) {
-    Session& s = session();
+    Session& s = m_workspace.session();
     QAction* item = menuItem(QStringLiteral("mnuLastFile"), index);
     if (!item) return;
     const QString path = item->data().toString();
@@ -594,7 +619,7 @@ void frmMDI::mnuLastFile_Click(int index) {
         basErrors::HandleAtExit(QStringLiteral("frmMDI.mnuLastFile_Click"), basErrors::toError(e), false);
         if (!s.gDBOpen) {
             s.gDBPath.clear();
-            basUtil::setMainCaption(QStringLiteral("No Database Open"));
+            m_workspace.setCaption(QStringLiteral("No Database Open"));
         }
     }
 }
@@ -603,37 +628,20 @@ void frmMDI::mnuWkImpWorkouts_Click() {}
 void frmMDI::mnuExport_Click(int) {}
 void frmMDI::mnuAthlete_Click() { showAthleteList(); }
 
-void frmMDI::showAthleteList() {
-    if (auto* open = findChildWindow<frmAthlete>()) {
-        bringForward(open);
-        return;
-    }
-    auto* list = new frmAthlete(workspace());
-    // While the list is open the caption and menus follow its swimmers; its closing gives the
-    // main window back its picture, caption and menus.
-    const auto follow = [this] {
-        setSwimmerCaption();
-        if (session().gAthlete != 0) {
-            ActivateMainMenu(true);
-        } else {
-            ActivateMainMenu(false);
-            ActivateMenuForNoAthletes();
-        }
-    };
-    connect(&workspace(), &Workspace::swimmerChanged, list, follow);
-    connect(&workspace(), &Workspace::swimmersChanged, list, follow);
-    QMdiSubWindow* sub = showChild(list);
-    // The list's own Exit closes its frame too.
-    connect(list, &frmAthlete::closed, sub, [sub] {
-        if (!sub->property("closing").toBool()) {
-            sub->setProperty("closing", true);
-            sub->close();
-        }
-    });
-    connect(sub, &QObject::destroyed, this, [this, follow] {
-        ShowPicture();
-        follow();
-    });
+void frmMDI::showAthleteList() { openChild<frmAthlete>(); }
+
+void frmMDI::openAthleteList() { showAthleteList(); }
+
+void frmMDI::openSystemOptions() {
+    frmSystem dialog(m_workspace, this);
+    dialog.exec();
+}
+
+void frmMDI::openUpdatePage() { m_links->open(updatePageUrl()); }
+
+void frmMDI::chooseSwimmer() {
+    frmLogin login(m_workspace, this);
+    login.Show();
 }
 
 void frmMDI::mnuTeam_Click() {
@@ -780,31 +788,28 @@ void frmMDI::Form_Activate() {
     }
     // The swimmer choice belongs to the start and to a change of database; later activations
     // only set the database menus again (the no-swimmer menus stay while there is no swimmer).
-    EnableDatabaseMenus(!session().gDBPath.isEmpty());
+    EnableDatabaseMenus(!m_workspace.session().gDBPath.isEmpty());
 }
 
 void frmMDI::startUp() {
-    Session& s = session();
+    Session& s = m_workspace.session();
     startStep([&] {
         const QString now = QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
         s.gClock12 = now.contains(QStringLiteral("AM")) || now.contains(QStringLiteral("PM"));
     });
     startStep([&] {
-        frmSetup setup(this);
+        frmSetup setup(m_workspace, this, this);
         setup.Show();
     });
     startStep([&] { ActivateMainMenu(true); });
-    if (s.gDBOpen) {
+    if (m_workspace.isOpen()) {
         startStep([&] { basUtil::LoadDatabaseSettings(); });
         startStep([&] {
-            if (!s.gDBOpen) return;
-            reminders::BackupReminderHooks hooks;
-            hooks.setBusy = [this](bool busy) { setBusy(busy); };
-            m_backupResult = reminders::CheckBackupReminder(hooks);
+            m_backupResult = Startup::RunBackupReminder(m_workspace, *this);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     } else {
-        basUtil::setMainCaption(kNoDatabaseOpen);
+        m_workspace.setCaption(kNoDatabaseOpen);
         s.gDataDir = AppPaths::dataFolder();
     }
     startStep([&] {
@@ -815,34 +820,18 @@ void frmMDI::startUp() {
         printer.device = s.gStartPrinter;
         basUtil::GetPrinterInfo(printer);
     });
-    startStep([&] { EnableMainMenus(s.gDBOpen); });
+    startStep([&] { EnableMainMenus(m_workspace.isOpen()); });
 
     startStep([&] { EnableDatabaseMenus(!s.gDBPath.isEmpty()); });
-    if (s.gDBPath.isEmpty() || s.gAthlete != 0) return;
-    startStep([&] {
-        frmLogin login(this);
-        login.Show();
-    });
-    startStep([&] { reminders::CheckUpdateReminder(openUpdatePage); });
-    if (s.gAthlete == 0) {
-        startStep([&] {
-            ActivateMenuForNoAthletes();
-            setMenuItemEnabled(QStringLiteral("mnuAthlete"), -1, true);
-            s.gAthleteCount = 0;
-            if (openAthleteList) openAthleteList();
-        });
-        return;
-    }
-    startStep([&] {
-        setSwimmerCaption();
-        ShowPicture();
-    });
+    // The swimmer choice needs an open database.
+    if (!m_workspace.isOpen() || s.gAthlete != 0) return;
+    startStep([&] { Startup::ChooseSwimmer(m_workspace, *this, true); });
+    startStep([&] { showSwimmerMenus(); });
 }
 
 void frmMDI::showSwimmerChoice() {
     try {
-        frmLogin login(this);
-        login.Show();
+        chooseSwimmer();
     } catch (const std::exception& e) {
         basErrors::HandleAtExit(QStringLiteral("frmMDI.mnuFile_Click"), basErrors::toError(e), false);
     }
@@ -852,44 +841,52 @@ void frmMDI::showSwimmerChoice() {
 // After another database has been opened (or the attempt failed): the swimmer choice for a database
 // without a current swimmer, and the menus for the outcome.
 void frmMDI::afterDatabaseChange() {
-    Session& s = session();
-    if (s.gDBPath.isEmpty()) {
+    Session& s = m_workspace.session();
+    if (!m_workspace.isOpen()) {
         EnableDatabaseMenus(false);
+        m_workspace.showStateCaption();
         return;
     }
     if (s.gAthlete != 0) {
         ActivateMainMenu(true);
+        m_workspace.showStateCaption();
         return;
     }
-    showSwimmerChoice();
-    setSwimmerCaption();
-    ShowPicture();
-    if (s.gAthlete == 0) {
+    try {
+        Startup::ChooseSwimmer(m_workspace, *this, false);
+    } catch (const std::exception& e) {
+        basErrors::HandleAtExit(QStringLiteral("frmMDI.mnuFile_Click"), basErrors::toError(e), false);
+    }
+    showSwimmerMenus();
+}
+
+// The menus after a swimmer choice: all of them with a swimmer, else those of a database without
+// swimmers with Athletes usable.
+void frmMDI::showSwimmerMenus() {
+    if (m_workspace.session().gAthlete != 0) {
+        ActivateMainMenu(true);
+        setItem(QStringLiteral("mnuFile"), 20, m_workspace.session().gAthleteCount != 1);
+        applyMenuState();
+    } else {
         ActivateMenuForNoAthletes();
         setMenuItemEnabled(QStringLiteral("mnuAthlete"), -1, true);
-        s.gAthleteCount = 0;
-        if (openAthleteList) openAthleteList();
-    } else {
-        ActivateMainMenu(true);
     }
+    ShowPicture();
 }
 
 // Opens path through the start-up window; true when it is now the open database. A failure keeps
 // the database that was open.
 bool frmMDI::openThroughSetup(const QString& path) {
-    Session& s = session();
+    Session& s = m_workspace.session();
     s.gDBPath = path;
-    frmSetup setup(this);
+    frmSetup setup(m_workspace, this, this);
     setup.FromOpen = true;
     setup.Show();
-    const bool opened = s.gDBOpen && s.gDB && sameFile(s.gDB->path(), path);
-    if (opened) {
-        // The swimmer of the previous database is no swimmer of this one.
-        basUtil::ClearSwimmer();
-    } else if (!s.gDBOpen) {
+    const bool opened = m_workspace.isOpen() && sameFile(s.gDB->path(), path);
+    if (!opened && !m_workspace.isOpen()) {
         s.gDBPath.clear();
         ActivateMainMenu(false);
-        basUtil::setMainCaption(kNoDatabaseOpen);
+        m_workspace.setCaption(kNoDatabaseOpen);
     }
     return opened;
 }
@@ -897,7 +894,7 @@ bool frmMDI::openThroughSetup(const QString& path) {
 void frmMDI::discardSampleCopy() { basUtil::LeaveDemoDatabase(); }
 
 bool frmMDI::OpenNewDatabase(bool reopen) {
-    Session& s = session();
+    Session& s = m_workspace.session();
     const QString previous = s.gDBPath;
     bool opened = false;
     try {
@@ -919,8 +916,8 @@ bool frmMDI::OpenNewDatabase(bool reopen) {
         const bool wasSample = s.gDemoOpen;
         bool created = false;
         if (!QFileInfo::exists(chosen)) {
-            // The creation says why it failed and keeps the current database.
-            if (!basUtil::CreateDatabaseFile(chosen)) {
+            // The creation says why it failed and keeps the current database and caption.
+            if (!m_workspace.createDatabase(chosen)) {
                 s.gDBPath = previous;
                 EnableMainMenus(s.gDBOpen);
                 return false;
@@ -929,7 +926,7 @@ bool frmMDI::OpenNewDatabase(bool reopen) {
         }
         opened = openThroughSetup(chosen);
         if (opened) {
-            if (created && openSystemOptions) openSystemOptions();
+            if (created) openSystemOptions();
             basUtil::SaveLastDatabase();
             showRecentList(basUtil::GetLastDatabase());
             if (wasSample) discardSampleCopy();
@@ -940,7 +937,7 @@ bool frmMDI::OpenNewDatabase(bool reopen) {
         basErrors::HandleAtExit(QStringLiteral("frmMDI.OpenNewDatabase"), basErrors::toError(e), false);
         if (!s.gDBOpen) {
             s.gDBPath.clear();
-            basUtil::setMainCaption(kNoDatabaseOpen);
+            m_workspace.setCaption(kNoDatabaseOpen);
         } else if (s.gDB) {
             s.gDBPath = s.gDB->path();
         }
@@ -966,7 +963,7 @@ void frmMDI::showRecentList(const basUtil::RecentDatabaseList& list) {
 // Shutdown
 
 bool frmMDI::Form_QueryUnload() {
-    Session& s = session();
+    Session& s = m_workspace.session();
     if (s.gAthleteCount > 1) {
         if (!m_exitDialog) m_exitDialog = new frmExit(this);
         m_exitDialog->exec();
@@ -986,7 +983,7 @@ bool frmMDI::Form_QueryUnload() {
 }
 
 void frmMDI::shutDown() {
-    Session& s = session();
+    Session& s = m_workspace.session();
     // Each step runs whatever happened in the one before.
     auto step = [](const std::function<void()>& f) {
         try {

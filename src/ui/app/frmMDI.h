@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/Startup.h"
 #include "ui/app/MainMenu.h"
 
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 class QAction;
@@ -27,25 +29,25 @@ struct RecentDatabaseList;
 }
 class frmExit;
 class frmWait;
+class LinkOpener;
 class Workspace;
 
 // The main window: the program's only menu bar, the background picture, the progress panel and
-// status bar, and the MDI area that holds every child window.
-class frmMDI : public QMainWindow {
+// status bar, and the MDI area that holds every child window. Its caption, menus and picture follow
+// the workspace; it carries out what the start-up sequence asks of the windows.
+class frmMDI : public QMainWindow, public StartupWindows {
     Q_OBJECT
 public:
-    explicit frmMDI(QWidget* parent = nullptr);
+    explicit frmMDI(Workspace& workspace, QWidget* parent = nullptr);
     ~frmMDI() override;
 
-    // The main window while one exists.
-    static frmMDI* instance();
-
+    Workspace& workspace() const { return m_workspace; }
     QMdiArea* mdiArea() const { return m_mdi; }
 
-    // What is open and who is current, over the session; the child windows follow its signals.
-    Workspace& workspace() const { return *m_workspace; }
     // Opens the athlete list, or brings the open one forward.
     void showAthleteList();
+    // Where web addresses go (the desktop's browser unless set; the opener must outlive the window).
+    void setLinkOpener(LinkOpener* opener);
 
     // The menu item named name (element index of an item array, -1 for a single item); for a menu or
     // submenu this is the action that stands for it in its parent. nullptr when there is none.
@@ -66,7 +68,7 @@ public:
     void setMenuItemEnabled(const QString& name, int index, bool on);
 
     // Long operations that close the database while they let events through set busy meanwhile.
-    void setBusy(bool busy);
+    void setBusy(bool busy) override;
     bool isBusy() const { return m_busy; }
 
     // Loads the current swimmer's picture (the first name with ".bmp" in the program folder), else
@@ -98,16 +100,22 @@ public:
     bool OpenNewDatabase(bool reopen);
 
     // Shows the recent-database list under the File menu.
-    void showRecentList(const basUtil::RecentDatabaseList& list);
+    void showRecentList(const basUtil::RecentDatabaseList& list) override;
 
     // Makes the status texts of core operations show in this window again.
     void installStatusSink();
 
-    // Windows of other parts of the program that the start-up and the database commands open; each
-    // does nothing until it is set.
-    std::function<void()> openAthleteList;   // the athlete list (Set-up > Athletes)
-    std::function<void()> openSystemOptions; // the system options window, after a new database
-    std::function<void()> openUpdatePage;    // the browser on the update page (update reminder)
+    // What the start-up and the database commands open: the swimmer choice, the athlete list
+    // (Set-up > Athletes), the update page (update reminder; the desktop's browser for now) and the
+    // system options window (after a new database).
+    void chooseSwimmer() override;
+    void openAthleteList() override;
+    void openUpdatePage() override;
+    virtual void openSystemOptions();
+    // A progress text in the status bar (or the wait window while it shows).
+    void showStatus(const QString& text) override;
+    // The greeting belongs to the start-up window.
+    void showGreeting() override {}
 
     // Shows window as a child window, hiding the background picture, which shows again once the
     // last child window has closed.
@@ -128,7 +136,12 @@ public:
     template <class W, class Before> W* openChild(Before&& before) {
         W* window = findChildWindow<W>();
         const bool fresh = window == nullptr;
-        if (fresh) window = new W;
+        if (fresh) {
+            if constexpr (std::is_constructible_v<W, Workspace&>)
+                window = new W(m_workspace);
+            else
+                window = new W;
+        }
         before(*window);
         if (fresh)
             showChild(window);
@@ -218,8 +231,9 @@ private:
     void runCommand(const Item& item);
     void layoutPicture();
     void fitImage();
-    void showStatus(const QString& text);
     void childClosed(QObject* child);
+    void followSwimmer(qint32 athlete);
+    void showSwimmerMenus();
     void startUp();
     void startStep(const std::function<void()>& step);
     void showSwimmerChoice();
@@ -228,8 +242,9 @@ private:
     void discardSampleCopy();
     void shutDown();
 
+    Workspace& m_workspace;
+    LinkOpener* m_links;
     QMdiArea* m_mdi;
-    Workspace* m_workspace;
     std::vector<Item> m_items;
     QHash<QString, size_t> m_byKey;
     bool m_busy = false;

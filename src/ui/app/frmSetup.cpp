@@ -1,40 +1,23 @@
 #include "ui/app/frmSetup.h"
 
-#include "core/app/AppPaths.h"
-#include "core/session/DatabaseSession.h"
-#include "core/session/RecentDatabases.h"
 #include "core/app/Session.h"
-#include "core/app/StatusText.h"
-#include "core/schema/ReportTables.h"
-#include "core/schema/SystemDatabase.h"
-#include "core/schema/Upgrade.h"
 #include "platform/grid/Twips.h"
 #include "platform/help/HelpKey.h"
-#include "platform/prompt/Prompt.h"
-#include "ui/app/frmMDI.h"
+#include "core/app/StatusText.h"
+#include "core/session/RecentDatabases.h"
+#include "core/session/Workspace.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace kvr {
 
 namespace {
-
-// Runs one statement of the window's work; a failure is skipped and the next statement runs.
-template <class F> void ignoringErrors(F&& statement) {
-    try {
-        statement();
-    } catch (const std::exception&) {
-    }
-}
 
 void letEventsThrough() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
@@ -51,7 +34,8 @@ QLabel* frameText(QWidget* parent, const QString& text, bool bold = false) {
 
 } // namespace
 
-frmSetup::frmSetup(QWidget* parent) : QDialog(parent) {
+frmSetup::frmSetup(Workspace& workspace, StartupWindows* main, QWidget* parent)
+    : QDialog(parent), m_workspace(workspace), m_main(main) {
     setObjectName(QStringLiteral("frmSetup"));
     setWindowTitle(QStringLiteral("KVR-E"));
     setWindowModality(Qt::ApplicationModal);
@@ -98,15 +82,17 @@ frmSetup::frmSetup(QWidget* parent) : QDialog(parent) {
 }
 
 void frmSetup::Show() {
-    // Status texts of the checks show in the window's panel while it works.
-    setStatusSink([this](const QString& text) { setStatus(text); });
+    m_firstRun = false;
+    // Status texts of the work show in the window's panel while it works.
+    const StatusSink previous = statusSink();
+    setStatusSink([this](const QString& text) { showStatus(text); });
     show();
     letEventsThrough();
-    Form_Activate();
-    if (frmMDI* main = frmMDI::instance())
-        main->installStatusSink();
+    if (!FromOpen)
+        Startup::PrepareStart(m_workspace, *this);
     else
-        setStatusSink({});
+        Startup::OpenNamedDatabase(m_workspace, *this, m_workspace.session().gDBPath);
+    setStatusSink(previous);
     if (m_firstRun)
         exec(); // stays until cmdDone
     else
@@ -114,59 +100,27 @@ void frmSetup::Show() {
     hide();
 }
 
-void frmSetup::setStatus(const QString& text) {
+void frmSetup::showStatus(const QString& text) {
     SSPanel1->setText(text);
     SSPanel1->repaint();
     letEventsThrough();
 }
 
-void frmSetup::CheckAllTables() {
-    setStatus(QStringLiteral("Checking System Tables"));
-    bool reports = false;
-    ignoringErrors([&] { reports = basSetup::CheckReportTables(true); });
-    if (!reports) MsgBox(QStringLiteral("Error checking Report Tables"), mb::OKOnly);
-    bool system = false;
-    ignoringErrors([&] { system = basSetup::OpenSystemDB(); });
-    if (!system) MsgBox(QStringLiteral("Error Checking System Tables"), mb::OKOnly);
+void frmSetup::CheckAllTables() { Startup::CheckAllTables(m_workspace, *this); }
+
+void frmSetup::showRecentList(const basUtil::RecentDatabaseList& list) {
+    if (m_main) m_main->showRecentList(list);
 }
 
-void frmSetup::Form_Activate() {
-    Session& s = session();
-    m_firstRun = false;
-    if (!FromOpen) {
-        ignoringErrors([&] {
-            const QFileInfo program(QCoreApplication::applicationFilePath());
-            if (program.exists()) s.gRevisionDate = program.lastModified().date();
-        });
-        CheckAllTables();
-        ignoringErrors([&] {
-            const basUtil::RecentDatabaseList recent = basUtil::GetLastDatabase();
-            if (frmMDI* main = frmMDI::instance()) main->showRecentList(recent);
-        });
-        // The greeting belongs to the program's start only: opening a database never shows it.
-        if (!QFileInfo(AppPaths::dataFolder()).isDir()) {
-            firstRun();
-            return;
-        }
-    }
-    openDatabase();
-}
-
-void frmSetup::firstRun() {
-    Session& s = session();
+void frmSetup::showGreeting() {
     m_firstRun = true;
-    s.gDataDir = AppPaths::dataFolder();
-    QDir().mkpath(s.gDataDir);
-    CheckAllTables();
-    frmMDI* main = frmMDI::instance();
-    if (main) main->EnableDatabaseMenus(false);
     const double dpi = logicalDpiX();
     const int width = twipsToPixels(kFirstRunWidthTwips, dpi);
     setMinimumWidth(width);
     setMaximumWidth(width);
     SSFRVII->setVisible(true);
     adjustSize();
-    if (main) {
+    if (QWidget* main = parentWidget()) {
         const QRect frame = main->frameGeometry();
         move(frame.left() + (frame.width() - width) / 2, y());
     }
@@ -174,20 +128,17 @@ void frmSetup::firstRun() {
     SSPanel1->setText(QStringLiteral("Welcome to Orvane's KVR ENCORE for Windows"));
 }
 
-void frmSetup::openDatabase() {
-    Session& s = session();
-    if (s.gDBPath.isEmpty()) return;
-    setStatus(QStringLiteral("Opening Database..."));
-    bool opened = false;
-    ignoringErrors([&] { opened = basUtil::OpenLocalDB(); });
-    if (!opened) {
-        // The database that was open before stays open under its own path.
-        if (!s.gDBOpen) s.gDBPath.clear();
-        return;
-    }
-    ignoringErrors([] { basSetup::UpgradeDatabase(); });
-    setStatus(QStringLiteral("Applying Favorite Settings..."));
-    ignoringErrors([] { basUtil::LoadDatabaseSettings(); });
+void frmSetup::setBusy(bool busy) {
+    if (m_main) m_main->setBusy(busy);
+}
+void frmSetup::chooseSwimmer() {
+    if (m_main) m_main->chooseSwimmer();
+}
+void frmSetup::openAthleteList() {
+    if (m_main) m_main->openAthleteList();
+}
+void frmSetup::openUpdatePage() {
+    if (m_main) m_main->openUpdatePage();
 }
 
 } // namespace kvr

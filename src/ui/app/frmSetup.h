@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/Startup.h"
+
 #include <QDialog>
 
 class QFrame;
@@ -8,13 +10,16 @@ class QPushButton;
 
 namespace kvr {
 
-// The start-up window: at the program's start it checks the reports and system databases, takes the
-// last database, opens it, upgrades it and loads its settings, or on the very first run creates the
-// data folder and greets the user. With FromOpen set it only opens the database named by gDBPath.
-class frmSetup : public QDialog {
+class Workspace;
+
+// The start-up window: shows the progress of the start-up work (checks of the reports and system
+// databases, the last database opened, upgraded and its settings loaded) and, on the very first
+// run, greets the user. With FromOpen set it only opens the database named by gDBPath. The work is
+// Startup's; the window shows it and passes what else it asks on to the main window.
+class frmSetup : public QDialog, public StartupWindows {
     Q_OBJECT
 public:
-    explicit frmSetup(QWidget* parent = nullptr);
+    explicit frmSetup(Workspace& workspace, StartupWindows* main = nullptr, QWidget* parent = nullptr);
 
     // True when the window is shown only to open the database already named in gDBPath.
     bool FromOpen = false;
@@ -37,12 +42,18 @@ public:
     QFrame* SSFRVII;
     QPushButton* cmdDone;
 
-private:
-    void Form_Activate();
-    void firstRun();
-    void openDatabase();
-    void setStatus(const QString& text);
+    // What the start-up asks of the windows: status and greeting here, the rest of the main window.
+    void showStatus(const QString& text) override;
+    void showRecentList(const basUtil::RecentDatabaseList& list) override;
+    void showGreeting() override;
+    void setBusy(bool busy) override;
+    void chooseSwimmer() override;
+    void openAthleteList() override;
+    void openUpdatePage() override;
 
+private:
+    Workspace& m_workspace;
+    StartupWindows* m_main;
     bool m_firstRun = false;
 };
 

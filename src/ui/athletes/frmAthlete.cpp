@@ -388,7 +388,6 @@ void frmAthlete::TDBGAthlete_DragDrop(int row) {
 void frmAthlete::closeEvent(QCloseEvent* event) {
     m_ws.session().gFormOpen &= ~1u;
     event->accept();
-    emit closed();
 }
 
 } // namespace kvr

@@ -56,10 +56,6 @@ public:
     // Wide enough for every column of the grid.
     QSize sizeHint() const override;
 
-signals:
-    // The window closed (Exit, Esc, Alt+C or its close box); it is deleted next.
-    void closed();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

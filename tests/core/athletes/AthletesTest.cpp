@@ -96,12 +96,13 @@ TEST_F(AthletesTest, ChoosingTheCurrentSwimmerSetsEveryValueAndTheCaption) {
     EXPECT_EQ(s.gAthleteCount, 2);
     EXPECT_EQ(basUtil::mainCaption(), "KVR-E for Ann J Reed");
 
-    // A preferred name names the swimmer without the initial; no birth date keeps the age.
-    const int age = s.gAthleteAge;
+    // A preferred name names the swimmer without the initial; without a birth date the swimmer has
+    // no age (the swimmer choice's rule), not the previous swimmer's.
+    ASSERT_GT(s.gAthleteAge, 0);
     ASSERT_TRUE(athletes::ChooseCurrentAthlete(ann + 1));
     EXPECT_EQ(s.gAthleteName, "Bea Reed");
     EXPECT_EQ(s.gAthleteBirth, s.gNoDate);
-    EXPECT_EQ(s.gAthleteAge, age);
+    EXPECT_EQ(s.gAthleteAge, 0);
 
     EXPECT_FALSE(athletes::ChooseCurrentAthlete(999));
     EXPECT_EQ(s.gAthlete, 0);

@@ -13,7 +13,8 @@ class AthletesTest : public reportstest::ReportsTest {
 protected:
     void SetUp() override {
         ReportsTest::SetUp();
-        kvr::session().gAthleteLast = QStringLiteral("REED");
+        // The installation's user name, which new swimmers take as last name.
+        kvr::session().gUserName = QStringLiteral("REED");
         kvr::session().gDataDir = home();
     }
 

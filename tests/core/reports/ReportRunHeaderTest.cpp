@@ -117,7 +117,7 @@ protected:
 
 TEST_F(HeaderTest, FirstCallAddsTheRowAndLaterCallsRewriteIt) {
     setOptions(0, 0);
-    session().gAthleteLast = QStringLiteral("SMITH");
+    session().gUserName = QStringLiteral("SMITH");
     basReport::FillReportHeader(QStringLiteral("  First  "), QStringLiteral("NSL999"), QStringLiteral("Team"),
                                 QStringLiteral("Meet"), QStringLiteral("Misc"), QStringLiteral("Date"));
     EXPECT_EQ(count(reportsDb(), QStringLiteral("RPTWINRV")), 1);

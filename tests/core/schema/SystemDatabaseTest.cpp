@@ -29,6 +29,8 @@ TEST_F(SystemDatabaseTest, TheFirstStartCreatesTheFileWithBothTablesEmpty) {
     EXPECT_EQ(layoutOf(sysDb(), QStringLiteral("Settings")),
               tokens("FullName:T80 ShortName:T20 StandardFile:T8 Date:DT"));
     EXPECT_EQ(layoutOf(sysDb(), QStringLiteral("Reminders")), tokens("LastUpdate:DT"));
+    EXPECT_EQ(layoutOf(sysDb(), QStringLiteral("Installation")), tokens("UserName:T45"));
+    EXPECT_EQ(rowCount(sysDb(), QStringLiteral("Installation")), 0);
     for (const db::FieldDef& f : sysDb().tableDef(QStringLiteral("Settings")).fields)
         if (f.type == db::FieldType::Text) {
             EXPECT_TRUE(f.allowZeroLength) << f.name.toStdString();
@@ -62,7 +64,7 @@ TEST_F(SystemDatabaseTest, AnExistingCompleteFileIsOpenedAsItIs) {
     addRow(sysDb(), QStringLiteral("Reminders"), {{"LastUpdate", QDate(2024, 1, 2)}});
     session().gSysDB.reset();
     ASSERT_TRUE(basSetup::OpenSystemDB());
-    EXPECT_EQ(upperNames(sysDb().tableNames()), upperNames({"Settings", "Reminders"}));
+    EXPECT_EQ(upperNames(sysDb().tableNames()), upperNames({"Settings", "Reminders", "Installation"}));
     EXPECT_EQ(rowCount(sysDb(), QStringLiteral("Reminders")), 1);
 }
 

@@ -128,11 +128,25 @@ TEST_F(DatabaseSessionTest, ADamagedFileIsOfferedForRepair) {
     EXPECT_EQ(session().gDBPath, damaged);
     EXPECT_EQ(basUtil::mainCaption(), QStringLiteral("Orvane's KVR ENCORE - Database:") + damaged);
 
-    // Yes without a repair available ends as No does.
+    // Yes without a repair available ends as No does, and says the repair could not be done.
+    const QString notRepaired =
+        QStringLiteral("The database ") + damaged + QStringLiteral(" could not be repaired. The file has not been changed.");
+    const QString wasRepaired = QStringLiteral("The database ") + damaged + QStringLiteral(" was repaired.");
     script().clear();
     script().answer(MsgResult::Yes);
     EXPECT_FALSE(open(damaged));
-    EXPECT_EQ(script().messages().size(), 1);
+    ASSERT_EQ(script().messages().size(), 2);
+    EXPECT_EQ(script().messages().at(1), notRepaired);
+    EXPECT_EQ(QFile(damaged).size(), 4096);
+
+    // A repair that fails says so; the file stays as it was.
+    basUtil::setRepairHook([](const QString&) { return false; });
+    script().clear();
+    script().answer(MsgResult::Yes);
+    EXPECT_FALSE(open(damaged));
+    ASSERT_EQ(script().messages().size(), 2);
+    EXPECT_EQ(script().messages().at(1), notRepaired);
+    EXPECT_FALSE(session().gDBOpen);
 
     // A repair that leaves the file damaged is offered again; one that mends it lets the open go on.
     QStringList repaired;
@@ -149,7 +163,10 @@ TEST_F(DatabaseSessionTest, ADamagedFileIsOfferedForRepair) {
     script().answer(MsgResult::Yes).answer(MsgResult::Yes);
     EXPECT_TRUE(open(damaged));
     EXPECT_EQ(repaired, QStringList({damaged, damaged}));
-    EXPECT_EQ(script().messages().size(), 2);
+    // Each repair that was done is reported before the file is opened again.
+    ASSERT_EQ(script().messages().size(), 4);
+    EXPECT_EQ(script().messages().at(1), wasRepaired);
+    EXPECT_EQ(script().messages().at(3), wasRepaired);
     EXPECT_TRUE(session().gDBOpen);
 }
 

@@ -31,7 +31,7 @@ TEST_F(FileMenuTest, RepairAsksFirstAndNoChangesNothing) {
     script().answer(MsgResult::No);
     int openNew = 0;
 
-    EXPECT_FALSE(kvr::FileMenu::RepairCompactDatabase({}, [&] { ++openNew; }));
+    EXPECT_FALSE(kvr::FileMenu::RepairCompactDatabase(workspace(), {}, [&] { ++openNew; }));
 
     ASSERT_EQ(script().calls().size(), 1);
     EXPECT_EQ(script().last().text, kRepairQuestion);
@@ -48,7 +48,7 @@ TEST_F(FileMenuTest, RepairYesRepairsAndNeedsNoOtherDatabase) {
     script().answer(MsgResult::Yes);
     int openNew = 0;
 
-    EXPECT_TRUE(kvr::FileMenu::RepairCompactDatabase({}, [&] { ++openNew; }));
+    EXPECT_TRUE(kvr::FileMenu::RepairCompactDatabase(workspace(), {}, [&] { ++openNew; }));
 
     EXPECT_EQ(script().messages(),
               (QStringList{kRepairQuestion, QStringLiteral("Database Optimization Completed.")}));
@@ -59,7 +59,7 @@ TEST_F(FileMenuTest, RepairYesRepairsAndNeedsNoOtherDatabase) {
 TEST_F(FileMenuTest, FailedRepairWithoutADatabaseLeadsToOpenNew) {
     script().answer(MsgResult::Yes);
     int openNew = 0;
-    EXPECT_FALSE(kvr::FileMenu::RepairCompactDatabase({}, [&] { ++openNew; }));
+    EXPECT_FALSE(kvr::FileMenu::RepairCompactDatabase(workspace(), {}, [&] { ++openNew; }));
     EXPECT_EQ(openNew, 1);
 }
 

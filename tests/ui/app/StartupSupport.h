@@ -7,10 +7,12 @@
 #include "core/schema/SystemDatabase.h"
 #include "platform/db/Database.h"
 #include "support/TestEnv.h"
+#include "ui/app/frmMDI.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -23,6 +25,18 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
 }
 
 namespace startuptest {
+
+// The main window with the windows it opens for the start-up and the database commands counted
+// instead of shown: the athlete list, the system options and the update page.
+class QuietMain : public kvr::frmMDI {
+public:
+    explicit QuietMain(kvr::Workspace& workspace) : frmMDI(workspace) {}
+    void openAthleteList() override { ++athleteLists; }
+    void openSystemOptions() override { ++systemOptions; }
+    void openUpdatePage() override { ++updatePages; }
+
+    int athleteLists = 0, systemOptions = 0, updatePages = 0;
+};
 
 struct Swimmer {
     QString first, last;
@@ -75,7 +89,12 @@ protected:
     // remember set it is recorded as the last database. Returns its path.
     QString makeDatabase(const QString& name, const QList<Swimmer>& swimmers, bool remember = true) {
         QDir().mkpath(dataFolder());
-        const QString file = dataFolder() + QLatin1Char('/') + name;
+        return makeDatabaseAt(dataFolder() + QLatin1Char('/') + name, swimmers, remember);
+    }
+
+    // The same for a database file anywhere (its folder is made).
+    QString makeDatabaseAt(const QString& file, const QList<Swimmer>& swimmers, bool remember = true) {
+        QDir().mkpath(QFileInfo(file).path());
         kvr::Session& s = kvr::session();
         EXPECT_TRUE(kvr::basUtil::CreateDatabaseFile(file));
         EXPECT_TRUE(kvr::basUtil::OpenLocalDB());

@@ -1,6 +1,7 @@
 #include "StartupSupport.h"
 
 #include "core/session/SingleInstance.h"
+#include "core/session/Workspace.h"
 #include "platform/db/RowSet.h"
 #include "platform/grid/Twips.h"
 #include "ui/app/MainMenu.h"
@@ -20,6 +21,7 @@
 
 using namespace kvr;
 using kvrtest::script;
+using startuptest::QuietMain;
 using startuptest::Swimmer;
 
 namespace {
@@ -61,7 +63,7 @@ protected:
 
 TEST_F(MainStartTest, FirstRunCreatesTheDataFolderGreetsAndOpensNothing) {
     ASSERT_FALSE(QFileInfo::exists(dataFolder()));
-    frmMDI main;
+    QuietMain main(workspace());
     main.show();
     QString greeting;
     bool frameShown = false;
@@ -96,11 +98,61 @@ TEST_F(MainStartTest, FirstRunCreatesTheDataFolderGreetsAndOpensNothing) {
     EXPECT_EQ(script().messages(), QStringList());
 }
 
+TEST_F(MainStartTest, AFirstRunWithADatabaseRememberedElsewhereNeitherOpensItNorAsksForASwimmer) {
+    const QString elsewhere =
+        makeDatabaseAt(path(QStringLiteral("elsewhere/Smith.mdb")), {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
+    resetSession();
+    script().clear();
+    ASSERT_FALSE(QFileInfo::exists(dataFolder()));
+    QuietMain main(workspace());
+    main.show();
+    bool loginShown = false;
+    onModal(QStringLiteral("frmLogin"), [&](QWidget* w) {
+        loginShown = true;
+        static_cast<QDialog*>(w)->reject();
+    });
+    onModal(QStringLiteral("frmSetup"), [](QWidget* w) { static_cast<frmSetup*>(w)->cmdDone->click(); },
+            [](QWidget* w) { return static_cast<frmSetup*>(w)->SSFRVII->isVisible(); });
+    main.Form_Activate();
+
+    EXPECT_TRUE(main.isReady());
+    EXPECT_FALSE(loginShown);
+    for (const auto& call : script().calls()) EXPECT_NE(call.title, QStringLiteral("Program Error")) << call.text.toStdString();
+    EXPECT_EQ(script().messages(), QStringList());
+    EXPECT_FALSE(session().gDBOpen);
+    EXPECT_TRUE(session().gDBPath.isEmpty());
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("No Database Open"));
+    EXPECT_EQ(main.athleteLists, 0);
+    // The remembered database stays in the recent list for the user to open.
+    EXPECT_EQ(recentItems(main), QStringList{elsewhere});
+}
+
+TEST_F(MainStartTest, TheMenusFollowTheFirstSwimmerAddedWhileTheAthleteListIsOpen) {
+    const QString file = makeDatabase(QStringLiteral("Empty.mdb"), {});
+    resetSession();
+    QuietMain main(workspace());
+    startWithDataFolder(main);
+    ASSERT_TRUE(session().gDBOpen);
+    EXPECT_EQ(main.athleteLists, 1);
+    EXPECT_FALSE(usable(main, QStringLiteral("mnuMeets")));
+
+    // What the athlete list does when its first swimmer is added: the row, the current swimmer, the news.
+    addSwimmers({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
+    const qint32 anna = session().gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
+    session().gAthleteCount = 1;
+    ASSERT_TRUE(workspace().setCurrentSwimmer(anna));
+    workspace().notifySwimmersChanged();
+    EXPECT_TRUE(usable(main, QStringLiteral("mnuMeets")) || !MainMenu::isAvailable(QStringLiteral("mnuMeets")));
+    EXPECT_TRUE(main.menuItem(QStringLiteral("mnuMeets"))->isEnabled() ||
+                !MainMenu::isAvailable(QStringLiteral("mnuMeets")));
+    EXPECT_TRUE(main.menuItem(QStringLiteral("mnuOptions"))->isEnabled());
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Anna Smith"));
+}
+
 TEST_F(MainStartTest, OpenNewCreatesADatabaseAndLeadsToTheSwimmers) {
-    frmMDI main;
-    int athleteListOpened = 0, systemOptionsShown = 0;
-    main.openAthleteList = [&] { ++athleteListOpened; };
-    main.openSystemOptions = [&] { ++systemOptionsShown; };
+    QuietMain main(workspace());
+    const int& athleteListOpened = main.athleteLists;
+    const int& systemOptionsShown = main.systemOptions;
     startWithDataFolder(main);
     EXPECT_EQ(main.windowTitle(), QStringLiteral("No Database Open"));
 
@@ -130,7 +182,7 @@ TEST_F(MainStartTest, SecondStartOpensTheLastDatabaseAndAsksForTheSwimmer) {
                                       {Swimmer{QStringLiteral("Robert"), QStringLiteral("Smith"), {}, QStringLiteral("J")},
                                        Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
     resetSession();
-    frmMDI main;
+    QuietMain main(workspace());
     main.show();
     QStringList listed;
     onModal(QStringLiteral("frmLogin"), [&](QWidget* w) {
@@ -157,7 +209,7 @@ TEST_F(MainStartTest, SecondStartOpensTheLastDatabaseAndAsksForTheSwimmer) {
 }
 
 TEST_F(MainStartTest, TheRecentListKeepsFiveAndReopensFromIt) {
-    frmMDI main;
+    QuietMain main(workspace());
     startWithDataFolder(main);
     QStringList files;
     for (int i = 1; i <= 6; ++i) {
@@ -180,7 +232,7 @@ TEST_F(MainStartTest, TheRecentListKeepsFiveAndReopensFromIt) {
 TEST_F(MainStartTest, AFailedOpenKeepsTheCurrentDatabaseAndSwimmer) {
     const QString current = makeDatabase(QStringLiteral("Smith.mdb"), {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
     resetSession();
-    frmMDI main;
+    QuietMain main(workspace());
     main.show();
     main.Form_Activate();
     ASSERT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Anna Smith"));
@@ -232,7 +284,7 @@ TEST_F(MainStartTest, ADatabaseThatCannotBeOpenedAtStartLeavesNoDatabaseOpen) {
         foreign->close();
     }
     resetSession();
-    frmMDI main;
+    QuietMain main(workspace());
     main.show();
     main.Form_Activate();
     EXPECT_TRUE(main.isReady());
@@ -266,7 +318,7 @@ protected:
 };
 
 TEST_F(ExitTest, OneSwimmerIsAskedAndNoKeepsEverything) {
-    frmMDI main;
+    QuietMain main(workspace());
     start(main, {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
     script().answer(MsgResult::No);
     main.menuItem(QStringLiteral("mnuFile"), 21)->trigger();
@@ -291,7 +343,7 @@ TEST_F(ExitTest, OneSwimmerIsAskedAndNoKeepsEverything) {
 }
 
 TEST_F(ExitTest, SeveralSwimmersGetTheExitWindow) {
-    frmMDI main;
+    QuietMain main(workspace());
     start(main, {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")},
                  Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
     ASSERT_EQ(session().gAthleteName, QStringLiteral("Anna Smith"));
@@ -334,7 +386,7 @@ TEST_F(ExitTest, SeveralSwimmersGetTheExitWindow) {
 }
 
 TEST_F(ExitTest, TheSampleDatabaseIsNotRecordedAndItsCopyIsDeleted) {
-    frmMDI main;
+    QuietMain main(workspace());
     start(main, {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
     // Nothing recorded yet at the start of this run: the sample stands in for the open database.
     const QString demo = AppPaths::programFile(QStringLiteral("DEMO.MDB"));
@@ -391,6 +443,23 @@ TEST_F(MainStartTest, ASecondCopyIsRefusedWhileTheFirstRuns) {
     first.reset();
     SingleInstance third;
     EXPECT_TRUE(third.acquire());
+}
+
+TEST_F(MainStartTest, AProgramFolderThatCannotBeWrittenIsNamedNotTakenForASecondCopy) {
+    // A plain file where the program folder should be: no lock file can be made there (as a
+    // read-only folder refuses it, also for an account that may write everywhere).
+    const QString folder = path(QStringLiteral("blocked"));
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SingleInstance lock(folder + QStringLiteral("/KVR-E.lock"));
+    EXPECT_FALSE(ProgramStart::ClaimSingleInstance(lock));
+    EXPECT_FALSE(lock.heldByOther());
+    ASSERT_EQ(script().messages().size(), 1);
+    const QString message = script().messages().first();
+    EXPECT_NE(message, QStringLiteral("KVR-E is already running."));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("KVR-E cannot write in its program folder ") + folder + QLatin1Char('.')))
+        << message.toStdString();
 }
 
 } // namespace

@@ -31,14 +31,14 @@ protected:
         basUtil::LoadDatabaseSettings();
         script().clear();
     }
-    frmMDI main;
+    startuptest::QuietMain main{workspace()};
 };
 
 TEST_F(LoginTest, NoSwimmerSaysSoAndChangesNothing) {
     open({});
     Session& s = session();
     s.gAthleteCount = 3; // left from another database
-    frmLogin login(&main);
+    frmLogin login(workspace(), &main);
     login.Show();
     EXPECT_FALSE(login.wasShown());
     EXPECT_EQ(script().messages(),
@@ -52,7 +52,7 @@ TEST_F(LoginTest, NoSwimmerSaysSoAndChangesNothing) {
 
 TEST_F(LoginTest, OneSwimmerIsTakenWithoutBeingShown) {
     open({Swimmer{QStringLiteral("Robert"), QStringLiteral("Smith"), QStringLiteral("Bo"), {}, QDate(2012, 3, 15)}});
-    frmLogin login(&main);
+    frmLogin login(workspace(), &main);
     login.Show();
     const Session& s = session();
     EXPECT_FALSE(login.wasShown());
@@ -110,7 +110,7 @@ TEST_F(LoginTest, LayoutFollowsTheNumberOfSwimmers) {
             login->optAthlete[n - 1]->click();
             login->cmdSave[0]->click();
         });
-        frmLogin login(&main);
+        frmLogin login(workspace(), &main);
         login.Show();
         EXPECT_TRUE(login.wasShown());
         EXPECT_EQ(listed, c.listed);
@@ -141,7 +141,7 @@ TEST_F(LoginTest, OkWantsAChoiceAndTheCaptionFollowsEachClick) {
     });
     // The previous swimmer's age must not stay with one who has no birth date.
     s.gAthleteAge = 14;
-    frmLogin login(&main);
+    frmLogin login(workspace(), &main);
     login.Show();
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Please select a swimmer.")});
     EXPECT_EQ(captions, (QStringList{QStringLiteral("KVR-E for Anna Smith"), QStringLiteral("KVR-E for Bo Smith")}));

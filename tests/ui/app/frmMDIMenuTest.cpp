@@ -188,7 +188,7 @@ protected:
 
     void SetUp() override {
         TempHomeTest::SetUp();
-        main = std::make_unique<frmMDI>();
+        main = std::make_unique<frmMDI>(workspace());
     }
     void TearDown() override {
         main.reset();

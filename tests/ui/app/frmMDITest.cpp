@@ -5,6 +5,8 @@
 #include "platform/grid/Twips.h"
 #include "platform/help/HelpWindow.h"
 #include "support/TestEnv.h"
+#include "ui/app/LinkOpener.h"
+#include "ui/app/ProgramStart.h"
 #include "ui/app/frmWait.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QFrame>
 #include <QImage>
 #include <QKeyEvent>
@@ -47,12 +50,13 @@ public:
 class ChildB : public QWidget {};
 
 TEST_F(MainWindowTest, MainWindowHostsAnMdiAreaAndItsControls) {
-    frmMDI main;
+    frmMDI main(workspace());
     main.show();
     EXPECT_EQ(main.objectName(), QStringLiteral("frmMDI"));
     EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E"));
     EXPECT_EQ(main.centralWidget(), main.mdiArea());
-    EXPECT_EQ(frmMDI::instance(), &main);
+    // The program's icon, on the window and on each child window.
+    EXPECT_FALSE(main.windowIcon().isNull());
     EXPECT_NE(main.findChild<QFrame*>(QStringLiteral("PicRVII")), nullptr);
     EXPECT_NE(main.findChild<QLabel*>(QStringLiteral("ImgRVII")), nullptr);
     EXPECT_NE(main.findChild<QLabel*>(QStringLiteral("lblOrvane")), nullptr);
@@ -64,7 +68,7 @@ TEST_F(MainWindowTest, MainWindowHostsAnMdiAreaAndItsControls) {
 
 TEST_F(MainWindowTest, HelpOpensAtTheContentsPage) {
     ASSERT_TRUE(AppPaths::installProgramFiles());
-    frmMDI main;
+    frmMDI main(workspace());
     basErrors::ShowHelpTopic(&main);
     HelpWindow* help = HelpWindow::instance(&main);
     EXPECT_TRUE(help->isVisible());
@@ -75,7 +79,7 @@ TEST_F(MainWindowTest, HelpOpensAtTheContentsPage) {
 
 TEST_F(MainWindowTest, F1AndTheHelpItemsOpenTheHelp) {
     ASSERT_TRUE(AppPaths::installProgramFiles());
-    frmMDI main;
+    frmMDI main(workspace());
     main.show();
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(&main, &f1);
@@ -91,7 +95,7 @@ TEST_F(MainWindowTest, F1AndTheHelpItemsOpenTheHelp) {
 }
 
 TEST_F(MainWindowTest, AboutAndTechSupportOpenTheirBoxesModally) {
-    frmMDI main;
+    frmMDI main(workspace());
     main.show();
     for (const auto& [index, box] : {std::pair{2, "frmHelpAbout"}, std::pair{3, "frmTechSupport"}}) {
         QString shown;
@@ -108,15 +112,18 @@ TEST_F(MainWindowTest, AboutAndTechSupportOpenTheirBoxesModally) {
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindowOrSetsTheCaptionWhenTheUserStays) {
-    frmMDI main;
+    frmMDI main(workspace());
     main.show();
     main.menuItem(QStringLiteral("mnuFile"), 21)->trigger();
     EXPECT_FALSE(main.isVisible());
 
     class Staying : public frmMDI {
+    public:
+        using frmMDI::frmMDI;
+
     protected:
         void closeEvent(QCloseEvent* event) override { event->ignore(); }
-    } staying;
+    } staying(workspace());
     staying.show();
     session().gAthleteName = QStringLiteral("Anna Smith");
     staying.menuItem(QStringLiteral("mnuFile"), 21)->trigger();
@@ -133,7 +140,7 @@ TEST_F(MainWindowTest, PictureBoxIsFullWidthUpTo3000TwipsAnd720TwipsNarrowerBeyo
          {Case{1500, 1500}, Case{2999, 2999}, Case{3000, 3000}, Case{3001, 2281}, Case{15360, 14640}})
         EXPECT_EQ(frmMDI::PictureBoxWidth(c.windowTwips), c.boxTwips) << c.windowTwips;
 
-    frmMDI main;
+    frmMDI main(workspace());
     main.show();
     const double dpi = main.logicalDpiX();
     for (int twips : {2985, 3000, 3015, 15000}) {
@@ -154,7 +161,7 @@ TEST_F(MainWindowTest, PictureBoxIsFullWidthUpTo3000TwipsAnd720TwipsNarrowerBeyo
 }
 
 TEST_F(MainWindowTest, PictureIsTheSwimmersElseTheProgramsOwn) {
-    frmMDI main;
+    frmMDI main(workspace());
     main.show();
     // Nothing installed yet: the picture the window was built with stays.
     EXPECT_EQ(main.pictureFile(), QStringLiteral(":/program/KVR-E.png"));
@@ -180,7 +187,7 @@ TEST_F(MainWindowTest, PictureNameNeverLeavesTheProgramFolder) {
     writePicture(home() + QStringLiteral("/x.bmp"), Qt::green);
     QDir().mkpath(home() + QStringLiteral("/pics"));
     writePicture(home() + QStringLiteral("/pics/x.bmp"), Qt::green);
-    frmMDI main;
+    frmMDI main(workspace());
     for (const char* first : {"../x", "..\\x", "../pics/x", "/x", "..", "*"}) {
         session().gAthleteFirst = QString::fromLatin1(first);
         main.ShowPicture();
@@ -191,7 +198,7 @@ TEST_F(MainWindowTest, PictureNameNeverLeavesTheProgramFolder) {
 }
 
 TEST_F(MainWindowTest, ChildWindowsHideThePictureUntilTheLastOneCloses) {
-    frmMDI main;
+    frmMDI main(workspace());
     main.show();
     ChildA* a = main.openChild<ChildA>([](ChildA& w) { w.setting = QStringLiteral("first"); });
     EXPECT_TRUE(main.PicRVII->isHidden());
@@ -220,8 +227,49 @@ TEST_F(MainWindowTest, ChildWindowsHideThePictureUntilTheLastOneCloses) {
     main.openChild<ChildB>();
 }
 
+TEST_F(MainWindowTest, AChildWindowThatClosesItselfTakesItsFrameAndCarriesTheProgramIcon) {
+    frmMDI main(workspace());
+    main.show();
+    ChildB* child = main.openChild<ChildB>();
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    QMdiSubWindow* sub = main.mdiArea()->subWindowList().first();
+    EXPECT_FALSE(sub->windowIcon().isNull());
+    EXPECT_EQ(sub->windowIcon().cacheKey(), main.windowIcon().cacheKey());
+    EXPECT_FALSE(main.PicRVII->isVisible());
+
+    // The window's own Exit: its frame goes too and the picture shows again.
+    child->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(main.PicRVII->isVisible());
+
+    // A minimised child is no closed one.
+    main.openChild<ChildB>();
+    QMdiSubWindow* kept = main.mdiArea()->subWindowList().first();
+    kept->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(MainWindowTest, TheUpdatePageGoesToTheLinkOpener) {
+    struct Recording : LinkOpener {
+        QList<QUrl> urls;
+        bool open(const QUrl& url) override {
+            urls << url;
+            return true;
+        }
+    } links;
+    frmMDI main(workspace());
+    main.setLinkOpener(&links);
+    main.openUpdatePage();
+    EXPECT_EQ(links.urls, QList<QUrl>{updatePageUrl()});
+    EXPECT_TRUE(updatePageUrl().isValid());
+    EXPECT_FALSE(ProgramStart::ProgramIcon().isNull());
+}
+
 TEST_F(MainWindowTest, StatusTextsShowInTheWaitWindowWhileItIsUp) {
-    frmMDI main;
+    frmMDI main(workspace());
     main.show();
     showStatusText(QStringLiteral("Checking Report tables..."));
     EXPECT_EQ(main.statusBar()->currentMessage(), QStringLiteral("Checking Report tables..."));

@@ -423,13 +423,17 @@ TEST_F(AthleteWindowsTest, TheListOpensWideEnoughAndShowsDatesInFull) {
 
 TEST_F(AthleteWindowsTest, ExitClosesTheListsSubWindow) {
     addSwimmer("Ann"); // a list with swimmers opens no add window
-    frmMDI main;
+    frmMDI main(ws);
+    main.show();
     main.showAthleteList();
     ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
     auto* list = main.findChildWindow<frmAthlete>();
     ASSERT_NE(list, nullptr);
     child<QToolButton>(list, "SSCTool(6)")->click();
-    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(session().gFormOpen & 1u, 0u);
 }

@@ -60,7 +60,7 @@ protected:
         addStandard(userDb(), QStringLiteral("AG04"), QStringLiteral("Age Group"), kDesignators, rows);
         userDb().execute(
             QStringLiteral("UPDATE OPTIONS SET Line1 = 'Northside Swim Club', Line2 = 'Season 2024'"));
-        session().gAthleteLast = QStringLiteral("SMITH");
+        session().gUserName = QStringLiteral("SMITH");
         session().gStdTable = QStringLiteral("AG04");
         useOutput(ui::ReportOutput());
     }

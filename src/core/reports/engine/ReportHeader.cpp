@@ -9,10 +9,9 @@ namespace kvr::basReport {
 
 namespace {
 
-// The user's name line. Every swimmer of a database carries the user's name as last name, and the
-// start-up copies it into gAthleteLast.
+// The user's name line: the installation's user name, set at start.
 QString userNameLine() {
-    return session().gAthleteLast;
+    return session().gUserName;
 }
 
 } // namespace
