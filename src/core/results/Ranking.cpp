@@ -204,7 +204,7 @@ void placeLegs(std::vector<Swim>& swims) {
 
 // A whole-table pass writes most places when they were all cleared: then the index that holds the
 // place is built once afterwards instead of being updated row by row.
-constexpr size_t kRebuildIndexFrom = 20000;
+constexpr size_t kRebuildIndexFrom = 10000;
 
 // One pass: false when the values need the statement instead.
 bool placeInMemory(db::Database& database, PassKind pass, bool useLeadOff, const QString& where,
