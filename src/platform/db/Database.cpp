@@ -156,6 +156,23 @@ void connect(Database::Impl& d, bool create) {
         failUnrecognised(d.path);
     }
     sqlite3_extended_result_codes(d.db, 1);
+    // Every end of a transaction lets go of the autonumber counters held inside it.
+    sqlite3_commit_hook(
+        d.db,
+        [](void* impl) {
+            auto* i = static_cast<Database::Impl*>(impl);
+            ++i->transactionSerial;
+            return 0;
+        },
+        &d);
+    sqlite3_rollback_hook(
+        d.db,
+        [](void* impl) {
+            auto* i = static_cast<Database::Impl*>(impl);
+            ++i->transactionSerial;
+            i->pendingNumbers.clear();
+        },
+        &d);
     sqlite3_busy_timeout(d.db, 3000);
     if (create) {
         d.exec(QStringLiteral("PRAGMA application_id = %1;").arg(detail::ApplicationId));
@@ -205,6 +222,7 @@ void Database::Impl::ensureOpen() const {
 
 sqlite3_stmt* Database::Impl::prepare(const QString& sql, bool* owned, bool* multi) {
     ensureOpen();
+    if (!pendingNumbers.isEmpty()) flushPendingNumbers();
     auto it = cache.constFind(sql);
     if (it != cache.constEnd() && !sqlite3_stmt_busy(*it)) {
         *owned = false;
@@ -349,6 +367,7 @@ void Database::Impl::raise(int rc, const QString& sql) {
 
 void Database::Impl::exec(const QString& sql) {
     ensureOpen();
+    if (!pendingNumbers.isEmpty()) flushPendingNumbers();
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) raise(rc, sql);
 }

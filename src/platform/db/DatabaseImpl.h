@@ -37,6 +37,8 @@ QVariant storageFor(const QVariant& value, const FieldDef& field);
 // A stored value read back typed by the field's type.
 QVariant typedValue(const QVariant& stored, FieldType type);
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+// A value already in stored form (storageFor/storageOf) bound as it is.
+void bindStored(sqlite3_stmt* stmt, int index, const QVariant& stored);
 QVariant columnValue(sqlite3_stmt* stmt, int column); // as stored
 // Equal for a find: text without regard to case, numbers by value, dates by value.
 bool sameValue(const QVariant& a, const QVariant& b);
@@ -103,7 +105,21 @@ struct Database::Impl {
     QList<RelationDef> loadRelations(const QString& where, const QVariantList& params);
 
     // Row work shared by the table cursor and the row set.
+    // Inside a transaction the counters are held here after their first use: the next number
+    // needs no statement while nothing but inserts of ours (whose autonumber trigger moves the
+    // stored counter along) has changed the file since, and the transaction is the same.
     qint64 nextAutoNumber(const QString& table, const QString& field);
+    QHash<QString, qint64> heldCounters; // "table\nfield" in lower case -> last number handed out
+    quint64 heldSerial = 0;
+    qint64 heldStamp = -1;       // total changes of the connection when the held counters were right
+    quint64 transactionSerial = 0; // moved on by every commit and rollback
+    // Numbers handed out from a held counter and not stored yet (key -> highest): written to the
+    // stored counter before any other statement runs, so plain SQL never takes them.
+    QHash<QString, std::pair<QStringList, qint64>> pendingNumbers;
+    void flushPendingNumbers();
+    // Steps an insert of ours that stores number for the counter key (empty when none): the held
+    // counters stay right when they were right before it.
+    void stepOwnInsert(sqlite3_stmt* stmt, const QString& sql, const QString& key = {}, qint64 number = 0);
     qint64 insertRow(const detail::TableInfo& t, const QVector<QVariant>& values, const QVector<bool>& set);
     void updateRow(const detail::TableInfo& t, qint64 rowid, const QVector<QVariant>& values, const QVector<bool>& set);
     void deleteRow(const detail::TableInfo& t, qint64 rowid);

@@ -409,7 +409,20 @@ void Database::Impl::rebuildTable(const TableInfo& old, const QList<FieldDef>& f
 // --- Rows ---
 
 qint64 Database::Impl::nextAutoNumber(const QString& table, const QString& field) {
-    if (db && !sqlite3_get_autocommit(db)) {
+    const bool inTransaction = db && !sqlite3_get_autocommit(db);
+    const QString key = table.toLower() + QLatin1Char('\n') + field.toLower();
+    if (inTransaction && heldSerial == transactionSerial && heldStamp == sqlite3_total_changes64(db)) {
+        auto it = heldCounters.find(key);
+        if (it != heldCounters.end()) {
+            const qint64 number = ++*it;
+            pendingNumbers.insert(key, {{table, field}, number});
+            return number;
+        }
+    } else {
+        heldCounters.clear();
+    }
+    qint64 number = 0;
+    if (inTransaction) {
         // Inside a transaction the write lock taken by the UPDATE keeps the counter ours until the
         // SELECT; a plain UPDATE needs no statement journal, which RETURNING would open every time.
         bool changed = false;
@@ -421,16 +434,59 @@ qint64 Database::Impl::nextAutoNumber(const QString& table, const QString& field
         if (changed) {
             Stmt s(*this, QStringLiteral("SELECT last FROM _kvr_autonum WHERE tbl = ? AND fld = ?"));
             s.bind(1, table).bind(2, field);
-            if (s.step()) return s.integer(0);
+            if (s.step()) number = s.integer(0);
         }
     } else {
         Stmt s(*this, QStringLiteral("UPDATE _kvr_autonum SET last = last + 1 WHERE tbl = ? AND fld = ? RETURNING last"));
         s.bind(1, table).bind(2, field);
-        if (s.step()) return s.integer(0);
+        if (s.step()) number = s.integer(0);
     }
-    Stmt s(*this, QStringLiteral("INSERT INTO _kvr_autonum (tbl, fld, last) VALUES (?, ?, 1)"));
-    s.bind(1, table).bind(2, field).step();
-    return 1;
+    if (number == 0) {
+        Stmt s(*this, QStringLiteral("INSERT INTO _kvr_autonum (tbl, fld, last) VALUES (?, ?, 1)"));
+        s.bind(1, table).bind(2, field).step();
+        number = 1;
+    }
+    if (inTransaction) {
+        if (heldSerial != transactionSerial || heldStamp != sqlite3_total_changes64(db) - 1) heldCounters.clear();
+        heldCounters.insert(key, number);
+        heldSerial = transactionSerial;
+        heldStamp = sqlite3_total_changes64(db);
+    }
+    return number;
+}
+
+void Database::Impl::flushPendingNumbers() {
+    const auto pending = std::exchange(pendingNumbers, {});
+    static const char* const sql = "UPDATE _kvr_autonum SET last = ?3 WHERE tbl = ?1 AND fld = ?2 AND last < ?3";
+    for (const auto& [names, number] : pending) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray table = names.value(0).toUtf8(), field = names.value(1).toUtf8();
+            sqlite3_bind_text(stmt, 1, table.constData(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 2, field.constData(), static_cast<int>(field.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(stmt, 3, number);
+            rc = sqlite3_step(stmt);
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) raise(rc, QString::fromLatin1(sql));
+    }
+}
+
+void Database::Impl::stepOwnInsert(sqlite3_stmt* stmt, const QString& sql, const QString& key, qint64 number) {
+    const bool held = heldStamp == sqlite3_total_changes64(db);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        sqlite3_reset(stmt);
+        raise(rc, sql);
+    }
+    sqlite3_reset(stmt);
+    if (held) heldStamp = sqlite3_total_changes64(db);
+    // The autonumber trigger has moved the stored counter to the number.
+    if (!key.isEmpty()) {
+        auto it = pendingNumbers.find(key);
+        if (it != pendingNumbers.end() && it->second <= number) pendingNumbers.erase(it);
+    }
 }
 
 qint64 Database::Impl::insertRow(const TableInfo& t, const QVector<QVariant>& values, const QVector<bool>& set) {
