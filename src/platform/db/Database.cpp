@@ -162,6 +162,7 @@ void connect(Database::Impl& d, bool create) {
         [](void* impl) {
             auto* i = static_cast<Database::Impl*>(impl);
             ++i->transactionSerial;
+            i->suspendAfter = 256;
             return 0;
         },
         &d);
@@ -171,6 +172,9 @@ void connect(Database::Impl& d, bool create) {
             auto* i = static_cast<Database::Impl*>(impl);
             ++i->transactionSerial;
             i->pendingNumbers.clear();
+            i->suspendedTriggers.clear(); // the rollback has put them back
+            i->suspendedNames.clear();
+            i->suspendAfter = 256;
         },
         &d);
     sqlite3_busy_timeout(d.db, 3000);
@@ -222,7 +226,7 @@ void Database::Impl::ensureOpen() const {
 
 sqlite3_stmt* Database::Impl::prepare(const QString& sql, bool* owned, bool* multi) {
     ensureOpen();
-    if (!pendingNumbers.isEmpty()) flushPendingNumbers();
+    beforeOtherStatement();
     auto it = cache.constFind(sql);
     if (it != cache.constEnd() && !sqlite3_stmt_busy(*it)) {
         *owned = false;
@@ -367,7 +371,7 @@ void Database::Impl::raise(int rc, const QString& sql) {
 
 void Database::Impl::exec(const QString& sql) {
     ensureOpen();
-    if (!pendingNumbers.isEmpty()) flushPendingNumbers();
+    beforeOtherStatement();
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) raise(rc, sql);
 }
@@ -638,6 +642,10 @@ void Database::rollback() {
         fail(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a "
                                   "transaction."));
     d.transDepth = 0;
+    // Nothing to store or put back: the rollback undoes it all.
+    d.pendingNumbers.clear();
+    d.suspendedTriggers.clear();
+    d.suspendedNames.clear();
     if (!sqlite3_get_autocommit(d.db)) d.exec(QStringLiteral("ROLLBACK"));
     d.invalidateInfo();
 }

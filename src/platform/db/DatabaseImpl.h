@@ -117,6 +117,22 @@ struct Database::Impl {
     // stored counter before any other statement runs, so plain SQL never takes them.
     QHash<QString, std::pair<QStringList, qint64>> pendingNumbers;
     void flushPendingNumbers();
+    // A long run of inserts of ours into one table inside a transaction takes the table's
+    // autonumber triggers off (they cost as much as the insert itself, and ours give every number
+    // themselves); they are put back, with the stored counter moved on to the held one, before any
+    // other statement runs and before the commit. A rollback brings them back by itself.
+    QHash<QString, QStringList> suspendedTriggers; // table in lower case -> CREATE TRIGGER texts
+    QHash<QString, QString> suspendedNames;        // table in lower case -> table name as stored
+    int ownInsertRun = 0;     // inserts of ours since the last other statement
+    int suspendAfter = 256;   // doubled whenever a run is broken while its triggers are off
+    void suspendAutoNumberTriggers(const QString& table);
+    void restoreAutoNumberTriggers();
+    // Before a statement that is not an insert of ours: pending numbers stored, triggers put back.
+    void beforeOtherStatement() {
+        ownInsertRun = 0;
+        if (!pendingNumbers.isEmpty()) flushPendingNumbers();
+        if (!suspendedTriggers.isEmpty()) restoreAutoNumberTriggers();
+    }
     // Steps an insert of ours that stores number for the counter key (empty when none): the held
     // counters stay right when they were right before it.
     void stepOwnInsert(sqlite3_stmt* stmt, const QString& sql, const QString& key = {}, qint64 number = 0);

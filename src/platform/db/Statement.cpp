@@ -54,8 +54,7 @@ Statement& Statement::bindAll(const Params& values) {
 bool Statement::next() {
     // A closed database leaves the statement behind: using it is refused as for a cursor.
     if (!m_db->isOpen()) detail::failClosed();
-    Database::Impl& d = m_db->impl();
-    if (!d.pendingNumbers.isEmpty()) d.flushPendingNumbers();
+    m_db->impl().beforeOtherStatement();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;

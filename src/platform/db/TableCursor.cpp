@@ -69,7 +69,7 @@ struct TableCursor::Impl {
                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                              .arg(info->quotedName, cols.join(QStringLiteral(", ")),
                                                   marks.join(QStringLiteral(", ")));
-            if (!d.pendingNumbers.isEmpty()) d.flushPendingNumbers();
+            d.beforeOtherStatement();
             const QByteArray utf8 = insertSql.toUtf8();
             const int rc = sqlite3_prepare_v3(d.db, utf8.constData(), static_cast<int>(utf8.size()),
                                               SQLITE_PREPARE_PERSISTENT, &insertStmt, nullptr);
@@ -82,6 +82,7 @@ struct TableCursor::Impl {
         int n = 1;
         for (int i = 0; i < info->fields.size(); ++i)
             if (dirty[i]) detail::bindStored(insertStmt, n++, buffer[i]);
+        if (autoOrdinal >= 0 && d.ownInsertRun >= d.suspendAfter) d.suspendAutoNumberTriggers(info->name);
         if (autoOrdinal >= 0)
             d.stepOwnInsert(insertStmt, insertSql, autoKey, buffer[autoOrdinal].toLongLong());
         else
