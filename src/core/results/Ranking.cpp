@@ -205,6 +205,8 @@ void placeLegs(std::vector<Swim>& swims) {
 // A whole-table pass writes most places when they were all cleared: then the index that holds the
 // place is built once afterwards instead of being updated row by row.
 constexpr size_t kRebuildIndexFrom = 10000;
+// Many places are written by one statement that walks the table once; a few by their keys.
+constexpr size_t kOneStatementFrom = 512;
 
 // One pass: false when the values need the statement instead.
 bool placeInMemory(db::Database& database, PassKind pass, bool useLeadOff, const QString& where,
@@ -215,17 +217,18 @@ bool placeInMemory(db::Database& database, PassKind pass, bool useLeadOff, const
         placeTimes(swims);
     else
         placeLegs(swims);
-    std::vector<std::pair<qint64, int>> changes;
+    std::vector<std::pair<qint64, qint64>> changes;
     for (const Swim& s : swims)
         if (!s.rankKnown || s.rank != double(s.place)) changes.emplace_back(s.rowid, s.place);
     if (changes.empty()) return true;
     std::sort(changes.begin(), changes.end());
     std::optional<db::BulkChange> suspended;
     if (changes.size() >= kRebuildIndexFrom) suspended.emplace(database, QStringLiteral("RESULT"), QStringLiteral("RANK"));
-    db::Statement write(database, QStringLiteral("UPDATE RESULT SET \"RANK\" = ? WHERE rowid = ?"));
-    for (const auto& [rowid, place] : changes) {
-        write.bind(1, qint64(place)).bind(2, rowid);
-        write.run();
+    if (changes.size() < kOneStatementFrom) { // a run after a typed time: each row by its key
+        db::Statement write(database, QStringLiteral("UPDATE RESULT SET \"RANK\" = ? WHERE rowid = ?"));
+        for (const auto& [rowid, place] : changes) write.bind(1, place).bind(2, rowid).run();
+    } else {
+        db::updateByRowid(database, QStringLiteral("RESULT"), QStringLiteral("RANK"), changes);
     }
     if (suspended) suspended->finish();
     return true;

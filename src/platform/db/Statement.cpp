@@ -2,6 +2,8 @@
 
 #include "platform/db/DatabaseImpl.h"
 
+#include <algorithm>
+
 namespace kvr::db {
 
 Statement::Statement(Database& database, const QString& sql) : m_db(database.shared_from_this()), m_sql(sql) {
@@ -83,6 +85,69 @@ QByteArrayView Statement::text(int column) const {
 }
 
 QVariant Statement::value(int column) const { return detail::columnValue(m_stmt, column); }
+
+namespace {
+
+// The values of updateByRowid, found by binary search from the SQL functions of the statement.
+struct RowValues {
+    const std::vector<std::pair<qint64, qint64>>* values;
+    const std::pair<qint64, qint64>* find(qint64 rowid) const {
+        auto it = std::lower_bound(values->begin(), values->end(), rowid,
+                                   [](const std::pair<qint64, qint64>& p, qint64 r) { return p.first < r; });
+        return it != values->end() && it->first == rowid ? &*it : nullptr;
+    }
+};
+
+void rowHasValue(sqlite3_context* context, int, sqlite3_value** argv) {
+    const auto* rows = static_cast<const RowValues*>(sqlite3_user_data(context));
+    sqlite3_result_int(context, rows->find(sqlite3_value_int64(argv[0])) != nullptr);
+}
+
+void rowValue(sqlite3_context* context, int, sqlite3_value** argv) {
+    const auto* rows = static_cast<const RowValues*>(sqlite3_user_data(context));
+    if (const auto* p = rows->find(sqlite3_value_int64(argv[0])))
+        sqlite3_result_int64(context, p->second);
+    else
+        sqlite3_result_null(context);
+}
+
+} // namespace
+
+int updateByRowid(Database& database, const QString& table, const QString& column,
+                  const std::vector<std::pair<qint64, qint64>>& values) {
+    Database::Impl& d = database.impl();
+    d.ensureOpen();
+    d.beforeOtherStatement();
+    if (values.empty()) return 0;
+    RowValues rows{&values};
+    sqlite3_create_function(d.db, "kvr_row_has", 1, SQLITE_UTF8, &rows, rowHasValue, nullptr, nullptr);
+    sqlite3_create_function(d.db, "kvr_row_value", 1, SQLITE_UTF8, &rows, rowValue, nullptr, nullptr);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = kvr_row_value(rowid) WHERE kvr_row_has(rowid)")
+                            .arg(detail::quoteId(table), detail::quoteId(column));
+    const auto unregister = [&] {
+        sqlite3_create_function(d.db, "kvr_row_has", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);
+        sqlite3_create_function(d.db, "kvr_row_value", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);
+    };
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(d.db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+    }
+    const int changes = rc == SQLITE_DONE ? sqlite3_changes(d.db) : 0;
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        try {
+            d.raise(rc, sql); // while the connection still holds the error
+        } catch (...) {
+            unregister();
+            throw;
+        }
+    }
+    unregister();
+    return changes;
+}
 
 namespace {
 // Enough for the passes over the largest tables of a user database (allocated only as used).

@@ -4,6 +4,8 @@
 
 #include <QByteArrayView>
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -43,6 +45,12 @@ private:
     QString m_sql;
     sqlite3_stmt* m_stmt = nullptr;
 };
+
+// Writes value into column of the rows given by rowid (pairs sorted by rowid, each rowid once) with
+// one statement that walks the table in row order: no statement is run per row. The field rules
+// hold as for any UPDATE. Returns the rows changed.
+int updateByRowid(Database& database, const QString& table, const QString& column,
+                  const std::vector<std::pair<qint64, qint64>>& values);
 
 // For a bulk change of one column inside a transaction. The connection's page cache is raised
 // until finish(), so the change is kept in memory instead of being spilled to the file page by
