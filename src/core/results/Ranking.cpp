@@ -4,9 +4,14 @@
 #include "core/app/basErrors.h"
 #include "core/schema/SchemaSupport.h"
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
 #include "platform/prompt/Prompt.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 namespace kvr::results {
 
@@ -48,11 +53,202 @@ QString legsSql(const QString& where) {
         .arg(kTimed, where);
 }
 
-void inTransaction(db::Database& database, const QString& sql, const db::Params& params) {
+// --- The passes, worked out in memory ---
+// One plain read of the selected rows (no sort by SQL), the places worked out here by the same
+// rules as the statements above, and only the places that change written, in row order. Values
+// the in-memory rules do not cover (a fraction or text in a number field, a long course) send the
+// pass to the statement above, which gives the same places.
+
+// A course letter folded as the text collation folds it (ASCII letters only) and packed with its
+// length; false when it does not fit.
+bool packText(QByteArrayView text, quint64* packed) {
+    if (text.size() > 7) return false;
+    quint64 v = quint64(text.size()) << 56;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        v |= quint64(quint8(c)) << (8 * i);
+    }
+    *packed = v;
+    return true;
+}
+
+struct Swim {
+    qint64 rowid = 0;
+    // The run key; a Null counts as equal to another Null (nulls: one bit per field).
+    qint64 athlete = 0, distance = 0, stroke = 0;
+    quint64 course = 0;
+    quint8 nulls = 0;
+    quint8 kind = 0; // 'I' or 'L' when the kinds are placed apart, else 0
+    bool timed = false;
+    qint64 status = 0; // COALESCE(NT, 0)
+    qint64 score = 0, result = 0;
+    bool scoreNull = false, resultNull = false;
+    int place = 0;
+    bool rankKnown = false; // the stored place is a number ...
+    double rank = 0;        // ... of this value
+};
+
+bool sameRun(const Swim& a, const Swim& b) {
+    return a.nulls == b.nulls && a.athlete == b.athlete && a.kind == b.kind && a.distance == b.distance &&
+           a.stroke == b.stroke && a.course == b.course;
+}
+
+bool runBefore(const Swim& a, const Swim& b) {
+    return std::tie(a.nulls, a.athlete, a.kind, a.distance, a.stroke, a.course) <
+           std::tie(b.nulls, b.athlete, b.kind, b.distance, b.stroke, b.course);
+}
+
+enum class PassKind { Times, Legs };
+
+// Reads the rows; false when a value needs the statement.
+bool readSwims(db::Database& database, PassKind pass, bool useLeadOff, const QString& where,
+               const db::Params& params, std::vector<Swim>* swims) {
+    using T = db::Statement::Type;
+    db::Statement read(database, QStringLiteral("SELECT rowid, ATHLETE, I_R, DISTANCE, STROKE, COURSE, SCORE, NT, "
+                                                "RESULT, \"RANK\" FROM RESULT WHERE %1%2")
+                                     .arg(pass == PassKind::Times ? QStringLiteral("I_R IN ('I', 'L')")
+                                                                  : QStringLiteral("I_R = 'N'"),
+                                          where));
+    read.bindAll(params);
+    const auto number = [&](int column, qint64* value, quint8* nulls, quint8 bit) {
+        const T t = read.type(column);
+        if (t == T::Null) {
+            *value = 0;
+            *nulls |= bit;
+            return true;
+        }
+        if (t != T::Integer) return false;
+        *value = read.integer(column);
+        return true;
+    };
+    while (read.next()) {
+        Swim s;
+        s.rowid = read.integer(0);
+        quint8 scratch = 0;
+        qint64 nt = 0;
+        if (!number(1, &s.athlete, &s.nulls, 1) || !number(3, &s.distance, &s.nulls, 2) ||
+            !number(4, &s.stroke, &s.nulls, 4) || !number(7, &nt, &scratch, 1))
+            return false;
+        if (read.type(5) == T::Null) {
+            s.nulls |= 8;
+        } else if (read.type(5) != T::Text || !packText(read.text(5), &s.course)) {
+            return false;
+        }
+        quint8 scoreNull = 0, resultNull = 0;
+        if (!number(6, &s.score, &scoreNull, 1) || !number(8, &s.result, &resultNull, 1)) return false;
+        s.scoreNull = scoreNull;
+        s.resultNull = resultNull;
+        s.status = nt;
+        s.timed = nt <= 0 && s.score != 0;
+        if (pass == PassKind::Times && !useLeadOff) {
+            const QByteArrayView kind = read.text(2);
+            if (kind.size() != 1) return false;
+            s.kind = quint8(kind[0] == 'i' ? 'I' : kind[0] == 'l' ? 'L' : kind[0]);
+        }
+        switch (read.type(9)) {
+        case T::Integer:
+            s.rankKnown = true;
+            s.rank = double(read.integer(9));
+            break;
+        case T::Real:
+            s.rankKnown = true;
+            s.rank = read.real(9);
+            break;
+        default:
+            break;
+        }
+        swims->push_back(s);
+    }
+    read.reset();
+    return true;
+}
+
+// Places of individual swims and lead-off legs: the standard competition rank of each timed swim
+// in its run by time (1, 2, 2, 4), 999 for the others.
+void placeTimes(std::vector<Swim>& swims) {
+    std::sort(swims.begin(), swims.end(), [](const Swim& a, const Swim& b) {
+        if (!sameRun(a, b)) return runBefore(a, b);
+        return std::make_tuple(!a.timed, a.score, a.rowid) < std::make_tuple(!b.timed, b.score, b.rowid);
+    });
+    for (size_t i = 0; i < swims.size();) {
+        size_t end = i;
+        int done = 0;
+        for (; end < swims.size() && sameRun(swims[end], swims[i]); ++end) {
+            Swim& s = swims[end];
+            if (!s.timed) {
+                s.place = 999;
+                continue;
+            }
+            ++done;
+            s.place = end > i && swims[end - 1].timed && swims[end - 1].score == s.score ? swims[end - 1].place : done;
+        }
+        i = end;
+    }
+}
+
+// Positions of other relay legs in their run: timed legs first, then by status, time and key.
+void placeLegs(std::vector<Swim>& swims) {
+    std::sort(swims.begin(), swims.end(), [](const Swim& a, const Swim& b) {
+        if (!sameRun(a, b)) return runBefore(a, b);
+        // A Null sorts before every number.
+        return std::make_tuple(!a.timed, a.status, !a.scoreNull, a.score, !a.resultNull, a.result, a.rowid) <
+               std::make_tuple(!b.timed, b.status, !b.scoreNull, b.score, !b.resultNull, b.result, b.rowid);
+    });
+    for (size_t i = 0; i < swims.size();) {
+        size_t end = i;
+        for (int n = 1; end < swims.size() && sameRun(swims[end], swims[i]); ++end, ++n) swims[end].place = n;
+        i = end;
+    }
+}
+
+// A whole-table pass writes most places when they were all cleared: then the index that holds the
+// place is built once afterwards instead of being updated row by row.
+constexpr size_t kRebuildIndexFrom = 10000;
+// Many places are written by one statement that walks the table once; a few by their keys.
+constexpr size_t kOneStatementFrom = 512;
+
+// One pass: false when the values need the statement instead.
+bool placeInMemory(db::Database& database, PassKind pass, bool useLeadOff, const QString& where,
+                   const db::Params& params) {
+    std::vector<Swim> swims;
+    if (!readSwims(database, pass, useLeadOff, where, params, &swims)) return false;
+    if (pass == PassKind::Times)
+        placeTimes(swims);
+    else
+        placeLegs(swims);
+    std::vector<std::pair<qint64, qint64>> changes;
+    for (const Swim& s : swims)
+        if (!s.rankKnown || s.rank != double(s.place)) changes.emplace_back(s.rowid, s.place);
+    if (changes.empty()) return true;
+    std::sort(changes.begin(), changes.end());
+    std::optional<db::BulkChange> suspended;
+    if (changes.size() >= kRebuildIndexFrom) suspended.emplace(database, QStringLiteral("RESULT"), QStringLiteral("RANK"));
+    if (changes.size() < kOneStatementFrom) { // a run after a typed time: each row by its key
+        db::Statement write(database, QStringLiteral("UPDATE RESULT SET \"RANK\" = ? WHERE rowid = ?"));
+        for (const auto& [rowid, place] : changes) write.bind(1, place).bind(2, rowid).run();
+    } else {
+        db::updateByRowid(database, QStringLiteral("RESULT"), QStringLiteral("RANK"), changes);
+    }
+    if (suspended) suspended->finish();
+    return true;
+}
+
+void runTimes(db::Database& database, bool useLeadOff, const QString& where, const db::Params& params) {
+    if (!placeInMemory(database, PassKind::Times, useLeadOff, where, params))
+        database.execute(timesSql(useLeadOff, where), params);
+}
+
+void runLegs(db::Database& database, const QString& where, const db::Params& params) {
+    if (!placeInMemory(database, PassKind::Legs, false, where, params)) database.execute(legsSql(where), params);
+}
+
+void inTransaction(db::Database& database, const std::function<void()>& work) {
     db::Transaction transaction(database);
-    database.execute(sql, params);
+    work();
     transaction.commit();
 }
+
 
 // One pass under its error exit: a retry runs it again; leaving tells the user to repair.
 void runPass(const QString& source, const QString& leaveMessage, const std::function<void()>& pass) {
@@ -71,8 +267,8 @@ db::Params runParams(qint32 athlete, int stroke, int distance, const QString& co
 } // namespace
 
 void rankSwimmer(db::Database& database, qint32 athlete, bool useLeadOff) {
-    database.execute(timesSql(useLeadOff, kOneSwimmer), {athlete});
-    database.execute(legsSql(kOneSwimmer), {athlete});
+    runTimes(database, useLeadOff, kOneSwimmer, {athlete});
+    runLegs(database, kOneSwimmer, {athlete});
 }
 
 } // namespace kvr::results
@@ -110,7 +306,8 @@ void AddRank(ProgressPanel* SSPProgress) {
         db::Database& database = schema::require(session().gDB);
         if (hasRows(database, QStringLiteral("'I', 'L'"))) {
             startPanel(SSPProgress);
-            inTransaction(database, results::timesSql(session().gUseLeadOff, QString()), {});
+            const bool useLeadOff = session().gUseLeadOff;
+            inTransaction(database, [&] { results::runTimes(database, useLeadOff, QString(), {}); });
             fillPanel(SSPProgress);
         }
     });
@@ -123,7 +320,7 @@ void AddRankIndividualRelayLeg(ProgressPanel* SSPProgress) {
         if (!hasRows(database, QStringLiteral("'N'"))) return;
         // The panel stays up: the caller closes its window right after this pass.
         startPanel(SSPProgress);
-        inTransaction(database, results::legsSql(QString()), {});
+        inTransaction(database, [&] { results::runLegs(database, QString(), {}); });
         fillPanel(SSPProgress);
     });
 }
@@ -131,16 +328,19 @@ void AddRankIndividualRelayLeg(ProgressPanel* SSPProgress) {
 void AddRankForOne(qint32 athlete, int stroke, int distance, const QString& course) {
     results::runPass(QStringLiteral("basUtil.AddRankForOne"), kRepairOne, [&] {
         db::Database& database = schema::require(session().gDB);
-        inTransaction(database, results::timesSql(session().gUseLeadOff, results::kOneRun),
-                      results::runParams(athlete, stroke, distance, course));
+        const bool useLeadOff = session().gUseLeadOff;
+        inTransaction(database, [&] {
+            results::runTimes(database, useLeadOff, results::kOneRun, results::runParams(athlete, stroke, distance, course));
+        });
     });
 }
 
 void AddRankForOneRelayLeg(qint32 athlete, int stroke, int distance, const QString& course) {
     results::runPass(QStringLiteral("basUtil.AddRankForOneRelayLeg"), kRepairOne, [&] {
         db::Database& database = schema::require(session().gDB);
-        inTransaction(database, results::legsSql(results::kOneRun),
-                      results::runParams(athlete, stroke, distance, course));
+        inTransaction(database, [&] {
+            results::runLegs(database, results::kOneRun, results::runParams(athlete, stroke, distance, course));
+        });
     });
 }
 

@@ -25,7 +25,8 @@ public:
 // the next place skips (1, 2, 2, 4); a swim with a status code or without a time gets 999. With
 // the lead-off option on both kinds are placed together, otherwise each kind on its own. Other
 // relay legs ("N") are numbered 1, 2, 3 by time, timed legs first. Goals and relay results are
-// never touched. Each pass is one statement in a transaction; errors go to the error handler.
+// never touched. Each pass runs in one transaction and writes only the places that change; errors go
+// to the error handler.
 namespace kvr::basUtil {
 
 // Every swimmer's individual swims and lead-off legs. SSPProgress may be null.

@@ -156,6 +156,27 @@ void connect(Database::Impl& d, bool create) {
         failUnrecognised(d.path);
     }
     sqlite3_extended_result_codes(d.db, 1);
+    // Every end of a transaction lets go of the autonumber counters held inside it.
+    sqlite3_commit_hook(
+        d.db,
+        [](void* impl) {
+            auto* i = static_cast<Database::Impl*>(impl);
+            ++i->transactionSerial;
+            i->suspendAfter = 256;
+            return 0;
+        },
+        &d);
+    sqlite3_rollback_hook(
+        d.db,
+        [](void* impl) {
+            auto* i = static_cast<Database::Impl*>(impl);
+            ++i->transactionSerial;
+            i->pendingNumbers.clear();
+            i->suspendedTriggers.clear(); // the rollback has put them back
+            i->suspendedNames.clear();
+            i->suspendAfter = 256;
+        },
+        &d);
     sqlite3_busy_timeout(d.db, 3000);
     if (create) {
         d.exec(QStringLiteral("PRAGMA application_id = %1;").arg(detail::ApplicationId));
@@ -205,6 +226,7 @@ void Database::Impl::ensureOpen() const {
 
 sqlite3_stmt* Database::Impl::prepare(const QString& sql, bool* owned, bool* multi) {
     ensureOpen();
+    beforeOtherStatement();
     auto it = cache.constFind(sql);
     if (it != cache.constEnd() && !sqlite3_stmt_busy(*it)) {
         *owned = false;
@@ -349,6 +371,7 @@ void Database::Impl::raise(int rc, const QString& sql) {
 
 void Database::Impl::exec(const QString& sql) {
     ensureOpen();
+    beforeOtherStatement();
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) raise(rc, sql);
 }
@@ -619,6 +642,10 @@ void Database::rollback() {
         fail(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a "
                                   "transaction."));
     d.transDepth = 0;
+    // Nothing to store or put back: the rollback undoes it all.
+    d.pendingNumbers.clear();
+    d.suspendedTriggers.clear();
+    d.suspendedNames.clear();
     if (!sqlite3_get_autocommit(d.db)) d.exec(QStringLiteral("ROLLBACK"));
     d.invalidateInfo();
 }

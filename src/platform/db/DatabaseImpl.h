@@ -37,6 +37,8 @@ QVariant storageFor(const QVariant& value, const FieldDef& field);
 // A stored value read back typed by the field's type.
 QVariant typedValue(const QVariant& stored, FieldType type);
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+// A value already in stored form (storageFor/storageOf) bound as it is.
+void bindStored(sqlite3_stmt* stmt, int index, const QVariant& stored);
 QVariant columnValue(sqlite3_stmt* stmt, int column); // as stored
 // Equal for a find: text without regard to case, numbers by value, dates by value.
 bool sameValue(const QVariant& a, const QVariant& b);
@@ -103,7 +105,37 @@ struct Database::Impl {
     QList<RelationDef> loadRelations(const QString& where, const QVariantList& params);
 
     // Row work shared by the table cursor and the row set.
+    // Inside a transaction the counters are held here after their first use: the next number
+    // needs no statement while nothing but inserts of ours (whose autonumber trigger moves the
+    // stored counter along) has changed the file since, and the transaction is the same.
     qint64 nextAutoNumber(const QString& table, const QString& field);
+    QHash<QString, qint64> heldCounters; // "table\nfield" in lower case -> last number handed out
+    quint64 heldSerial = 0;
+    qint64 heldStamp = -1;       // total changes of the connection when the held counters were right
+    quint64 transactionSerial = 0; // moved on by every commit and rollback
+    // Numbers handed out from a held counter and not stored yet (key -> highest): written to the
+    // stored counter before any other statement runs, so plain SQL never takes them.
+    QHash<QString, std::pair<QStringList, qint64>> pendingNumbers;
+    void flushPendingNumbers();
+    // A long run of inserts of ours into one table inside a transaction takes the table's
+    // autonumber triggers off (they cost as much as the insert itself, and ours give every number
+    // themselves); they are put back, with the stored counter moved on to the held one, before any
+    // other statement runs and before the commit. A rollback brings them back by itself.
+    QHash<QString, QStringList> suspendedTriggers; // table in lower case -> CREATE TRIGGER texts
+    QHash<QString, QString> suspendedNames;        // table in lower case -> table name as stored
+    int ownInsertRun = 0;     // inserts of ours since the last other statement
+    int suspendAfter = 256;   // doubled whenever a run is broken while its triggers are off
+    void suspendAutoNumberTriggers(const QString& table);
+    void restoreAutoNumberTriggers();
+    // Before a statement that is not an insert of ours: pending numbers stored, triggers put back.
+    void beforeOtherStatement() {
+        ownInsertRun = 0;
+        if (!pendingNumbers.isEmpty()) flushPendingNumbers();
+        if (!suspendedTriggers.isEmpty()) restoreAutoNumberTriggers();
+    }
+    // Steps an insert of ours that stores number for the counter key (empty when none): the held
+    // counters stay right when they were right before it.
+    void stepOwnInsert(sqlite3_stmt* stmt, const QString& sql, const QString& key = {}, qint64 number = 0);
     qint64 insertRow(const detail::TableInfo& t, const QVector<QVariant>& values, const QVector<bool>& set);
     void updateRow(const detail::TableInfo& t, qint64 rowid, const QVector<QVariant>& values, const QVector<bool>& set);
     void deleteRow(const detail::TableInfo& t, qint64 rowid);

@@ -409,7 +409,20 @@ void Database::Impl::rebuildTable(const TableInfo& old, const QList<FieldDef>& f
 // --- Rows ---
 
 qint64 Database::Impl::nextAutoNumber(const QString& table, const QString& field) {
-    if (db && !sqlite3_get_autocommit(db)) {
+    const bool inTransaction = db && !sqlite3_get_autocommit(db);
+    const QString key = table.toLower() + QLatin1Char('\n') + field.toLower();
+    if (inTransaction && heldSerial == transactionSerial && heldStamp == sqlite3_total_changes64(db)) {
+        auto it = heldCounters.find(key);
+        if (it != heldCounters.end()) {
+            const qint64 number = ++*it;
+            pendingNumbers.insert(key, {{table, field}, number});
+            return number;
+        }
+    } else {
+        heldCounters.clear();
+    }
+    qint64 number = 0;
+    if (inTransaction) {
         // Inside a transaction the write lock taken by the UPDATE keeps the counter ours until the
         // SELECT; a plain UPDATE needs no statement journal, which RETURNING would open every time.
         bool changed = false;
@@ -421,16 +434,133 @@ qint64 Database::Impl::nextAutoNumber(const QString& table, const QString& field
         if (changed) {
             Stmt s(*this, QStringLiteral("SELECT last FROM _kvr_autonum WHERE tbl = ? AND fld = ?"));
             s.bind(1, table).bind(2, field);
-            if (s.step()) return s.integer(0);
+            if (s.step()) number = s.integer(0);
         }
     } else {
         Stmt s(*this, QStringLiteral("UPDATE _kvr_autonum SET last = last + 1 WHERE tbl = ? AND fld = ? RETURNING last"));
         s.bind(1, table).bind(2, field);
-        if (s.step()) return s.integer(0);
+        if (s.step()) number = s.integer(0);
     }
-    Stmt s(*this, QStringLiteral("INSERT INTO _kvr_autonum (tbl, fld, last) VALUES (?, ?, 1)"));
-    s.bind(1, table).bind(2, field).step();
-    return 1;
+    if (number == 0) {
+        Stmt s(*this, QStringLiteral("INSERT INTO _kvr_autonum (tbl, fld, last) VALUES (?, ?, 1)"));
+        s.bind(1, table).bind(2, field).step();
+        number = 1;
+    }
+    if (inTransaction) {
+        if (heldSerial != transactionSerial || heldStamp != sqlite3_total_changes64(db) - 1) heldCounters.clear();
+        heldCounters.insert(key, number);
+        heldSerial = transactionSerial;
+        heldStamp = sqlite3_total_changes64(db);
+    }
+    return number;
+}
+
+void Database::Impl::flushPendingNumbers() {
+    const auto pending = std::exchange(pendingNumbers, {});
+    static const char* const sql = "UPDATE _kvr_autonum SET last = ?3 WHERE tbl = ?1 AND fld = ?2 AND last < ?3";
+    for (const auto& [names, number] : pending) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray table = names.value(0).toUtf8(), field = names.value(1).toUtf8();
+            sqlite3_bind_text(stmt, 1, table.constData(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 2, field.constData(), static_cast<int>(field.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(stmt, 3, number);
+            rc = sqlite3_step(stmt);
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) raise(rc, QString::fromLatin1(sql));
+    }
+}
+
+void Database::Impl::stepOwnInsert(sqlite3_stmt* stmt, const QString& sql, const QString& key, qint64 number) {
+    const bool held = heldStamp == sqlite3_total_changes64(db);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        sqlite3_reset(stmt);
+        raise(rc, sql);
+    }
+    sqlite3_reset(stmt);
+    ++ownInsertRun;
+    if (held) heldStamp = sqlite3_total_changes64(db);
+    // The autonumber trigger has moved the stored counter to the number (or, while it is off,
+    // putting it back will).
+    if (!key.isEmpty()) {
+        auto it = pendingNumbers.find(key);
+        if (it != pendingNumbers.end() && it->second <= number) pendingNumbers.erase(it);
+    }
+}
+
+namespace {
+// A statement run with SQLite alone: the hooks before other statements must not run again.
+int rawExec(sqlite3* db, const QByteArray& sql, const QList<QByteArray>& texts = {}, qint64 number = 0) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        for (int i = 0; i < texts.size(); ++i)
+            sqlite3_bind_text(stmt, i + 1, texts[i].constData(), static_cast<int>(texts[i].size()), SQLITE_TRANSIENT);
+        if (number) sqlite3_bind_int64(stmt, static_cast<int>(texts.size()) + 1, number);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+} // namespace
+
+void Database::Impl::suspendAutoNumberTriggers(const QString& table) {
+    const QString key = table.toLower();
+    if (suspendedTriggers.contains(key) || sqlite3_get_autocommit(db)) return;
+    // Only while the held counters are right: then every number comes from them.
+    if (heldSerial != transactionSerial || heldStamp != sqlite3_total_changes64(db)) return;
+    QStringList names, texts;
+    {
+        sqlite3_stmt* stmt = nullptr;
+        const char* sql = "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 "
+                          "AND (name LIKE '\\_kvr\\_an\\_%' ESCAPE '\\' OR name LIKE '\\_kvr\\_ab\\_%' ESCAPE '\\')";
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return;
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            texts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        }
+        sqlite3_finalize(stmt);
+    }
+    if (names.isEmpty()) {
+        ownInsertRun = std::numeric_limits<int>::min() / 2; // not asked again in this run
+        return;
+    }
+    QStringList dropped;
+    for (int i = 0; i < names.size(); ++i) {
+        if (rawExec(db, (QStringLiteral("DROP TRIGGER ") + quoteId(names[i])).toUtf8()) != SQLITE_OK) break;
+        dropped << texts[i];
+    }
+    if (dropped.isEmpty()) return;
+    suspendedTriggers.insert(key, dropped);
+    suspendedNames.insert(key, table);
+}
+
+void Database::Impl::restoreAutoNumberTriggers() {
+    const auto suspended = std::exchange(suspendedTriggers, {});
+    const auto names = std::exchange(suspendedNames, {});
+    suspendAfter = std::min(suspendAfter * 2, 1 << 24);
+    for (auto it = suspended.cbegin(); it != suspended.cend(); ++it) {
+        const QString table = names.value(it.key());
+        // The stored counters catch up with the numbers handed out meanwhile.
+        const QString prefix = it.key() + QLatin1Char('\n');
+        for (auto h = heldCounters.cbegin(); h != heldCounters.cend(); ++h) {
+            if (!h.key().startsWith(prefix)) continue;
+            const int rc = rawExec(db, "UPDATE _kvr_autonum SET last = ?3 WHERE tbl = ?1 AND fld = ?2 AND last < ?3",
+                                   {table.toUtf8(), h.key().mid(prefix.size()).toUtf8()}, *h);
+            if (rc != SQLITE_OK) raise(rc, QStringLiteral("UPDATE _kvr_autonum"));
+        }
+        for (const QString& sql : *it) {
+            const int rc = rawExec(db, sql.toUtf8());
+            if (rc != SQLITE_OK) raise(rc, sql);
+        }
+    }
 }
 
 qint64 Database::Impl::insertRow(const TableInfo& t, const QVector<QVariant>& values, const QVector<bool>& set) {

@@ -39,6 +39,70 @@ struct TableCursor::Impl {
     QVector<QVariant> buffer; // stored form
     QVector<bool> dirty;
 
+    // The row this cursor has just written is read back only when one of its values (other than
+    // the autonumber, which is known) or its place in the index is asked for.
+    bool lazy = false;
+    QVector<QVariant> written; // stored form, as written
+
+    // The insert statement, prepared once for the fields an AddNew sets.
+    sqlite3_stmt* insertStmt = nullptr;
+    QVector<bool> insertFields;
+    QString insertSql;
+    int autoOrdinal = -1; // the table's autonumber field
+    QString autoKey;
+
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() { sqlite3_finalize(insertStmt); }
+
+    qint64 insert(Database::Impl& d) {
+        if (!insertStmt || insertFields != dirty) {
+            sqlite3_finalize(std::exchange(insertStmt, nullptr));
+            QStringList cols, marks;
+            for (int i = 0; i < info->fields.size(); ++i)
+                if (dirty[i]) {
+                    cols << info->quotedField(i);
+                    marks << QStringLiteral("?");
+                }
+            insertSql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(info->quotedName)
+                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(info->quotedName, cols.join(QStringLiteral(", ")),
+                                                  marks.join(QStringLiteral(", ")));
+            d.beforeOtherStatement();
+            const QByteArray utf8 = insertSql.toUtf8();
+            const int rc = sqlite3_prepare_v3(d.db, utf8.constData(), static_cast<int>(utf8.size()),
+                                              SQLITE_PREPARE_PERSISTENT, &insertStmt, nullptr);
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(std::exchange(insertStmt, nullptr));
+                d.raise(rc, insertSql);
+            }
+            insertFields = dirty;
+        }
+        int n = 1;
+        for (int i = 0; i < info->fields.size(); ++i)
+            if (dirty[i]) detail::bindStored(insertStmt, n++, buffer[i]);
+        if (autoOrdinal >= 0 && d.ownInsertRun >= d.suspendAfter) d.suspendAutoNumberTriggers(info->name);
+        if (autoOrdinal >= 0)
+            d.stepOwnInsert(insertStmt, insertSql, autoKey, buffer[autoOrdinal].toLongLong());
+        else
+            d.stepOwnInsert(insertStmt, insertSql);
+        return sqlite3_last_insert_rowid(d.db);
+    }
+
+    // The row written last, read now that it is needed.
+    void materialize() {
+        if (!lazy) return;
+        lazy = false;
+        QVector<QVariant> values;
+        if (!d().readRow(*info, rowid, &values)) {
+            onRow = false;
+            deleted = true;
+            fail(3167, QStringLiteral("Record is deleted."));
+        }
+        load(rowid, values);
+    }
+
     Database::Impl& d() const {
         Database::Impl& impl = db->impl();
         impl.ensureOpen();
@@ -72,6 +136,7 @@ struct TableCursor::Impl {
     }
 
     void load(qint64 id, const QVector<QVariant>& values) {
+        lazy = false;
         rowid = id;
         stored = values;
         key.resize(keyFields.size());
@@ -177,6 +242,7 @@ struct TableCursor::Impl {
     }
 
     void atEnd(bool atEof) {
+        lazy = false;
         onRow = false;
         deleted = false;
         eof = atEof;
@@ -187,6 +253,7 @@ struct TableCursor::Impl {
         endEdit();
         noMatch = false;
         if (!query({}, {}, 0, true)) {
+            lazy = false;
             onRow = deleted = false;
             bof = eof = true;
         }
@@ -196,6 +263,7 @@ struct TableCursor::Impl {
         endEdit();
         noMatch = false;
         if (!query({}, {}, 0, false)) {
+            lazy = false;
             onRow = deleted = false;
             bof = eof = true;
         }
@@ -204,6 +272,10 @@ struct TableCursor::Impl {
     // Current values, read again when the file changed since they were read.
     void refresh() {
         if (!onRow) detail::failNoCurrentRecord();
+        if (lazy) {
+            materialize();
+            return;
+        }
         if (d().changeStamp() == stamp) return;
         QVector<QVariant> values;
         if (!d().readRow(*info, rowid, &values)) {
@@ -223,6 +295,7 @@ struct TableCursor::Impl {
     QVariant valueAt(int ord) {
         if (ord < 0 || ord >= info->fields.size()) detail::failUnknownField(QString::number(ord));
         if (mode != Mode::None) return detail::typedValue(buffer[ord], info->fields[ord].type);
+        if (lazy && onRow && ord == autoOrdinal) return detail::typedValue(written[ord], info->fields[ord].type);
         refresh();
         return detail::typedValue(stored[ord], info->fields[ord].type);
     }
@@ -231,6 +304,11 @@ struct TableCursor::Impl {
 TableCursor::TableCursor(std::shared_ptr<Database> db, const QString& table) : m_impl(std::make_unique<Impl>()) {
     m_impl->db = std::move(db);
     m_impl->info = m_impl->d().table(table);
+    for (int i = 0; i < m_impl->info->fields.size() && m_impl->autoOrdinal < 0; ++i)
+        if (m_impl->info->fields[i].autoIncrement) {
+            m_impl->autoOrdinal = i;
+            m_impl->autoKey = m_impl->info->name.toLower() + QLatin1Char('\n') + m_impl->info->fields[i].name.toLower();
+        }
     m_impl->setOrder(nullptr);
     m_impl->first();
 }
@@ -308,6 +386,7 @@ void TableCursor::moveNext() {
     c.d();
     if (c.eof) detail::failNoCurrentRecord();
     c.endEdit();
+    if (c.lazy) c.materialize();
     if (!c.onRow && !c.deleted) {
         c.first();
         return;
@@ -320,6 +399,7 @@ void TableCursor::movePrevious() {
     c.d();
     if (c.bof) detail::failNoCurrentRecord();
     c.endEdit();
+    if (c.lazy) c.materialize();
     if (!c.onRow && !c.deleted) {
         c.last();
         return;
@@ -394,15 +474,18 @@ void TableCursor::update() {
         fail(err::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     qint64 id = c.rowid;
     if (c.mode == Impl::Mode::Add)
-        id = d.insertRow(*c.info, c.buffer, c.dirty);
+        id = c.insert(d);
     else
         d.updateRow(*c.info, c.rowid, c.buffer, c.dirty);
+    c.written = std::move(c.buffer);
     c.endEdit();
-    QVector<QVariant> values;
-    if (d.readRow(*c.info, id, &values)) {
-        c.load(id, values);
-        c.noMatch = false;
-    }
+    // The written row becomes current; its values are read back when first asked for.
+    c.rowid = id;
+    c.onRow = true;
+    c.deleted = false;
+    c.bof = c.eof = false;
+    c.noMatch = false;
+    c.lazy = true;
 }
 
 void TableCursor::cancelUpdate() {
@@ -420,6 +503,7 @@ void TableCursor::deleteRow() {
     c.endEdit();
     if (!c.onRow) detail::failNoCurrentRecord();
     d.deleteRow(*c.info, c.rowid);
+    c.lazy = false;
     c.onRow = false;
     c.deleted = true;
 }

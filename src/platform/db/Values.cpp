@@ -260,6 +260,25 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
     }
 }
 
+void bindStored(sqlite3_stmt* stmt, int index, const QVariant& stored) {
+    switch (stored.typeId()) {
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(stmt, index, *static_cast<const qint64*>(stored.constData()));
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(stmt, index, *static_cast<const double*>(stored.constData()));
+        break;
+    case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(stored.constData());
+        sqlite3_bind_text16(stmt, index, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        bindValue(stmt, index, stored);
+        break;
+    }
+}
+
 QVariant columnValue(sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER:

@@ -276,6 +276,176 @@ TEST_F(RankingTest, WholeTableEqualsEachRunRankedAlone) {
     }
 }
 
+// A mixed table as files and hands leave it: several swimmers, kinds written in either case,
+// courses in either case, status codes and empty statuses, swims without a time, diving points,
+// plenty of equal times, a few goals and relay results. Written with plain SQL so that Nulls go in.
+void fillMixedResults(db::Database& database, int rows, quint32 seed) {
+    QRandomGenerator random(seed);
+    static const char* const kinds[] = {"I", "I", "I", "i", "L", "l", "N", "n", "G", "R"};
+    static const char* const courses[] = {"Y", "y", "S", "s", "L", "l"};
+    static const int distances[] = {50, 100, 200};
+    db::Transaction fixture(database);
+    for (int i = 0; i < rows; ++i) {
+        const char* kind = kinds[random.bounded(int(std::size(kinds)))];
+        const int stroke = random.bounded(1, 7);
+        QVariant score = stroke == 6 ? -(20000 + random.bounded(30) * 100) : 2500 + random.bounded(30) * 10;
+        const int roll = random.bounded(40);
+        if (roll == 0) score = 0;
+        if (roll == 1) score = QVariant();
+        QVariant nt = 0;
+        if (roll >= 2 && roll < 6) nt = random.bounded(1, 6);
+        if (roll == 6) nt = QVariant();
+        database.execute(QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, STROKE, "
+                                        "MTEVENT, COURSE, RANK) VALUES (1, ?, ?, ?, 'F', ?, ?, ?, ?, ?, ?)"),
+                         {random.bounded(1, 5), kind, score, nt, distances[random.bounded(3)], stroke, i + 1,
+                          courses[random.bounded(int(std::size(courses)))], random.bounded(3) ? QVariant(0) : QVariant()});
+    }
+    fixture.commit();
+}
+
+// The places worked out the plain way, straight from the rules: rows read in any order, each
+// run collected under its key (text compared without regard to case), sorted and counted.
+QMap<qint32, QVariant> plainPlaces(db::Database& database, bool leadOff) {
+    struct R {
+        qint32 id;
+        bool scoreNull, timed;
+        double score; // a fraction only from plain SQL
+        qint64 status;
+        QVariant oldRank;
+    };
+    QMap<QString, std::vector<R>> runs;
+    QMap<qint32, QVariant> places;
+    // The time as stored (a fraction would be cut when read through the Long field).
+    db::RowSet rs = database.openRowSet(QStringLiteral("SELECT *, SCORE * 1.0 AS StoredScore FROM RESULT"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString kind = rs.value("I_R").toString().toUpper();
+        const qint32 id = rs.value("Result").toInt();
+        if (kind != QLatin1String("I") && kind != QLatin1String("L") && kind != QLatin1String("N")) {
+            places[id] = rs.value("Rank");
+            continue;
+        }
+        const QVariant score = rs.value("StoredScore");
+        const qint64 status = rs.value("NT").toLongLong(); // an empty status counts as 0
+        R r{id, score.isNull(), status <= 0 && score.toDouble() != 0, score.toDouble(), status, rs.value("Rank")};
+        const QString group = kind == QLatin1String("N") ? QStringLiteral("N") : leadOff ? QStringLiteral("T") : kind;
+        runs[QStringList{rs.value("Athlete").toString(), group, rs.value("Distance").toString(),
+                         rs.value("Stroke").toString(), rs.value("Course").toString().toUpper()}
+                 .join(QLatin1Char('|'))]
+            .push_back(r);
+    }
+    for (auto it = runs.begin(); it != runs.end(); ++it) {
+        std::vector<R>& run = *it;
+        if (it.key().section(QLatin1Char('|'), 1, 1) == QLatin1String("N")) {
+            // Timed legs first, then by status, time (an empty time first) and key.
+            std::sort(run.begin(), run.end(), [](const R& a, const R& b) {
+                return std::make_tuple(!a.timed, a.status, !a.scoreNull, a.score, a.id) <
+                       std::make_tuple(!b.timed, b.status, !b.scoreNull, b.score, b.id);
+            });
+            for (size_t i = 0; i < run.size(); ++i)
+                places[run[i].id] = int(i + 1);
+            continue;
+        }
+        for (const R& r : run) {
+            if (!r.timed) {
+                places[r.id] = 999;
+                continue;
+            }
+            int faster = 0;
+            for (const R& other : run)
+                faster += other.timed && other.score < r.score;
+            places[r.id] = faster + 1;
+        }
+    }
+    return places;
+}
+
+QMap<qint32, QVariant> placesNow(db::Database& database) {
+    QMap<qint32, QVariant> places;
+    db::RowSet rs = database.openRowSet(QStringLiteral("SELECT Result, Rank FROM RESULT"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        places[rs.value(0).toInt()] = rs.value(1);
+    return places;
+}
+
+void expectSamePlaces(const QMap<qint32, QVariant>& got, const QMap<qint32, QVariant>& expected) {
+    EXPECT_EQ(got.keys(), expected.keys());
+    int shown = 0;
+    for (auto it = expected.cbegin(); it != expected.cend() && shown < 10; ++it)
+        if (got.value(it.key()) != *it) {
+            ADD_FAILURE() << "result " << it.key() << ": place " << got.value(it.key()).toString().toStdString()
+                          << ", expected " << it->toString().toStdString();
+            ++shown;
+        }
+}
+
+QString indexDefinitions(db::Database& database) {
+    return database
+        .scalar(QStringLiteral("SELECT group_concat(name || ': ' || sql, '; ') FROM "
+                               "(SELECT name, sql FROM sqlite_master WHERE tbl_name = 'RESULT' AND type = 'index' "
+                               "ORDER BY name)"))
+        .toString();
+}
+
+// Enough rows for the whole-table pass to build the index that holds the place afterwards.
+TEST_F(RankingTest, EveryPassGivesThePlacesOfThePlainRules) {
+    fillMixedResults(userDb(), 20000, 7);
+    const QString indexes = indexDefinitions(userDb());
+    for (bool leadOff : {true, false}) {
+        SCOPED_TRACE(leadOff ? "lead-off on" : "lead-off off");
+        session().gUseLeadOff = leadOff;
+        const QMap<qint32, QVariant> expected = plainPlaces(userDb(), leadOff);
+
+        basUtil::AddRank(nullptr);
+        basUtil::AddRankIndividualRelayLeg(nullptr);
+        expectSamePlaces(placesNow(userDb()), expected);
+        EXPECT_EQ(indexDefinitions(userDb()), indexes);
+        QString problems;
+        EXPECT_TRUE(userDb().integrityCheck(&problems)) << problems.toStdString();
+        // Places already right: nothing to write, the same places.
+        basUtil::AddRank(nullptr);
+        basUtil::AddRankIndividualRelayLeg(nullptr);
+        expectSamePlaces(placesNow(userDb()), expected);
+
+        // Each run on its own, and each swimmer on its own (one outer transaction keeps it quick).
+        db::Transaction quick(userDb());
+        userDb().execute(QStringLiteral("UPDATE RESULT SET Rank = NULL WHERE I_R IN ('I', 'L', 'N')"));
+        db::RowSet runs = userDb().openRowSet(QStringLiteral(
+            "SELECT DISTINCT Athlete, Stroke, Distance, Course, I_R = 'N' FROM RESULT WHERE I_R IN ('I', 'L', 'N')"));
+        for (runs.moveFirst(); !runs.eof(); runs.moveNext()) {
+            const qint32 athlete = runs.value(0).toInt();
+            const int stroke = runs.value(1).toInt(), distance = runs.value(2).toInt();
+            const QString course = runs.value(3).toString();
+            if (runs.value(4).toBool())
+                basUtil::AddRankForOneRelayLeg(athlete, stroke, distance, course);
+            else
+                basUtil::AddRankForOne(athlete, stroke, distance, course);
+        }
+        expectSamePlaces(placesNow(userDb()), expected);
+        userDb().execute(QStringLiteral("UPDATE RESULT SET Rank = 0 WHERE I_R IN ('I', 'L', 'N')"));
+        for (qint32 athlete = 1; athlete <= 4; ++athlete) {
+            db::Transaction t(userDb());
+            results::rankSwimmer(userDb(), athlete, leadOff);
+            t.commit();
+        }
+        expectSamePlaces(placesNow(userDb()), expected);
+        quick.commit();
+        EXPECT_TRUE(script().messages().isEmpty());
+    }
+}
+
+// A time holding a fraction (only plain SQL can put one there) is placed by the same rules.
+TEST_F(RankingTest, FractionsOfTimesArePlacedByTheSameRules) {
+    fillMixedResults(userDb(), 400, 11);
+    userDb().execute(QStringLiteral("UPDATE RESULT SET SCORE = SCORE + 0.5 WHERE rowid % 7 = 0 AND SCORE <> 0"));
+    for (bool leadOff : {true, false}) {
+        SCOPED_TRACE(leadOff ? "lead-off on" : "lead-off off");
+        session().gUseLeadOff = leadOff;
+        basUtil::AddRank(nullptr);
+        basUtil::AddRankIndividualRelayLeg(nullptr);
+        expectSamePlaces(placesNow(userDb()), plainPlaces(userDb(), leadOff));
+    }
+}
+
 struct FailureCase {
     const char* name;
     void (*run)();

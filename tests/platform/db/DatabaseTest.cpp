@@ -1,5 +1,7 @@
 #include "DbTestUtil.h"
 
+#include "platform/db/Statement.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -685,4 +687,64 @@ TEST_F(RelationTest, IntegrityCheckReportsBrokenRelations) {
     db->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     EXPECT_FALSE(db->integrityCheck(&report));
     EXPECT_TRUE(report.contains(QStringLiteral("SPLITS"))) << report.toStdString();
+}
+
+namespace {
+QString indexSql(Database& db, const QString& name) {
+    return db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"), {name})
+        .toString();
+}
+} // namespace
+
+// A bulk change of one column: the indexes holding it are built again with the same definitions,
+// inside the transaction; a rollback brings them back as they were.
+TEST_F(DbTest, BulkChangeBuildsTheColumnsIndexesAgainAsTheyWere) {
+    db->createTable(peopleTable());
+    for (int i = 0; i < 50; ++i)
+        db->execute(QStringLiteral("INSERT INTO People (Last, First, Points) VALUES (?, ?, ?)"),
+                    {QStringLiteral("L%1").arg(i % 7), QStringLiteral("F%1").arg(i), i});
+    const QString lastName = indexSql(*db, QStringLiteral("People$LastName"));
+    const QString zid = indexSql(*db, QStringLiteral("People$ZID"));
+    ASSERT_FALSE(lastName.isEmpty());
+    {
+        BulkChange outside(*db, QStringLiteral("People"), QStringLiteral("First"));
+        EXPECT_EQ(outside.droppedIndexes(), 0); // outside a transaction nothing is dropped
+    }
+    {
+        Transaction t(*db);
+        BulkChange bulk(*db, QStringLiteral("People"), QStringLiteral("first"));
+        EXPECT_EQ(bulk.droppedIndexes(), 1); // LastName holds First; the unique ZID is left alone
+        EXPECT_TRUE(indexSql(*db, QStringLiteral("People$LastName")).isEmpty());
+        Statement change(*db, QStringLiteral("UPDATE People SET First = ? WHERE ID = ?"));
+        for (qint64 id = 1; id <= 50; ++id) change.bind(1, QStringLiteral("G%1").arg(id)).bind(2, id).run();
+        bulk.finish();
+        t.commit();
+    }
+    EXPECT_EQ(indexSql(*db, QStringLiteral("People$LastName")), lastName);
+    EXPECT_EQ(indexSql(*db, QStringLiteral("People$ZID")), zid);
+    EXPECT_TRUE(db->integrityCheck());
+    EXPECT_EQ(db->tableDef(QStringLiteral("People")).indexes.size(), 2);
+    {
+        Transaction t(*db); // rolled back
+        BulkChange bulk(*db, QStringLiteral("People"), QStringLiteral("First"));
+        db->execute(QStringLiteral("UPDATE People SET First = 'x'"));
+    }
+    EXPECT_EQ(indexSql(*db, QStringLiteral("People$LastName")), lastName);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE First = 'x'")).toInt(), 0);
+    {
+        // A statement still running keeps the indexes where they are.
+        Transaction t(*db);
+        Statement reading(*db, QStringLiteral("SELECT ID FROM People"));
+        ASSERT_TRUE(reading.next());
+        BulkChange bulk(*db, QStringLiteral("People"), QStringLiteral("First"));
+        EXPECT_EQ(bulk.droppedIndexes(), 0);
+        reading.reset();
+        t.commit();
+    }
+    // Statements refuse work once their database is closed.
+    Statement after(*db, QStringLiteral("SELECT COUNT(*) FROM People"));
+    ASSERT_TRUE(after.next());
+    EXPECT_EQ(after.integer(0), 50);
+    db->close();
+    EXPECT_EQ(errorOf([&] { after.next(); }), 3420);
 }

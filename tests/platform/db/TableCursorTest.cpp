@@ -1,5 +1,7 @@
 #include "DbTestUtil.h"
 
+#include <tuple>
+
 using namespace kvrtest::db;
 
 namespace {
@@ -218,4 +220,164 @@ TEST_F(DbTest, BulkInsertThroughACursorInOneTransaction) {
     c.setIndex(QStringLiteral("ZID"));
     ASSERT_TRUE(c.seek(QStringLiteral("="), {1500}));
     EXPECT_EQ(c.value(QStringLiteral("N")).toInt(), 1499);
+}
+
+namespace {
+
+// A table as imports fill it: an autonumber key, a text field with its size and a SQL default, a
+// ranged number and a unique index.
+TableDef importTable() {
+    TableDef t;
+    t.name = QStringLiteral("Imported");
+    t.fields = {autoField(QStringLiteral("ID")), textField(QStringLiteral("Name"), 8, true),
+                withDefault(textField(QStringLiteral("Kind"), 1), QStringLiteral("I")),
+                field(QStringLiteral("Age"), FieldType::Byte)};
+    t.indexes = {index(QStringLiteral("ZID"), {{QStringLiteral("ID")}}, true, true),
+                 index(QStringLiteral("Name"), {{QStringLiteral("Name")}}, true)};
+    return t;
+}
+
+QString triggerText(Database& db) {
+    return db.scalar(QStringLiteral("SELECT group_concat(sql, '; ') FROM (SELECT sql FROM sqlite_master "
+                                    "WHERE type = 'trigger' ORDER BY name)"))
+        .toString();
+}
+
+qint32 addImported(TableCursor& c, const QVariant& name, const QVariant& age = 9) {
+    c.addNew();
+    const qint32 id = c.value(QStringLiteral("ID")).toInt();
+    c.setValue(QStringLiteral("Name"), name);
+    c.setValue(QStringLiteral("Age"), age);
+    c.update();
+    return id;
+}
+
+} // namespace
+
+// Many rows in one transaction (enough for the layer to take its autonumber triggers off while
+// they go in): the numbers follow on, the rules of the fields hold, plain SQL in between still
+// gets the next numbers and obeys the rules, and everything is as before once committed.
+TEST_F(DbTest, LongInsertRunsKeepEveryRuleAndTheNumbers) {
+    db->createTable(importTable());
+    const QString triggers = triggerText(*db);
+    ASSERT_FALSE(triggers.isEmpty());
+    {
+        Transaction tr(*db);
+        TableCursor c = db->openTable(QStringLiteral("Imported"));
+        for (int i = 1; i <= 700; ++i) ASSERT_EQ(addImported(c, QStringLiteral("n%1").arg(i)), i);
+        // Refused rows: too long, out of range, a duplicate; each edit stays open for correction.
+        for (const auto& [name, age, number] :
+             {std::tuple{QVariant("123456789"), QVariant(1), 3163}, std::tuple{QVariant("ok1"), QVariant(300), 3349},
+              std::tuple{QVariant("N5"), QVariant(1), 3022}}) {
+            c.addNew();
+            c.setValue(QStringLiteral("Name"), name);
+            c.setValue(QStringLiteral("Age"), age);
+            EXPECT_EQ(errorOf([&] { c.update(); }), number);
+            EXPECT_TRUE(c.editing());
+            c.cancelUpdate();
+        }
+        for (int i = 0; i < 400; ++i) addImported(c, QStringLiteral("m%1").arg(i));
+        // Null and "" stay apart; the field left out takes its default; the row written is current.
+        const qint32 empty = addImported(c, QString(""));
+        EXPECT_EQ(c.value(QStringLiteral("Name")), QVariant(QString("")));
+        EXPECT_EQ(c.value(QStringLiteral("Kind")).toString(), QStringLiteral("I"));
+        const qint32 null = addImported(c, QVariant());
+        EXPECT_TRUE(c.value(QStringLiteral("Name")).isNull());
+        EXPECT_EQ(c.value(QStringLiteral("ID")).toInt(), null);
+        EXPECT_GT(null, empty);
+
+        // Plain SQL in the same transaction: the next number, never one handed out before.
+        db->execute(QStringLiteral("INSERT INTO Imported (Name, Age) VALUES ('sql', 3)"));
+        const qint32 sqlId = db->scalar(QStringLiteral("SELECT ID FROM Imported WHERE Name = 'sql'")).toInt();
+        EXPECT_GT(sqlId, null);
+        EXPECT_EQ(triggerText(*db), triggers);
+        EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("INSERT INTO Imported (Name, Age) VALUES ('x', 256)")); }),
+                  3349);
+        // A number given by plain SQL moves the counter on.
+        db->execute(QStringLiteral("INSERT INTO Imported (ID, Name, Age) VALUES (5000, 'given', 3)"));
+        EXPECT_EQ(addImported(c, QStringLiteral("after")), 5001);
+        tr.commit();
+    }
+    EXPECT_EQ(triggerText(*db), triggers);
+    EXPECT_EQ(count(QStringLiteral("Imported")), 1100 + 2 + 3);
+    // Numbers are never used again: not those of refused rows, not after the last row is deleted.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM Imported")).toInt(), 1105);
+    db->execute(QStringLiteral("DELETE FROM Imported WHERE ID = 5001"));
+    db->execute(QStringLiteral("INSERT INTO Imported (Name, Age) VALUES ('last', 3)"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID FROM Imported WHERE Name = 'last'")).toInt(), 5002);
+    QString problems;
+    EXPECT_TRUE(db->integrityCheck(&problems)) << problems.toStdString();
+}
+
+TEST_F(DbTest, ARolledBackInsertRunLeavesTriggersAndCountersAsTheyWere) {
+    db->createTable(importTable());
+    const QString triggers = triggerText(*db);
+    {
+        TableCursor c = db->openTable(QStringLiteral("Imported"));
+        addImported(c, QStringLiteral("first"));
+    }
+    {
+        Transaction tr(*db);
+        TableCursor c = db->openTable(QStringLiteral("Imported"));
+        for (int i = 0; i < 600; ++i) addImported(c, QStringLiteral("r%1").arg(i));
+    }
+    EXPECT_EQ(triggerText(*db), triggers);
+    EXPECT_EQ(count(QStringLiteral("Imported")), 1);
+    TableCursor c = db->openTable(QStringLiteral("Imported"));
+    EXPECT_EQ(addImported(c, QStringLiteral("second")), 2);
+    db->execute(QStringLiteral("INSERT INTO Imported (Name, Age) VALUES ('sql', 3)"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID FROM Imported WHERE Name = 'sql'")).toInt(), 3);
+}
+
+// A number handed out by AddNew is the cursor's even when other statements run before its Update.
+TEST_F(DbTest, AHandedOutNumberIsNeverTakenByPlainSql) {
+    db->createTable(importTable());
+    Transaction tr(*db);
+    TableCursor c = db->openTable(QStringLiteral("Imported"));
+    addImported(c, QStringLiteral("a"));
+    c.addNew();
+    const qint32 mine = c.value(QStringLiteral("ID")).toInt();
+    c.setValue(QStringLiteral("Name"), QStringLiteral("mine"));
+    db->execute(QStringLiteral("INSERT INTO Imported (Name, Age) VALUES ('sql', 3)"));
+    c.update();
+    EXPECT_EQ(c.value(QStringLiteral("ID")).toInt(), mine);
+    EXPECT_NE(db->scalar(QStringLiteral("SELECT ID FROM Imported WHERE Name = 'sql'")).toInt(), mine);
+    // A cancelled AddNew's number is not given again either.
+    addImported(c, QStringLiteral("b"));
+    c.addNew();
+    const qint32 cancelled = c.value(QStringLiteral("ID")).toInt();
+    c.cancelUpdate();
+    tr.commit();
+    db->execute(QStringLiteral("INSERT INTO Imported (Name, Age) VALUES ('later', 3)"));
+    EXPECT_GT(db->scalar(QStringLiteral("SELECT ID FROM Imported WHERE Name = 'later'")).toInt(), cancelled);
+}
+
+// The row an Update wrote is read back when it is needed: its place in the index for a move, and
+// values changed by others since.
+TEST_F(CursorTest, TheWrittenRowIsReadWhenNeeded) {
+    TableCursor c = db->openTable(QStringLiteral("STD"));
+    c.setIndex(QStringLiteral("Hi_Age"));
+    c.addNew();
+    c.setValue(QStringLiteral("Sex"), QStringLiteral("F"));
+    c.setValue(QStringLiteral("Course"), QStringLiteral("Y"));
+    c.setValue(QStringLiteral("Distance"), 50);
+    c.setValue(QStringLiteral("Stroke"), 1);
+    c.setValue(QStringLiteral("Lo_Age"), 11);
+    c.setValue(QStringLiteral("Tag"), QStringLiteral("new"));
+    c.update();
+    c.moveNext(); // 12, 11, 10 in the descending field
+    EXPECT_EQ(c.value(QStringLiteral("Tag")).toString(), QStringLiteral("r1"));
+    c.movePrevious();
+    EXPECT_EQ(c.value(QStringLiteral("Tag")).toString(), QStringLiteral("new"));
+
+    c.edit();
+    c.setValue(QStringLiteral("Tag"), QStringLiteral("edit"));
+    c.update();
+    db->execute(QStringLiteral("UPDATE STD SET Tag = 'oth' WHERE Tag = 'edit'"));
+    EXPECT_EQ(c.value(QStringLiteral("Tag")).toString(), QStringLiteral("oth"));
+    c.addNew();
+    c.setValue(QStringLiteral("Tag"), QStringLiteral("gone"));
+    c.update();
+    db->execute(QStringLiteral("DELETE FROM STD WHERE Tag = 'gone'"));
+    EXPECT_EQ(errorOf([&] { c.value(QStringLiteral("Tag")); }), 3167);
 }

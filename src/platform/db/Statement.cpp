@@ -1,0 +1,198 @@
+#include "platform/db/Statement.h"
+
+#include "platform/db/DatabaseImpl.h"
+
+#include <algorithm>
+
+namespace kvr::db {
+
+Statement::Statement(Database& database, const QString& sql) : m_db(database.shared_from_this()), m_sql(sql) {
+    // Taken out of the connection's statement cache while in use, and given back afterwards: a pass
+    // run again does not prepare its text again, and no cache clean-up finalizes it meanwhile.
+    Database::Impl& d = m_db->impl();
+    d.ensureOpen();
+    auto it = d.cache.find(sql);
+    if (it != d.cache.end() && !sqlite3_stmt_busy(*it)) {
+        m_stmt = *it;
+        d.cache.erase(it);
+        return;
+    }
+    bool owned = false;
+    m_stmt = d.prepare(sql, &owned);
+    if (!owned) d.cache.remove(sql);
+}
+
+Statement::~Statement() {
+    Database::Impl& d = m_db->impl();
+    if (!d.db) { // a closed connection waits for its last statement before it lets go of the file
+        sqlite3_finalize(m_stmt);
+        return;
+    }
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    if (d.cache.contains(m_sql))
+        sqlite3_finalize(m_stmt);
+    else
+        d.cache.insert(m_sql, m_stmt);
+}
+
+Statement& Statement::bind(int index, const QVariant& value) {
+    detail::bindValue(m_stmt, index, value);
+    return *this;
+}
+
+Statement& Statement::bind(int index, qint64 value) {
+    sqlite3_bind_int64(m_stmt, index, value);
+    return *this;
+}
+
+Statement& Statement::bindAll(const Params& values) {
+    const int expected = sqlite3_bind_parameter_count(m_stmt);
+    if (values.size() != expected) detail::fail(3061, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
+    for (int i = 0; i < expected; ++i) detail::bindValue(m_stmt, i + 1, values[i]);
+    return *this;
+}
+
+bool Statement::next() {
+    // A closed database leaves the statement behind: using it is refused as for a cursor.
+    if (!m_db->isOpen()) detail::failClosed();
+    m_db->impl().beforeOtherStatement();
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(m_stmt);
+    m_db->impl().raise(rc, m_sql);
+}
+
+void Statement::reset() { sqlite3_reset(m_stmt); }
+
+int Statement::run() {
+    sqlite3_reset(m_stmt);
+    while (next()) {
+    }
+    const int changes = sqlite3_stmt_readonly(m_stmt) ? 0 : sqlite3_changes(m_db->impl().db);
+    sqlite3_reset(m_stmt);
+    return changes;
+}
+
+Statement::Type Statement::type(int column) const { return static_cast<Type>(sqlite3_column_type(m_stmt, column)); }
+qint64 Statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+double Statement::real(int column) const { return sqlite3_column_double(m_stmt, column); }
+
+QByteArrayView Statement::text(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(p, sqlite3_column_bytes(m_stmt, column));
+}
+
+QVariant Statement::value(int column) const { return detail::columnValue(m_stmt, column); }
+
+namespace {
+
+// The values of updateByRowid, found by binary search from the SQL functions of the statement.
+struct RowValues {
+    const std::vector<std::pair<qint64, qint64>>* values;
+    const std::pair<qint64, qint64>* find(qint64 rowid) const {
+        auto it = std::lower_bound(values->begin(), values->end(), rowid,
+                                   [](const std::pair<qint64, qint64>& p, qint64 r) { return p.first < r; });
+        return it != values->end() && it->first == rowid ? &*it : nullptr;
+    }
+};
+
+void rowHasValue(sqlite3_context* context, int, sqlite3_value** argv) {
+    const auto* rows = static_cast<const RowValues*>(sqlite3_user_data(context));
+    sqlite3_result_int(context, rows->find(sqlite3_value_int64(argv[0])) != nullptr);
+}
+
+void rowValue(sqlite3_context* context, int, sqlite3_value** argv) {
+    const auto* rows = static_cast<const RowValues*>(sqlite3_user_data(context));
+    if (const auto* p = rows->find(sqlite3_value_int64(argv[0])))
+        sqlite3_result_int64(context, p->second);
+    else
+        sqlite3_result_null(context);
+}
+
+} // namespace
+
+int updateByRowid(Database& database, const QString& table, const QString& column,
+                  const std::vector<std::pair<qint64, qint64>>& values) {
+    Database::Impl& d = database.impl();
+    d.ensureOpen();
+    d.beforeOtherStatement();
+    if (values.empty()) return 0;
+    RowValues rows{&values};
+    sqlite3_create_function(d.db, "kvr_row_has", 1, SQLITE_UTF8, &rows, rowHasValue, nullptr, nullptr);
+    sqlite3_create_function(d.db, "kvr_row_value", 1, SQLITE_UTF8, &rows, rowValue, nullptr, nullptr);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = kvr_row_value(rowid) WHERE kvr_row_has(rowid)")
+                            .arg(detail::quoteId(table), detail::quoteId(column));
+    const auto unregister = [&] {
+        sqlite3_create_function(d.db, "kvr_row_has", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);
+        sqlite3_create_function(d.db, "kvr_row_value", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);
+    };
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(d.db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+    }
+    const int changes = rc == SQLITE_DONE ? sqlite3_changes(d.db) : 0;
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        try {
+            d.raise(rc, sql); // while the connection still holds the error
+        } catch (...) {
+            unregister();
+            throw;
+        }
+    }
+    unregister();
+    return changes;
+}
+
+namespace {
+// Enough for the passes over the largest tables of a user database (allocated only as used).
+constexpr qint64 kBulkCacheKiB = 64 * 1024;
+} // namespace
+
+BulkChange::BulkChange(Database& database, const QString& table, const QString& column) : m_db(database) {
+    Database::Impl& d = m_db.impl();
+    d.ensureOpen();
+    if (sqlite3_get_autocommit(d.db)) return; // only inside a transaction: all or nothing
+    {
+        detail::Stmt s(d, QStringLiteral("PRAGMA cache_size"));
+        if (s.step()) m_cacheSize = s.integer(0);
+    }
+    d.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kBulkCacheKiB));
+    m_cacheRaised = true;
+    // A running statement keeps SQLite from dropping a b-tree.
+    for (sqlite3_stmt* s = sqlite3_next_stmt(d.db, nullptr); s; s = sqlite3_next_stmt(d.db, s))
+        if (sqlite3_stmt_busy(s)) return;
+    QList<std::pair<QString, QString>> found;
+    {
+        detail::Stmt s(d, QStringLiteral("SELECT m.name, m.sql FROM pragma_index_list(?) AS il "
+                                         "JOIN sqlite_master AS m ON m.type = 'index' AND m.name = il.name "
+                                         "WHERE il.\"unique\" = 0 AND m.sql IS NOT NULL AND EXISTS ("
+                                         "SELECT 1 FROM pragma_index_info(il.name) AS ii WHERE ii.name = ? COLLATE NOCASE)"));
+        s.bind(1, table).bind(2, column);
+        while (s.step()) found.append({s.value(0).toString(), s.value(1).toString()});
+    }
+    for (const auto& [name, sql] : std::as_const(found)) {
+        d.exec(QStringLiteral("DROP INDEX ") + detail::quoteId(name));
+        m_definitions << sql;
+    }
+}
+
+BulkChange::~BulkChange() {
+    try {
+        finish();
+    } catch (...) {
+    }
+}
+
+void BulkChange::finish() {
+    Database::Impl& d = m_db.impl();
+    const QStringList definitions = std::exchange(m_definitions, {});
+    for (const QString& sql : definitions) d.exec(sql);
+    if (std::exchange(m_cacheRaised, false)) d.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_cacheSize));
+}
+} // namespace kvr::db
