@@ -415,7 +415,6 @@ ExportOutcome ExportResults(db::Database& database, Session& session, const Resu
     ExportOutcome out;
     ExportTeam team;
     if (!LoadTeamInfo(database, team)) return out;
-    if (!s.forBest) session.gMeet = s.meet;
     const QList<ResultRow> rows = exportList(database, session, s);
     if (rows.isEmpty()) {
         MsgBox(QStringLiteral("No results to export."));

@@ -90,6 +90,7 @@ struct ResultsExportSettings {
 // The best-times title: "Best Times " and "Yards", "SCM", "LCM" or, for proof, "for Proof".
 QString BestTimesCaption(const ResultsExportSettings& settings);
 
+// The window makes the chosen meet current afterwards (none for all meets).
 ExportOutcome ExportResults(db::Database& database, Session& session, const ResultsExportSettings& settings);
 
 } // namespace kvr::basExp

@@ -232,12 +232,10 @@ TEST_F(ExportRunsTest, ResultsExportOverTwoMeetsWithSplits) {
         EXPECT_EQ(back.left(128), out.files.ov3[i].left(128).toUpper());
     }
     EXPECT_EQ(cols(out.files.px2.last(), 44, 86), QStringLiteral("  2  2   1   1     2     1    0     0     1"));
-    EXPECT_EQ(session().gMeet, 0);
 
     s.meet = m2;
     const ExportOutcome one = ExportResults(userDb(), session(), s);
     EXPECT_EQ(one.rows, 1);
-    EXPECT_EQ(session().gMeet, m2);
     EXPECT_EQ(one.archivePath, folder + QStringLiteral("/ABC-Results002.ZIP"));
 }
 
