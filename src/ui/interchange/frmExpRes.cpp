@@ -7,6 +7,7 @@
 #include "core/session/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
+#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
@@ -26,6 +27,7 @@ frmExpRes::frmExpRes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
     m_ui->setupUi(this);
     nameArrays(this);
     closeOnAltC(this);
+    installHelpKey(this);
     connect(m_ui->OKButton, &QPushButton::clicked, this, &frmExpRes::ExportResults);
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->cmdBrowse, &QPushButton::clicked, this, &frmExpRes::chooseFolder);
