@@ -1,6 +1,5 @@
 #include "core/interchange/export/ExportPackage.h"
 
-#include "core/app/VbRuntime.h"
 #include "core/session/WorkFolders.h"
 #include "platform/archive/ZipWriter.h"
 #include "platform/prompt/Prompt.h"
@@ -46,6 +45,11 @@ bool CheckExportFolder(const QString& folder) {
     return writable;
 }
 
+bool EnoughSpaceForArchive(qint64 archiveBytes, qint64 freeBytes) {
+    const auto kb = [](qint64 bytes) { return static_cast<qint64>(std::nearbyint(bytes / 1024.0)); };
+    return kb(freeBytes) - kb(archiveBytes) > 100;
+}
+
 bool ZipExportFiles(const QString& archivePath, const QStringList& files, const QString& workFolder,
                     qint64 freeBytesOverride) {
     const QString work = QDir(workFolder).filePath(QStringLiteral("TEMPZIP.ZIP"));
@@ -64,9 +68,7 @@ bool ZipExportFiles(const QString& archivePath, const QStringList& files, const 
     const QString targetFolder = QFileInfo(archivePath).absolutePath();
     const qint64 freeBytes =
         freeBytesOverride >= 0 ? freeBytesOverride : QStorageInfo(targetFolder).bytesAvailable();
-    const qint64 archiveKB = vb::CLng(QFileInfo(work).size() / 1024.0);
-    const qint64 freeKB = static_cast<qint64>(std::nearbyint(freeBytes / 1024.0));
-    if (freeKB - archiveKB <= 100) {
+    if (!EnoughSpaceForArchive(QFileInfo(work).size(), freeBytes)) {
         QFile::remove(work);
         MsgBox(QStringLiteral("Can not create ZIP file.  Not Enough disk space on: ") + targetFolder);
         return false;

@@ -18,6 +18,10 @@ QString ExportWorkFolder();
 // Checks once that folder exists and can be written; otherwise says so and gives false.
 bool CheckExportFolder(const QString& folder);
 
+// Whether an archive of archiveBytes fits where freeBytes are free: both rounded to whole KB, the
+// free KB must exceed the archive's by more than 100.
+bool EnoughSpaceForArchive(qint64 archiveBytes, qint64 freeBytes);
+
 // Packs the existing files among `files` (by their bare names) into a work archive in workFolder,
 // then, when the target folder has room (more than 100 KB beyond the archive), copies it to a
 // temporary name beside archivePath and renames it into place. Every failure is shown and gives

@@ -95,6 +95,13 @@ TEST_F(ExportRunsTest, FileNamesFillGapsAndAskWhenAllAreUsed) {
     EXPECT_EQ(GetFileName(folder, QStringLiteral("X"), QStringLiteral(".ZIP")), folder + QStringLiteral("/X001.ZIP"));
 }
 
+TEST(ExportPackage, SpaceRule) {
+    EXPECT_TRUE(EnoughSpaceForArchive(10240, 111 * 1024));
+    EXPECT_FALSE(EnoughSpaceForArchive(10240, 110 * 1024));
+    // Far beyond a 32-bit count of bytes.
+    EXPECT_TRUE(EnoughSpaceForArchive(10240, qint64(8) * 1024 * 1024 * 1024 * 1024));
+}
+
 TEST_F(ExportRunsTest, TeamChecksAndStem) {
     userDb().execute(QStringLiteral("UPDATE TEAM SET TName = NULL"));
     ExportTeam team;
@@ -303,6 +310,21 @@ TEST_F(ExportRunsTest, FailuresReportNoSuccess) {
     script().answer(MsgResult::No);
     EXPECT_FALSE(ExportResults(userDb(), session(), s).ok);
     EXPECT_EQ(script().messages().size(), 1);
+}
+
+TEST_F(ExportRunsTest, EntriesOfAMissingSwimmerAreNotCounted) {
+    const qint32 meet = addMeet(QStringLiteral("CITY"), QDate(2004, 6, 5));
+    const qint32 free = addEvent(QStringLiteral("MTEVENTE"), meet, 3, QVariant());
+    addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", 999}, {"I_R", "I"}, {"MtEvent", free}});
+    addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", mary}, {"I_R", "I"}, {"MtEvent", free}});
+    EntriesExportSettings s;
+    s.meet = meet;
+    s.folder = folder;
+    const ExportOutcome out = ExportEntries(userDb(), session(), s);
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.rows, 1);
+    EXPECT_EQ(script().messages().first(), QStringLiteral("no athlete found"));
+    EXPECT_EQ(cols(out.files.px2.last(), 58, 69), QStringLiteral("     1     1"));
 }
 
 TEST_F(ExportRunsTest, WindowRankCoversOnlyTheWindow) {
