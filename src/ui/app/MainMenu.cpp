@@ -157,9 +157,9 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuImport"), 2, false},             // frmPalmImport
         {QStringLiteral("mnuImport"), 3, false},             // frmImpEv
         {QStringLiteral("mnuWkImpWorkouts"), -1, false},     // frmWorkoutImportWorkouts
-        {QStringLiteral("mnuExport"), 2, false},             // frmExpEnt
-        {QStringLiteral("mnuExport"), 3, false},             // frmExpRes, results
-        {QStringLiteral("mnuExport"), 4, false},             // frmExpRes, best times
+        {QStringLiteral("mnuExport"), 2, true},              // frmExpEnt
+        {QStringLiteral("mnuExport"), 3, true},              // frmExpRes, results
+        {QStringLiteral("mnuExport"), 4, true},              // frmExpRes, best times
         {QStringLiteral("mnuExport"), 9, false},             // frmPalm
         {QStringLiteral("mnuAthlete"), -1, true},            // frmAthlete (child)
         {QStringLiteral("mnuTeam"), -1, true},               // frmTeamMaint

@@ -26,6 +26,8 @@
 #include "ui/app/frmDirectories.h"
 #include "ui/app/frmReptPref.h"
 #include "ui/app/frmSystem.h"
+#include "ui/interchange/frmExpEnt.h"
+#include "ui/interchange/frmExpRes.h"
 #include "ui/athletes/frmAthlete.h"
 #include "ui/athletes/frmTeamMaint.h"
 #include "ui/app/frmExit.h"
@@ -625,7 +627,15 @@ void frmMDI::mnuLastFile_Click(int index) {
 }
 void frmMDI::mnuImport_Click(int) {}
 void frmMDI::mnuWkImpWorkouts_Click() {}
-void frmMDI::mnuExport_Click(int) {}
+void frmMDI::mnuExport_Click(int index) {
+    if (index == 2) {
+        frmExpEnt(workspace(), this).exec();
+    } else if (index == 3 || index == 4) {
+        frmExpRes window(workspace(), this);
+        window.forBest = index == 4;
+        window.exec();
+    }
+}
 void frmMDI::mnuAthlete_Click() { showAthleteList(); }
 
 void frmMDI::showAthleteList() { openChild<frmAthlete>(); }

@@ -1,0 +1,93 @@
+#include "core/interchange/export/ExportPackage.h"
+
+#include "core/session/WorkFolders.h"
+#include "platform/archive/ZipWriter.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryFile>
+#include <cmath>
+
+namespace kvr::basExp {
+
+QString GetFileName(const QString& folder, const QString& stem, const QString& extension) {
+    const QString separator = folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
+    auto numbered = [&](int n) {
+        return folder + separator + stem + QString::number(n).rightJustified(3, QLatin1Char('0')) + extension;
+    };
+    for (int n = 1; n <= 999; ++n) {
+        if (!QFileInfo::exists(numbered(n))) return numbered(n);
+    }
+    const MsgResult answer = MsgBox(QStringLiteral("All 999 file names have been used.\r\n"
+                                                   "Do you wish to overwrite the first one, ") +
+                                        numbered(1) + QLatin1Char('?'),
+                                    mb::YesNo | mb::Question, QStringLiteral("Overwrite?"));
+    return answer == MsgResult::Yes ? numbered(1) : QString();
+}
+
+QString ExportWorkFolder() {
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty()) user = QStringLiteral("user");
+    return basUtil::WorkFolder(basUtil::kTempFolder + QStringLiteral("/Export-") + user, false);
+}
+
+bool CheckExportFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    bool writable = !folder.isEmpty() && info.isDir();
+    if (writable) {
+        QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("kvr-write-test-XXXXXX")));
+        writable = probe.open();
+    }
+    if (!writable) MsgBox(QStringLiteral("Failed to access ") + folder + QLatin1Char('.'));
+    return writable;
+}
+
+bool EnoughSpaceForArchive(qint64 archiveBytes, qint64 freeBytes) {
+    const auto kb = [](qint64 bytes) { return static_cast<qint64>(std::nearbyint(bytes / 1024.0)); };
+    return kb(freeBytes) - kb(archiveBytes) > 100;
+}
+
+bool ZipExportFiles(const QString& archivePath, const QStringList& files, const QString& workFolder,
+                    qint64 freeBytesOverride) {
+    const QString work = QDir(workFolder).filePath(QStringLiteral("TEMPZIP.ZIP"));
+    QFile::remove(work);
+    archive::ZipWriter writer(work);
+    writer.setCompressionFactor(5);
+    for (const QString& file : files)
+        if (!file.isEmpty()) writer.addFile(file);
+    const archive::ArchiveResult result = writer.write();
+    if (!result.ok()) {
+        QFile::remove(work);
+        MsgBox(QStringLiteral("There was an error creating the Zip file: ") + archivePath +
+               QStringLiteral(".  Error: ") + QString::number(result.code));
+        return false;
+    }
+    const QString targetFolder = QFileInfo(archivePath).absolutePath();
+    const qint64 freeBytes =
+        freeBytesOverride >= 0 ? freeBytesOverride : QStorageInfo(targetFolder).bytesAvailable();
+    if (!EnoughSpaceForArchive(QFileInfo(work).size(), freeBytes)) {
+        QFile::remove(work);
+        MsgBox(QStringLiteral("Can not create ZIP file.  Not Enough disk space on: ") + targetFolder);
+        return false;
+    }
+    // Copied under a temporary name beside the target, then renamed: never a half-written archive.
+    const QString partial = archivePath + QStringLiteral(".part");
+    QFile::remove(partial);
+    bool ok = QFile::copy(work, partial);
+    if (ok) {
+        if (QFileInfo::exists(archivePath)) ok = QFile::remove(archivePath);
+        ok = ok && QFile::rename(partial, archivePath);
+    }
+    QFile::remove(work);
+    if (!ok) {
+        QFile::remove(partial);
+        MsgBox(QStringLiteral("There was an error creating the Zip file: ") + archivePath +
+               QStringLiteral(".  Error: ") + QString::number(archive::code::WriteFailed));
+    }
+    return ok;
+}
+
+} // namespace kvr::basExp

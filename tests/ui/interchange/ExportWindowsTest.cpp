@@ -1,0 +1,151 @@
+#include "../../core/results/ResultsTestSupport.h"
+
+#include "core/session/Workspace.h"
+#include "ui/interchange/frmExpEnt.h"
+#include "ui/interchange/frmExpRes.h"
+#include "ui/widgets/DateBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace kvr;
+using kvrtest::script;
+
+namespace {
+
+template <class W> W* child(QWidget* window, const QString& name) {
+    W* w = window->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
+
+// Saves the window's picture beside the test program for a look at its layout.
+void saveScreenshot(QWidget& window, const QString& name) {
+    window.adjustSize();
+    const QString folder = QDir::current().filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
+class ExportWindowsTest : public resultstest::ResultsTest {
+protected:
+    void SetUp() override {
+        ResultsTest::SetUp();
+        session().gDBOpen = true;
+        ws = std::make_unique<Workspace>(session());
+        addRow(QStringLiteral("TEAM"), {{"TCode", "ABC"}, {"TName", "AQUA BEARS"}, {"LSC", "XY"}});
+        mary = addRow(QStringLiteral("ATHLETE"), {{"Last", "Smith"}, {"First", "Mary"}, {"Sex", "F"}, {"Age", 13}},
+                      QStringLiteral("Athlete"));
+        session().gAthlete = mary;
+        meet = addMeet(QStringLiteral("CITY CHAMPIONSHIPS"), QDate(2004, 6, 5), QString(), QStringLiteral("LO"));
+        const qint32 event = addEvent(QStringLiteral("MTEVENT"), meet, 3, QVariant());
+        resultstest::Swim swim;
+        swim.athlete = mary;
+        swim.score = 6523;
+        swim.meet = meet;
+        swim.mtEvent = event;
+        swim.course = QStringLiteral("L");
+        swim.rank = 1;
+        addResult(swim);
+        const qint32 entryEvent = addEvent(QStringLiteral("MTEVENTE"), meet, 3, QVariant());
+        addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", mary}, {"I_R", "I"}, {"MtEvent", entryEvent}});
+        folder = path(QStringLiteral("out"));
+        QDir().mkpath(folder);
+    }
+    std::unique_ptr<Workspace> ws;
+    qint32 mary = 0, meet = 0;
+    QString folder;
+};
+
+} // namespace
+
+TEST_F(ExportWindowsTest, EntriesWindowExportsTheChosenMeet) {
+    frmExpEnt window(*ws);
+    EXPECT_EQ(window.objectName(), QStringLiteral("frmExpEnt"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Export Entries"));
+    ASSERT_TRUE(window.Activate());
+    EXPECT_EQ(child<QComboBox>(&window, QStringLiteral("cboMeets"))->count(), 1);
+    EXPECT_EQ(window.selectedMeet(), meet);
+    // A meet of long-course times only: unconverted times, not changeable.
+    QCheckBox* actual = child<QCheckBox>(&window, QStringLiteral("chkActual"));
+    EXPECT_TRUE(actual->isChecked());
+    EXPECT_FALSE(actual->isEnabled());
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblLSC"))->text(), QStringLiteral("XY"));
+    child<QLineEdit>(&window, QStringLiteral("Dir1"))->setText(folder);
+    saveScreenshot(window, QStringLiteral("frmExpEnt"));
+    child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
+    EXPECT_EQ(window.lastArchive(), folder + QStringLiteral("/ABC-XY-Entries001.ZIP"));
+    EXPECT_TRUE(QFileInfo::exists(window.lastArchive()));
+    EXPECT_EQ(script().messages().last(), QStringLiteral("Entries exported to ") + window.lastArchive());
+}
+
+TEST_F(ExportWindowsTest, ResultsWindowKindsAndCurrentMeet) {
+    {
+        frmExpRes window(*ws);
+        ASSERT_TRUE(window.Activate());
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Export Results"));
+        QComboBox* meets = child<QComboBox>(&window, QStringLiteral("cboMeets"));
+        ASSERT_EQ(meets->count(), 2);
+        EXPECT_EQ(meets->itemText(0), QStringLiteral("All Meets"));
+        EXPECT_FALSE(child<QCheckBox>(&window, QStringLiteral("chkSince"))->isVisibleTo(&window));
+        meets->setCurrentIndex(1);
+        child<QLineEdit>(&window, QStringLiteral("Dir1"))->setText(folder);
+        saveScreenshot(window, QStringLiteral("frmExpRes-results"));
+        child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
+        EXPECT_EQ(window.lastArchive(), folder + QStringLiteral("/ABC-XY-Results001.ZIP"));
+        EXPECT_EQ(ws->currentMeet(), meet);
+        meets->setCurrentIndex(0);
+        child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
+        EXPECT_EQ(ws->currentMeet(), 0);
+    }
+    {
+        frmExpRes window(*ws);
+        window.forBest = true;
+        ASSERT_TRUE(window.Activate());
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Export Best Times"));
+        QComboBox* courses = child<QComboBox>(&window, QStringLiteral("ComboArray(3)"));
+        EXPECT_EQ(courses->count(), 3);
+        courses->setCurrentIndex(2);
+        EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblBest"))->text(), QStringLiteral("Best Times LCM"));
+        QCheckBox* since = child<QCheckBox>(&window, QStringLiteral("chkSince"));
+        DateBox* date = child<DateBox>(&window, QStringLiteral("SSDateSince"));
+        EXPECT_FALSE(date->isEnabled());
+        since->setChecked(true);
+        EXPECT_TRUE(date->isEnabled());
+        date->setDate(QDate(2004, 1, 1));
+        child<QLineEdit>(&window, QStringLiteral("Dir1"))->setText(folder);
+        saveScreenshot(window, QStringLiteral("frmExpRes-best"));
+        child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
+        EXPECT_EQ(window.lastArchive(), folder + QStringLiteral("/ABC-XY-Best001.ZIP"));
+        EXPECT_EQ(script().messages().last(), QStringLiteral("1 Individual Results exported to ") + window.lastArchive());
+    }
+    {
+        frmExpRes window(*ws);
+        window.forBest = true;
+        window.forProof = true;
+        ASSERT_TRUE(window.Activate());
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Export Proof of Time"));
+        EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblBest"))->text(), QStringLiteral("Best Times for Proof"));
+        EXPECT_FALSE(child<QCheckBox>(&window, QStringLiteral("chkSplits"))->isVisibleTo(&window));
+        saveScreenshot(window, QStringLiteral("frmExpRes-proof"));
+    }
+}
+
+TEST_F(ExportWindowsTest, MissingTeamOrResultsCloseTheWindows) {
+    userDb().execute(QStringLiteral("DELETE FROM RESULT"));
+    frmExpRes results(*ws);
+    EXPECT_FALSE(results.Activate());
+    EXPECT_EQ(script().messages(), QStringList({QStringLiteral("No results available.")}));
+    script().clear();
+    userDb().execute(QStringLiteral("DELETE FROM TEAM"));
+    frmExpEnt entries(*ws);
+    EXPECT_FALSE(entries.Activate());
+    EXPECT_EQ(script().messages(),
+              QStringList({QStringLiteral("You need to go to the Setup Menu on the main KVR-E menu and enter your Team "
+                                          "information.")}));
+}
