@@ -26,6 +26,7 @@
 #include "ui/app/frmSystem.h"
 #include "ui/athletes/frmAthlete.h"
 #include "ui/athletes/frmTeamMaint.h"
+#include "ui/interchange/frmImpPX.h"
 #include "ui/app/frmExit.h"
 #include "ui/app/frmHelpAbout.h"
 #include "ui/app/frmLogin.h"
@@ -593,7 +594,9 @@ void frmMDI::mnuLastFile_Click(int index) {
         }
     }
 }
-void frmMDI::mnuImport_Click(int) {}
+void frmMDI::mnuImport_Click(int index) {
+    if (index == 0) showImportWindow(false);
+}
 void frmMDI::mnuWkImpWorkouts_Click() {}
 void frmMDI::mnuExport_Click(int) {}
 void frmMDI::mnuAthlete_Click() { showAthleteList(); }
@@ -679,7 +682,16 @@ void frmMDI::mnuAdminRpt_Click(int) {}
 void frmMDI::mnuPerfRpt_Click(int) {}
 void frmMDI::mnuWkRptLogBook_Click() {}
 void frmMDI::mnuWkRptWorkoutStats_Click() {}
-void frmMDI::mnuReport_Click(int) {}
+void frmMDI::mnuReport_Click(int index) {
+    if (index == 5) showImportWindow(true);
+}
+
+// The import window, modal, for an import or a file report; a fresh instance each time.
+void frmMDI::showImportWindow(bool forReports) {
+    frmImpPX window(workspace(), this);
+    window.forReports = forReports;
+    window.exec();
+}
 void frmMDI::mnuInternet_Click() {}
 
 void frmMDI::mnuHelp_Click(int index) {
