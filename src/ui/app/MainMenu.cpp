@@ -155,7 +155,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuImport"), 0, true},              // frmImpPX
         {QStringLiteral("mnuImport"), 1, false},             // frmRVOInfo, then frmImpPX
         {QStringLiteral("mnuImport"), 2, false},             // frmPalmImport
-        {QStringLiteral("mnuImport"), 3, false},             // frmImpEv
+        {QStringLiteral("mnuImport"), 3, true},              // frmImpEv
         {QStringLiteral("mnuWkImpWorkouts"), -1, false},     // frmWorkoutImportWorkouts
         {QStringLiteral("mnuExport"), 2, false},             // frmExpEnt
         {QStringLiteral("mnuExport"), 3, false},             // frmExpRes, results

@@ -26,6 +26,7 @@
 #include "ui/app/frmSystem.h"
 #include "ui/athletes/frmAthlete.h"
 #include "ui/athletes/frmTeamMaint.h"
+#include "ui/interchange/frmImpEv.h"
 #include "ui/interchange/frmImpPX.h"
 #include "ui/app/frmExit.h"
 #include "ui/app/frmHelpAbout.h"
@@ -596,6 +597,10 @@ void frmMDI::mnuLastFile_Click(int index) {
 }
 void frmMDI::mnuImport_Click(int index) {
     if (index == 0) showImportWindow(false);
+    if (index == 3) {
+        frmImpEv window(workspace(), this);
+        window.exec();
+    }
 }
 void frmMDI::mnuWkImpWorkouts_Click() {}
 void frmMDI::mnuExport_Click(int) {}

@@ -5,6 +5,7 @@
 #include "core/session/Workspace.h"
 #include "platform/archive/ZipWriter.h"
 #include "platform/report/ReportPreview.h"
+#include "ui/interchange/frmImpEv.h"
 #include "ui/interchange/frmImpPX.h"
 #include "ui/reports/engine/ReportRunner.h"
 
@@ -488,6 +489,100 @@ TEST_F(ImportWindowTest, Screenshots) {
     EXPECT_TRUE(shown->grab().save(folder + "/KVRSDIFIndbyName.png"));
     shown->close();
     delete shown;
+}
+
+} // namespace
+
+namespace {
+
+QString ovvHeader(const QString& name = QStringLiteral("SPRING OPEN")) {
+    const QString line = name + ";03/03/2025;03/04/2025;02/28/2025;L;CITY POOL;x;Orvane Sports Software;x;X;";
+    return line + import::OvvCheckValue(line, name);
+}
+
+QStringList ovvFile() {
+    return {ovvHeader(), "1;x;F;I;11;12;100;1;x;x;x;", "2A;x;M;I;0;0;50;2;x;x;x;", "3;x;M;R;0;0;200;5;x;x;x;"};
+}
+
+class MeetEventWindowTest : public ImportWindowTest {};
+
+// A meet-event file from the chooser to its import; a second import of it is refused.
+TEST_F(MeetEventWindowTest, ImportsTheMeetAndItsEventsOnce) {
+    {
+        frmImpEv window(ws);
+        EXPECT_EQ(window.windowTitle(), "Import Events");
+        const QString file = choose(QStringLiteral("Spring.OVV"), ovvFile());
+        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+        EXPECT_EQ(window.fileName(), file);
+        EXPECT_EQ(text(window, "lblMeetName"), "SPRING OPEN");
+        EXPECT_EQ(text(window, "lblCourse"), "L");
+        EXPECT_EQ(text(window, "lblStartDate"), QLocale().toString(QDate(2025, 3, 3), QLocale::ShortFormat));
+        EXPECT_EQ(script().calls().first().text, "Import Events");
+        int meetsChanged = 0;
+        QObject::connect(&ws, &Workspace::meetsChanged, &window, [&] { ++meetsChanged; });
+        window.findChild<QPushButton*>("cmdImport(0)")->click();
+        EXPECT_EQ(script().messages(), QStringList({"Events imported: 2"}));
+        EXPECT_EQ(meets(), 1);
+        EXPECT_EQ(count(userDb(), QStringLiteral("MTEVENTE")), 2);
+        EXPECT_EQ(meetsChanged, 1);
+    }
+    script().clear();
+    frmImpEv again(ws);
+    choose(QStringLiteral("Spring.OVV"), ovvFile());
+    EXPECT_FALSE(again.Activate());
+    ASSERT_EQ(script().messages().size(), 1);
+    EXPECT_TRUE(script().messages().first().endsWith(
+        "  named: SPRING OPEN\nYou will need to remove that meet before importing this file."));
+}
+
+TEST_F(MeetEventWindowTest, AHeaderFailingOnlyItsCheckValueIsImportedAfterAWarning) {
+    QStringList lines = ovvFile();
+    lines[0].chop(5);
+    lines[0] += QStringLiteral("0000X");
+    frmImpEv window(ws);
+    const QString file = choose(QStringLiteral("odd.ovv"), lines);
+    ASSERT_TRUE(window.Activate());
+    EXPECT_EQ(script().messages(),
+              QStringList({"Warning: The meet event file " + QDir::toNativeSeparators(file) +
+                           " failed the integrity test. Check the meet and its events after the import."}));
+    window.findChild<QPushButton*>("cmdImport(0)")->click();
+    EXPECT_EQ(count(userDb(), QStringLiteral("MTEVENTE")), 2);
+}
+
+TEST_F(MeetEventWindowTest, ArchivesAndOtherNames) {
+    const QString ovv = writeFile("meet.ovv", crlf(ovvFile()));
+    const QString notes = writeFile("notes.txt", "notes");
+    const QString with = path("events.zip"), without = path("none.zip");
+    {
+        archive::ZipWriter a(with);
+        a.addFile(ovv);
+        ASSERT_TRUE(a.write().ok());
+        archive::ZipWriter b(without);
+        b.addFile(notes);
+        ASSERT_TRUE(b.write().ok());
+    }
+    const QString work = QDir(programFolder()).filePath("KVR-ETemp");
+    {
+        frmImpEv window(ws);
+        script().answerText(with).answer(MsgResult::OK).answerText(QDir(work).filePath("meet.ovv"));
+        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+        EXPECT_EQ(script().messages().first(),
+                  "The files inside the selected zip file have been unzipped to " + QDir::toNativeSeparators(work) +
+                      ".\r\rThese unzipped files will be listed after you click OK.After the list is displayed, double "
+                      "click on the file you wish to import.\r\r");
+    }
+    struct Case {
+        QString chosen;
+        QString message;
+    };
+    for (const Case& c : QList<Case>{{without, "No meet event files were found in the selected Zip file."},
+                                     {notes, "Not a valid filename" + notes}}) {
+        script().clear();
+        frmImpEv window(ws);
+        script().answerText(c.chosen);
+        EXPECT_FALSE(window.Activate());
+        EXPECT_EQ(script().messages(), QStringList({c.message}));
+    }
 }
 
 } // namespace
