@@ -267,7 +267,7 @@ TEST_F(ImportWindowTest, RefusedFilesSayWhy) {
         {"meet.px2", crlf(longLine),
          {"A program error has occurred.\r\nLine length error. Line length should be 160. Found 161 error.\r\n",
           kNoValidFile}},
-        {"other.ov3", crlf({a1("09", "Someone Else"), ob1()}), {"This OV3 file was not produced by Orvane.", kNoValidFile}},
+        {"other.ov3", crlf({a1("09", "Someone Else"), ob1()}), {"Not a Orvane created .OV3 file !", kNoValidFile}},
         {"empty.sd3", QByteArray("\r\n"), {"Error reading file; Input past end of file", kNoValidFile}},
         {"swhwbk_2024.ZIP", QByteArray("PK"),
          {"The file you selected is a Orvane HEATWISE for Windows (ZUZ-ER) Backup file.\r1. If you have ZUZ-ER, "
