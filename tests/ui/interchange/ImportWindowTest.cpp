@@ -585,4 +585,15 @@ TEST_F(MeetEventWindowTest, ArchivesAndOtherNames) {
     }
 }
 
+// A picture of the meet-event window after a file was chosen (when KVR_SCREENSHOTS names a folder).
+TEST_F(MeetEventWindowTest, Screenshot) {
+    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
+    frmImpEv window(ws);
+    choose(QStringLiteral("Spring.ovv"), ovvFile());
+    ASSERT_TRUE(window.Activate());
+    window.show();
+    EXPECT_TRUE(window.grab().save(folder + "/frmImpEv.png"));
+}
+
 } // namespace
