@@ -28,6 +28,7 @@
 #include "ui/athletes/frmTeamMaint.h"
 #include "ui/interchange/frmImpEv.h"
 #include "ui/interchange/frmImpPX.h"
+#include "ui/interchange/frmRVOInfo.h"
 #include "ui/app/frmExit.h"
 #include "ui/app/frmHelpAbout.h"
 #include "ui/app/frmLogin.h"
@@ -597,6 +598,11 @@ void frmMDI::mnuLastFile_Click(int index) {
 }
 void frmMDI::mnuImport_Click(int index) {
     if (index == 0) showImportWindow(false);
+    if (index == 1) {
+        frmRVOInfo info(this);
+        info.exec();
+        if (!info.Canceled()) showImportWindow(false, true);
+    }
     if (index == 3) {
         frmImpEv window(workspace(), this);
         window.exec();
@@ -692,9 +698,10 @@ void frmMDI::mnuReport_Click(int index) {
 }
 
 // The import window, modal, for an import or a file report; a fresh instance each time.
-void frmMDI::showImportWindow(bool forReports) {
+void frmMDI::showImportWindow(bool forReports, bool forRVO) {
     frmImpPX window(workspace(), this);
     window.forReports = forReports;
+    window.forRVO = forRVO;
     window.exec();
 }
 void frmMDI::mnuInternet_Click() {}

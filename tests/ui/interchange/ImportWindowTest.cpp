@@ -2,11 +2,13 @@
 #include "core/interchange/import/ImportTestSupport.h"
 
 #include "core/app/Session.h"
+#include "core/interchange/import/CheckValues.h"
 #include "core/session/Workspace.h"
 #include "platform/archive/ZipWriter.h"
 #include "platform/report/ReportPreview.h"
 #include "ui/interchange/frmImpEv.h"
 #include "ui/interchange/frmImpPX.h"
+#include "ui/interchange/frmRVOInfo.h"
 #include "ui/reports/engine/ReportRunner.h"
 
 #include <QApplication>
@@ -166,6 +168,12 @@ TEST_F(ImportWindowTest, ChooserListsEveryResultsFileAndAllFiles) {
     for (const char* pattern : {"*.ov3", "*.zip", "*.px2", "*.kvn", "*.sd3"})
         EXPECT_TRUE(spy.spec.filters[0].contains(QLatin1String(pattern))) << pattern;
     EXPECT_EQ(spy.spec.filters[2], "All files (*)");
+    frmImpPX rvo(ws);
+    rvo.forRVO = true;
+    setPrompt(&spy);
+    EXPECT_FALSE(rvo.OpenPXFile());
+    setPrompt(&script());
+    EXPECT_EQ(spy.spec.filters, QStringList({"RVO Result files (KVRE_*.txt)"}));
 }
 
 // Each file, from the chooser to the end of its import: what is stored and what the window says.
@@ -594,6 +602,31 @@ TEST_F(MeetEventWindowTest, Screenshot) {
     ASSERT_TRUE(window.Activate());
     window.show();
     EXPECT_TRUE(window.grab().save(folder + "/frmImpEv.png"));
+}
+
+// The online service's text file: the instructions first, then the chooser of its files.
+TEST_F(MeetEventWindowTest, ResultsFromTheOnlineService) {
+    for (int button : {1, 0}) {
+        frmRVOInfo info;
+        EXPECT_EQ(info.windowTitle(), "How to Import from VA Dovide");
+        EXPECT_EQ(info.findChild<QPushButton*>("cmdImp(0)")->text(), "Import from RVOnlie");
+        EXPECT_TRUE(text(info, "SSPanelInfo(0)").endsWith(
+            " The exported file will start with KVR-E_ followed by your last name."));
+        info.findChild<QPushButton*>(QStringLiteral("cmdImp(%1)").arg(button))->click();
+        EXPECT_EQ(info.Canceled(), button == 1);
+    }
+    QStringList scrambled;
+    const QStringList lines = ov3File();
+    for (int i = 0; i < lines.size(); ++i)
+        scrambled << interchange::ScrambleOV3Line(lines[i], interchange::RVOKeyTable()[i % 5], i % 5);
+    frmImpPX window(ws);
+    window.forRVO = true;
+    choose(QStringLiteral("KVRE_Smith.txt"), scrambled);
+    ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+    EXPECT_EQ(script().calls().first().kind, ScriptedPrompt::Kind::OpenFile);
+    window.findChild<QPushButton*>("cmdImp(0)")->click();
+    EXPECT_TRUE(window.imported()) << script().messages().join('|').toStdString();
+    EXPECT_EQ(results(), 1);
 }
 
 } // namespace
