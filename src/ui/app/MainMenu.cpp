@@ -152,10 +152,10 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuLastFile"), 2, true},
         {QStringLiteral("mnuLastFile"), 3, true},
         {QStringLiteral("mnuLastFile"), 4, true},
-        {QStringLiteral("mnuImport"), 0, false},             // frmImpPX
-        {QStringLiteral("mnuImport"), 1, false},             // frmRVOInfo, then frmImpPX
+        {QStringLiteral("mnuImport"), 0, true},              // frmImpPX
+        {QStringLiteral("mnuImport"), 1, true},              // frmRVOInfo, then frmImpPX
         {QStringLiteral("mnuImport"), 2, false},             // frmPalmImport
-        {QStringLiteral("mnuImport"), 3, false},             // frmImpEv
+        {QStringLiteral("mnuImport"), 3, true},              // frmImpEv
         {QStringLiteral("mnuWkImpWorkouts"), -1, false},     // frmWorkoutImportWorkouts
         {QStringLiteral("mnuExport"), 2, true},              // frmExpEnt
         {QStringLiteral("mnuExport"), 3, true},              // frmExpRes, results
@@ -193,7 +193,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuWkRptLogBook"), -1, false},      // frmWorkoutRptLogBook
         {QStringLiteral("mnuWkRptWorkoutStats"), -1, false}, // frmWorkoutRptStats
         {QStringLiteral("mnuReport"), 4, false},             // frmRptCustom
-        {QStringLiteral("mnuReport"), 5, false},             // frmImpPX, file reports
+        {QStringLiteral("mnuReport"), 5, true},              // frmImpPX, file reports
         {QStringLiteral("mnuInternet"), -1, false},          // frmKVRBrowser (child)
         {QStringLiteral("mnuHelp"), 0, true},                // help contents
         {QStringLiteral("mnuHelp"), 1, true},                // release notes

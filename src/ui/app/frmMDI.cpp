@@ -30,6 +30,9 @@
 #include "ui/interchange/frmExpRes.h"
 #include "ui/athletes/frmAthlete.h"
 #include "ui/athletes/frmTeamMaint.h"
+#include "ui/interchange/frmImpEv.h"
+#include "ui/interchange/frmImpPX.h"
+#include "ui/interchange/frmRVOInfo.h"
 #include "ui/app/frmExit.h"
 #include "ui/app/frmHelpAbout.h"
 #include "ui/app/frmLogin.h"
@@ -625,7 +628,18 @@ void frmMDI::mnuLastFile_Click(int index) {
         }
     }
 }
-void frmMDI::mnuImport_Click(int) {}
+void frmMDI::mnuImport_Click(int index) {
+    if (index == 0) showImportWindow(false);
+    if (index == 1) {
+        frmRVOInfo info(this);
+        info.exec();
+        if (!info.Canceled()) showImportWindow(false, true);
+    }
+    if (index == 3) {
+        frmImpEv window(workspace(), this);
+        window.exec();
+    }
+}
 void frmMDI::mnuWkImpWorkouts_Click() {}
 void frmMDI::mnuExport_Click(int index) {
     if (index == 2) {
@@ -726,7 +740,17 @@ void frmMDI::mnuAdminRpt_Click(int index) {
 void frmMDI::mnuPerfRpt_Click(int) {}
 void frmMDI::mnuWkRptLogBook_Click() {}
 void frmMDI::mnuWkRptWorkoutStats_Click() {}
-void frmMDI::mnuReport_Click(int) {}
+void frmMDI::mnuReport_Click(int index) {
+    if (index == 5) showImportWindow(true);
+}
+
+// The import window, modal, for an import or a file report; a fresh instance each time.
+void frmMDI::showImportWindow(bool forReports, bool forRVO) {
+    frmImpPX window(workspace(), this);
+    window.forReports = forReports;
+    window.forRVO = forRVO;
+    window.exec();
+}
 void frmMDI::mnuInternet_Click() {}
 
 void frmMDI::mnuHelp_Click(int index) {

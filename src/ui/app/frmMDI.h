@@ -195,6 +195,7 @@ public slots:
     void mnuWkRptLogBook_Click();
     void mnuWkRptWorkoutStats_Click();
     void mnuReport_Click(int index);
+    void showImportWindow(bool forReports, bool forRVO = false);
     void mnuInternet_Click();
     void mnuHelp_Click(int index);
 

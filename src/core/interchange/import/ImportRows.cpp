@@ -2,6 +2,7 @@
 
 #include "core/app/basUtil.h"
 #include "core/interchange/import/SdifRecords.h"
+#include "core/interchange/import/FileInfo.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"
 
@@ -11,7 +12,9 @@ namespace kvr::import {
 
 QString reportDate(const QDate& date) {
     if (!date.isValid() || date == kNoDate || date == kBlankFileDate) return QString();
-    return QLocale().toString(date, QLocale::ShortFormat).left(10);
+    // Numeric in the system's day and month order: always the 10 characters the field holds (a
+    // short format with a month name would lose the year's last digit).
+    return SDIFDateText(date.toString(QStringLiteral("MMddyyyy")));
 }
 
 namespace {

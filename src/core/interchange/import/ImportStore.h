@@ -57,6 +57,11 @@ public:
     // The lead-off leg of the current relay (E0Rec) as a result of gAthlete.
     void AddRelayLeg(int legDistance, const QString& timeText, qint32 score, int age);
 
+    // One calendar row (tblEvents, type 2) per day of the meet from start to end.
+    void AddMeetCalendarEvent(qint32 meet, const QString& name, const QDate& start, const QDate& end) {
+        addCalendarRows(meet, name, start, end);
+    }
+
     // The notes for IMPERR.LOG, each an 80-byte record.
     const QStringList& logRecords() const { return m_log; }
     // Athletes whose results were written.

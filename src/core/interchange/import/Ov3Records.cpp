@@ -40,24 +40,59 @@ QString statusWord(const QString& letter, const QString& timeText) {
 bool CheckOV3Header(ImportState& s, const QString& header, bool forReports) {
     const QString type = header.mid(2, 2);
     s.ov3FileType = type;
-    s.gEntriesFile = type == QLatin1String("02") ||
-                     (forReports && (type == QLatin1String("01") || type == QLatin1String("08")));
+    s.gEntriesFile = false;
+    // The maker field: columns 30-44 (5-29 hold the file's description); any letter case, since the
+    // scrambled text copy of a file carries its header upper-cased.
     if (!header.startsWith(QLatin1String("A1")) ||
         header.mid(29, 15).trimmed().compare(QLatin1String("Orvane, Ltd"), Qt::CaseInsensitive) != 0) {
-        s.gImportProblem = QStringLiteral("This OV3 file was not produced by Orvane.");
+        s.gImportProblem = QStringLiteral("Not a Orvane created .OV3 file !");
         return false;
     }
-    const bool hw = header.mid(44, 14).contains(QLatin1String("HW"), Qt::CaseInsensitive);
-    if (type == QLatin1String("07") || (type == QLatin1String("03") && hw)) s.gOV3Producer = QStringLiteral("HW");
-    else if (type == QLatin1String("02") || type == QLatin1String("03") || type == QLatin1String("09") ||
-             (forReports && (type == QLatin1String("01") || type == QLatin1String("08"))))
+    bool isNumber = false;
+    int number = type.trimmed().toInt(&isNumber);
+    if (!isNumber) number = 0;
+    auto refuse = [&](const QString& what) {
+        s.gImportProblem = QStringLiteral("This file contains ") + what + QStringLiteral(" and is not a candidate for import.");
+        return false;
+    };
+    switch (number) {
+    case 1:
+    case 8:
+        if (!forReports) return refuse(QStringLiteral("Meet Entries"));
         s.gOV3Producer = QStringLiteral("RV");
-    else if (type == QLatin1String("12")) s.gOV3Producer = QStringLiteral("WB");
-    else {
-        s.gImportProblem = QStringLiteral("This OV3 file type is not a candidate for import.");
-        return false;
+        s.gEntriesFile = true;
+        return true;
+    case 2:
+        s.gOV3Producer = QStringLiteral("RV");
+        s.gEntriesFile = true;
+        return true;
+    case 3:
+        s.gOV3Producer =
+            header.mid(44, 14).contains(QLatin1String("HW")) ? QStringLiteral("HW") : QStringLiteral("RV");
+        return true;
+    case 4:
+    case 5:
+    case 6:
+        return refuse(QStringLiteral("HEATWISE specific Merge Results "));
+    case 7:
+        s.gOV3Producer = QStringLiteral("HW");
+        return true;
+    case 9:
+        s.gOV3Producer = QStringLiteral("RV");
+        return true;
+    case 11:
+        if (forReports) {
+            s.gImportProblem = QStringLiteral("This file contains ROSTAVEL Proof of Time for HEATWISE and is not a "
+                                              "candidate for Reporting.\rUse HEATWISE for Windows to review this data.");
+            return false;
+        }
+        return refuse(QStringLiteral("ROSTAVEL Proof of Time for HEATWISE "));
+    case 12:
+        s.gOV3Producer = QStringLiteral("WB");
+        return true;
+    default:
+        return refuse(QStringLiteral("UNKNOWN contents "));
     }
-    return true;
 }
 
 bool LoadOV3B1Rec(ImportState& s, const QString& line, const QDate& ageUpFallback) {

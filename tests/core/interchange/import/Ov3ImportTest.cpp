@@ -210,3 +210,54 @@ TEST_F(Ov3ImportTest, RunChecksOfTheFileItself) {
                   .toString(),
               QStringLiteral("F"));
 }
+
+namespace {
+
+// The OV3 file types: accepted or refused (with the text) in import and report mode, producer and
+// entries flag.
+TEST(Ov3Header, FileTypesInImportAndReportMode) {
+    struct Case {
+        const char* type;
+        bool forReports;
+        const char* problem; // "" when accepted
+        const char* producer;
+        bool entries;
+    };
+    const QList<Case> cases{
+        {"01", false, "This file contains Meet Entries and is not a candidate for import.", "", false},
+        {"01", true, "", "RV", true},
+        {"08", true, "", "RV", true},
+        {"02", false, "", "RV", true},
+        {"03", false, "", "RV", false},
+        {"05", true, "This file contains HEATWISE specific Merge Results  and is not a candidate for import.", "", false},
+        {"07", false, "", "HW", false},
+        {"09", false, "", "RV", false},
+        {"11", false, "This file contains ROSTAVEL Proof of Time for HEATWISE  and is not a candidate for import.", "",
+         false},
+        {"11", true,
+         "This file contains ROSTAVEL Proof of Time for HEATWISE and is not a candidate for Reporting.\rUse HEATWISE "
+         "for Windows to review this data.",
+         "", false},
+        {"12", false, "", "WB", false},
+        {"10", false, "This file contains UNKNOWN contents  and is not a candidate for import.", "", false},
+        {"XX", true, "This file contains UNKNOWN contents  and is not a candidate for import.", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.forReports ? " report" : " import"));
+        ImportState s;
+        const bool accepted = CheckOV3Header(s, a1(c.type), c.forReports);
+        EXPECT_EQ(accepted, !*c.problem);
+        EXPECT_EQ(s.gImportProblem, QString::fromLatin1(c.problem));
+        if (accepted) {
+            EXPECT_EQ(s.gOV3Producer, QString::fromLatin1(c.producer));
+        }
+        EXPECT_EQ(s.gEntriesFile, c.entries);
+    }
+    // The maker field is columns 30-44.
+    ImportState s;
+    EXPECT_TRUE(CheckOV3Header(s, ov3(Line("A109", 130).put(30, "ORVANE, LTD")), false));
+    EXPECT_FALSE(CheckOV3Header(s, ov3(Line("A109", 130).put(15, "Orvane, Ltd")), false));
+    EXPECT_EQ(s.gImportProblem, QStringLiteral("Not a Orvane created .OV3 file !"));
+}
+
+} // namespace

@@ -1,0 +1,632 @@
+#include "core/reports/ReportsTestSupport.h"
+#include "core/interchange/import/ImportTestSupport.h"
+
+#include "core/app/Session.h"
+#include "core/interchange/import/CheckValues.h"
+#include "core/session/Workspace.h"
+#include "platform/archive/ZipWriter.h"
+#include "platform/report/ReportPreview.h"
+#include "ui/interchange/frmImpEv.h"
+#include "ui/interchange/frmImpPX.h"
+#include "ui/interchange/frmRVOInfo.h"
+#include "ui/reports/engine/ReportRunner.h"
+
+#include <QApplication>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace kvr;
+using namespace importtest;
+using kvrtest::script;
+
+namespace {
+
+QString ov3(Line l) { return l.ov3(); }
+
+QString a1(const char* type = "09", const char* maker = "Orvane, Ltd") {
+    return ov3(Line("A1", 130).put(3, type).put(5, "Exported Results").put(30, maker).put(45, "KVR-E  2.1Da")
+                   .put(59, "06152024 14:07"));
+}
+QString ob1() {
+    return ov3(Line("B1", 130).put(3, "CITY CHAMPIONSHIPS").put(48, "CITY POOL").put(93, "06142024").put(101, "06152024"));
+}
+QString od1(const char* last, const char* first, const char* sex) {
+    return ov3(Line("D1", 130).put(3, sex).put(4, "    1").put(9, last).put(29, first).put(89, "03152010").put(97, " 14"));
+}
+QString oe1(int distance, const char* stroke, int event) {
+    return ov3(Line("E1", 130).put(3, "M").put(4, "    1").put(9, "SMITH").put(14, "M").put(15, "M")
+                   .right(16, 6, QString::number(distance)).put(22, stroke).put(23, " 13 14")
+                   .right(39, 3, QString::number(event)).put(86, " 14").put(89, " 14"));
+}
+QString oe2(const char* round, const char* time) {
+    return ov3(Line("E2", 130).put(3, round).right(4, 8, time).put(12, "L").put(13, " ").right(30, 4, "2"));
+}
+
+QStringList ov3File(const char* type = "09") {
+    return {a1(type), ob1(), ov3(Line("B2", 130).put(99, "L")), ov3(Line("C1", 130).put(3, "ABC").put(8, "AQUA BEARS")),
+            od1("SMITH", "JOHN", "M"), oe1(200, "A", 7), oe2("F", "124.00"), ov3(Line("Z0", 130))};
+}
+
+QStringList sdifFile(bool px2 = false) {
+    QStringList lines{a0(), b1(), c1(), d0("SMITH, JOHN"), d3(), d0("DOE, JIM", "M", 200, "2", 14, "", "2:30.00"),
+                      Line("D3").put(3, "XYZ"), z0()};
+    if (px2)
+        for (QString& l : lines) l = Line("").put(1, l).px2();
+    return lines;
+}
+
+// A swimmer with many swims: long enough for the progress to move and for a cancel to land.
+QStringList longSdifFile(int swims) {
+    QStringList lines{a0(), b1(), c1()};
+    for (int i = 0; i < swims; ++i) {
+        const int distance = QList<int>{50, 100, 200, 400, 500, 1000, 1650}.at(i % 7);
+        lines << d0("SMITH, JOHN", "M", distance, QString::number(1 + (i / 7) % 5).toLatin1().constData(), i + 1);
+        lines << d3();
+    }
+    lines << z0();
+    return lines;
+}
+
+QString kvnHeader(const char* last = "SMITH") {
+    return Line("", 81).put(1, "JOHN").put(21, last).put(62, "Orvane, Ltd");
+}
+QString kvnResult(int stroke, int distance, int time) {
+    return Line("", 81).put(1, QString::number(stroke)).right(2, 4, QString::number(distance))
+        .right(6, 8, QString::number(time)).put(15, "Y").put(16, "F").put(18, "06/14/2024").put(29, "06/15/2024")
+        .put(40, "CITY CHAMPS").put(77, "01").put(79, "  2");
+}
+QStringList kvnFile() {
+    return {kvnHeader(), kvnResult(1, 100, 6234), Line("", 81).put(1, " 0").right(3, 6, "3010").right(11, 6, "6234")};
+}
+
+const QString kNoValidFile = QStringLiteral("No valid import file selected.");
+
+class ImportWindowTest : public reportstest::ReportsTest {
+protected:
+    void SetUp() override {
+        ReportsTest::SetUp();
+        session().gDBOpen = true;
+        john = addRow(userDb(), QStringLiteral("ATHLETE"), {{"Last", "Smith"}, {"First", "John"}, {"Sex", "M"}},
+                      QStringLiteral("Athlete"))
+                   .toInt();
+        ASSERT_TRUE(ws.setCurrentSwimmer(john));
+    }
+
+    // Writes a fixture file under the temporary home and answers the file chooser with it.
+    QString writeFile(const QString& name, const QByteArray& data) {
+        const QString file = path(name);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        return file;
+    }
+    QString choose(const QString& name, const QStringList& lines) {
+        const QString file = writeFile(name, crlf(lines));
+        script().answerText(file);
+        return file;
+    }
+    template <class W> W* child(QWidget& window, const QString& name) {
+        W* w = window.findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    QString text(QWidget& window, const QString& name) { return child<QLabel>(window, name)->text(); }
+    qint64 results() { return count(userDb(), QStringLiteral("RESULT")); }
+    qint64 meets() { return count(userDb(), QStringLiteral("MEET")); }
+
+    Workspace ws{session()};
+    qint32 john = 0;
+};
+
+TEST_F(ImportWindowTest, ChoosingAnSdifFileShowsItsProducerTypeAndCounts) {
+    frmImpPX window(ws);
+    const QString file = choose(QStringLiteral("meet.sd3"), sdifFile());
+    ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+    EXPECT_EQ(window.windowTitle(), "Import Results");
+    EXPECT_EQ(window.filePath(), file);
+    EXPECT_EQ(window.extension(), ".SD3");
+    EXPECT_EQ(text(window, "lblClfile"), QDir::toNativeSeparators(file));
+    EXPECT_TRUE(text(window, "lblInfo(0)").startsWith("Meet Manager 9   version: 7.0 on "));
+    EXPECT_EQ(text(window, "lblInfo(1)"), "Meet Results");
+    EXPECT_EQ(text(window, "lblInfo(2)"), "SPRING INVITATIONAL");
+    EXPECT_EQ(text(window, "lblInfo(3)"), QLocale().toString(QDate(2024, 6, 14), QLocale::ShortFormat));
+    EXPECT_EQ(text(window, "lblChecked(0)"), "1");
+    EXPECT_EQ(text(window, "lblChecked(1)"), "1");
+    EXPECT_EQ(text(window, "lblChecked(2)"), "2");
+    EXPECT_EQ(window.statusText(), " Import File Checked - Click OK to Import ");
+    ASSERT_EQ(script().calls().size(), 1);
+    const auto& chooser = script().calls().first();
+    EXPECT_EQ(chooser.kind, ScriptedPrompt::Kind::OpenFile);
+    EXPECT_EQ(chooser.text, "Import Results");
+}
+
+TEST_F(ImportWindowTest, ChooserListsEveryResultsFileAndAllFiles) {
+    frmImpPX window(ws);
+    struct Spy : Prompt {
+        FileDialogSpec spec;
+        MsgResult msgBox(const QString&, int, const QString&) override { return MsgResult::OK; }
+        std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+        QString openFile(const FileDialogSpec& s) override {
+            spec = s;
+            return {};
+        }
+        QString saveFile(const FileDialogSpec&) override { return {}; }
+        QString chooseFolder(const FileDialogSpec&) override { return {}; }
+    } spy;
+    setPrompt(&spy);
+    EXPECT_FALSE(window.OpenPXFile());
+    setPrompt(&script());
+    EXPECT_EQ(spy.spec.title, "Import Results");
+    ASSERT_EQ(spy.spec.filters.size(), 3);
+    for (const char* pattern : {"*.ov3", "*.zip", "*.px2", "*.kvn", "*.sd3"})
+        EXPECT_TRUE(spy.spec.filters[0].contains(QLatin1String(pattern))) << pattern;
+    EXPECT_EQ(spy.spec.filters[2], "All files (*)");
+    frmImpPX rvo(ws);
+    rvo.forRVO = true;
+    setPrompt(&spy);
+    EXPECT_FALSE(rvo.OpenPXFile());
+    setPrompt(&script());
+    EXPECT_EQ(spy.spec.filters, QStringList({"RVO Result files (KVRE_*.txt)"}));
+}
+
+// Each file, from the chooser to the end of its import: what is stored and what the window says.
+TEST_F(ImportWindowTest, ImportsEachKindOfFileEndToEnd) {
+    struct Case {
+        const char* name;
+        QStringList lines;
+        qint64 results;
+        QStringList messages;
+    };
+    const QList<Case> cases{{"meet.sd3", sdifFile(), 1, {}},
+                            {"meet.px2", sdifFile(true), 1, {}},
+                            {"results.ov3", ov3File(), 1, {}},
+                            {"John.KVN", kvnFile(), 1, {"Results processed: 1"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        userDb().execute(QStringLiteral("DELETE FROM RESULT"));
+        userDb().execute(QStringLiteral("DELETE FROM MEET"));
+        script().clear();
+        frmImpPX window(ws);
+        int meetsChanged = 0;
+        const auto connection = QObject::connect(&ws, &Workspace::meetsChanged, [&] { ++meetsChanged; });
+        choose(QString::fromLatin1(c.name), c.lines);
+        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+        window.findChild<QPushButton*>("cmdImp(0)")->click();
+        EXPECT_TRUE(window.imported()) << script().messages().join('|').toStdString();
+        EXPECT_EQ(results(), c.results);
+        EXPECT_EQ(meets(), 1);
+        EXPECT_EQ(meetsChanged, 1);
+        QObject::disconnect(connection);
+        EXPECT_FALSE(window.findChild<QPushButton*>("cmdImp(0)")->isEnabled());
+        EXPECT_EQ(window.findChild<QPushButton*>("cmdImp(1)")->text(), "Close");
+        EXPECT_EQ(window.statusText(), " Import Successful ");
+        EXPECT_EQ(script().messages(), c.messages);
+    }
+}
+
+TEST_F(ImportWindowTest, KvnFileShowsOnlyIndividualResultsAndSplits) {
+    frmImpPX window(ws);
+    choose(QStringLiteral("john.kvn"), kvnFile());
+    ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+    window.show();
+    EXPECT_EQ(text(window, "lblInfo(0)"), "Orvane's ROSTAVEL II");
+    EXPECT_EQ(text(window, "lblInfo(1)"), "Individual Results");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(child<QLabel>(window, QStringLiteral("lblRecs(%1)").arg(i))->isVisible(), i == 2 || i == 4) << i;
+        EXPECT_FALSE(child<QLabel>(window, QStringLiteral("lblChecked(%1)").arg(i))->isVisible()) << i;
+    }
+    EXPECT_FALSE(child<QCheckBox>(window, "SSChkImport(4)")->isVisible());
+    EXPECT_FALSE(child<QLabel>(window, "lbPrompt(3)")->isVisible());
+    EXPECT_FALSE(child<QLabel>(window, "lbPrompt(4)")->isVisible());
+    window.findChild<QPushButton*>("cmdImp(0)")->click();
+    EXPECT_EQ(text(window, "lblImported(2)"), "1");
+    EXPECT_EQ(text(window, "lblImported(4)"), "2");
+    EXPECT_EQ(count(userDb(), QStringLiteral("SPLITS")), 2);
+}
+
+TEST_F(ImportWindowTest, KvnFileOfAnotherSwimmerOrInReportModeIsRefused) {
+    {
+        frmImpPX window(ws);
+        choose(QStringLiteral("doe.kvn"), {kvnHeader("DOE"), kvnResult(1, 100, 6234)});
+        EXPECT_FALSE(window.Activate());
+        EXPECT_EQ(script().messages(),
+                  QStringList({"This file import is for: JOHN  DOE\n\nYour KVR database is for last name of SMITH.\n\n"
+                               "Import of results is only allowed when the last name match.",
+                               kNoValidFile}));
+    }
+    script().clear();
+    frmImpPX window(ws);
+    window.forReports = true;
+    choose(QStringLiteral("john.kvn"), kvnFile());
+    EXPECT_FALSE(window.Activate());
+    EXPECT_EQ(script().messages(), QStringList({kNoValidFile}));
+}
+
+TEST_F(ImportWindowTest, Ov3FileShowsItsMeetAndHidesTheCheckedColumn) {
+    frmImpPX window(ws);
+    choose(QStringLiteral("results.ov3"), ov3File());
+    ASSERT_TRUE(window.Activate());
+    window.show();
+    EXPECT_EQ(text(window, "lblInfo(0)").left(25), "Orvane, Ltd   version: KV");
+    EXPECT_EQ(text(window, "lblInfo(1)"), "ROSTAVEL to ROSTAVEL Results");
+    EXPECT_EQ(text(window, "lblInfo(2)"), "CITY CHAMPIONSHIPS");
+    EXPECT_FALSE(child<QLabel>(window, "lblChecked(2)")->isVisible());
+    EXPECT_FALSE(child<QLabel>(window, "lblSDIF(0)")->isVisible());
+}
+
+// Files refused on the way in: the reason, then the window's own word, and the window closes.
+TEST_F(ImportWindowTest, RefusedFilesSayWhy) {
+    QStringList longLine = sdifFile(true);
+    longLine[1] += QLatin1Char('X');
+    struct Case {
+        const char* name;
+        QByteArray data; // empty: the chooser is cancelled
+        QStringList messages;
+    };
+    const QList<Case> cases{
+        {"", {}, {kNoValidFile}},
+        {"meet.px2", crlf(longLine),
+         {"A program error has occurred.\r\nLine length error. Line length should be 160. Found 161 error.\r\n",
+          kNoValidFile}},
+        {"other.ov3", crlf({a1("09", "Someone Else"), ob1()}), {"Not a Orvane created .OV3 file !", kNoValidFile}},
+        {"empty.sd3", QByteArray("\r\n"), {"Error reading file; Input past end of file", kNoValidFile}},
+        {"swhwbk_2024.ZIP", QByteArray("PK"),
+         {"The file you selected is a Orvane HEATWISE for Windows (ZUZ-ER) Backup file.\r1. If you have ZUZ-ER, "
+          "Restore this backup and then export meet results for your club to import into KVR-E. \r\r2. Contact the "
+          "meet host and ask them to provide you with the Meet Results Export instead of a Database Backup.",
+          kNoValidFile}},
+        {"OvBackup1.zip", QByteArray("PK"),
+         {"The file you selected is a Orvane DAR-AZ or ROR-IV Backup file and cannot be used to import Meet Results.",
+          kNoValidFile}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script().clear();
+        frmImpPX window(ws);
+        if (c.data.isEmpty()) script().answerCancel();
+        else script().answerText(writeFile(QString::fromLatin1(c.name), c.data));
+        EXPECT_FALSE(window.Activate());
+        EXPECT_EQ(script().messages(), c.messages);
+        EXPECT_TRUE(window.filePath().isEmpty());
+    }
+}
+
+TEST_F(ImportWindowTest, SdifFileWithoutTheSwimmerIsRefusedByTheCheck) {
+    frmImpPX window(ws);
+    choose(QStringLiteral("meet.sd3"), {a0(), b1(), c1(), d0("DOE, JIM"), d3(), z0()});
+    EXPECT_FALSE(window.Activate());
+    ASSERT_FALSE(script().messages().isEmpty());
+    EXPECT_EQ(script().messages().first(),
+              "This file did not contain any results for JOHN SMITH\r\rPlease run the Import/Export Files Report to "
+              "determine if this swimmer's name was spelled correctly by the meet host.");
+}
+
+TEST_F(ImportWindowTest, ZipArchives) {
+    const QString px2 = writeFile("meet.px2", crlf(sdifFile(true)));
+    const QString ov3 = writeFile("results.ov3", crlf(ov3File()));
+    const QString notes = writeFile("notes.doc", "notes");
+    const QString both = path("both.zip"), none = path("none.zip");
+    {
+        archive::ZipWriter zip(both);
+        zip.addFile(px2);
+        zip.addFile(ov3);
+        ASSERT_TRUE(zip.write().ok());
+        archive::ZipWriter other(none);
+        other.addFile(notes);
+        ASSERT_TRUE(other.write().ok());
+    }
+    const QString work = QDir(programFolder()).filePath("KVR-ETemp");
+
+    // Import mode: only the OV3 files stay to be chosen.
+    {
+        script().clear();
+        frmImpPX window(ws);
+        script().answerText(both).answer(MsgResult::OK).answerText(QDir(work).filePath("results.ov3"));
+        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+        EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList({"results.ov3"}));
+        ASSERT_GE(script().messages().size(), 1);
+        EXPECT_EQ(script().messages().first(),
+                  "The files inside the selected zip file have been unzipped to " + QDir::toNativeSeparators(work) +
+                      ".\r\rThese unzipped files will be listed after you click OK.After the list is displayed, double "
+                      "click on the file you wish to import.\r\rNote that since this file contains Orvane specific ov3 "
+                      "files, only those files will be displayed.");
+        EXPECT_EQ(window.extension(), ".OV3");
+    }
+    // Report mode: all of them, and a name other than PX2, OV3 or SD3 answers nothing.
+    {
+        script().clear();
+        frmImpPX window(ws);
+        window.forReports = true;
+        script().answerText(both).answer(MsgResult::OK).answerText(QDir(work).filePath("notes.txt"));
+        EXPECT_FALSE(window.Activate());
+        EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList({"meet.px2", "results.ov3"}));
+        EXPECT_EQ(script().messages().last(), kNoValidFile);
+    }
+    // No results file inside.
+    {
+        script().clear();
+        frmImpPX window(ws);
+        script().answerText(none);
+        EXPECT_FALSE(window.Activate());
+        EXPECT_EQ(script().messages(), QStringList({"No import files found in the selected Zip file.", kNoValidFile}));
+    }
+}
+
+// A long import: the progress moves, Cancel asks, No lets it run on.
+TEST_F(ImportWindowTest, ProgressMovesAndNoLetsTheImportRunOn) {
+    frmImpPX window(ws);
+    choose(QStringLiteral("long.sd3"), longSdifFile(120));
+    ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+    QProgressBar* progress = child<QProgressBar>(window, "SSPProgress");
+    QList<int> seen;
+    QObject::connect(progress, &QProgressBar::valueChanged, [&](int v) { seen << v; });
+    script().clear();
+    script().answer(MsgResult::No);
+    bool asked = false;
+    QTimer cancel;
+    cancel.setInterval(0);
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (!window.busy() || asked) return;
+        asked = true;
+        window.findChild<QPushButton*>("cmdImp(1)")->click();
+    });
+    cancel.start();
+    window.findChild<QPushButton*>("cmdImp(0)")->click();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(script().calls().first().text, "Do you want to stop importing this file?");
+    EXPECT_EQ(script().calls().first().title, "Orvane's KVR ENCORE");
+    EXPECT_TRUE(window.imported());
+    EXPECT_EQ(results(), 120);
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_GE(seen.size(), 10);
+}
+
+TEST_F(ImportWindowTest, CancelStopsTheImportWithNothingStored) {
+    for (const char* name : {"long.sd3", "long.ov3"}) {
+        SCOPED_TRACE(name);
+        script().clear();
+        frmImpPX window(ws);
+        QStringList lines;
+        if (QLatin1String(name).endsWith(QLatin1String("sd3"))) {
+            lines = longSdifFile(60);
+        } else {
+            lines = QStringList{a1(), ob1(), ov3(Line("B2", 130).put(99, "L")), od1("SMITH", "JOHN", "M")};
+            for (int i = 0; i < 60; ++i)
+                lines << oe1(QList<int>{50, 100, 200, 400}.at(i % 4), "A", i + 1) << oe2("F", "124.00");
+            lines << ov3(Line("Z0", 130));
+        }
+        choose(QString::fromLatin1(name), lines);
+        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+        script().clear();
+        script().answer(MsgResult::Yes);
+        int lineAtCancel = -1;
+        QTimer cancel;
+        cancel.setInterval(0);
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            if (!window.busy() || lineAtCancel >= 0) return;
+            lineAtCancel = window.findChild<QProgressBar*>("SSPProgress")->value();
+            window.findChild<QPushButton*>("cmdImp(1)")->click();
+        });
+        cancel.start();
+        window.findChild<QPushButton*>("cmdImp(0)")->click();
+        EXPECT_GE(lineAtCancel, 0);
+        EXPECT_LT(lineAtCancel, 100);
+        EXPECT_FALSE(window.imported());
+        EXPECT_EQ(results(), 0);
+        EXPECT_EQ(meets(), 0);
+        const QStringList messages = script().messages();
+        ASSERT_GE(messages.size(), 3);
+        EXPECT_EQ(messages[0], "Do you want to stop importing this file?");
+        EXPECT_EQ(messages[1], "Import aborted by user.\r\n");
+        EXPECT_EQ(messages.last(), "A program error has occurred.\r\nNot all records were imported. error.\r\n");
+        // The pass is over: Cancel closes the window now.
+        EXPECT_FALSE(window.busy());
+    }
+}
+
+TEST_F(ImportWindowTest, FileReportsOfSdifAndOv3Files) {
+    for (const char* name : {"meet.sd3", "results.ov3"}) {
+        SCOPED_TRACE(name);
+        jobs.clear();
+        script().clear();
+        frmImpPX window(ws);
+        window.forReports = true;
+        choose(QString::fromLatin1(name),
+               QLatin1String(name).endsWith(QLatin1String("ov3")) ? ov3File() : QStringList{sdifFile()});
+        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+        EXPECT_EQ(window.windowTitle(), "Export/Import File Reports");
+        EXPECT_EQ(child<QGroupBox>(window, "SSPCounts")->title(), "File Statistics");
+        EXPECT_EQ(text(window, "lblSDIF(1)"), "DATA Reported");
+        EXPECT_TRUE(child<QGroupBox>(window, "SSFImp")->isHidden());
+        window.findChild<QPushButton*>("cmdImp(0)")->click();
+        EXPECT_EQ(jobs.size(), 1);
+        EXPECT_EQ(results(), 0);
+        EXPECT_EQ(count(reportsDb(), QStringLiteral("RPTISDIN")), QLatin1String(name).endsWith(QLatin1String("ov3")) ? 1 : 2);
+        EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+    }
+}
+
+TEST_F(ImportWindowTest, AFailedReportSaysSo) {
+    runnerAnswer = false;
+    frmImpPX window(ws);
+    window.forReports = true;
+    choose(QStringLiteral("meet.sd3"), sdifFile());
+    ASSERT_TRUE(window.Activate());
+    window.findChild<QPushButton*>("cmdImp(0)")->click();
+    EXPECT_EQ(script().messages().last(), "A program error has occurred.\r\nError creating report. error.\r\n");
+}
+
+// Pictures of the window after a file was chosen (written when KVR_SCREENSHOTS names a folder).
+TEST_F(ImportWindowTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
+    frmImpPX window(ws);
+    choose(QStringLiteral("meet.sd3"), sdifFile());
+    ASSERT_TRUE(window.Activate());
+    window.show();
+    EXPECT_TRUE(window.grab().save(folder + "/frmImpPX.png"));
+    frmImpPX report(ws);
+    report.forReports = true;
+    choose(QStringLiteral("results.ov3"), ov3File());
+    ASSERT_TRUE(report.Activate());
+    report.show();
+    EXPECT_TRUE(report.grab().save(folder + "/frmImpPX-report.png"));
+
+    // The first page of the file report in the preview window.
+    ui::ReportOutput preview;
+    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(job, preview); });
+    frmImpPX file(ws);
+    file.forReports = true;
+    choose(QStringLiteral("meet.sd3"), sdifFile());
+    ASSERT_TRUE(file.Activate());
+    file.findChild<QPushButton*>("cmdImp(0)")->click();
+    report::ReportPreview* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<report::ReportPreview*>(w); p && p->isVisible()) shown = p;
+    ASSERT_NE(shown, nullptr);
+    shown->resize(900, 1100);
+    shown->firstPage();
+    EXPECT_TRUE(shown->grab().save(folder + "/KVRSDIFIndbyName.png"));
+    shown->close();
+    delete shown;
+}
+
+} // namespace
+
+namespace {
+
+QString ovvHeader(const QString& name = QStringLiteral("SPRING OPEN")) {
+    const QString line = name + ";03/03/2025;03/04/2025;02/28/2025;L;CITY POOL;x;Orvane Sports Software;x;X;";
+    return line + import::OvvCheckValue(line, name);
+}
+
+QStringList ovvFile() {
+    return {ovvHeader(), "1;x;F;I;11;12;100;1;x;x;x;", "2A;x;M;I;0;0;50;2;x;x;x;", "3;x;M;R;0;0;200;5;x;x;x;"};
+}
+
+class MeetEventWindowTest : public ImportWindowTest {};
+
+// A meet-event file from the chooser to its import; a second import of it is refused.
+TEST_F(MeetEventWindowTest, ImportsTheMeetAndItsEventsOnce) {
+    {
+        frmImpEv window(ws);
+        EXPECT_EQ(window.windowTitle(), "Import Events");
+        const QString file = choose(QStringLiteral("Spring.OVV"), ovvFile());
+        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+        EXPECT_EQ(window.fileName(), file);
+        EXPECT_EQ(text(window, "lblMeetName"), "SPRING OPEN");
+        EXPECT_EQ(text(window, "lblCourse"), "L");
+        EXPECT_EQ(text(window, "lblStartDate"), QLocale().toString(QDate(2025, 3, 3), QLocale::ShortFormat));
+        EXPECT_EQ(script().calls().first().text, "Import Events");
+        int meetsChanged = 0;
+        QObject::connect(&ws, &Workspace::meetsChanged, &window, [&] { ++meetsChanged; });
+        window.findChild<QPushButton*>("cmdImport(0)")->click();
+        EXPECT_EQ(script().messages(), QStringList({"Events imported: 2"}));
+        EXPECT_EQ(meets(), 1);
+        EXPECT_EQ(count(userDb(), QStringLiteral("MTEVENTE")), 2);
+        EXPECT_EQ(meetsChanged, 1);
+    }
+    script().clear();
+    frmImpEv again(ws);
+    choose(QStringLiteral("Spring.OVV"), ovvFile());
+    EXPECT_FALSE(again.Activate());
+    ASSERT_EQ(script().messages().size(), 1);
+    EXPECT_TRUE(script().messages().first().endsWith(
+        "  named: SPRING OPEN\nYou will need to remove that meet before importing this file."));
+}
+
+TEST_F(MeetEventWindowTest, AHeaderFailingOnlyItsCheckValueIsImportedAfterAWarning) {
+    QStringList lines = ovvFile();
+    lines[0].chop(5);
+    lines[0] += QStringLiteral("0000X");
+    frmImpEv window(ws);
+    const QString file = choose(QStringLiteral("odd.ovv"), lines);
+    ASSERT_TRUE(window.Activate());
+    EXPECT_EQ(script().messages(),
+              QStringList({"Warning: The meet event file " + QDir::toNativeSeparators(file) +
+                           " failed the integrity test. Check the meet and its events after the import."}));
+    window.findChild<QPushButton*>("cmdImport(0)")->click();
+    EXPECT_EQ(count(userDb(), QStringLiteral("MTEVENTE")), 2);
+}
+
+TEST_F(MeetEventWindowTest, ArchivesAndOtherNames) {
+    const QString ovv = writeFile("meet.ovv", crlf(ovvFile()));
+    const QString notes = writeFile("notes.txt", "notes");
+    const QString with = path("events.zip"), without = path("none.zip");
+    {
+        archive::ZipWriter a(with);
+        a.addFile(ovv);
+        ASSERT_TRUE(a.write().ok());
+        archive::ZipWriter b(without);
+        b.addFile(notes);
+        ASSERT_TRUE(b.write().ok());
+    }
+    const QString work = QDir(programFolder()).filePath("KVR-ETemp");
+    {
+        frmImpEv window(ws);
+        script().answerText(with).answer(MsgResult::OK).answerText(QDir(work).filePath("meet.ovv"));
+        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+        EXPECT_EQ(script().messages().first(),
+                  "The files inside the selected zip file have been unzipped to " + QDir::toNativeSeparators(work) +
+                      ".\r\rThese unzipped files will be listed after you click OK.After the list is displayed, double "
+                      "click on the file you wish to import.\r\r");
+    }
+    struct Case {
+        QString chosen;
+        QString message;
+    };
+    for (const Case& c : QList<Case>{{without, "No meet event files were found in the selected Zip file."},
+                                     {notes, "Not a valid filename" + notes}}) {
+        script().clear();
+        frmImpEv window(ws);
+        script().answerText(c.chosen);
+        EXPECT_FALSE(window.Activate());
+        EXPECT_EQ(script().messages(), QStringList({c.message}));
+    }
+}
+
+// A picture of the meet-event window after a file was chosen (when KVR_SCREENSHOTS names a folder).
+TEST_F(MeetEventWindowTest, Screenshot) {
+    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
+    frmImpEv window(ws);
+    choose(QStringLiteral("Spring.ovv"), ovvFile());
+    ASSERT_TRUE(window.Activate());
+    window.show();
+    EXPECT_TRUE(window.grab().save(folder + "/frmImpEv.png"));
+}
+
+// The online service's text file: the instructions first, then the chooser of its files.
+TEST_F(MeetEventWindowTest, ResultsFromTheOnlineService) {
+    for (int button : {1, 0}) {
+        frmRVOInfo info;
+        EXPECT_EQ(info.windowTitle(), "How to Import from VA Dovide");
+        EXPECT_EQ(info.findChild<QPushButton*>("cmdImp(0)")->text(), "Import from RVOnlie");
+        EXPECT_TRUE(text(info, "SSPanelInfo(0)").endsWith(
+            " The exported file will start with KVR-E_ followed by your last name."));
+        info.findChild<QPushButton*>(QStringLiteral("cmdImp(%1)").arg(button))->click();
+        EXPECT_EQ(info.Canceled(), button == 1);
+    }
+    QStringList scrambled;
+    const QStringList lines = ov3File();
+    for (int i = 0; i < lines.size(); ++i)
+        scrambled << interchange::ScrambleOV3Line(lines[i], interchange::RVOKeyTable()[i % 5], i % 5);
+    frmImpPX window(ws);
+    window.forRVO = true;
+    choose(QStringLiteral("KVRE_Smith.txt"), scrambled);
+    ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+    EXPECT_EQ(script().calls().first().kind, ScriptedPrompt::Kind::OpenFile);
+    window.findChild<QPushButton*>("cmdImp(0)")->click();
+    EXPECT_TRUE(window.imported()) << script().messages().join('|').toStdString();
+    EXPECT_EQ(results(), 1);
+}
+
+} // namespace
