@@ -176,7 +176,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuWkWorkCat"), -1, false},         // frmWorkoutSetupStokeCat "T"
         {QStringLiteral("mnuCalendar"), -1, false},          // frmCalendar (child)
         {QStringLiteral("mnuResults"), -1, false},           // frmResults (child)
-        {QStringLiteral("mnuMeets"), -1, false},             // frmMeets (child)
+        {QStringLiteral("mnuMeets"), -1, true},              // frmMeets (child)
         {QStringLiteral("mnuGoal"), 0, false},               // frmGoals (child), "Y"
         {QStringLiteral("mnuGoal"), 1, false},               // frmGoals (child), "S"
         {QStringLiteral("mnuGoal"), 2, false},               // frmGoals (child), "L"

@@ -25,6 +25,7 @@
 #include "ui/app/frmReptPref.h"
 #include "ui/app/frmSystem.h"
 #include "ui/athletes/frmAthlete.h"
+#include "ui/meets/frmMeets.h"
 #include "ui/athletes/frmTeamMaint.h"
 #include "ui/app/frmExit.h"
 #include "ui/app/frmHelpAbout.h"
@@ -670,7 +671,15 @@ void frmMDI::mnuWkStrokeCat_Click() {}
 void frmMDI::mnuWkWorkCat_Click() {}
 void frmMDI::mnuCalendar_Click() {}
 void frmMDI::mnuResults_Click() {}
-void frmMDI::mnuMeets_Click() {}
+void frmMDI::mnuMeets_Click() {
+    if (auto* open = findChildWindow<frmMeets>()) return bringForward(open);
+    auto* list = new frmMeets(workspace());
+    QMdiSubWindow* sub = showChild(list);
+    connect(list, &frmMeets::closed, sub, [sub] {
+        if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
+    });
+    connect(sub, &QObject::destroyed, this, [this] { ShowPicture(); });
+}
 void frmMDI::mnuGoal_Click(int) {}
 void frmMDI::mnuHealth_Click() {}
 void frmMDI::mnuStandard_Click(int) {}

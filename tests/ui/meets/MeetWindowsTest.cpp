@@ -1,0 +1,279 @@
+#include "core/meets/MeetsTestSupport.h"
+
+#include "core/session/SampleDatabase.h"
+#include "core/session/Workspace.h"
+#include "platform/grid/Twips.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "ui/meets/MeetListModel.h"
+#include "ui/meets/frmMeetMaint.h"
+#include "ui/meets/frmMeets.h"
+#include "ui/widgets/DateBox.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <functional>
+
+using namespace kvr;
+using meetstest::MeetsTest;
+using kvrtest::script;
+
+namespace {
+
+void onModal(std::function<void(QWidget*)> action) {
+    QTimer::singleShot(0, [action] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        action(w);
+    });
+}
+
+template <class W> W* child(QWidget* window, const QString& name) {
+    W* w = window->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
+
+class MeetWindowsTest : public MeetsTest {
+protected:
+    void SetUp() override {
+        MeetsTest::SetUp();
+        s().gDBOpen = true;
+    }
+    Workspace ws{s()};
+
+    QStringList names(const frmMeets& list) {
+        QStringList out;
+        for (const meets::MeetRow& r : list.rows()) out << r.MName;
+        return out;
+    }
+};
+
+TEST_F(MeetWindowsTest, GridColumnsFixedPartAndOpeningOrder) {
+    addMeet("Alpha", QDate(2024, 1, 5));
+    addMeet("Bravo", QDate(2024, 3, 5));
+    addMeet("Goals", QDate(2024, 2, 5), "Y", "G");
+    frmMeets list(ws);
+    EXPECT_EQ(list.windowTitle(), "Meet Browser");
+    const QStringList captions = {"Meet Name", "Start\nDate", "Course", "Type", "End\nDate", "AgeUp\nDate", "Since\nDate", "Location"};
+    const QList<int> widths = {2940, 1050, 720, 480, 1050, 1050, 1050, 2000};
+    const QList<GridColumn> columns = frmMeets::gridColumns();
+    ASSERT_EQ(columns.size(), 8);
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_EQ(list.model()->headerData(c, Qt::Horizontal).toString(), captions[c]);
+        EXPECT_EQ(columns[c].widthTwips, widths[c]);
+        EXPECT_EQ(list.fixedGrid()->isColumnHidden(c), c >= 3) << c;
+        EXPECT_EQ(list.grid()->isColumnHidden(c), c < 3) << c;
+        QTableView* shown = c < 3 ? list.fixedGrid() : list.grid();
+        EXPECT_EQ(shown->columnWidth(c), twipsToPixels(widths[c], list.logicalDpiX()));
+    }
+    EXPECT_EQ(list.fixedGrid()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    // Newest first, the start-date heading yellow, goals meets left out, the medium date.
+    EXPECT_EQ(names(list), (QStringList{"Bravo", "Alpha"}));
+    EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+    EXPECT_FALSE(list.model()->headerData(0, Qt::Horizontal, Qt::BackgroundRole).isValid());
+    EXPECT_EQ(list.model()->index(0, MeetListModel::Start).data().toString(), "05-Mar-24");
+    // The selected row is the current meet.
+    EXPECT_EQ(ws.currentMeet(), list.rows()[0].Meet);
+}
+
+TEST_F(MeetWindowsTest, HeaderClicksSortAndLetterBarMoves) {
+    addMeet("Alpha", QDate(2024, 1, 5), "S");
+    addMeet("mid", QDate(2024, 3, 5), "Y");
+    addMeet("Zulu", QDate(2024, 2, 5), "L");
+    frmMeets list(ws);
+    list.headerClicked(1);
+    EXPECT_EQ(names(list), (QStringList{"Alpha", "Zulu", "mid"}));
+    EXPECT_EQ(list.sort().mSortOrder, "Start");
+    list.headerClicked(3); // Type: nothing changes
+    EXPECT_EQ(list.sort().mSortOrder, "Start");
+    EXPECT_EQ(list.model()->sortedColumn(), 1);
+    list.grid()->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(names(list), (QStringList{"Alpha", "mid", "Zulu"}));
+    EXPECT_EQ(list.model()->sortedColumn(), 0);
+    list.headerClicked(2);
+    EXPECT_EQ(names(list), (QStringList{"Zulu", "Alpha", "mid"}));
+    list.headerClicked(0);
+    child<QPushButton>(&list, "cmdLetter(12)")->click(); // M
+    EXPECT_EQ(list.selectedRow(), 1);
+    EXPECT_EQ(ws.currentMeet(), list.rows()[1].Meet);
+    child<QPushButton>(&list, "cmdLetter(25)")->click(); // Z
+    EXPECT_EQ(list.selectedRow(), 2);
+    list.selectRow(0);
+    addMeet("aa", QDate(2024, 1, 1));
+    child<QPushButton>(&list, "cmdLetter(0)")->click(); // the list is not read again by a letter
+    EXPECT_EQ(list.selectedRow(), 0);
+}
+
+TEST_F(MeetWindowsTest, FiltersRunTheQuery) {
+    addMeet("Yards", QDate(2024, 1, 5), "Y");
+    addMeet("Yards only", QDate(2024, 1, 6), "YO", "ZQ");
+    addMeet("Long", QDate::currentDate().addDays(-1), "L");
+    db().execute("DELETE FROM CODE WHERE Type = 3");
+    insert("CODE", {{"Abbr", "ZQ"}, {"Desc", "Test Type"}, {"Type", 3}});
+    frmMeets list(ws);
+    auto* course = child<QComboBox>(&list, "cboCourse");
+    ASSERT_EQ(course->count(), 4);
+    course->setCurrentIndex(1);
+    EXPECT_EQ(names(list), (QStringList{"Yards only", "Yards"}));
+    auto* type = child<QComboBox>(&list, "cboMeetType");
+    ASSERT_EQ(type->count(), 2);
+    type->setCurrentIndex(1);
+    EXPECT_EQ(names(list), (QStringList{"Yards only"}));
+    type->setCurrentIndex(0);
+    course->setCurrentIndex(0);
+    auto* since = child<DateBox>(&list, "txtSince");
+    since->setDate(QDate::currentDate().addDays(-2)); // not used until ticked
+    EXPECT_EQ(list.rows().size(), 3);
+    child<QCheckBox>(&list, "chkSince")->setChecked(true);
+    EXPECT_EQ(names(list), (QStringList{"Long"}));
+}
+
+TEST_F(MeetWindowsTest, EmptyListOffersTheEditorAndCommandsNeedAMeet) {
+    frmMeets list(ws);
+    script().answer(MsgResult::Cancel);
+    list.Form_Activate();
+    ASSERT_EQ(script().calls().size(), 1);
+    EXPECT_EQ(script().last().text,
+              "Since there are no meets setup yet, KVR-E will take you directly to the Meet Add Form.\r\r"
+              "You can simply click Cancel if you do not wish to add a Meet at this time.");
+    EXPECT_EQ(script().last().style & mb::ButtonsMask, mb::OKCancel);
+    script().clear();
+    list.Edit();
+    list.DeleteOneMeet();
+    EXPECT_EQ(script().messages(), (QStringList{"No meets have been setup yet.", "No meets have been setup yet."}));
+    // OK opens the editor; its refusals come through the prompt, then the meet is saved.
+    script().clear();
+    script().answer(MsgResult::OK);
+    onModal([this](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "frmMeetMaint");
+        EXPECT_EQ(w->windowTitle(), "Meet Maintenance");
+        child<QPushButton>(w, "SSComSave(0)")->click();
+        child<QLineEdit>(w, "txtName")->setText("Spring Open");
+        child<QPushButton>(w, "SSComSave(0)")->click();
+        child<QComboBox>(w, "CSCboCourse")->setCurrentIndex(1); // YO
+        child<QPushButton>(w, "SSComSave(0)")->click();
+        child<DateBox>(w, "SSDateCbo(0)")->setDate(QDate(2024, 3, 3));
+        // The end date follows the start date while adding.
+        EXPECT_EQ(child<DateBox>(w, "SSDateCbo(1)")->date(), QDate(2024, 3, 3));
+        child<DateBox>(w, "SSDateCbo(1)")->setDate(QDate(2024, 3, 5));
+        child<QCheckBox>(w, "SSChkSince")->setChecked(true);
+        child<QPushButton>(w, "SSComSave(0)")->click();
+        child<DateBox>(w, "SSDateCbo(3)")->setDate(QDate(2023, 9, 1));
+        script().answer(MsgResult::No); // the default events offered to the first meet
+        child<QPushButton>(w, "SSComSave(0)")->click();
+    });
+    list.Form_Activate();
+    const QStringList messages = script().messages();
+    ASSERT_GE(messages.size(), 5);
+    EXPECT_EQ(messages.mid(1, 4), (QStringList{"Meet Name is required.", "Please select a course", "Start Date is required.",
+                                               "Invalid Since Date"}));
+    ASSERT_EQ(list.rows().size(), 1);
+    EXPECT_EQ(list.rows()[0].MName, "Spring Open");
+    EXPECT_EQ(list.rows()[0].Course, "YO");
+    EXPECT_EQ(list.rows()[0].Since, QDate(2023, 9, 1));
+    EXPECT_EQ(ws.currentMeet(), list.rows()[0].Meet);
+    EXPECT_EQ(count("tblEvents WHERE Type = 2 AND Athlete = ?", {ws.currentMeet()}), 3);
+}
+
+TEST_F(MeetWindowsTest, EditRefusesADuplicateAndSavesAChange) {
+    const qint32 a = addMeet("Alpha", QDate(2024, 1, 5));
+    addMeet("Bravo", QDate(2024, 3, 5));
+    frmMeets list(ws);
+    list.selectRow(list.model()->rowOf(a));
+    onModal([](QWidget* w) {
+        auto* name = child<QLineEdit>(w, "txtName");
+        EXPECT_EQ(name->text(), "Alpha");
+        EXPECT_EQ(child<DateBox>(w, "SSDateCbo(0)")->date(), QDate(2024, 1, 5));
+        child<DateBox>(w, "SSDateCbo(0)")->setDate(QDate(2024, 3, 5));
+        name->setText("bravo");
+        child<QPushButton>(w, "SSComSave(0)")->click();
+        name->setText("Alpha Open");
+        child<QPushButton>(w, "SSComSave(0)")->click();
+    });
+    list.Edit();
+    ASSERT_EQ(script().messages().size(), 1);
+    EXPECT_TRUE(script().messages()[0].startsWith("There is already a meet named 'bravo with a start date of Mar 05, 2024"));
+    EXPECT_EQ(value("SELECT MName FROM MEET WHERE Meet = ?", {a}).toString(), "Alpha Open");
+    EXPECT_EQ(list.rows()[list.selectedRow()].MName, "Alpha Open");
+}
+
+TEST_F(MeetWindowsTest, DeleteAsksAndRemovesTheMeet) {
+    addMeet("Alpha", QDate(2024, 1, 5));
+    const qint32 b = addMeet("Bravo", QDate(2024, 3, 5));
+    frmMeets list(ws);
+    list.selectRow(list.model()->rowOf(b));
+    script().answer(MsgResult::No);
+    list.DeleteOneMeet();
+    EXPECT_EQ(script().last().title, "Remove Meet");
+    EXPECT_EQ(list.rows().size(), 2);
+    script().answer(MsgResult::Yes);
+    list.DeleteOneMeet();
+    EXPECT_EQ(names(list), QStringList{"Alpha"});
+    EXPECT_EQ(count("MEET WHERE Meet = ?", {b}), 0);
+    EXPECT_EQ(ws.currentMeet(), list.rows()[0].Meet);
+}
+
+TEST_F(MeetWindowsTest, DropMergesOrRefuses) {
+    const qint32 a = addMeet("Alpha", QDate(2024, 3, 5), "Y");
+    const qint32 b = addMeet("Bravo", QDate(2024, 3, 6), "YO");
+    const qint32 c = addMeet("Long", QDate(2024, 3, 6), "L");
+    frmMeets list(ws);
+    list.dragDrop(list.model()->rowOf(c), list.model()->rowOf(a));
+    EXPECT_EQ(script().messages(), QStringList{"You can't merge meets for different courses."});
+    script().clear();
+    script().answer(MsgResult::Yes);
+    list.dragDrop(list.model()->rowOf(b), list.model()->rowOf(a));
+    ASSERT_FALSE(script().messages().isEmpty());
+    EXPECT_TRUE(script().messages()[0].startsWith("Operation is not reversible!  Backup is recommended first."));
+    EXPECT_EQ(count("MEET WHERE Meet = ?", {b}), 0);
+    EXPECT_EQ(names(list), (QStringList{"Long", "Alpha"}));
+    EXPECT_EQ(ws.currentMeet(), a);
+}
+
+TEST_F(MeetWindowsTest, FollowsTheWorkspace) {
+    const qint32 a = addMeet("Alpha", QDate(2024, 1, 5));
+    frmMeets list(ws);
+    const qint32 b = addMeet("Bravo", QDate(2024, 3, 5));
+    ws.notifyMeetsChanged();
+    EXPECT_EQ(list.rows().size(), 2);
+    ws.setCurrentMeet(b);
+    EXPECT_EQ(list.rows()[list.selectedRow()].Meet, b);
+    ws.setCurrentMeet(a);
+    EXPECT_EQ(list.rows()[list.selectedRow()].Meet, a);
+}
+
+TEST_F(MeetWindowsTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
+    const QString samplePath = path(QStringLiteral("Sample.mdb"));
+    ASSERT_TRUE(basUtil::BuildSampleDatabase(samplePath));
+    s().gRsResult.reset();
+    s().gDB->close();
+    s().gDB = db::Database::open(samplePath);
+    frmMeets list(ws);
+    list.show();
+    EXPECT_TRUE(list.grab().save(folder + "/frmMeets.png"));
+    frmMeetMaint editor(ws);
+    editor.ForEdit = true;
+    editor.load();
+    editor.show();
+    EXPECT_TRUE(editor.grab().save(folder + "/frmMeetMaint.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MeetWindowsHelp, EachWindowHasItsHelpPage) {
+    for (const char* name : {"frmMeets", "frmMeetMaint"})
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/program/help/%1.html").arg(QString::fromLatin1(name)))) << name;
+}
+
+} // namespace
