@@ -167,7 +167,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuPref"), 3, true},                // frmReptPref
         {QStringLiteral("mnuPref"), 4, true},                // frmDirectories
         {QStringLiteral("mnuFavorites"), -1, false},         // frmFav
-        {QStringLiteral("mnuCodes"), -1, false},             // frmCodes
+        {QStringLiteral("mnuCodes"), -1, true},              // frmCodes
         {QStringLiteral("mnuConvert"), -1, true},           // frmConvt
         {QStringLiteral("mnuWkStartParam"), -1, false},      // frmWorkoutStartParam
         {QStringLiteral("mnuWkSetDesc"), -1, false},         // frmWorkoutSetupStokeCat "D"

@@ -25,6 +25,7 @@
 #include "ui/app/frmReptPref.h"
 #include "ui/app/frmSystem.h"
 #include "ui/athletes/frmAthlete.h"
+#include "ui/meets/frmCodes.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/athletes/frmTeamMaint.h"
 #include "ui/app/frmExit.h"
@@ -659,7 +660,10 @@ void frmMDI::mnuPref_Click(int index) {
     }
 }
 void frmMDI::mnuFavorites_Click() {}
-void frmMDI::mnuCodes_Click() {}
+void frmMDI::mnuCodes_Click() {
+    frmCodes codes(workspace(), this);
+    codes.exec();
+}
 void frmMDI::mnuConvert_Click() {
     frmConvt convert(workspace(), this);
     convert.exec();

@@ -5,6 +5,7 @@
 #include "platform/grid/Twips.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "ui/meets/MeetListModel.h"
+#include "ui/meets/frmCodes.h"
 #include "ui/meets/frmMeetMaint.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/widgets/DateBox.h"
@@ -14,9 +15,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QTimer>
 #include <functional>
 
@@ -249,6 +252,86 @@ TEST_F(MeetWindowsTest, FollowsTheWorkspace) {
     EXPECT_EQ(list.rows()[list.selectedRow()].Meet, a);
 }
 
+class CodeWindowsTest : public MeetWindowsTest {
+protected:
+    void SetUp() override {
+        MeetWindowsTest::SetUp();
+        db().execute("DELETE FROM CODE WHERE Type = 3");
+        insert("CODE", {{"Abbr", "HS"}, {"Desc", "High School"}, {"Type", 3}});
+        insert("CODE", {{"Abbr", "AG"}, {"Desc", "Zone Age Group"}, {"Type", 3}});
+    }
+    QStringList codes(const frmCodes& list) {
+        QStringList out;
+        for (const meets::CodeRow& r : list.rows()) out << r.Abbr;
+        return out;
+    }
+};
+
+TEST_F(CodeWindowsTest, ListSortsByHeadingAndShowsTheInformation) {
+    frmCodes list(ws);
+    EXPECT_EQ(list.windowTitle(), "Meet Types");
+    EXPECT_EQ(list.lblInfo->text(), meets::codesInfoText());
+    EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal).toString(), "Code");
+    EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal).toString(), "Description");
+    EXPECT_EQ(codes(list), (QStringList{"AG", "HS"}));
+    list.headerClicked(1);
+    EXPECT_EQ(codes(list), (QStringList{"HS", "AG"}));
+    EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+    EXPECT_FALSE(list.model()->headerData(0, Qt::Horizontal, Qt::BackgroundRole).isValid());
+    list.headerClicked(0);
+    EXPECT_EQ(codes(list), (QStringList{"AG", "HS"}));
+}
+
+TEST_F(CodeWindowsTest, AddRefusesThenSaves) {
+    frmCodes list(ws);
+    onModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Meet Type  Maintenance");
+        child<QPushButton>(w, "cmdSave(0)")->click();
+        child<QLineEdit>(w, "txtCode")->setText("hs");
+        child<QPushButton>(w, "cmdSave(0)")->click();
+        child<QLineEdit>(w, "txtDesc")->setText("High School");
+        child<QPushButton>(w, "cmdSave(0)")->click();
+        child<QLineEdit>(w, "txtCode")->setText("USS");
+        child<QPushButton>(w, "cmdSave(0)")->click();
+    });
+    child<QToolButton>(&list, "SSCTool(0)")->click();
+    EXPECT_EQ(script().messages(), (QStringList{"You must enter a Meet Type", "You must enter a Description",
+                                                "That Meet Type already exists."}));
+    EXPECT_EQ(codes(list), (QStringList{"AG", "HS", "USS"}));
+    EXPECT_EQ(list.selectedRow(), 2);
+}
+
+TEST_F(CodeWindowsTest, RenameAsksAndCarriesTheCodeIntoMeets) {
+    const qint32 m = addMeet("School", QDate(2024, 1, 5), "Y", "HS");
+    frmCodes list(ws);
+    list.selectRow(1);
+    script().answer(MsgResult::Yes);
+    onModal([](QWidget* w) {
+        EXPECT_EQ(child<QLineEdit>(w, "txtCode")->text(), "HS");
+        child<QLineEdit>(w, "txtCode")->setText("VAR");
+        child<QPushButton>(w, "cmdSave(0)")->click();
+    });
+    list.Edit();
+    EXPECT_EQ(script().last().title, "Changed Meet Type");
+    EXPECT_EQ(value("SELECT Type FROM MEET WHERE Meet = ?", {m}).toString(), "VAR");
+    EXPECT_EQ(codes(list), (QStringList{"AG", "VAR"}));
+}
+
+TEST_F(CodeWindowsTest, DeleteAsksAndClearsTheCode) {
+    const qint32 m = addMeet("School", QDate(2024, 1, 5), "Y", "HS");
+    frmCodes list(ws);
+    list.selectRow(1);
+    script().answer(MsgResult::No);
+    list.DeleteOneCode();
+    EXPECT_EQ(script().last().title, "Remove Meet Type");
+    EXPECT_EQ(codes(list).size(), 2);
+    script().answer(MsgResult::Yes);
+    child<QToolButton>(&list, "SSCTool(2)")->click();
+    EXPECT_EQ(codes(list), QStringList{"AG"});
+    EXPECT_EQ(list.selectedRow(), 0);
+    EXPECT_EQ(value("SELECT Type FROM MEET WHERE Meet = ?", {m}).toString(), "");
+}
+
 TEST_F(MeetWindowsTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
@@ -265,6 +348,14 @@ TEST_F(MeetWindowsTest, Screenshots) {
     editor.load();
     editor.show();
     EXPECT_TRUE(editor.grab().save(folder + "/frmMeetMaint.png"));
+    frmCodes codeList(ws);
+    codeList.show();
+    EXPECT_TRUE(codeList.grab().save(folder + "/frmCodes.png"));
+    frmCodMt codeEditor(ws);
+    codeEditor.ForEdit = true;
+    codeEditor.LoadFields(codeList.rows().value(0));
+    codeEditor.show();
+    EXPECT_TRUE(codeEditor.grab().save(folder + "/frmCodMt.png"));
 }
 
 } // namespace
@@ -272,7 +363,7 @@ TEST_F(MeetWindowsTest, Screenshots) {
 namespace {
 
 TEST(MeetWindowsHelp, EachWindowHasItsHelpPage) {
-    for (const char* name : {"frmMeets", "frmMeetMaint"})
+    for (const char* name : {"frmMeets", "frmMeetMaint", "frmCodes", "frmCodMt"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/program/help/%1.html").arg(QString::fromLatin1(name)))) << name;
 }
 
