@@ -166,7 +166,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuPref"), 0, true},                // frmSystem
         {QStringLiteral("mnuPref"), 3, true},                // frmReptPref
         {QStringLiteral("mnuPref"), 4, true},                // frmDirectories
-        {QStringLiteral("mnuFavorites"), -1, false},         // frmFav
+        {QStringLiteral("mnuFavorites"), -1, true},          // frmFav
         {QStringLiteral("mnuCodes"), -1, true},              // frmCodes
         {QStringLiteral("mnuConvert"), -1, true},           // frmConvt
         {QStringLiteral("mnuWkStartParam"), -1, false},      // frmWorkoutStartParam

@@ -26,6 +26,7 @@
 #include "ui/app/frmSystem.h"
 #include "ui/athletes/frmAthlete.h"
 #include "ui/meets/frmCodes.h"
+#include "ui/meets/frmFav.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/athletes/frmTeamMaint.h"
 #include "ui/app/frmExit.h"
@@ -659,7 +660,10 @@ void frmMDI::mnuPref_Click(int index) {
         break;
     }
 }
-void frmMDI::mnuFavorites_Click() {}
+void frmMDI::mnuFavorites_Click() {
+    frmFav favorites(workspace(), this);
+    favorites.exec();
+}
 void frmMDI::mnuCodes_Click() {
     frmCodes codes(workspace(), this);
     codes.exec();

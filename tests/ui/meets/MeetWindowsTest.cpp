@@ -1,11 +1,13 @@
 #include "core/meets/MeetsTestSupport.h"
 
+#include "core/meets/Favorites.h"
 #include "core/session/SampleDatabase.h"
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmCodes.h"
+#include "ui/meets/frmFav.h"
 #include "ui/meets/frmMeetMaint.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/widgets/DateBox.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +51,8 @@ protected:
     void SetUp() override {
         MeetsTest::SetUp();
         s().gDBOpen = true;
+        // The course names the main window sets at start.
+        s().gCourses = {QString(), QStringLiteral("Yards"), QStringLiteral("SCM"), QStringLiteral("LCM")};
     }
     Workspace ws{s()};
 
@@ -332,6 +337,89 @@ TEST_F(CodeWindowsTest, DeleteAsksAndClearsTheCode) {
     EXPECT_EQ(value("SELECT Type FROM MEET WHERE Meet = ?", {m}).toString(), "");
 }
 
+class FavoriteWindowTest : public MeetWindowsTest {
+protected:
+    void SetUp() override {
+        MeetWindowsTest::SetUp();
+        db().execute("DELETE FROM FAVORITES");
+        s().gFavorite.clear();
+        s().gFavMeetType.clear();
+        s().gFavCourse.clear();
+    }
+    QStringList favorites(const frmFav& w) {
+        QStringList out;
+        for (const meets::FavoriteRow& r : w.rows()) out << r.FavName;
+        return out;
+    }
+    void addThroughFrame(frmFav& w, const QString& name, int course) {
+        child<QToolButton>(&w, "SSCTool(0)")->click();
+        w.txtFavorite->setText(name);
+        w.CSCboCourse->setCurrentIndex(course);
+        child<QPushButton>(w.SSFFav, "cmdSave(0)")->click();
+    }
+};
+
+TEST_F(FavoriteWindowTest, AddRefusesThenSetsAndClearsTheDefault) {
+    frmFav w(ws);
+    EXPECT_EQ(w.windowTitle(), "Favorite Defaults");
+    EXPECT_EQ(w.lblFavorite->text(), "none");
+    addThroughFrame(w, "  ", 0);
+    EXPECT_TRUE(w.SSFFav->isVisibleTo(&w));
+    addThroughFrame(w, "It's", 0);
+    addThroughFrame(w, " Summer ", 1);
+    EXPECT_FALSE(w.SSFFav->isVisibleTo(&w));
+    addThroughFrame(w, "summer", 2);
+    child<QPushButton>(w.SSFFav, "cmdSave(1)")->click();
+    EXPECT_EQ(script().messages(), (QStringList{"You must enter a name for this Favorite",
+                                                "No quote marks are allowed in the Favorite Name",
+                                                "This Filter name already exists.  Please choose another."}));
+    EXPECT_EQ(favorites(w), QStringList{"Summer"});
+    EXPECT_EQ(value("SELECT FavCourse FROM FAVORITES").toString(), "Yards");
+    child<QToolButton>(&w, "SSCTool(3)")->click();
+    EXPECT_EQ(s().gFavorite, "Summer");
+    EXPECT_EQ(s().gFavCourse, "Yards");
+    EXPECT_EQ(w.lblFavorite->text(), "Summer");
+    EXPECT_EQ(value("SELECT Favorite FROM OPTIONS").toString(), "Summer");
+    child<QToolButton>(&w, "SSCTool(4)")->click();
+    EXPECT_EQ(s().gFavorite, "");
+    EXPECT_EQ(w.lblFavorite->text(), "None");
+    EXPECT_EQ(value("SELECT Favorite FROM OPTIONS").toString(), "");
+}
+
+TEST_F(FavoriteWindowTest, EditOfTheDefaultFollowsAndDeleteAsks) {
+    frmFav w(ws);
+    addThroughFrame(w, "Summer", 1);
+    addThroughFrame(w, "Winter", 2);
+    w.selectRow(0);
+    w.SetFavorite(true);
+    child<QToolButton>(&w, "SSCTool(1)")->click();
+    EXPECT_EQ(w.txtFavorite->text(), "Summer");
+    w.CSCboCourse->setCurrentIndex(3);
+    child<QPushButton>(w.SSFFav, "cmdSave(0)")->click();
+    EXPECT_EQ(s().gFavCourse, "LCM");
+    w.selectRow(1);
+    script().answer(MsgResult::No);
+    w.DeleteOneFavorite();
+    EXPECT_EQ(script().last().title, "Remove Favorite");
+    EXPECT_EQ(script().last().text, meets::deleteFavoriteQuestion());
+    script().answer(MsgResult::Yes);
+    w.DeleteOneFavorite();
+    EXPECT_EQ(favorites(w), QStringList{"Summer"});
+}
+
+TEST_F(FavoriteWindowTest, ClosingWithoutADefaultAsks) {
+    frmFav w(ws);
+    w.show();
+    addThroughFrame(w, "Summer", 1);
+    script().answer(MsgResult::Yes);
+    w.reject();
+    EXPECT_EQ(script().last().text, meets::closingQuestion());
+    EXPECT_TRUE(w.isVisible());
+    script().answer(MsgResult::No);
+    child<QToolButton>(&w, "SSCTool(5)")->click();
+    EXPECT_FALSE(w.isVisible());
+}
+
 TEST_F(MeetWindowsTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
@@ -356,6 +444,15 @@ TEST_F(MeetWindowsTest, Screenshots) {
     codeEditor.LoadFields(codeList.rows().value(0));
     codeEditor.show();
     EXPECT_TRUE(codeEditor.grab().save(folder + "/frmCodMt.png"));
+    meets::StoreFavorite(db(), s(), {}, "Summer", "AG", "LCM");
+    meets::StoreFavorite(db(), s(), {}, "School", "HS", "Yards");
+    meets::SetFavorite(db(), s(), "Summer");
+    frmFav favorites(ws);
+    favorites.selectRow(0);
+    favorites.show();
+    EXPECT_TRUE(favorites.grab().save(folder + "/frmFav.png"));
+    favorites.Edit();
+    EXPECT_TRUE(favorites.grab().save(folder + "/frmFav-edit.png"));
 }
 
 } // namespace
@@ -363,7 +460,7 @@ TEST_F(MeetWindowsTest, Screenshots) {
 namespace {
 
 TEST(MeetWindowsHelp, EachWindowHasItsHelpPage) {
-    for (const char* name : {"frmMeets", "frmMeetMaint", "frmCodes", "frmCodMt"})
+    for (const char* name : {"frmMeets", "frmMeetMaint", "frmCodes", "frmCodMt", "frmFav"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/program/help/%1.html").arg(QString::fromLatin1(name)))) << name;
 }
 
