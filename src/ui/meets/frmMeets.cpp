@@ -10,6 +10,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmWait.h"
 #include "ui/meets/MeetListModel.h"
+#include "ui/meets/frmEvent.h"
 #include "ui/meets/frmMeetMaint.h"
 #include "ui/widgets/DateBox.h"
 
@@ -67,8 +68,8 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     command(m_menu, "mnuAdd", "&Add", [this] { Add(); });
     command(m_menu, "mnuEdit", "&Edit", [this] { Edit(); });
     command(m_menu, "mnuDelete", "&Delete", [this] { DeleteOneMeet(); });
-    // The events, entries, results and the reports open windows that are not part of this build yet.
-    command(m_menu, "mnuEvents", "E&vents", [] {}, false);
+    // The entries, results and the reports open windows that are not part of this build yet.
+    command(m_menu, "mnuEvents", "E&vents", [this] { Events(); });
     command(m_menu, "mnuEntries", "&Entries", [] {}, false);
     command(m_menu, "mnuResults", "&Results", [] {}, false);
     QMenu* print = m_menu->addMenu(QStringLiteral("&Print"));
@@ -106,7 +107,7 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
         {0, "Add", "Add New Meet", QStyle::SP_FileDialogNewFolder, &frmMeets::Add},
         {1, "Edit", "Edit Current Meet", QStyle::SP_FileDialogDetailedView, &frmMeets::Edit},
         {2, "Delete", "Delete Current Meet", QStyle::SP_TrashIcon, &frmMeets::DeleteOneMeet},
-        {3, "Events", "Events", QStyle::SP_FileDialogListView, nullptr},
+        {3, "Events", "Events", QStyle::SP_FileDialogListView, &frmMeets::Events},
         {4, "Entries", "Entries", QStyle::SP_FileDialogContentsView, nullptr},
         {5, "Results", "Results", QStyle::SP_FileDialogInfoView, nullptr},
         {6, "Print", "Print", QStyle::SP_DialogSaveButton, nullptr},
@@ -514,6 +515,41 @@ void frmMeets::dragDrop(int from, int to) {
     GetMeets();
     FindCurrentMeet();
     meetsChanged();
+}
+
+QWidget* frmMeets::eventsWindow() const { return m_events.data(); }
+
+void frmMeets::Events() {
+    if (noMeets()) return;
+    const int row = selectedRow();
+    if (row < 0) return;
+    m_ws.setCurrentMeet(rows()[row].Meet);
+    const bool forResults = meets::eventsForResults(rows()[row].Start);
+    QMdiArea* area = nullptr;
+    for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QMdiArea*>(w);
+    if (m_events) {
+        // One events window: it reads the selected meet again when it comes forward.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_events->parentWidget()); sub && area)
+            area->setActiveSubWindow(sub);
+        else
+            m_events->activateWindow();
+        static_cast<frmEvent*>(m_events.data())->Form_Activate();
+        return;
+    }
+    auto* events = new frmEvent(m_ws, forResults);
+    m_events = events;
+    if (area) {
+        QMdiSubWindow* sub = area->addSubWindow(events);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        connect(events, &frmEvent::closed, sub, [sub] {
+            if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
+        });
+        sub->show();
+        area->setActiveSubWindow(sub);
+    } else {
+        events->show();
+        events->Form_Activate();
+    }
 }
 
 void frmMeets::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 #include "platform/grid/GridColumn.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QAction;
@@ -48,6 +49,10 @@ public:
     void Add();
     void Edit();
     void DeleteOneMeet();
+    // Opens the events window on the selected meet (beside this one in the main window's area).
+    void Events();
+    // The events window this list opened last, while it is open.
+    QWidget* eventsWindow() const;
 
     // A drop of the meet dragged from row `from` onto row `to`: the merge.
     void dragDrop(int from, int to);
@@ -90,6 +95,7 @@ private:
     bool m_activationHooked = false;
     bool m_notifying = false;
     bool m_positioning = false;
+    QPointer<QWidget> m_events;
 };
 
 } // namespace kvr

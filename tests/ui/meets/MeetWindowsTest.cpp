@@ -1,5 +1,6 @@
 #include "core/meets/MeetsTestSupport.h"
 
+#include "core/app/basUtil.h"
 #include "core/meets/Favorites.h"
 #include "core/session/SampleDatabase.h"
 #include "core/session/Workspace.h"
@@ -7,6 +8,7 @@
 #include "platform/prompt/ScriptedPrompt.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmCodes.h"
+#include "ui/meets/frmEvent.h"
 #include "ui/meets/frmFav.h"
 #include "ui/meets/frmMeetMaint.h"
 #include "ui/meets/frmMeets.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QTimer>
@@ -53,6 +56,9 @@ protected:
         s().gDBOpen = true;
         // The course names the main window sets at start.
         s().gCourses = {QString(), QStringLiteral("Yards"), QStringLiteral("SCM"), QStringLiteral("LCM")};
+        s().gStrokes = {QString(), "Free", "Back", "Breast", "Fly", "IM", "Free Relay", "Medley Relay"};
+        s().gDistances = {" ", "  25", "  50", " 100", " 200", " 400", " 500", " 800", "1000", "1500", "1650",
+                          "1 Meter", "3 Meter", "Platform"};
     }
     Workspace ws{s()};
 
@@ -420,6 +426,95 @@ TEST_F(FavoriteWindowTest, ClosingWithoutADefaultAsks) {
     EXPECT_FALSE(w.isVisible());
 }
 
+class EventWindowTest : public MeetWindowsTest {
+protected:
+    QList<int> numbers(const frmEvent& w) {
+        QList<int> out;
+        for (const meets::EventRow& r : w.rows()) out << r.MtEv;
+        return out;
+    }
+};
+
+TEST_F(EventWindowTest, EntryEventsGiveWayToResultEventsWhenTheMeetHasResults) {
+    const qint32 meet = addMeet("Spring", QDate(2024, 3, 5));
+    ws.setCurrentMeet(meet);
+    addEvent("MTEVENTE", meet, 0);
+    addEvent("MTEVENTE", meet, 1, {}, 100, 1, "I", "F", 1112);
+    addEvent("MTEVENTE", meet, 2, {}, 50, 2, "I", "M", 1112);
+    {
+        frmEvent entries(ws, false);
+        EXPECT_EQ(entries.windowTitle(), "Events");
+        EXPECT_FALSE(entries.ForResults);
+        EXPECT_TRUE(entries.SSOType[0]->isChecked());
+        EXPECT_EQ(numbers(entries), (QList<int>{1, 2}));
+        // Age groups come from every entry event, the unnumbered one too.
+        ASSERT_EQ(entries.cboAgeGroup->count(), 3);
+        EXPECT_EQ(entries.cboAgeGroup->itemText(1), "Open");
+        EXPECT_EQ(entries.cboAgeGroup->itemText(2), "11 - 12");
+        const QStringList captions = {"Event #", "", "Gen", "Distance", "Stroke", "Age", ""};
+        for (int c = 0; c < 7; ++c) EXPECT_EQ(entries.model()->headerData(c, Qt::Horizontal).toString(), captions[c]);
+        EXPECT_EQ(entries.model()->index(1, EventListModel::Stroke).data().toString(), basUtil::StrokeText(2, "I"));
+        entries.headerClicked(2);
+        EXPECT_EQ(entries.sort().order, "Sex Desc,MtEv,MtEvX");
+        EXPECT_EQ(numbers(entries), (QList<int>{2, 1}));
+        entries.cboSex->setCurrentIndex(1);
+        EXPECT_EQ(numbers(entries), QList<int>{1});
+    }
+    const qint32 ev = addEvent("MTEVENT", meet, 0);
+    addResult(meet, addSwimmer("Reed"), ev, 6000);
+    frmEvent results(ws, false);
+    EXPECT_TRUE(results.ForResults);
+    EXPECT_TRUE(results.SSOType[1]->isChecked());
+    EXPECT_EQ(numbers(results), QList<int>{0});
+}
+
+TEST_F(EventWindowTest, DeleteRefusesLinkedEventsAndAsks) {
+    const qint32 meet = addMeet("Spring", QDate(2024, 3, 5));
+    ws.setCurrentMeet(meet);
+    const qint32 linked = addEvent("MTEVENT", meet, 1);
+    addEvent("MTEVENT", meet, 2);
+    addResult(meet, addSwimmer("Reed"), linked, 6000);
+    frmEvent w(ws, true);
+    w.selectRow(0);
+    child<QToolButton>(&w, "SSCTool(2)")->click();
+    EXPECT_EQ(script().messages(), QStringList{"That event has at least one Result linked to it.  Can't delete."});
+    w.selectRow(1);
+    script().answer(MsgResult::Yes);
+    w.DeleteOneEvent();
+    EXPECT_EQ(script().last().title, "Remove Event");
+    EXPECT_EQ(numbers(w), QList<int>{1});
+    EXPECT_EQ(count("MTEVENT WHERE Meet = ?", {meet}), 1);
+}
+
+TEST_F(EventWindowTest, ActivationOffersTheCopyOfEntryEvents) {
+    const qint32 meet = addMeet("Spring", QDate(2024, 3, 5));
+    ws.setCurrentMeet(meet);
+    addEvent("MTEVENTE", meet, 1);
+    addEvent("MTEVENTE", meet, 2);
+    frmEvent w(ws, false);
+    script().answer(MsgResult::Yes);
+    w.SSOType[1]->setChecked(true);
+    EXPECT_EQ(script().last().text, meets::copyToResultsQuestion());
+    EXPECT_EQ(numbers(w), (QList<int>{1, 2}));
+    EXPECT_EQ(count("MTEVENT WHERE Meet = ?", {meet}), 2);
+    script().clear();
+    w.Form_Activate();
+    EXPECT_TRUE(script().messages().isEmpty());
+    EXPECT_TRUE(w.lblCaption->text().endsWith("Spring  - Yards"));
+}
+
+TEST_F(EventWindowTest, TheMeetsListOpensTheEventsOfTheSelectedMeet) {
+    const qint32 past = addMeet("Past", QDate(2020, 3, 5));
+    addEvent("MTEVENT", past, 7);
+    frmMeets list(ws);
+    list.Events();
+    auto* events = qobject_cast<frmEvent*>(list.eventsWindow());
+    ASSERT_NE(events, nullptr);
+    EXPECT_TRUE(events->ForResults);
+    EXPECT_EQ(numbers(*events), QList<int>{7});
+    events->close();
+}
+
 TEST_F(MeetWindowsTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
@@ -447,6 +542,15 @@ TEST_F(MeetWindowsTest, Screenshots) {
     meets::StoreFavorite(db(), s(), {}, "Summer", "AG", "LCM");
     meets::StoreFavorite(db(), s(), {}, "School", "HS", "Yards");
     meets::SetFavorite(db(), s(), "Summer");
+    frmMeets eventsOwner(ws);
+    eventsOwner.selectRow(0);
+    script().answer(MsgResult::No);
+    eventsOwner.Events();
+    if (QWidget* events = eventsOwner.eventsWindow()) {
+        events->resize(events->sizeHint());
+        EXPECT_TRUE(events->grab().save(folder + "/frmEvent.png"));
+        events->close();
+    }
     frmFav favorites(ws);
     favorites.selectRow(0);
     favorites.show();
@@ -460,7 +564,7 @@ TEST_F(MeetWindowsTest, Screenshots) {
 namespace {
 
 TEST(MeetWindowsHelp, EachWindowHasItsHelpPage) {
-    for (const char* name : {"frmMeets", "frmMeetMaint", "frmCodes", "frmCodMt", "frmFav"})
+    for (const char* name : {"frmMeets", "frmMeetMaint", "frmCodes", "frmCodMt", "frmFav", "frmEvent"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/program/help/%1.html").arg(QString::fromLatin1(name)))) << name;
 }
 
