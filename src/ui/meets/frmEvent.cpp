@@ -11,6 +11,7 @@
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmWait.h"
+#include "ui/meets/frmCopyEvents.h"
 
 #include <QBrush>
 #include <QCloseEvent>
@@ -111,14 +112,14 @@ frmEvent::frmEvent(Workspace& ws, bool forResults, QWidget* parent) : QWidget(pa
         owner->addAction(a);
         return a;
     };
-    // Adding, editing and copying events open windows that are not part of this build yet.
+    // Adding and editing events open the event editor, which is not part of this build yet.
     command(menu, "mnuAdd", "&Add", [] {}, false);
     command(menu, "mnuEdit", "&Edit", [] {}, false);
     command(menu, "mnuDelete", "&Delete", [this] {
         DeleteOneEvent();
         LoadAgeGroups();
     });
-    command(menu, "mnuCopy", "&Copy Events", [] {}, false);
+    command(menu, "mnuCopy", "&Copy Events", [this] { CopyEvents(); });
     QMenu* view = menu->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
     QAction* filters = command(view, "mnuViews(0)", "&Filters", [this](bool on) { vsEFilter->setVisible(on); });
@@ -159,6 +160,7 @@ frmEvent::frmEvent(Workspace& ws, bool forResults, QWidget* parent) : QWidget(pa
             });
             break;
         case 4: connect(button, &QToolButton::clicked, this, &QWidget::close); break;
+        case 5: connect(button, &QToolButton::clicked, this, &frmEvent::CopyEvents); break;
         case 7: connect(button, &QToolButton::clicked, filters, &QAction::trigger); break;
         default: button->setEnabled(false); break;
         }
@@ -338,6 +340,15 @@ void frmEvent::DeleteOneEvent() {
     }
     GetEvents();
     selectRow(std::min(row, int(rows().size()) - 1));
+}
+
+void frmEvent::CopyEvents() {
+    {
+        frmCopyEvents copy(m_ws, this);
+        copy.exec();
+    }
+    GetEvents();
+    LoadAgeGroups();
 }
 
 void frmEvent::typeChanged() {

@@ -56,6 +56,8 @@ public:
     void LoadAgeGroups();
     void headerClicked(int column);
     void DeleteOneEvent();
+    // Copies another meet's events into this meet in the copy window.
+    void CopyEvents();
     // Runs on each activation: reads the current meet, the caption and the offers.
     void Form_Activate();
 

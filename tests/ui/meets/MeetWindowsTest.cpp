@@ -8,6 +8,7 @@
 #include "platform/prompt/ScriptedPrompt.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmCodes.h"
+#include "ui/meets/frmCopyEvents.h"
 #include "ui/meets/frmEvent.h"
 #include "ui/meets/frmFav.h"
 #include "ui/meets/frmMeetMaint.h"
@@ -515,6 +516,40 @@ TEST_F(EventWindowTest, TheMeetsListOpensTheEventsOfTheSelectedMeet) {
     events->close();
 }
 
+TEST_F(EventWindowTest, CopyEventsFromAnotherMeet) {
+    const qint32 source = addMeet("Source", QDate(2024, 1, 5), "Y");
+    const qint32 current = addMeet("Current", QDate(2024, 3, 5), "YO");
+    addMeet("Long", QDate(2024, 4, 5), "L");
+    addEvent("MTEVENTE", source, 1);
+    addEvent("MTEVENTE", source, 2, {}, 200, 1, "R");
+    addEvent("MTEVENTE", source, 0);
+    ws.setCurrentMeet(current);
+    frmEvent w(ws, false);
+    onModal([this, current](QWidget* d) {
+        auto* copy = qobject_cast<frmCopyEvents*>(d);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->windowTitle(), "Copy Events");
+        // The meets of the course, newest first: the current meet itself comes first.
+        ASSERT_EQ(copy->cboMeets->count(), 2);
+        copy->cmdButton[0]->click();
+        EXPECT_EQ(script().messages(), QStringList{"You are trying to copy events from the current meet to itself."});
+        copy->cboMeets->setCurrentIndex(1);
+        copy->SSOEvent[1]->click();
+        EXPECT_FALSE(copy->chkIncludeEntries->isEnabled());
+        copy->SSOEvent[0]->click();
+        EXPECT_TRUE(copy->chkIncludeEntries->isEnabled());
+        copy->SSOCopy[1]->setChecked(true);
+        copy->cmdButton[0]->click();
+        EXPECT_EQ(copy->lblEntryEvents->text(), "1");
+        EXPECT_FALSE(copy->cmdButton[0]->isEnabled());
+        EXPECT_EQ(copy->cmdButton[1]->text(), "Close");
+        EXPECT_EQ(count("MTEVENTE WHERE Meet = ?", {current}), 1);
+        copy->cmdButton[1]->click();
+    });
+    child<QToolButton>(&w, "SSCTool(5)")->click();
+    EXPECT_EQ(numbers(w), QList<int>{1});
+}
+
 TEST_F(MeetWindowsTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
@@ -551,6 +586,11 @@ TEST_F(MeetWindowsTest, Screenshots) {
         EXPECT_TRUE(events->grab().save(folder + "/frmEvent.png"));
         events->close();
     }
+    {
+        frmCopyEvents copy(ws);
+        copy.show();
+        EXPECT_TRUE(copy.grab().save(folder + "/frmCopyEvents.png"));
+    }
     frmFav favorites(ws);
     favorites.selectRow(0);
     favorites.show();
@@ -564,7 +604,7 @@ TEST_F(MeetWindowsTest, Screenshots) {
 namespace {
 
 TEST(MeetWindowsHelp, EachWindowHasItsHelpPage) {
-    for (const char* name : {"frmMeets", "frmMeetMaint", "frmCodes", "frmCodMt", "frmFav", "frmEvent"})
+    for (const char* name : {"frmMeets", "frmMeetMaint", "frmCodes", "frmCodMt", "frmFav", "frmEvent", "frmCopyEvents"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/program/help/%1.html").arg(QString::fromLatin1(name)))) << name;
 }
 
