@@ -12,6 +12,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmWait.h"
 #include "ui/meets/frmCopyEvents.h"
+#include "ui/meets/frmEvntAdd.h"
 
 #include <QBrush>
 #include <QCloseEvent>
@@ -112,9 +113,8 @@ frmEvent::frmEvent(Workspace& ws, bool forResults, QWidget* parent) : QWidget(pa
         owner->addAction(a);
         return a;
     };
-    // Adding and editing events open the event editor, which is not part of this build yet.
-    command(menu, "mnuAdd", "&Add", [] {}, false);
-    command(menu, "mnuEdit", "&Edit", [] {}, false);
+    command(menu, "mnuAdd", "&Add", [this] { Add(); });
+    command(menu, "mnuEdit", "&Edit", [this] { Edit(); });
     command(menu, "mnuDelete", "&Delete", [this] {
         DeleteOneEvent();
         LoadAgeGroups();
@@ -153,6 +153,8 @@ frmEvent::frmEvent(Workspace& ws, bool forResults, QWidget* parent) : QWidget(pa
         button->setIcon(style()->standardIcon(t.icon));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         switch (t.index) {
+        case 0: connect(button, &QToolButton::clicked, this, &frmEvent::Add); break;
+        case 1: connect(button, &QToolButton::clicked, this, &frmEvent::Edit); break;
         case 2:
             connect(button, &QToolButton::clicked, this, [this] {
                 DeleteOneEvent();
@@ -220,6 +222,7 @@ frmEvent::frmEvent(Workspace& ws, bool forResults, QWidget* parent) : QWidget(pa
     m_model = new EventListModel(this);
     TDBGEvents->setModel(m_model);
     connect(TDBGEvents->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmEvent::headerClicked);
+    connect(TDBGEvents, &QTableView::doubleClicked, this, &frmEvent::Edit);
 
     auto* typeRow = new QHBoxLayout;
     typeRow->setContentsMargins(6, 2, 6, 2);
@@ -340,6 +343,30 @@ void frmEvent::DeleteOneEvent() {
     }
     GetEvents();
     selectRow(std::min(row, int(rows().size()) - 1));
+}
+
+void frmEvent::Add() {
+    {
+        frmEvntAdd editor(m_ws, *this, false, this);
+        editor.exec();
+    }
+    LoadAgeGroups();
+}
+
+void frmEvent::Edit() {
+    const int row = selectedRow();
+    if (row < 0 || !m_ws.isOpen()) return;
+    // A result event with results may change only between the two diving events.
+    const meets::Outcome allowed = meets::canEditEvent(m_ws.database(), ForResults, rows()[row]);
+    if (!allowed.ok) {
+        if (!allowed.message.isEmpty()) MsgBox(allowed.message);
+        return;
+    }
+    {
+        frmEvntAdd editor(m_ws, *this, true, this);
+        editor.exec();
+    }
+    LoadAgeGroups();
 }
 
 void frmEvent::CopyEvents() {

@@ -56,6 +56,9 @@ public:
     void LoadAgeGroups();
     void headerClicked(int column);
     void DeleteOneEvent();
+    // Adds events, or changes the selected one, in the event editor.
+    void Add();
+    void Edit();
     // Copies another meet's events into this meet in the copy window.
     void CopyEvents();
     // Runs on each activation: reads the current meet, the caption and the offers.

@@ -9,6 +9,7 @@
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmCodes.h"
 #include "ui/meets/frmCopyEvents.h"
+#include "ui/meets/frmEvntAdd.h"
 #include "ui/meets/frmEvent.h"
 #include "ui/meets/frmFav.h"
 #include "ui/meets/frmMeetMaint.h"
@@ -550,6 +551,69 @@ TEST_F(EventWindowTest, CopyEventsFromAnotherMeet) {
     EXPECT_EQ(numbers(w), QList<int>{1});
 }
 
+TEST_F(EventWindowTest, TheEditorAddsEventsOneAfterAnother) {
+    const qint32 meet = addMeet("Spring", QDate(2030, 3, 5), "S");
+    ws.setCurrentMeet(meet);
+    addEvent("MTEVENTE", meet, 4);
+    frmEvent w(ws, false);
+    onModal([](QWidget* d) {
+        auto* e = qobject_cast<frmEvntAdd*>(d);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->windowTitle(), "Meet Event Maintenance [Entries]");
+        EXPECT_EQ(e->txtNumber->text(), "5");
+        EXPECT_FALSE(e->chkRelay->isVisibleTo(e));
+        e->cmdSave[0]->click();
+        EXPECT_EQ(script().messages(), QStringList{"Please set the age range."});
+        e->SSOAge[7]->click();  // 11 - 12
+        e->SSOptDist[2]->click(); // 100
+        e->SSOptStroke[4]->click(); // Fly
+        e->SSOSex[1]->click();
+        EXPECT_EQ(e->lblEvent->text(), "Female 11 - 12 100 Fly");
+        e->cmdSave[0]->click();
+        // The editor stays for the next event: the next number, the age group and sex kept.
+        EXPECT_EQ(e->txtNumber->text(), "6");
+        EXPECT_EQ(e->SSOptStroke.selected(), -1);
+        e->SSOptDist[1]->click();
+        e->SSOptStroke[1]->click();
+        e->cmdSave[0]->click();
+        e->cmdSave[1]->click();
+    });
+    child<QToolButton>(&w, "SSCTool(0)")->click();
+    EXPECT_EQ(numbers(w), (QList<int>{4, 5, 6}));
+    EXPECT_EQ(value("SELECT Lo_Hi FROM MTEVENTE WHERE Meet = ? AND MtEv = 6", {meet}).toInt(), 1112);
+    EXPECT_EQ(value("SELECT Course FROM MTEVENTE WHERE Meet = ? AND MtEv = 5", {meet}).toString(), "S");
+}
+
+TEST_F(EventWindowTest, TheEditorChangesTheSelectedEventUnlessItHasResults) {
+    const qint32 meet = addMeet("Spring", QDate(2020, 3, 5));
+    ws.setCurrentMeet(meet);
+    const qint32 swum = addEvent("MTEVENT", meet, 1);
+    addEvent("MTEVENT", meet, 2, {}, 50, 2, "I", "M", 1112);
+    addResult(meet, addSwimmer("Reed"), swum, 6000);
+    frmEvent w(ws, true);
+    w.selectRow(0);
+    w.Edit();
+    EXPECT_EQ(script().messages(),
+              QStringList{"This event has at least one Result linked to it so it can't be changed.\r\r"
+                          "Changes are allowed only for Diving Events to change between 6 and 11 dives."});
+    script().clear();
+    w.selectRow(1);
+    onModal([](QWidget* d) {
+        auto* e = qobject_cast<frmEvntAdd*>(d);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->txtNumber->text(), "2");
+        EXPECT_EQ(e->SSOAge.selected(), 7);
+        EXPECT_EQ(e->SSOptStroke.selected(), 2);
+        EXPECT_TRUE(e->chkRelay->isVisibleTo(e));
+        e->SSOptStroke[3]->click();
+        e->cmdSave[0]->click();
+        e->cmdSave[1]->click();
+    });
+    w.Edit();
+    EXPECT_EQ(script().messages(), QStringList{"Event Updated"});
+    EXPECT_EQ(value("SELECT Stroke FROM MTEVENT WHERE Meet = ? AND MtEv = 2", {meet}).toInt(), 3);
+}
+
 TEST_F(MeetWindowsTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
@@ -584,7 +648,12 @@ TEST_F(MeetWindowsTest, Screenshots) {
     if (QWidget* events = eventsOwner.eventsWindow()) {
         events->resize(events->sizeHint());
         EXPECT_TRUE(events->grab().save(folder + "/frmEvent.png"));
-        events->close();
+    }
+    if (auto* events = qobject_cast<frmEvent*>(eventsOwner.eventsWindow())) {
+        events->selectRow(0);
+        frmEvntAdd editor(ws, *events, true);
+        editor.show();
+        EXPECT_TRUE(editor.grab().save(folder + "/frmEvntAdd.png"));
     }
     {
         frmCopyEvents copy(ws);
@@ -604,7 +673,7 @@ TEST_F(MeetWindowsTest, Screenshots) {
 namespace {
 
 TEST(MeetWindowsHelp, EachWindowHasItsHelpPage) {
-    for (const char* name : {"frmMeets", "frmMeetMaint", "frmCodes", "frmCodMt", "frmFav", "frmEvent", "frmCopyEvents"})
+    for (const char* name : {"frmMeets", "frmMeetMaint", "frmCodes", "frmCodMt", "frmFav", "frmEvent", "frmCopyEvents", "frmEvntAdd"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/program/help/%1.html").arg(QString::fromLatin1(name)))) << name;
 }
 
