@@ -10,6 +10,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmWait.h"
 #include "ui/meets/MeetListModel.h"
+#include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmEvent.h"
 #include "ui/meets/frmMeetMaint.h"
 #include "ui/widgets/DateBox.h"
@@ -68,9 +69,9 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     command(m_menu, "mnuAdd", "&Add", [this] { Add(); });
     command(m_menu, "mnuEdit", "&Edit", [this] { Edit(); });
     command(m_menu, "mnuDelete", "&Delete", [this] { DeleteOneMeet(); });
-    // The entries, results and the reports open windows that are not part of this build yet.
+    // The results and the reports open windows that are not part of this build yet.
     command(m_menu, "mnuEvents", "E&vents", [this] { Events(); });
-    command(m_menu, "mnuEntries", "&Entries", [] {}, false);
+    command(m_menu, "mnuEntries", "&Entries", [this] { Entries(); });
     command(m_menu, "mnuResults", "&Results", [] {}, false);
     QMenu* print = m_menu->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
@@ -108,7 +109,7 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
         {1, "Edit", "Edit Current Meet", QStyle::SP_FileDialogDetailedView, &frmMeets::Edit},
         {2, "Delete", "Delete Current Meet", QStyle::SP_TrashIcon, &frmMeets::DeleteOneMeet},
         {3, "Events", "Events", QStyle::SP_FileDialogListView, &frmMeets::Events},
-        {4, "Entries", "Entries", QStyle::SP_FileDialogContentsView, nullptr},
+        {4, "Entries", "Entries", QStyle::SP_FileDialogContentsView, &frmMeets::Entries},
         {5, "Results", "Results", QStyle::SP_FileDialogInfoView, nullptr},
         {6, "Print", "Print", QStyle::SP_DialogSaveButton, nullptr},
         {7, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, nullptr},
@@ -550,6 +551,41 @@ void frmMeets::Events() {
         events->show();
         events->Form_Activate();
     }
+}
+
+void frmMeets::showBeside(QWidget* window) {
+    QMdiArea* area = nullptr;
+    for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QMdiArea*>(w);
+    if (!area) {
+        window->show();
+        return;
+    }
+    QMdiSubWindow* sub = area->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    area->setActiveSubWindow(sub);
+}
+
+void frmMeets::Entries() {
+    if (noMeets()) return;
+    const int row = selectedRow();
+    if (row < 0) return;
+    const meets::MeetRow meet = rows()[row];
+    m_ws.setCurrentMeet(meet.Meet);
+    const meets::Outcome open = meets::OpenEntries(m_ws.database(), prompt(), meet.Meet, meet.Course);
+    if (!open.ok) {
+        if (!open.message.isEmpty()) MsgBox(open.message);
+        return;
+    }
+    // One entries window, on the meet it was opened for.
+    if (m_entries) m_entries->close();
+    auto* entries = new frmEntNa(m_ws, meet.Meet);
+    m_entries = entries;
+    showBeside(entries);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(entries->parentWidget()))
+        connect(entries, &frmEntNa::closed, sub, [sub] {
+            if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
+        });
 }
 
 void frmMeets::closeEvent(QCloseEvent* event) {

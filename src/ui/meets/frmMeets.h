@@ -51,6 +51,9 @@ public:
     void DeleteOneMeet();
     // Opens the events window on the selected meet (beside this one in the main window's area).
     void Events();
+    // Opens the entries window on the selected meet when it has entry events (offering the defaults).
+    void Entries();
+    QWidget* entriesWindow() const { return m_entries.data(); }
     // The events window this list opened last, while it is open.
     QWidget* eventsWindow() const;
 
@@ -96,6 +99,9 @@ private:
     bool m_notifying = false;
     bool m_positioning = false;
     QPointer<QWidget> m_events;
+    QPointer<QWidget> m_entries;
+    // Shows a window of this list beside it in the main window's area (or alone without one).
+    void showBeside(QWidget* window);
 };
 
 } // namespace kvr

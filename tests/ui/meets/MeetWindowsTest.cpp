@@ -9,6 +9,7 @@
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmCodes.h"
 #include "ui/meets/frmCopyEvents.h"
+#include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmEvntAdd.h"
 #include "ui/meets/frmEvent.h"
 #include "ui/meets/frmFav.h"
@@ -614,6 +615,35 @@ TEST_F(EventWindowTest, TheEditorChangesTheSelectedEventUnlessItHasResults) {
     EXPECT_EQ(value("SELECT Stroke FROM MTEVENT WHERE Meet = ? AND MtEv = 2", {meet}).toInt(), 3);
 }
 
+TEST_F(EventWindowTest, EntriesByNameEnterTimeAndExhibition) {
+    const qint32 meet = addMeet("Spring", QDate(2030, 3, 5));
+    const qint32 reed = addSwimmer("Reed", "F", QDate(2015, 1, 1));
+    addEvent("MTEVENTE", meet, 1, {}, 100, 1, "I", "F", 99);
+    addEvent("MTEVENTE", meet, 2, {}, 50, 2, "I", "M", 99);
+    frmMeets list(ws);
+    list.Entries();
+    auto* w = qobject_cast<frmEntNa*>(list.entriesWindow());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Entries by Name");
+    ASSERT_EQ(w->entries()->rows().size(), 1); // the men's event is not offered
+    EXPECT_EQ(w->entries()->headerData(EntryGridModel::CustomTime, Qt::Horizontal).toString(), "Custom Time");
+    w->clickEntered(0);
+    EXPECT_EQ(count("ENTRY WHERE Meet = ? AND Athlete = ?", {meet, reed}), 1);
+    w->typeTime(0, "1:05.32");
+    EXPECT_EQ(value("SELECT Score FROM ENTRY WHERE Meet = ?", {meet}).toInt(), 6532);
+    w->clickExhib(0);
+    EXPECT_EQ(value("SELECT Ex FROM ENTRY WHERE Meet = ?", {meet}).toString(), "X");
+    EXPECT_EQ(w->entries()->index(0, EntryGridModel::Exhib).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    script().answer(MsgResult::No);
+    w->clickEntered(0);
+    EXPECT_EQ(script().last().text, meets::removeTimedEntryQuestion());
+    EXPECT_EQ(count("ENTRY WHERE Meet = ?", {meet}), 1);
+    script().answer(MsgResult::Yes);
+    w->clickEntered(0);
+    EXPECT_EQ(count("ENTRY WHERE Meet = ?", {meet}), 0);
+    w->close();
+}
+
 TEST_F(MeetWindowsTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
@@ -655,6 +685,19 @@ TEST_F(MeetWindowsTest, Screenshots) {
         editor.show();
         EXPECT_TRUE(editor.grab().save(folder + "/frmEvntAdd.png"));
     }
+    // A meet of the sample that has entry events.
+    for (int r = 0; r < eventsOwner.rows().size(); ++r)
+        if (count("MTEVENTE WHERE Meet = ?", {eventsOwner.rows()[r].Meet}) > 0) {
+            eventsOwner.selectRow(r);
+            break;
+        }
+    script().clear();
+    eventsOwner.Entries();
+    EXPECT_NE(eventsOwner.entriesWindow(), nullptr) << script().messages().join("|").toStdString();
+    if (QWidget* entries = eventsOwner.entriesWindow()) {
+        entries->resize(entries->sizeHint());
+        EXPECT_TRUE(entries->grab().save(folder + "/frmEntNa.png"));
+    }
     {
         frmCopyEvents copy(ws);
         copy.show();
@@ -673,7 +716,7 @@ TEST_F(MeetWindowsTest, Screenshots) {
 namespace {
 
 TEST(MeetWindowsHelp, EachWindowHasItsHelpPage) {
-    for (const char* name : {"frmMeets", "frmMeetMaint", "frmCodes", "frmCodMt", "frmFav", "frmEvent", "frmCopyEvents", "frmEvntAdd"})
+    for (const char* name : {"frmMeets", "frmMeetMaint", "frmCodes", "frmCodMt", "frmFav", "frmEvent", "frmCopyEvents", "frmEvntAdd", "frmEntNa"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/program/help/%1.html").arg(QString::fromLatin1(name)))) << name;
 }
 
