@@ -38,8 +38,13 @@ namespace kvr::basErrors {
 
 void ShowHelpTopic(QWidget* form) {
     HelpWindow* help = HelpWindow::instance(form);
+    // The window's own page (help/<window name>.html) when there is one, else the contents.
+    const QString own = form && form->window() ? AppPaths::programFile(QStringLiteral("help/%1.html").arg(form->window()->objectName())) : QString();
     const QString contents = AppPaths::programFile(QStringLiteral("help/index.html"));
-    if (QFileInfo::exists(contents)) help->browser()->setSource(QUrl::fromLocalFile(contents));
+    if (!own.isEmpty() && QFileInfo::exists(own))
+        help->browser()->setSource(QUrl::fromLocalFile(own));
+    else if (QFileInfo::exists(contents))
+        help->browser()->setSource(QUrl::fromLocalFile(contents));
     help->show();
     help->raise();
     help->activateWindow();

@@ -166,8 +166,8 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuPref"), 0, true},                // frmSystem
         {QStringLiteral("mnuPref"), 3, true},                // frmReptPref
         {QStringLiteral("mnuPref"), 4, true},                // frmDirectories
-        {QStringLiteral("mnuFavorites"), -1, false},         // frmFav
-        {QStringLiteral("mnuCodes"), -1, false},             // frmCodes
+        {QStringLiteral("mnuFavorites"), -1, true},          // frmFav
+        {QStringLiteral("mnuCodes"), -1, true},              // frmCodes
         {QStringLiteral("mnuConvert"), -1, true},           // frmConvt
         {QStringLiteral("mnuWkStartParam"), -1, false},      // frmWorkoutStartParam
         {QStringLiteral("mnuWkSetDesc"), -1, false},         // frmWorkoutSetupStokeCat "D"
@@ -176,7 +176,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuWkWorkCat"), -1, false},         // frmWorkoutSetupStokeCat "T"
         {QStringLiteral("mnuCalendar"), -1, false},          // frmCalendar (child)
         {QStringLiteral("mnuResults"), -1, false},           // frmResults (child)
-        {QStringLiteral("mnuMeets"), -1, false},             // frmMeets (child)
+        {QStringLiteral("mnuMeets"), -1, true},              // frmMeets (child)
         {QStringLiteral("mnuGoal"), 0, false},               // frmGoals (child), "Y"
         {QStringLiteral("mnuGoal"), 1, false},               // frmGoals (child), "S"
         {QStringLiteral("mnuGoal"), 2, false},               // frmGoals (child), "L"

@@ -29,6 +29,9 @@
 #include "ui/interchange/frmExpEnt.h"
 #include "ui/interchange/frmExpRes.h"
 #include "ui/athletes/frmAthlete.h"
+#include "ui/meets/frmCodes.h"
+#include "ui/meets/frmFav.h"
+#include "ui/meets/frmMeets.h"
 #include "ui/athletes/frmTeamMaint.h"
 #include "ui/interchange/frmImpEv.h"
 #include "ui/interchange/frmImpPX.h"
@@ -694,8 +697,14 @@ void frmMDI::mnuPref_Click(int index) {
         break;
     }
 }
-void frmMDI::mnuFavorites_Click() {}
-void frmMDI::mnuCodes_Click() {}
+void frmMDI::mnuFavorites_Click() {
+    frmFav favorites(workspace(), this);
+    favorites.exec();
+}
+void frmMDI::mnuCodes_Click() {
+    frmCodes codes(workspace(), this);
+    codes.exec();
+}
 void frmMDI::mnuConvert_Click() {
     frmConvt convert(workspace(), this);
     convert.exec();
@@ -707,7 +716,15 @@ void frmMDI::mnuWkStrokeCat_Click() {}
 void frmMDI::mnuWkWorkCat_Click() {}
 void frmMDI::mnuCalendar_Click() {}
 void frmMDI::mnuResults_Click() {}
-void frmMDI::mnuMeets_Click() {}
+void frmMDI::mnuMeets_Click() {
+    if (auto* open = findChildWindow<frmMeets>()) return bringForward(open);
+    auto* list = new frmMeets(workspace());
+    QMdiSubWindow* sub = showChild(list);
+    connect(list, &frmMeets::closed, sub, [sub] {
+        if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
+    });
+    connect(sub, &QObject::destroyed, this, [this] { ShowPicture(); });
+}
 void frmMDI::mnuGoal_Click(int) {}
 void frmMDI::mnuHealth_Click() {}
 

@@ -1,0 +1,303 @@
+#include "ui/meets/frmCodes.h"
+
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/session/Workspace.h"
+#include "platform/grid/Twips.h"
+#include "platform/help/HelpKey.h"
+#include "platform/help/HelpWindow.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlArray.h"
+
+#include <QBrush>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+QList<GridColumn> CodeListModel::columns() {
+    return {GridColumn(QStringLiteral("Code"), Abbr, 900), GridColumn(QStringLiteral("Description"), Desc, 3600)};
+}
+
+void CodeListModel::setRows(QList<meets::CodeRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void CodeListModel::setSortedColumn(int column) {
+    m_sorted = column;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+int CodeListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int CodeListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant CodeListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size() || role != Qt::DisplayRole) return {};
+    const meets::CodeRow& r = m_rows[index.row()];
+    return index.column() == Abbr ? r.Abbr : r.Desc;
+}
+
+QVariant CodeListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
+    if (role == Qt::DisplayRole) return columns()[section].caption;
+    if (role == Qt::BackgroundRole && section == m_sorted) return QBrush(QColor(Qt::yellow));
+    return {};
+}
+
+namespace {
+void closeKeys(QWidget* window) {
+    installHelpKey(window);
+    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), window);
+    QObject::connect(altC, &QShortcut::activated, window, &QWidget::close);
+}
+} // namespace
+
+frmCodes::frmCodes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmCodes"));
+    setWindowTitle(QStringLiteral("Meet Types"));
+    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+
+    auto* menu = new QMenuBar(this);
+    menu->setNativeMenuBar(false);
+    struct Cmd {
+        const char* name;
+        const char* caption;
+        void (frmCodes::*slot)();
+    };
+    static const Cmd commands[] = {{"mnuAdd", "&Add", &frmCodes::Add},
+                                   {"mnuEdit", "&Edit", &frmCodes::Edit},
+                                   {"mnuDelete", "&Delete", &frmCodes::DeleteOneCode}};
+    for (const Cmd& c : commands) {
+        QAction* a = menu->addAction(QString::fromLatin1(c.caption));
+        a->setObjectName(QString::fromLatin1(c.name));
+        connect(a, &QAction::triggered, this, c.slot);
+    }
+    QAction* help = menu->addAction(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
+
+    auto* toolbar = new QToolBar(this);
+    toolbar->setIconSize(QSize(20, 20));
+    struct Tool {
+        int index;
+        const char* caption;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+        void (frmCodes::*slot)();
+    };
+    static const Tool tools[] = {
+        {0, "Add", "Add New Code", QStyle::SP_FileDialogNewFolder, &frmCodes::Add},
+        {1, "Edit", "Edit Current Code", QStyle::SP_FileDialogDetailedView, &frmCodes::Edit},
+        {2, "Delete", "Delete Current Code", QStyle::SP_TrashIcon, &frmCodes::DeleteOneCode},
+        {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, nullptr},
+    };
+    for (const Tool& t : tools) {
+        auto* button = new QToolButton(toolbar);
+        button->setObjectName(QStringLiteral("SSCTool(%1)").arg(t.index));
+        button->setText(QString::fromLatin1(t.caption));
+        button->setToolTip(QString::fromLatin1(t.tip));
+        button->setIcon(style()->standardIcon(t.icon));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        if (t.slot)
+            connect(button, &QToolButton::clicked, this, t.slot);
+        else
+            connect(button, &QToolButton::clicked, this, &QWidget::close);
+        if (t.index == 4) toolbar->addSeparator();
+        toolbar->addWidget(button);
+    }
+
+    auto* info = new QGroupBox(this);
+    auto* infoLayout = new QVBoxLayout(info);
+    lblInfo = new QLabel(info);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setWordWrap(true);
+    lblInfo->setText(meets::codesInfoText());
+    infoLayout->addWidget(lblInfo);
+
+    TDBGCodes = new QTableView(this);
+    TDBGCodes->setObjectName(QStringLiteral("TDBGCodes"));
+    m_model = new CodeListModel(this);
+    TDBGCodes->setModel(m_model);
+    connect(TDBGCodes, &QTableView::doubleClicked, this, [this] { Edit(); });
+    connect(TDBGCodes->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmCodes::headerClicked);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setMenuBar(menu);
+    layout->addWidget(toolbar);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(6, 0, 6, 0);
+    body->addWidget(info);
+    body->addWidget(TDBGCodes, 1);
+    layout->addLayout(body, 1);
+    closeKeys(this);
+
+    ConfigureCodeGrid();
+    GetCodes();
+    if (!rows().isEmpty()) selectRow(0);
+}
+
+frmCodes::~frmCodes() = default;
+
+void frmCodes::ConfigureCodeGrid() {
+    TDBGCodes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGCodes->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGCodes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGCodes->verticalHeader()->setVisible(false);
+    TDBGCodes->horizontalHeader()->setHighlightSections(false);
+    TDBGCodes->horizontalHeader()->setStretchLastSection(true);
+    const QList<GridColumn> columns = CodeListModel::columns();
+    for (int c = 0; c < columns.size(); ++c) TDBGCodes->setColumnWidth(c, twipsToPixels(columns[c].widthTwips, logicalDpiX()));
+    TDBGCodes->setMinimumWidth(twipsToPixels(4500 + 600, logicalDpiX()));
+    TDBGCodes->setMinimumHeight(TDBGCodes->verticalHeader()->defaultSectionSize() * 8);
+}
+
+void frmCodes::GetCodes() {
+    if (!m_ws.isOpen()) return;
+    QList<meets::CodeRow> list;
+    const bool ok = basErrors::guarded(
+        QStringLiteral("frmCodes.GetCodes"),
+        [&] {
+            list = meets::GetCodes(m_ws.database(), m_sortOrder);
+            return true;
+        },
+        [] { return false; });
+    if (ok) m_model->setRows(std::move(list));
+}
+
+int frmCodes::selectedRow() const {
+    const QModelIndex i = TDBGCodes->currentIndex();
+    return i.isValid() && i.row() < rows().size() ? i.row() : -1;
+}
+
+void frmCodes::selectRow(int row) {
+    if (row < 0 || row >= rows().size()) return;
+    TDBGCodes->setCurrentIndex(m_model->index(row, 0));
+    TDBGCodes->selectRow(row);
+}
+
+void frmCodes::positionOn(const QString& code) {
+    for (int r = 0; r < rows().size(); ++r)
+        if (rows()[r].Abbr.compare(code, Qt::CaseInsensitive) == 0) return selectRow(r);
+    selectRow(0);
+}
+
+void frmCodes::headerClicked(int column) {
+    const QString keep = selectedRow() >= 0 ? rows()[selectedRow()].Abbr : QString();
+    if (column == 0 || column == 1) {
+        m_sortOrder = meets::codeSortForHeader(column, m_sortOrder);
+        m_model->setSortedColumn(column);
+    }
+    GetCodes();
+    positionOn(keep);
+}
+
+void frmCodes::Add() {
+    frmCodMt editor(m_ws, this);
+    editor.ForEdit = false;
+    if (editor.exec() != QDialog::Accepted) return;
+    GetCodes();
+    positionOn(editor.savedCode());
+}
+
+void frmCodes::Edit() {
+    const int row = selectedRow();
+    if (row < 0) return;
+    frmCodMt editor(m_ws, this);
+    editor.ForEdit = true;
+    editor.LoadFields(rows()[row]);
+    if (editor.exec() != QDialog::Accepted) return;
+    GetCodes();
+    positionOn(editor.savedCode());
+    m_ws.notifyMeetsChanged();
+}
+
+void frmCodes::DeleteOneCode() {
+    const int row = selectedRow();
+    if (row < 0) return;
+    const meets::CodeRow target = rows()[row];
+    if (MsgBox(meets::deleteCodeQuestion(target), mb::YesNo, QStringLiteral("Remove Meet Type")) != MsgResult::Yes)
+        return;
+    const bool deleted = basErrors::guarded(
+        QStringLiteral("frmCodes.DeleteOneCode"),
+        [&] { return meets::DeleteOneCode(m_ws.database(), m_ws.session(), target.Abbr); }, [] { return false; });
+    if (!deleted) return;
+    GetCodes();
+    selectRow(std::min(row, int(rows().size()) - 1));
+    m_ws.notifyMeetsChanged();
+}
+
+frmCodMt::frmCodMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmCodMt"));
+    setWindowTitle(QStringLiteral("Meet Type  Maintenance"));
+    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    txtCode = new QLineEdit(this);
+    txtCode->setObjectName(QStringLiteral("txtCode"));
+    txtCode->setMaxLength(3);
+    txtCode->setMaximumWidth(txtCode->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
+    txtDesc = new QLineEdit(this);
+    txtDesc->setObjectName(QStringLiteral("txtDesc"));
+    txtDesc->setMaxLength(30);
+    txtDesc->setMinimumWidth(txtDesc->fontMetrics().averageCharWidth() * 32);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Meet Type"), txtCode);
+    form->addRow(QStringLiteral("Description:"), txtDesc);
+    const ButtonArray buttons =
+        ButtonArray::create(this, QStringLiteral("cmdSave"), {QStringLiteral("OK"), QStringLiteral("Cancel")}, [this](int i) {
+            if (i == 1) return reject();
+            if (SaveCode()) accept();
+        });
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons.row());
+    closeKeys(this);
+}
+
+frmCodMt::~frmCodMt() = default;
+
+void frmCodMt::LoadFields(const meets::CodeRow& row) {
+    txtCode->setText(row.Abbr);
+    txtDesc->setText(row.Desc);
+    m_loadedCode = row.Abbr;
+}
+
+QString frmCodMt::savedCode() const { return txtCode->text().trimmed(); }
+
+bool frmCodMt::SaveCode() {
+    if (!m_ws.isOpen()) return false;
+    meets::Outcome outcome;
+    const bool ran = basErrors::guarded(
+        QStringLiteral("frmCodMt.SaveCode"),
+        [&] {
+            outcome = meets::SaveCode(m_ws.database(), m_ws.session(), prompt(), ForEdit ? m_loadedCode : QString(),
+                                      txtCode->text(), txtDesc->text());
+            return true;
+        },
+        [] { return false; });
+    if (!ran) return false;
+    if (!outcome.ok) {
+        if (!outcome.message.isEmpty()) {
+            MsgBox(outcome.message);
+            if (outcome.message == u"You must enter a Description")
+                txtDesc->setFocus();
+            else
+                txtCode->setFocus();
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace kvr

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/meets/MeetTypes.h"
+#include "platform/grid/GridColumn.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace kvr {
+
+class Workspace;
+
+// The meet-type codes: "Code" and "Description", the sort column's heading yellow.
+class CodeListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Abbr, Desc, ColumnCount };
+    explicit CodeListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    static QList<GridColumn> columns();
+    void setRows(QList<meets::CodeRow> rows);
+    const QList<meets::CodeRow>& rows() const { return m_rows; }
+    void setSortedColumn(int column);
+    int sortedColumn() const { return m_sorted; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<meets::CodeRow> m_rows;
+    int m_sorted = 0;
+};
+
+// The list of meet types ("Meet Types"): adds and edits codes in the editor, deletes a code (which
+// is cleared from the meets and favourite filters). Modal.
+class frmCodes : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCodes(Workspace& ws, QWidget* parent = nullptr);
+    ~frmCodes() override;
+
+    void GetCodes();
+    void headerClicked(int column);
+    void Add();
+    void Edit();
+    void DeleteOneCode();
+
+    int selectedRow() const;
+    void selectRow(int row);
+    const QList<meets::CodeRow>& rows() const { return m_model->rows(); }
+    CodeListModel* model() const { return m_model; }
+    const QString& sortOrder() const { return m_sortOrder; }
+
+    QLabel* lblInfo = nullptr;
+    QTableView* TDBGCodes = nullptr;
+
+private:
+    void ConfigureCodeGrid();
+    void positionOn(const QString& code);
+
+    Workspace& m_ws;
+    CodeListModel* m_model = nullptr;
+    QString m_sortOrder = QStringLiteral("TYPE,ABBR");
+};
+
+// The meet-type editor ("Meet Type  Maintenance"): a code of at most three characters and its
+// description. Modal; OK saves through the core, Cancel, Esc and Alt+C close.
+class frmCodMt : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCodMt(Workspace& ws, QWidget* parent = nullptr);
+    ~frmCodMt() override;
+
+    bool ForEdit = false;
+    // Fills the boxes from the row being edited.
+    void LoadFields(const meets::CodeRow& row);
+    bool SaveCode();
+    // The code as saved (trimmed).
+    QString savedCode() const;
+
+    QLineEdit* txtCode = nullptr;
+    QLineEdit* txtDesc = nullptr;
+
+private:
+    Workspace& m_ws;
+    QString m_loadedCode;
+};
+
+} // namespace kvr

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/widgets/ControlArray.h"
+
+#include <QDialog>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+
+namespace kvr {
+
+class Workspace;
+
+// "Copy Events": copies the entry events, the result events or both of another meet of the same
+// course into the current meet, all or only individual or relay events, optionally with the
+// entries. After a copy it shows the counts and offers only Close. Modal.
+class frmCopyEvents : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCopyEvents(Workspace& ws, QWidget* parent = nullptr);
+    ~frmCopyEvents() override;
+
+    // OK: the copy; true when it ran to the end.
+    bool CopyEvents();
+
+    QComboBox* cboMeets = nullptr;
+    OptionArray SSOEvent;
+    OptionArray SSOCopy;
+    QCheckBox* chkIncludeEntries = nullptr;
+    QGroupBox* SSFOptions = nullptr;
+    QGroupBox* fraResults = nullptr;
+    QLabel* lblEntryEvents = nullptr;
+    QLabel* lblEntries = nullptr;
+    QLabel* lblResultEvents = nullptr;
+    ButtonArray cmdButton;
+
+private:
+    void eventChanged();
+
+    Workspace& m_ws;
+    QList<qint32> m_ids;
+};
+
+} // namespace kvr

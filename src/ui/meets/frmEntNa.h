@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/meets/Entries.h"
+#include "platform/grid/GridColumn.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QWidget>
+
+class QTableView;
+
+namespace kvr {
+
+class Workspace;
+
+// The swimmers of the entries window with their ages for the meet.
+class EntryAthleteModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Last, First, Initial, Sex, Birth, Age, Pref, Spare, ColumnCount };
+    explicit EntryAthleteModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    static QList<GridColumn> columns();
+    void setRows(QList<meets::SwimmerRow> rows, qint32 current);
+    const QList<meets::SwimmerRow>& rows() const { return m_rows; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<meets::SwimmerRow> m_rows;
+    qint32 m_current = 0;
+};
+
+// The eligible events of the selected swimmer: entered, best time, entry time and exhibition mark.
+class EntryGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { MtEv, MtEvX, Sex, Distance, Stroke, Age, Entered, BestTime, CustomTime, Exhib, Spare, ColumnCount };
+    explicit EntryGridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    static QList<GridColumn> columns();
+    void setRows(QList<meets::EntryGridRow> rows);
+    const QList<meets::EntryGridRow>& rows() const { return m_rows; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A typed entry time is handed to the window, which stores it and fills the grid again.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    void timeTyped(int row, const QString& text);
+
+private:
+    QList<meets::EntryGridRow> m_rows;
+};
+
+// "Entries by Name": the swimmers of the database and, for the selected one, the meet's entry
+// events they may swim, where entries, entry times and exhibition marks are made.
+class frmEntNa : public QWidget {
+    Q_OBJECT
+public:
+    frmEntNa(Workspace& ws, qint32 meet, QWidget* parent = nullptr);
+    ~frmEntNa() override;
+
+    void GetAthletes();
+    void GetEntries();
+    void selectAthlete(int row);
+    // A click on the "Entered" or "Exhib" cell of an event row.
+    void clickEntered(int row);
+    void clickExhib(int row);
+    void typeTime(int row, const QString& text);
+
+    const meets::EntryMeet& meet() const { return m_meet; }
+    EntryAthleteModel* athletes() const { return m_athletes; }
+    EntryGridModel* entries() const { return m_entries; }
+    QTableView* TDBGAthlete = nullptr;
+    QTableView* TDBGEntry = nullptr;
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Workspace& m_ws;
+    meets::EntryMeet m_meet;
+    EntryAthleteModel* m_athletes = nullptr;
+    EntryGridModel* m_entries = nullptr;
+    qint32 mAthlete = 0;
+    int mAge = 0;
+    QString mSex;
+};
+
+} // namespace kvr

@@ -1,0 +1,423 @@
+#include "ui/meets/frmEvent.h"
+
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/app/basUtil.h"
+#include "core/meets/DefaultEvents.h"
+#include "core/meets/MeetEditor.h"
+#include "core/session/Workspace.h"
+#include "platform/grid/Twips.h"
+#include "platform/help/HelpKey.h"
+#include "platform/help/HelpWindow.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/app/frmWait.h"
+#include "ui/meets/frmCopyEvents.h"
+#include "ui/meets/frmEvntAdd.h"
+
+#include <QBrush>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+namespace {
+constexpr quint32 kFormFlag = 1u << 5;
+}
+
+QList<GridColumn> EventListModel::columns(bool forResults) {
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    // The number and the age columns are a little wider than the stored layout so that their
+    // headings show whole in the program's font.
+    return {GridColumn(QStringLiteral("Event #"), MtEv, 780, right),
+            GridColumn(QString(), MtEvX, 195, left),
+            GridColumn(QStringLiteral("Gen"), Sex, 420, centre),
+            GridColumn(QStringLiteral("Distance"), Distance, 900, right),
+            GridColumn(QStringLiteral("Stroke"), Stroke, forResults ? 1400 : 900, left),
+            GridColumn(QStringLiteral("Age"), Age, 1050, right),
+            GridColumn(QString(), Spare, 45, left)};
+}
+
+void EventListModel::setRows(QList<meets::EventRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void EventListModel::setSortedColumn(int column) {
+    m_sorted = column;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+int EventListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int EventListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant EventListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const meets::EventRow& e = m_rows[index.row()];
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns(false)[index.column()].alignment);
+    if (role != Qt::DisplayRole) return {};
+    switch (Column(index.column())) {
+    case MtEv: return e.MtEv;
+    case MtEvX: return e.MtEvX;
+    case Sex: return e.Sex;
+    case Distance: return basUtil::DistanceText(e.Distance);
+    case Stroke: return e.Stroke == 6 || e.Stroke == 7 ? QString() : basUtil::StrokeText(e.Stroke, e.I_R);
+    case Age: return basUtil::AgeGroupText(e.Lo_Hi);
+    default: return {};
+    }
+}
+
+QVariant EventListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
+    if (role == Qt::DisplayRole) return columns(false)[section].caption;
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    if (role == Qt::BackgroundRole && section == m_sorted) return QBrush(QColor(Qt::yellow));
+    return {};
+}
+
+frmEvent::frmEvent(Workspace& ws, bool forResults, QWidget* parent) : QWidget(parent), ForResults(forResults), m_ws(ws) {
+    setObjectName(QStringLiteral("frmEvent"));
+    setWindowTitle(QStringLiteral("Events"));
+    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    frmWait wait;
+    wait.SSPWait->setText(QStringLiteral("Opening Events..."));
+    wait.show();
+    wait.repaint();
+    m_ws.session().gFormOpen |= kFormFlag;
+
+    auto* menu = new QMenuBar(this);
+    menu->setNativeMenuBar(false);
+    const auto command = [this](QWidget* owner, const char* name, const char* caption, auto slot, bool on = true) {
+        auto* a = new QAction(QString::fromLatin1(caption), owner);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(on);
+        connect(a, &QAction::triggered, this, slot);
+        owner->addAction(a);
+        return a;
+    };
+    command(menu, "mnuAdd", "&Add", [this] { Add(); });
+    command(menu, "mnuEdit", "&Edit", [this] { Edit(); });
+    command(menu, "mnuDelete", "&Delete", [this] {
+        DeleteOneEvent();
+        LoadAgeGroups();
+    });
+    command(menu, "mnuCopy", "&Copy Events", [this] { CopyEvents(); });
+    QMenu* view = menu->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    QAction* filters = command(view, "mnuViews(0)", "&Filters", [this](bool on) { vsEFilter->setVisible(on); });
+    filters->setCheckable(true);
+    filters->setChecked(true);
+    for (const auto& [name, caption] : {std::pair{"mnuViews(1)", "Fa&st Cuts"}, std::pair{"mnuViews(2)", "Slo&w Cuts"}})
+        command(view, name, caption, [] {})->setCheckable(true);
+    command(menu, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
+
+    auto* toolbar = new QToolBar(this);
+    toolbar->setIconSize(QSize(20, 20));
+    struct Tool {
+        int index;
+        const char* caption;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    };
+    static const Tool tools[] = {
+        {0, "Add", "Add New Event", QStyle::SP_FileDialogNewFolder},
+        {1, "Edit", "Edit Current Event", QStyle::SP_FileDialogDetailedView},
+        {2, "Delete", "Delete Current Event", QStyle::SP_TrashIcon},
+        {5, "Copy", "Copy Events from another Meet", QStyle::SP_FileDialogBack},
+        {7, "Filters", "Show/Hide Filters", QStyle::SP_FileDialogContentsView},
+        {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton},
+    };
+    for (const Tool& t : tools) {
+        auto* button = new QToolButton(toolbar);
+        button->setObjectName(QStringLiteral("SSCTool(%1)").arg(t.index));
+        button->setText(QString::fromLatin1(t.caption));
+        button->setToolTip(QString::fromLatin1(t.tip));
+        button->setIcon(style()->standardIcon(t.icon));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        switch (t.index) {
+        case 0: connect(button, &QToolButton::clicked, this, &frmEvent::Add); break;
+        case 1: connect(button, &QToolButton::clicked, this, &frmEvent::Edit); break;
+        case 2:
+            connect(button, &QToolButton::clicked, this, [this] {
+                DeleteOneEvent();
+                LoadAgeGroups();
+            });
+            break;
+        case 4: connect(button, &QToolButton::clicked, this, &QWidget::close); break;
+        case 5: connect(button, &QToolButton::clicked, this, &frmEvent::CopyEvents); break;
+        case 7: connect(button, &QToolButton::clicked, filters, &QAction::trigger); break;
+        default: button->setEnabled(false); break;
+        }
+        if (t.index == 4) toolbar->addSeparator();
+        toolbar->addWidget(button);
+    }
+
+    // The kind and the filters.
+    SSOType[0] = new QRadioButton(QStringLiteral("Entry Events"), this);
+    SSOType[1] = new QRadioButton(QStringLiteral("Result Events"), this);
+    for (int i = 0; i < 2; ++i) {
+        SSOType[i]->setObjectName(QStringLiteral("SSOType(%1)").arg(i));
+        connect(SSOType[i], &QRadioButton::toggled, this, [this](bool on) {
+            if (on) typeChanged();
+        });
+    }
+    vsEFilter = new QWidget(this);
+    vsEFilter->setObjectName(QStringLiteral("vsEFilter"));
+    auto* filterGrid = new QGridLayout(vsEFilter);
+    filterGrid->setContentsMargins(6, 2, 6, 2);
+    cboSex = new QComboBox(vsEFilter);
+    cboSex->setObjectName(QStringLiteral("cboSex"));
+    cboSex->addItems({QString(), QStringLiteral("Female"), QStringLiteral("Male"), QStringLiteral("X - Mixed")});
+    cboAgeGroup = new QComboBox(vsEFilter);
+    cboAgeGroup->setObjectName(QStringLiteral("cboAgeGroup"));
+    cboAgeGroup->setMinimumContentsLength(10);
+    ComboArray[4] = new QComboBox(vsEFilter);
+    ComboArray[4]->setObjectName(QStringLiteral("ComboArray(4)"));
+    ComboArray[1] = new QComboBox(vsEFilter);
+    ComboArray[1]->setObjectName(QStringLiteral("ComboArray(1)"));
+    const Session& s = m_ws.session();
+    ComboArray[4]->addItems(s.gStrokes.mid(0, 6));
+    ComboArray[1]->addItems(s.gDistances);
+    filterGrid->addWidget(new QLabel(QStringLiteral("Gender:"), vsEFilter), 0, 0);
+    filterGrid->addWidget(cboSex, 0, 1);
+    filterGrid->addWidget(new QLabel(QStringLiteral("Agegroups:"), vsEFilter), 0, 2);
+    filterGrid->addWidget(cboAgeGroup, 0, 3);
+    filterGrid->addWidget(new QLabel(QStringLiteral("Stroke:"), vsEFilter), 1, 0);
+    filterGrid->addWidget(ComboArray[4], 1, 1);
+    filterGrid->addWidget(new QLabel(QStringLiteral("Distance:"), vsEFilter), 1, 2);
+    filterGrid->addWidget(ComboArray[1], 1, 3);
+    filterGrid->setColumnStretch(4, 1);
+    for (QComboBox* c : {cboSex, cboAgeGroup, ComboArray[4], ComboArray[1]})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            if (!m_loading) GetEvents();
+        });
+
+    lblCaption = new QLabel(this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    QFont bold = lblCaption->font();
+    bold.setBold(true);
+    lblCaption->setFont(bold);
+    lblCaption->setAlignment(Qt::AlignCenter);
+    lblCaption->setAutoFillBackground(true);
+    TDBGEvents = new QTableView(this);
+    TDBGEvents->setObjectName(QStringLiteral("TDBGEvents"));
+    m_model = new EventListModel(this);
+    TDBGEvents->setModel(m_model);
+    connect(TDBGEvents->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmEvent::headerClicked);
+    connect(TDBGEvents, &QTableView::doubleClicked, this, &frmEvent::Edit);
+
+    auto* typeRow = new QHBoxLayout;
+    typeRow->setContentsMargins(6, 2, 6, 2);
+    typeRow->addWidget(SSOType[0]);
+    typeRow->addWidget(SSOType[1]);
+    typeRow->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menu);
+    layout->addWidget(toolbar);
+    layout->addLayout(typeRow);
+    layout->addWidget(vsEFilter);
+    layout->addWidget(lblCaption);
+    layout->addWidget(TDBGEvents, 1);
+
+    installHelpKey(this);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_C)}) {
+        auto* sc = new QShortcut(key, this);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(sc, &QShortcut::activated, this, &QWidget::close);
+    }
+    auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
+    del->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(del, &QShortcut::activated, this, [this] {
+        if (!rows().isEmpty()) DeleteOneEvent();
+    });
+
+    // The kind: entry events give way to result events when the meet has results.
+    if (!ForResults && m_ws.isOpen()) ForResults = meets::IsForResults(m_ws.database(), m_ws.currentMeet());
+    SSOType[ForResults ? 1 : 0]->setChecked(true);
+    ConfigureEventGrid();
+    m_loading = false;
+    GetEvents();
+    LoadAgeGroups();
+}
+
+frmEvent::~frmEvent() = default;
+
+void frmEvent::ConfigureEventGrid() {
+    TDBGEvents->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGEvents->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGEvents->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGEvents->verticalHeader()->setVisible(false);
+    TDBGEvents->horizontalHeader()->setHighlightSections(false);
+    TDBGEvents->horizontalHeader()->setStretchLastSection(false);
+    const QList<GridColumn> columns = EventListModel::columns(ForResults);
+    int width = 0;
+    for (int c = 0; c < columns.size(); ++c) {
+        TDBGEvents->setColumnWidth(c, twipsToPixels(columns[c].widthTwips, logicalDpiX()));
+        width += TDBGEvents->columnWidth(c);
+    }
+    TDBGEvents->setMinimumWidth(width + 2 * TDBGEvents->frameWidth() + 20);
+    TDBGEvents->setMinimumHeight(TDBGEvents->verticalHeader()->defaultSectionSize() * 12);
+}
+
+void frmEvent::GetEvents() {
+    if (!m_ws.isOpen()) return;
+    meets::EventFilter filter;
+    static const char* sexes[] = {"", "F", "M", "X"};
+    filter.sex = QString::fromLatin1(sexes[std::clamp(cboSex->currentIndex(), 0, 3)]);
+    const int age = cboAgeGroup->currentIndex();
+    filter.loHi = age > 0 && age <= m_ageGroups.size() ? m_ageGroups[age - 1].Lo_Hi : -1;
+    filter.stroke = std::max(0, ComboArray[4]->currentIndex());
+    filter.distanceItem = std::max(0, ComboArray[1]->currentIndex());
+    const qint32 keep = selectedRow() >= 0 ? rows()[selectedRow()].MtEvent : 0;
+    QList<meets::EventRow> list;
+    const bool ok = basErrors::guarded(
+        QStringLiteral("frmEvent.GetEvents"),
+        [&] {
+            list = meets::GetEvents(m_ws.database(), ForResults, m_ws.currentMeet(), filter, m_sort.order);
+            return true;
+        },
+        [] { return false; });
+    if (!ok) return;
+    m_model->setRows(std::move(list));
+    int row = 0;
+    for (int r = 0; r < rows().size(); ++r)
+        if (rows()[r].MtEvent == keep) row = r;
+    selectRow(row);
+}
+
+void frmEvent::LoadAgeGroups() {
+    if (!m_ws.isOpen()) return;
+    const bool loading = m_loading;
+    m_loading = true;
+    m_ageGroups = meets::LoadAgeGroups(m_ws.database(), m_ws.currentMeet());
+    cboAgeGroup->clear();
+    cboAgeGroup->addItem(QString());
+    for (const meets::AgeGroupItem& item : m_ageGroups) cboAgeGroup->addItem(item.text, item.code);
+    cboAgeGroup->setCurrentIndex(0);
+    m_loading = loading;
+}
+
+int frmEvent::selectedRow() const {
+    const QModelIndex i = TDBGEvents->currentIndex();
+    return i.isValid() && i.row() < rows().size() ? i.row() : -1;
+}
+
+void frmEvent::selectRow(int row) {
+    if (row < 0 || row >= rows().size()) return;
+    TDBGEvents->setCurrentIndex(m_model->index(row, 0));
+    TDBGEvents->selectRow(row);
+}
+
+void frmEvent::headerClicked(int column) {
+    if (m_sort.clickHeader(column)) m_model->setSortedColumn(m_sort.highlighted);
+    GetEvents();
+}
+
+void frmEvent::DeleteOneEvent() {
+    const int row = selectedRow();
+    if (row < 0 || !m_ws.isOpen()) return;
+    const meets::Outcome outcome = meets::DeleteOneEvent(m_ws.database(), prompt(), ForResults, rows()[row]);
+    if (!outcome.ok) {
+        if (!outcome.message.isEmpty()) MsgBox(outcome.message);
+        return;
+    }
+    GetEvents();
+    selectRow(std::min(row, int(rows().size()) - 1));
+}
+
+void frmEvent::Add() {
+    {
+        frmEvntAdd editor(m_ws, *this, false, this);
+        editor.exec();
+    }
+    LoadAgeGroups();
+}
+
+void frmEvent::Edit() {
+    const int row = selectedRow();
+    if (row < 0 || !m_ws.isOpen()) return;
+    // A result event with results may change only between the two diving events.
+    const meets::Outcome allowed = meets::canEditEvent(m_ws.database(), ForResults, rows()[row]);
+    if (!allowed.ok) {
+        if (!allowed.message.isEmpty()) MsgBox(allowed.message);
+        return;
+    }
+    {
+        frmEvntAdd editor(m_ws, *this, true, this);
+        editor.exec();
+    }
+    LoadAgeGroups();
+}
+
+void frmEvent::CopyEvents() {
+    {
+        frmCopyEvents copy(m_ws, this);
+        copy.exec();
+    }
+    GetEvents();
+    LoadAgeGroups();
+}
+
+void frmEvent::typeChanged() {
+    if (m_loading) return;
+    ForResults = SSOType[1]->isChecked();
+    if (ForResults) copyOffer();
+    GetEvents();
+}
+
+void frmEvent::copyOffer() {
+    if (!m_ws.isOpen() || !meets::offerCopyToResults(m_ws.database(), ForResults, m_ws.currentMeet())) return;
+    if (MsgBox(meets::copyToResultsQuestion(), mb::YesNo) == MsgResult::Yes)
+        meets::CopyEntryEventsToResults(m_ws.database(), m_ws.currentMeet());
+}
+
+void frmEvent::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_activationHooked) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        m_activationHooked = true;
+        connect(sub, &QMdiSubWindow::aboutToActivate, this,
+                [this] { QTimer::singleShot(0, this, &frmEvent::Form_Activate); });
+    }
+}
+
+void frmEvent::Form_Activate() {
+    if (!m_ws.isOpen()) return;
+    GetEvents();
+    LoadAgeGroups();
+    const std::optional<meets::MeetRecord> meet = meets::loadMeet(m_ws.database(), m_ws.currentMeet());
+    if (!meet) return;
+    const QString letter = meets::courseLetter(meet->Course);
+    lblCaption->setText(meets::eventsCaption(meet->Start, meet->MName, meet->Course));
+    copyOffer();
+    meets::LoadDefaultEvents(m_ws.database(), prompt(), meet->Meet, letter, ForResults, false);
+    GetEvents();
+}
+
+void frmEvent::closeEvent(QCloseEvent* event) {
+    m_ws.session().gFormOpen &= ~kFormFlag;
+    event->accept();
+    emit closed();
+}
+
+} // namespace kvr

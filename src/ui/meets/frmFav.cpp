@@ -1,0 +1,376 @@
+#include "ui/meets/frmFav.h"
+
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/session/SqlClauses.h"
+#include "core/session/Workspace.h"
+#include "platform/grid/Twips.h"
+#include "platform/help/HelpKey.h"
+#include "platform/help/HelpWindow.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlArray.h"
+
+#include <QBrush>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+QList<GridColumn> FavoriteListModel::columns() {
+    const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
+    return {GridColumn(QStringLiteral("Name"), FavName, 1500), GridColumn(QStringLiteral("Meet\nType"), FavMeetType, 700, centre),
+            GridColumn(QStringLiteral("Course"), FavCourse, 900, centre), GridColumn(QString(), Spare, 200)};
+}
+
+void FavoriteListModel::setRows(QList<meets::FavoriteRow> rows, const QString& defaultName) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_default = defaultName;
+    endResetModel();
+}
+
+void FavoriteListModel::setDefault(const QString& defaultName) {
+    m_default = defaultName;
+    if (!m_rows.isEmpty()) emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+}
+
+int FavoriteListModel::rowOf(const QString& name) const {
+    if (name.isEmpty()) return -1;
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r].FavName.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0) return r;
+    return -1;
+}
+
+int FavoriteListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int FavoriteListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant FavoriteListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const meets::FavoriteRow& r = m_rows[index.row()];
+    const bool isDefault = !m_default.isEmpty() && r.FavName.compare(m_default, Qt::CaseInsensitive) == 0;
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (Column(index.column())) {
+        case FavName: return r.FavName;
+        case FavMeetType: return r.FavMeetType;
+        case FavCourse: return r.FavCourse;
+        default: return {};
+        }
+    case Qt::TextAlignmentRole: return QVariant::fromValue(columns()[index.column()].alignment);
+    case Qt::BackgroundRole: return isDefault ? QVariant(QBrush(QColor(0, 0, 0xC0))) : QVariant();
+    case Qt::ForegroundRole: return isDefault ? QVariant(QBrush(Qt::white)) : QVariant();
+    default: return {};
+    }
+}
+
+QVariant FavoriteListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
+    if (role == Qt::DisplayRole) return columns()[section].caption;
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return {};
+}
+
+frmFav::frmFav(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmFav"));
+    setWindowTitle(QStringLiteral("Favorite Defaults"));
+    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+
+    auto* menu = new QMenuBar(this);
+    menu->setNativeMenuBar(false);
+    const auto command = [this, menu](const char* name, const char* caption, auto slot) {
+        QAction* a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    command("mnuAdd", "&Add", [this] { Add(); });
+    command("mnuEdit", "&Edit", [this] { Edit(); });
+    command("mnuDelete", "&Delete", [this] { DeleteOneFavorite(); });
+    command("mnuSetDefault", "&Set Default", [this] { SetFavorite(true); });
+    command("mnuClearDefault", "&Clear Default", [this] { SetFavorite(false); });
+    command("mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
+
+    auto* toolbar = new QToolBar(this);
+    toolbar->setIconSize(QSize(20, 20));
+    struct Tool {
+        int index;
+        const char* caption;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    };
+    static const Tool tools[] = {
+        {0, "Add", "Add New Favorite", QStyle::SP_FileDialogNewFolder},
+        {1, "Edit", "Edit Current Favorite", QStyle::SP_FileDialogDetailedView},
+        {2, "Delete", "Delete Current Favorite", QStyle::SP_TrashIcon},
+        {3, "Default", "Set Current Favorite as Default", QStyle::SP_DialogApplyButton},
+        {4, "Clear", "Clear Default", QStyle::SP_DialogResetButton},
+        {5, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton},
+    };
+    for (const Tool& t : tools) {
+        auto* button = new QToolButton(toolbar);
+        button->setObjectName(QStringLiteral("SSCTool(%1)").arg(t.index));
+        button->setText(QString::fromLatin1(t.caption));
+        button->setToolTip(QString::fromLatin1(t.tip));
+        button->setIcon(style()->standardIcon(t.icon));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        connect(button, &QToolButton::clicked, this, [this, i = t.index] {
+            switch (i) {
+            case 0: Add(); break;
+            case 1: Edit(); break;
+            case 2: DeleteOneFavorite(); break;
+            case 3: SetFavorite(true); break;
+            case 4: SetFavorite(false); break;
+            default: reject(); break;
+            }
+        });
+        if (t.index == 5) toolbar->addSeparator();
+        toolbar->addWidget(button);
+    }
+
+    // The list and, in its place while adding or editing, the edit frame.
+    TDBGFav = new QTableView(this);
+    TDBGFav->setObjectName(QStringLiteral("TDBGFav"));
+    m_model = new FavoriteListModel(this);
+    TDBGFav->setModel(m_model);
+    connect(TDBGFav, &QTableView::doubleClicked, this, [this] { Edit(); });
+
+    SSFFav = new QGroupBox(QStringLiteral("Add / Edit Favorite"), this);
+    SSFFav->setObjectName(QStringLiteral("SSFFav"));
+    txtFavorite = new QLineEdit(SSFFav);
+    txtFavorite->setObjectName(QStringLiteral("txtFavorite"));
+    txtFavorite->setMaxLength(8);
+    CSCboMeetType = new QComboBox(SSFFav);
+    CSCboMeetType->setObjectName(QStringLiteral("CSCboMeetType"));
+    CSCboCourse = new QComboBox(SSFFav);
+    CSCboCourse->setObjectName(QStringLiteral("CSCboCourse"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Favorite Name:"), txtFavorite);
+    form->addRow(QStringLiteral("Meet Type:"), CSCboMeetType);
+    form->addRow(QStringLiteral("Course:"), CSCboCourse);
+    const ButtonArray buttons =
+        ButtonArray::create(SSFFav, QStringLiteral("cmdSave"), {QStringLiteral("OK"), QStringLiteral("Cancel")}, [this](int i) {
+            if (i == 0)
+                Save();
+            else
+                HideGrid(true);
+        });
+    auto* frameLayout = new QVBoxLayout(SSFFav);
+    frameLayout->addLayout(form);
+    frameLayout->addLayout(buttons.row());
+    frameLayout->addStretch(1);
+
+    m_stack = new QStackedWidget(this);
+    m_stack->addWidget(TDBGFav);
+    m_stack->addWidget(SSFFav);
+
+    auto* current = new QHBoxLayout;
+    auto* lblCurrFavorite = new QLabel(QStringLiteral("Current Favorite:"), this);
+    lblCurrFavorite->setObjectName(QStringLiteral("lblCurrFavorite"));
+    lblFavorite = new QLabel(QStringLiteral("none"), this);
+    lblFavorite->setObjectName(QStringLiteral("lblFavorite"));
+    QFont bold = lblFavorite->font();
+    bold.setBold(true);
+    lblFavorite->setFont(bold);
+    current->addWidget(lblCurrFavorite);
+    current->addWidget(lblFavorite, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setMenuBar(menu);
+    layout->addWidget(toolbar);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(6, 0, 6, 0);
+    body->addLayout(current);
+    body->addWidget(m_stack, 1);
+    layout->addLayout(body, 1);
+
+    // Wide enough for the whole menu bar.
+    setMinimumWidth(menu->sizeHint().width() + 12);
+    installHelpKey(this);
+    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
+    connect(altC, &QShortcut::activated, this, &frmFav::reject);
+    auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
+    del->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(del, &QShortcut::activated, this, [this] {
+        if (m_stack->currentWidget() == TDBGFav) DeleteOneFavorite();
+    });
+
+    // Opening.
+    ConfigureFavoriteGrid();
+    CSCboMeetType->addItem(QString(), QString());
+    if (m_ws.isOpen()) {
+        if (const auto types = basUtil::LoadMeetTypeCombo()) {
+            for (qsizetype i = 1; i < types->size(); ++i) {
+                const QString abbr = types->at(i).section(QLatin1Char(';'), 0, 0);
+                CSCboMeetType->addItem(abbr + QStringLiteral("  ") + types->at(i).section(QLatin1Char(';'), 1), abbr);
+            }
+        }
+    }
+    for (const QString& c : basUtil::LoadCourseCombo()) CSCboCourse->addItem(c);
+    read(QString());
+    if (!m_ws.session().gFavorite.isEmpty()) ShowFavorite();
+    HideGrid(true);
+}
+
+frmFav::~frmFav() = default;
+
+void frmFav::ConfigureFavoriteGrid() {
+    TDBGFav->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGFav->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGFav->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGFav->verticalHeader()->setVisible(false);
+    TDBGFav->horizontalHeader()->setHighlightSections(false);
+    TDBGFav->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    TDBGFav->horizontalHeader()->setMinimumHeight(2 * TDBGFav->fontMetrics().height() + 8);
+    QPalette palette = TDBGFav->palette();
+    // The current row is marked by a frame only: the selection colours belong to the default.
+    palette.setColor(QPalette::Highlight, QColor(0xD8, 0xE4, 0xF8));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    TDBGFav->setPalette(palette);
+    int width = 0;
+    const QList<GridColumn> columns = FavoriteListModel::columns();
+    for (int c = 0; c < columns.size(); ++c) {
+        TDBGFav->setColumnWidth(c, twipsToPixels(columns[c].widthTwips, logicalDpiX()));
+        width += TDBGFav->columnWidth(c);
+    }
+    TDBGFav->setMinimumWidth(width + 2 * TDBGFav->frameWidth() + 20);
+    TDBGFav->setMinimumHeight(TDBGFav->verticalHeader()->defaultSectionSize() * 6);
+}
+
+void frmFav::read(const QString& positionOn) {
+    if (!m_ws.isOpen()) return;
+    m_model->setRows(meets::GetFavoriteRows(m_ws.database()), m_ws.session().gFavorite);
+    const int row = m_model->rowOf(positionOn);
+    selectRow(row >= 0 ? row : 0);
+}
+
+int frmFav::selectedRow() const {
+    const QModelIndex i = TDBGFav->currentIndex();
+    return i.isValid() && i.row() < rows().size() ? i.row() : -1;
+}
+
+void frmFav::selectRow(int row) {
+    if (row < 0 || row >= rows().size()) return;
+    TDBGFav->setCurrentIndex(m_model->index(row, 0));
+    TDBGFav->selectRow(row);
+}
+
+void frmFav::ShowFavorite() {
+    const QString& name = m_ws.session().gFavorite;
+    const int row = m_model->rowOf(name);
+    if (row < 0) {
+        lblFavorite->setText(QStringLiteral("None"));
+        return;
+    }
+    m_model->setDefault(name);
+    selectRow(row);
+    lblFavorite->setText(name);
+}
+
+void frmFav::SetFavorite(bool set) {
+    if (rows().isEmpty() || !m_ws.isOpen()) return;
+    Session& s = m_ws.session();
+    if (set) {
+        int row = selectedRow();
+        // Without a current row the first favourite is taken.
+        if (row < 0) row = 0;
+        if (!meets::SetFavorite(m_ws.database(), s, rows()[row].FavName)) return;
+        lblFavorite->setText(s.gFavorite);
+    } else {
+        if (s.gFavorite.isEmpty()) return;
+        meets::SetFavorite(m_ws.database(), s, QString());
+        lblFavorite->setText(QStringLiteral("None"));
+    }
+    m_model->setDefault(s.gFavorite);
+}
+
+void frmFav::HideGrid(bool showGrid) { m_stack->setCurrentWidget(showGrid ? static_cast<QWidget*>(TDBGFav) : SSFFav); }
+
+void frmFav::ClearFields() {
+    txtFavorite->clear();
+    CSCboMeetType->setCurrentIndex(0);
+    CSCboCourse->setCurrentIndex(0);
+}
+
+void frmFav::LoadFields() {
+    const int row = selectedRow();
+    if (row < 0) return;
+    const meets::FavoriteRow& f = rows()[row];
+    txtFavorite->setText(f.FavName);
+    // An empty stored value leaves its combo as it is.
+    if (!f.FavMeetType.trimmed().isEmpty()) {
+        const int i = CSCboMeetType->findData(f.FavMeetType.trimmed(), Qt::UserRole, Qt::MatchFixedString);
+        if (i >= 0) CSCboMeetType->setCurrentIndex(i);
+    }
+    if (!f.FavCourse.trimmed().isEmpty()) {
+        const int i = CSCboCourse->findText(f.FavCourse.trimmed(), Qt::MatchFixedString);
+        if (i >= 0) CSCboCourse->setCurrentIndex(i);
+    }
+    m_editedName = f.FavName;
+}
+
+void frmFav::Add() {
+    HideGrid(false);
+    m_editing = false;
+    m_editedName.clear();
+    ClearFields();
+    txtFavorite->setFocus();
+}
+
+void frmFav::Edit() {
+    if (rows().isEmpty() || selectedRow() < 0) return;
+    HideGrid(false);
+    m_editing = true;
+    LoadFields();
+    txtFavorite->setFocus();
+}
+
+void frmFav::Save() {
+    if (!m_ws.isOpen()) return;
+    const QString type = CSCboMeetType->currentIndex() > 0 ? CSCboMeetType->currentData().toString() : QString();
+    const meets::Outcome outcome =
+        meets::StoreFavorite(m_ws.database(), m_ws.session(), m_editing ? m_editedName : QString(), txtFavorite->text(),
+                             type.trimmed(), CSCboCourse->currentText().trimmed());
+    if (!outcome.ok) {
+        if (!outcome.message.isEmpty()) MsgBox(outcome.message);
+        txtFavorite->setFocus();
+        return;
+    }
+    read(txtFavorite->text().trimmed());
+    if (m_editing && m_model->rowOf(m_ws.session().gFavorite) >= 0) lblFavorite->setText(m_ws.session().gFavorite);
+    HideGrid(true);
+}
+
+void frmFav::DeleteOneFavorite() {
+    const int row = selectedRow();
+    if (rows().isEmpty() || row < 0) return;
+    if (MsgBox(meets::deleteFavoriteQuestion(), mb::YesNo, QStringLiteral("Remove Favorite")) != MsgResult::Yes) return;
+    const QString name = rows()[row].FavName;
+    const bool deleted = basErrors::guarded(
+        QStringLiteral("frmFav.DeleteOneFavorite"),
+        [&] { return meets::DeleteOneFavorite(m_ws.database(), m_ws.session(), name); }, [] { return false; });
+    if (!deleted) return;
+    read(QString());
+    selectRow(std::min(row, int(rows().size()) - 1));
+    if (m_ws.session().gFavorite.isEmpty() && lblFavorite->text() != u"none") lblFavorite->setText(QStringLiteral("None"));
+}
+
+void frmFav::reject() {
+    if (m_ws.isOpen() && meets::needsClosingQuestion(m_ws.database(), m_ws.session()) &&
+        MsgBox(meets::closingQuestion(), mb::YesNo) == MsgResult::Yes)
+        return;
+    QDialog::reject();
+}
+
+} // namespace kvr

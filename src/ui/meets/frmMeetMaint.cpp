@@ -1,0 +1,199 @@
+#include "ui/meets/frmMeetMaint.h"
+
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/session/SqlClauses.h"
+#include "core/session/Workspace.h"
+#include "platform/help/HelpKey.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/widgets/DateBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+frmMeetMaint::frmMeetMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmMeetMaint"));
+    setWindowTitle(QStringLiteral("Meet Maintenance"));
+    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+
+    auto* info = new QGroupBox(QStringLiteral("Meet Information"), this);
+    info->setObjectName(QStringLiteral("fraInfo"));
+    auto* infoForm = new QFormLayout(info);
+    txtName = new QLineEdit(info);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    txtName->setMaxLength(45);
+    txtName->setMinimumWidth(txtName->fontMetrics().averageCharWidth() * 46);
+    CSCboCourse = new QComboBox(info);
+    CSCboCourse->setObjectName(QStringLiteral("CSCboCourse"));
+    for (const auto& [code, description] : meets::courseRuleChoices())
+        CSCboCourse->addItem(code + QStringLiteral("  ") + description, code);
+    CSCboCourse->setCurrentIndex(-1);
+    CSCboMeetType = new QComboBox(info);
+    CSCboMeetType->setObjectName(QStringLiteral("CSCboMeetType"));
+    CSCboMeetType->addItem(QString(), QString());
+    if (m_ws.isOpen()) {
+        if (const auto types = basUtil::LoadMeetTypeCombo()) {
+            for (qsizetype i = 1; i < types->size(); ++i) {
+                const QString abbr = types->at(i).section(QLatin1Char(';'), 0, 0);
+                CSCboMeetType->addItem(abbr + QStringLiteral("  ") + types->at(i).section(QLatin1Char(';'), 1), abbr);
+            }
+        }
+    }
+    txtLocation = new QLineEdit(info);
+    txtLocation->setObjectName(QStringLiteral("txtLocation"));
+    txtLocation->setMaxLength(45);
+    txtRemarks = new QLineEdit(info);
+    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
+    txtRemarks->setMaxLength(50);
+    infoForm->addRow(QStringLiteral("Meet Name:"), txtName);
+    infoForm->addRow(QStringLiteral("Course:"), CSCboCourse);
+    infoForm->addRow(QStringLiteral("Meet Type:"), CSCboMeetType);
+    infoForm->addRow(QStringLiteral("Location:"), txtLocation);
+    infoForm->addRow(QStringLiteral("Remarks:"), txtRemarks);
+
+    auto* dates = new QGroupBox(QStringLiteral("Dates"), this);
+    dates->setObjectName(QStringLiteral("fraDates"));
+    auto* dateGrid = new QGridLayout(dates);
+    static const char* labels[] = {"Start Date:", "End Date:", "Age-up Date:", "Use Times Since:"};
+    for (int i = 0; i < 4; ++i) {
+        SSDateCbo[i] = new DateBox(dates);
+        SSDateCbo[i]->setObjectName(arrayName(QStringLiteral("SSDateCbo"), i));
+        dateGrid->addWidget(new QLabel(QString::fromLatin1(labels[i]), dates), i, 0);
+        dateGrid->addWidget(SSDateCbo[i], i, 1);
+        connect(SSDateCbo[i], &DateBox::dateChanged, this, [this, i] { dateSet(i); });
+    }
+    SSChkSince = new QCheckBox(QStringLiteral("Use Since Date"), dates);
+    SSChkSince->setObjectName(QStringLiteral("SSChkSince"));
+    dateGrid->addWidget(SSChkSince, 3, 2);
+    dateGrid->setColumnStretch(3, 1);
+    SSDateCbo[3]->setEnabled(false);
+    connect(SSChkSince, &QCheckBox::toggled, SSDateCbo[3], &QWidget::setEnabled);
+
+    SSComSave = ButtonArray::create(this, QStringLiteral("SSComSave"), {QStringLiteral("OK"), QStringLiteral("&Cancel")},
+                                    [this](int index) {
+                                        if (index == 0) {
+                                            if (SaveMeet()) accept();
+                                        } else {
+                                            reject();
+                                        }
+                                    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(info);
+    layout->addWidget(dates);
+    layout->addLayout(SSComSave.row());
+
+    installHelpKey(this);
+    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
+    connect(altC, &QShortcut::activated, this, &QDialog::reject);
+}
+
+frmMeetMaint::~frmMeetMaint() = default;
+
+bool frmMeetMaint::load() {
+    if (!m_ws.isOpen()) return false;
+    if (ForEdit) {
+        std::optional<meets::MeetRecord> record;
+        basErrors::guarded(
+            QStringLiteral("frmMeetMaint.LoadFields"),
+            [&] {
+                record = meets::loadMeet(m_ws.database(), m_ws.currentMeet());
+                return true;
+            },
+            [] { return false; });
+        if (!record) {
+            MsgBox(QStringLiteral("Error trying to find Meet record."));
+            m_notFound = true;
+            return false;
+        }
+        LoadFields(*record);
+        return true;
+    }
+    const meets::AgeUpDefaults defaults = meets::GetDefaults(m_ws.database());
+    m_MtAgeUp = defaults.MtAgeUp;
+    if (defaults.ageUp.isValid()) SSDateCbo[2]->setDate(defaults.ageUp);
+    return true;
+}
+
+void frmMeetMaint::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_notFound) QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void frmMeetMaint::LoadFields(const meets::MeetRecord& record) {
+    const QSignalBlocker b0(SSDateCbo[0]), b1(SSDateCbo[1]), b2(SSDateCbo[2]), b3(SSDateCbo[3]);
+    CSCboCourse->setCurrentIndex(CSCboCourse->findData(record.Course.trimmed(), Qt::UserRole, Qt::MatchFixedString));
+    const int type = CSCboMeetType->findData(record.Type.trimmed(), Qt::UserRole, Qt::MatchFixedString);
+    CSCboMeetType->setCurrentIndex(std::max(0, type));
+    txtName->setText(record.MName);
+    txtLocation->setText(record.Location);
+    txtRemarks->setText(record.Remarks);
+    SSDateCbo[0]->setDate(record.Start);
+    SSDateCbo[1]->setDate(record.End);
+    SSDateCbo[2]->setDate(record.AgeUp);
+    SSDateCbo[3]->setDate(record.Since);
+    SSChkSince->setChecked(record.useSince && record.Since.isValid());
+}
+
+meets::MeetRecord frmMeetMaint::input() const {
+    meets::MeetRecord r;
+    r.MName = txtName->text();
+    r.Course = CSCboCourse->currentIndex() >= 0 ? CSCboCourse->currentData().toString() : QString();
+    r.Type = CSCboMeetType->currentIndex() > 0 ? CSCboMeetType->currentData().toString() : QString();
+    r.Location = txtLocation->text();
+    r.Remarks = txtRemarks->text();
+    r.Start = SSDateCbo[0]->date();
+    r.End = SSDateCbo[1]->date();
+    r.AgeUp = SSDateCbo[2]->date();
+    r.useSince = SSChkSince->isChecked();
+    r.Since = SSDateCbo[3]->date();
+    return r;
+}
+
+void frmMeetMaint::dateSet(int box) {
+    if (ForEdit || box > 1) return;
+    meets::MeetRecord r = input();
+    meets::applyDateRules(r, box, m_MtAgeUp);
+    const QSignalBlocker b1(SSDateCbo[1]), b2(SSDateCbo[2]);
+    if (!SSDateCbo[1]->hasDate() && r.End.isValid()) SSDateCbo[1]->setDate(r.End);
+    if (!SSDateCbo[2]->hasDate() && r.AgeUp.isValid()) SSDateCbo[2]->setDate(r.AgeUp);
+}
+
+bool frmMeetMaint::SaveMeet() {
+    if (!m_ws.isOpen()) return false;
+    const qint32 editMeet = ForEdit ? m_ws.currentMeet() : 0;
+    meets::MeetSaveResult result;
+    const bool ran = basErrors::guarded(
+        QStringLiteral("frmMeetMaint.SaveMeet"),
+        [&] {
+            result = meets::SaveMeet(m_ws.database(), m_ws.session(), prompt(), editMeet, input());
+            return true;
+        },
+        [] { return false; });
+    if (!ran) return false;
+    if (!result.saved) {
+        if (!result.message.isEmpty()) MsgBox(result.message);
+        switch (result.focus) {
+        case meets::MeetSaveResult::Name: txtName->setFocus(); break;
+        case meets::MeetSaveResult::Course: CSCboCourse->setFocus(); break;
+        case meets::MeetSaveResult::Start: SSDateCbo[0]->setFocus(); break;
+        case meets::MeetSaveResult::Since: SSDateCbo[3]->setFocus(); break;
+        case meets::MeetSaveResult::None: break;
+        }
+        return false;
+    }
+    m_ws.setCurrentMeet(result.meet);
+    return true;
+}
+
+} // namespace kvr

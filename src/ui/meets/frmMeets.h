@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/meets/MeetList.h"
+#include "platform/grid/GridColumn.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QMenuBar;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+namespace kvr {
+
+class DateBox;
+class MeetListModel;
+class Workspace;
+
+// The meets list ("Meet Browser"): the meets of the open database filtered by course, meet type and
+// a since date, sorted by name, start date or course, with a letter bar. The selected row is the
+// current meet. Adds and edits meets in the meet editor, deletes a meet, merges two meets by drag
+// and drop. A child window of the main window that follows the workspace's database and meets.
+class frmMeets : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMeets(Workspace& ws, QWidget* parent = nullptr);
+    ~frmMeets() override;
+
+    static QList<GridColumn> gridColumns();
+
+    // Reads the list for the filters and sort order.
+    void GetMeets();
+    // Selects the row of the current meet (else the first row), which becomes the current meet.
+    void FindCurrentMeet();
+    // A click on heading `column`: the sort orders of name, start date and course.
+    void headerClicked(int column);
+    void SetHeaderColor(int column);
+    // A letter button (0 = "A").
+    void letterClicked(int index);
+    // Runs on each activation: an empty list offers the meet editor.
+    void Form_Activate();
+
+    // Commands.
+    void Add();
+    void Edit();
+    void DeleteOneMeet();
+    // Opens the events window on the selected meet (beside this one in the main window's area).
+    void Events();
+    // Opens the entries window on the selected meet when it has entry events (offering the defaults).
+    void Entries();
+    QWidget* entriesWindow() const { return m_entries.data(); }
+    // The events window this list opened last, while it is open.
+    QWidget* eventsWindow() const;
+
+    // A drop of the meet dragged from row `from` onto row `to`: the merge.
+    void dragDrop(int from, int to);
+
+    const meets::MeetSort& sort() const { return m_sort; }
+    const QList<meets::MeetRow>& rows() const;
+    int selectedRow() const;
+    void selectRow(int row);
+    QTableView* grid() const { return TDBGMeets; }
+    QTableView* fixedGrid() const { return m_fixed; }
+    MeetListModel* model() const { return m_model; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ConfigureMeetGrid();
+    bool noMeets();
+    void rowChanged();
+    void meetsChanged();
+    void filterChanged();
+
+    Workspace& m_ws;
+    meets::MeetSort m_sort;
+    MeetListModel* m_model = nullptr;
+    QTableView* TDBGMeets = nullptr; // the right part: the five columns after Course
+    QTableView* m_fixed = nullptr;   // the fixed left part: Meet Name, Start Date, Course
+    QComboBox* cboCourse = nullptr;
+    QComboBox* cboMeetType = nullptr;
+    DateBox* txtSince = nullptr;
+    QCheckBox* chkSince = nullptr;
+    QMenuBar* m_menu = nullptr;
+    bool m_adding = false;
+    bool m_activationHooked = false;
+    bool m_notifying = false;
+    bool m_positioning = false;
+    QPointer<QWidget> m_events;
+    QPointer<QWidget> m_entries;
+    // Shows a window of this list beside it in the main window's area (or alone without one).
+    void showBeside(QWidget* window);
+};
+
+} // namespace kvr
