@@ -38,13 +38,18 @@ namespace kvr::basErrors {
 
 void ShowHelpTopic(QWidget* form) {
     HelpWindow* help = HelpWindow::instance(form);
-    // The window's own page (help/<window name>.html) when there is one, else the contents.
-    const QString own = form && form->window() ? AppPaths::programFile(QStringLiteral("help/%1.html").arg(form->window()->objectName())) : QString();
-    const QString contents = AppPaths::programFile(QStringLiteral("help/index.html"));
-    if (!own.isEmpty() && QFileInfo::exists(own))
-        help->browser()->setSource(QUrl::fromLocalFile(own));
-    else if (QFileInfo::exists(contents))
-        help->browser()->setSource(QUrl::fromLocalFile(contents));
+    // The page of the nearest window that has one (help/<window name>.html): a child window inside
+    // the main window finds its own page before the main window's; else the contents.
+    QString page = AppPaths::programFile(QStringLiteral("help/index.html"));
+    for (QWidget* w = form; w; w = w->parentWidget()) {
+        if (w->objectName().isEmpty()) continue;
+        const QString own = AppPaths::programFile(QStringLiteral("help/%1.html").arg(w->objectName()));
+        if (QFileInfo::exists(own)) {
+            page = own;
+            break;
+        }
+    }
+    if (QFileInfo::exists(page)) help->browser()->setSource(QUrl::fromLocalFile(page));
     help->show();
     help->raise();
     help->activateWindow();

@@ -23,6 +23,7 @@ private:
 } // namespace kvr
 
 namespace kvr::basErrors {
-// Opens the help's table of contents over the given window (F1 and the Help menu items).
+// Opens the help over the given window (F1 and the Help menu items) at the page of the nearest
+// window that has one, else at the table of contents.
 void ShowHelpTopic(QWidget* form);
 } // namespace kvr::basErrors

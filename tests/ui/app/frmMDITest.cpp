@@ -77,6 +77,20 @@ TEST_F(MainWindowTest, HelpOpensAtTheContentsPage) {
     help->close();
 }
 
+TEST_F(MainWindowTest, HelpOfAChildWindowOpensItsOwnPage) {
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    frmMDI main(workspace());
+    main.show();
+    auto* child = new QWidget;
+    child->setObjectName(QStringLiteral("frmImpPX")); // a window with a page of its own
+    auto* inner = new QLabel(child);
+    main.showChild(child);
+    basErrors::ShowHelpTopic(inner);
+    HelpWindow* help = HelpWindow::instance(&main);
+    EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("help/frmImpPX.html")));
+    help->close();
+}
+
 TEST_F(MainWindowTest, F1AndTheHelpItemsOpenTheHelp) {
     ASSERT_TRUE(AppPaths::installProgramFiles());
     frmMDI main(workspace());
