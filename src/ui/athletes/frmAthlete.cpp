@@ -1,3 +1,4 @@
+#include "ui/widgets/ToolButtons.h"
 #include "ui/athletes/frmAthlete.h"
 
 #include "core/app/Session.h"
@@ -56,36 +57,11 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
 
-    auto* toolbar = new QToolBar(this);
-    toolbar->setIconSize(QSize(20, 20));
-    struct Tool {
-        int index;
-        const char* caption;
-        const char* tip;
-        QStyle::StandardPixmap icon;
-        void (frmAthlete::*slot)();
-    };
-    static const Tool tools[] = {
-        {0, "Add", "Add New Athlete", QStyle::SP_FileDialogNewFolder, &frmAthlete::Add},
-        {1, "Edit", "Edit Current Athlete", QStyle::SP_FileDialogDetailedView, &frmAthlete::Edit},
-        {2, "Delete", "Delete Current Athlete", QStyle::SP_TrashIcon, &frmAthlete::DeleteOneAthlete},
-        {6, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, nullptr},
-    };
-    for (const Tool& t : tools) {
-        auto* button = new QToolButton(toolbar);
-        button->setObjectName(QStringLiteral("SSCTool(%1)").arg(t.index));
-        button->setText(QString::fromLatin1(t.caption));
-        button->setToolTip(QString::fromLatin1(t.tip));
-        button->setIcon(style()->standardIcon(t.icon));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        if (t.slot)
-            connect(button, &QToolButton::clicked, this, t.slot);
-        else
-            connect(button, &QToolButton::clicked, this, &QWidget::close);
-        if (t.index == 6) toolbar->addSeparator();
-        toolbar->addWidget(button);
-        m_tools << button;
-    }
+    QToolBar* toolbar = makeToolButtons(
+        this, {{0, "Add", "Add New Athlete", QStyle::SP_FileDialogNewFolder, [this] { Add(); }},
+               {1, "Edit", "Edit Current Athlete", QStyle::SP_FileDialogDetailedView, [this] { Edit(); }},
+               {2, "Delete", "Delete Current Athlete", QStyle::SP_TrashIcon, [this] { DeleteOneAthlete(); }},
+               {6, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
 
     TDBGAthlete = new QTableView(this);
     TDBGAthlete->setObjectName(QStringLiteral("TDBGAthlete"));

@@ -73,7 +73,6 @@ private:
     AthleteListModel* m_model = nullptr;
     QTableView* TDBGAthlete = nullptr;
     QMenuBar* m_menu = nullptr;
-    QList<QToolButton*> m_tools;
     bool m_adding = false;
     bool m_activationHooked = false;
     bool m_notifying = false;

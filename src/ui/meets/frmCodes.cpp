@@ -1,3 +1,4 @@
+#include "ui/widgets/ToolButtons.h"
 #include "ui/meets/frmCodes.h"
 
 #include "core/app/Session.h"
@@ -88,35 +89,11 @@ frmCodes::frmCodes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
 
-    auto* toolbar = new QToolBar(this);
-    toolbar->setIconSize(QSize(20, 20));
-    struct Tool {
-        int index;
-        const char* caption;
-        const char* tip;
-        QStyle::StandardPixmap icon;
-        void (frmCodes::*slot)();
-    };
-    static const Tool tools[] = {
-        {0, "Add", "Add New Code", QStyle::SP_FileDialogNewFolder, &frmCodes::Add},
-        {1, "Edit", "Edit Current Code", QStyle::SP_FileDialogDetailedView, &frmCodes::Edit},
-        {2, "Delete", "Delete Current Code", QStyle::SP_TrashIcon, &frmCodes::DeleteOneCode},
-        {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, nullptr},
-    };
-    for (const Tool& t : tools) {
-        auto* button = new QToolButton(toolbar);
-        button->setObjectName(QStringLiteral("SSCTool(%1)").arg(t.index));
-        button->setText(QString::fromLatin1(t.caption));
-        button->setToolTip(QString::fromLatin1(t.tip));
-        button->setIcon(style()->standardIcon(t.icon));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        if (t.slot)
-            connect(button, &QToolButton::clicked, this, t.slot);
-        else
-            connect(button, &QToolButton::clicked, this, &QWidget::close);
-        if (t.index == 4) toolbar->addSeparator();
-        toolbar->addWidget(button);
-    }
+    QToolBar* toolbar = makeToolButtons(
+        this, {{0, "Add", "Add New Code", QStyle::SP_FileDialogNewFolder, [this] { Add(); }},
+               {1, "Edit", "Edit Current Code", QStyle::SP_FileDialogDetailedView, [this] { Edit(); }},
+               {2, "Delete", "Delete Current Code", QStyle::SP_TrashIcon, [this] { DeleteOneCode(); }},
+               {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
 
     auto* info = new QGroupBox(this);
     auto* infoLayout = new QVBoxLayout(info);

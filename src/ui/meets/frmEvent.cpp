@@ -1,3 +1,4 @@
+#include "ui/widgets/ToolButtons.h"
 #include "ui/meets/frmEvent.h"
 
 #include "core/app/Session.h"
@@ -129,46 +130,17 @@ frmEvent::frmEvent(Workspace& ws, bool forResults, QWidget* parent) : QWidget(pa
         command(view, name, caption, [] {})->setCheckable(true);
     command(menu, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
-    auto* toolbar = new QToolBar(this);
-    toolbar->setIconSize(QSize(20, 20));
-    struct Tool {
-        int index;
-        const char* caption;
-        const char* tip;
-        QStyle::StandardPixmap icon;
-    };
-    static const Tool tools[] = {
-        {0, "Add", "Add New Event", QStyle::SP_FileDialogNewFolder},
-        {1, "Edit", "Edit Current Event", QStyle::SP_FileDialogDetailedView},
-        {2, "Delete", "Delete Current Event", QStyle::SP_TrashIcon},
-        {5, "Copy", "Copy Events from another Meet", QStyle::SP_FileDialogBack},
-        {7, "Filters", "Show/Hide Filters", QStyle::SP_FileDialogContentsView},
-        {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton},
-    };
-    for (const Tool& t : tools) {
-        auto* button = new QToolButton(toolbar);
-        button->setObjectName(QStringLiteral("SSCTool(%1)").arg(t.index));
-        button->setText(QString::fromLatin1(t.caption));
-        button->setToolTip(QString::fromLatin1(t.tip));
-        button->setIcon(style()->standardIcon(t.icon));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        switch (t.index) {
-        case 0: connect(button, &QToolButton::clicked, this, &frmEvent::Add); break;
-        case 1: connect(button, &QToolButton::clicked, this, &frmEvent::Edit); break;
-        case 2:
-            connect(button, &QToolButton::clicked, this, [this] {
-                DeleteOneEvent();
-                LoadAgeGroups();
-            });
-            break;
-        case 4: connect(button, &QToolButton::clicked, this, &QWidget::close); break;
-        case 5: connect(button, &QToolButton::clicked, this, &frmEvent::CopyEvents); break;
-        case 7: connect(button, &QToolButton::clicked, filters, &QAction::trigger); break;
-        default: button->setEnabled(false); break;
-        }
-        if (t.index == 4) toolbar->addSeparator();
-        toolbar->addWidget(button);
-    }
+    QToolBar* toolbar = makeToolButtons(
+        this, {{0, "Add", "Add New Event", QStyle::SP_FileDialogNewFolder, [this] { Add(); }},
+               {1, "Edit", "Edit Current Event", QStyle::SP_FileDialogDetailedView, [this] { Edit(); }},
+               {2, "Delete", "Delete Current Event", QStyle::SP_TrashIcon,
+                [this] {
+                    DeleteOneEvent();
+                    LoadAgeGroups();
+                }},
+               {5, "Copy", "Copy Events from another Meet", QStyle::SP_FileDialogBack, [this] { CopyEvents(); }},
+               {7, "Filters", "Show/Hide Filters", QStyle::SP_FileDialogContentsView, [filters] { filters->trigger(); }},
+               {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
 
     // The kind and the filters.
     SSOType[0] = new QRadioButton(QStringLiteral("Entry Events"), this);

@@ -1,3 +1,4 @@
+#include "ui/widgets/ToolButtons.h"
 #include "ui/meets/frmFav.h"
 
 #include "core/app/Session.h"
@@ -101,42 +102,13 @@ frmFav::frmFav(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     command("mnuClearDefault", "&Clear Default", [this] { SetFavorite(false); });
     command("mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
-    auto* toolbar = new QToolBar(this);
-    toolbar->setIconSize(QSize(20, 20));
-    struct Tool {
-        int index;
-        const char* caption;
-        const char* tip;
-        QStyle::StandardPixmap icon;
-    };
-    static const Tool tools[] = {
-        {0, "Add", "Add New Favorite", QStyle::SP_FileDialogNewFolder},
-        {1, "Edit", "Edit Current Favorite", QStyle::SP_FileDialogDetailedView},
-        {2, "Delete", "Delete Current Favorite", QStyle::SP_TrashIcon},
-        {3, "Default", "Set Current Favorite as Default", QStyle::SP_DialogApplyButton},
-        {4, "Clear", "Clear Default", QStyle::SP_DialogResetButton},
-        {5, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton},
-    };
-    for (const Tool& t : tools) {
-        auto* button = new QToolButton(toolbar);
-        button->setObjectName(QStringLiteral("SSCTool(%1)").arg(t.index));
-        button->setText(QString::fromLatin1(t.caption));
-        button->setToolTip(QString::fromLatin1(t.tip));
-        button->setIcon(style()->standardIcon(t.icon));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        connect(button, &QToolButton::clicked, this, [this, i = t.index] {
-            switch (i) {
-            case 0: Add(); break;
-            case 1: Edit(); break;
-            case 2: DeleteOneFavorite(); break;
-            case 3: SetFavorite(true); break;
-            case 4: SetFavorite(false); break;
-            default: reject(); break;
-            }
-        });
-        if (t.index == 5) toolbar->addSeparator();
-        toolbar->addWidget(button);
-    }
+    QToolBar* toolbar = makeToolButtons(
+        this, {{0, "Add", "Add New Favorite", QStyle::SP_FileDialogNewFolder, [this] { Add(); }},
+               {1, "Edit", "Edit Current Favorite", QStyle::SP_FileDialogDetailedView, [this] { Edit(); }},
+               {2, "Delete", "Delete Current Favorite", QStyle::SP_TrashIcon, [this] { DeleteOneFavorite(); }},
+               {3, "Default", "Set Current Favorite as Default", QStyle::SP_DialogApplyButton, [this] { SetFavorite(true); }},
+               {4, "Clear", "Clear Default", QStyle::SP_DialogResetButton, [this] { SetFavorite(false); }},
+               {5, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { reject(); }, true}});
 
     // The list and, in its place while adding or editing, the edit frame.
     TDBGFav = new QTableView(this);

@@ -1,3 +1,4 @@
+#include "ui/widgets/ToolButtons.h"
 #include "ui/meets/frmMeets.h"
 
 #include "core/app/Session.h"
@@ -95,41 +96,15 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     command(m_menu, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
     // Toolbar.
-    auto* toolbar = new QToolBar(this);
-    toolbar->setIconSize(QSize(20, 20));
-    struct Tool {
-        int index;
-        const char* caption;
-        const char* tip;
-        QStyle::StandardPixmap icon;
-        void (frmMeets::*slot)();
-    };
-    static const Tool tools[] = {
-        {0, "Add", "Add New Meet", QStyle::SP_FileDialogNewFolder, &frmMeets::Add},
-        {1, "Edit", "Edit Current Meet", QStyle::SP_FileDialogDetailedView, &frmMeets::Edit},
-        {2, "Delete", "Delete Current Meet", QStyle::SP_TrashIcon, &frmMeets::DeleteOneMeet},
-        {3, "Events", "Events", QStyle::SP_FileDialogListView, &frmMeets::Events},
-        {4, "Entries", "Entries", QStyle::SP_FileDialogContentsView, &frmMeets::Entries},
-        {5, "Results", "Results", QStyle::SP_FileDialogInfoView, nullptr},
-        {6, "Print", "Print", QStyle::SP_DialogSaveButton, nullptr},
-        {7, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, nullptr},
-    };
-    for (const Tool& t : tools) {
-        auto* button = new QToolButton(toolbar);
-        button->setObjectName(QStringLiteral("SSCTool(%1)").arg(t.index));
-        button->setText(QString::fromLatin1(t.caption));
-        button->setToolTip(QString::fromLatin1(t.tip));
-        button->setIcon(style()->standardIcon(t.icon));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        if (t.slot)
-            connect(button, &QToolButton::clicked, this, t.slot);
-        else if (t.index == 7)
-            connect(button, &QToolButton::clicked, this, &QWidget::close);
-        else
-            button->setEnabled(false);
-        if (t.index == 7) toolbar->addSeparator();
-        toolbar->addWidget(button);
-    }
+    QToolBar* toolbar = makeToolButtons(
+        this, {{0, "Add", "Add New Meet", QStyle::SP_FileDialogNewFolder, [this] { Add(); }},
+               {1, "Edit", "Edit Current Meet", QStyle::SP_FileDialogDetailedView, [this] { Edit(); }},
+               {2, "Delete", "Delete Current Meet", QStyle::SP_TrashIcon, [this] { DeleteOneMeet(); }},
+               {3, "Events", "Events", QStyle::SP_FileDialogListView, [this] { Events(); }},
+               {4, "Entries", "Entries", QStyle::SP_FileDialogContentsView, [this] { Entries(); }},
+               {5, "Results", "Results", QStyle::SP_FileDialogInfoView, {}},
+               {6, "Print", "Print", QStyle::SP_DialogSaveButton, {}},
+               {7, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
 
     // Filters.
     auto* filters = new QGridLayout;
