@@ -69,23 +69,6 @@ QString eligibleSql(const QString& select, const QString& join, int age, db::Par
     return sql;
 }
 
-const QString kEventFields =
-    QStringLiteral("e.MtEvent, e.Meet, e.MtEv, e.MtEvX, e.Lo_Hi, e.Course, e.Distance, e.Stroke, e.Sex, e.I_R");
-
-EventRow eventAt(const db::RowSet& rows) {
-    EventRow e;
-    e.MtEvent = rows.value(0).toInt();
-    e.Meet = rows.value(1).toInt();
-    e.MtEv = rows.value(2).toInt();
-    e.MtEvX = rows.value(3).toString().trimmed();
-    e.Lo_Hi = rows.value(4).toInt();
-    e.Course = rows.value(5).toString();
-    e.Distance = rows.value(6).toInt();
-    e.Stroke = rows.value(7).toInt();
-    e.Sex = rows.value(8).toString();
-    e.I_R = rows.value(9).toString();
-    return e;
-}
 
 QString key(int distance, int stroke, const QString& course) {
     return QStringLiteral("%1/%2/%3").arg(distance).arg(stroke).arg(course);
@@ -101,10 +84,10 @@ QString customTimeText(qint32 score, int stroke, const QString& course, const QS
 
 QList<EventRow> GetEntries(db::Database& database, const EntryMeet& meet, int age, const QString& sex) {
     db::Params params;
-    const QString sql = eligibleSql(QStringLiteral("SELECT ") + kEventFields, QString(), age, params, meet.Meet, sex);
+    const QString sql = eligibleSql(QStringLiteral("SELECT ") + eventColumns(QStringLiteral("e")), QString(), age, params, meet.Meet, sex);
     QList<EventRow> out;
     db::RowSet rows = database.openRowSet(sql, params);
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) out << eventAt(rows);
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) out << eventFromRow(rows);
     return out;
 }
 
@@ -179,7 +162,7 @@ QList<EntryGridRow> entryGridRows(db::Database& database, const Session& session
                                   qint32 athlete, int age, const QString& sex) {
     db::Params params{athlete};
     const QString sql = eligibleSql(
-        QStringLiteral("SELECT ") + kEventFields + QStringLiteral(", n.Entry, n.Score, n.Course, n.Misc, n.Ex"),
+        QStringLiteral("SELECT ") + eventColumns(QStringLiteral("e")) + QStringLiteral(", n.Entry, n.Score, n.Course, n.Misc, n.Ex"),
         QStringLiteral("LEFT JOIN ENTRY n ON n.Meet = e.Meet AND n.MtEvent = e.MtEvent AND n.Athlete = ? AND n.I_R = 'I'"),
         age, params, meet.Meet, sex);
     const BestTimes times(database, athlete, session.gUseLeadOff, meet.mUseSince ? meet.mSinceDate : QDate());
@@ -187,7 +170,7 @@ QList<EntryGridRow> entryGridRows(db::Database& database, const Session& session
     db::RowSet rows = database.openRowSet(sql, params);
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         EntryGridRow r;
-        r.event = eventAt(rows);
+        r.event = eventFromRow(rows);
         r.entry = rows.value(10).toInt();
         r.entered = !rows.value(10).isNull();
         if (r.entered) {

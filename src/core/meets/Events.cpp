@@ -38,23 +38,6 @@ bool EventSort::clickHeader(int column) {
 
 namespace {
 
-const QString kEventColumns =
-    QStringLiteral("MtEvent, Meet, MtEv, MtEvX, Lo_Hi, Course, Distance, Stroke, Sex, I_R");
-
-EventRow eventOf(const db::RowSet& rows) {
-    EventRow e;
-    e.MtEvent = rows.value(0).toInt();
-    e.Meet = rows.value(1).toInt();
-    e.MtEv = rows.value(2).toInt();
-    e.MtEvX = rows.value(3).toString().trimmed();
-    e.Lo_Hi = rows.value(4).toInt();
-    e.Course = rows.value(5).toString();
-    e.Distance = rows.value(6).toInt();
-    e.Stroke = rows.value(7).toInt();
-    e.Sex = rows.value(8).toString();
-    e.I_R = rows.value(9).toString();
-    return e;
-}
 
 // The ORDER BY of a known sort order (field names from a fixed list); else by number.
 QString eventOrder(const QString& sortOrder) {
@@ -82,7 +65,7 @@ bool any(db::Database& database, const QString& sql, const db::Params& params) {
 
 QList<EventRow> GetEvents(db::Database& database, bool forResults, qint32 meet, const EventFilter& filter,
                           const QString& sortOrder) {
-    QString sql = QStringLiteral("SELECT ") + kEventColumns + QStringLiteral(" FROM ") + eventTable(forResults) +
+    QString sql = QStringLiteral("SELECT ") + eventColumns() + QStringLiteral(" FROM ") + eventTable(forResults) +
                   QStringLiteral(" WHERE Meet = ?");
     db::Params params{meet};
     if (!forResults) sql += QStringLiteral(" AND MtEv > 0");
@@ -109,17 +92,17 @@ QList<EventRow> GetEvents(db::Database& database, bool forResults, qint32 meet, 
     sql += QStringLiteral(" ORDER BY ") + eventOrder(sortOrder);
     QList<EventRow> out;
     db::RowSet rows = database.openRowSet(sql, params);
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) out << eventOf(rows);
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) out << eventFromRow(rows);
     return out;
 }
 
 EventRow getEvent(db::Database& database, bool forResults, qint32 mtEvent) {
-    db::RowSet rows = database.openRowSet(QStringLiteral("SELECT ") + kEventColumns + QStringLiteral(" FROM ") +
+    db::RowSet rows = database.openRowSet(QStringLiteral("SELECT ") + eventColumns() + QStringLiteral(" FROM ") +
                                               eventTable(forResults) + QStringLiteral(" WHERE MtEvent = ?"),
                                           {mtEvent});
     if (rows.recordCount() == 0) return {};
     rows.moveFirst();
-    return eventOf(rows);
+    return eventFromRow(rows);
 }
 
 QList<AgeGroupItem> LoadAgeGroups(db::Database& database, qint32 meet) {
@@ -287,6 +270,29 @@ ResultsOpen OpenResults(db::Database& database, Prompt& prompt, qint32 meet, con
     if (LoadDefaultEvents(database, prompt, meet, courseLetter(course), true, false)) return open(ResultsOpen::Results);
     out.message = noEventsMessage(QStringLiteral("enter Results."));
     return out;
+}
+
+QString eventColumns(const QString& alias) {
+    static const char* const columns[] = {"MtEvent", "Meet", "MtEv", "MtEvX", "Lo_Hi",
+                                          "Course", "Distance", "Stroke", "Sex", "I_R"};
+    QStringList list;
+    for (const char* c : columns) list << (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + QLatin1String(c);
+    return list.join(QStringLiteral(", "));
+}
+
+EventRow eventFromRow(const db::RowSet& rows) {
+    EventRow e;
+    e.MtEvent = rows.value(0).toInt();
+    e.Meet = rows.value(1).toInt();
+    e.MtEv = rows.value(2).toInt();
+    e.MtEvX = rows.value(3).toString().trimmed();
+    e.Lo_Hi = rows.value(4).toInt();
+    e.Course = rows.value(5).toString();
+    e.Distance = rows.value(6).toInt();
+    e.Stroke = rows.value(7).toInt();
+    e.Sex = rows.value(8).toString();
+    e.I_R = rows.value(9).toString();
+    return e;
 }
 
 } // namespace kvr::meets

@@ -10,6 +10,7 @@ namespace kvr {
 class Prompt;
 namespace db {
 class Database;
+class RowSet;
 }
 } // namespace kvr
 
@@ -30,6 +31,11 @@ struct EventRow {
     QString Sex;
     QString I_R;
 };
+
+// The event columns EventRow is read from, each after alias and a point when one is given.
+QString eventColumns(const QString& alias = QString());
+// The event in the first columns of a row selected with eventColumns().
+EventRow eventFromRow(const db::RowSet& rows);
 
 // The table of one kind of events.
 QString eventTable(bool forResults);

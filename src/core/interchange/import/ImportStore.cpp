@@ -1,4 +1,6 @@
 #include "core/interchange/import/ImportStore.h"
+#include "core/results/Ranking.h"
+#include "core/interchange/import/ImportWindow.h"
 
 #include "core/interchange/import/SdifRecords.h"
 #include "platform/db/Database.h"
@@ -283,6 +285,18 @@ void ImportStore::AddRelayLeg(int legDistance, const QString& timeText, qint32 s
                      QStringLiteral("R"));
     SaveResult(timeText, legDistance, legStroke, round, resultCourse(course, m_meetCourse), score, QStringLiteral("L"),
                0, event, age, e.Ex);
+}
+
+void RankWrittenSwimmers(ImportWindow& window, const ImportStore& store, db::Database& database, bool useLeadOff) {
+    window.setCancelEnabled(false);
+    window.setRankVisible(true);
+    window.setStatusText(QStringLiteral(" Updating Result Rankings... "));
+    for (qint32 athlete : store.athletesWritten()) results::rankSwimmer(database, athlete, useLeadOff);
+    window.setRankVisible(false);
+    window.setCancelCaption(QStringLiteral("Close"));
+    window.setCancelEnabled(true);
+    window.setFloodPercent(0);
+    window.setProgressVisible(false);
 }
 
 } // namespace kvr::import

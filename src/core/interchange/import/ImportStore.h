@@ -92,4 +92,10 @@ int NTFromStatusText(const QString& text);
 // giving the meet's course.
 QString resultCourse(const QString& column, const QString& meetCourse);
 
+class ImportWindow;
+
+// The closing step of every import run: the swimmers whose results were written are ranked again
+// while the window shows "Updating Result Rankings...", then its Cancel button becomes Close.
+void RankWrittenSwimmers(ImportWindow& window, const ImportStore& store, db::Database& database, bool useLeadOff);
+
 } // namespace kvr::import

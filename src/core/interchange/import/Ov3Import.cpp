@@ -290,15 +290,7 @@ void Ov3Run::processSplits(const QString& line) {
 }
 
 void Ov3Run::rank() {
-    m_window.setCancelEnabled(false);
-    m_window.setRankVisible(true);
-    m_window.setStatusText(QStringLiteral(" Updating Result Rankings... "));
-    for (qint32 athlete : m_store.athletesWritten()) results::rankSwimmer(m_db, athlete, m_s.gUseLeadOff);
-    m_window.setRankVisible(false);
-    m_window.setCancelCaption(QStringLiteral("Close"));
-    m_window.setCancelEnabled(true);
-    m_window.setFloodPercent(0);
-    m_window.setProgressVisible(false);
+    RankWrittenSwimmers(m_window, m_store, m_db, m_s.gUseLeadOff);
 }
 
 } // namespace
