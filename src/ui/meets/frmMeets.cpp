@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
@@ -73,7 +74,7 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     // The results and the reports open windows that are not part of this build yet.
     command(m_menu, "mnuEvents", "E&vents", [this] { Events(); });
     command(m_menu, "mnuEntries", "&Entries", [this] { Entries(); });
-    command(m_menu, "mnuResults", "&Results", [] {}, false);
+    command(m_menu, "mnuResults", "&Results", [this] { Results(); });
     QMenu* print = m_menu->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
     command(print, "mnuMeetReports", "&Meet Reports", [] {}, false);
@@ -102,7 +103,7 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
                {2, "Delete", "Delete Current Meet", QStyle::SP_TrashIcon, [this] { DeleteOneMeet(); }},
                {3, "Events", "Events", QStyle::SP_FileDialogListView, [this] { Events(); }},
                {4, "Entries", "Entries", QStyle::SP_FileDialogContentsView, [this] { Entries(); }},
-               {5, "Results", "Results", QStyle::SP_FileDialogInfoView, {}},
+               {5, "Results", "Results", QStyle::SP_FileDialogInfoView, [this] { Results(); }},
                {6, "Print", "Print", QStyle::SP_DialogSaveButton, {}},
                {7, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
 
@@ -500,7 +501,23 @@ void frmMeets::Events() {
     const int row = selectedRow();
     if (row < 0) return;
     m_ws.setCurrentMeet(rows()[row].Meet);
-    const bool forResults = meets::eventsForResults(rows()[row].Start);
+    openEvents(meets::eventsForResults(rows()[row].Start));
+}
+
+void frmMeets::Results() {
+    if (noMeets()) return;
+    const int row = selectedRow();
+    if (row < 0 || !m_ws.isOpen()) return;
+    const meets::MeetRow meet = rows()[row];
+    const meets::ResultsOpen open = meets::OpenResults(m_ws.database(), prompt(), meet.Meet, meet.Course);
+    if (!open.message.isEmpty()) MsgBox(open.message);
+    // The results are always written under the meet the list shows.
+    if (open.currentMeet != 0) m_ws.setCurrentMeet(open.currentMeet);
+    if (open.window == meets::ResultsOpen::EventsForResults) openEvents(true);
+    // ResultsOpen::Results: the results-by-name window opens here once the program has it.
+}
+
+void frmMeets::openEvents(bool forResults) {
     QMdiArea* area = nullptr;
     for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QMdiArea*>(w);
     if (m_events) {
@@ -509,11 +526,14 @@ void frmMeets::Events() {
             area->setActiveSubWindow(sub);
         else
             m_events->activateWindow();
-        static_cast<frmEvent*>(m_events.data())->Form_Activate();
+        auto* events = static_cast<frmEvent*>(m_events.data());
+        if (forResults && !events->ForResults) events->SSOType[1]->setChecked(true);
+        events->Form_Activate();
         return;
     }
     auto* events = new frmEvent(m_ws, forResults);
     m_events = events;
+    connect(events, &frmEvent::exitToMainForm, this, &QWidget::close);
     if (area) {
         QMdiSubWindow* sub = area->addSubWindow(events);
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -556,6 +576,7 @@ void frmMeets::Entries() {
     if (m_entries) m_entries->close();
     auto* entries = new frmEntNa(m_ws, meet.Meet);
     m_entries = entries;
+    connect(entries, &frmEntNa::exitToMainForm, this, &QWidget::close);
     showBeside(entries);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(entries->parentWidget()))
         connect(entries, &frmEntNa::closed, sub, [sub] {

@@ -54,6 +54,8 @@ public:
     // Opens the entries window on the selected meet when it has entry events (offering the defaults).
     void Entries();
     QWidget* entriesWindow() const { return m_entries.data(); }
+    // The Results command: its offers of events; the events window on result events after a No.
+    void Results();
     // The events window this list opened last, while it is open.
     QWidget* eventsWindow() const;
 
@@ -102,6 +104,8 @@ private:
     QPointer<QWidget> m_entries;
     // Shows a window of this list beside it in the main window's area (or alone without one).
     void showBeside(QWidget* window);
+    // Opens (or brings forward) the events window of the current meet.
+    void openEvents(bool forResults);
 };
 
 } // namespace kvr
