@@ -248,6 +248,8 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     TDBGEntry->setModel(m_entries);
     sizeColumns(TDBGEntry, EntryGridModel::columns());
     TDBGEntry->setSelectionBehavior(QAbstractItemView::SelectItems);
+    TDBGEntry->setMinimumHeight(TDBGEntry->verticalHeader()->defaultSectionSize() * 10 +
+                                TDBGEntry->horizontalHeader()->sizeHint().height());
     // Only "Custom Time" is typed in; the window opens its editor itself (cursorMove, beginEdit),
     // and a typed character opens it too.
     TDBGEntry->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
