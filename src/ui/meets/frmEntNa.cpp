@@ -263,16 +263,13 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
         if (m_pressOnCurrent && index == TDBGEntry->currentIndex()) beginEdit(index);
         m_pressOnCurrent = false;
     });
-    // The time is stored for the swimmer and event it was typed for, once the grid is done moving.
+    // The time is stored for the swimmer and event it was typed for (the edit also ends when the
+    // user moves to another swimmer), once the grid is done moving.
     connect(m_entries, &EntryGridModel::timeTyped, this, [this](int row, const QString& text) {
         if (row < 0 || row >= m_entries->rows().size()) return;
         const qint32 athlete = mAthlete;
-        const qint32 event = m_entries->rows()[row].event.MtEvent;
-        QTimer::singleShot(0, this, [this, athlete, event, text] {
-            if (athlete != mAthlete) return;
-            for (int r = 0; r < m_entries->rows().size(); ++r)
-                if (m_entries->rows()[r].event.MtEvent == event) return typeTime(r, text);
-        });
+        const meets::EventRow event = m_entries->rows()[row].event;
+        QTimer::singleShot(0, this, [this, athlete, event, text] { storeTime(athlete, event, text); });
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -398,13 +395,22 @@ void frmEntNa::clickExhib(int row) {
 }
 
 void frmEntNa::typeTime(int row, const QString& text) {
-    if (row < 0 || row >= m_entries->rows().size() || !m_ws.isOpen()) return;
-    const meets::TypedEntry typed = meets::typeEntryTime(m_ws.database(), m_meet, mAthlete, m_entries->rows()[row].event, text);
+    if (row < 0 || row >= m_entries->rows().size()) return;
+    storeTime(mAthlete, m_entries->rows()[row].event, text);
+}
+
+void frmEntNa::storeTime(qint32 athlete, const meets::EventRow& event, const QString& text) {
+    if (!m_ws.isOpen() || athlete == 0) return;
+    const meets::TypedEntry typed = meets::typeEntryTime(m_ws.database(), m_meet, athlete, event, text);
     if (!typed.ok && !typed.message.isEmpty()) MsgBox(typed.message);
+    if (athlete != mAthlete) return; // the grid shows another swimmer now
     refresh();
     // The cursor goes back to "Custom Time" (unless the grid is already editing another time).
     for (const QLineEdit* editor : TDBGEntry->viewport()->findChildren<QLineEdit*>())
         if (editor->isVisible()) return;
+    int row = -1;
+    for (int r = 0; r < m_entries->rows().size(); ++r)
+        if (m_entries->rows()[r].event.MtEvent == event.MtEvent) row = r;
     const QModelIndex current = TDBGEntry->currentIndex();
     toCustomTime(typed.ok && current.isValid() ? current.row() : row, false);
 }

@@ -102,6 +102,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Stores a typed time of the swimmer in the event and shows it.
+    void storeTime(qint32 athlete, const meets::EventRow& event, const QString& text);
     // Refills the grid's cells for the same swimmer (after a change).
     void refresh();
     // Puts the cursor on the row's "Custom Time" cell, editing it when asked.

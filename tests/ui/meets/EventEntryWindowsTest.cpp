@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace kvr;
@@ -282,6 +283,16 @@ TEST_F(EventEntryWindowsTest, EventsWindowExitsToTheMainFormAndKeepsTheEditedRow
     QPointer<frmEvent> events = qobject_cast<frmEvent*>(list->eventsWindow());
     ASSERT_TRUE(events);
     events->selectRow(0);
+    // The editor steps on to the second event; the list comes back to the first.
+    QTimer::singleShot(0, [] {
+        auto* editor = qobject_cast<frmEvntAdd*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->cmdNext->click();
+        EXPECT_EQ(editor->txtNumber->text(), "2");
+        editor->reject();
+    });
+    events->Edit();
+    EXPECT_EQ(events->selectedRow(), 0);
     QToolButton* exit = events->findChild<QToolButton*>("SSCTool(6)");
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->toolTip(), "Exit to Main Form");
@@ -482,6 +493,26 @@ TEST_F(EventEntryWindowsTest, TypedTimesAreStoredWhenTheCellIsLeft) {
     script().answer(MsgResult::Yes);
     clickCell(grid, cell(w, 0, EntryGridModel::Entered));
     EXPECT_TRUE(entry(reed, event).isEmpty());
+    w->close();
+}
+
+TEST_F(EventEntryWindowsTest, ATimeTypedBeforeChangingSwimmerIsStoredForTheFirst) {
+    const qint32 meet = addMeet("Spring", QDate(2030, 3, 5), "S");
+    const qint32 adams = addSwimmer("Adams", "F");
+    const qint32 brown = addSwimmer("Brown", "F");
+    const qint32 event = addEvent("MTEVENTE", meet, 1, {}, 100, 1, "I", "F", 99);
+    QPointer<frmEntNa> w = openEntries(meet);
+    ASSERT_EQ(w->selectedAthlete(), adams);
+    clickCell(w->TDBGEntry, cell(w, 0, EntryGridModel::Distance));
+    ASSERT_NE(openEditor(w), nullptr);
+    openEditor(w)->setText("59.99");
+    key(openEditor(w), Qt::Key_Tab); // the edit ends...
+    w->TDBGAthlete->setCurrentIndex(w->athletes()->index(1, 0)); // ...and another swimmer is chosen at once
+    settle();
+    EXPECT_EQ(w->selectedAthlete(), brown);
+    EXPECT_EQ(entry(adams, event), (QStringList{"5999", "S", "", ""}));
+    EXPECT_TRUE(entry(brown, event).isEmpty());
+    EXPECT_EQ(cell(w, 0, EntryGridModel::CustomTime).data().toString(), "");
     w->close();
 }
 
