@@ -305,11 +305,6 @@ void frmEvntAdd::DisableControls() {
     // the only change an event with results may take.
     m_locked = true;
     for (QWidget* w : findChildren<QWidget*>()) {
-        if (qobject_cast<QGroupBox*>(w) || qobject_cast<QLabel*>(w)) continue;
-        if (w->parentWidget() == CSSpin1 || w == CSSpin1) {
-            w->setEnabled(false);
-            continue;
-        }
         if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)) w->setEnabled(false);
     }
     cmdSave[0]->setEnabled(true);
@@ -424,10 +419,16 @@ bool frmEvntAdd::eventFilter(QObject* watched, QEvent* event) {
         // Another window coming forward is no leaving of the box, nor is a move to Cancel.
         const QWidget* to = QApplication::focusWidget();
         const bool toCancel = to && to->property("Tag").toString() == u"Cancel";
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !toCancel && txtNumber->isEnabled())
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !toCancel && !m_closing &&
+            txtNumber->isEnabled())
             numberLeft();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmEvntAdd::done(int result) {
+    m_closing = true; // closing is no leaving of the number box
+    QDialog::done(result);
 }
 
 void frmEvntAdd::changeEvent(QEvent* event) {

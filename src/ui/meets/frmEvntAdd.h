@@ -60,6 +60,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void done(int result) override;
 
 private:
     void LoadEventForm();
@@ -87,6 +88,7 @@ private:
     bool m_changed = false;
     bool m_locked = false;
     bool m_loading = false;
+    bool m_closing = false;
 };
 
 } // namespace kvr
