@@ -399,7 +399,9 @@ void frmWorkout::ConfigWkLinesGrid() {
                                          locale.toString(date, QLocale::ShortFormat)));
     }
     const QList<GridColumn> columns = WorkoutLinesModel::lineColumns(m_course, m_paceDistance);
+    const int current = currentLineRow();
     m_linesModel->setColumns(columns);
+    setCurrentLineRow(current);
     layOutColumns(TDBGridWkLines, columns);
     TDBGridWkLines->setColumnHidden(WorkoutLinesModel::Energy, s.gDisableEnergyColumn);
     TDBGridWkLines->setColumnHidden(WorkoutLinesModel::SetType, s.gDisableStrokeColumn);
