@@ -3,6 +3,7 @@
 #include "core/app/basErrors.h"
 #include "core/session/Workspace.h"
 #include "core/workouts/editor/WorkoutLineEdits.h"
+#include "platform/db/Database.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/engine/WorkoutEngine.h"
 #include "core/workouts/engine/WorkoutFormats.h"
@@ -24,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -35,18 +37,29 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kvr {
 
 namespace {
+
+constexpr quint32 kFormFlag = 1u << 17; // the planner's entry in the list of open windows
 
 QString cell(const XArray& a, int row, int col) {
     if (row < a.lowerBound(XArray::Rows) || row > a.upperBound(XArray::Rows)) return {};
     return a.value(row, col).toString();
 }
 
+// Column widths from the table, widened where the heading or a cell would be cut.
 void layOutColumns(QTableView* view, const QList<GridColumn>& columns) {
-    for (int c = 0; c < columns.size(); ++c)
-        view->setColumnWidth(c, twipsToPixels(columns.at(c).widthTwips));
+    for (int c = 0; c < columns.size(); ++c) {
+        int width = twipsToPixels(columns.at(c).widthTwips);
+        if (width > 0 && columns.at(c).widthTwips > 100) {
+            view->resizeColumnToContents(c);
+            width = std::max({width, view->horizontalHeader()->sectionSizeHint(c), view->columnWidth(c)});
+        }
+        view->setColumnWidth(c, width);
+    }
 }
 
 QTableView* makeGrid(QWidget* parent, const QString& name) {
@@ -207,11 +220,25 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     connect(altC, &QShortcut::activated, this, &QWidget::close);
     installEscapeClose(this);
     installHelpKey(this);
+    TDBGridWorkouts->installEventFilter(this);
+    ws.session().gFormOpen |= kFormFlag;
     ResetWkLines();
     ConfigWkLinesGrid();
 }
 
-frmWorkout::~frmWorkout() = default;
+frmWorkout::~frmWorkout() { m_ws.session().gFormOpen &= ~kFormFlag; }
+
+bool frmWorkout::eventFilter(QObject* watched, QEvent* event) {
+    // Home and End in the workout list go to its first and last workout.
+    if (watched == TDBGridWorkouts && event->type() == QEvent::KeyPress && m_listModel->rowCount() > 0) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)) {
+            selectWorkout(key->key() == Qt::Key_Home ? 0 : m_listModel->rowCount() - 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 QSize frmWorkout::sizeHint() const { return {twipsToPixels(12600), twipsToPixels(9600)}; }
 
@@ -278,6 +305,7 @@ void frmWorkout::SetWorkouts() {
             m_requerying = true;
             m_listModel->setRows(workouts::ListWorkouts(m_ws.database(), m_currentGroup, m_sort.orderClause));
             m_requerying = false;
+            layOutColumns(TDBGridWorkouts, WorkoutListModel::columns());
             m_lastWkNum = workouts::HighestWorkoutNumber(m_ws.database());
             return true;
         },
@@ -503,14 +531,23 @@ void frmWorkout::Delete() {
 
 // ---- Line commands ----
 
+// Runs one line operation and the new layout of the lines in one transaction (one write to disk);
+// body returns whether anything changed. A failure is reported and leaves the workout as it was.
 template <class Body> void frmWorkout::lineOperation(const char* name, Body&& body) {
-    basErrors::guarded(
+    const bool done = basErrors::guarded(
         QStringLiteral("frmWorkout.") + QString::fromLatin1(name),
         [&] {
-            body();
+            db::Transaction tx(m_ws.database());
+            if (!body()) return true;
+            RefreshWkLines();
+            tx.commit();
             return true;
         },
         [] { return false; });
+    if (!done) {
+        m_advanceRow = false;
+        RefreshWkLines();
+    }
 }
 
 bool frmWorkout::runLineEditor(const QString& caption) {
@@ -559,20 +596,17 @@ void frmWorkout::EditWorkoutLine() {
     if (L == 0 && !roomForOneMore()) return;
     if (!runLineEditor(caption)) return;
     const workouts::LineValues v = m_editor->values;
-    bool written = true;
     lineOperation("EditWorkoutLine", [&] {
         if (L == 0) {
             workouts::LineValues first = v;
             first.circuitReps = 0;
             workouts::StoreInsertSingle(m_ws.database(), m_currentWkPtr, 0, first);
             m_advanceRow = true;
-        } else if (note) {
-            written = workouts::StoreEditNote(m_ws.database(), m_currentWkPtr, L, v.desc);
-        } else {
-            written = workouts::StoreEditSet(m_ws.database(), m_currentWkPtr, L, v);
+            return true;
         }
+        if (note) return workouts::StoreEditNote(m_ws.database(), m_currentWkPtr, L, v.desc);
+        return workouts::StoreEditSet(m_ws.database(), m_currentWkPtr, L, v);
     });
-    if (written) RefreshWkLines();
 }
 
 void frmWorkout::InsertSingleSet() {
@@ -590,9 +624,11 @@ void frmWorkout::InsertSingleSet() {
                    QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("W"));
     if (!runLineEditor(QStringLiteral("Add Single Set in front of Line %1").arg(L))) return;
     const workouts::LineValues v = m_editor->values;
-    lineOperation("InsertSingleSet", [&] { workouts::StoreInsertSingle(m_ws.database(), m_currentWkPtr, L, v); });
-    m_advanceRow = true;
-    RefreshWkLines();
+    lineOperation("InsertSingleSet", [&] {
+        workouts::StoreInsertSingle(m_ws.database(), m_currentWkPtr, L, v);
+        m_advanceRow = true;
+        return true;
+    });
 }
 
 void frmWorkout::InsertNoteLine() {
@@ -605,9 +641,11 @@ void frmWorkout::InsertNoteLine() {
     if (!runLineEditor(QStringLiteral("Add Note in front of Line %1").arg(L))) return;
     const QString text = m_editor->values.desc;
     if (text.trimmed().isEmpty()) return;
-    lineOperation("InsertNoteLine", [&] { workouts::StoreInsertNote(m_ws.database(), m_currentWkPtr, L, text); });
-    m_advanceRow = true;
-    RefreshWkLines();
+    lineOperation("InsertNoteLine", [&] {
+        workouts::StoreInsertNote(m_ws.database(), m_currentWkPtr, L, text);
+        m_advanceRow = true;
+        return true;
+    });
 }
 
 void frmWorkout::InsertNewCircuit() {
@@ -624,9 +662,11 @@ void frmWorkout::InsertNewCircuit() {
                    m_defCirReps, 0, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("W"));
     if (!runLineEditor(QStringLiteral("Insert New Circuit in front of Line %1").arg(L))) return;
     const workouts::LineValues v = m_editor->values;
-    lineOperation("InsertNewCircuit", [&] { workouts::StoreInsertCircuit(m_ws.database(), m_currentWkPtr, L, v); });
-    m_advanceRow = true;
-    RefreshWkLines();
+    lineOperation("InsertNewCircuit", [&] {
+        workouts::StoreInsertCircuit(m_ws.database(), m_currentWkPtr, L, v);
+        m_advanceRow = true;
+        return true;
+    });
 }
 
 void frmWorkout::AddCircuitLine() {
@@ -655,10 +695,11 @@ void frmWorkout::AddCircuitLine() {
                    QStringLiteral("W"));
     if (!runLineEditor(plan.caption)) return;
     const workouts::LineValues v = m_editor->values;
-    lineOperation("AddCircuitLine",
-                  [&] { workouts::StoreAddToCircuit(m_ws.database(), m_currentWkPtr, plan, L, v); });
-    m_advanceRow = true;
-    RefreshWkLines();
+    lineOperation("AddCircuitLine", [&] {
+        workouts::StoreAddToCircuit(m_ws.database(), m_currentWkPtr, plan, L, v);
+        m_advanceRow = true;
+        return true;
+    });
 }
 
 void frmWorkout::DeleteWorkoutLine() {
@@ -668,8 +709,7 @@ void frmWorkout::DeleteWorkoutLine() {
     if (r == m_lines.count(XArray::Rows) || L == 0) return;
     // A deleted line cannot be brought back: ask first.
     if (MsgBox(QStringLiteral("Delete Line %1 ?").arg(L), mb::YesNo + mb::Question) != MsgResult::Yes) return;
-    lineOperation("DeleteWorkoutLine", [&] { workouts::StoreDeleteLine(m_ws.database(), m_currentWkPtr, L); });
-    RefreshWkLines();
+    lineOperation("DeleteWorkoutLine", [&] { return workouts::StoreDeleteLine(m_ws.database(), m_currentWkPtr, L); });
 }
 
 void frmWorkout::dragDrop(int source, int target) {
@@ -677,12 +717,12 @@ void frmWorkout::dragDrop(int source, int target) {
     const int rows = m_lines.count(XArray::Rows);
     if (source < 1 || source >= rows || target > rows) return;
     if (target == source || target - 1 == source) return;
-    int placed = 0;
-    lineOperation("TDBGridWkLines_DragDrop",
-                  [&] { placed = workouts::StoreMoveLine(m_ws.database(), m_currentWkPtr, source, target); });
-    if (placed < 1) return;
-    setCurrentLineRow(placed);
-    RefreshWkLines();
+    lineOperation("TDBGridWkLines_DragDrop", [&] {
+        const int placed = workouts::StoreMoveLine(m_ws.database(), m_currentWkPtr, source, target);
+        if (placed < 1) return false;
+        setCurrentLineRow(placed); // the moved line's new number
+        return true;
+    });
 }
 
 } // namespace kvr

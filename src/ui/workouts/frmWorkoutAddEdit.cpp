@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,6 +121,8 @@ void frmWorkoutAddEdit::load() {
 void frmWorkoutAddEdit::showEvent(QShowEvent* event) {
     if (!m_loaded) load();
     QDialog::showEvent(event);
+    layout()->activate();
+    basDKUtil::LayoutButtonBar(*this); // centred on the dialog's width as shown
     basDKUtil::PositionForm(*this, 0.5f, 0.5f);
     txtWkNum->setFocus();
 }

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -213,6 +214,8 @@ void frmWorkoutLineAddEdit::activate() {
 void frmWorkoutLineAddEdit::showEvent(QShowEvent* event) {
     activate();
     QDialog::showEvent(event);
+    layout()->activate();
+    basDKUtil::LayoutButtonBar(*this); // centred on the dialog's width as shown
     const bool workout = FromWhere == QLatin1String("W");
     basDKUtil::PositionForm(*this, workout ? 0.1f : 0.5f,
                             workout ? 0.75f : FromWhere == QLatin1String("S") ? 0.5f : 0.65f);

@@ -310,3 +310,25 @@ TEST_F(PlannerWindowsTest, CircuitsAndDragAndDropThroughTheModel) {
     EXPECT_EQ(w.currentLineRow(), 5);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Workout WHERE wk_line = 999").toInt(), 0);
 }
+
+TEST_F(PlannerWindowsTest, OneSwimmerHidesTheUserFilter) {
+    db().execute("DELETE FROM ATHLETE WHERE Athlete <> 1");
+    workspace().session().gAthlete = 1;
+    frmWorkout w(workspace());
+    w.show();
+    EXPECT_FALSE(child<QComboBox>(&w, "cboUser")->isVisibleTo(&w));
+    EXPECT_EQ(w.currentGroup(), QStringLiteral("1"));
+    ASSERT_EQ(w.listModel()->rowCount(), 1);
+    EXPECT_EQ(w.listModel()->rows().first().wkNum, 1);
+    // Add proposes one above the highest number of any owner.
+    QString number;
+    onModal([&](QWidget* d) {
+        number = child<QLineEdit>(d, "txtWkNum")->text();
+        click(d, "cmdSave(1)");
+    });
+    w.Add();
+    EXPECT_EQ(number, QStringLiteral("4"));
+    EXPECT_EQ(w.listModel()->rowCount(), 1);
+    // Editing while listing one swimmer keeps the owner; Home and End move in the list.
+    EXPECT_NE(workspace().session().gFormOpen & (1u << 17), 0u);
+}
