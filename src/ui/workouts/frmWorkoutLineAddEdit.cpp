@@ -145,6 +145,9 @@ frmWorkoutLineAddEdit::frmWorkoutLineAddEdit(Workspace& ws, QWidget* parent) : Q
     }
     for (int i : {0, 1, 2})
         cboWkCombo[i]->setMinimumWidth(70);
+    // Enter in a list moves on to the next field, as in the boxes.
+    for (QComboBox* combo : {cboSetDesc, cboWkCombo[0], cboWkCombo[1], cboWkCombo[2]})
+        connect(combo->lineEdit(), &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     row->addWidget(txtSet[3], 2, 0, 1, int(fields.size()));
     outer->addLayout(row);
     auto* bar = new QWidget(this);
@@ -213,6 +216,8 @@ void frmWorkoutLineAddEdit::activate() {
 
 void frmWorkoutLineAddEdit::showEvent(QShowEvent* event) {
     activate();
+    layout()->activate();
+    adjustSize(); // a note shows one field, a set the whole row
     QDialog::showEvent(event);
     layout()->activate();
     basDKUtil::LayoutButtonBar(*this); // centred on the dialog's width as shown
