@@ -2,6 +2,7 @@
 #include "core/session/Workspace.h"
 #include "core/workouts/editor/WorkoutLineEdits.h"
 #include "core/workouts/editor/WorkoutList.h"
+#include "core/workouts/engine/WorkoutEngine.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "support/TestEnv.h"
@@ -331,4 +332,39 @@ TEST_F(PlannerWindowsTest, OneSwimmerHidesTheUserFilter) {
     EXPECT_EQ(w.listModel()->rowCount(), 1);
     // Editing while listing one swimmer keeps the owner; Home and End move in the list.
     EXPECT_NE(workspace().session().gFormOpen & (1u << 17), 0u);
+}
+
+TEST_F(PlannerWindowsTest, HeaderEditKeepsTheOwnerAndTheGridFollowsTheEngine) {
+    frmWorkout w(workspace());
+    w.show();
+    ASSERT_EQ(w.currentWkPtr(), 3);
+    // The lines grid shows exactly the engine's layout of the workout.
+    XArray expected;
+    qint32 stress = 0, distance = 0;
+    int rows = 0;
+    const workouts::WorkoutRow row = workouts::ReadWorkout(db(), 3);
+    basDKUtil::gGetWorkoutLines(db(), expected, false, 3, stress, distance, rows, 50, row.course, row.restPeriod,
+                                true, row.startTime, workspace().session());
+    EXPECT_EQ(w.WkLinesArray(), expected);
+    EXPECT_EQ(row.totYards, distance);
+
+    // Taking another workout's number is refused with the number the dialog proposed.
+    QString title;
+    onModal([&](QWidget* d) {
+        title = d->windowTitle();
+        child<QLineEdit>(d, "txtWkNum")->setText("2");
+        click(d, "cmdSave(0)");
+        child<QLineEdit>(d, "txtWkNum")->setText("7");
+        child<QLineEdit>(d, "txtRestPeriod")->setText("130");
+        click(d, "cmdSave(0)");
+    });
+    w.Edit(); // while all users are listed
+    EXPECT_EQ(title, QStringLiteral("Edit Workout"));
+    EXPECT_EQ(script().messages().last(), QStringLiteral("Workout Number is already assigned.\rTry 3 or higher."));
+    const workouts::WorkoutRow edited = workouts::ReadWorkout(db(), 3);
+    EXPECT_EQ(edited.wkNum, 7);
+    EXPECT_EQ(edited.restPeriod, 90);
+    EXPECT_EQ(edited.groupAbbr, QStringLiteral("3")); // the owner stays
+    EXPECT_EQ(w.currentWkPtr(), 3);
+    EXPECT_TRUE(w.linesCaption().startsWith(QStringLiteral("Wk #7 - ")));
 }
