@@ -184,7 +184,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuStandard"), 0, true},            // frmStan (child)
         {QStringLiteral("mnuStandard"), 1, true},            // frmImpSt
         {QStringLiteral("mnuStandard"), 2, true},            // frmExStd
-        {QStringLiteral("mnuWkmgr"), -1, false},             // frmWorkout (child)
+        {QStringLiteral("mnuWkmgr"), -1, true},              // frmWorkout (child)
         {QStringLiteral("mnuAdminRpt"), 2, false},           // frmRptMeets
         {QStringLiteral("mnuAdminRpt"), 4, true},            // frmRptStandards
         {QStringLiteral("mnuPerfRpt"), 0, false},            // frmRptTopTimes

@@ -47,6 +47,7 @@
 #include "ui/standards/frmImpSt.h"
 #include "ui/standards/frmRptStandards.h"
 #include "ui/standards/frmStan.h"
+#include "ui/workouts/frmWorkout.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -747,7 +748,7 @@ void frmMDI::mnuStandard_Click(int index) {
     default: break;
     }
 }
-void frmMDI::mnuWkmgr_Click() {}
+void frmMDI::mnuWkmgr_Click() { openChild<frmWorkout>(); }
 void frmMDI::mnuAdminRpt_Click(int index) {
     if (index == 4) { // Time Standards
         frmRptStandards window(workspace(), false, 0, this);
