@@ -149,7 +149,8 @@ archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QLis
     {
         QSaveFile f(versionFile);
         if (!f.open(QIODevice::WriteOnly)) return archive::ArchiveResult::failure(archive::code::WriteFailed, versionFile);
-        f.write((UpdateVersionRecord(version, revision) + UpdateDescription() + QStringLiteral("\r\n")).toLatin1());
+        const QDate date = revision.isValid() ? revision : QDate::currentDate();
+        f.write((UpdateVersionRecord(version, date) + UpdateDescription() + QStringLiteral("\r\n")).toLatin1());
         if (!f.commit()) return archive::ArchiveResult::failure(archive::code::WriteFailed, versionFile);
     }
     add(versionFile, kVersionFile);
