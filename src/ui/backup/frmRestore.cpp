@@ -30,6 +30,8 @@ frmRestore::frmRestore(Workspace& ws, QWidget* parent)
     closeOnAltC(this);
     installHelpKey(this);
     m_ui->SSPInfo->hide();
+    m_ui->dynastat1__0->hide();
+    m_ui->dynastat1__1->hide();
     m_ui->txtDBName->setEnabled(false);
     connect(m_ui->cmdDoBackup__0, &QPushButton::clicked, this, [this] { cmdDoBackup_Click(0); });
     connect(m_ui->cmdDoBackup__1, &QPushButton::clicked, this, [this] { cmdDoBackup_Click(1); });
@@ -80,6 +82,7 @@ QString frmRestore::GetBackupFileName() {
 }
 
 bool frmRestore::Activate() {
+    m_activated = true;
     Session& s = m_ws.session();
     m_zipPath = GetBackupFileName();
     if (Backup == 13) showUpdateLayout();
@@ -221,6 +224,8 @@ void frmRestore::cmdDoBackup_Click(int index) {
     }
     if (Backup == 13) {
         m_ui->pnlBottext->setText(QStringLiteral("Preparing to Update Files"));
+        m_ui->dynastat1__0->show();
+        m_ui->dynastat1__1->show();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_updatePrepared = update::PrepareUpdate(m_zipPath, m_targets);
         QApplication::restoreOverrideCursor();
@@ -234,6 +239,8 @@ void frmRestore::cmdDoBackup_Click(int index) {
     }
     m_ui->pnlBottext->hide();
     m_ui->SSPInfo->show();
+    m_ui->dynastat1__0->show();
+    m_ui->dynastat1__1->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_restored = backup::RestoreRVDatabase(m_ws, plan(), progressHandler());
     QApplication::restoreOverrideCursor();

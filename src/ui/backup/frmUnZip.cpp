@@ -34,6 +34,7 @@ void frmUnZip::showEvent(QShowEvent* event) {
 }
 
 bool frmUnZip::GetZipFile() {
+    m_activated = true;
     FileDialogSpec spec;
     spec.title = QStringLiteral("UnZIP File");
     spec.folder = basUtil::GetDirectories(0);

@@ -79,7 +79,7 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, const QUrl& start, QWidget* parent)
     m_ui->layoutBrowser->addWidget(m_view);
     m_ui->FrameFav->hide();
     m_ui->lblLoading->hide();
-    m_ui->TDBGFav->setColumnWidth(0, 150);
+    m_ui->TDBGFav->setColumnWidth(0, 130);
 
     connect(m_view, &QWebEngineView::loadStarted, this, [this] { m_ws.setCaption(QStringLiteral("Working...")); });
     connect(m_view, &QWebEngineView::loadStarted, this, [this] {
