@@ -8,7 +8,12 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <unistd.h>
+
 int main(int argc, char* argv[]) {
+    // The web engine's sandbox cannot run for root: the browser window would end the program.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The browser window's web engine shares its graphics context with the other windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -19,6 +19,13 @@ using kvrtest::script;
 
 namespace {
 
+// The web engine refuses to start its sandbox as root (the test machines run as root); set before
+// the engine starts, whatever the environment of the run.
+const bool kSandboxOff = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}();
+
 void saveScreenshot(QWidget& window, const QString& name) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) return;
