@@ -6,11 +6,14 @@
 #include "core/backup/UpdateInstall.h"
 #include "core/backup/UpdatePackage.h"
 #include "ui/app/MainMenu.h"
+#include "ui/app/frmMDI.h"
 #include "ui/backup/frmBackup.h"
 #include "ui/backup/frmRestore.h"
 #include "ui/backup/frmUnZip.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,4 +239,37 @@ TEST_F(BackupWindowsTest, TheUnzipWindowEmptiesItsFolderAfterAskingAndUnzips) {
     EXPECT_EQ(readFile(window.unzipFolder() + QStringLiteral("/BEST.TXT")), "best");
     EXPECT_EQ(script().messages().last(), zip.toUpper() + QStringLiteral("\r\rSuccessfully Unzipped to ") + window.unzipFolder() +
                                               QLatin1Char('.'));
+}
+
+// The main window's File menu: a backup closes the database, which is opened again with its
+// swimmer; a restore whose chooser is cancelled leaves everything open.
+TEST_F(BackupWindowsTest, TheMainWindowOpensTheDatabaseAgainAfterABackup) {
+    workspace().database().execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex) VALUES (?, ?, ?)"),
+                                   {QStringLiteral("Smith"), QStringLiteral("Mary"), QStringLiteral("F")});
+    const qint32 mary = workspace().database().scalar(QStringLiteral("SELECT MAX(Athlete) FROM ATHLETE")).toInt();
+    ASSERT_TRUE(workspace().setCurrentSwimmer(mary));
+    QDir().mkpath(backups());
+    frmMDI main(workspace());
+    bool clicked = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<frmBackup*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        window->setFolder(backups());
+        script().answer(MsgResult::Yes);
+        window->cmdDoBackup_Click(0);
+        clicked = true;
+    });
+    main.mnuFile_Click(5);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(QFile::exists(backups() + QStringLiteral("/KVR-EBkupFamily-01.zip")));
+    EXPECT_TRUE(workspace().isOpen());
+    EXPECT_EQ(session().gDBPath, dbPath());
+    EXPECT_EQ(workspace().currentSwimmer(), mary);
+
+    script().clear();
+    script().answerCancel();
+    main.mnuFile_Click(6);
+    EXPECT_TRUE(workspace().isOpen());
+    EXPECT_EQ(workspace().currentSwimmer(), mary);
+    EXPECT_TRUE(script().messages().isEmpty());
 }
