@@ -115,15 +115,22 @@ QString StepName(InstallStep step) {
 
 QString TargetFor(const UpdateTargets& t, const QString& member) {
     if (member.compare(kManifestFile, Qt::CaseInsensitive) == 0 || !IsSafeMemberName(member)) return {};
-    if (isProgramMember(member)) {
-        const QString name = member.compare(kProgramMember, Qt::CaseInsensitive) == 0 ? t.programName : member.chopped(4);
-        return QDir(t.programDir).filePath(name);
-    }
-    if (member.endsWith(QStringLiteral(".rpt"), Qt::CaseInsensitive)) {
+    // Only the two programs of the product; an update never places any other program.
+    if (member.compare(kProgramMember, Qt::CaseInsensitive) == 0) return QDir(t.programDir).filePath(t.programName);
+    if (member.compare(QStringLiteral("KVR-ECONVERT.ex_"), Qt::CaseInsensitive) == 0)
+        return QDir(t.programDir).filePath(QStringLiteral("KVR-ECONVERT"));
+    if (isProgramMember(member)) return {};
+    const QString suffix = QFileInfo(member).suffix().toLower();
+    if (suffix == QLatin1String("rpt")) {
         const QString reports = AppPaths::findNoCase(t.programFolder, QStringLiteral("Reports"));
         return AppPaths::findNoCase(reports, member);
     }
-    return AppPaths::findNoCase(t.programFolder, member);
+    // Standards and help files and the version file; nothing else of the program folder (its
+    // databases, logs and settings) can be replaced by an update.
+    if (suffix == QLatin1String("std") || suffix == QLatin1String("hlp") ||
+        member.compare(kVersionFile, Qt::CaseInsensitive) == 0)
+        return AppPaths::findNoCase(t.programFolder, member);
+    return {};
 }
 
 archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QList<QPair<QString, QString>>& files,
@@ -294,6 +301,9 @@ bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHoo
         if (fi.fileName() != kManifestFile && (!fi.isFile() || !listed.contains(fi.fileName())))
             return stop(InstallStep::Verify, fi.fileName() + QStringLiteral(" is not in the manifest"));
     if (!listed.contains(kProgramMember)) return stop(InstallStep::Verify, kProgramMember + QStringLiteral(" is missing"));
+    for (const Manifest::File& f : manifest->files)
+        if (TargetFor(t, f.name).isEmpty())
+            return stop(InstallStep::Verify, f.name + QStringLiteral(" is not a file an update may carry"));
     QFile versionFile(QDir(staging).filePath(kVersionFile));
     const QString version = versionFile.open(QIODevice::ReadOnly) ? ReadVersionRecord(versionFile.read(25)) : QString();
     versionFile.close();

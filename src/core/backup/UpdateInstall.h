@@ -27,9 +27,10 @@ struct UpdateTargets {
 // The running program's targets.
 UpdateTargets CurrentTargets();
 
-// The file that a member of an update archive replaces; empty for the manifest, which is not
-// installed. Programs (".ex_") go beside the main program, templates (".rpt") into Reports, other
-// files into the program folder.
+// The file that a member of an update archive replaces: the main program (KVR-E.ex_) and the
+// converter (KVR-ECONVERT.ex_) beside the running program, templates (".rpt") into Reports,
+// standards (".std"), help (".hlp") and the version file into the program folder. Empty for the
+// manifest and for any other member, which an update may not carry.
 QString TargetFor(const UpdateTargets& targets, const QString& member);
 
 // Writes an update archive at archivePath from files (source path, member name): the files, the

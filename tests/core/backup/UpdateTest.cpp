@@ -244,6 +244,11 @@ TEST_F(UpdateTest, ArchivesThatFailTheirCheckChangeNothing) {
         {"older version", members, older, QStringLiteral("2.0Aa"), QStringLiteral("older than 2.1Da")},
         {"record differs", members, manifestFor(members, QStringLiteral("2.2Aa"), QStringLiteral("2.3Aa")), QStringLiteral("2.3Aa"), QStringLiteral("does not match")},
         {"no program", {{"KVRMeet.RPT", "new report"}}, noProgram, QStringLiteral("2.2Aa"), QStringLiteral("KVR-E.ex_ is missing")},
+        {"other program", members + QList<RawEntry>{{"ls.ex_", "x"}}, manifestFor(members + QList<RawEntry>{{"ls.ex_", "x"}}),
+         QStringLiteral("2.2Aa"), QStringLiteral("ls.ex_ is not a file an update may carry")},
+        {"system database", members + QList<RawEntry>{{"KVR-Esys.mdb", "x"}},
+         manifestFor(members + QList<RawEntry>{{"KVR-Esys.mdb", "x"}}), QStringLiteral("2.2Aa"),
+         QStringLiteral("KVR-Esys.mdb is not a file an update may carry")},
     };
     for (const Case& c : cases) {
         kvrtest::script().clear();
