@@ -5,6 +5,7 @@
 #include "core/backup/SilentArchive.h"
 #include "core/backup/UpdateInstall.h"
 #include "core/backup/UpdatePackage.h"
+#include "ui/app/BrowserWindows.h"
 #include "ui/app/MainMenu.h"
 #include "ui/app/frmMDI.h"
 #include "ui/backup/frmBackup.h"
@@ -272,4 +273,27 @@ TEST_F(BackupWindowsTest, TheMainWindowOpensTheDatabaseAgainAfterABackup) {
     EXPECT_TRUE(workspace().isOpen());
     EXPECT_EQ(workspace().currentSwimmer(), mary);
     EXPECT_TRUE(script().messages().isEmpty());
+}
+
+// The Web Browser menu and the update reminder open the one browser window the program's browser
+// maker makes; a second request brings it forward.
+TEST_F(BackupWindowsTest, TheWebBrowserMenuAndTheUpdateReminderOpenTheEmbeddedBrowser) {
+    struct FakeBrowsers : BrowserWindows {
+        int made = 0;
+        QWidget* createBrowser(Workspace&) override {
+            ++made;
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("frmKVRBrowser"));
+            return w;
+        }
+    } browsers;
+    frmMDI main(workspace());
+    main.setBrowserWindows(&browsers);
+    main.mnuInternet_Click();
+    EXPECT_EQ(browsers.made, 1);
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    EXPECT_FALSE(main.PicRVII->isVisible());
+    main.openUpdatePage();
+    EXPECT_EQ(browsers.made, 1);
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
 }
