@@ -138,12 +138,12 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuFile"), 1, true},      // Open Demo Database: the sample database
         {QStringLiteral("mnuFile"), 2, false},     // Convert: starts the converter program
         {QStringLiteral("mnuFile"), 3, false},     // Install KVR-E Mobile: the handheld installer
-        {QStringLiteral("mnuFile"), 5, false},     // Backup: frmBackup
-        {QStringLiteral("mnuFile"), 6, false},     // Restore: frmRestore
-        {QStringLiteral("mnuFile"), 7, false},     // Unzip File: frmUnZip
+        {QStringLiteral("mnuFile"), 5, true},     // Backup: frmBackup
+        {QStringLiteral("mnuFile"), 6, true},     // Restore: frmRestore
+        {QStringLiteral("mnuFile"), 7, true},     // Unzip File: frmUnZip
         {QStringLiteral("mnuFile"), 8, true},      // Repair/Compact Database: RepairDB
-        {QStringLiteral("mnuFile"), 13, false},    // Install Update: frmRestore
-        {QStringLiteral("mnuFile"), 14, false},    // Create Update: frmBackup
+        {QStringLiteral("mnuFile"), 13, true},    // Install Update: frmRestore
+        {QStringLiteral("mnuFile"), 14, true},    // Create Update: frmBackup
         {QStringLiteral("mnuFile"), 18, false},    // Journal: frmJourn
         {QStringLiteral("mnuFile"), 20, true},    // Login: frmLogin
         {QStringLiteral("mnuFile"), 21, true},     // Exit: closes the main window
@@ -194,7 +194,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuWkRptWorkoutStats"), -1, false}, // frmWorkoutRptStats
         {QStringLiteral("mnuReport"), 4, false},             // frmRptCustom
         {QStringLiteral("mnuReport"), 5, true},              // frmImpPX, file reports
-        {QStringLiteral("mnuInternet"), -1, false},          // frmKVRBrowser (child)
+        {QStringLiteral("mnuInternet"), -1, true},           // frmKVRBrowser (child)
         {QStringLiteral("mnuHelp"), 0, true},                // help contents
         {QStringLiteral("mnuHelp"), 1, true},                // release notes
         {QStringLiteral("mnuHelp"), 2, true},                // frmHelpAbout

@@ -42,6 +42,12 @@
 #include "ui/app/frmSetup.h"
 #include "ui/app/frmTechSupport.h"
 #include "ui/app/frmWait.h"
+#include "core/backup/UpdateInstall.h"
+#include "core/session/Startup.h"
+#include "ui/app/BrowserWindows.h"
+#include "ui/backup/frmBackup.h"
+#include "ui/backup/frmRestore.h"
+#include "ui/backup/frmUnZip.h"
 #include "core/session/Workspace.h"
 #include "ui/standards/frmExStd.h"
 #include "ui/standards/frmImpSt.h"
@@ -592,6 +598,23 @@ void frmMDI::mnuFile_Click(int index) {
     case 3: // Install KVR-E Mobile
         FileMenu::InstallMobile();
         break;
+    case 5: // Backup
+        backupCommand(0);
+        break;
+    case 6: // Restore
+        restoreCommand(6);
+        break;
+    case 7: { // Unzip File
+        frmUnZip window(this);
+        window.exec();
+        break;
+    }
+    case 13: // Install Update: after a report the program is restarted first
+        if (FileMenu::UpdateCheck([this] { return close(); })) restoreCommand(13);
+        break;
+    case 14: // Create Update
+        backupCommand(1);
+        break;
     case 8: // Repair/Compact Database
         FileMenu::RepairCompactDatabase(*this);
         m_workspace.showStateCaption();
@@ -665,7 +688,78 @@ void frmMDI::openSystemOptions() {
     dialog.exec();
 }
 
-void frmMDI::openUpdatePage() { m_links->open(updatePageUrl()); }
+void frmMDI::openUpdatePage() { openBrowser(); }
+
+void frmMDI::openBrowser() {
+    if (!m_browsers) {
+        m_links->open(updatePageUrl());
+        return;
+    }
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmKVRBrowser")) return bringForward(sub->widget());
+    QWidget* browser = m_browsers->createBrowser(m_workspace);
+    connect(browser, SIGNAL(updatePrepared(QString)), this, SLOT(installPreparedUpdate(QString)), Qt::QueuedConnection);
+    showChild(browser);
+}
+
+// Backup (0) or Create Update (1); a backup leaves the database closed, so it is opened again with
+// its swimmer.
+void frmMDI::backupCommand(int mode) {
+    Session& s = m_workspace.session();
+    const QString path = s.gDBPath;
+    const qint32 athlete = s.gAthlete;
+    {
+        frmBackup window(m_workspace, this);
+        window.Backup = mode;
+        window.exec();
+    }
+    if (!m_workspace.isOpen() && !path.isEmpty()) {
+        waitWindow()->show();
+        showStatus(QStringLiteral("Opening Files..."));
+        try {
+            if (Startup::OpenNamedDatabase(m_workspace, *this, path) && athlete != 0) m_workspace.setCurrentSwimmer(athlete);
+        } catch (const std::exception& e) {
+            basErrors::HandleAtExit(QStringLiteral("frmMDI.mnuFile_Click"), basErrors::toError(e), false);
+        }
+        unloadWait();
+    }
+    if (m_workspace.isOpen() && s.gAthlete != 0) ActivateMainMenu(true);
+    else afterDatabaseChange();
+    m_workspace.showStateCaption();
+}
+
+// Restore (6) or Install Update (13). After a restore the database of gDBPath is opened and, with
+// no swimmer current, the swimmer chosen.
+void frmMDI::restoreCommand(int mode) {
+    Session& s = m_workspace.session();
+    QString version;
+    update::UpdateTargets targets;
+    bool prepared = false;
+    {
+        frmRestore window(m_workspace, this);
+        window.Backup = mode;
+        window.exec();
+        prepared = mode == 13 && window.updatePrepared();
+        version = window.updateVersion();
+        targets = window.updateTargets();
+    }
+    if (prepared) return finishUpdate(version, targets);
+    if (mode == 13) return;
+    if (!m_workspace.isOpen() && !s.gDBPath.isEmpty()) OpenNewDatabase(true);
+    afterDatabaseChange();
+}
+
+void frmMDI::installPreparedUpdate(const QString& version) { finishUpdate(version, update::CurrentTargets()); }
+
+void frmMDI::finishUpdate(const QString& version, const update::UpdateTargets& targets) {
+    // The databases are closed and the open one recorded as at any exit; then the swap.
+    closeForExit();
+    if (update::ApplyPreparedUpdate(targets))
+        MsgBox(QStringLiteral("KVR-E ") + version + QStringLiteral(" has been installed.") + QLatin1Char('\r') +
+                   QStringLiteral("Start KVR-E again to use it."),
+               mb::OKOnly);
+    emit programEnded();
+}
 
 void frmMDI::chooseSwimmer() {
     frmLogin login(m_workspace, this);
@@ -769,7 +863,7 @@ void frmMDI::showImportWindow(bool forReports, bool forRVO) {
     window.forRVO = forRVO;
     window.exec();
 }
-void frmMDI::mnuInternet_Click() {}
+void frmMDI::mnuInternet_Click() { openBrowser(); }
 
 void frmMDI::mnuHelp_Click(int index) {
     switch (index) {
@@ -1035,6 +1129,11 @@ bool frmMDI::Form_QueryUnload() {
 }
 
 void frmMDI::shutDown() {
+    closeForExit();
+    emit programEnded();
+}
+
+void frmMDI::closeForExit() {
     Session& s = m_workspace.session();
     // Each step runs whatever happened in the one before.
     auto step = [](const std::function<void()>& f) {
@@ -1060,7 +1159,6 @@ void frmMDI::shutDown() {
         }
     });
     if (s.gDemoOpen) step([] { basUtil::LeaveDemoDatabase(); });
-    emit programEnded();
 }
 
 } // namespace kvr
