@@ -7,31 +7,98 @@
 #include "platform/db/Statement.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <vector>
 #include <cmath>
 
 namespace kvr::results {
 
 namespace {
 
-QString orderOf(ResultSort sort) {
-    switch (sort) {
-    case ResultSort::EventOrder: return QStringLiteral("MTEVENT.Stroke, MTEVENT.Distance, RESULT.NT");
-    case ResultSort::Distance: return QStringLiteral("RESULT.Distance, RESULT.Stroke, RESULT.NT");
-    case ResultSort::Stroke: return QStringLiteral("RESULT.Stroke, RESULT.Distance, RESULT.NT");
-    case ResultSort::StartOldest: return QStringLiteral("MEET.Start, RESULT.Stroke, RESULT.Distance, RESULT.NT");
-    case ResultSort::StartNewest:
-        return QStringLiteral("MEET.Start DESC, RESULT.Stroke, RESULT.Distance, RESULT.NT");
-    case ResultSort::MeetName: return QStringLiteral("MEET.MName, RESULT.Stroke, RESULT.Distance, RESULT.NT");
-    case ResultSort::LastEntered: return QStringLiteral("RESULT.Result DESC");
-    }
-    return QStringLiteral("RESULT.Result");
+int compareNumbers(qint64 a, qint64 b) { return a < b ? -1 : a > b ? 1 : 0; }
+
+int compareDates(const QDate& a, const QDate& b) {
+    // An empty date sorts first.
+    if (!a.isValid() || !b.isValid()) return compareNumbers(a.isValid(), b.isValid());
+    return compareNumbers(a.toJulianDay(), b.toJulianDay());
+}
+
+// The status code with an empty one first.
+int compareStatus(const ResultRow& a, const ResultRow& b) {
+    if (a.NTNull != b.NTNull) return a.NTNull ? -1 : 1;
+    return compareNumbers(a.NT, b.NT);
+}
+
+// Rows are sorted here rather than by the engine: the rows of a long list would be spilled to a
+// work file by its sorter. Same order as "ORDER BY <sort>, [Start DESC,] Score".
+void sortRows(QList<ResultRow>& rows, ResultSort sort, bool newestFirst) {
+    const auto byKeys = [sort](const ResultRow& a, const ResultRow& b) {
+        int c = 0;
+        switch (sort) {
+        case ResultSort::EventOrder:
+            if ((c = compareNumbers(a.EventStroke, b.EventStroke))) return c;
+            if ((c = compareNumbers(a.EventDistance, b.EventDistance))) return c;
+            return compareStatus(a, b);
+        case ResultSort::Distance:
+            if ((c = compareNumbers(a.Distance, b.Distance))) return c;
+            if ((c = compareNumbers(a.Stroke, b.Stroke))) return c;
+            return compareStatus(a, b);
+        case ResultSort::StartOldest:
+        case ResultSort::StartNewest:
+        case ResultSort::MeetName:
+            if (sort == ResultSort::MeetName)
+                c = a.MName.compare(b.MName, Qt::CaseInsensitive);
+            else
+                c = sort == ResultSort::StartOldest ? compareDates(a.Start, b.Start) : compareDates(b.Start, a.Start);
+            if (c) return c;
+            [[fallthrough]];
+        case ResultSort::Stroke:
+            if ((c = compareNumbers(a.Stroke, b.Stroke))) return c;
+            if ((c = compareNumbers(a.Distance, b.Distance))) return c;
+            return compareStatus(a, b);
+        case ResultSort::LastEntered: return compareNumbers(b.Result, a.Result);
+        }
+        return 0;
+    };
+    // The positions are sorted, then the rows moved once into their places.
+    std::vector<int> order(rows.size());
+    for (int i = 0; i < int(order.size()); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int i, int j) {
+        const ResultRow& a = rows.at(i);
+        const ResultRow& b = rows.at(j);
+        int c = byKeys(a, b);
+        if (!c && newestFirst) c = compareDates(b.Start, a.Start);
+        if (!c) c = compareNumbers(a.Score, b.Score);
+        if (!c) c = compareNumbers(a.Result, b.Result);
+        return c < 0;
+    });
+    QList<ResultRow> sorted;
+    sorted.reserve(rows.size());
+    for (int i : order) sorted.append(std::move(rows[i]));
+    rows = std::move(sorted);
+}
+
+// A stored date ("yyyy-MM-dd", maybe with a time) read without a general parser.
+QDate storedDate(const db::Statement& s, int column) {
+    if (s.type(column) != db::Statement::Type::Text) return {};
+    const QByteArrayView t = s.text(column);
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-') return QDate::fromString(QString::fromUtf8(t).left(10), Qt::ISODate);
+    const auto digits = [&](int from, int n) {
+        int v = 0;
+        for (int i = from; i < from + n; ++i) {
+            if (t[i] < '0' || t[i] > '9') return -1;
+            v = v * 10 + (t[i] - '0');
+        }
+        return v;
+    };
+    return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
 }
 
 const char* const kColumns =
     "RESULT.Result, RESULT.Athlete, RESULT.Meet, RESULT.MtEvent, RESULT.I_R, RESULT.Score, RESULT.F_P, "
     "RESULT.Split, RESULT.Ex, RESULT.NT, RESULT.Age, RESULT.Distance, RESULT.Stroke, RESULT.Place, "
     "RESULT.Rank, RESULT.Course, MTEVENT.MtEv, MTEVENT.MtEvX, MTEVENT.Lo_Hi, MEET.Start, MEET.MName, "
-    "ATHLETE.Sex, tblComments.Comment";
+    "ATHLETE.Sex, tblComments.Comment, MTEVENT.Stroke, MTEVENT.Distance";
 
 QString text(const db::Statement& s, int column) {
     if (s.type(column) == db::Statement::Type::Null) return {};
@@ -130,9 +197,6 @@ QList<ResultRow> GetResults(db::Database& database, const Session& session, qint
         }
         params << n;
     }
-    sql += QStringLiteral(" ORDER BY ") + orderOf(f.sort);
-    sql += f.chronological && !f.fastest ? QStringLiteral(", MEET.Start DESC, RESULT.Score")
-                                         : QStringLiteral(", RESULT.Score");
 
     QList<ResultRow> rows;
     db::Statement read(database, sql);
@@ -158,12 +222,17 @@ QList<ResultRow> GetResults(db::Database& database, const Session& session, qint
         r.MtEv = number(read, 16);
         r.MtEvX = text(read, 17);
         r.Lo_Hi = number(read, 18);
-        r.Start = QDate::fromString(text(read, 19).left(10), Qt::ISODate);
+        r.Start = storedDate(read, 19);
         r.MName = text(read, 20);
         r.Sex = text(read, 21);
         r.Comment = text(read, 22);
-        rows << r;
+        r.EventStroke = number(read, 23);
+        r.EventDistance = number(read, 24);
+        r.NTNull = read.type(9) == db::Statement::Type::Null;
+        rows.append(std::move(r));
     }
+    read.reset();
+    sortRows(rows, f.sort, f.chronological && !f.fastest);
     return rows;
 }
 

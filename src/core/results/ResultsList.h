@@ -42,7 +42,18 @@ struct ResultRow {
     QString MName;
     QString Sex; // the swimmer's
     QString Comment;
+    // The event's own stroke and distance and whether NT is empty, for the opening sort order.
+    int EventStroke = 0;
+    int EventDistance = 0;
+    bool NTNull = false;
 };
+
+} // namespace kvr::results
+
+// Rows move by their bytes when the list grows.
+Q_DECLARE_TYPEINFO(kvr::results::ResultRow, Q_RELOCATABLE_TYPE);
+
+namespace kvr::results {
 
 // The sort orders of the list: the opening order, the headings' orders and newest entered first.
 enum class ResultSort { EventOrder, Distance, Stroke, StartOldest, StartNewest, MeetName, LastEntered };

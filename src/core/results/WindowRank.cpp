@@ -1,6 +1,10 @@
 #include "core/results/WindowRank.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+
+#include <unordered_map>
+#include <vector>
 
 namespace kvr::results {
 
@@ -31,19 +35,38 @@ void AddTRank(db::Database& database, const WindowRankSettings& s) {
         params << s.round;
     }
     // Lead-off legs kept apart from individual swims form groups of their own.
-    const QString kind = s.useLeadOff ? QString() : QStringLiteral("UPPER(RESULT.I_R), ");
-    const QString rank =
-        QStringLiteral("UPDATE RESULT SET TRank = w.place FROM (SELECT RESULT.rowid AS rid, RANK() OVER ("
-                       "PARTITION BY RESULT.Athlete, %1RESULT.Distance, RESULT.Stroke, "
-                       "UPPER(COALESCE(RESULT.Course, '')) ORDER BY RESULT.Score) AS place "
+    const QString kind = s.useLeadOff ? QStringLiteral("''") : QStringLiteral("UPPER(RESULT.I_R)");
+    const QString inside =
+        QStringLiteral("SELECT RESULT.rowid, RESULT.TRank, RANK() OVER (PARTITION BY RESULT.Athlete, %1, "
+                       "RESULT.Distance, RESULT.Stroke, UPPER(COALESCE(RESULT.Course, '')) ORDER BY RESULT.Score) "
                        "FROM RESULT INNER JOIN MEET ON RESULT.Meet = MEET.Meet "
-                       "INNER JOIN ATHLETE ON RESULT.Athlete = ATHLETE.Athlete%2) AS w "
-                       "WHERE RESULT.rowid = w.rid")
+                       "INNER JOIN ATHLETE ON RESULT.Athlete = ATHLETE.Athlete%2")
             .arg(kind, where);
 
+    // The new rank of every swim inside the window; every other individual swim and lead-off leg
+    // that holds a rank loses it. Only the ranks that change are written.
+    std::unordered_map<qint64, qint64> ranked;
+    std::vector<std::pair<qint64, QVariant>> changes;
+    {
+        db::Statement read(database, inside);
+        read.bindAll(params);
+        while (read.next()) {
+            const qint64 rowid = read.integer(0);
+            const qint64 rank = read.integer(2);
+            ranked.emplace(rowid, rank);
+            if (read.type(1) != db::Statement::Type::Integer || read.integer(1) != rank)
+                changes.emplace_back(rowid, QVariant(rank));
+        }
+        read.reset();
+        db::Statement held(database, QStringLiteral("SELECT rowid FROM RESULT WHERE I_R IN ('I', 'L') AND TRank IS NOT NULL"));
+        while (held.next())
+            if (!ranked.count(held.integer(0))) changes.emplace_back(held.integer(0), QVariant());
+        held.reset();
+    }
+    if (changes.empty()) return;
     db::Transaction transaction(database);
-    database.execute(QStringLiteral("UPDATE RESULT SET TRank = NULL WHERE I_R IN ('I', 'L') AND TRank IS NOT NULL"));
-    database.execute(rank, params);
+    db::Statement write(database, QStringLiteral("UPDATE RESULT SET TRank = ? WHERE rowid = ?"));
+    for (const auto& [rowid, rank] : changes) write.bind(1, rank).bind(2, rowid).run();
     transaction.commit();
 }
 
