@@ -11,7 +11,6 @@
 #include "ui/results/ResultsGridModel.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
