@@ -282,10 +282,27 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     ShowMeetDetails(true);
     HeadClick(ResultsGridModel::Stroke); // opens sorted by stroke
     swimmerChanged();
+    fitColumns();
     resize(std::min(1000, twipsToPixels(15000, logicalDpiX())), 560);
 }
 
 frmResults::~frmResults() = default;
+
+void frmResults::fitColumns() {
+    // The twips widths of the layout, widened where the font needs more for the headings or texts.
+    const QList<GridColumn> cols = ResultsGridModel::columns();
+    QHeaderView* header = TDBGResults->horizontalHeader();
+    const QFontMetrics fm = TDBGResults->fontMetrics();
+    const int sample = std::min(200, m_model->rowCount());
+    for (int c = 0; c < cols.size(); ++c) {
+        const int base = twipsToPixels(cols[c].widthTwips, logicalDpiX());
+        int wanted = std::max(base, header->sectionSizeHint(c));
+        for (int r = 0; r < sample; ++r) wanted = std::max(wanted, fm.horizontalAdvance(m_model->text(r, c)) + 12);
+        // The long texts (meet name, comment) grow to twice their width at most.
+        if (c == ResultsGridModel::Meet || c == ResultsGridModel::Comment) wanted = std::min(wanted, 2 * base);
+        TDBGResults->setColumnWidth(c, wanted);
+    }
+}
 
 QString frmResults::caption() const { return QStringLiteral("Results for: ") + m_ws.session().gAthleteName; }
 
@@ -473,7 +490,12 @@ void frmResults::SSCTool_Click(int index) {
         vsEFilter->setVisible(show);
         break;
     }
-    case 8: (new frmCalc(this))->show(); break;
+    case 8: {
+        auto* calc = new frmCalc(this);
+        calc->setAttribute(Qt::WA_DeleteOnClose);
+        calc->show();
+        break;
+    }
     default: break;
     }
 }

@@ -71,6 +71,7 @@ private:
     void standardChosen();
     void refreshDisplay();
     void swimmerChanged();
+    void fitColumns();
     void findResult(qint32 result);
     QString caption() const;
 

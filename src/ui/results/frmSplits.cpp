@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 
 namespace kvr {
@@ -125,11 +126,19 @@ void frmSplits::LoadSplitGrid() {
     m_model->rebuild();
     QTableView* g = m_ui->TDBGSplits;
     const double dpi = logicalDpiX();
-    g->setColumnWidth(0, twipsToPixels(1000, dpi));
+    // Twips widths of the layout, widened where the font needs more for a time or a label.
+    const QFontMetrics fm = g->fontMetrics();
+    g->setColumnWidth(0, std::max(twipsToPixels(1000, dpi), fm.horizontalAdvance(QStringLiteral("Splits")) + 16));
+    const int timeWidth = std::max(twipsToPixels(720, dpi), fm.horizontalAdvance(QStringLiteral("00:00.00")) + 12);
     for (int c = 1; c <= m_editor.slotCount(); ++c) {
-        g->setColumnWidth(c, twipsToPixels(720, dpi));
+        g->setColumnWidth(c, timeWidth);
         g->setColumnHidden(c, !m_editor.columnVisible(c));
     }
+    // Two rows, the headings and room for the horizontal scroll bar of a long race.
+    g->setWordWrap(false);
+    g->setMinimumHeight(g->horizontalHeader()->sizeHint().height() + 2 * g->verticalHeader()->defaultSectionSize() +
+                        g->horizontalScrollBar()->sizeHint().height() + 2 * g->frameWidth() + 2);
+    g->setMaximumHeight(g->minimumHeight());
 }
 
 void frmSplits::SSOSplit_Click(int index) {
