@@ -6,12 +6,14 @@
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "ui/app/frmMDI.h"
 #include "ui/results/ResultsGridModel.h"
 #include "ui/results/frmComments.h"
 #include "ui/results/frmResults.h"
 #include "ui/results/frmSplits.h"
 #include "ui/widgets/DateBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBrush>
 #include <QCheckBox>
@@ -19,6 +21,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -196,6 +200,55 @@ TEST_F(ResultsWindowsTest, FiltersFromTheControls) {
     EXPECT_EQ(script().messages().last(), "Please select a date");
     child<DateBox>(&w, "SSDateSince")->setDate(QDate::currentDate());
     EXPECT_EQ(w.model()->rowCount(), 0); // today is a valid since date
+}
+
+TEST_F(ResultsWindowsTest, ViewCommandsMeetChoiceAndStandards) {
+    const qint32 other = addMeet("Autumn", QDate(2024, 10, 2), "ZQ");
+    swim(6000);
+    swim(6100, [&] { Swim s; s.meet = other; return s; }());
+    session().gStdTable = "NOSUCH";
+    frmResults w(workspace());
+    auto* meets = child<QComboBox>(&w, "cboMeets");
+    ASSERT_EQ(meets->count(), 3); // All Meets, then newest first
+    EXPECT_EQ(meets->itemText(0), "All Meets");
+    meets->setCurrentIndex(1);
+    emit meets->activated(1);
+    EXPECT_EQ(w.model()->rowCount(), 1);
+    EXPECT_EQ(workspace().currentMeet(), other); // the chosen meet becomes the current meet
+    w.SSCTool_Click(6);
+    EXPECT_FALSE(w.filtersShown());
+    EXPECT_FALSE(w.findChild<QAction*>("mnuShowFilters")->isChecked());
+    w.SSCTool_Click(6);
+    EXPECT_TRUE(w.filtersShown());
+    w.findChild<QAction*>("mnuMeetDetails")->trigger();
+    for (int c = M::MeetEvent; c <= M::Meet; ++c) EXPECT_TRUE(w.grid()->isColumnHidden(c)) << c;
+    EXPECT_FALSE(w.grid()->isColumnHidden(M::Comment));
+    w.findChild<QAction*>("mnuMeetDetails")->trigger();
+    EXPECT_FALSE(w.grid()->isColumnHidden(M::Meet));
+    // The empty standards entry clears the current standard and disables "Show Standards".
+    auto* standards = child<QComboBox>(&w, "cboStandards");
+    standards->setCurrentIndex(0);
+    emit standards->activated(0);
+    EXPECT_EQ(session().gStdTable, "");
+    EXPECT_FALSE(child<QCheckBox>(&w, "chkStandards")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(&w, "chkUseCurrentAge")->isVisible());
+}
+
+TEST_F(ResultsWindowsTest, ResultsMenuOpensOneList) {
+    swim(6000);
+    frmMDI main(workspace());
+    main.show();
+    main.mnuResults_Click();
+    auto* list = main.findChildWindow<frmResults>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), 1);
+    EXPECT_FALSE(main.PicRVII->isVisible());
+    main.mnuResults_Click(); // brought forward, not opened twice
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(session().gFormOpen & (1u << 9));
+    list->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(session().gFormOpen & (1u << 9));
 }
 
 TEST_F(ResultsWindowsTest, EmptyListRefusesCommands) {
