@@ -68,6 +68,8 @@ void buildDatabase() {
     }
     transaction.commit();
     kvr::basUtil::AddRank(nullptr);
+    // One list read first, so that every figure is taken with the database's pages in memory.
+    kvr::results::GetResults(db, s, 1, kvr::results::ResultsFilter());
 }
 
 kvr::results::ResultsFilter filter(bool fastestInWindow) {
