@@ -271,6 +271,15 @@ void rankSwimmer(db::Database& database, qint32 athlete, bool useLeadOff) {
     runLegs(database, kOneSwimmer, {athlete});
 }
 
+void rankRunOf(db::Database& database, const QString& kind, qint32 athlete, int stroke, int distance,
+               const QString& course, bool useLeadOff) {
+    const QString k = kind.trimmed().toUpper();
+    if (k == QLatin1String("I") || k == QLatin1String("L"))
+        runTimes(database, useLeadOff, kOneRun, runParams(athlete, stroke, distance, course));
+    else if (k == QLatin1String("N"))
+        runLegs(database, kOneRun, runParams(athlete, stroke, distance, course));
+}
+
 } // namespace kvr::results
 
 namespace kvr::basUtil {

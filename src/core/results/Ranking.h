@@ -46,4 +46,10 @@ namespace kvr::results {
 // transaction and error exit; engine errors are thrown.
 void rankSwimmer(db::Database& database, qint32 athlete, bool useLeadOff);
 
+// The places of one swimmer's run of one stroke, distance and course after a swim of kind `kind`
+// changed or went: individual swims and lead-off legs ("I", "L") or other relay legs ("N"); other
+// kinds have no places. For code inside its own transaction; engine errors are thrown.
+void rankRunOf(db::Database& database, const QString& kind, qint32 athlete, int stroke, int distance,
+               const QString& course, bool useLeadOff);
+
 } // namespace kvr::results

@@ -175,7 +175,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuWkStrokeCat"), -1, false},       // frmWorkoutSetupStokeCat "C"
         {QStringLiteral("mnuWkWorkCat"), -1, false},         // frmWorkoutSetupStokeCat "T"
         {QStringLiteral("mnuCalendar"), -1, false},          // frmCalendar (child)
-        {QStringLiteral("mnuResults"), -1, false},           // frmResults (child)
+        {QStringLiteral("mnuResults"), -1, true},            // frmResults (child)
         {QStringLiteral("mnuMeets"), -1, true},              // frmMeets (child)
         {QStringLiteral("mnuGoal"), 0, false},               // frmGoals (child), "Y"
         {QStringLiteral("mnuGoal"), 1, false},               // frmGoals (child), "S"

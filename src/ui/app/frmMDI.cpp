@@ -32,6 +32,7 @@
 #include "ui/meets/frmCodes.h"
 #include "ui/meets/frmFav.h"
 #include "ui/meets/frmMeets.h"
+#include "ui/results/frmResults.h"
 #include "ui/athletes/frmTeamMaint.h"
 #include "ui/interchange/frmImpEv.h"
 #include "ui/interchange/frmImpPX.h"
@@ -810,7 +811,15 @@ void frmMDI::mnuWkEnergyCat_Click() {}
 void frmMDI::mnuWkStrokeCat_Click() {}
 void frmMDI::mnuWkWorkCat_Click() {}
 void frmMDI::mnuCalendar_Click() {}
-void frmMDI::mnuResults_Click() {}
+void frmMDI::mnuResults_Click() {
+    if (auto* open = findChildWindow<frmResults>()) return bringForward(open);
+    auto* list = new frmResults(workspace());
+    QMdiSubWindow* sub = showChild(list);
+    connect(list, &frmResults::closed, sub, [sub] {
+        if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
+    });
+    connect(sub, &QObject::destroyed, this, [this] { ShowPicture(); });
+}
 void frmMDI::mnuMeets_Click() {
     if (auto* open = findChildWindow<frmMeets>()) return bringForward(open);
     auto* list = new frmMeets(workspace());
