@@ -271,6 +271,14 @@ void rankSwimmer(db::Database& database, qint32 athlete, bool useLeadOff) {
     runLegs(database, kOneSwimmer, {athlete});
 }
 
+void rankRun(db::Database& database, qint32 athlete, int stroke, int distance, const QString& course, bool useLeadOff) {
+    runTimes(database, useLeadOff, kOneRun, runParams(athlete, stroke, distance, course));
+}
+
+void rankLegRun(db::Database& database, qint32 athlete, int stroke, int distance, const QString& course) {
+    runLegs(database, kOneRun, runParams(athlete, stroke, distance, course));
+}
+
 } // namespace kvr::results
 
 namespace kvr::basUtil {

@@ -14,6 +14,7 @@
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmEvent.h"
 #include "ui/meets/frmMeetMaint.h"
+#include "ui/results/frmResNa.h"
 #include "ui/widgets/DateBox.h"
 
 #include <QCheckBox>
@@ -73,7 +74,7 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     // The results and the reports open windows that are not part of this build yet.
     command(m_menu, "mnuEvents", "E&vents", [this] { Events(); });
     command(m_menu, "mnuEntries", "&Entries", [this] { Entries(); });
-    command(m_menu, "mnuResults", "&Results", [] {}, false);
+    command(m_menu, "mnuResults", "&Results", [this] { Results(); });
     QMenu* print = m_menu->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
     command(print, "mnuMeetReports", "&Meet Reports", [] {}, false);
@@ -102,7 +103,7 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
                {2, "Delete", "Delete Current Meet", QStyle::SP_TrashIcon, [this] { DeleteOneMeet(); }},
                {3, "Events", "Events", QStyle::SP_FileDialogListView, [this] { Events(); }},
                {4, "Entries", "Entries", QStyle::SP_FileDialogContentsView, [this] { Entries(); }},
-               {5, "Results", "Results", QStyle::SP_FileDialogInfoView, {}},
+               {5, "Results", "Results", QStyle::SP_FileDialogInfoView, [this] { Results(); }},
                {6, "Print", "Print", QStyle::SP_DialogSaveButton, {}},
                {7, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
 
@@ -500,7 +501,8 @@ void frmMeets::Events() {
     const int row = selectedRow();
     if (row < 0) return;
     m_ws.setCurrentMeet(rows()[row].Meet);
-    const bool forResults = meets::eventsForResults(rows()[row].Start);
+    const bool forResults = m_eventsForResults || meets::eventsForResults(rows()[row].Start);
+    m_eventsForResults = false;
     QMdiArea* area = nullptr;
     for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QMdiArea*>(w);
     if (m_events) {
@@ -559,6 +561,32 @@ void frmMeets::Entries() {
     showBeside(entries);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(entries->parentWidget()))
         connect(entries, &frmEntNa::closed, sub, [sub] {
+            if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
+        });
+}
+
+void frmMeets::Results() {
+    if (noMeets()) return;
+    const int row = selectedRow();
+    if (row < 0) return;
+    const meets::MeetRow meet = rows()[row];
+    const meets::ResultsOpen open = meets::OpenResults(m_ws.database(), prompt(), meet.Meet, meet.Course);
+    if (!open.message.isEmpty()) MsgBox(open.message);
+    if (open.window == meets::ResultsOpen::EventsForResults) {
+        m_eventsForResults = true;
+        Events();
+        return;
+    }
+    if (open.window != meets::ResultsOpen::Results) return;
+    // The results are written under the meet the list shows.
+    m_ws.setCurrentMeet(open.currentMeet);
+    if (m_results) m_results->close();
+    auto* results = new frmResNa(m_ws, open.currentMeet);
+    m_results = results;
+    showBeside(results);
+    connect(results, &frmResNa::exitToMainForm, this, &QWidget::close);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(results->parentWidget()))
+        connect(results, &frmResNa::closed, sub, [sub] {
             if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
         });
 }
