@@ -31,6 +31,7 @@ namespace {
 constexpr quint32 kFormFlag = 1u << 11; // shared with the goals window
 
 void layOut(QTableView* view, const QList<GridColumn>& columns) {
+    view->horizontalHeader()->setMinimumSectionSize(1);
     int width = 0;
     for (int c = 0; c < columns.size(); ++c) {
         view->setColumnWidth(c, twipsToPixels(columns[c].widthTwips, view->logicalDpiX()));
@@ -93,6 +94,8 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     TDBGAthlete->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QFont arial(QStringLiteral("Arial"), 8);
     TDBGAthlete->setFont(arial);
+    TDBGAthlete->horizontalHeader()->setFont(arial);
+    TDBGAthlete->verticalHeader()->setDefaultSectionSize(QFontMetrics(arial).height() + 6);
     TDBGAthlete->setMaximumHeight(TDBGAthlete->verticalHeader()->defaultSectionSize() * 5 +
                                   TDBGAthlete->horizontalHeader()->sizeHint().height() + 4);
     connect(TDBGAthlete->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -110,6 +113,12 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     TDBGMtEvents->setObjectName(QStringLiteral("TDBGMtEvents"));
     m_events = new ResNaEventModel(this);
     TDBGMtEvents->setModel(m_events);
+    // The widths of the column table are made for a small font.
+    QFont small = TDBGMtEvents->font();
+    small.setPointSize(8);
+    TDBGMtEvents->setFont(small);
+    TDBGMtEvents->horizontalHeader()->setFont(small);
+    TDBGMtEvents->verticalHeader()->setDefaultSectionSize(QFontMetrics(small).height() + 6);
     layOut(TDBGMtEvents, ResNaEventModel::columns());
     TDBGMtEvents->setSelectionBehavior(QAbstractItemView::SelectItems);
     // Moving onto a time or place cell starts its edit with the text selected.
