@@ -9,6 +9,7 @@
 #include "platform/grid/Twips.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/report/ReportRun.h"
+#include "ui/app/frmMDI.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/results/ResNaModels.h"
@@ -330,6 +331,20 @@ TEST_F(GoalWindowTest, GoalsPerCourseWithCommentsAndTheEmptyReport) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MEET WHERE Type = 'G'").toInt(), 2);
     EXPECT_EQ(w.model()->index(0, GoalsModel::GoalTime).data().toString(), "");
     w.close();
+}
+
+TEST_F(GoalWindowTest, TheGoalsMenuOpensOneWindowForTheChosenCourse) {
+    frmMDI main(ws);
+    main.show();
+    main.menuItem("mnuGoal", 1)->trigger();
+    auto* goals = main.findChildWindow<frmGoals>();
+    ASSERT_NE(goals, nullptr);
+    EXPECT_EQ(goals->CurrCourse, "S");
+    EXPECT_EQ(goals->goalsMeetName(), "Goals - Short Course Meter Pools");
+    main.menuItem("mnuGoal", 0)->trigger();
+    EXPECT_EQ(main.findChildWindow<frmGoals>(), goals);
+    EXPECT_EQ(goals->goalsMeetName(), "Goals - Yard Pools");
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
 }
 
 // The demo family's goal report: the laid-out lines of the report engine and a PDF.
