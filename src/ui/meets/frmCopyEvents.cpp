@@ -51,21 +51,19 @@ frmCopyEvents::frmCopyEvents(Workspace& ws, QWidget* parent) : QDialog(parent), 
     for (int i = 0; i < SSOCopy.size(); ++i) optionsLayout->addWidget(SSOCopy[i]);
     optionsLayout->addWidget(chkIncludeEntries);
 
-    fraResults = new QGroupBox(QStringLiteral("Results"), this);
-    fraResults->setObjectName(QStringLiteral("fraResults"));
-    auto* resultsLayout = new QFormLayout(fraResults);
-    lblEntryEvents = new QLabel(fraResults);
-    lblEntryEvents->setObjectName(QStringLiteral("lblEntryEvents"));
-    lblEntries = new QLabel(fraResults);
-    lblEntries->setObjectName(QStringLiteral("lblEntries"));
-    lblResultEvents = new QLabel(fraResults);
-    lblResultEvents->setObjectName(QStringLiteral("lblResultEvents"));
-    resultsLayout->addRow(QStringLiteral("Entry Events Copied:"), lblEntryEvents);
-    resultsLayout->addRow(QStringLiteral("Entries Copied:"), lblEntries);
-    resultsLayout->addRow(QStringLiteral("Result Events Copied:"), lblResultEvents);
-    fraResults->hide();
+    SSFResults = new QGroupBox(QStringLiteral("Results"), this);
+    SSFResults->setObjectName(QStringLiteral("SSFResults"));
+    auto* resultsLayout = new QFormLayout(SSFResults);
+    const QStringList counted = {QStringLiteral("Entry Events Copied:"), QStringLiteral("Entries Copied:"),
+                                 QStringLiteral("Result Events Copied:")};
+    for (int i = 0; i < 3; ++i) {
+        lblCopied[i] = new QLabel(SSFResults);
+        lblCopied[i]->setObjectName(arrayName(QStringLiteral("lblCopied"), i));
+        resultsLayout->addRow(counted[i], lblCopied[i]);
+    }
+    SSFResults->hide();
 
-    cmdButton = ButtonArray::create(this, QStringLiteral("cmdButton"), {QStringLiteral("OK"), QStringLiteral("Cancel")},
+    cmdDone = ButtonArray::create(this, QStringLiteral("cmdDone"), {QStringLiteral("OK"), QStringLiteral("Cancel")},
                                     [this](int i) {
                                         if (i == 1) return reject();
                                         CopyEvents();
@@ -77,8 +75,8 @@ frmCopyEvents::frmCopyEvents(Workspace& ws, QWidget* parent) : QDialog(parent), 
     layout->addLayout(from);
     layout->addWidget(eventFrame);
     layout->addWidget(SSFOptions);
-    layout->addWidget(fraResults);
-    layout->addLayout(cmdButton.row());
+    layout->addWidget(SSFResults);
+    layout->addLayout(cmdDone.row());
     installHelpKey(this);
     auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
     connect(altC, &QShortcut::activated, this, &QDialog::reject);
@@ -120,13 +118,13 @@ bool frmCopyEvents::CopyEvents() {
         return false;
     }
     const auto count = [](int n) { return n < 0 ? QString() : QString::number(n); };
-    lblEntryEvents->setText(count(result.entryEventsCopied));
-    lblEntries->setText(count(result.entriesCopied));
-    lblResultEvents->setText(count(result.resultEventsCopied));
+    lblCopied[0]->setText(count(result.entryEventsCopied));
+    lblCopied[1]->setText(count(result.entriesCopied));
+    lblCopied[2]->setText(count(result.resultEventsCopied));
     SSFOptions->hide();
-    fraResults->show();
-    cmdButton[0]->setEnabled(false);
-    cmdButton[1]->setText(QStringLiteral("Close"));
+    SSFResults->show();
+    cmdDone[0]->setEnabled(false);
+    cmdDone[1]->setText(QStringLiteral("Close"));
     return true;
 }
 

@@ -31,11 +31,10 @@ public:
     OptionArray SSOCopy;
     QCheckBox* chkIncludeEntries = nullptr;
     QGroupBox* SSFOptions = nullptr;
-    QGroupBox* fraResults = nullptr;
-    QLabel* lblEntryEvents = nullptr;
-    QLabel* lblEntries = nullptr;
-    QLabel* lblResultEvents = nullptr;
-    ButtonArray cmdButton;
+    QGroupBox* SSFResults = nullptr;
+    // The counts at "Entry Events Copied:", "Entries Copied:" and "Result Events Copied:".
+    QLabel* lblCopied[3] = {};
+    ButtonArray cmdDone;
 
 private:
     void eventChanged();

@@ -8,12 +8,19 @@
 #include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/app/frmCalc.h"
 #include "ui/meets/MeetListModel.h"
+#include "ui/widgets/ToolButtons.h"
 
 #include <QBrush>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTableView>
@@ -103,6 +110,14 @@ void EntryGridModel::setRows(QList<meets::EntryGridRow> rows) {
     endResetModel();
 }
 
+void EntryGridModel::refreshRows(QList<meets::EntryGridRow> rows) {
+    bool same = rows.size() == m_rows.size();
+    for (int r = 0; same && r < rows.size(); ++r) same = rows[r].event.MtEvent == m_rows[r].event.MtEvent;
+    if (!same) return setRows(std::move(rows));
+    m_rows = std::move(rows);
+    if (!m_rows.isEmpty()) emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+}
+
 int EntryGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 int EntryGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
@@ -111,6 +126,9 @@ QVariant EntryGridModel::data(const QModelIndex& index, int role) const {
     const meets::EntryGridRow& r = m_rows[index.row()];
     const int column = index.column();
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns()[column].alignment);
+    // An entered event's row is yellow, the others white.
+    if (role == Qt::BackgroundRole) return QBrush(r.entered ? QColor(Qt::yellow) : QColor(Qt::white));
+    if (role == Qt::ForegroundRole) return QBrush(QColor(Qt::black));
     if (role == Qt::CheckStateRole) {
         if (column == Entered) return r.entered ? Qt::Checked : Qt::Unchecked;
         if (column == Exhib) return r.exhib ? Qt::Checked : Qt::Unchecked;
@@ -144,10 +162,32 @@ Qt::ItemFlags EntryGridModel::flags(const QModelIndex& index) const {
 }
 
 bool EntryGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || index.column() != CustomTime) return false;
-    emit timeTyped(index.row(), value.toString());
+    if (!index.isValid() || role != Qt::EditRole || index.column() != CustomTime || index.row() >= m_rows.size())
+        return false;
+    // Only a changed text is an entry time.
+    if (value.toString() != m_rows[index.row()].customTime) emit timeTyped(index.row(), value.toString());
     return true;
 }
+
+
+namespace {
+// The editor of the "Custom Time" cells; it tells the window which keys were typed in it (Tab and
+// the arrows end the edit and move the cursor).
+class EntryTimeDelegate : public QStyledItemDelegate {
+public:
+    EntryTimeDelegate(std::function<void(int)> onKey, QObject* parent)
+        : QStyledItemDelegate(parent), m_onKey(std::move(onKey)) {}
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) m_onKey(static_cast<QKeyEvent*>(event)->key());
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
+private:
+    std::function<void(int)> m_onKey;
+};
+} // namespace
 
 frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmEntNa"));
@@ -155,36 +195,43 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
     setAttribute(Qt::WA_DeleteOnClose);
     m_ws.session().gFormOpen |= kFormFlag;
-    if (m_ws.isOpen()) m_meet = meets::loadEntryMeet(m_ws.database(), meet);
+    // The meet is pinned now: its course, since and age-up dates and the rows stored are its own.
+    if (m_ws.isOpen()) {
+        m_meet = meets::loadEntryMeet(m_ws.database(), meet);
+        if (m_meet.Meet != 0) m_ws.setCurrentMeet(m_meet.Meet);
+    }
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
-    // The entries report and the time calculator belong to later parts of the program.
+    // The meet entries report belongs to a later part of the program.
     QAction* print = menu->addAction(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
     print->setEnabled(false);
+    QAction* calc = menu->addAction(QStringLiteral("&Time Calc"));
+    calc->setObjectName(QStringLiteral("mnuCalc"));
+    connect(calc, &QAction::triggered, this, &frmEntNa::showCalculator);
     QAction* help = menu->addAction(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
-    auto* toolbar = new QToolBar(this);
-    auto* exit = new QToolButton(toolbar);
-    exit->setObjectName(QStringLiteral("SSCTool(6)"));
-    exit->setText(QStringLiteral("Exit"));
-    exit->setToolTip(QStringLiteral("Exit this Form"));
-    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    exit->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    connect(exit, &QToolButton::clicked, this, &QWidget::close);
-    toolbar->addWidget(exit);
+    QToolBar* toolbar = makeToolButtons(
+        this, {{0, "Main", "Exit to Main Form", QStyle::SP_DirHomeIcon, [this] { ExitToMainForm(); }},
+               {5, "Print", "Print", QStyle::SP_DialogSaveButton, {}, true},
+               {8, "Calc", "Time Calculator", QStyle::SP_FileDialogInfoView, [this] { showCalculator(); }},
+               {6, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
 
-    auto* caption = new QLabel(m_meet.MName + QStringLiteral("  ") + MeetListModel::mediumDate(m_meet.Start), this);
-    caption->setObjectName(QStringLiteral("lblMeet"));
-    QFont bold = caption->font();
+    lblCaption = new QLabel(MeetListModel::mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName, this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    QFont bold = lblCaption->font();
     bold.setBold(true);
-    caption->setFont(bold);
-    caption->setAlignment(Qt::AlignCenter);
+    lblCaption->setFont(bold);
+    lblCaption->setAlignment(Qt::AlignCenter);
+    lblCaption->setStyleSheet(QStringLiteral("color: blue;"));
 
+    // Both grids show the selected row in blue with white text.
+    const QString selected = QStringLiteral("QTableView { selection-background-color: blue; selection-color: white; }");
     TDBGAthlete = new QTableView(this);
     TDBGAthlete->setObjectName(QStringLiteral("TDBGAthlete"));
+    TDBGAthlete->setStyleSheet(selected);
     m_athletes = new EntryAthleteModel(this);
     TDBGAthlete->setModel(m_athletes);
     sizeColumns(TDBGAthlete, EntryAthleteModel::columns());
@@ -196,24 +243,41 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
 
     TDBGEntry = new QTableView(this);
     TDBGEntry->setObjectName(QStringLiteral("TDBGEntry"));
+    TDBGEntry->setStyleSheet(selected);
     m_entries = new EntryGridModel(this);
     TDBGEntry->setModel(m_entries);
     sizeColumns(TDBGEntry, EntryGridModel::columns());
     TDBGEntry->setSelectionBehavior(QAbstractItemView::SelectItems);
-    TDBGEntry->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::AnyKeyPressed);
-    connect(TDBGEntry, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        if (i.column() == EntryGridModel::Entered) clickEntered(i.row());
-        else if (i.column() == EntryGridModel::Exhib) clickExhib(i.row());
+    TDBGEntry->setMinimumHeight(TDBGEntry->verticalHeader()->defaultSectionSize() * 10 +
+                                TDBGEntry->horizontalHeader()->sizeHint().height());
+    // Only "Custom Time" is typed in; the window opens its editor itself (cursorMove, beginEdit),
+    // and a typed character opens it too.
+    TDBGEntry->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    TDBGEntry->setItemDelegate(new EntryTimeDelegate([this](int key) { noteKey(key); }, TDBGEntry));
+    TDBGEntry->installEventFilter(this);
+    TDBGEntry->viewport()->installEventFilter(this);
+    connect(TDBGEntry->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { cursorMove(current); });
+    connect(TDBGEntry, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        // A click on the cell that was already current begins its edit.
+        if (m_pressOnCurrent && index == TDBGEntry->currentIndex()) beginEdit(index);
+        m_pressOnCurrent = false;
     });
-    connect(m_entries, &EntryGridModel::timeTyped, this, &frmEntNa::typeTime, Qt::QueuedConnection);
+    // The time is stored for the swimmer and event it was typed for (the edit also ends when the
+    // user moves to another swimmer), once the grid is done moving.
+    connect(m_entries, &EntryGridModel::timeTyped, this, [this](int row, const QString& text) {
+        if (row < 0 || row >= m_entries->rows().size()) return;
+        const qint32 athlete = mAthlete;
+        const meets::EventRow event = m_entries->rows()[row].event;
+        QTimer::singleShot(0, this, [this, athlete, event, text] { storeTime(athlete, event, text); });
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(menu);
     layout->addWidget(toolbar);
-    layout->addWidget(caption);
     layout->addWidget(TDBGAthlete);
+    layout->addWidget(lblCaption);
     layout->addWidget(TDBGEntry, 1);
     installHelpKey(this);
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_C)}) {
@@ -221,6 +285,9 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
         sc->setContext(Qt::WidgetWithChildrenShortcut);
         connect(sc, &QShortcut::activated, this, &QWidget::close);
     }
+    // F4 and F5 move through the swimmers wherever the focus is.
+    installEventFilter(this);
+    TDBGAthlete->installEventFilter(this);
     GetAthletes();
 }
 
@@ -229,10 +296,16 @@ frmEntNa::~frmEntNa() = default;
 void frmEntNa::GetAthletes() {
     if (!m_ws.isOpen()) return;
     m_athletes->setRows(meets::GetAthletes(m_ws.database(), m_meet), m_ws.currentSwimmer());
+    if (m_athletes->rows().isEmpty()) {
+        mAthlete = 0;
+        mAge = 0;
+        mSex.clear();
+        m_entries->setRows({});
+        return;
+    }
     int row = 0;
     for (int r = 0; r < m_athletes->rows().size(); ++r)
         if (m_athletes->rows()[r].Athlete == m_ws.currentSwimmer()) row = r;
-    if (m_athletes->rows().isEmpty()) return;
     TDBGAthlete->setCurrentIndex(m_athletes->index(row, 0));
     selectAthlete(row);
 }
@@ -240,6 +313,7 @@ void frmEntNa::GetAthletes() {
 void frmEntNa::selectAthlete(int row) {
     if (row < 0 || row >= m_athletes->rows().size()) return;
     const meets::SwimmerRow& a = m_athletes->rows()[row];
+    if (a.Athlete == mAthlete && !m_entries->rows().isEmpty()) return; // a move within the row
     mAthlete = a.Athlete;
     mAge = a.age;
     mSex = a.Sex;
@@ -249,32 +323,138 @@ void frmEntNa::selectAthlete(int row) {
 void frmEntNa::GetEntries() {
     if (!m_ws.isOpen() || mAthlete == 0) return;
     m_entries->setRows(meets::entryGridRows(m_ws.database(), m_ws.session(), m_meet, mAthlete, mAge, mSex));
+    // The grid's own move onto the new rows changes nothing.
+    mSkipCursorMove = true;
+    if (!m_entries->rows().isEmpty()) TDBGEntry->setCurrentIndex(m_entries->index(0, EntryGridModel::MtEv));
+    mSkipCursorMove = false;
+}
+
+void frmEntNa::refresh() {
+    if (!m_ws.isOpen() || mAthlete == 0) return;
+    m_entries->refreshRows(meets::entryGridRows(m_ws.database(), m_ws.session(), m_meet, mAthlete, mAge, mSex));
+}
+
+void frmEntNa::toCustomTime(int row, bool edit) {
+    if (row < 0 || row >= m_entries->rows().size()) return;
+    const QModelIndex cell = m_entries->index(row, EntryGridModel::CustomTime);
+    mSkipCursorMove = true;
+    TDBGEntry->setCurrentIndex(cell);
+    mSkipCursorMove = false;
+    if (edit) TDBGEntry->edit(cell);
+}
+
+void frmEntNa::noteKey(int key) {
+    mArrowPressed = key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
+    mTabPressed = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
+void frmEntNa::cursorMove(const QModelIndex& index) {
+    const bool byKey = mArrowPressed || mTabPressed;
+    mArrowPressed = mTabPressed = false;
+    if (mSkipCursorMove || !index.isValid() || index.row() >= m_entries->rows().size()) return;
+    const int row = index.row();
+    const int column = index.column();
+    const bool onCheck = column == EntryGridModel::Entered || column == EntryGridModel::Exhib;
+    // Moving with the arrows or Tab never enters, removes or marks: only a click or a key typed
+    // on the cell does.
+    if (onCheck && byKey) return;
+    if (column == EntryGridModel::Entered) return clickEntered(row);
+    if (column == EntryGridModel::Exhib) return clickExhib(row);
+    toCustomTime(row, true);
+}
+
+void frmEntNa::beginEdit(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    if (index.column() == EntryGridModel::CustomTime) {
+        TDBGEntry->edit(index);
+        return;
+    }
+    if (index.column() == EntryGridModel::Spare) return;
+    // Any other cell cannot be typed in: it acts as a move onto it.
+    mArrowPressed = mTabPressed = false;
+    cursorMove(index);
 }
 
 void frmEntNa::clickEntered(int row) {
-    if (row < 0 || row >= m_entries->rows().size()) return;
+    if (row < 0 || row >= m_entries->rows().size() || !m_ws.isOpen()) return;
     const qint32 event = m_entries->rows()[row].event.MtEvent;
     meets::EntryClick click = meets::clickEntered(m_ws.database(), m_meet, mAthlete, event);
     if (click.kind == meets::EntryClick::ConfirmRemove) {
-        if (MsgBox(click.text, mb::YesNo) != MsgResult::Yes) return;
+        if (MsgBox(click.text, mb::YesNo | mb::Question) != MsgResult::Yes) return refresh();
         click = meets::clickEntered(m_ws.database(), m_meet, mAthlete, event, true);
     }
     if (click.kind == meets::EntryClick::Failed && !click.text.isEmpty()) MsgBox(click.text);
-    GetEntries();
+    refresh();
 }
 
 void frmEntNa::clickExhib(int row) {
-    if (row < 0 || row >= m_entries->rows().size()) return;
+    if (row < 0 || row >= m_entries->rows().size() || !m_ws.isOpen()) return;
     const meets::EntryClick click = meets::clickExhib(m_ws.database(), m_meet, mAthlete, m_entries->rows()[row].event.MtEvent);
     if (click.kind == meets::EntryClick::Failed && !click.text.isEmpty()) MsgBox(click.text);
-    GetEntries();
+    refresh();
 }
 
 void frmEntNa::typeTime(int row, const QString& text) {
     if (row < 0 || row >= m_entries->rows().size()) return;
-    const meets::TypedEntry typed = meets::typeEntryTime(m_ws.database(), m_meet, mAthlete, m_entries->rows()[row].event, text);
+    storeTime(mAthlete, m_entries->rows()[row].event, text);
+}
+
+void frmEntNa::storeTime(qint32 athlete, const meets::EventRow& event, const QString& text) {
+    if (!m_ws.isOpen() || athlete == 0) return;
+    const meets::TypedEntry typed = meets::typeEntryTime(m_ws.database(), m_meet, athlete, event, text);
     if (!typed.ok && !typed.message.isEmpty()) MsgBox(typed.message);
-    GetEntries();
+    if (athlete != mAthlete) return; // the grid shows another swimmer now
+    refresh();
+    // The cursor goes back to "Custom Time" (unless the grid is already editing another time).
+    for (const QLineEdit* editor : TDBGEntry->viewport()->findChildren<QLineEdit*>())
+        if (editor->isVisible()) return;
+    int row = -1;
+    for (int r = 0; r < m_entries->rows().size(); ++r)
+        if (m_entries->rows()[r].event.MtEvent == event.MtEvent) row = r;
+    const QModelIndex current = TDBGEntry->currentIndex();
+    toCustomTime(typed.ok && current.isValid() ? current.row() : row, false);
+}
+
+void frmEntNa::ExitToMainForm() {
+    emit exitToMainForm();
+    close();
+}
+
+void frmEntNa::showCalculator() {
+    auto* calc = new frmCalc(this);
+    calc->setAttribute(Qt::WA_DeleteOnClose);
+    calc->show();
+}
+
+bool frmEntNa::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        if (plain && (key->key() == Qt::Key_F4 || key->key() == Qt::Key_F5)) {
+            const int count = int(m_athletes->rows().size());
+            if (count > 0) {
+                const int row = std::clamp(TDBGAthlete->currentIndex().row() + (key->key() == Qt::Key_F4 ? -1 : 1), 0, count - 1);
+                TDBGAthlete->setCurrentIndex(m_athletes->index(row, std::max(0, TDBGAthlete->currentIndex().column())));
+            }
+            return true;
+        }
+        if (watched == TDBGEntry) {
+            noteKey(key->key());
+            const QModelIndex current = TDBGEntry->currentIndex();
+            // A character typed on a cell that cannot be edited acts as a click on it.
+            const QString text = key->text();
+            if (current.isValid() && current.column() != EntryGridModel::CustomTime && !text.isEmpty() &&
+                text.at(0) >= QLatin1Char(' ')) {
+                beginEdit(current);
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::MouseButtonPress && watched == TDBGEntry->viewport()) {
+        mArrowPressed = mTabPressed = false;
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        m_pressOnCurrent = TDBGEntry->indexAt(at) == TDBGEntry->currentIndex();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmEntNa::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QWidget>
 
+class QLabel;
 class QTableView;
 
 namespace kvr {
@@ -40,6 +41,9 @@ public:
     explicit EntryGridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
     static QList<GridColumn> columns();
     void setRows(QList<meets::EntryGridRow> rows);
+    // The same events read again (entries and times changed): the cells change in place, so the
+    // current cell and an open editor stay.
+    void refreshRows(QList<meets::EntryGridRow> rows);
     const QList<meets::EntryGridRow>& rows() const { return m_rows; }
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -50,6 +54,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
+    // A "Custom Time" cell was left with a changed text.
     void timeTyped(int row, const QString& text);
 
 private:
@@ -70,21 +75,44 @@ public:
     // A click on the "Entered" or "Exhib" cell of an event row.
     void clickEntered(int row);
     void clickExhib(int row);
+    // A time typed for the event of `row` of the selected swimmer.
     void typeTime(int row, const QString& text);
+    // The entry grid's current cell moved to `index` (by the mouse, or by an arrow or Tab key).
+    void cursorMove(const QModelIndex& index);
+    // Closes the meets list (through exitToMainForm) and this window.
+    void ExitToMainForm();
+    // The time calculator, modeless.
+    void showCalculator();
 
     const meets::EntryMeet& meet() const { return m_meet; }
     EntryAthleteModel* athletes() const { return m_athletes; }
     EntryGridModel* entries() const { return m_entries; }
+    qint32 selectedAthlete() const { return mAthlete; }
     QTableView* TDBGAthlete = nullptr;
     QTableView* TDBGEntry = nullptr;
+    QLabel* lblCaption = nullptr;
 
 signals:
     void closed();
+    // "Exit to Main Form": the meets list that opened this window closes too.
+    void exitToMainForm();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Stores a typed time of the swimmer in the event and shows it.
+    void storeTime(qint32 athlete, const meets::EventRow& event, const QString& text);
+    // Refills the grid's cells for the same swimmer (after a change).
+    void refresh();
+    // Puts the cursor on the row's "Custom Time" cell, editing it when asked.
+    void toCustomTime(int row, bool edit);
+    // The last key typed in the grid (or its editor) was an arrow or Tab.
+    void noteKey(int key);
+    // A click into the current cell or a typed character begins an edit of that cell.
+    void beginEdit(const QModelIndex& index);
+
     Workspace& m_ws;
     meets::EntryMeet m_meet;
     EntryAthleteModel* m_athletes = nullptr;
@@ -92,6 +120,10 @@ private:
     qint32 mAthlete = 0;
     int mAge = 0;
     QString mSex;
+    bool mSkipCursorMove = false;
+    bool mTabPressed = false;
+    bool mArrowPressed = false;
+    bool m_pressOnCurrent = false;
 };
 
 } // namespace kvr

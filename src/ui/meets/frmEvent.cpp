@@ -140,7 +140,8 @@ frmEvent::frmEvent(Workspace& ws, bool forResults, QWidget* parent) : QWidget(pa
                 }},
                {5, "Copy", "Copy Events from another Meet", QStyle::SP_FileDialogBack, [this] { CopyEvents(); }},
                {7, "Filters", "Show/Hide Filters", QStyle::SP_FileDialogContentsView, [filters] { filters->trigger(); }},
-               {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
+               {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true},
+               {6, "Main", "Exit to Main Form", QStyle::SP_DirHomeIcon, [this] { ExitToMainForm(); }}});
 
     // The kind and the filters.
     SSOType[0] = new QRadioButton(QStringLiteral("Entry Events"), this);
@@ -334,11 +335,20 @@ void frmEvent::Edit() {
         if (!allowed.message.isEmpty()) MsgBox(allowed.message);
         return;
     }
+    const qint32 edited = rows()[row].MtEvent;
     {
         frmEvntAdd editor(m_ws, *this, true, this);
         editor.exec();
     }
     LoadAgeGroups();
+    // Back on the event the editor was opened for, wherever its stepping ended.
+    for (int r = 0; r < rows().size(); ++r)
+        if (rows()[r].MtEvent == edited) selectRow(r);
+}
+
+void frmEvent::ExitToMainForm() {
+    emit exitToMainForm();
+    close();
 }
 
 void frmEvent::CopyEvents() {

@@ -61,6 +61,8 @@ public:
     void Edit();
     // Copies another meet's events into this meet in the copy window.
     void CopyEvents();
+    // Closes the meets list (through exitToMainForm) and this window.
+    void ExitToMainForm();
     // Runs on each activation: reads the current meet, the caption and the offers.
     void Form_Activate();
 
@@ -80,6 +82,8 @@ public:
 
 signals:
     void closed();
+    // "Exit to Main Form": the meets list that opened this window closes too.
+    void exitToMainForm();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

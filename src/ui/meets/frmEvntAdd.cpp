@@ -1,27 +1,43 @@
 #include "ui/meets/frmEvntAdd.h"
 
 #include "core/app/Session.h"
+#include "core/app/basUtil.h"
+#include "core/meets/Entries.h"
 #include "core/meets/MeetEditor.h"
 #include "core/session/Workspace.h"
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/meets/frmEvent.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kvr {
+
+namespace {
+const char* const kSexes[] = {"M", "F", "X"};
+
+// Unselects every option of an exclusive group.
+void clearOptions(OptionArray& options) {
+    options.group()->setExclusive(false);
+    for (int i = 0; i < options.size(); ++i) options[i]->setChecked(false);
+    options.group()->setExclusive(true);
+}
+} // namespace
 
 frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* parent)
     : QDialog(parent), ForEdit(forEdit), ForResults(events.ForResults), m_ws(ws), m_events(events) {
@@ -39,15 +55,6 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
     connect(txtNumber, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) txtNumber->setText(t.toUpper());
     });
-    connect(txtNumber, &QLineEdit::editingFinished, this, [this] {
-        // Leaving for Cancel is no reason to complain about the number.
-        if (cmdSave[1] && cmdSave[1]->hasFocus()) return;
-        const meets::Outcome check = meets::checkNumberBox(txtNumber->text(), m_events.rows(), m_editing);
-        if (check.ok) return;
-        if (!check.message.isEmpty()) MsgBox(check.message);
-        txtNumber->selectAll();
-        txtNumber->setFocus();
-    });
     numberLayout->addWidget(new QLabel(QStringLiteral("Event Number"), numberFrame));
     numberLayout->addWidget(txtNumber);
     lblEvent = new QLabel(numberFrame);
@@ -56,11 +63,30 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
     bold.setBold(true);
     lblEvent->setFont(bold);
     numberLayout->addWidget(lblEvent, 1);
+    // Previous and next event of the events list (edit mode).
+    CSSpin1 = new QWidget(numberFrame);
+    CSSpin1->setObjectName(QStringLiteral("CSSpin1"));
+    CSSpin1->setToolTip(QStringLiteral("Prev/Next Event"));
+    auto* spinLayout = new QHBoxLayout(CSSpin1);
+    spinLayout->setContentsMargins(0, 0, 0, 0);
+    spinLayout->setSpacing(0);
+    cmdPrev = new QToolButton(CSSpin1);
+    cmdPrev->setObjectName(QStringLiteral("cmdPrev"));
+    cmdPrev->setArrowType(Qt::LeftArrow);
+    cmdPrev->setToolTip(QStringLiteral("Prev/Next Event"));
+    cmdNext = new QToolButton(CSSpin1);
+    cmdNext->setObjectName(QStringLiteral("cmdNext"));
+    cmdNext->setArrowType(Qt::RightArrow);
+    cmdNext->setToolTip(QStringLiteral("Prev/Next Event"));
+    spinLayout->addWidget(cmdPrev);
+    spinLayout->addWidget(cmdNext);
+    connect(cmdPrev, &QToolButton::clicked, this, [this] { step(-1); });
+    connect(cmdNext, &QToolButton::clicked, this, [this] { step(1); });
+    numberLayout->addWidget(CSSpin1);
 
     // Age range: 24 options and, for "Other", the typed ages.
     auto* ageFrame = new QGroupBox(QStringLiteral("Age Range"), this);
-    QStringList ages = meets::ageOptionCaptions();
-    SSOAge = OptionArray::create(ageFrame, QStringLiteral("SSOAge"), ages);
+    SSOAge = OptionArray::create(ageFrame, QStringLiteral("SSOAge"), meets::ageOptionCaptions());
     auto* ageGrid = new QGridLayout(ageFrame);
     for (int i = 0; i < SSOAge.size(); ++i) ageGrid->addWidget(SSOAge[i], i % 8, i / 8);
     for (int i = 0; i < 2; ++i) {
@@ -70,7 +96,7 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
         txtAge[i]->setValidator(new QIntValidator(0, 99, txtAge[i]));
         txtAge[i]->setMaximumWidth(txtAge[i]->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12);
         txtAge[i]->setEnabled(false);
-        connect(txtAge[i], &QLineEdit::textChanged, this, [this] { ShowEvent(); });
+        connect(txtAge[i], &QLineEdit::textChanged, this, [this, i] { ageTyped(i); });
     }
     txtAge[0]->setToolTip(QStringLiteral("Enter 0 for an \"Under\" event"));
     txtAge[1]->setToolTip(QStringLiteral("Enter 99 for an \"Over\" event"));
@@ -81,7 +107,12 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
     ageGrid->addWidget(new QLabel(QStringLiteral("High Age"), ageFrame), 9, 0);
     ageGrid->addWidget(txtAge[1], 9, 1);
     ageGrid->addWidget(lblAge, 8, 2, 2, 1);
-    connect(SSOAge.group(), &QButtonGroup::idClicked, this, [this] { ageChanged(); });
+    lblInfo = new QLabel(ageFrame);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setText(QStringLiteral("For 'Other' Age Ranges, use 0 to designate 'Under' and 99 to designate 'Over'."));
+    lblInfo->setWordWrap(true);
+    ageGrid->addWidget(lblInfo, 10, 0, 1, 3);
+    connect(SSOAge.group(), &QButtonGroup::idClicked, this, &frmEvntAdd::ageClicked);
 
     auto* distFrame = new QGroupBox(QStringLiteral("Distance "), this);
     SSOptDist = OptionArray::create(distFrame, QStringLiteral("SSOptDist"), meets::distanceOptionCaptions());
@@ -93,19 +124,24 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
     txtDist->setValidator(new QIntValidator(0, 99999, txtDist));
     txtDist->setEnabled(false);
     distLayout->addWidget(txtDist);
-    connect(SSOptDist.group(), &QButtonGroup::idClicked, this, [this](int id) {
-        txtDist->setEnabled(id == 10);
+    connect(SSOptDist.group(), &QButtonGroup::idClicked, this, &frmEvntAdd::distanceClicked);
+    connect(txtDist, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_distance = text.trimmed().toInt();
+        m_distText = text;
         ShowEvent();
     });
-    connect(txtDist, &QLineEdit::textChanged, this, [this] { ShowEvent(); });
 
     auto* strokeFrame = new QGroupBox(QStringLiteral("Stroke "), this);
-    SSOptStroke = OptionArray::create(strokeFrame, QStringLiteral("SSOptStroke"), meets::strokeOptionCaptions());
+    QStringList strokes = meets::strokeOptionCaptions();
+    strokes << QStringLiteral("6 Dives") << QStringLiteral("11 Dives");
+    SSOptStroke = OptionArray::create(strokeFrame, QStringLiteral("SSOptStroke"), strokes);
     auto* strokeLayout = new QVBoxLayout(strokeFrame);
     SSOptStroke[0]->hide(); // stroke codes start at 1
     for (int i = 1; i < SSOptStroke.size(); ++i) strokeLayout->addWidget(SSOptStroke[i]);
+    SSOptStroke[6]->hide();
+    SSOptStroke[7]->hide();
     strokeLayout->addStretch(1);
-    connect(SSOptStroke.group(), &QButtonGroup::idClicked, this, [this] { ShowEvent(); });
+    connect(SSOptStroke.group(), &QButtonGroup::idClicked, this, &frmEvntAdd::strokeClicked);
 
     auto* sexFrame = new QGroupBox(QStringLiteral("Gender"), this);
     SSOSex = OptionArray::create(sexFrame, QStringLiteral("SSOSex"), meets::sexOptionCaptions());
@@ -113,21 +149,23 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
     for (int i = 0; i < SSOSex.size(); ++i) sexLayout->addWidget(SSOSex[i]);
     chkRelay = new QCheckBox(QStringLiteral("Relay Event"), sexFrame);
     chkRelay->setObjectName(QStringLiteral("chkRelay"));
-    auto* lblIR = new QLabel(QStringLiteral("For adding Relay Legs"), sexFrame);
+    lblIR = new QLabel(QStringLiteral("For adding Relay Legs"), sexFrame);
     lblIR->setObjectName(QStringLiteral("lblIR"));
     sexLayout->addWidget(chkRelay);
     sexLayout->addWidget(lblIR);
     sexLayout->addStretch(1);
     chkRelay->setVisible(ForResults);
     lblIR->setVisible(ForResults);
-    connect(SSOSex.group(), &QButtonGroup::idClicked, this, [this] { ShowEvent(); });
+    connect(SSOSex.group(), &QButtonGroup::idClicked, this, &frmEvntAdd::sexClicked);
     connect(chkRelay, &QCheckBox::toggled, this, [this] { ShowEvent(); });
 
     cmdSave = ButtonArray::create(this, QStringLiteral("cmdSave"), {QStringLiteral("&OK"), QStringLiteral("&Cancel")},
                                   [this](int i) {
                                       if (i == 1) return reject();
                                       SaveEvent();
+                                      m_changed = false;
                                   });
+    cmdSave[1]->setProperty("Tag", QStringLiteral("Cancel"));
 
     auto* options = new QHBoxLayout;
     options->addWidget(ageFrame, 3);
@@ -141,48 +179,138 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
     installHelpKey(this);
     auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
     connect(altC, &QShortcut::activated, this, &QDialog::reject);
+    // The window sees the keys before its controls; the number box is checked when it is left.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
+    CSSpin1->setVisible(ForEdit);
     if (ForEdit) {
         LoadEventForm();
-    } else if (m_ws.isOpen()) {
-        txtNumber->setText(QString::number(meets::GetHighestMtEv(m_ws.database(), ForResults, m_ws.currentMeet())));
+    } else {
+        m_low = 0;
+        m_high = 99;
+        if (m_ws.isOpen())
+            txtNumber->setText(QString::number(meets::GetHighestMtEv(m_ws.database(), ForResults, m_ws.currentMeet())));
     }
+    m_changed = false;
     ShowEvent();
 }
 
 frmEvntAdd::~frmEvntAdd() = default;
 
-void frmEvntAdd::LoadEventForm() {
-    const int row = m_events.selectedRow();
-    if (row < 0) return;
-    const meets::EventRow& e = m_events.rows()[row];
-    m_editing = e.MtEvent;
-    const meets::EventInput in = meets::loadEventInput(e);
-    txtNumber->setText(in.numberText);
-    SSOAge.select(in.ageOption);
-    ageChanged();
-    txtAge[0]->setText(in.lowText);
-    txtAge[1]->setText(in.highText);
-    const int dist = meets::distanceOptionCaptions().indexOf(QString::number(in.distance));
-    SSOptDist.select(dist >= 0 ? dist : 10);
-    txtDist->setEnabled(dist < 0);
-    if (dist < 0) txtDist->setText(QString::number(in.distance));
-    if (in.stroke >= 1 && in.stroke <= 5) SSOptStroke.select(in.stroke);
-    SSOSex.select(QStringList{QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X")}.indexOf(in.sex));
-    chkRelay->setChecked(in.relay);
-}
-
-void frmEvntAdd::ageChanged() {
-    const bool other = SSOAge.selected() == 11;
+void frmEvntAdd::ageClicked(int index) {
+    int low = 0, high = 99;
+    const bool other = basUtil::EnableAgeControls(index, low, high);
     for (QLineEdit* box : txtAge) {
-        box->setEnabled(other);
+        box->setEnabled(other && !m_locked);
         if (!other) box->clear();
     }
-    if (other && txtAge[0]->text().isEmpty() && txtAge[1]->text().isEmpty()) {
-        txtAge[0]->setText(QStringLiteral("0"));
-        txtAge[1]->setText(QStringLiteral("99"));
+    m_low = low;
+    m_high = high;
+    if (!other) lblAge->clear();
+    m_ageText = other ? lblAge->text() : meets::StripAmpersand(meets::ageOptionCaptions().value(index));
+    if (!m_loading) m_changed = true;
+    ShowEvent();
+}
+
+void frmEvntAdd::ageTyped(int box) {
+    const QString label = basUtil::ShowAgeRangeLabel(box, txtAge[box]->text(), m_low, m_high);
+    lblAge->setText(label);
+    m_ageText = label;
+    ShowEvent();
+}
+
+void frmEvntAdd::distanceClicked(int index) {
+    txtDist->setEnabled(index == 10 && !m_locked);
+    if (index == 10) {
+        m_distance = txtDist->text().trimmed().toInt();
+        m_distText = txtDist->text();
+    } else {
+        if (!m_loading) m_changed = true;
+        m_distText = meets::distanceOptionCaptions().value(index);
+        m_distance = m_distText.toInt();
     }
     ShowEvent();
+}
+
+void frmEvntAdd::strokeClicked(int index) {
+    m_stroke = index;
+    m_strokeText = SSOptStroke[index] ? SSOptStroke[index]->text() : QString();
+    if (!m_loading) m_changed = true;
+    ShowEvent();
+}
+
+void frmEvntAdd::sexClicked(int index) {
+    m_sex = index >= 0 && index < 3 ? QString::fromLatin1(kSexes[index]) : QString();
+    m_sexText = meets::sexOptionCaptions().value(index);
+    if (!m_loading) m_changed = true;
+    ShowEvent();
+}
+
+void frmEvntAdd::LoadEventForm() {
+    if (!ForEdit) return;
+    const int row = m_events.selectedRow();
+    if (row < 0) return;
+    const meets::EventRow e = m_events.rows()[row];
+    m_editing = e.MtEvent;
+    m_loading = true;
+    txtNumber->setText(QString::number(e.MtEv) + e.MtEvX);
+    chkRelay->setChecked(e.I_R == u"R");
+    // Distance: its option, or "Other" with the distance typed.
+    const int dist = basUtil::DistanceIndex(e.Distance);
+    SSOptDist.select(dist);
+    txtDist->setText(dist == 10 ? QString::number(e.Distance) : QString());
+    distanceClicked(dist);
+    // Stroke: the diving options only for a diving event.
+    const bool diving = e.Stroke == 6 || e.Stroke == 7;
+    SSOptStroke[6]->setVisible(diving);
+    SSOptStroke[7]->setVisible(diving);
+    if (e.Stroke >= 1 && e.Stroke <= 7) {
+        SSOptStroke.select(e.Stroke);
+        strokeClicked(e.Stroke);
+    } else {
+        clearOptions(SSOptStroke);
+        m_stroke = e.Stroke;
+        m_strokeText.clear();
+    }
+    // Age group: its option, or "Other" with the typed ages.
+    const int low = e.Lo_Hi / 100, high = e.Lo_Hi % 100;
+    const int age = basUtil::AgeGroupIndex(low, high);
+    SSOAge.select(age);
+    ageClicked(age);
+    if (age == 11) {
+        txtAge[0]->setText(QString::number(low));
+        txtAge[1]->setText(QString::number(high));
+    }
+    m_low = low;
+    m_high = high;
+    const int sex = QStringList{QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X")}.indexOf(e.Sex);
+    if (sex >= 0) {
+        SSOSex.select(sex);
+        sexClicked(sex);
+    } else {
+        clearOptions(SSOSex);
+        m_sex = e.Sex;
+        m_sexText.clear();
+    }
+    m_distance = e.Distance;
+    m_loading = false;
+    m_changed = false;
+    ShowEvent();
+    if (ForResults && m_ws.isOpen() && meets::EventHasResults(m_ws.database(), e.MtEvent)) DisableControls();
+}
+
+void frmEvntAdd::DisableControls() {
+    // Everything but frames and labels is locked; OK and Cancel stay, and so do the diving options,
+    // the only change an event with results may take.
+    m_locked = true;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)) w->setEnabled(false);
+    }
+    cmdSave[0]->setEnabled(true);
+    cmdSave[1]->setEnabled(true);
+    SSOptStroke[6]->setEnabled(true);
+    SSOptStroke[7]->setEnabled(true);
 }
 
 meets::EventInput frmEvntAdd::input() const {
@@ -191,45 +319,25 @@ meets::EventInput frmEvntAdd::input() const {
     in.ageOption = SSOAge.selected();
     in.lowText = txtAge[0]->text();
     in.highText = txtAge[1]->text();
-    const int dist = SSOptDist.selected();
-    in.distance = dist == 10 ? txtDist->text().toInt() : dist >= 0 ? meets::distanceOptionCaptions()[dist].toInt() : 0;
-    in.stroke = SSOptStroke.selected() >= 1 ? SSOptStroke.selected() : -1;
-    static const char* sexes[] = {"M", "F", "X"};
-    in.sex = SSOSex.selected() >= 0 ? QString::fromLatin1(sexes[SSOSex.selected()]) : QString();
+    in.distance = m_distance;
+    in.stroke = m_stroke;
+    in.sex = m_sex;
     in.relay = ForResults && chkRelay->isChecked();
     return in;
 }
 
 void frmEvntAdd::ShowEvent() {
-    const meets::EventInput in = input();
-    int low = 0, high = 99;
     QStringList parts;
-    if (SSOSex.selected() >= 0) parts << meets::sexOptionCaptions()[SSOSex.selected()];
-    if (in.ageOption == 11) {
-        low = txtAge[0]->text().toInt();
-        high = txtAge[1]->text().toInt();
-        QString text;
-        if (low == 0 && high == 99) text = QStringLiteral("Open");
-        else if (low == 0 && high > 0) text = QString::number(high) + QStringLiteral(" and Under");
-        else if (high == 99) text = QString::number(low) + QStringLiteral(" and Over");
-        else if (low || high) text = QString::number(low) + QStringLiteral(" - ") + QString::number(high);
-        lblAge->setText(text);
-        parts << text;
-    } else {
-        lblAge->clear();
-        if (in.ageOption >= 0) parts << meets::StripAmpersand(meets::ageOptionCaptions()[in.ageOption]);
-    }
-    if (in.distance > 0) parts << QString::number(in.distance);
-    if (in.stroke >= 1) parts << meets::strokeOptionCaptions()[in.stroke];
-    lblEvent->setText(parts.join(QLatin1Char(' ')) + (in.relay ? QStringLiteral(" Relay") : QString()));
+    for (const QString& part : {m_sexText, m_ageText, m_distText, m_strokeText})
+        if (!part.trimmed().isEmpty()) parts << part.trimmed();
+    lblEvent->setText(parts.join(QLatin1Char(' ')) + (chkRelay->isChecked() ? QStringLiteral(" Relay") : QString()));
 }
 
 void frmEvntAdd::ClearForm() {
-    for (OptionArray* options : {&SSOptDist, &SSOptStroke}) {
-        options->group()->setExclusive(false);
-        for (int i = 0; i < options->size(); ++i) (*options)[i]->setChecked(false);
-        options->group()->setExclusive(true);
-    }
+    // The distance and stroke are chosen anew for the next event; a distance or stroke that came
+    // from an option stays held until then.
+    clearOptions(SSOptDist);
+    clearOptions(SSOptStroke);
     txtDist->clear();
     txtDist->setEnabled(false);
     ShowEvent();
@@ -242,18 +350,90 @@ bool frmEvntAdd::SaveEvent() {
     const meets::SaveEventResult result =
         meets::SaveEvent(m_ws.database(), prompt(), ForResults, meet->Meet, meet->Course, m_events.rows(), m_editing, input());
     if (!result.message.isEmpty()) MsgBox(result.message);
-    if (!result.saved) {
-        if (result.message == u"Bad Event Number") txtNumber->setFocus();
+    if (result.message == u"Bad Event Number") {
+        txtNumber->setFocus();
         return false;
     }
-    m_events.GetEvents();
-    for (int r = 0; r < m_events.rows().size(); ++r)
-        if (m_events.rows()[r].MtEvent == result.mtEvent) m_events.selectRow(r);
-    if (!ForEdit) {
-        ClearForm();
-        txtNumber->setText(QString::number(result.nextNumber));
+    if (result.saved) {
+        m_events.GetEvents();
+        for (int r = 0; r < m_events.rows().size(); ++r)
+            if (m_events.rows()[r].MtEvent == result.mtEvent) m_events.selectRow(r);
+        if (!ForEdit) ClearForm();
     }
-    return true;
+    // While adding, the number box proposes the next number after a save and after a refused one.
+    if (!ForEdit && result.nextNumber > 0) txtNumber->setText(QString::number(result.nextNumber));
+    return result.saved;
+}
+
+void frmEvntAdd::step(int direction) {
+    if (!ForEdit) return;
+    if (m_changed) {
+        MsgBox(meets::saveBeforeSteppingMessage());
+        return;
+    }
+    const int count = int(m_events.rows().size());
+    if (count == 0) return;
+    const int row = std::clamp(m_events.selectedRow() + direction, 0, count - 1);
+    m_events.selectRow(row);
+    LoadEventForm();
+    m_changed = false;
+}
+
+void frmEvntAdd::numberLeft() {
+    const meets::Outcome check = meets::checkNumberBox(txtNumber->text(), m_events.rows(), m_editing);
+    if (check.ok) return;
+    if (!check.message.isEmpty()) MsgBox(check.message);
+    txtNumber->selectAll();
+    txtNumber->setFocus();
+}
+
+bool frmEvntAdd::keyPreview(int key, Qt::KeyboardModifiers modifiers) {
+    const bool plain = !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    switch (key) {
+    case Qt::Key_Escape: reject(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        SaveEvent();
+        m_changed = false;
+        return true;
+    case Qt::Key_PageUp: step(-1); return true;
+    case Qt::Key_PageDown: step(1); return true;
+    case Qt::Key_F4:
+        if (!plain) return false;
+        step(-1);
+        return true;
+    case Qt::Key_F5:
+        if (!plain) return false;
+        step(1);
+        return true;
+    default: return false;
+    }
+}
+
+bool frmEvntAdd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (keyPreview(key->key(), key->modifiers())) return true;
+    } else if (event->type() == QEvent::FocusOut && watched == txtNumber) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Another window coming forward is no leaving of the box, nor is a move to Cancel.
+        const QWidget* to = QApplication::focusWidget();
+        const bool toCancel = to && to->property("Tag").toString() == u"Cancel";
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !toCancel && !m_closing &&
+            txtNumber->isEnabled())
+            numberLeft();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmEvntAdd::done(int result) {
+    m_closing = true; // closing is no leaving of the number box
+    QDialog::done(result);
+}
+
+void frmEvntAdd::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) m_changed = false;
 }
 
 } // namespace kvr

@@ -4,10 +4,12 @@
 #include "ui/widgets/ControlArray.h"
 
 #include <QDialog>
+#include <QVariant>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 namespace kvr {
 
@@ -15,8 +17,8 @@ class Workspace;
 class frmEvent;
 
 // "Meet Event Maintenance": adds events to the current meet (staying open for the next one, with
-// the next free number proposed) or changes the event selected in the events window. Works on the
-// kind of events the events window shows. Modal.
+// the next free number proposed) or changes the event selected in the events window and steps
+// through that window's list. Works on the kind of events the events window shows. Modal.
 class frmEvntAdd : public QDialog {
     Q_OBJECT
 public:
@@ -28,30 +30,65 @@ public:
 
     // OK: checks and writes the event; true when it was written.
     bool SaveEvent();
-    // The held values as the controls show them.
+    // The held values: what a save writes.
     meets::EventInput input() const;
+    // Moves to the previous (-1) or next (+1) event of the events list, unless changes are unsaved.
+    void step(int direction);
+    // An option was clicked since the last save, step or activation.
+    bool changed() const { return m_changed; }
+    // The inputs are locked because the event has results.
+    bool locked() const { return m_locked; }
 
     QLineEdit* txtNumber = nullptr;
     OptionArray SSOAge;
     QLineEdit* txtAge[2] = {};
     QLabel* lblAge = nullptr;
+    QLabel* lblInfo = nullptr;
     OptionArray SSOptDist;
     QLineEdit* txtDist = nullptr;
+    // Stroke codes 1-5; 6 and 7 (the two diving events) are shown only for a diving event.
     OptionArray SSOptStroke;
     OptionArray SSOSex;
     QCheckBox* chkRelay = nullptr;
+    QLabel* lblIR = nullptr;
     QLabel* lblEvent = nullptr;
+    QWidget* CSSpin1 = nullptr;
+    QToolButton* cmdPrev = nullptr;
+    QToolButton* cmdNext = nullptr;
     ButtonArray cmdSave;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void done(int result) override;
 
 private:
     void LoadEventForm();
     void ShowEvent();
     void ClearForm();
-    void ageChanged();
+    void DisableControls();
+    void ageClicked(int index);
+    void ageTyped(int box);
+    void distanceClicked(int index);
+    void strokeClicked(int index);
+    void sexClicked(int index);
+    void numberLeft();
+    bool keyPreview(int key, Qt::KeyboardModifiers modifiers);
 
     Workspace& m_ws;
     frmEvent& m_events;
     qint32 m_editing = 0;
+    // Held values between the controls and the save.
+    QVariant m_low, m_high;
+    int m_distance = 0;
+    int m_stroke = -1;
+    QString m_sex;
+    // The description line's parts.
+    QString m_ageText, m_distText, m_strokeText, m_sexText;
+    bool m_changed = false;
+    bool m_locked = false;
+    bool m_loading = false;
+    bool m_closing = false;
 };
 
 } // namespace kvr

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
@@ -501,8 +502,33 @@ void frmMeets::Events() {
     const int row = selectedRow();
     if (row < 0) return;
     m_ws.setCurrentMeet(rows()[row].Meet);
-    const bool forResults = m_eventsForResults || meets::eventsForResults(rows()[row].Start);
-    m_eventsForResults = false;
+    openEvents(meets::eventsForResults(rows()[row].Start));
+}
+
+void frmMeets::Results() {
+    if (noMeets()) return;
+    const int row = selectedRow();
+    if (row < 0 || !m_ws.isOpen()) return;
+    const meets::MeetRow meet = rows()[row];
+    const meets::ResultsOpen open = meets::OpenResults(m_ws.database(), prompt(), meet.Meet, meet.Course);
+    if (!open.message.isEmpty()) MsgBox(open.message);
+    // The results are always written under the meet the list shows.
+    if (open.currentMeet != 0) m_ws.setCurrentMeet(open.currentMeet);
+    if (open.window == meets::ResultsOpen::EventsForResults) openEvents(true);
+    if (open.window != meets::ResultsOpen::Results) return;
+    // One results window, on the meet it was opened for.
+    if (m_results) m_results->close();
+    auto* results = new frmResNa(m_ws, open.currentMeet);
+    m_results = results;
+    connect(results, &frmResNa::exitToMainForm, this, &QWidget::close);
+    showBeside(results);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(results->parentWidget()))
+        connect(results, &frmResNa::closed, sub, [sub] {
+            if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
+        });
+}
+
+void frmMeets::openEvents(bool forResults) {
     QMdiArea* area = nullptr;
     for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QMdiArea*>(w);
     if (m_events) {
@@ -511,11 +537,14 @@ void frmMeets::Events() {
             area->setActiveSubWindow(sub);
         else
             m_events->activateWindow();
-        static_cast<frmEvent*>(m_events.data())->Form_Activate();
+        auto* events = static_cast<frmEvent*>(m_events.data());
+        if (forResults && !events->ForResults) events->SSOType[1]->setChecked(true);
+        events->Form_Activate();
         return;
     }
     auto* events = new frmEvent(m_ws, forResults);
     m_events = events;
+    connect(events, &frmEvent::exitToMainForm, this, &QWidget::close);
     if (area) {
         QMdiSubWindow* sub = area->addSubWindow(events);
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -558,35 +587,10 @@ void frmMeets::Entries() {
     if (m_entries) m_entries->close();
     auto* entries = new frmEntNa(m_ws, meet.Meet);
     m_entries = entries;
+    connect(entries, &frmEntNa::exitToMainForm, this, &QWidget::close);
     showBeside(entries);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(entries->parentWidget()))
         connect(entries, &frmEntNa::closed, sub, [sub] {
-            if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
-        });
-}
-
-void frmMeets::Results() {
-    if (noMeets()) return;
-    const int row = selectedRow();
-    if (row < 0) return;
-    const meets::MeetRow meet = rows()[row];
-    const meets::ResultsOpen open = meets::OpenResults(m_ws.database(), prompt(), meet.Meet, meet.Course);
-    if (!open.message.isEmpty()) MsgBox(open.message);
-    if (open.window == meets::ResultsOpen::EventsForResults) {
-        m_eventsForResults = true;
-        Events();
-        return;
-    }
-    if (open.window != meets::ResultsOpen::Results) return;
-    // The results are written under the meet the list shows.
-    m_ws.setCurrentMeet(open.currentMeet);
-    if (m_results) m_results->close();
-    auto* results = new frmResNa(m_ws, open.currentMeet);
-    m_results = results;
-    showBeside(results);
-    connect(results, &frmResNa::exitToMainForm, this, &QWidget::close);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(results->parentWidget()))
-        connect(results, &frmResNa::closed, sub, [sub] {
             if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
         });
 }

@@ -54,8 +54,8 @@ public:
     // Opens the entries window on the selected meet when it has entry events (offering the defaults).
     void Entries();
     QWidget* entriesWindow() const { return m_entries.data(); }
-    // Opens results entry by name on the selected meet once it has result events (offering a copy of
-    // its entry events or the defaults), or the events window on result events.
+    // The Results command: its offers of events; the events window on result events after a No;
+    // results entry by name on the selected meet once it has result events.
     void Results();
     QWidget* resultsWindow() const { return m_results.data(); }
     // The events window this list opened last, while it is open.
@@ -105,9 +105,10 @@ private:
     QPointer<QWidget> m_events;
     QPointer<QWidget> m_entries;
     QPointer<QWidget> m_results;
-    bool m_eventsForResults = false; // the next Events opens result events
     // Shows a window of this list beside it in the main window's area (or alone without one).
     void showBeside(QWidget* window);
+    // Opens (or brings forward) the events window of the current meet.
+    void openEvents(bool forResults);
 };
 
 } // namespace kvr

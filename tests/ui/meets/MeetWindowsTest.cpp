@@ -533,7 +533,7 @@ TEST_F(EventWindowTest, CopyEventsFromAnotherMeet) {
         EXPECT_EQ(copy->windowTitle(), "Copy Events");
         // The meets of the course, newest first: the current meet itself comes first.
         ASSERT_EQ(copy->cboMeets->count(), 2);
-        copy->cmdButton[0]->click();
+        copy->cmdDone[0]->click();
         EXPECT_EQ(script().messages(), QStringList{"You are trying to copy events from the current meet to itself."});
         copy->cboMeets->setCurrentIndex(1);
         copy->SSOEvent[1]->click();
@@ -541,12 +541,12 @@ TEST_F(EventWindowTest, CopyEventsFromAnotherMeet) {
         copy->SSOEvent[0]->click();
         EXPECT_TRUE(copy->chkIncludeEntries->isEnabled());
         copy->SSOCopy[1]->setChecked(true);
-        copy->cmdButton[0]->click();
-        EXPECT_EQ(copy->lblEntryEvents->text(), "1");
-        EXPECT_FALSE(copy->cmdButton[0]->isEnabled());
-        EXPECT_EQ(copy->cmdButton[1]->text(), "Close");
+        copy->cmdDone[0]->click();
+        EXPECT_EQ(copy->lblCopied[0]->text(), "1");
+        EXPECT_FALSE(copy->cmdDone[0]->isEnabled());
+        EXPECT_EQ(copy->cmdDone[1]->text(), "Close");
         EXPECT_EQ(count("MTEVENTE WHERE Meet = ?", {current}), 1);
-        copy->cmdButton[1]->click();
+        copy->cmdDone[1]->click();
     });
     child<QToolButton>(&w, "SSCTool(5)")->click();
     EXPECT_EQ(numbers(w), QList<int>{1});
@@ -684,6 +684,9 @@ TEST_F(MeetWindowsTest, Screenshots) {
         frmEvntAdd editor(ws, *events, true);
         editor.show();
         EXPECT_TRUE(editor.grab().save(folder + "/frmEvntAdd.png"));
+        frmEvntAdd adding(ws, *events, false);
+        adding.show();
+        EXPECT_TRUE(adding.grab().save(folder + "/frmEvntAdd-add.png"));
     }
     // A meet of the sample that has entry events.
     for (int r = 0; r < eventsOwner.rows().size(); ++r)
