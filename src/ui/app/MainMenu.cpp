@@ -177,9 +177,9 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuCalendar"), -1, false},          // frmCalendar (child)
         {QStringLiteral("mnuResults"), -1, true},            // frmResults (child)
         {QStringLiteral("mnuMeets"), -1, true},              // frmMeets (child)
-        {QStringLiteral("mnuGoal"), 0, false},               // frmGoals (child), "Y"
-        {QStringLiteral("mnuGoal"), 1, false},               // frmGoals (child), "S"
-        {QStringLiteral("mnuGoal"), 2, false},               // frmGoals (child), "L"
+        {QStringLiteral("mnuGoal"), 0, true},                // frmGoals (child), "Y"
+        {QStringLiteral("mnuGoal"), 1, true},                // frmGoals (child), "S"
+        {QStringLiteral("mnuGoal"), 2, true},                // frmGoals (child), "L"
         {QStringLiteral("mnuHealth"), -1, false},            // frmHealth
         {QStringLiteral("mnuStandard"), 0, true},            // frmStan (child)
         {QStringLiteral("mnuStandard"), 1, true},            // frmImpSt

@@ -33,6 +33,7 @@
 #include "ui/meets/frmFav.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/results/frmResults.h"
+#include "ui/results/frmGoals.h"
 #include "ui/athletes/frmTeamMaint.h"
 #include "ui/interchange/frmImpEv.h"
 #include "ui/interchange/frmImpPX.h"
@@ -829,7 +830,14 @@ void frmMDI::mnuMeets_Click() {
     });
     connect(sub, &QObject::destroyed, this, [this] { ShowPicture(); });
 }
-void frmMDI::mnuGoal_Click(int) {}
+void frmMDI::mnuGoal_Click(int index) {
+    static const char* const courses[] = {"Y", "S", "L"};
+    if (index < 0 || index > 2) return;
+    const QString course = QString::fromLatin1(courses[index]);
+    // An open goals window takes the course and reads it when it comes forward.
+    auto* goals = openChild<frmGoals>([course](frmGoals& w) { w.CurrCourse = course; });
+    if (goals) goals->Form_Activate();
+}
 void frmMDI::mnuHealth_Click() {}
 
 void frmMDI::mnuStandard_Click(int index) {

@@ -14,6 +14,7 @@
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmEvent.h"
 #include "ui/meets/frmMeetMaint.h"
+#include "ui/results/frmResNa.h"
 #include "ui/widgets/DateBox.h"
 
 #include <QCheckBox>
@@ -514,7 +515,17 @@ void frmMeets::Results() {
     // The results are always written under the meet the list shows.
     if (open.currentMeet != 0) m_ws.setCurrentMeet(open.currentMeet);
     if (open.window == meets::ResultsOpen::EventsForResults) openEvents(true);
-    // ResultsOpen::Results: the results-by-name window opens here once the program has it.
+    if (open.window != meets::ResultsOpen::Results) return;
+    // One results window, on the meet it was opened for.
+    if (m_results) m_results->close();
+    auto* results = new frmResNa(m_ws, open.currentMeet);
+    m_results = results;
+    connect(results, &frmResNa::exitToMainForm, this, &QWidget::close);
+    showBeside(results);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(results->parentWidget()))
+        connect(results, &frmResNa::closed, sub, [sub] {
+            if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
+        });
 }
 
 void frmMeets::openEvents(bool forResults) {

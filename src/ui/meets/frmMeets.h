@@ -54,8 +54,10 @@ public:
     // Opens the entries window on the selected meet when it has entry events (offering the defaults).
     void Entries();
     QWidget* entriesWindow() const { return m_entries.data(); }
-    // The Results command: its offers of events; the events window on result events after a No.
+    // The Results command: its offers of events; the events window on result events after a No;
+    // results entry by name on the selected meet once it has result events.
     void Results();
+    QWidget* resultsWindow() const { return m_results.data(); }
     // The events window this list opened last, while it is open.
     QWidget* eventsWindow() const;
 
@@ -102,6 +104,7 @@ private:
     bool m_positioning = false;
     QPointer<QWidget> m_events;
     QPointer<QWidget> m_entries;
+    QPointer<QWidget> m_results;
     // Shows a window of this list beside it in the main window's area (or alone without one).
     void showBeside(QWidget* window);
     // Opens (or brings forward) the events window of the current meet.
