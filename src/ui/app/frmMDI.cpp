@@ -32,6 +32,9 @@
 #include "ui/meets/frmCodes.h"
 #include "ui/meets/frmFav.h"
 #include "ui/meets/frmMeets.h"
+#include "ui/calendar/frmCalendar.h"
+#include "ui/calendar/frmHealth.h"
+#include "ui/calendar/frmJourn.h"
 #include "ui/athletes/frmTeamMaint.h"
 #include "ui/interchange/frmImpEv.h"
 #include "ui/interchange/frmImpPX.h"
@@ -595,6 +598,11 @@ void frmMDI::mnuFile_Click(int index) {
         FileMenu::RepairCompactDatabase(*this);
         m_workspace.showStateCaption();
         break;
+    case 18: { // Journal
+        frmJourn journal(workspace(), this);
+        journal.exec();
+        break;
+    }
     case 20: // Login
         showSwimmerChoice();
         break;
@@ -714,7 +722,7 @@ void frmMDI::mnuWkSetDesc_Click() {}
 void frmMDI::mnuWkEnergyCat_Click() {}
 void frmMDI::mnuWkStrokeCat_Click() {}
 void frmMDI::mnuWkWorkCat_Click() {}
-void frmMDI::mnuCalendar_Click() {}
+void frmMDI::mnuCalendar_Click() { openChild<frmCalendar>(); }
 void frmMDI::mnuResults_Click() {}
 void frmMDI::mnuMeets_Click() {
     if (auto* open = findChildWindow<frmMeets>()) return bringForward(open);
@@ -726,7 +734,10 @@ void frmMDI::mnuMeets_Click() {
     connect(sub, &QObject::destroyed, this, [this] { ShowPicture(); });
 }
 void frmMDI::mnuGoal_Click(int) {}
-void frmMDI::mnuHealth_Click() {}
+void frmMDI::mnuHealth_Click() {
+    frmHealth log(workspace(), this);
+    log.exec();
+}
 
 void frmMDI::mnuStandard_Click(int index) {
     switch (index) {
