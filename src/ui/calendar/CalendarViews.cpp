@@ -62,7 +62,7 @@ void paintBadge(QPainter& p, const QRect& r, const QString& style) {
     p.setPen(QPen(QColor(80, 80, 80), 1));
     p.setBrush(style == u"Multiple" ? QColor(Qt::white) : c);
     p.drawRoundedRect(r.adjusted(0, 0, -1, -1), 3, 3);
-    const bool dark = c.lightness() < 110;
+    const bool dark = qGray(c.rgb()) < 128;
     p.setPen(dark ? Qt::white : Qt::black);
     QFont f = p.font();
     f.setBold(true);
@@ -297,7 +297,7 @@ void YearView::paintEvent(QPaintEvent*) {
         for (int c = 0; c < 7; ++c) {
             const int day = (int(locale().firstDayOfWeek()) - 1 + c) % 7 + 1;
             p.drawText(QRect(left + c * cellWidth(), box.top() + cellHeight(), cellWidth(), cellHeight()),
-                       Qt::AlignCenter, locale().dayName(day, QLocale::NarrowFormat));
+                       Qt::AlignCenter, locale().dayName(day, QLocale::ShortFormat).left(2));
         }
         for (int d = 1; d <= month.daysInMonth(); ++d) {
             const QDate date(month.year(), month.month(), d);
@@ -305,7 +305,7 @@ void YearView::paintEvent(QPaintEvent*) {
             const Mark mark = m_model->mark(date);
             if (!mark.style.isEmpty()) {
                 QColor c = styleColor(mark.style);
-                if (mark.style == u"Multiple") c = QColor(200, 200, 200);
+                if (mark.style == u"Multiple") c = QColor(160, 160, 160);
                 c.setAlphaF(0.55f);
                 p.fillRect(r.adjusted(1, 1, -1, -1), c);
             }

@@ -115,6 +115,7 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws
     txtEvents = new QPlainTextEdit(dayBox);
     txtEvents->setObjectName(QStringLiteral("txtEvents"));
     txtEvents->setReadOnly(true);
+    txtEvents->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtEvents->setFixedHeight(txtEvents->fontMetrics().lineSpacing() * 4 + 12);
     dayLayout->addWidget(lblDayCaption);
     dayLayout->addWidget(m_dayScroll, 1);
@@ -125,6 +126,7 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws
     splitter->addWidget(dayBox);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    splitter->setSizes({600, 420});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);

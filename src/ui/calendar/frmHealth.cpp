@@ -198,11 +198,20 @@ void frmHealth::ConfigureHealthGrid() {
     TDBGHealth->setPalette(p);
     const QList<GridColumn> columns = HealthListModel::columns();
     int total = 0;
+    // Each column at least as wide as its heading and a date or time of the desktop's format.
+    const QFontMetrics fm = TDBGHealth->fontMetrics();
+    const QString widest[] = {QLocale().toString(QDate(2026, 12, 28), QLocale::ShortFormat), QStringLiteral("12:45 PM")};
     for (int c = 0; c < columns.size(); ++c) {
-        TDBGHealth->setColumnWidth(c, twipsToPixels(columns[c].widthTwips, logicalDpiX()));
-        total += columns[c].widthTwips;
+        int width = twipsToPixels(columns[c].widthTwips, logicalDpiX());
+        if (c < HealthListModel::Comment) {
+            width = std::max(width, fm.horizontalAdvance(columns[c].caption) + 16);
+            if (c <= HealthListModel::Start) width = std::max(width, fm.horizontalAdvance(widest[c]) + 16);
+        }
+        TDBGHealth->setColumnWidth(c, width);
+        total += width;
     }
-    TDBGHealth->setMinimumWidth(twipsToPixels(total + 500, logicalDpiX()));
+    TDBGHealth->setWordWrap(false);
+    TDBGHealth->setMinimumWidth(total + 30);
     TDBGHealth->setMinimumHeight(TDBGHealth->verticalHeader()->defaultSectionSize() * 10);
 }
 

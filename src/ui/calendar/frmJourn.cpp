@@ -168,9 +168,14 @@ void frmJourn::ConfigureJournalGrid() {
     p.setColor(QPalette::HighlightedText, QColor(Qt::white));
     TDBGJournal->setPalette(p);
     const QList<GridColumn> columns = JournalListModel::columns();
+    const QFontMetrics fm = TDBGJournal->fontMetrics();
+    const int minimum[] = {fm.horizontalAdvance(QStringLiteral("May 28, 2026")) + 16,
+                           fm.horizontalAdvance(QStringLiteral("Holiday Invitational")) + 16, 0};
     for (int c = 0; c < columns.size(); ++c)
-        TDBGJournal->setColumnWidth(c, twipsToPixels(columns[c].widthTwips, logicalDpiX()));
-    TDBGJournal->setMinimumWidth(twipsToPixels(7400 + 400, logicalDpiX()));
+        TDBGJournal->setColumnWidth(c, std::max(minimum[c], twipsToPixels(columns[c].widthTwips, logicalDpiX())));
+    TDBGJournal->setWordWrap(false);
+    TDBGJournal->setMinimumWidth(twipsToPixels(7400 + 400, logicalDpiX()) + minimum[0] + minimum[1] -
+                                 twipsToPixels(2400, logicalDpiX()));
     TDBGJournal->setMinimumHeight(TDBGJournal->verticalHeader()->defaultSectionSize() * 8);
 }
 
