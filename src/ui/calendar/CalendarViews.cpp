@@ -177,7 +177,8 @@ void MonthView::paintEvent(QPaintEvent*) {
         p.drawText(inner, Qt::AlignLeft | Qt::AlignTop, QString::number(d.day()));
         if (!mark.style.isEmpty()) {
             const int b = fm.height();
-            paintBadge(p, QRect(inner.right() - b - 2, inner.top(), b + 2, b), mark.style);
+            const int w = std::max(b + 2, fm.horizontalAdvance(styleLetter(mark.style)) + 6);
+            paintBadge(p, QRect(inner.right() - w, inner.top(), w, b), mark.style);
             p.setPen(palette().color(QPalette::Text));
             p.drawText(inner, Qt::AlignLeft | Qt::AlignBottom, fm.elidedText(mark.text, Qt::ElideRight, inner.width()));
         }
@@ -448,8 +449,9 @@ void DayView::paintEvent(QPaintEvent*) {
         p.drawRect(r.adjusted(0, 0, -1, -1));
         const int b = fm.height();
         const QString style = calendar::styleName(e.type);
-        if (!style.isEmpty()) paintBadge(p, QRect(r.left() + 8, r.top() + 1, b + 2, b), style);
-        const int textLeft = r.left() + 8 + (style.isEmpty() ? 0 : b + 6);
+        const int badge = std::max(b + 2, fm.horizontalAdvance(styleLetter(style)) + 6);
+        if (!style.isEmpty()) paintBadge(p, QRect(r.left() + 8, r.top() + 1, badge, b), style);
+        const int textLeft = r.left() + 8 + (style.isEmpty() ? 0 : badge + 4);
         p.setPen(palette().color(QPalette::Text));
         const QString line = calendar::dayViewTimeText(e.start, clock12) + QStringLiteral("-") +
                              calendar::dayViewTimeText(e.end, clock12) + QStringLiteral("  ") + e.text;

@@ -134,6 +134,7 @@ frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
                                                          Cancel();
                                                  });
     grid->addLayout(save.row(), 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 6);

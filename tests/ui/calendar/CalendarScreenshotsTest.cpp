@@ -102,6 +102,10 @@ TEST_F(CalendarSampleTest, HealthLogJournalAndPrint) {
     frmJourn journal(workspace());
     EXPECT_EQ(journal.rows().size(), 3);
     shoot(journal, QStringLiteral("journal"));
+    journal.toolAction(1);
+    EXPECT_TRUE(journal.editMode());
+    shoot(journal, QStringLiteral("journal-edit"));
+    journal.Cancel();
 
     // The month print as laid out by the report engine: one group per day, the events under it.
     ASSERT_TRUE(calendar::PrintCalendar(userDb(), session(), QDate(2026, 12, 1)));
