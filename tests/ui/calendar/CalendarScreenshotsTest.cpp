@@ -1,6 +1,7 @@
 #include "core/calendar/CalendarTestSupport.h"
 
 #include "core/calendar/CalendarPrint.h"
+#include "core/session/Options.h"
 #include "core/session/SampleDatabase.h"
 #include "core/session/Workspace.h"
 #include "platform/report/ReportPainter.h"
@@ -35,9 +36,8 @@ protected:
         session().gDB->close();
         session().gDB = db::Database::open(samplePath);
         session().gDBPath = samplePath;
-        // The options row that opening a database adds, for the report header.
-        if (userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM OPTIONS")).toInt() == 0)
-            addRow(userDb(), QStringLiteral("OPTIONS"), {{"Line1", "Cedar Hollow Aquatics"}});
+        // The options as opening the database reads them (a row of defaults when it has none).
+        basUtil::GetOptions();
         session().gDBOpen = true;
         session().gClock12 = true;
         session().gAthlete = 2;
