@@ -144,7 +144,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuFile"), 8, true},      // Repair/Compact Database: RepairDB
         {QStringLiteral("mnuFile"), 13, true},    // Install Update: frmRestore
         {QStringLiteral("mnuFile"), 14, true},    // Create Update: frmBackup
-        {QStringLiteral("mnuFile"), 18, false},    // Journal: frmJourn
+        {QStringLiteral("mnuFile"), 18, true},     // Journal: frmJourn
         {QStringLiteral("mnuFile"), 20, true},    // Login: frmLogin
         {QStringLiteral("mnuFile"), 21, true},     // Exit: closes the main window
         {QStringLiteral("mnuLastFile"), 0, true}, // the recent databases
@@ -174,13 +174,13 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuWkEnergyCat"), -1, false},       // the workout energy categories list
         {QStringLiteral("mnuWkStrokeCat"), -1, false},       // frmWorkoutSetupStokeCat "C"
         {QStringLiteral("mnuWkWorkCat"), -1, false},         // frmWorkoutSetupStokeCat "T"
-        {QStringLiteral("mnuCalendar"), -1, false},          // frmCalendar (child)
+        {QStringLiteral("mnuCalendar"), -1, true},           // frmCalendar (child)
         {QStringLiteral("mnuResults"), -1, true},            // frmResults (child)
         {QStringLiteral("mnuMeets"), -1, true},              // frmMeets (child)
         {QStringLiteral("mnuGoal"), 0, true},                // frmGoals (child), "Y"
         {QStringLiteral("mnuGoal"), 1, true},                // frmGoals (child), "S"
         {QStringLiteral("mnuGoal"), 2, true},                // frmGoals (child), "L"
-        {QStringLiteral("mnuHealth"), -1, false},            // frmHealth
+        {QStringLiteral("mnuHealth"), -1, true},             // frmHealth
         {QStringLiteral("mnuStandard"), 0, true},            // frmStan (child)
         {QStringLiteral("mnuStandard"), 1, true},            // frmImpSt
         {QStringLiteral("mnuStandard"), 2, true},            // frmExStd

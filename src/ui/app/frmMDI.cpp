@@ -34,6 +34,9 @@
 #include "ui/meets/frmMeets.h"
 #include "ui/results/frmResults.h"
 #include "ui/results/frmGoals.h"
+#include "ui/calendar/frmCalendar.h"
+#include "ui/calendar/frmHealth.h"
+#include "ui/calendar/frmJourn.h"
 #include "ui/athletes/frmTeamMaint.h"
 #include "ui/interchange/frmImpEv.h"
 #include "ui/interchange/frmImpPX.h"
@@ -621,6 +624,11 @@ void frmMDI::mnuFile_Click(int index) {
         FileMenu::RepairCompactDatabase(*this);
         m_workspace.showStateCaption();
         break;
+    case 18: { // Journal
+        frmJourn journal(workspace(), this);
+        journal.exec();
+        break;
+    }
     case 20: // Login
         showSwimmerChoice();
         break;
@@ -811,7 +819,7 @@ void frmMDI::mnuWkSetDesc_Click() {}
 void frmMDI::mnuWkEnergyCat_Click() {}
 void frmMDI::mnuWkStrokeCat_Click() {}
 void frmMDI::mnuWkWorkCat_Click() {}
-void frmMDI::mnuCalendar_Click() {}
+void frmMDI::mnuCalendar_Click() { openChild<frmCalendar>(); }
 void frmMDI::mnuResults_Click() {
     if (auto* open = findChildWindow<frmResults>()) return bringForward(open);
     auto* list = new frmResults(workspace());
@@ -838,7 +846,10 @@ void frmMDI::mnuGoal_Click(int index) {
     auto* goals = openChild<frmGoals>([course](frmGoals& w) { w.CurrCourse = course; });
     if (goals) goals->Form_Activate();
 }
-void frmMDI::mnuHealth_Click() {}
+void frmMDI::mnuHealth_Click() {
+    frmHealth log(workspace(), this);
+    log.exec();
+}
 
 void frmMDI::mnuStandard_Click(int index) {
     switch (index) {
