@@ -1,5 +1,7 @@
 #include "ui/meets/frmEntNa.h"
 
+#include "ui/reports/times/frmRptMeet.h"
+
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
@@ -159,14 +161,21 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
-    // The entries report and the time calculator belong to later parts of the program.
     QAction* print = menu->addAction(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
-    print->setEnabled(false);
+    connect(print, &QAction::triggered, this, [this] { PrintEntries(); });
     QAction* help = menu->addAction(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
     auto* toolbar = new QToolBar(this);
+    auto* printTool = new QToolButton(toolbar);
+    printTool->setObjectName(QStringLiteral("SSCTool(5)"));
+    printTool->setText(QStringLiteral("Print"));
+    printTool->setToolTip(QStringLiteral("Print Entries"));
+    printTool->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    printTool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    connect(printTool, &QToolButton::clicked, this, [this] { PrintEntries(); });
+    toolbar->addWidget(printTool);
     auto* exit = new QToolButton(toolbar);
     exit->setObjectName(QStringLiteral("SSCTool(6)"));
     exit->setText(QStringLiteral("Exit"));
@@ -281,6 +290,13 @@ void frmEntNa::closeEvent(QCloseEvent* event) {
     m_ws.session().gFormOpen &= ~kFormFlag;
     event->accept();
     emit closed();
+}
+
+// The meet entries report, opened on this window's meet.
+void frmEntNa::PrintEntries() {
+    if (m_meet.Meet > 0) m_ws.setCurrentMeet(m_meet.Meet);
+    frmRptMeet window(m_ws, true, true, nullptr, this);
+    window.exec();
 }
 
 } // namespace kvr

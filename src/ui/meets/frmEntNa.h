@@ -71,6 +71,8 @@ public:
     void clickEntered(int row);
     void clickExhib(int row);
     void typeTime(int row, const QString& text);
+    // Print (SSCTool(5)): the entries report of this window's meet.
+    void PrintEntries();
 
     const meets::EntryMeet& meet() const { return m_meet; }
     EntryAthleteModel* athletes() const { return m_athletes; }
