@@ -1,6 +1,7 @@
 #include "core/reports/ReportsTestSupport.h"
 
 #include "core/app/basUtil.h"
+#include "core/results/CourseConversion.h"
 #include "core/session/SampleDatabase.h"
 #include "core/session/Workspace.h"
 #include "platform/report/ReportPainter.h"
