@@ -290,5 +290,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The databases of the top-times case close before the application goes.
+    kvr::resetSession();
+    delete gTimesHome;
     return 0;
 }
