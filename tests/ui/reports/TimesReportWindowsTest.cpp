@@ -5,6 +5,8 @@
 #include "core/session/SampleDatabase.h"
 #include "core/session/Workspace.h"
 #include "platform/report/ReportPainter.h"
+#include "ui/meets/frmEntNa.h"
+#include "ui/meets/frmMeets.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/reports/times/frmRptMeet.h"
 #include "ui/reports/times/frmRptTopTimes.h"
@@ -14,7 +16,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QAction>
 #include <QImage>
+#include <QToolButton>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -228,6 +232,30 @@ TEST_F(TimesWindowTest, TopTimesReportPrints) {
     got.last() = got.last().trimmed().prepend(QStringLiteral("   "));
     EXPECT_EQ(got, expected) << page.join('|').toStdString();
     EXPECT_TRUE(page.last().startsWith(QStringLiteral("Page 1 of 1")));
+}
+
+TEST_F(TimesWindowTest, CancellingABuildAsksFirst) {
+    frmRptTopTimes w(workspace());
+    script().answer(MsgResult::No);
+    w.cmdCancelPrint_Click();
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("          Cancel this report?")});
+    frmRptMeet m(workspace(), false, false);
+    script().answer(MsgResult::Yes);
+    m.cmdCancelPrint_Click();
+    EXPECT_EQ(script().messages().size(), 2);
+}
+
+TEST_F(TimesWindowTest, MeetsAndEntriesWindowsOfferTheirReports) {
+    frmMeets meets(workspace());
+    for (const char* name : {"mnuEntryReport", "mnuResultsReport"}) {
+        auto* action = meets.findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_TRUE(action->isEnabled()) << name;
+    }
+    frmEntNa entries(workspace(), longMeet);
+    auto* tool = child<QToolButton>(entries, QStringLiteral("SSCTool(5)"));
+    EXPECT_TRUE(tool->isEnabled());
+    EXPECT_TRUE(entries.findChild<QAction*>(QStringLiteral("mnuPrint"))->isEnabled());
 }
 
 TEST_F(TimesWindowTest, MeetWindowWithoutMeetsCloses) {
