@@ -1,10 +1,12 @@
 #include "ReportsTestSupport.h"
+#include "StandardsFixture.h"
 
 #include "core/app/basUtil.h"
 #include "core/reports/times/MeetReports.h"
 #include "core/reports/times/RmeetiRow.h"
 #include "core/reports/times/TopTimesReport.h"
 #include "core/results/CourseConversion.h"
+#include "core/session/Standards.h"
 #include "platform/db/IndexTools.h"
 
 using namespace kvr;
@@ -317,6 +319,35 @@ TEST_F(TimesTest, ConvertedShownOrActual) {
     const bool longIsFaster = c100 < 5600;
     EXPECT_EQ(col("SCORE").at(k), basUtil::ScoreToTime(longIsFaster ? 6500 : 5600, true));
     EXPECT_EQ(col("COURSE").at(k), longIsFaster ? QStringLiteral("L") : QStringLiteral("Y"));
+}
+
+TEST_F(TimesTest, CommentsAndStandardLevels) {
+    reportstest::addStandard(userDb(), QStringLiteral("AG04"), QStringLiteral("Age Group"), {"B", "A", "AA"},
+                             {{"F", "I", 1, 100, 13, 14, -1, {}, {7000, 6500, 6000}}});
+    session().gStdTable = QStringLiteral("AG04");
+    basUtil::OpenStandards();
+    ASSERT_EQ(session().gStdTable, QStringLiteral("AG04"));
+    const qint32 m = meet(QStringLiteral("One"), QDate(2003, 1, 10));
+    const qint32 r = result(m, event(QStringLiteral("MTEVENT"), m, 1, QString(), 100, 1), 100, 1, 6400, "Y");
+    addRow(userDb(), QStringLiteral("tblComments"), {{"RESULTID", r}, {"Comment", "Felt strong"}});
+    TopTimesOptions o;
+    o.Course = 0;
+    o.chkStandards = true;
+    o.chkComments = true;
+    ASSERT_EQ(fill(o), FillResult::Done);
+    EXPECT_EQ(col("COMMENT"), QStringList{"Felt strong"});
+    int level = 0;
+    const QString expected =
+        basUtil::GetStandard(level, 6400, QStringLiteral("F"), 100, 1, 14, QStringLiteral("Y"), false);
+    ASSERT_FALSE(expected.trimmed().isEmpty());
+    EXPECT_EQ(col("MISC"), QStringList{expected});
+    // The meet results use the same standard.
+    MeetReportOptions mo;
+    mo.meet = m;
+    mo.chkStandards = true;
+    ASSERT_EQ(LoadReportTableIndResults(userDb(), reportsDb(), session(), mo, GetMeetResults(session(), mo), {}),
+              FillResult::Done);
+    EXPECT_EQ(col("MISC"), QStringList{expected});
 }
 
 TEST_F(TimesTest, MissingConvertIndexWritesNothing) {
