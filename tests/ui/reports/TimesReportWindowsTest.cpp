@@ -178,6 +178,17 @@ TEST_F(TimesWindowTest, OneMeetRulesAndBackToAllMeets) {
     EXPECT_EQ(w.options().Course, -1);
 }
 
+TEST_F(TimesWindowTest, OpenedOnTheCurrentMeet) {
+    workspace().setCurrentMeet(longMeet);
+    frmRptTopTimes w(workspace());
+    auto* topN = child<QSpinBox>(w, QStringLiteral("CSSpinTopN"));
+    EXPECT_EQ(child<QComboBox>(w, QStringLiteral("cboMeets"))->currentIndex(), 1);
+    EXPECT_EQ(topN->value(), 0);
+    EXPECT_EQ(w.options().meet, longMeet);
+    child<QComboBox>(w, QStringLiteral("cboMeets"))->setCurrentIndex(0);
+    EXPECT_EQ(topN->value(), 1);
+}
+
 TEST_F(TimesWindowTest, ChronologicalImprovementAndTopNRules) {
     frmRptTopTimes w(workspace());
     auto* topN = child<QSpinBox>(w, QStringLiteral("CSSpinTopN"));

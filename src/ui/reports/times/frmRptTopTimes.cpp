@@ -59,12 +59,11 @@ frmRptTopTimes::frmRptTopTimes(Workspace& ws, const ReportOptionsRecord* fromCus
     m_ui->chkNT->setEnabled(false);
 
     connect(m_ui->cboMeets, &QComboBox::currentIndexChanged, this, [this] { cboMeets_Click(); });
+    // The current meet is chosen in the list (its selection applies the one-meet rules once).
     const qint32 current = ws.session().gMeet;
-    if (current > 0) {
-        const int i = int(m_meetIds.indexOf(current));
-        if (i > 0) m_ui->cboMeets->setCurrentIndex(i);
-    }
-    cboMeets_Click();
+    const int currentIndex = current > 0 ? int(m_meetIds.indexOf(current)) : -1;
+    if (currentIndex > 0) m_ui->cboMeets->setCurrentIndex(currentIndex);
+    else cboMeets_Click();
     reportwindow::loadStandards(ws, m_ui->cboStandards);
     if (m_ui->cboStandards->count() <= 1) {
         m_ui->chkStandards->setEnabled(false);
