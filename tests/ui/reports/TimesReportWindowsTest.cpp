@@ -269,6 +269,24 @@ TEST_F(TimesWindowTest, MeetsAndEntriesWindowsOfferTheirReports) {
     EXPECT_TRUE(entries.findChild<QAction*>(QStringLiteral("mnuPrint"))->isEnabled());
 }
 
+TEST_F(TimesWindowTest, OneMeetTopTimesPrintEverySwimOfTheMeet) {
+    frmRptTopTimes w(workspace());
+    child<QComboBox>(w, QStringLiteral("cboMeets"))->setCurrentIndex(2); // Spring Open
+    child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(jobs.last().ReportFile.endsWith(QStringLiteral("KVRTTName1Meet.rpt")));
+    const QStringList page = firstPage();
+    const QStringList expected = {"LAKE", "Northside Swim Club", "Top Times for Robin Lake",
+                                  "Spring Open  05-Apr-03 Yards ", "Number of Top Times: All   Show Yards Only     ",
+                                  "Time", "Crs", "Std", "Improv", "Rnd", "Place", "Age", "Event", "Comment",
+                                  "100 Free", " 1:00.50", "Y", "", "", "F", "2", "12", "  1 ", "",
+                                  "200 Back", " 2:23.10", "Y", "", "", "F", "2", "12", "  2 ", "",
+                                  "100 Fly", " 1:07.12", "Y", "", "", "F", "2", "12", "  4 ", ""};
+    ASSERT_GE(page.size(), expected.size());
+    EXPECT_EQ(page.mid(0, expected.size()), expected) << page.join('|').toStdString();
+}
+
 TEST_F(TimesWindowTest, MeetWindowWithoutMeetsCloses) {
     userDb().execute(QStringLiteral("DELETE FROM MEET"));
     frmRptMeet w(workspace(), false, false);
