@@ -187,9 +187,9 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuWkmgr"), -1, true},              // frmWorkout (child)
         {QStringLiteral("mnuAdminRpt"), 2, false},           // frmRptMeets
         {QStringLiteral("mnuAdminRpt"), 4, true},            // frmRptStandards
-        {QStringLiteral("mnuPerfRpt"), 0, false},            // frmRptTopTimes
-        {QStringLiteral("mnuPerfRpt"), 2, false},            // frmRptMeet, results
-        {QStringLiteral("mnuPerfRpt"), 4, false},            // frmRptMeet, entries
+        {QStringLiteral("mnuPerfRpt"), 0, true},            // frmRptTopTimes
+        {QStringLiteral("mnuPerfRpt"), 2, true},            // frmRptMeet, results
+        {QStringLiteral("mnuPerfRpt"), 4, true},            // frmRptMeet, entries
         {QStringLiteral("mnuWkRptLogBook"), -1, false},      // frmWorkoutRptLogBook
         {QStringLiteral("mnuWkRptWorkoutStats"), -1, false}, // frmWorkoutRptStats
         {QStringLiteral("mnuReport"), 4, false},             // frmRptCustom

@@ -57,6 +57,8 @@
 #include "ui/standards/frmExStd.h"
 #include "ui/standards/frmImpSt.h"
 #include "ui/standards/frmRptStandards.h"
+#include "ui/reports/times/frmRptMeet.h"
+#include "ui/reports/times/frmRptTopTimes.h"
 #include "ui/standards/frmStan.h"
 #include "ui/workouts/frmWorkout.h"
 
@@ -877,7 +879,27 @@ void frmMDI::mnuAdminRpt_Click(int index) {
         window.exec();
     }
 }
-void frmMDI::mnuPerfRpt_Click(int) {}
+void frmMDI::mnuPerfRpt_Click(int index) {
+    switch (index) {
+    case 0: { // Top Times: a fresh window with no current meet
+        workspace().setCurrentMeet(0);
+        frmRptTopTimes window(workspace(), nullptr, this);
+        window.exec();
+        break;
+    }
+    case 2: { // Meet Results
+        frmRptMeet window(workspace(), false, false, nullptr, this);
+        window.exec();
+        break;
+    }
+    case 4: { // Meet Entries
+        frmRptMeet window(workspace(), true, true, nullptr, this);
+        window.exec();
+        break;
+    }
+    default: break;
+    }
+}
 void frmMDI::mnuWkRptLogBook_Click() {}
 void frmMDI::mnuWkRptWorkoutStats_Click() {}
 void frmMDI::mnuReport_Click(int index) {

@@ -1,6 +1,8 @@
 #include "ui/widgets/ToolButtons.h"
 #include "ui/meets/frmMeets.h"
 
+#include "ui/reports/times/frmRptMeet.h"
+
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/session/SqlClauses.h"
@@ -79,8 +81,8 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     QMenu* print = m_menu->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
     command(print, "mnuMeetReports", "&Meet Reports", [] {}, false);
-    command(print, "mnuEntryReport", "&Entry Report", [] {}, false);
-    command(print, "mnuResultsReport", "&Results Report", [] {}, false);
+    command(print, "mnuEntryReport", "&Entry Report", [this] { MeetReport(true); });
+    command(print, "mnuResultsReport", "&Results Report", [this] { MeetReport(false); });
     QMenu* window = m_menu->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));
     const auto area = [this]() -> QMdiArea* {
@@ -599,6 +601,12 @@ void frmMeets::closeEvent(QCloseEvent* event) {
     m_ws.session().gFormOpen &= ~kFormFlag;
     event->accept();
     emit closed();
+}
+
+// The meet report window for the entries or the results of the current meet.
+void frmMeets::MeetReport(bool entries) {
+    frmRptMeet window(m_ws, entries, entries, nullptr, this);
+    window.exec();
 }
 
 } // namespace kvr

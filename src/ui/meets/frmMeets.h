@@ -35,6 +35,8 @@ public:
 
     // Reads the list for the filters and sort order.
     void GetMeets();
+    // Print menu: the entries (or results) report of the current meet.
+    void MeetReport(bool entries);
     // Selects the row of the current meet (else the first row), which becomes the current meet.
     void FindCurrentMeet();
     // A click on heading `column`: the sort orders of name, start date and course.
