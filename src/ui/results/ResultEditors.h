@@ -20,17 +20,15 @@ struct SplitsEditorSettings {
 };
 
 // The one place the results windows open the splits editor for a result (not modal) and close it
-// again when their current cell moves or they close. Until the splits editor joins this build they
-// show nothing.
+// again when their current cell moves or they close.
 void openSplitsEditor(Workspace& ws, const SplitsEditorSettings& settings, QWidget* parent);
 void closeSplitsEditor();
 
-// The comment window of a result (modal), with its event and meet lines. Until the comment window
-// joins this build it shows nothing.
+// The comment window of a result (modal), with its event and meet lines.
 void showResultComments(Workspace& ws, qint32 result, const QString& eventLine, const QString& meetLine,
                         QWidget* parent);
 
-// The meet results report window (modal). Until the report window joins this build it shows nothing.
+// The meet results report window (modal).
 void showMeetResultsReport(Workspace& ws, QWidget* parent);
 
 } // namespace kvr
