@@ -216,7 +216,7 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
     QToolBar* toolbar = makeToolButtons(
         this, {{0, "Main", "Exit to Main Form", QStyle::SP_DirHomeIcon, [this] { ExitToMainForm(); }},
-               {5, "Print", "Print Entries", QStyle::SP_DialogSaveButton, [this] { PrintEntries(); }, true},
+               {5, "Print", "Print", QStyle::SP_DialogSaveButton, [this] { PrintEntries(); }, true},
                {8, "Calc", "Time Calculator", QStyle::SP_FileDialogInfoView, [this] { showCalculator(); }},
                {6, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
 
