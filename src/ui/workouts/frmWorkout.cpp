@@ -3,6 +3,7 @@
 #include "core/app/basErrors.h"
 #include "core/session/Workspace.h"
 #include "core/workouts/editor/WorkoutLineEdits.h"
+#include "core/workouts/memorised/MemorisedSets.h"
 #include "platform/db/Database.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/engine/WorkoutEngine.h"
@@ -17,6 +18,8 @@
 #include "ui/workouts/WorkoutLinesModel.h"
 #include "ui/workouts/WorkoutListModel.h"
 #include "ui/workouts/frmWorkoutAddEdit.h"
+#include "ui/workouts/frmWorkoutInsertMemCircuit.h"
+#include "ui/workouts/frmWorkoutInsertMemSingle.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
 
 #include <QComboBox>
@@ -162,22 +165,25 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
                               "Add Line Note - F5",   "Edit - F6",             "Delete - F7",
                               " Workout Notes - F8 ", "Analysis - F9",         "Ins Mem Single - F10",
                               "Ins Mem Circuit - F11", "Memorize - Ctrl-M"};
-    const std::function<void()> actions[] = {[this] { InsertSingleSet(); }, [this] { AddCircuitLine(); },
+    const std::function<void()> actions[] = {[this] { InsertSingleSet(); },  [this] { AddCircuitLine(); },
                                              [this] { InsertNewCircuit(); }, [this] { InsertNoteLine(); },
-                                             [this] { EditWorkoutLine(); }, [this] { DeleteWorkoutLine(); }};
-    const char* keys[] = {"F2", "F3", "F4", "F5", "F6", "F7"};
+                                             [this] { EditWorkoutLine(); },  [this] { DeleteWorkoutLine(); },
+                                             {},                             {},
+                                             [this] { InsertMemSingle(); },  [this] { InsertMemCircuit(); },
+                                             [this] { MemorizeLines(); }};
+    const char* keys[] = {"F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "Ctrl+M"};
     for (int i = 0; i < 11; ++i) {
         cmdAddEdit[i] = new QPushButton(QString::fromLatin1(captions[i]), middle);
         cmdAddEdit[i]->setObjectName(QStringLiteral("cmdAddEdit(%1)").arg(i));
         cmdAddEdit[i]->setFocusPolicy(Qt::NoFocus);
         buttons->addWidget(cmdAddEdit[i], i < 6 ? 0 : 1, i < 6 ? i : i - 6);
-        if (i < 6) {
+        if (actions[i]) {
             connect(cmdAddEdit[i], &QPushButton::clicked, this, actions[i]);
             auto* key = new QShortcut(QKeySequence(QString::fromLatin1(keys[i])), this);
             key->setContext(Qt::WidgetWithChildrenShortcut);
             connect(key, &QShortcut::activated, this, actions[i]);
         } else {
-            cmdAddEdit[i]->setEnabled(false); // notes, analysis and memorised sets come later
+            cmdAddEdit[i]->setEnabled(false); // notes and analysis come later
         }
     }
 
@@ -723,6 +729,76 @@ void frmWorkout::dragDrop(int source, int target) {
         setCurrentLineRow(placed); // the moved line's new number
         return true;
     });
+}
+
+// ---- Memorised sets ----
+
+void frmWorkout::InsertMemSingle() {
+    frmWorkoutInsertMemSingle chooser(m_ws, this);
+    chooser.exec();
+    if (!chooser.Accept()) return;
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) return;
+    const int L = cell(m_lines, currentLineRow(), 0).toInt();
+    if (!roomForOneMore()) return;
+    const workouts::MemSet set = chooser.Selected();
+    lineOperation("InsertMemSingle", [&] {
+        workouts::StoreInsertMemorisedSingle(m_ws.database(), m_currentWkPtr, L, set);
+        m_advanceRow = true;
+        return true;
+    });
+}
+
+void frmWorkout::InsertMemCircuit() {
+    frmWorkoutInsertMemCircuit chooser(m_ws, this);
+    chooser.CyclesForCircuit = m_defCirReps;
+    chooser.exec();
+    if (!chooser.Accept()) return;
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) return;
+    const int L = cell(m_lines, currentLineRow(), 0).toInt();
+    const std::vector<workouts::MemSet> circuit = chooser.CirLines();
+    if (lineCount() + int(circuit.size()) > workouts::kMaxWorkoutLines) {
+        MsgBox(workouts::tooManyLinesMessage());
+        return;
+    }
+    const int cycles = chooser.CyclesForCircuitNew();
+    lineOperation("InsertMemCircuit", [&] {
+        workouts::StoreInsertMemorisedCircuit(m_ws.database(), m_currentWkPtr, L, circuit, cycles);
+        m_advanceRow = false;
+        return true;
+    });
+}
+
+void frmWorkout::MemorizeLines() {
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) return;
+    const int r = currentLineRow();
+    if (r >= m_lines.count(XArray::Rows)) {
+        MsgBox(QStringLiteral("The End row is not a valid set that can be memorized."));
+        return;
+    }
+    const int L = cell(m_lines, r, 0).toInt();
+    const auto lines = workouts::ReadLines(m_ws.database(), m_currentWkPtr);
+    if (L < 1 || L > int(lines.size())) return;
+    const workouts::StoredLine& line = lines[std::size_t(L - 1)];
+    if (line.type == QLatin1String("C")) {
+        const int first = std::max(1, L - line.circuitLine + 1);
+        const int last = std::min<int>(int(lines.size()), first + line.circuitTot - 1);
+        if (MsgBox(QStringLiteral("Memorize lines %1 through %2 in this circuit set ?").arg(first).arg(last),
+                   mb::YesNo) != MsgResult::Yes)
+            return;
+        const std::vector<workouts::StoredLine> circuit(lines.begin() + (first - 1), lines.begin() + last);
+        basErrors::guarded(
+            QStringLiteral("frmWorkout.MemorizeLines"),
+            [&] { return workouts::MemoriseCircuit(m_ws.database(), circuit) > 0; }, [] { return false; });
+        return;
+    }
+    if (line.isNote()) {
+        MsgBox(QStringLiteral("Cannot memorize single note lines."));
+        return;
+    }
+    if (MsgBox(QStringLiteral("Memorize line %1 ?").arg(L), mb::YesNo) != MsgResult::Yes) return;
+    basErrors::guarded(
+        QStringLiteral("frmWorkout.MemorizeLines"), [&] { return workouts::MemoriseSet(m_ws.database(), line) > 0; },
+        [] { return false; });
 }
 
 } // namespace kvr

@@ -48,6 +48,9 @@ public:
     void InsertNewCircuit();
     void AddCircuitLine();
     void DeleteWorkoutLine();
+    void InsertMemSingle();
+    void InsertMemCircuit();
+    void MemorizeLines();
     // A drop of line `source` on line row `target` of the lines grid.
     void dragDrop(int source, int target);
 
