@@ -20,6 +20,7 @@
 #include "ui/workouts/frmWorkoutAddEdit.h"
 #include "ui/workouts/frmWorkoutInsertMemCircuit.h"
 #include "ui/workouts/frmWorkoutInsertMemSingle.h"
+#include "ui/workouts/frmWorkoutSaveAs.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
 
 #include <QComboBox>
@@ -103,7 +104,7 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     };
     command(m_menu, "mnuAdd", "&Add", [this] { Add(); });
     command(m_menu, "mnuEdit", "&Edit", [this] { Edit(); });
-    command(m_menu, "mnuSaveAs", "&Save As", {});
+    command(m_menu, "mnuSaveAs", "&Save As", [this] { SaveWorkoutAs(); });
     command(m_menu, "mnuDelete", "&Delete", [this] { Delete(); });
     QMenu* reports = m_menu->addMenu(QStringLiteral("&Reports"));
     reports->setObjectName(QStringLiteral("mnuReports"));
@@ -123,7 +124,8 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
         this, {{0, QStringLiteral("Add"), QStringLiteral("Add New Workout"), QStyle::SP_FileDialogNewFolder, [this] { Add(); }},
                {1, QStringLiteral("Edit"), QStringLiteral("Edit Current Workout Header"), QStyle::SP_FileDialogDetailedView,
                 [this] { Edit(); }},
-               {7, QStringLiteral("Save As"), QStringLiteral("Save As"), QStyle::SP_DialogSaveButton, {}},
+               {7, QStringLiteral("Save As"), QStringLiteral("Save As"), QStyle::SP_DialogSaveButton,
+                [this] { SaveWorkoutAs(); }},
                {2, QStringLiteral("Delete"), QStringLiteral("Delete Entire Current Workout"), QStyle::SP_TrashIcon,
                 [this] { Delete(); }},
                {4, QStringLiteral("Find"), QStringLiteral("Find Workout"), QStyle::SP_FileDialogContentsView, {}},
@@ -533,6 +535,56 @@ void frmWorkout::Delete() {
         return;
     }
     selectWorkout(std::min<int>(row, int(rows.size()) - 1));
+}
+
+void frmWorkout::SaveWorkoutAs() {
+    const int row = TDBGridWorkouts->currentIndex().row();
+    if (m_listModel->rowCount() == 0 || row < 0) {
+        MsgBox(QStringLiteral("At least one workout must exist in order to use Save As."));
+        return;
+    }
+    const workouts::WorkoutRow w = m_listModel->rows().at(row);
+    const QString owner = m_currentGroup == QLatin1String("0") ? QString::number(m_ws.session().gAthlete)
+                                                               : m_currentGroup;
+    frmWorkoutSaveAs ask(this);
+    ask.WorkoutNumber = w.wkNum;
+    ask.exec();
+    if (!ask.Accept()) return;
+    const QDate date = ask.TodaysDate() || !w.wkDate.isValid() ? QDate::currentDate() : w.wkDate;
+    frmWorkoutAddEdit dialog(m_ws, this);
+    dialog.AddWkOut = QStringLiteral("S");
+    dialog.WkPtr = 0;
+    dialog.WkDate = date;
+    dialog.GroupAbbr = owner;
+    dialog.WkStartTime = basDKUtil::FormatClockTime(w.startTime).trimmed();
+    dialog.WkRestPer = basDKUtil::FormatInterval(w.restPeriod).rightJustified(5, QLatin1Char('0'));
+    dialog.WkYards = w.course == QLatin1String("Y");
+    dialog.WkNum = workouts::HighestWorkoutNumber(m_ws.database()) + 1;
+    dialog.exec();
+    if (!dialog.Accept()) return;
+    const qint32 copy = dialog.WkPtrNew();
+    // The lines are copied in one statement; when that fails the new header goes too, so no
+    // half-made copy is left.
+    const bool copied = basErrors::guarded(
+        QStringLiteral("frmWorkout.SaveWorkoutAs"),
+        [&] {
+            db::Transaction tx(m_ws.database());
+            workouts::CopyWorkoutLines(m_ws.database(), w.wkPtr, copy);
+            tx.commit();
+            return true;
+        },
+        [&] {
+            try {
+                workouts::DeleteWorkout(m_ws.database(), copy);
+            } catch (...) {
+            }
+            return false;
+        });
+    if (copied) {
+        workouts::CopyWorkoutNotes(m_ws.session(), w.wkPtr, copy);
+        m_currentWkPtr = copy;
+    }
+    SetWorkouts();
 }
 
 // ---- Line commands ----

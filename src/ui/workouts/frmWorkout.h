@@ -40,6 +40,7 @@ public:
     void Add();
     void Edit();
     void Delete();
+    void SaveWorkoutAs();
 
     // Line commands on the current line.
     void EditWorkoutLine();

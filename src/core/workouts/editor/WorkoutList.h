@@ -49,6 +49,13 @@ qint32 HighestWorkoutNumber(db::Database& db);
 
 // Deletes workout wkPtr and all its lines in one transaction.
 void DeleteWorkout(db::Database& db, qint32 wkPtr);
+// Copies every line of workout from to workout to (same numbers, circuits, codes and texts) in one
+// statement; returns the number of lines copied.
+int CopyWorkoutLines(db::Database& db, qint32 from, qint32 to);
+// Appends the latest notes of workout from under the marker of workout to; false when there were
+// none or the file could not be written (the file is then as it was).
+bool CopyWorkoutNotes(const Session& s, qint32 from, qint32 to);
+
 // Stores the totals of workout wkPtr when they differ from row's stored ones; true when written.
 bool StoreWorkoutTotals(db::Database& db, const WorkoutRow& row, qint32 stress, qint32 distance);
 
