@@ -21,6 +21,8 @@
 #include "ui/workouts/frmWorkoutInsertMemCircuit.h"
 #include "ui/workouts/frmWorkoutInsertMemSingle.h"
 #include "ui/workouts/frmWorkoutSaveAs.h"
+#include "ui/workouts/frmWorkoutNotes.h"
+#include "ui/workouts/frmDKSearch.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
 
 #include <QComboBox>
@@ -128,7 +130,8 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
                 [this] { SaveWorkoutAs(); }},
                {2, QStringLiteral("Delete"), QStringLiteral("Delete Entire Current Workout"), QStyle::SP_TrashIcon,
                 [this] { Delete(); }},
-               {4, QStringLiteral("Find"), QStringLiteral("Find Workout"), QStyle::SP_FileDialogContentsView, {}},
+               {4, QStringLiteral("Find"), QStringLiteral("Find Workout"), QStyle::SP_FileDialogContentsView,
+                [this] { Find(); }},
                {5, QStringLiteral("Reports"), QStringLiteral("Reports"), QStyle::SP_FileIcon, {}},
                {6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"), QStyle::SP_DialogCloseButton,
                 [this] { close(); }, true}});
@@ -170,7 +173,7 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     const std::function<void()> actions[] = {[this] { InsertSingleSet(); },  [this] { AddCircuitLine(); },
                                              [this] { InsertNewCircuit(); }, [this] { InsertNoteLine(); },
                                              [this] { EditWorkoutLine(); },  [this] { DeleteWorkoutLine(); },
-                                             {},                             {},
+                                             [this] { ShowWorkoutNotes(); }, {},
                                              [this] { InsertMemSingle(); },  [this] { InsertMemCircuit(); },
                                              [this] { MemorizeLines(); }};
     const char* keys[] = {"F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "Ctrl+M"};
@@ -585,6 +588,38 @@ void frmWorkout::SaveWorkoutAs() {
         m_currentWkPtr = copy;
     }
     SetWorkouts();
+}
+
+void frmWorkout::ShowWorkoutNotes() {
+    const int row = TDBGridWorkouts->currentIndex().row();
+    if (m_listModel->rowCount() == 0 || row < 0) return;
+    const workouts::WorkoutRow& w = m_listModel->rows().at(row);
+    frmWorkoutNotes notes(m_ws, this);
+    notes.WkPtr = w.wkPtr;
+    notes.CaptionText = QStringLiteral("Notes for Workout #%1").arg(w.wkNum);
+    notes.Daily = true;
+    notes.exec();
+}
+
+void frmWorkout::Find() {
+    const int row = TDBGridWorkouts->currentIndex().row();
+    if (m_listModel->rowCount() == 0 || row < 0) return;
+    const workouts::WorkoutRow w = m_listModel->rows().at(row);
+    int found = -1;
+    if (m_sort.sortColumn == 1) {
+        frmDKSearch search(this);
+        search.WkDate = w.wkDate.isValid() ? w.wkDate : QDate::currentDate();
+        search.exec();
+        if (!search.Accept()) return;
+        found = workouts::FindWorkoutByDate(m_listModel->rows(), search.NewWkDate(), m_sort.ascending[1]);
+    } else if (m_sort.sortColumn == 0) {
+        // The answer is read as a whole number; anything else ends the search.
+        const auto answer = prompt().inputBox(QStringLiteral("Enter a Workout Number to look for: "), kAppTitle, {});
+        const qint32 number = workouts::ParseWorkoutNumber(answer.value_or(QString()));
+        if (number == 0) return;
+        found = workouts::FindWorkoutByNumber(m_listModel->rows(), number, m_sort.ascending[0]);
+    }
+    if (found >= 0) selectWorkout(found);
 }
 
 // ---- Line commands ----

@@ -41,6 +41,8 @@ public:
     void Edit();
     void Delete();
     void SaveWorkoutAs();
+    void ShowWorkoutNotes();
+    void Find();
 
     // Line commands on the current line.
     void EditWorkoutLine();

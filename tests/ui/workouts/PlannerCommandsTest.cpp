@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include "ui/widgets/DateBox.h"
 #include <QRadioButton>
 #include <QTableView>
 
@@ -78,4 +80,83 @@ TEST_F(PlannerCommandsTest, SaveAsCopiesLinesAndNotesUnderTheNextNumber) {
     w.SetWorkouts();
     w.SaveWorkoutAs();
     EXPECT_EQ(script().messages().last(), QStringLiteral("At least one workout must exist in order to use Save As."));
+}
+
+TEST_F(PlannerCommandsTest, NotesAreReadAndAppended) {
+    frmWorkout w(workspace());
+    w.show();
+    const qint32 wk = w.currentWkPtr();
+    const workouts::WorkoutRow row = workouts::ReadWorkout(db(), wk);
+    QString caption, shown;
+    onModal([&](QWidget* d) {
+        caption = d->windowTitle();
+        shown = child<QPlainTextEdit>(d, "txtBoxNotes")->toPlainText();
+        child<QPlainTextEdit>(d, "txtBoxNotes")->setPlainText("Line one\nLine two");
+        click(d, "cmdSave(0)");
+    });
+    w.ShowWorkoutNotes();
+    EXPECT_EQ(caption, QStringLiteral("Notes for Workout #%1").arg(row.wkNum));
+    EXPECT_EQ(shown, QString()); // never had notes
+    QString notes, marker, stamp;
+    ASSERT_TRUE(basDKUtil::ReadWorkoutNotes(workspace().session(), wk, notes, marker, stamp, true));
+    EXPECT_EQ(notes, QStringLiteral("Line one\r\nLine two\r\n"));
+
+    // Cancel writes nothing; Delete Text then OK stores a block of one blank.
+    const QString file = notesFile();
+    onModal([&](QWidget* d) {
+        shown = child<QPlainTextEdit>(d, "txtBoxNotes")->toPlainText();
+        click(d, "cmdSave(1)");
+    });
+    w.ShowWorkoutNotes();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Line one\nLine two")));
+    EXPECT_EQ(notesFile(), file);
+    onModal([&](QWidget* d) {
+        click(d, "cmdSave(2)");
+        click(d, "cmdSave(0)");
+    });
+    w.ShowWorkoutNotes();
+    ASSERT_TRUE(basDKUtil::ReadWorkoutNotes(workspace().session(), wk, notes, marker, stamp, true));
+    EXPECT_EQ(notes, QStringLiteral(" \r\n"));
+}
+
+TEST_F(PlannerCommandsTest, FindByDateOrNumberInTheListDirection) {
+    db().execute("DELETE FROM WkParam");
+    for (const auto& [num, date] : {std::pair{5, "2026-03-01"}, {12, "2026-03-10"}, {20, "2026-03-20"}})
+        db().execute("INSERT INTO WkParam (wk_num, wk_date, group_abbr, subgroup_abbr, start_time, rest_period, "
+                     "course_yls) VALUES (?, ?, '0', ' ', 960, 0, 'Y')",
+                     {num, QString::fromLatin1(date)});
+    frmWorkout w(workspace());
+    w.show();
+    const auto number = [&] { return workouts::ReadWorkout(db(), w.currentWkPtr()).wkNum; };
+    const auto findDate = [&](QDate d) {
+        onModal([d](QWidget* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Workout Find"));
+            child<DateBox>(dialog, "SSDateWkOut")->setDate(d);
+            click(dialog, "cmdOK");
+        });
+        w.Find();
+    };
+    findDate(QDate(2026, 3, 15)); // ascending by date: the later one
+    EXPECT_EQ(number(), 20);
+    w.headerClicked(1); // descending
+    findDate(QDate(2026, 3, 15));
+    EXPECT_EQ(number(), 12);
+
+    // By number: the answer is read as a number; text that is not one does nothing.
+    w.headerClicked(0); // ascending by number
+    struct Case {
+        const char* answer;
+        int expected;
+    };
+    const Case cases[] = {{"6", 12}, {" 13 ", 20}, {"0", 20}, {"5 or 6", 20}, {"x'; DROP", 20}, {"99", 20}, {"1", 5}};
+    for (const Case& c : cases) {
+        script().answerText(QString::fromLatin1(c.answer));
+        w.Find();
+        EXPECT_EQ(number(), c.expected) << c.answer;
+    }
+    EXPECT_EQ(script().last().text, QStringLiteral("Enter a Workout Number to look for: "));
+    // Sorted by distance: nothing happens.
+    w.headerClicked(5);
+    w.Find();
+    EXPECT_EQ(script().pending(), 0);
 }

@@ -171,6 +171,28 @@ bool StoreColumnSwitches(Session& s, bool hideEnergy, bool hideCategories) {
     return basDKUtil::SaveStartParams(s, params);
 }
 
+int FindWorkoutByDate(const QList<WorkoutRow>& rows, const QDate& date, bool ascending) {
+    for (int i = 0; i < rows.size(); ++i) {
+        const QDate d = rows.at(i).wkDate;
+        if (d.isValid() && (ascending ? d >= date : d <= date)) return i;
+    }
+    return -1;
+}
+
+int FindWorkoutByNumber(const QList<WorkoutRow>& rows, qint32 number, bool ascending) {
+    for (int i = 0; i < rows.size(); ++i) {
+        const qint32 n = rows.at(i).wkNum;
+        if (ascending ? n >= number : n <= number) return i;
+    }
+    return -1;
+}
+
+qint32 ParseWorkoutNumber(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    return ok && n > 0 && n <= 2147483647 ? qint32(n) : 0;
+}
+
 int CopyWorkoutLines(db::Database& db, qint32 from, qint32 to) {
     return db.execute(QStringLiteral("INSERT INTO Workout (wk_ptr, wk_type, wk_line, circuit_line, circuit_tot, "
                                      "circuit_reps, set_reps, set_dist, set_interval, set_desc, set_note, set_energyno, "
