@@ -23,6 +23,7 @@
 #include "ui/workouts/frmWorkoutSaveAs.h"
 #include "ui/workouts/frmWorkoutNotes.h"
 #include "ui/workouts/frmDKSearch.h"
+#include "ui/workouts/frmWorkoutStartParam.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
 
 #include <QComboBox>
@@ -114,7 +115,7 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     command(reports, "mnuRptWorkoutStats", "&Workout Statistics", {});
     QMenu* setups = m_menu->addMenu(QStringLiteral("Set&ups"));
     setups->setObjectName(QStringLiteral("mnuSetups"));
-    command(setups, "mnuStartParam", "&Start Parameters", {});
+    command(setups, "mnuStartParam", "&Start Parameters", [this] { StartParameters(); });
     command(setups, "mnuSetDesc", "Set &Descriptions", {});
     command(setups, "mnuEnergyCat", "&Energy Categories", {});
     command(setups, "mnuStrokeCat", "S&troke Categories", {});
@@ -620,6 +621,24 @@ void frmWorkout::Find() {
         found = workouts::FindWorkoutByNumber(m_listModel->rows(), number, m_sort.ascending[0]);
     }
     if (found >= 0) selectWorkout(found);
+}
+
+void frmWorkout::StartParameters() {
+    frmWorkoutStartParam dialog(m_ws, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    // The new defaults apply at once; the pace column follows the pace distance.
+    basDKUtil::StartParameters p;
+    basDKUtil::gSetStartParmeters(m_ws.session(), p);
+    m_defStartTime = p.startTime;
+    m_defRestPeriod = p.restPeriod;
+    m_defYards = p.yards;
+    m_paceDistance = p.baseInterval;
+    m_defReps = p.setReps;
+    m_defDist = p.setDistance;
+    m_defInterval = p.setInterval;
+    m_defCirReps = p.circuitReps;
+    m_defSetDesc = p.setDescription;
+    RefreshWkLines();
 }
 
 // ---- Line commands ----

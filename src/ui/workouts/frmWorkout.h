@@ -43,6 +43,7 @@ public:
     void SaveWorkoutAs();
     void ShowWorkoutNotes();
     void Find();
+    void StartParameters();
 
     // Line commands on the current line.
     void EditWorkoutLine();

@@ -5,6 +5,8 @@
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "ui/workouts/WorkoutListModel.h"
 #include "ui/workouts/frmWorkout.h"
+#include "ui/workouts/frmWorkoutStartParam.h"
+#include "core/workouts/engine/WorkoutStartParams.h"
 
 #include <QFile>
 #include <QLabel>
@@ -159,4 +161,62 @@ TEST_F(PlannerCommandsTest, FindByDateOrNumberInTheListDirection) {
     w.headerClicked(5);
     w.Find();
     EXPECT_EQ(script().pending(), 0);
+}
+
+TEST_F(PlannerCommandsTest, StartParametersCheckedAndStoredKeepingOtherEntries) {
+    Session& s = workspace().session();
+    const QString file = basDKUtil::StartParamsPath(s);
+    QFile::remove(file);
+    {
+        frmWorkoutStartParam d(workspace());
+        d.load();
+        d.reject();
+    }
+    EXPECT_TRUE(QFile::exists(file)); // made with the defaults even on Cancel
+    QStringList params;
+    basDKUtil::LoadStartParams(s, params);
+    params[9] = "-1";
+    params[11] = "1";
+    params[12] = "7";
+    ASSERT_TRUE(basDKUtil::SaveStartParams(s, params));
+
+    frmWorkoutStartParam d(workspace());
+    d.show();
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"txtStartTime", "13:00 PM", "Start time is invalid."},
+        {"txtRestPeriod(0)", "60:00", "Rest Period is invalid."},
+        {"txtRestPeriod(1)", "00:60", "Set Interval is invalid."},
+        {"txtNumReps(0)", "", "Number of Reps for Set is invalid."},
+        {"txtNumReps(0)", "x12", "Number of Reps for Set is invalid."},
+        {"txtNumReps(1)", "1 2", "Number of Reps for Circuit Set is invalid."},
+        {"txtSetDist", "", "Distance for Set is invalid."},
+    };
+    for (const Case& c : cases) {
+        auto* box = child<QLineEdit>(&d, QString::fromLatin1(c.box));
+        const QString was = box->text();
+        box->setText(QString::fromLatin1(c.text));
+        d.save();
+        EXPECT_EQ(script().messages().last(), QString::fromLatin1(c.message)) << c.box;
+        EXPECT_TRUE(d.isVisible());
+        box->setText(was);
+    }
+    child<QLineEdit>(&d, "txtNumReps(0)")->setText("6");
+    child<QLineEdit>(&d, "txtStartTime")->setText("00:30 AM");
+    child<QLineEdit>(&d, "txtRestPeriod(0)")->setText("12345");
+    child<QRadioButton>(&d, "optBaseInterval(1)")->setChecked(true);
+    d.save();
+    EXPECT_FALSE(d.isVisible());
+    basDKUtil::LoadStartParams(s, params);
+    EXPECT_EQ(params[0], QStringLiteral("00:30 AM"));
+    EXPECT_EQ(params[1], QStringLiteral("23:45"));
+    EXPECT_EQ(params[3], QStringLiteral("1"));
+    EXPECT_EQ(params[4], QStringLiteral("6"));
+    EXPECT_EQ(params[9], QStringLiteral("-1"));
+    EXPECT_EQ(params[11], QStringLiteral("1"));
+    EXPECT_EQ(params[12], QStringLiteral("7"));
 }
