@@ -24,6 +24,8 @@
 #include "ui/workouts/frmWorkoutNotes.h"
 #include "ui/workouts/frmDKSearch.h"
 #include "ui/workouts/frmWorkoutStartParam.h"
+#include "ui/workouts/frmWorkoutAnalysis.h"
+#include "core/workouts/editor/AnalysisTable.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
 
 #include <QComboBox>
@@ -174,7 +176,7 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     const std::function<void()> actions[] = {[this] { InsertSingleSet(); },  [this] { AddCircuitLine(); },
                                              [this] { InsertNewCircuit(); }, [this] { InsertNoteLine(); },
                                              [this] { EditWorkoutLine(); },  [this] { DeleteWorkoutLine(); },
-                                             [this] { ShowWorkoutNotes(); }, {},
+                                             [this] { ShowWorkoutNotes(); }, [this] { AnalyzeCurrentWorkout(); },
                                              [this] { InsertMemSingle(); },  [this] { InsertMemCircuit(); },
                                              [this] { MemorizeLines(); }};
     const char* keys[] = {"F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "Ctrl+M"};
@@ -189,7 +191,7 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
             key->setContext(Qt::WidgetWithChildrenShortcut);
             connect(key, &QShortcut::activated, this, actions[i]);
         } else {
-            cmdAddEdit[i]->setEnabled(false); // notes and analysis come later
+            cmdAddEdit[i]->setEnabled(false);
         }
     }
 
@@ -639,6 +641,29 @@ void frmWorkout::StartParameters() {
     m_defCirReps = p.circuitReps;
     m_defSetDesc = p.setDescription;
     RefreshWkLines();
+}
+
+void frmWorkout::AnalyzeCurrentWorkout() {
+    const int row = TDBGridWorkouts->currentIndex().row();
+    if (m_listModel->rowCount() == 0 || row < 0) return;
+    const workouts::WorkoutRow& w = m_listModel->rows().at(row);
+    XArray table;
+    bool any = false;
+    if (!basErrors::guarded(
+            QStringLiteral("frmWorkout.AnalyzeCurrentWorkout"),
+            [&] {
+                any = workouts::BuildAnalysisTable(m_ws.database(), m_ws.session(), w.wkPtr, w.course, table);
+                return true;
+            },
+            [] { return false; }))
+        return;
+    if (!any) {
+        MsgBox(QStringLiteral("Nothing to analyze for this workout."));
+        return;
+    }
+    frmWorkoutAnalysis window(this);
+    window.setAnalArray(table);
+    window.exec();
 }
 
 // ---- Line commands ----

@@ -44,6 +44,7 @@ public:
     void ShowWorkoutNotes();
     void Find();
     void StartParameters();
+    void AnalyzeCurrentWorkout();
 
     // Line commands on the current line.
     void EditWorkoutLine();

@@ -6,6 +6,7 @@
 #include "ui/workouts/WorkoutListModel.h"
 #include "ui/workouts/frmWorkout.h"
 #include "ui/workouts/frmWorkoutStartParam.h"
+#include "ui/workouts/frmWorkoutAnalysis.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 
 #include <QFile>
@@ -219,4 +220,52 @@ TEST_F(PlannerCommandsTest, StartParametersCheckedAndStoredKeepingOtherEntries) 
     EXPECT_EQ(params[9], QStringLiteral("-1"));
     EXPECT_EQ(params[11], QStringLiteral("1"));
     EXPECT_EQ(params[12], QStringLiteral("7"));
+}
+
+TEST_F(PlannerCommandsTest, AnalysisTableOfTheWorkout) {
+    db().execute("INSERT INTO WkParam (wk_num, wk_date, group_abbr, subgroup_abbr, start_time, rest_period, "
+                 "course_yls) VALUES (40, '2026-12-30', '0', ' ', 960, 0, 'Y')");
+    const qint32 wk = db().scalar("SELECT MAX(wk_ptr) FROM WkParam").toInt();
+    frmWorkout w(workspace());
+    w.show();
+    ASSERT_EQ(w.currentWkPtr(), wk);
+    w.AnalyzeCurrentWorkout(); // no lines
+    EXPECT_EQ(script().messages().last(), QStringLiteral("Nothing to analyze for this workout."));
+
+    workouts::LineValues a;
+    a.reps = 10, a.dist = 100, a.interval = 90, a.desc = "A", a.energyNo = 1, a.workAbbr = "S", a.strokeAbbr = " ";
+    workouts::LineValues b = a;
+    b.reps = 6, b.dist = 50, b.interval = 45, b.desc = "B", b.energyNo = 2, b.workAbbr = "SK";
+    workouts::StoreInsertSingle(db(), wk, 0, a);
+    workouts::StoreInsertSingle(db(), wk, 2, b);
+    w.RefreshWkLines();
+    const Session& s = workspace().session();
+    XArray table;
+    onModal([&](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Workout Analysis"));
+        table = static_cast<frmWorkoutAnalysis*>(d)->AnalArray();
+        if (!screenshots().isEmpty()) {
+            EXPECT_TRUE(d->grab().save(screenshots() + "/frmWorkoutAnalysis.png"));
+        }
+        click(d, "SSCTool(6)");
+    });
+    w.AnalyzeCurrentWorkout();
+    ASSERT_EQ(table.count(XArray::Rows), 10);
+    QStringList rows;
+    for (int r = 1; r <= 10; ++r) {
+        QStringList cells;
+        for (int c = 0; c <= 6; ++c)
+            cells << table.value(r, c).toString().trimmed();
+        rows << cells.join('|');
+    }
+    const QString energyA = s.gDKEnergy.at(1).name.trimmed(), energyB = s.gDKEnergy.at(2).name.trimmed();
+    EXPECT_EQ(rows.at(0), QStringLiteral("Energy Levels|Yards|Percent|Minutes|Percent||X"));
+    EXPECT_EQ(rows.at(1), energyA + QStringLiteral("|1,000|76.92%|15.0|76.92%||Y"));
+    EXPECT_EQ(rows.at(2), energyB + QStringLiteral("|300|23.07%|4.5|23.07%||Y"));
+    EXPECT_EQ(rows.at(3), QStringLiteral("||||||"));
+    EXPECT_EQ(rows.at(4), QStringLiteral("Stroke Categories|Yards|Percent|Minutes|Percent||X"));
+    EXPECT_EQ(rows.at(5), QStringLiteral("Undefined|1,300|100.00%|19.5|100.00%||Y"));
+    EXPECT_EQ(rows.at(7), QStringLiteral("Type of Work|Yards|Percent|Minutes|Percent||X"));
+    EXPECT_TRUE(rows.at(8).endsWith(QStringLiteral("|1,150|88.46%|17.2|88.46%||Y"))) << rows.at(8).toStdString();
+    EXPECT_TRUE(rows.at(9).endsWith(QStringLiteral("|150|11.53%|2.2|11.53%||Y"))) << rows.at(9).toStdString();
 }
