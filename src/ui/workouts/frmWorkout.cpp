@@ -25,6 +25,8 @@
 #include "ui/workouts/frmDKSearch.h"
 #include "ui/workouts/frmWorkoutStartParam.h"
 #include "ui/workouts/frmWorkoutAnalysis.h"
+#include "ui/workouts/frmWorkoutPermutations.h"
+#include "core/workouts/editor/SetPermutations.h"
 #include "core/workouts/editor/AnalysisTable.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
 
@@ -217,6 +219,15 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     bottomLayout->addWidget(TDBGridWkLines);
     connect(m_linesModel, &WorkoutLinesModel::lineDropped, this, &frmWorkout::dragDrop);
     connect(TDBGridWkLines, &QTableView::doubleClicked, this, [this] { EditWorkoutLine(); });
+    // A right click on a set's description offers its equal-time alternatives.
+    TDBGridWkLines->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TDBGridWkLines, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex index = TDBGridWkLines->indexAt(pos);
+        if (!index.isValid() || index.column() != WorkoutLinesModel::Text) return;
+        if (index.row() + 1 >= m_lines.count(XArray::Rows)) return; // the End row
+        setCurrentLineRow(index.row() + 1);
+        BuildPermutations(cell(m_lines, index.row() + 1, 0).toInt());
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(m_menu);
@@ -664,6 +675,24 @@ void frmWorkout::AnalyzeCurrentWorkout() {
     frmWorkoutAnalysis window(this);
     window.setAnalArray(table);
     window.exec();
+}
+
+void frmWorkout::BuildPermutations(int line) {
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) return;
+    const auto lines = workouts::ReadLines(m_ws.database(), m_currentWkPtr);
+    if (line < 1 || line > int(lines.size())) return;
+    const workouts::StoredLine& l = lines[std::size_t(line - 1)];
+    if (l.reps == 0 || l.dist == 0 || l.interval == 0) return;
+    int startRow = 0;
+    const auto sets = workouts::BuildPermutations(l.reps, l.dist, l.interval, startRow);
+    frmWorkoutPermutations window(m_ws, this);
+    window.setSets(sets, l.dist, startRow);
+    window.exec();
+    if (!window.Accept()) return;
+    const int reps = window.NewReps();
+    const qint32 interval = window.NewInterval();
+    lineOperation("BuildPermutations",
+                  [&] { return workouts::StoreSetPermutation(m_ws.database(), m_currentWkPtr, line, reps, interval); });
 }
 
 // ---- Line commands ----

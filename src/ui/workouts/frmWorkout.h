@@ -45,6 +45,8 @@ public:
     void Find();
     void StartParameters();
     void AnalyzeCurrentWorkout();
+    // The equal-time alternatives of line `line` (a set with repetitions, distance and interval).
+    void BuildPermutations(int line);
 
     // Line commands on the current line.
     void EditWorkoutLine();

@@ -7,6 +7,7 @@
 #include "ui/workouts/frmWorkout.h"
 #include "ui/workouts/frmWorkoutStartParam.h"
 #include "ui/workouts/frmWorkoutAnalysis.h"
+#include "ui/workouts/frmWorkoutPermutations.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 
 #include <QFile>
@@ -268,4 +269,47 @@ TEST_F(PlannerCommandsTest, AnalysisTableOfTheWorkout) {
     EXPECT_EQ(rows.at(7), QStringLiteral("Type of Work|Yards|Percent|Minutes|Percent||X"));
     EXPECT_TRUE(rows.at(8).endsWith(QStringLiteral("|1,150|88.46%|17.2|88.46%||Y"))) << rows.at(8).toStdString();
     EXPECT_TRUE(rows.at(9).endsWith(QStringLiteral("|150|11.53%|2.2|11.53%||Y"))) << rows.at(9).toStdString();
+}
+
+TEST_F(PlannerCommandsTest, SetPermutationsReplaceRepsAndInterval) {
+    db().execute("INSERT INTO WkParam (wk_num, wk_date, group_abbr, subgroup_abbr, start_time, rest_period, "
+                 "course_yls) VALUES (40, '2026-12-30', '0', ' ', 960, 0, 'Y')");
+    const qint32 wk = db().scalar("SELECT MAX(wk_ptr) FROM WkParam").toInt();
+    workouts::LineValues a;
+    a.reps = 4, a.dist = 100, a.interval = 90, a.desc = "A";
+    workouts::StoreInsertSingle(db(), wk, 0, a);
+    frmWorkout w(workspace());
+    w.show();
+    QStringList shown;
+    int highlighted = 0;
+    onModal([&](QWidget* d) {
+        auto* perms = static_cast<frmWorkoutPermutations*>(d);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Set Permutations"));
+        for (int r = 1; r <= perms->SetArray().count(XArray::Rows); ++r)
+            shown << perms->SetArray().value(r, 1).toString();
+        highlighted = perms->currentRow();
+        child<QRadioButton>(d, "optRounding(1)")->setChecked(true);
+        perms->grid()->setCurrentIndex(perms->grid()->model()->index(0, 0));
+        click(d, "cmdAccept");
+    });
+    w.BuildPermutations(1);
+    EXPECT_EQ(shown.first(), QStringLiteral("7 x 100 on 0:51"));
+    EXPECT_EQ(shown.size(), 7);
+    EXPECT_EQ(highlighted, 4);
+    const auto lines = workouts::ReadLines(db(), wk);
+    EXPECT_EQ(lines[0].reps, 7);
+    EXPECT_EQ(lines[0].interval, 50); // rounded down
+    QStringList params;
+    basDKUtil::LoadStartParams(workspace().session(), params);
+    EXPECT_EQ(params[11], QStringLiteral("1"));
+
+    // Exit changes nothing in the line but keeps a changed rounding choice.
+    onModal([&](QWidget* d) {
+        child<QRadioButton>(d, "optRounding(2)")->setChecked(true);
+        click(d, "SSCTool(6)");
+    });
+    w.BuildPermutations(1);
+    EXPECT_EQ(workouts::ReadLines(db(), wk)[0].reps, 7);
+    basDKUtil::LoadStartParams(workspace().session(), params);
+    EXPECT_EQ(params[11], QStringLiteral("2"));
 }
