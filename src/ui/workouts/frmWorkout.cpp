@@ -26,6 +26,8 @@
 #include "ui/workouts/frmWorkoutStartParam.h"
 #include "ui/workouts/frmWorkoutAnalysis.h"
 #include "ui/workouts/frmWorkoutPermutations.h"
+#include "ui/workouts/frmWorkoutSetupEnergy.h"
+#include "ui/workouts/frmWorkoutSetupStokeCat.h"
 #include "core/workouts/editor/SetPermutations.h"
 #include "core/workouts/editor/AnalysisTable.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
@@ -120,10 +122,10 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     QMenu* setups = m_menu->addMenu(QStringLiteral("Set&ups"));
     setups->setObjectName(QStringLiteral("mnuSetups"));
     command(setups, "mnuStartParam", "&Start Parameters", [this] { StartParameters(); });
-    command(setups, "mnuSetDesc", "Set &Descriptions", {});
-    command(setups, "mnuEnergyCat", "&Energy Categories", {});
-    command(setups, "mnuStrokeCat", "S&troke Categories", {});
-    command(setups, "mnuWorkCat", "&Work Type Categories", {});
+    command(setups, "mnuSetDesc", "Set &Descriptions", [this] { CodeSetup(QStringLiteral("D")); });
+    command(setups, "mnuEnergyCat", "&Energy Categories", [this] { CodeSetup(QStringLiteral("E")); });
+    command(setups, "mnuStrokeCat", "S&troke Categories", [this] { CodeSetup(QStringLiteral("C")); });
+    command(setups, "mnuWorkCat", "&Work Type Categories", [this] { CodeSetup(QStringLiteral("T")); });
     command(m_menu, "mnuImportWorkouts", "&Import", {});
     command(m_menu, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
@@ -693,6 +695,23 @@ void frmWorkout::BuildPermutations(int line) {
     const qint32 interval = window.NewInterval();
     lineOperation("BuildPermutations",
                   [&] { return workouts::StoreSetPermutation(m_ws.database(), m_currentWkPtr, line, reps, interval); });
+}
+
+void frmWorkout::CodeSetup(const QString& kind) {
+    if (kind == QLatin1String("E")) {
+        frmWorkoutSetupEnergy window(m_ws, this);
+        window.exec();
+    } else {
+        frmWorkoutSetupStokeCat window(m_ws, kind, this);
+        window.exec();
+    }
+    // The lists in memory and the lines follow the changes.
+    db::Database& db = m_ws.database();
+    Session& s = m_ws.session();
+    if (kind == QLatin1String("E")) basDKUtil::gLoadDKEnergyArray(db, s);
+    else if (kind == QLatin1String("D")) basDKUtil::gLoadDKSetDescArray(db, s);
+    else basDKUtil::gLoadDKWorkStrokeArray(db, s);
+    if (kind != QLatin1String("D")) RefreshWkLines();
 }
 
 // ---- Line commands ----

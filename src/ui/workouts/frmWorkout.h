@@ -45,6 +45,8 @@ public:
     void Find();
     void StartParameters();
     void AnalyzeCurrentWorkout();
+    // The code-list setups: "E" energy levels, "C" stroke and "T" work categories, "D" set descriptions.
+    void CodeSetup(const QString& kind);
     // The equal-time alternatives of line `line` (a set with repetitions, distance and interval).
     void BuildPermutations(int line);
 

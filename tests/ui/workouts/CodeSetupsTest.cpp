@@ -1,0 +1,145 @@
+#include "PlannerTestSupport.h"
+
+#include "core/workouts/editor/CodeSetups.h"
+#include "platform/db/RowSet.h"
+#include "ui/workouts/frmWorkoutSetupEnergy.h"
+#include "ui/workouts/frmWorkoutSetupStokeCat.h"
+
+#include <QTableView>
+
+using namespace kvr;
+using namespace plannertest;
+using kvrtest::script;
+
+namespace {
+
+class CodeSetupsTest : public SampleDatabaseTest {
+protected:
+    void addLine(int line, const char* setType, const char* stroke) {
+        db().execute("INSERT INTO Workout (wk_ptr, wk_line, wk_type, circuit_line, circuit_tot, circuit_reps, set_reps, "
+                     "set_dist, set_interval, set_desc, set_note, set_energyno, set_type, set_categoryabbr) "
+                     "VALUES (900, ?, 'S', 0, 0, 0, 1, 100, 90, 'x', ' ', 3, ?, ?)",
+                     {line, QString::fromLatin1(setType), QString::fromLatin1(stroke)});
+    }
+    QStringList column(const char* field) {
+        QStringList out;
+        for (db::RowSet r = db().openRowSet(QStringLiteral("SELECT %1 FROM Workout WHERE wk_ptr = 900 ORDER BY wk_line")
+                                                .arg(QLatin1String(field)));
+             !r.eof(); r.moveNext())
+            out << r.value(0).toString();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(CodeSetupsTest, EnergyLevelsEditedAndBlanked) {
+    frmWorkoutSetupEnergy w(workspace());
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Energy Categories"));
+    ASSERT_EQ(w.EnergyArray().count(XArray::Rows), 9);
+    const QString taken = w.EnergyArray().value(2, 1).toString().trimmed();
+    addLine(1, "S", "FR");
+
+    // The refusals keep the dialog open; then a valid save.
+    w.setCurrentRow(8);
+    onModal([&](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Edit Energy Category"));
+        child<QLineEdit>(d, "txtEnergy(0)")->setText("  ");
+        click(d, "cmdSave(0)");
+        child<QLineEdit>(d, "txtEnergy(0)")->setText(taken.toLower());
+        click(d, "cmdSave(0)");
+        child<QLineEdit>(d, "txtEnergy(0)")->setText("zq");
+        child<QLineEdit>(d, "txtEnergy(1)")->setText(" ");
+        click(d, "cmdSave(0)");
+        child<QLineEdit>(d, "txtEnergy(1)")->setText("Sprint");
+        child<QLineEdit>(d, "txtStress")->setText("7x");
+        click(d, "cmdSave(0)");
+        if (d->isVisible()) {
+            ADD_FAILURE() << "still open: " << script().messages().join('|').toStdString();
+            click(d, "cmdSave(1)");
+        }
+    });
+    w.Edit();
+    EXPECT_EQ(script().messages(),
+              (QStringList{"You must enter an abbreviation of 1 to 3 characters for the energy category.",
+                           "Code is already assigned.", "You must enter a name for the energy category."}));
+    EXPECT_EQ(w.EnergyArray().value(8, 1).toString(), QStringLiteral("ZQ"));
+    EXPECT_EQ(w.EnergyArray().value(8, 3).toString(), QStringLiteral("7"));
+    if (!screenshots().isEmpty()) {
+        EXPECT_TRUE(w.grab().save(screenshots() + "/frmWorkoutSetupEnergy.png"));
+    }
+
+    w.setCurrentRow(3);
+    script().answer(MsgResult::Yes);
+    w.DeleteOneCode();
+    EXPECT_TRUE(script().last().text.startsWith(QStringLiteral("Warning: This action will remove the ")));
+    EXPECT_EQ(script().last().title, QStringLiteral("Remove Code"));
+    EXPECT_EQ(w.EnergyArray().value(3, 1).toString().trimmed(), QString());
+    EXPECT_EQ(column("set_energyno"), QStringList{"3"}); // lines keep the number
+    const int asked = int(script().calls().size());
+    w.DeleteOneCode(); // now blank: nothing asked
+    EXPECT_EQ(int(script().calls().size()), asked);
+}
+
+TEST_F(CodeSetupsTest, CategoryCodesCarriedIntoLinesAndRefusedWithQuotes) {
+    db().execute("DELETE FROM WorkCategory");
+    db().execute("DELETE FROM StrokeCategory");
+    db().execute("INSERT INTO WorkCategory (stroke_abbr, stroke_name) VALUES ('S', 'Swim'), ('K', 'Kick')");
+    db().execute("INSERT INTO StrokeCategory (stroke_abbr, stroke_name) VALUES ('FR', 'Free'), ('BK', 'Back')");
+    addLine(1, "SK", "FR");
+    addLine(2, "KK", "BK");
+    addLine(3, "K", "FR");
+    addLine(4, "S", "fr");
+
+    using workouts::CodeList;
+    struct Case {
+        CodeList list;
+        const char *oldCode, *code, *name, *message;
+    };
+    const Case refusals[] = {
+        {CodeList::Stroke, "", "", "Free", "You must enter an abbreviation of 1 to 3 characters for the Stroke category."},
+        {CodeList::Work, "", "", "Pull", "You must enter an abbreviation of 1 to 3 characters for the Work Type category."},
+        {CodeList::Stroke, "", "F'", "Quote", "A code may hold letters and digits only."},
+        {CodeList::Stroke, "", "bk", "Back", "Code is already assigned."},
+        {CodeList::Work, "", "P", " ", "You must enter a name for the Work Type category."},
+        {CodeList::SetDescription, "", "", "  ", "Set descriptions cannot be blank."},
+    };
+    for (const Case& c : refusals)
+        EXPECT_EQ(workouts::SaveCodeEntry(db(), c.list, c.oldCode, {}, c.code, c.name).message, QString::fromLatin1(c.message))
+            << c.code;
+
+    // Stroke FR -> FS changes the lines holding FR (in any case); K -> B turns SK into SB and KK into BB.
+    EXPECT_TRUE(workouts::SaveCodeEntry(db(), CodeList::Stroke, "FR", {}, "fs", "Free").message.isEmpty());
+    EXPECT_EQ(column("set_categoryabbr"), (QStringList{"FS", "BK", "FS", "FS"}));
+    EXPECT_TRUE(workouts::SaveCodeEntry(db(), CodeList::Work, "K", {}, "B", "Kick").message.isEmpty());
+    EXPECT_EQ(column("set_type"), (QStringList{"SB", "BB", "B", "S"}));
+    // Deleting work type B takes the letter out of every line.
+    EXPECT_TRUE(workouts::DeleteCodeEntry(db(), CodeList::Work, "B"));
+    EXPECT_EQ(column("set_type"), (QStringList{"S", " ", " ", "S"}));
+    EXPECT_TRUE(workouts::DeleteCodeEntry(db(), CodeList::Stroke, "FS"));
+    EXPECT_EQ(column("set_categoryabbr"), (QStringList{" ", "BK", " ", " "}));
+
+    // The window: sorting by name, adding and the placeholder of an empty list.
+    frmWorkoutSetupStokeCat w(workspace(), "C");
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Stroke Categories"));
+    onModal([](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Add Stroke Category"));
+        child<QLineEdit>(d, "txtStroke(0)")->setText("fly");
+        child<QLineEdit>(d, "txtStroke(1)")->setText("Butterfly");
+        click(d, "cmdSave(0)");
+    });
+    w.Add();
+    ASSERT_EQ(w.entryCount(), 2);
+    EXPECT_EQ(w.CatArray().value(2, 0).toString(), QStringLiteral("FLY"));
+    w.sortBy(1);
+    EXPECT_EQ(w.CatArray().value(1, 1).toString(), QStringLiteral("Back"));
+    if (!screenshots().isEmpty()) {
+        EXPECT_TRUE(w.grab().save(screenshots() + "/frmWorkoutSetupStokeCat.png"));
+    }
+    frmWorkoutSetupStokeCat d(workspace(), "D");
+    db().execute("DELETE FROM SetDescriptions");
+    d.SetCategoryList();
+    EXPECT_EQ(d.CatArray().value(1, 1).toString(), QStringLiteral("No set descriptions setup"));
+}
