@@ -4,6 +4,11 @@
 #include "platform/db/RowSet.h"
 #include "ui/workouts/frmWorkoutSetupEnergy.h"
 #include "ui/workouts/frmWorkoutSetupStokeCat.h"
+#include "ui/workouts/frmWorkoutCopyFile.h"
+#include "core/workouts/editor/WorkoutMaintenance.h"
+#include "core/workouts/engine/WorkoutNotes.h"
+#include "core/workouts/memorised/MemorisedSets.h"
+#include <QFile>
 
 #include <QTableView>
 
@@ -142,4 +147,46 @@ TEST_F(CodeSetupsTest, CategoryCodesCarriedIntoLinesAndRefusedWithQuotes) {
     db().execute("DELETE FROM SetDescriptions");
     d.SetCategoryList();
     EXPECT_EQ(d.CatArray().value(1, 1).toString(), QStringLiteral("No set descriptions setup"));
+}
+
+TEST_F(CodeSetupsTest, PurgeDeletesWorkoutsOnlyAndCopyReportsFailure) {
+    db().execute("INSERT INTO MemSets (set_reps, set_dist, set_interval, set_desc) VALUES (1, 100, 90, 'x')");
+    const QString notes = basDKUtil::NotesFileName(workspace().session(), "W");
+    ASSERT_TRUE(basDKUtil::AppendWorkoutNotes(workspace().session(), "n\r\n", basDKUtil::NotesMarker(1), true));
+    frmWorkoutPurge purge(workspace());
+    script().answer(MsgResult::No);
+    purge.purge();
+    EXPECT_GT(db().scalar("SELECT COUNT(*) FROM WkParam").toInt(), 0);
+    script().answer(MsgResult::Yes);
+    purge.purge();
+    EXPECT_TRUE(script().messages().at(0).startsWith(QStringLiteral("Are you sure you want to delete ALL workouts ?")));
+    EXPECT_EQ(script().messages().last(), QStringLiteral("ALL workouts have been deleted."));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM WkParam").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Workout").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MemSets").toInt(), 1);
+    EXPECT_FALSE(QFile::exists(notes));
+
+    // The copy: a missing source or folder is reported and nothing is claimed.
+    const QString target = path("out");
+    QDir().mkpath(target);
+    QFile old(target + "/wkstartparam.mem");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QString error;
+    EXPECT_FALSE(workouts::CopyFileInto(path("missing.mem"), target, "wkstartparam.mem", error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("File not found: ")));
+    QFile in(target + "/wkstartparam.mem");
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), QByteArray("old")); // the old target stays
+    in.close();
+    QFile src(path("src.txt"));
+    ASSERT_TRUE(src.open(QIODevice::WriteOnly));
+    src.write("new text");
+    src.close();
+    EXPECT_TRUE(workouts::CopyFileInto(path("src.txt"), target, "wkstartparam.mem", error));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), QByteArray("new text"));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 1); // no temporary left
+    EXPECT_FALSE(workouts::CopyFileInto(path("src.txt"), path("nowhere"), "x", error));
 }
