@@ -28,6 +28,7 @@
 #include "ui/workouts/frmWorkoutPermutations.h"
 #include "ui/workouts/frmWorkoutSetupEnergy.h"
 #include "ui/workouts/frmWorkoutSetupStokeCat.h"
+#include "ui/workouts/frmWorkoutImportWorkouts.h"
 #include "core/workouts/editor/SetPermutations.h"
 #include "core/workouts/editor/AnalysisTable.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
@@ -126,7 +127,7 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     command(setups, "mnuEnergyCat", "&Energy Categories", [this] { CodeSetup(QStringLiteral("E")); });
     command(setups, "mnuStrokeCat", "S&troke Categories", [this] { CodeSetup(QStringLiteral("C")); });
     command(setups, "mnuWorkCat", "&Work Type Categories", [this] { CodeSetup(QStringLiteral("T")); });
-    command(m_menu, "mnuImportWorkouts", "&Import", {});
+    command(m_menu, "mnuImportWorkouts", "&Import", [this] { ImportWorkouts(); });
     command(m_menu, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
     QToolBar* tools = makeToolButtons(
@@ -712,6 +713,15 @@ void frmWorkout::CodeSetup(const QString& kind) {
     else if (kind == QLatin1String("D")) basDKUtil::gLoadDKSetDescArray(db, s);
     else basDKUtil::gLoadDKWorkStrokeArray(db, s);
     if (kind != QLatin1String("D")) RefreshWkLines();
+}
+
+void frmWorkout::ImportWorkouts() {
+    frmWorkoutImportWorkouts window(m_ws, this);
+    window.Daily = true;
+    window.exec();
+    // New code-list entries and workouts may have come in.
+    basDKUtil::gLoadDKWorkStrokeArray(m_ws.database(), m_ws.session());
+    SetWorkouts();
 }
 
 // ---- Line commands ----

@@ -47,6 +47,7 @@ public:
     void AnalyzeCurrentWorkout();
     // The code-list setups: "E" energy levels, "C" stroke and "T" work categories, "D" set descriptions.
     void CodeSetup(const QString& kind);
+    void ImportWorkouts();
     // The equal-time alternatives of line `line` (a set with repetitions, distance and interval).
     void BuildPermutations(int line);
 
