@@ -5,6 +5,7 @@
 #include "ui/workouts/frmWorkoutSetupEnergy.h"
 #include "ui/workouts/frmWorkoutSetupStokeCat.h"
 #include "ui/workouts/frmWorkoutCopyFile.h"
+#include "ui/workouts/frmWorkoutImportWorkouts.h"
 #include "core/workouts/editor/WorkoutMaintenance.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "core/workouts/memorised/MemorisedSets.h"
@@ -189,4 +190,49 @@ TEST_F(CodeSetupsTest, PurgeDeletesWorkoutsOnlyAndCopyReportsFailure) {
     EXPECT_EQ(in.readAll(), QByteArray("new text"));
     EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 1); // no temporary left
     EXPECT_FALSE(workouts::CopyFileInto(path("src.txt"), path("nowhere"), "x", error));
+}
+
+TEST_F(CodeSetupsTest, ImportWindowReadsChecksAndImports) {
+    // No file chosen: the window closes without a message.
+    {
+        frmWorkoutImportWorkouts w(workspace());
+        script().answerCancel();
+        EXPECT_FALSE(w.OpenWorkoutFile());
+    }
+    const QString bad = path("bad.wk3");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<H>,not an export\r\n");
+    f.close();
+    {
+        frmWorkoutImportWorkouts w(workspace());
+        script().answerText(bad);
+        EXPECT_FALSE(w.OpenWorkoutFile());
+        EXPECT_EQ(script().messages().last(), QStringLiteral("Not a Orvane Workout Export File"));
+        script().answerText(path("SWHWBKUP01.ZIP"));
+        EXPECT_FALSE(w.OpenWorkoutFile());
+        EXPECT_EQ(script().messages().last(), QStringLiteral("This is a Orvane HEATWISE for Windows (ZUZ-ER) Backup file."));
+    }
+    const qint32 highest = db().scalar("SELECT MAX(wk_num) FROM WkParam").toInt();
+    const QString good = path("week.wk3");
+    QFile g(good);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("<H>,Orvane's Workout Export,Coach Pro,3.1,,,,2026,11,30\r\n"
+            "<W>,1,2026,3,9,960,30,,,Y,500,10\r\n"
+            "<>,1,S,0,0,0,4,100,90,Free,,1,S,FR,400,960,966\r\n"
+            "<N>\r\nSteady\r\n<Z>\r\n");
+    g.close();
+    frmWorkoutImportWorkouts w(workspace()); // not shown: showing it opens the file chooser itself
+    w.resize(w.sizeHint());
+    script().answerText(good);
+    ASSERT_TRUE(w.OpenWorkoutFile());
+    EXPECT_EQ(w.info(0), QStringLiteral("Coach Pro with version 3.1"));
+    EXPECT_EQ(w.info(2), QStringLiteral("Workouts to import:  1"));
+    if (!screenshots().isEmpty()) {
+        EXPECT_TRUE(w.grab().save(screenshots() + "/frmWorkoutImportWorkouts.png"));
+    }
+    w.ok();
+    EXPECT_TRUE(script().messages().last().startsWith(QStringLiteral("Import completed")));
+    EXPECT_TRUE(script().messages().last().contains(QStringLiteral("Workouts imported: 1")));
+    EXPECT_EQ(db().scalar("SELECT MAX(wk_num) FROM WkParam").toInt(), highest + 1);
 }
