@@ -3,6 +3,7 @@
 #include "core/app/basErrors.h"
 #include "core/session/Workspace.h"
 #include "core/workouts/editor/WorkoutLineEdits.h"
+#include "core/workouts/memorised/MemorisedSets.h"
 #include "platform/db/Database.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/engine/WorkoutEngine.h"
@@ -17,6 +18,19 @@
 #include "ui/workouts/WorkoutLinesModel.h"
 #include "ui/workouts/WorkoutListModel.h"
 #include "ui/workouts/frmWorkoutAddEdit.h"
+#include "ui/workouts/frmWorkoutInsertMemCircuit.h"
+#include "ui/workouts/frmWorkoutInsertMemSingle.h"
+#include "ui/workouts/frmWorkoutSaveAs.h"
+#include "ui/workouts/frmWorkoutNotes.h"
+#include "ui/workouts/frmDKSearch.h"
+#include "ui/workouts/frmWorkoutStartParam.h"
+#include "ui/workouts/frmWorkoutAnalysis.h"
+#include "ui/workouts/frmWorkoutPermutations.h"
+#include "ui/workouts/frmWorkoutSetupEnergy.h"
+#include "ui/workouts/frmWorkoutSetupStokeCat.h"
+#include "ui/workouts/frmWorkoutImportWorkouts.h"
+#include "core/workouts/editor/SetPermutations.h"
+#include "core/workouts/editor/AnalysisTable.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
 
 #include <QComboBox>
@@ -100,7 +114,7 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     };
     command(m_menu, "mnuAdd", "&Add", [this] { Add(); });
     command(m_menu, "mnuEdit", "&Edit", [this] { Edit(); });
-    command(m_menu, "mnuSaveAs", "&Save As", {});
+    command(m_menu, "mnuSaveAs", "&Save As", [this] { SaveWorkoutAs(); });
     command(m_menu, "mnuDelete", "&Delete", [this] { Delete(); });
     QMenu* reports = m_menu->addMenu(QStringLiteral("&Reports"));
     reports->setObjectName(QStringLiteral("mnuReports"));
@@ -108,22 +122,24 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     command(reports, "mnuRptWorkoutStats", "&Workout Statistics", {});
     QMenu* setups = m_menu->addMenu(QStringLiteral("Set&ups"));
     setups->setObjectName(QStringLiteral("mnuSetups"));
-    command(setups, "mnuStartParam", "&Start Parameters", {});
-    command(setups, "mnuSetDesc", "Set &Descriptions", {});
-    command(setups, "mnuEnergyCat", "&Energy Categories", {});
-    command(setups, "mnuStrokeCat", "S&troke Categories", {});
-    command(setups, "mnuWorkCat", "&Work Type Categories", {});
-    command(m_menu, "mnuImportWorkouts", "&Import", {});
+    command(setups, "mnuStartParam", "&Start Parameters", [this] { StartParameters(); });
+    command(setups, "mnuSetDesc", "Set &Descriptions", [this] { CodeSetup(QStringLiteral("D")); });
+    command(setups, "mnuEnergyCat", "&Energy Categories", [this] { CodeSetup(QStringLiteral("E")); });
+    command(setups, "mnuStrokeCat", "S&troke Categories", [this] { CodeSetup(QStringLiteral("C")); });
+    command(setups, "mnuWorkCat", "&Work Type Categories", [this] { CodeSetup(QStringLiteral("T")); });
+    command(m_menu, "mnuImportWorkouts", "&Import", [this] { ImportWorkouts(); });
     command(m_menu, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
     QToolBar* tools = makeToolButtons(
         this, {{0, QStringLiteral("Add"), QStringLiteral("Add New Workout"), QStyle::SP_FileDialogNewFolder, [this] { Add(); }},
                {1, QStringLiteral("Edit"), QStringLiteral("Edit Current Workout Header"), QStyle::SP_FileDialogDetailedView,
                 [this] { Edit(); }},
-               {7, QStringLiteral("Save As"), QStringLiteral("Save As"), QStyle::SP_DialogSaveButton, {}},
+               {7, QStringLiteral("Save As"), QStringLiteral("Save As"), QStyle::SP_DialogSaveButton,
+                [this] { SaveWorkoutAs(); }},
                {2, QStringLiteral("Delete"), QStringLiteral("Delete Entire Current Workout"), QStyle::SP_TrashIcon,
                 [this] { Delete(); }},
-               {4, QStringLiteral("Find"), QStringLiteral("Find Workout"), QStyle::SP_FileDialogContentsView, {}},
+               {4, QStringLiteral("Find"), QStringLiteral("Find Workout"), QStyle::SP_FileDialogContentsView,
+                [this] { Find(); }},
                {5, QStringLiteral("Reports"), QStringLiteral("Reports"), QStyle::SP_FileIcon, {}},
                {6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"), QStyle::SP_DialogCloseButton,
                 [this] { close(); }, true}});
@@ -162,22 +178,25 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
                               "Add Line Note - F5",   "Edit - F6",             "Delete - F7",
                               " Workout Notes - F8 ", "Analysis - F9",         "Ins Mem Single - F10",
                               "Ins Mem Circuit - F11", "Memorize - Ctrl-M"};
-    const std::function<void()> actions[] = {[this] { InsertSingleSet(); }, [this] { AddCircuitLine(); },
+    const std::function<void()> actions[] = {[this] { InsertSingleSet(); },  [this] { AddCircuitLine(); },
                                              [this] { InsertNewCircuit(); }, [this] { InsertNoteLine(); },
-                                             [this] { EditWorkoutLine(); }, [this] { DeleteWorkoutLine(); }};
-    const char* keys[] = {"F2", "F3", "F4", "F5", "F6", "F7"};
+                                             [this] { EditWorkoutLine(); },  [this] { DeleteWorkoutLine(); },
+                                             [this] { ShowWorkoutNotes(); }, [this] { AnalyzeCurrentWorkout(); },
+                                             [this] { InsertMemSingle(); },  [this] { InsertMemCircuit(); },
+                                             [this] { MemorizeLines(); }};
+    const char* keys[] = {"F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "Ctrl+M"};
     for (int i = 0; i < 11; ++i) {
         cmdAddEdit[i] = new QPushButton(QString::fromLatin1(captions[i]), middle);
         cmdAddEdit[i]->setObjectName(QStringLiteral("cmdAddEdit(%1)").arg(i));
         cmdAddEdit[i]->setFocusPolicy(Qt::NoFocus);
         buttons->addWidget(cmdAddEdit[i], i < 6 ? 0 : 1, i < 6 ? i : i - 6);
-        if (i < 6) {
+        if (actions[i]) {
             connect(cmdAddEdit[i], &QPushButton::clicked, this, actions[i]);
             auto* key = new QShortcut(QKeySequence(QString::fromLatin1(keys[i])), this);
             key->setContext(Qt::WidgetWithChildrenShortcut);
             connect(key, &QShortcut::activated, this, actions[i]);
         } else {
-            cmdAddEdit[i]->setEnabled(false); // notes, analysis and memorised sets come later
+            cmdAddEdit[i]->setEnabled(false);
         }
     }
 
@@ -203,6 +222,15 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     bottomLayout->addWidget(TDBGridWkLines);
     connect(m_linesModel, &WorkoutLinesModel::lineDropped, this, &frmWorkout::dragDrop);
     connect(TDBGridWkLines, &QTableView::doubleClicked, this, [this] { EditWorkoutLine(); });
+    // A right click on a set's description offers its equal-time alternatives.
+    TDBGridWkLines->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TDBGridWkLines, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex index = TDBGridWkLines->indexAt(pos);
+        if (!index.isValid() || index.column() != WorkoutLinesModel::Text) return;
+        if (index.row() + 1 >= m_lines.count(XArray::Rows)) return; // the End row
+        setCurrentLineRow(index.row() + 1);
+        BuildPermutations(cell(m_lines, index.row() + 1, 0).toInt());
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(m_menu);
@@ -529,6 +557,173 @@ void frmWorkout::Delete() {
     selectWorkout(std::min<int>(row, int(rows.size()) - 1));
 }
 
+void frmWorkout::SaveWorkoutAs() {
+    const int row = TDBGridWorkouts->currentIndex().row();
+    if (m_listModel->rowCount() == 0 || row < 0) {
+        MsgBox(QStringLiteral("At least one workout must exist in order to use Save As."));
+        return;
+    }
+    const workouts::WorkoutRow w = m_listModel->rows().at(row);
+    const QString owner = m_currentGroup == QLatin1String("0") ? QString::number(m_ws.session().gAthlete)
+                                                               : m_currentGroup;
+    frmWorkoutSaveAs ask(this);
+    ask.WorkoutNumber = w.wkNum;
+    ask.exec();
+    if (!ask.Accept()) return;
+    const QDate date = ask.TodaysDate() || !w.wkDate.isValid() ? QDate::currentDate() : w.wkDate;
+    frmWorkoutAddEdit dialog(m_ws, this);
+    dialog.AddWkOut = QStringLiteral("S");
+    dialog.WkPtr = 0;
+    dialog.WkDate = date;
+    dialog.GroupAbbr = owner;
+    dialog.WkStartTime = basDKUtil::FormatClockTime(w.startTime).trimmed();
+    dialog.WkRestPer = basDKUtil::FormatInterval(w.restPeriod).rightJustified(5, QLatin1Char('0'));
+    dialog.WkYards = w.course == QLatin1String("Y");
+    dialog.WkNum = workouts::HighestWorkoutNumber(m_ws.database()) + 1;
+    dialog.exec();
+    if (!dialog.Accept()) return;
+    const qint32 copy = dialog.WkPtrNew();
+    // The lines are copied in one statement; when that fails the new header goes too, so no
+    // half-made copy is left.
+    const bool copied = basErrors::guarded(
+        QStringLiteral("frmWorkout.SaveWorkoutAs"),
+        [&] {
+            db::Transaction tx(m_ws.database());
+            workouts::CopyWorkoutLines(m_ws.database(), w.wkPtr, copy);
+            tx.commit();
+            return true;
+        },
+        [&] {
+            try {
+                workouts::DeleteWorkout(m_ws.database(), copy);
+            } catch (...) {
+            }
+            return false;
+        });
+    if (copied) {
+        workouts::CopyWorkoutNotes(m_ws.session(), w.wkPtr, copy);
+        m_currentWkPtr = copy;
+    }
+    SetWorkouts();
+}
+
+void frmWorkout::ShowWorkoutNotes() {
+    const int row = TDBGridWorkouts->currentIndex().row();
+    if (m_listModel->rowCount() == 0 || row < 0) return;
+    const workouts::WorkoutRow& w = m_listModel->rows().at(row);
+    frmWorkoutNotes notes(m_ws, this);
+    notes.WkPtr = w.wkPtr;
+    notes.CaptionText = QStringLiteral("Notes for Workout #%1").arg(w.wkNum);
+    notes.Daily = true;
+    notes.exec();
+}
+
+void frmWorkout::Find() {
+    const int row = TDBGridWorkouts->currentIndex().row();
+    if (m_listModel->rowCount() == 0 || row < 0) return;
+    const workouts::WorkoutRow w = m_listModel->rows().at(row);
+    int found = -1;
+    if (m_sort.sortColumn == 1) {
+        frmDKSearch search(this);
+        search.WkDate = w.wkDate.isValid() ? w.wkDate : QDate::currentDate();
+        search.exec();
+        if (!search.Accept()) return;
+        found = workouts::FindWorkoutByDate(m_listModel->rows(), search.NewWkDate(), m_sort.ascending[1]);
+    } else if (m_sort.sortColumn == 0) {
+        // The answer is read as a whole number; anything else ends the search.
+        const auto answer = prompt().inputBox(QStringLiteral("Enter a Workout Number to look for: "), kAppTitle, {});
+        const qint32 number = workouts::ParseWorkoutNumber(answer.value_or(QString()));
+        if (number == 0) return;
+        found = workouts::FindWorkoutByNumber(m_listModel->rows(), number, m_sort.ascending[0]);
+    }
+    if (found >= 0) selectWorkout(found);
+}
+
+void frmWorkout::StartParameters() {
+    frmWorkoutStartParam dialog(m_ws, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    // The new defaults apply at once; the pace column follows the pace distance.
+    basDKUtil::StartParameters p;
+    basDKUtil::gSetStartParmeters(m_ws.session(), p);
+    m_defStartTime = p.startTime;
+    m_defRestPeriod = p.restPeriod;
+    m_defYards = p.yards;
+    m_paceDistance = p.baseInterval;
+    m_defReps = p.setReps;
+    m_defDist = p.setDistance;
+    m_defInterval = p.setInterval;
+    m_defCirReps = p.circuitReps;
+    m_defSetDesc = p.setDescription;
+    RefreshWkLines();
+}
+
+void frmWorkout::AnalyzeCurrentWorkout() {
+    const int row = TDBGridWorkouts->currentIndex().row();
+    if (m_listModel->rowCount() == 0 || row < 0) return;
+    const workouts::WorkoutRow& w = m_listModel->rows().at(row);
+    XArray table;
+    bool any = false;
+    if (!basErrors::guarded(
+            QStringLiteral("frmWorkout.AnalyzeCurrentWorkout"),
+            [&] {
+                any = workouts::BuildAnalysisTable(m_ws.database(), m_ws.session(), w.wkPtr, w.course, table);
+                return true;
+            },
+            [] { return false; }))
+        return;
+    if (!any) {
+        MsgBox(QStringLiteral("Nothing to analyze for this workout."));
+        return;
+    }
+    frmWorkoutAnalysis window(this);
+    window.setAnalArray(table);
+    window.exec();
+}
+
+void frmWorkout::BuildPermutations(int line) {
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) return;
+    const auto lines = workouts::ReadLines(m_ws.database(), m_currentWkPtr);
+    if (line < 1 || line > int(lines.size())) return;
+    const workouts::StoredLine& l = lines[std::size_t(line - 1)];
+    if (l.reps == 0 || l.dist == 0 || l.interval == 0) return;
+    int startRow = 0;
+    const auto sets = workouts::BuildPermutations(l.reps, l.dist, l.interval, startRow);
+    frmWorkoutPermutations window(m_ws, this);
+    window.setSets(sets, l.dist, startRow);
+    window.exec();
+    if (!window.Accept()) return;
+    const int reps = window.NewReps();
+    const qint32 interval = window.NewInterval();
+    lineOperation("BuildPermutations",
+                  [&] { return workouts::StoreSetPermutation(m_ws.database(), m_currentWkPtr, line, reps, interval); });
+}
+
+void frmWorkout::CodeSetup(const QString& kind) {
+    if (kind == QLatin1String("E")) {
+        frmWorkoutSetupEnergy window(m_ws, this);
+        window.exec();
+    } else {
+        frmWorkoutSetupStokeCat window(m_ws, kind, this);
+        window.exec();
+    }
+    // The lists in memory and the lines follow the changes.
+    db::Database& db = m_ws.database();
+    Session& s = m_ws.session();
+    if (kind == QLatin1String("E")) basDKUtil::gLoadDKEnergyArray(db, s);
+    else if (kind == QLatin1String("D")) basDKUtil::gLoadDKSetDescArray(db, s);
+    else basDKUtil::gLoadDKWorkStrokeArray(db, s);
+    if (kind != QLatin1String("D")) RefreshWkLines();
+}
+
+void frmWorkout::ImportWorkouts() {
+    frmWorkoutImportWorkouts window(m_ws, this);
+    window.Daily = true;
+    window.exec();
+    // New code-list entries and workouts may have come in.
+    basDKUtil::gLoadDKWorkStrokeArray(m_ws.database(), m_ws.session());
+    SetWorkouts();
+}
+
 // ---- Line commands ----
 
 // Runs one line operation and the new layout of the lines in one transaction (one write to disk);
@@ -723,6 +918,76 @@ void frmWorkout::dragDrop(int source, int target) {
         setCurrentLineRow(placed); // the moved line's new number
         return true;
     });
+}
+
+// ---- Memorised sets ----
+
+void frmWorkout::InsertMemSingle() {
+    frmWorkoutInsertMemSingle chooser(m_ws, this);
+    chooser.exec();
+    if (!chooser.Accept()) return;
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) return;
+    const int L = cell(m_lines, currentLineRow(), 0).toInt();
+    if (!roomForOneMore()) return;
+    const workouts::MemSet set = chooser.Selected();
+    lineOperation("InsertMemSingle", [&] {
+        workouts::StoreInsertMemorisedSingle(m_ws.database(), m_currentWkPtr, L, set);
+        m_advanceRow = true;
+        return true;
+    });
+}
+
+void frmWorkout::InsertMemCircuit() {
+    frmWorkoutInsertMemCircuit chooser(m_ws, this);
+    chooser.CyclesForCircuit = m_defCirReps;
+    chooser.exec();
+    if (!chooser.Accept()) return;
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) return;
+    const int L = cell(m_lines, currentLineRow(), 0).toInt();
+    const std::vector<workouts::MemSet> circuit = chooser.CirLines();
+    if (lineCount() + int(circuit.size()) > workouts::kMaxWorkoutLines) {
+        MsgBox(workouts::tooManyLinesMessage());
+        return;
+    }
+    const int cycles = chooser.CyclesForCircuitNew();
+    lineOperation("InsertMemCircuit", [&] {
+        workouts::StoreInsertMemorisedCircuit(m_ws.database(), m_currentWkPtr, L, circuit, cycles);
+        m_advanceRow = false;
+        return true;
+    });
+}
+
+void frmWorkout::MemorizeLines() {
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) return;
+    const int r = currentLineRow();
+    if (r >= m_lines.count(XArray::Rows)) {
+        MsgBox(QStringLiteral("The End row is not a valid set that can be memorized."));
+        return;
+    }
+    const int L = cell(m_lines, r, 0).toInt();
+    const auto lines = workouts::ReadLines(m_ws.database(), m_currentWkPtr);
+    if (L < 1 || L > int(lines.size())) return;
+    const workouts::StoredLine& line = lines[std::size_t(L - 1)];
+    if (line.type == QLatin1String("C")) {
+        const int first = std::max(1, L - line.circuitLine + 1);
+        const int last = std::min<int>(int(lines.size()), first + line.circuitTot - 1);
+        if (MsgBox(QStringLiteral("Memorize lines %1 through %2 in this circuit set ?").arg(first).arg(last),
+                   mb::YesNo) != MsgResult::Yes)
+            return;
+        const std::vector<workouts::StoredLine> circuit(lines.begin() + (first - 1), lines.begin() + last);
+        basErrors::guarded(
+            QStringLiteral("frmWorkout.MemorizeLines"),
+            [&] { return workouts::MemoriseCircuit(m_ws.database(), circuit) > 0; }, [] { return false; });
+        return;
+    }
+    if (line.isNote()) {
+        MsgBox(QStringLiteral("Cannot memorize single note lines."));
+        return;
+    }
+    if (MsgBox(QStringLiteral("Memorize line %1 ?").arg(L), mb::YesNo) != MsgResult::Yes) return;
+    basErrors::guarded(
+        QStringLiteral("frmWorkout.MemorizeLines"), [&] { return workouts::MemoriseSet(m_ws.database(), line) > 0; },
+        [] { return false; });
 }
 
 } // namespace kvr

@@ -40,6 +40,16 @@ public:
     void Add();
     void Edit();
     void Delete();
+    void SaveWorkoutAs();
+    void ShowWorkoutNotes();
+    void Find();
+    void StartParameters();
+    void AnalyzeCurrentWorkout();
+    // The code-list setups: "E" energy levels, "C" stroke and "T" work categories, "D" set descriptions.
+    void CodeSetup(const QString& kind);
+    void ImportWorkouts();
+    // The equal-time alternatives of line `line` (a set with repetitions, distance and interval).
+    void BuildPermutations(int line);
 
     // Line commands on the current line.
     void EditWorkoutLine();
@@ -48,6 +58,9 @@ public:
     void InsertNewCircuit();
     void AddCircuitLine();
     void DeleteWorkoutLine();
+    void InsertMemSingle();
+    void InsertMemCircuit();
+    void MemorizeLines();
     // A drop of line `source` on line row `target` of the lines grid.
     void dragDrop(int source, int target);
 

@@ -120,8 +120,8 @@ TEST_F(PlannerWindowsTest, ListsTheDemoWorkoutsAndLaysOutTheLatest) {
     // One swimmer's workouts.
     w.userChosen(child<QComboBox>(&w, "cboUser")->itemText(1));
     EXPECT_EQ(w.listModel()->rowCount(), 1);
-    EXPECT_FALSE(child<QAction>(&w, "mnuSaveAs")->isEnabled());
-    EXPECT_FALSE(child<QPushButton>(&w, "cmdAddEdit(8)")->isEnabled());
+    EXPECT_TRUE(child<QAction>(&w, "mnuSaveAs")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&w, "cmdAddEdit(8)")->isEnabled());
 
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (!folder.isEmpty()) {

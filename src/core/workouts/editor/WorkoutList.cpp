@@ -1,6 +1,7 @@
 #include "core/workouts/editor/WorkoutList.h"
 
 #include "core/workouts/engine/WorkoutFormats.h"
+#include "core/workouts/engine/WorkoutNotes.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 #include "platform/base/Error.h"
 #include "platform/db/Database.h"
@@ -168,6 +169,45 @@ bool StoreColumnSwitches(Session& s, bool hideEnergy, bool hideCategories) {
     params[9] = hideEnergy ? QStringLiteral("-1") : QStringLiteral("0");
     params[10] = hideCategories ? QStringLiteral("-1") : QStringLiteral("0");
     return basDKUtil::SaveStartParams(s, params);
+}
+
+int FindWorkoutByDate(const QList<WorkoutRow>& rows, const QDate& date, bool ascending) {
+    for (int i = 0; i < rows.size(); ++i) {
+        const QDate d = rows.at(i).wkDate;
+        if (d.isValid() && (ascending ? d >= date : d <= date)) return i;
+    }
+    return -1;
+}
+
+int FindWorkoutByNumber(const QList<WorkoutRow>& rows, qint32 number, bool ascending) {
+    for (int i = 0; i < rows.size(); ++i) {
+        const qint32 n = rows.at(i).wkNum;
+        if (ascending ? n >= number : n <= number) return i;
+    }
+    return -1;
+}
+
+qint32 ParseWorkoutNumber(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    return ok && n > 0 && n <= 2147483647 ? qint32(n) : 0;
+}
+
+int CopyWorkoutLines(db::Database& db, qint32 from, qint32 to) {
+    return db.execute(QStringLiteral("INSERT INTO Workout (wk_ptr, wk_type, wk_line, circuit_line, circuit_tot, "
+                                     "circuit_reps, set_reps, set_dist, set_interval, set_desc, set_note, set_energyno, "
+                                     "set_type, set_categoryabbr, tot_yards, set_starttime, set_finishtime) "
+                                     "SELECT ?, wk_type, wk_line, circuit_line, circuit_tot, circuit_reps, set_reps, "
+                                     "set_dist, set_interval, set_desc, set_note, set_energyno, set_type, "
+                                     "set_categoryabbr, tot_yards, set_starttime, set_finishtime FROM Workout "
+                                     "WHERE wk_ptr = ? ORDER BY wk_line, rowid"),
+                      {to, from});
+}
+
+bool CopyWorkoutNotes(const Session& s, qint32 from, qint32 to) {
+    QString notes, marker, stamp;
+    if (!basDKUtil::ReadWorkoutNotes(s, from, notes, marker, stamp, true) || notes.isEmpty()) return false;
+    return basDKUtil::AppendWorkoutNotes(s, notes, basDKUtil::NotesMarker(to), true);
 }
 
 } // namespace kvr::workouts

@@ -49,6 +49,21 @@ qint32 HighestWorkoutNumber(db::Database& db);
 
 // Deletes workout wkPtr and all its lines in one transaction.
 void DeleteWorkout(db::Database& db, qint32 wkPtr);
+// Find in the list as shown: the first row (in list order) on or after the date when ascending, on or
+// before it when descending; -1 when none. Rows without a date never match.
+int FindWorkoutByDate(const QList<WorkoutRow>& rows, const QDate& date, bool ascending);
+// The same by number (>= when ascending, <= when descending).
+int FindWorkoutByNumber(const QList<WorkoutRow>& rows, qint32 number, bool ascending);
+// The typed workout number: digits with blanks around them; 0 for anything else.
+qint32 ParseWorkoutNumber(const QString& text);
+
+// Copies every line of workout from to workout to (same numbers, circuits, codes and texts) in one
+// statement; returns the number of lines copied.
+int CopyWorkoutLines(db::Database& db, qint32 from, qint32 to);
+// Appends the latest notes of workout from under the marker of workout to; false when there were
+// none or the file could not be written (the file is then as it was).
+bool CopyWorkoutNotes(const Session& s, qint32 from, qint32 to);
+
 // Stores the totals of workout wkPtr when they differ from row's stored ones; true when written.
 bool StoreWorkoutTotals(db::Database& db, const WorkoutRow& row, qint32 stress, qint32 distance);
 

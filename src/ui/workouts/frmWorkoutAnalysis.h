@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/grid/XArray.h"
+
+#include <QDialog>
+
+class QTableView;
+
+namespace kvr {
+
+class XArrayTableModel;
+
+// Shows a workout's analysis table: distance and time by energy level, stroke category and type of
+// work, heading rows light yellow and data rows light cyan.
+class frmWorkoutAnalysis : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWorkoutAnalysis(QWidget* parent = nullptr);
+    void setAnalArray(const XArray& table);
+    const XArray& AnalArray() const { return m_table; }
+    QTableView* grid() const { return TDBGridAnal; }
+    void ConfigAnalysisGrid();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    XArray m_table;
+    XArrayTableModel* m_model = nullptr;
+    QTableView* TDBGridAnal = nullptr;
+};
+
+} // namespace kvr

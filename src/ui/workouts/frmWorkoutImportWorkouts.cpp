@@ -1,0 +1,194 @@
+#include "ui/workouts/frmWorkoutImportWorkouts.h"
+
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/session/WorkFolders.h"
+#include "core/session/Workspace.h"
+#include "platform/help/HelpKey.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/workouts/WorkoutWindowHelpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+namespace {
+// Larger files are no workout export of ours: refused before reading.
+constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+} // namespace
+
+frmWorkoutImportWorkouts::frmWorkoutImportWorkouts(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmWorkoutImportWorkouts"));
+    setWindowTitle(QStringLiteral("Import Workouts"));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    const char* prompts[] = {"File Name:", "Created by:", "Date Created :"};
+    for (int i = 0; i < 3; ++i) {
+        auto* l = new QLabel(QString::fromLatin1(prompts[i]), this);
+        l->setObjectName(QStringLiteral("lbPrompt(%1)").arg(i));
+        grid->addWidget(l, i, 0);
+    }
+    lblClfile = new QLabel(this);
+    lblClfile->setObjectName(QStringLiteral("lblClfile"));
+    lblClfile->setMinimumWidth(380);
+    grid->addWidget(lblClfile, 0, 1);
+    for (int i = 0; i < 4; ++i) {
+        lblInfo[i] = new QLabel(this);
+        lblInfo[i]->setObjectName(QStringLiteral("lblInfo(%1)").arg(i));
+    }
+    grid->addWidget(lblInfo[0], 1, 1);
+    grid->addWidget(lblInfo[1], 2, 1);
+    layout->addLayout(grid);
+    layout->addWidget(lblInfo[2]);
+    layout->addWidget(lblInfo[3]);
+    lblInfo[3]->hide();
+    auto* buttons = new QHBoxLayout;
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(cmdOK, &QPushButton::clicked, this, &frmWorkoutImportWorkouts::ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
+    connect(altC, &QShortcut::activated, this, &QDialog::reject);
+    installHelpKey(this);
+}
+
+QString frmWorkoutImportWorkouts::info(int index) const {
+    return index < 0 ? lblClfile->text() : lblInfo[index]->text();
+}
+
+void frmWorkoutImportWorkouts::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    basDKUtil::PositionForm(*this, 0.5f, 0.25f);
+    if (m_opened) return;
+    m_opened = true;
+    // The file is chosen once the window is up; nothing to import closes it again.
+    QTimer::singleShot(0, this, [this] {
+        if (OpenWorkoutFile()) return;
+        if (m_fileName.isEmpty() && !m_cancelled) MsgBox(QStringLiteral("No import file selected."));
+        reject();
+    });
+}
+
+bool frmWorkoutImportWorkouts::OpenWorkoutFile() {
+    m_fileName.clear();
+    m_cancelled = false;
+    FileDialogSpec spec;
+    spec.title = QStringLiteral("Import Workouts");
+    spec.folder = basUtil::GetDirectories(0);
+    if (spec.folder.isEmpty()) spec.folder = m_ws.session().gDataDir;
+    spec.filters = {QStringLiteral("Workout files (*WorkoutExport*.zip *.wk3)"),
+                    QStringLiteral("Zipped Files (*WorkoutExport*.zip)"), QStringLiteral("Workout files (*.wk3)")};
+    const QString chosen = prompt().openFile(spec);
+    if (chosen.isEmpty()) {
+        m_cancelled = true;
+        return false;
+    }
+    if (chosen.right(3).toUpper() == QLatin1String("ZIP")) {
+        const QString bare = QFileInfo(chosen).fileName().toUpper();
+        if (bare.startsWith(QLatin1String("SWHWBKUP"))) {
+            MsgBox(QStringLiteral("This is a Orvane HEATWISE for Windows (ZUZ-ER) Backup file."));
+            return false;
+        }
+        if (bare.startsWith(QLatin1String("SWRVBKUP"))) {
+            MsgBox(QStringLiteral("This is a Orvane ROSTAVEL for Windows (DAR-AZ) Backup file."));
+            return false;
+        }
+        m_fileName = GetWorkoutFileFromZip(chosen);
+        if (m_fileName.isEmpty()) return false;
+    } else {
+        m_fileName = chosen;
+    }
+    lblClfile->setText(m_fileName);
+    if (!ImportWorkouts(m_fileName)) {
+        m_fileName.clear();
+        return false;
+    }
+    return true;
+}
+
+QString frmWorkoutImportWorkouts::GetWorkoutFileFromZip(const QString& archive) {
+    const QString folder = basUtil::WorkFolder(basUtil::kTempFolder, true);
+    QString error;
+    const QStringList members = workouts::ExtractWk3Members(archive, folder, error);
+    if (members.isEmpty()) {
+        MsgBox(error);
+        return {};
+    }
+    MsgBox(QStringLiteral("The files inside the selected zip file have been unzipped to ") + folder +
+           QStringLiteral(".\r\rThese unzipped files will be listed after you click OK.\rAfter the list is displayed, "
+                          "double click on the file you wish to import.\r\rNote only Orvane specific Workout Export "
+                          ".wk3 files will be displayed."));
+    FileDialogSpec spec;
+    spec.title = QStringLiteral("Import Workouts");
+    spec.folder = folder;
+    spec.filters = {QStringLiteral("Workout Export files (*.wk3)")};
+    const QString chosen = prompt().openFile(spec);
+    return chosen.right(3).toUpper() == QLatin1String("WK3") ? chosen : QString();
+}
+
+bool frmWorkoutImportWorkouts::ImportWorkouts(const QString& path) {
+    QFile f(path);
+    QString error;
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Error reading file; ") + f.errorString();
+    } else if (f.size() > kMaxFileSize) {
+        error = QStringLiteral("Error reading file; the file is too large");
+    } else if (workouts::ReadWk3(f.readAll(), m_file, error)) {
+        if (!m_file.creator.isEmpty()) lblInfo[0]->setText(m_file.creator);
+        if (m_file.created.isValid()) lblInfo[1]->setText(QLocale::system().toString(m_file.created, QLocale::ShortFormat));
+        lblInfo[2]->setText(QStringLiteral("Workouts to import:  %1").arg(m_file.workoutCount));
+        return true;
+    }
+    MsgBox(error);
+    return false;
+}
+
+void frmWorkoutImportWorkouts::ok() {
+    cmdOK->setEnabled(false);
+    cmdCancel->setEnabled(false);
+    lblInfo[3]->setText(QStringLiteral("Importing: 0"));
+    lblInfo[3]->show();
+    const Session& s = m_ws.session();
+    const bool done = basErrors::guarded(
+        QStringLiteral("frmWorkoutImportWorkouts.MergeTheWorkouts"),
+        [&] {
+            m_outcome = workouts::MergeTheWorkouts(m_ws.database(), s, m_file, QString::number(s.gAthlete));
+            return true;
+        },
+        [] { return false; });
+    if (done) {
+        lblInfo[3]->setText(QStringLiteral("Imported: %1").arg(m_outcome.imported));
+        QString text = QStringLiteral("Import completed\r\rWorkouts imported: %1\rWorkouts not imported: %2")
+                           .arg(m_outcome.imported)
+                           .arg(m_outcome.failed);
+        for (const QString& p : m_outcome.problems.mid(0, 10))
+            text += QStringLiteral("\r") + p;
+        MsgBox(text);
+    } else {
+        // The import is one transaction: a failure leaves the database as it was.
+        MsgBox(QStringLiteral("The import failed; no workout was imported."));
+    }
+    lblInfo[3]->hide();
+    accept();
+}
+
+} // namespace kvr

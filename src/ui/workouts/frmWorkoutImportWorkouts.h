@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/workouts/memorised/WorkoutImport.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace kvr {
+
+class Workspace;
+
+// Imports the workouts of a workout export file (.wk3), plain or inside a "*WorkoutExport*.zip",
+// as new workouts of the current swimmer.
+class frmWorkoutImportWorkouts : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWorkoutImportWorkouts(Workspace& ws, QWidget* parent = nullptr);
+    bool Daily = true;
+
+    // Lets the user choose the file and reads it; false when there is nothing to import.
+    bool OpenWorkoutFile();
+    // Reads and checks the file at path; false after the message of the failure.
+    bool ImportWorkouts(const QString& path);
+    // OK: imports what was read.
+    void ok();
+    const workouts::Wk3File& file() const { return m_file; }
+    const workouts::ImportOutcome& outcome() const { return m_outcome; }
+    QString info(int index) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString GetWorkoutFileFromZip(const QString& archive);
+
+    Workspace& m_ws;
+    workouts::Wk3File m_file;
+    workouts::ImportOutcome m_outcome;
+    QString m_fileName;
+    bool m_cancelled = false;
+    bool m_opened = false;
+    QLabel* lblClfile = nullptr;
+    QLabel* lblInfo[4] = {};
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
+} // namespace kvr

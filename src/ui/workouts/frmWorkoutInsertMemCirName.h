@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace kvr {
+
+// The title of a memorised circuit, typed for a new circuit or a rename. The name offered is the
+// last one given or confirmed in this run of the program.
+class frmWorkoutInsertMemCirName : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWorkoutInsertMemCirName(QWidget* parent = nullptr);
+    static void setCirName(const QString& name);
+    static QString NewName();
+    bool Accept() const { return m_accept; }
+    void ok();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLineEdit* txtName = nullptr;
+    bool m_accept = false;
+};
+
+} // namespace kvr

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+
+namespace kvr {
+
+class Workspace;
+
+// The notes of one workout: its latest notes block shown, and a new block appended on OK.
+class frmWorkoutNotes : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWorkoutNotes(Workspace& ws, QWidget* parent = nullptr);
+    qint32 WkPtr = 0;
+    QString CaptionText;
+    bool Daily = true; // the workout notes file; false: the model notes file
+
+    void load();  // reads the latest block into the box (done when shown)
+    void ok();
+    void deleteText();
+    QString text() const;
+    void setText(const QString& text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Workspace& m_ws;
+    QPlainTextEdit* txtBoxNotes = nullptr;
+    QString m_marker;
+};
+
+} // namespace kvr

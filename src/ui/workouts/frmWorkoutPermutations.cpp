@@ -1,0 +1,122 @@
+#include "ui/workouts/frmWorkoutPermutations.h"
+
+#include "core/session/Workspace.h"
+#include "core/workouts/engine/WorkoutFormats.h"
+#include "core/workouts/engine/WorkoutStartParams.h"
+#include "platform/grid/Twips.h"
+#include "platform/grid/XArrayTableModel.h"
+#include "platform/help/HelpKey.h"
+#include "ui/widgets/ToolButtons.h"
+#include "ui/workouts/WorkoutGrids.h"
+#include "ui/workouts/WorkoutWindowHelpers.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+namespace {
+QList<GridColumn> permColumns() {
+    return {{QStringLiteral("#"), 0, 800, Qt::AlignCenter},
+            {QStringLiteral("Set"), 1, 1700, Qt::AlignLeft | Qt::AlignVCenter},
+            {QString(), 2, 100}};
+}
+} // namespace
+
+frmWorkoutPermutations::frmWorkoutPermutations(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmWorkoutPermutations"));
+    setWindowTitle(QStringLiteral("Set Permutations"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(makeToolButtons(this, {{6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"),
+                                           QStyle::SP_DialogCloseButton, [this] { reject(); }}}));
+    auto* select = new QPushButton(QStringLiteral("&Select"), this);
+    select->setObjectName(QStringLiteral("cmdAccept"));
+    select->setToolTip(QStringLiteral("Select Highlighted Set"));
+    select->setAutoDefault(false);
+    top->addWidget(select);
+    top->addStretch();
+    layout->addLayout(top);
+    auto* rounding = new QGroupBox(this);
+    auto* options = new QHBoxLayout(rounding);
+    const char* captions[] = {"None", "Round Down", "Round Up"};
+    for (int i = 0; i < 3; ++i) {
+        optRounding[i] = new QRadioButton(QString::fromLatin1(captions[i]), rounding);
+        optRounding[i]->setObjectName(QStringLiteral("optRounding(%1)").arg(i));
+        options->addWidget(optRounding[i]);
+    }
+    layout->addWidget(rounding);
+    TDBGridPerm = MakeWorkoutGrid(this, QStringLiteral("TDBGridPerm"));
+    m_model = new XArrayTableModel(&m_array, permColumns(), this);
+    TDBGridPerm->setModel(m_model);
+    layout->addWidget(TDBGridPerm, 1);
+    connect(select, &QPushButton::clicked, this, &frmWorkoutPermutations::Select);
+    connect(TDBGridPerm, &QTableView::doubleClicked, this, &frmWorkoutPermutations::Select);
+    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
+    connect(altC, &QShortcut::activated, this, &QDialog::reject);
+    installHelpKey(this);
+
+    basDKUtil::LoadStartParams(m_ws.session(), m_params);
+    const int choice = int(basDKUtil::SliceValue(m_params.value(11)));
+    if (choice >= 0 && choice <= 2) optRounding[choice]->setChecked(true);
+    resize(twipsToPixels(3600), twipsToPixels(4800));
+}
+
+void frmWorkoutPermutations::setSets(const std::vector<workouts::Permutation>& sets, qint32 dist, int startRow) {
+    m_sets = sets;
+    if (sets.empty()) {
+        m_array = XArray();
+    } else {
+        m_array.redim(1, int(sets.size()), 0, 4);
+        for (int i = 0; i < int(sets.size()); ++i) {
+            const workouts::Permutation& p = sets[std::size_t(i)];
+            m_array.setValue(i + 1, 0, QString::number(i + 1));
+            m_array.setValue(i + 1, 1, QStringLiteral("%1 x %2 on %3").arg(p.reps).arg(dist).arg(basDKUtil::FormatInterval(p.interval)));
+            m_array.setValue(i + 1, 2, QStringLiteral(" "));
+            m_array.setValue(i + 1, 3, QString::number(p.reps));
+            m_array.setValue(i + 1, 4, QString::number(p.interval));
+        }
+    }
+    m_model->reload();
+    LayOutWorkoutGrid(TDBGridPerm, permColumns());
+    TDBGridPerm->setCurrentIndex(m_model->index((startRow > 0 ? startRow : 1) - 1, 0));
+}
+
+int frmWorkoutPermutations::currentRow() const {
+    const int row = TDBGridPerm->currentIndex().row();
+    return row < 0 || row >= int(m_sets.size()) ? 0 : row + 1;
+}
+
+void frmWorkoutPermutations::SaveRoundingSetting() {
+    const int choice = optRounding[1]->isChecked() ? 1 : optRounding[2]->isChecked() ? 2 : 0;
+    if (int(basDKUtil::SliceValue(m_params.value(11))) == choice && !m_params.value(11).isEmpty()) return;
+    while (m_params.size() < basDKUtil::kStartParamCount)
+        m_params << basDKUtil::StartParamDefaults().value(m_params.size());
+    m_params[11] = QString::number(choice);
+    basDKUtil::SaveStartParams(m_ws.session(), m_params);
+}
+
+void frmWorkoutPermutations::Select() {
+    const int row = currentRow();
+    if (row < 1) return; // nothing to take from an empty list
+    const int choice = optRounding[1]->isChecked() ? 1 : optRounding[2]->isChecked() ? 2 : 0;
+    m_newReps = m_sets[std::size_t(row - 1)].reps;
+    m_newInterval = workouts::RoundInterval(m_sets[std::size_t(row - 1)].interval, choice);
+    m_accept = true;
+    accept();
+}
+
+void frmWorkoutPermutations::done(int result) {
+    // Every way out keeps the rounding choice.
+    SaveRoundingSetting();
+    if (result != QDialog::Accepted) m_accept = false;
+    QDialog::done(result);
+}
+
+} // namespace kvr

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QRadioButton;
+
+namespace kvr {
+
+// Asks whether the copy of a workout is dated today or on the workout's own date.
+class frmWorkoutSaveAs : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWorkoutSaveAs(QWidget* parent = nullptr);
+    qint32 WorkoutNumber = 0;
+    bool Accept() const { return m_accept; }
+    bool TodaysDate() const { return m_today; }
+    void ok();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* lblTitle = nullptr;
+    QRadioButton* optDate[2] = {};
+    bool m_accept = false;
+    bool m_today = true;
+};
+
+} // namespace kvr

@@ -1,0 +1,197 @@
+#include "ui/workouts/frmWorkoutSetupEnergy.h"
+
+#include "core/app/basErrors.h"
+#include "core/session/Workspace.h"
+#include "platform/grid/Twips.h"
+#include "platform/grid/XArrayTableModel.h"
+#include "platform/help/HelpKey.h"
+#include "platform/help/HelpWindow.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/widgets/ToolButtons.h"
+#include "ui/workouts/WorkoutGrids.h"
+#include "ui/workouts/WorkoutWindowHelpers.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+namespace {
+QList<GridColumn> energyColumns() {
+    return {{QStringLiteral("Level"), 0, 700, Qt::AlignCenter},
+            {QStringLiteral("Code"), 1, 800, Qt::AlignCenter},
+            {QStringLiteral("Name"), 2, 2400, Qt::AlignLeft | Qt::AlignVCenter},
+            {QStringLiteral("Stress Index"), 3, 1100, Qt::AlignCenter},
+            {QString(), 4, 100}};
+}
+} // namespace
+
+frmWorkoutSetupEnergy::frmWorkoutSetupEnergy(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmWorkoutSetupEnergy"));
+    setWindowTitle(QStringLiteral("Energy Categories"));
+    auto* menu = new QMenuBar(this);
+    menu->setNativeMenuBar(false);
+    const auto command = [&](const char* name, const char* caption, std::function<void()> slot) {
+        auto* a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    command("mnuEdit", "&Edit", [this] { Edit(); });
+    command("mnuDelete", "&Delete", [this] { DeleteOneCode(); });
+    command("mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menu);
+    layout->addWidget(makeToolButtons(
+        this, {{1, QStringLiteral("Edit"), QStringLiteral("Edit Current Energy Level"), QStyle::SP_FileDialogDetailedView,
+                [this] { Edit(); }},
+               {2, QStringLiteral("Delete"), QStringLiteral("Delete Current Code"), QStyle::SP_TrashIcon,
+                [this] { DeleteOneCode(); }},
+               {6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"), QStyle::SP_DialogCloseButton,
+                [this] { reject(); }, true}}));
+    TDBGridEnergy = MakeWorkoutGrid(this, QStringLiteral("TDBGridEnergy"));
+    m_model = new XArrayTableModel(&m_array, energyColumns(), this);
+    TDBGridEnergy->setModel(m_model);
+    layout->addWidget(TDBGridEnergy);
+    connect(TDBGridEnergy, &QTableView::doubleClicked, this, &frmWorkoutSetupEnergy::Edit);
+    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
+    connect(altC, &QShortcut::activated, this, &QDialog::reject);
+    installHelpKey(this);
+    SetEnergyLevels();
+    setCurrentRow(1);
+    resize(twipsToPixels(6600), std::max(twipsToPixels(3610), 9 * 20 + 150));
+}
+
+void frmWorkoutSetupEnergy::SetEnergyLevels() {
+    std::vector<workouts::EnergyLevel> levels(9);
+    basErrors::guarded(
+        QStringLiteral("frmWorkoutSetupEnergy.SetEnergyLevels"),
+        [&] {
+            levels = workouts::ReadEnergyLevels(m_ws.database());
+            return true;
+        },
+        [] { return false; });
+    m_array.redim(1, 9, 0, 4);
+    for (int i = 0; i < 9; ++i) {
+        const workouts::EnergyLevel& e = levels[std::size_t(i)];
+        m_array.setValue(i + 1, 0, QString::number(i + 1));
+        m_array.setValue(i + 1, 1, e.abbr.isEmpty() ? QStringLiteral(" ") : e.abbr);
+        m_array.setValue(i + 1, 2, e.name.isEmpty() ? QStringLiteral(" ") : e.name);
+        m_array.setValue(i + 1, 3, QString::number(e.stress));
+        m_array.setValue(i + 1, 4, QStringLiteral(" "));
+    }
+    const int row = currentRow();
+    m_model->reload();
+    LayOutWorkoutGrid(TDBGridEnergy, energyColumns());
+    setCurrentRow(row);
+}
+
+int frmWorkoutSetupEnergy::currentRow() const {
+    const int r = TDBGridEnergy->currentIndex().row();
+    return r < 0 ? 1 : r + 1;
+}
+void frmWorkoutSetupEnergy::setCurrentRow(int row) { TDBGridEnergy->setCurrentIndex(m_model->index(row - 1, 0)); }
+
+void frmWorkoutSetupEnergy::Edit() {
+    const int level = currentRow();
+    frmWorkoutSetupEnergyEdit dialog(m_ws, this);
+    dialog.EnergyLevel = level;
+    dialog.EnergyAbbr = m_array.value(level, 1).toString();
+    dialog.EnergyName = m_array.value(level, 2).toString();
+    dialog.EnergyStress = m_array.value(level, 3).toString();
+    dialog.exec();
+    SetEnergyLevels();
+}
+
+void frmWorkoutSetupEnergy::DeleteOneCode() {
+    const int level = currentRow();
+    const QString code = m_array.value(level, 1).toString().trimmed();
+    if (code.isEmpty()) return;
+    const QString question = QStringLiteral("Warning: This action will remove the ") + code +
+                             QStringLiteral(" Code and clear that code from all workouts using it.\r\n\r\n"
+                                            "Do you still want to remove it ?");
+    if (MsgBox(question, mb::YesNo, QStringLiteral("Remove Code")) != MsgResult::Yes) return;
+    basErrors::guarded(
+        QStringLiteral("frmWorkoutSetupEnergy.DeleteOneCode"),
+        [&] { return workouts::ClearEnergyLevel(m_ws.database(), level); }, [] { return false; });
+    SetEnergyLevels();
+}
+
+frmWorkoutSetupEnergyEdit::frmWorkoutSetupEnergyEdit(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmWorkoutSetupEnergyEdit"));
+    setWindowTitle(QStringLiteral("Edit Energy Category"));
+    auto* layout = new QVBoxLayout(this);
+    lblTitle = new QLabel(this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setAlignment(Qt::AlignCenter);
+    layout->addWidget(lblTitle);
+    auto* form = new QFormLayout;
+    txtEnergy[0] = new QLineEdit(this);
+    txtEnergy[0]->setObjectName(QStringLiteral("txtEnergy(0)"));
+    txtEnergy[0]->setMaxLength(3);
+    connect(txtEnergy[0], &QLineEdit::textEdited, this, [this](const QString& t) {
+        const int at = txtEnergy[0]->cursorPosition();
+        txtEnergy[0]->setText(t.toUpper());
+        txtEnergy[0]->setCursorPosition(at);
+    });
+    form->addRow(QStringLiteral("Code :"), txtEnergy[0]);
+    txtEnergy[1] = new QLineEdit(this);
+    txtEnergy[1]->setObjectName(QStringLiteral("txtEnergy(1)"));
+    txtEnergy[1]->setMaxLength(20);
+    form->addRow(QStringLiteral("Category Name :"), txtEnergy[1]);
+    txtStress = new QLineEdit(this);
+    txtStress->setObjectName(QStringLiteral("txtStress"));
+    txtStress->setMaxLength(2);
+    form->addRow(QStringLiteral("Stress Index :"), txtStress);
+    layout->addLayout(form);
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("vsBottom"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), bar);
+    ok->setObjectName(QStringLiteral("cmdSave(0)"));
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), bar);
+    cancel->setObjectName(QStringLiteral("cmdSave(1)"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    layout->addWidget(bar);
+    basDKUtil::LayoutButtonBar(*this);
+    connect(ok, &QPushButton::clicked, this, &frmWorkoutSetupEnergyEdit::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
+    connect(altC, &QShortcut::activated, this, &QDialog::reject);
+    installHelpKey(this);
+}
+
+void frmWorkoutSetupEnergyEdit::showEvent(QShowEvent* event) {
+    lblTitle->setText(QStringLiteral("Level %1").arg(EnergyLevel));
+    txtEnergy[0]->setText(EnergyAbbr);
+    txtEnergy[1]->setText(EnergyName);
+    txtStress->setText(EnergyStress);
+    QDialog::showEvent(event);
+    layout()->activate();
+    basDKUtil::LayoutButtonBar(*this);
+    basDKUtil::PositionForm(*this, 0.5f, 0.6f);
+}
+
+void frmWorkoutSetupEnergyEdit::save() {
+    const workouts::SetupOutcome out = basErrors::guarded(
+        QStringLiteral("frmWorkoutSetupEnergyEdit.cmdSave_Click"),
+        [&] {
+            return workouts::SaveEnergyLevel(m_ws.database(), EnergyLevel, EnergyAbbr, txtEnergy[0]->text(),
+                                             txtEnergy[1]->text(), txtStress->text());
+        },
+        [] { return workouts::SetupOutcome{workouts::SetupOutcome::Code, QStringLiteral(" ")}; });
+    if (!out.message.isEmpty()) {
+        if (!out.message.trimmed().isEmpty()) MsgBox(out.message);
+        (out.field == workouts::SetupOutcome::Name ? txtEnergy[1] : txtEnergy[0])->setFocus();
+        return;
+    }
+    accept();
+}
+
+} // namespace kvr

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/workouts/editor/CodeSetups.h"
+#include "platform/grid/XArray.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace kvr {
+
+class Workspace;
+class XArrayTableModel;
+
+// The nine energy levels: code, name and stress index of each, edited or blanked.
+class frmWorkoutSetupEnergy : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWorkoutSetupEnergy(Workspace& ws, QWidget* parent = nullptr);
+    void SetEnergyLevels();
+    void Edit();
+    void DeleteOneCode();
+    const XArray& EnergyArray() const { return m_array; }
+    QTableView* grid() const { return TDBGridEnergy; }
+    void setCurrentRow(int row);
+    int currentRow() const;
+
+private:
+    Workspace& m_ws;
+    XArray m_array;
+    XArrayTableModel* m_model = nullptr;
+    QTableView* TDBGridEnergy = nullptr;
+};
+
+// One energy level's code, name and stress index.
+class frmWorkoutSetupEnergyEdit : public QDialog {
+    Q_OBJECT
+public:
+    frmWorkoutSetupEnergyEdit(Workspace& ws, QWidget* parent = nullptr);
+    int EnergyLevel = 0;
+    QString EnergyAbbr, EnergyName, EnergyStress;
+    void save();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Workspace& m_ws;
+    QLabel* lblTitle = nullptr;
+    QLineEdit* txtEnergy[2] = {};
+    QLineEdit* txtStress = nullptr;
+};
+
+} // namespace kvr

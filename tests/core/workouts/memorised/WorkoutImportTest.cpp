@@ -1,0 +1,221 @@
+#include "core/workouts/memorised/WorkoutImport.h"
+
+#include "../engine/WorkoutFixture.h"
+
+#include "core/workouts/engine/WorkoutNotes.h"
+#include "platform/archive/ZipComponent.h"
+#include "platform/db/RowSet.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace kvr;
+using namespace kvr::workouts;
+
+namespace {
+
+// A writer of ours for the export format: a header, category records and workout blocks.
+struct Wk3Writer {
+    QStringList lines{QStringLiteral("<H>,Orvane's Workout Export,Coach Pro,3.1,,,,2026,11,30")};
+    Wk3Writer& category(const char* kind, const char* code, const char* name) {
+        lines << QStringLiteral("<%1>,%2,%3").arg(QLatin1String(kind), QLatin1String(code), QLatin1String(name));
+        return *this;
+    }
+    Wk3Writer& workout(const char* date = "2026,3,9", const char* course = "Y") {
+        lines << QStringLiteral("<W>,7,%1,960,30,,,%2,1500,40").arg(QLatin1String(date), QLatin1String(course));
+        return *this;
+    }
+    // wk_line, type, circuit line, total, reps, set reps, dist, interval, desc, note, energy, types, stroke
+    Wk3Writer& line(int n, const char* type, int cl, int ct, int cr, int reps, int dist, int interval, const char* desc,
+                    int energy = 1, const char* types = "S", const char* stroke = "FR", const char* note = "") {
+        lines << QStringLiteral("<>,%1,%2,%3,%4,%5,%6,%7,%8,\"%9\",%10,%11,%12,%13,0,0,0")
+                     .arg(n)
+                     .arg(QLatin1String(type))
+                     .arg(cl)
+                     .arg(ct)
+                     .arg(cr)
+                     .arg(reps)
+                     .arg(dist)
+                     .arg(interval)
+                     .arg(QLatin1String(desc))
+                     .arg(QLatin1String(note))
+                     .arg(energy)
+                     .arg(QLatin1String(types), QLatin1String(stroke));
+        return *this;
+    }
+    Wk3Writer& notes(const QStringList& text) {
+        lines << QStringLiteral("<N>") << text << QStringLiteral("<Z>");
+        return *this;
+    }
+    QByteArray bytes() const { return lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n"; }
+};
+
+class WorkoutImportTest : public WorkoutFixture {
+protected:
+    void SetUp() override {
+        WorkoutFixture::SetUp();
+        m_db->createTable(basDKUtil::strokeCategoryTableDef());
+        m_db->createTable(basDKUtil::workCategoryTableDef());
+        m_db->execute("INSERT INTO StrokeCategory (stroke_abbr, stroke_name) VALUES ('FR', 'Free'), ('FLY', 'Fly')");
+        m_db->execute("INSERT INTO WorkCategory (stroke_abbr, stroke_name) VALUES ('S', 'Swim'), ('K', 'Kick')");
+    }
+    Wk3File read(const QByteArray& data) {
+        Wk3File f;
+        QString error;
+        EXPECT_TRUE(ReadWk3(data, f, error)) << error.toStdString();
+        return f;
+    }
+};
+
+} // namespace
+
+TEST(Wk3Format, SplitterAndNumbers) {
+    EXPECT_EQ(SplitWk3Line(QStringLiteral("<>,\"a,b\",c")), (QStringList{"<>", "a,b", "c"}));
+    EXPECT_EQ(SplitWk3Line(QStringLiteral("a,b,,")), (QStringList{"a", "b", "", ""}));
+    EXPECT_EQ(SplitWk3Line(QStringLiteral("\"x\"y,\"z\"")), (QStringList{"\"x\"y", "z"}));
+    EXPECT_EQ(SplitWk3Line(QString()), QStringList{QString()});
+    const struct {
+        const char* text;
+        qint64 value;
+        bool ok;
+    } numbers[] = {{"12", 12, true},       {" 1 2 ", 12, true},  {"-7x", -7, true},        {"2.5", 2, true},
+                   {"3.5", 4, true},       {"1e3", 1000, true},  {"&H1F", 31, true},       {"&O17", 15, true},
+                   {"abc", 0, true},       {"", 0, true},        {"99999999999", 0, false}, {"1e400", 0, false},
+                   {"&HFFFFFFFF", -1, true}, {".", 0, true}};
+    for (const auto& n : numbers) {
+        bool ok = false;
+        EXPECT_EQ(Wk3Number(QString::fromLatin1(n.text), &ok), n.value) << n.text;
+        EXPECT_EQ(ok, n.ok) << n.text;
+    }
+}
+
+TEST_F(WorkoutImportTest, HeaderChecks) {
+    Wk3File f;
+    QString error;
+    EXPECT_FALSE(ReadWk3("<h>,orvane's workout export\r\n", f, error));
+    EXPECT_EQ(error, QStringLiteral("Not a Orvane Workout Export File"));
+    EXPECT_FALSE(ReadWk3(QByteArray(), f, error));
+    EXPECT_TRUE(ReadWk3("junk <H>,Orvane's Workout Export,X\r\n", f, error)); // after other characters
+    EXPECT_EQ(f.creator, QString());                                          // 3 fields: no creator
+    f = read(Wk3Writer().bytes());
+    EXPECT_EQ(f.creator, QStringLiteral("Coach Pro with version 3.1"));
+    EXPECT_EQ(f.created, QDate(2026, 11, 30));
+    EXPECT_EQ(f.workoutCount, 0);
+}
+
+TEST_F(WorkoutImportTest, ExportedWorkoutsComeBackWithLinesNotesAndCategories) {
+    m_db->execute("INSERT INTO WkParam (wk_num, wk_date, group_abbr, subgroup_abbr, start_time, rest_period, course_yls) "
+                  "VALUES (57, '2026-01-01', '3', ' ', 0, 0, 'Y')");
+    Wk3Writer w;
+    w.category("C", "FR", "  free  ")       // not matched: only the local side is trimmed
+        .category("C", "FLY", "Butterfly")  // FLY taken: FL1
+        .category("C", "BK", "back")        // new under its own code
+        .category("T", "S", "swim")         // matched by name: local S
+        .category("T", "S", "Drill")        // imported code S taken: A
+        .workout()
+        .line(5, "S", 0, 0, 0, 4, 100, 90, "Warm, easy", 1, "S", "FR")
+        .line(9, "C", 1, 2, 3, 2, 50, 60, "Fly", 2, "SS", "FLY")
+        .line(12, "C", 2, 2, 3, 1, 200, 180, "Back", 3, " S", "BK", "   ")
+        .notes({"Good day", "Second line"})
+        .workout("2026,13,1", "M") // month 13 carries into the next year
+        .line(1, "S", 0, 0, 0, 0, 0, 0, "", 0, "", " ", "Stretch")
+        .notes({" "})                // a single blank: no notes
+        .workout()                   // a block without "<N>" ends at the next workout and is left out
+        .line(1, "S", 0, 0, 0, 1, 100, 90, "Lost")
+        .workout()
+        .line(1, "X", 4, 9, 2, 1, 25, 30, "Kept")
+        .notes({});
+    const Wk3File f = read(w.bytes());
+    EXPECT_EQ(f.workoutCount, 4);
+    ASSERT_EQ(f.workouts.size(), 3u);
+    ASSERT_EQ(f.problems.size(), 1);
+    EXPECT_TRUE(f.problems.first().contains(QStringLiteral("<N>")));
+
+    const ImportOutcome out = MergeTheWorkouts(*m_db, session(), f, QStringLiteral("3"));
+    EXPECT_EQ(out.imported, 3);
+    EXPECT_EQ(out.failed, 1);
+    QList<qint32> ptrs;
+    QStringList numbers;
+    for (db::RowSet r = m_db->openRowSet("SELECT wk_ptr, wk_num, wk_date, course_yls, group_abbr FROM WkParam "
+                                         "WHERE wk_num > 57 ORDER BY wk_num");
+         !r.eof(); r.moveNext()) {
+        ptrs << r.value(0).toInt();
+        numbers << QStringLiteral("%1 %2 %3 %4")
+                       .arg(r.value(1).toInt())
+                       .arg(r.value(2).toDate().toString(Qt::ISODate), r.value(3).toString(), r.value(4).toString());
+    }
+    EXPECT_EQ(numbers, (QStringList{"58 2026-03-09 Y 3", "59 2027-01-01 M 3", "60 2026-03-09 Y 3"}));
+    // Lines renumbered 1..n, circuits consistent, codes mapped to the local ones.
+    const std::vector<StoredLine> lines = ReadLines(*m_db, ptrs[0]);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].line, 1);
+    EXPECT_EQ(lines[0].desc, QStringLiteral("Warm, easy"));
+    EXPECT_EQ(lines[0].category, QStringLiteral("FR1")); // "  free  " matched nothing: added as FR1
+    EXPECT_EQ(lines[1].category, QStringLiteral("FL1"));
+    EXPECT_EQ(lines[1].setType, QStringLiteral("SS")); // the first map row of S wins
+    EXPECT_EQ(lines[2].setType, QStringLiteral("S"));
+    EXPECT_EQ(m_db->scalar("SELECT stroke_abbr FROM WorkCategory WHERE stroke_name = 'Drill'").toString(), QStringLiteral("A"));
+    EXPECT_EQ(lines[2].category, QStringLiteral("BK"));
+    EXPECT_EQ(lines[2].note, QStringLiteral(" "));
+    EXPECT_EQ(lines[2].circuitLine, 2);
+    EXPECT_EQ(lines[2].circuitTot, 2);
+    EXPECT_EQ(lines[2].circuitReps, 3);
+    const std::vector<StoredLine> kept = ReadLines(*m_db, ptrs[2]);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].type, QStringLiteral("S")); // an unknown type is a single line
+    EXPECT_EQ(kept[0].circuitTot, 0);
+    EXPECT_EQ(m_db->scalar("SELECT stroke_abbr FROM StrokeCategory WHERE stroke_name = '  free  '").toString(),
+              QStringLiteral("FR1"));
+    QString notes, marker, stamp;
+    ASSERT_TRUE(basDKUtil::ReadWorkoutNotes(session(), ptrs[0], notes, marker, stamp, true));
+    EXPECT_EQ(notes, QStringLiteral("Good day\r\nSecond line\r\n"));
+    EXPECT_EQ(marker, basDKUtil::NotesMarker(ptrs[0]));
+    notes.clear();
+    basDKUtil::ReadWorkoutNotes(session(), ptrs[1], notes, marker, stamp, true);
+    EXPECT_EQ(notes, QString());
+}
+
+TEST_F(WorkoutImportTest, BadValuesLeaveTheBlockOutAndAFailedMergeWritesNothing) {
+    Wk3Writer w;
+    w.workout("2026,3,9").line(1, "S", 0, 0, 0, -4, 100, 90, "neg").notes({});
+    w.workout("2026,3,9").line(1, "S", 0, 0, 0, 4, 100, 90, "0123456789012345678901234567890").notes({});
+    w.workout("x,3,9").notes({});
+    w.lines << QStringLiteral("<W>,1,2");
+    w.workout().line(1, "S", 0, 0, 0, 4, 100, 90, "ok").notes({"n"});
+    const Wk3File f = read(w.bytes());
+    EXPECT_EQ(f.workouts.size(), 1u);
+    EXPECT_EQ(f.problems.size(), 4);
+    // A failure inside the merge rolls everything back.
+    m_db->execute("DROP TABLE Workout");
+    EXPECT_THROW(MergeTheWorkouts(*m_db, session(), f, QStringLiteral("1")), Error);
+    EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM WkParam").toInt(), 0);
+}
+
+TEST_F(WorkoutImportTest, ArchiveMembersByBareName) {
+    const QString dir = path("zip");
+    QDir().mkpath(dir);
+    QFile member(dir + "/Week.wk3");
+    ASSERT_TRUE(member.open(QIODevice::WriteOnly));
+    member.write(Wk3Writer().bytes());
+    member.close();
+    archive::ZipComponent zip;
+    zip.ZIPFile = path("TeamWorkoutExport.zip");
+    zip.ItemList = QStringLiteral("\"%1\"").arg(member.fileName());
+    ASSERT_EQ(zip.ActionDZ(archive::zipAction::Add), 0);
+    QString error;
+    const QString out = path("out");
+    QDir().mkpath(out);
+    const QStringList got = ExtractWk3Members(path("TeamWorkoutExport.zip"), out, error);
+    ASSERT_EQ(got.size(), 1) << error.toStdString();
+    EXPECT_EQ(QFileInfo(got.first()).fileName(), QStringLiteral("Week.wk3"));
+
+    QFile other(dir + "/readme.txt");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("x");
+    other.close();
+    zip.ZIPFile = path("NoneWorkoutExport.zip");
+    zip.ItemList = QStringLiteral("\"%1\"").arg(other.fileName());
+    ASSERT_EQ(zip.ActionDZ(archive::zipAction::Add), 0);
+    EXPECT_TRUE(ExtractWk3Members(path("NoneWorkoutExport.zip"), out, error).isEmpty());
+    EXPECT_EQ(error, QStringLiteral("No Workout Export files found in selected Zip file."));
+}
