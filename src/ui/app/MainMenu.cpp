@@ -190,7 +190,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuPerfRpt"), 0, false},            // frmRptTopTimes
         {QStringLiteral("mnuPerfRpt"), 2, false},            // frmRptMeet, results
         {QStringLiteral("mnuPerfRpt"), 4, false},            // frmRptMeet, entries
-        {QStringLiteral("mnuWkRptLogBook"), -1, false},      // frmWorkoutRptLogBook
+        {QStringLiteral("mnuWkRptLogBook"), -1, true},       // frmWorkoutRptLogBook
         {QStringLiteral("mnuWkRptWorkoutStats"), -1, false}, // frmWorkoutRptStats
         {QStringLiteral("mnuReport"), 4, false},             // frmRptCustom
         {QStringLiteral("mnuReport"), 5, true},              // frmImpPX, file reports

@@ -54,6 +54,7 @@
 #include "ui/standards/frmRptStandards.h"
 #include "ui/standards/frmStan.h"
 #include "ui/workouts/frmWorkout.h"
+#include "ui/workouts/frmWorkoutRptLogBook.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -850,7 +851,7 @@ void frmMDI::mnuAdminRpt_Click(int index) {
     }
 }
 void frmMDI::mnuPerfRpt_Click(int) {}
-void frmMDI::mnuWkRptLogBook_Click() {}
+void frmMDI::mnuWkRptLogBook_Click() { frmWorkoutRptLogBook::showLogBook(m_workspace, this); }
 void frmMDI::mnuWkRptWorkoutStats_Click() {}
 void frmMDI::mnuReport_Click(int index) {
     if (index == 5) showImportWindow(true);

@@ -40,6 +40,8 @@ public:
     void Add();
     void Edit();
     void Delete();
+    // The print button: the logbook window preset to the current workout.
+    void PrintWorkout();
 
     // Line commands on the current line.
     void EditWorkoutLine();
