@@ -1,5 +1,6 @@
 #include "core/workouts/reports/LogbookBuilder.h"
 
+#include "core/schema/WorkoutTables.h"
 #include "core/workouts/engine/WorkoutAnalysis.h"
 #include "core/workouts/engine/WorkoutEngine.h"
 #include "core/workouts/engine/WorkoutNotes.h"
@@ -142,6 +143,7 @@ bool RunLogbook(db::Database& userDb, db::Database& reportsDb, Session& s, const
         MsgBox(QStringLiteral("Cannot find the report file named: ") + path, mb::OKOnly);
         return false;
     }
+    if (!basDKUtil::CheckDKReportTables(reportsDb, false)) return false;
     if (!WriteReportParameters(reportsDb, 10, QStringLiteral("B"), columns)) {
         MsgBox(QStringLiteral("Problem entering report parameters !"), mb::OKOnly);
         return false;
