@@ -191,7 +191,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuPerfRpt"), 2, false},            // frmRptMeet, results
         {QStringLiteral("mnuPerfRpt"), 4, false},            // frmRptMeet, entries
         {QStringLiteral("mnuWkRptLogBook"), -1, true},       // frmWorkoutRptLogBook
-        {QStringLiteral("mnuWkRptWorkoutStats"), -1, false}, // frmWorkoutRptStats
+        {QStringLiteral("mnuWkRptWorkoutStats"), -1, true},  // frmWorkoutRptStats
         {QStringLiteral("mnuReport"), 4, false},             // frmRptCustom
         {QStringLiteral("mnuReport"), 5, true},              // frmImpPX, file reports
         {QStringLiteral("mnuInternet"), -1, true},           // frmKVRBrowser (child)

@@ -55,6 +55,7 @@
 #include "ui/standards/frmStan.h"
 #include "ui/workouts/frmWorkout.h"
 #include "ui/workouts/frmWorkoutRptLogBook.h"
+#include "ui/workouts/frmWorkoutRptStats.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -852,7 +853,7 @@ void frmMDI::mnuAdminRpt_Click(int index) {
 }
 void frmMDI::mnuPerfRpt_Click(int) {}
 void frmMDI::mnuWkRptLogBook_Click() { frmWorkoutRptLogBook::showLogBook(m_workspace, this); }
-void frmMDI::mnuWkRptWorkoutStats_Click() {}
+void frmMDI::mnuWkRptWorkoutStats_Click() { frmWorkoutRptStats::showStats(m_workspace, this); }
 void frmMDI::mnuReport_Click(int index) {
     if (index == 5) showImportWindow(true);
 }

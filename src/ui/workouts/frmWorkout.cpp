@@ -1,5 +1,6 @@
 #include "ui/workouts/frmWorkout.h"
 #include "ui/workouts/frmWorkoutRptLogBook.h"
+#include "ui/workouts/frmWorkoutRptStats.h"
 
 #include "core/app/basErrors.h"
 #include "core/session/Workspace.h"
@@ -106,7 +107,7 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     QMenu* reports = m_menu->addMenu(QStringLiteral("&Reports"));
     reports->setObjectName(QStringLiteral("mnuReports"));
     command(reports, "mnuRptLogBooks", "&Log Books", [this] { frmWorkoutRptLogBook::showLogBook(m_ws, this); });
-    command(reports, "mnuRptWorkoutStats", "&Workout Statistics", {});
+    command(reports, "mnuRptWorkoutStats", "&Workout Statistics", [this] { frmWorkoutRptStats::showStats(m_ws, this); });
     QMenu* setups = m_menu->addMenu(QStringLiteral("Set&ups"));
     setups->setObjectName(QStringLiteral("mnuSetups"));
     command(setups, "mnuStartParam", "&Start Parameters", {});

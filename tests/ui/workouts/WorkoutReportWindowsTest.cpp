@@ -8,6 +8,8 @@
 #include "ui/widgets/DateBox.h"
 #include "ui/workouts/frmWorkoutGroupsSelect.h"
 #include "ui/workouts/frmWorkoutRptLogBook.h"
+#include "ui/workouts/frmWorkoutRptStats.h"
+#include <QGroupBox>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -167,6 +169,71 @@ TEST_F(LogBookWindowTest, SelectedUsersFromTheGroupList) {
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(w.cmdOK_Click());
     EXPECT_EQ(script().messages().last(), "There are no Users Selected.");
+}
+
+class StatsWindowTest : public LogBookWindowTest {
+protected:
+    void SetUp() override {
+        LogBookWindowTest::SetUp();
+        frmWorkoutRptStats::resetChoices();
+        output.pdfPath = path(QStringLiteral("stats.pdf"));
+    }
+    void TearDown() override {
+        frmWorkoutRptStats::resetChoices();
+        LogBookWindowTest::TearDown();
+    }
+};
+
+TEST_F(StatsWindowTest, DefaultsFramesAndARun) {
+    frmWorkoutRptStats w(workspace());
+    ASSERT_TRUE(w.Activate());
+    EXPECT_EQ(w.windowTitle(), "Workout Statistics");
+    EXPECT_TRUE(child<QRadioButton>(&w, "optGroup(0)")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(&w, "optStatType(0)")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(&w, "optCourse(0)")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(&w, "optYardMinute(0)")->isChecked());
+    EXPECT_EQ(child<DateBox>(&w, "SSDateWkOut(0)")->date(), QDate::currentDate().addDays(-90));
+    EXPECT_EQ(child<DateBox>(&w, "SSDateWkOut(1)")->date(), QDate::currentDate());
+    screenshot(w, QStringLiteral("frmWorkoutRptStats"));
+    // Distance totals hide "Show Data as"; stress totals hide both unit frames.
+    child<QRadioButton>(&w, "optStatType(3)")->setChecked(true);
+    EXPECT_FALSE(child<QGroupBox>(&w, "fraLogBook(4)")->isVisibleTo(&w));
+    EXPECT_TRUE(child<QGroupBox>(&w, "fraLogBook(3)")->isVisibleTo(&w));
+    child<QRadioButton>(&w, "optStatType(4)")->setChecked(true);
+    EXPECT_FALSE(child<QGroupBox>(&w, "fraLogBook(3)")->isVisibleTo(&w));
+
+    child<DateBox>(&w, "SSDateWkOut(0)")->setDate(QDate(2026, 12, 1));
+    child<DateBox>(&w, "SSDateWkOut(1)")->setDate(QDate(2026, 12, 31));
+    ASSERT_TRUE(w.cmdOK_Click()) << script().messages().join(" | ").toStdString();
+    EXPECT_EQ(jobs.size(), 1);
+    EXPECT_GT(count(reportsDb(), "DKSTATS"), 0);
+}
+
+TEST_F(StatsWindowTest, DayChecksShareOneRange) {
+    frmWorkoutRptStats w(workspace());
+    ASSERT_TRUE(w.Activate());
+    auto* days = child<QLineEdit>(&w, "txtDays");
+    for (const char* text : {"0", "1462", "9998"}) {
+        days->setText(QString::fromLatin1(text));
+        EXPECT_FALSE(w.txtDays_LostFocus()) << text;
+    }
+    days->setText("1461");
+    EXPECT_TRUE(w.txtDays_LostFocus());
+    EXPECT_EQ(script().messages(), (QStringList{"Invalid number for days", "Invalid number for days", "Invalid number for days"}));
+    script().clear();
+    child<DateBox>(&w, "SSDateWkOut(0)")->setDate(QDate(2026, 10, 1));
+    child<DateBox>(&w, "SSDateWkOut(1)")->setDate(QDate(2026, 12, 31));
+    days->setText("1");
+    EXPECT_FALSE(w.cmdOK_Click());
+    EXPECT_EQ(script().messages(), QStringList{"The number of cycles within the date range is 92 and is not to exceed 53."});
+    EXPECT_TRUE(jobs.isEmpty());
+}
+
+TEST_F(StatsWindowTest, NoWorkouts) {
+    session().gDB->execute(QStringLiteral("DELETE FROM WkParam"));
+    frmWorkoutRptStats w(workspace());
+    EXPECT_FALSE(w.Activate());
+    EXPECT_EQ(script().messages(), QStringList{"No daily workouts have been created yet."});
 }
 
 TEST(GroupsSelectTest, ClicksAndShiftClicks) {

@@ -3,9 +3,11 @@
 #include "core/session/SampleDatabase.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/reports/LogbookBuilder.h"
+#include "core/workouts/reports/StatsBuilder.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
 #include "ui/reports/engine/ReportRunner.h"
 
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -117,6 +119,34 @@ TEST_F(WorkoutReportsRunTest, TwoColumnLogbookOneWorkoutPerPage) {
     EXPECT_TRUE(all.contains(QStringLiteral("SP3"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("FLY"))) << all.toStdString();
     keep(QStringLiteral("logbook-2col"));
+}
+
+TEST_F(WorkoutReportsRunTest, StatisticsOfTheSampleWorkouts) {
+    output.pdfPath = path(QStringLiteral("stats.pdf"));
+    StatsRequest stats;
+    stats.type = StatType::Energy;
+    stats.startDate = QDate(2026, 12, 7);
+    stats.endDate = QDate(2026, 12, 20);
+    stats.cycleDays = 7;
+    stats.users = request.users;
+    ASSERT_TRUE(RunStats(*session().gDB, reportsDb(), session(), stats)) << script().messages().join(" | ").toStdString();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].ReportTitle, "Statistics");
+    EXPECT_TRUE(jobs[0].ReportFile.endsWith("KVRdkstats.rpt"));
+    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(), "Energy Analysis");
+    EXPECT_TRUE(reportsDb().scalar(QStringLiteral("SELECT header1 FROM RPTWINRV")).toString().startsWith("Total Yards Every 7 Days - "));
+    const report::Document doc = layout();
+    ASSERT_GE(doc.pageCount(), 1);
+    const QStringList texts = doc.texts(0);
+    // Each swimmer's table under the swimmer's name: heading, rule, two cycles, rule, total, average.
+    const int at = int(texts.indexOf(QStringLiteral("Owen J Wrenfield")));
+    ASSERT_GE(at, 0) << texts.join("\n").toStdString();
+    EXPECT_TRUE(texts[at + 1].startsWith("       Date  Total Yds     REC  %     EN1  %")) << texts[at + 1].toStdString();
+    EXPECT_TRUE(texts[at + 3].startsWith(QLocale::system().toString(QDate(2026, 12, 7), QLocale::ShortFormat).rightJustified(11) + "      3,900     700 18"))
+        << texts[at + 3].toStdString();
+    EXPECT_EQ(texts[at + 6], "      Total      3,900     700 18     400 10   1,200 31   1,200 31     400 10");
+    EXPECT_EQ(texts.filter(QStringLiteral("Maya R Wrenfield")).size(), 1);
+    keep(QStringLiteral("statistics"));
 }
 
 TEST_F(WorkoutReportsRunTest, MissingTemplateIsNamedAndNothingChanges) {
