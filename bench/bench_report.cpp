@@ -9,6 +9,8 @@
 #include "core/results/Ranking.h"
 #include "core/schema/ReportTables.h"
 #include "core/schema/UserTables.h"
+#include "core/schema/WorkoutTables.h"
+#include "core/workouts/reports/LogbookBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Layout.h"
@@ -274,10 +276,94 @@ void BM_TopTimes20000Top3AllCourses(benchmark::State& state) { topTimesRun(state
 // Every swim of the swimmer in yards: thousands of rows through the layout and the PDF writer.
 void BM_TopTimes20000AllTimesYards(benchmark::State& state) { topTimesRun(state, 0, 0); }
 
-} // namespace
+// The workout logbook of a year: 365 workouts of 12 sets and a note each, built from a database,
+// laid out with the one-column template and written as PDF.
+std::shared_ptr<MemoryDataSource> logbookYear(QTemporaryDir& dir) {
+    kvr::Session& s = kvr::session();
+    s.gDataDir = dir.path();
+    s.gDBName = QStringLiteral("Bench");
+    s.gDKEnergy = QList<kvr::DKEnergyEntry>(10);
+    const char* const abbrs[] = {" ", "REC", "EN1", "EN2", "EN3", "SP1", "SP2", "SP3"};
+    for (int i = 1; i < 8; ++i)
+        s.gDKEnergy[i] = {QString::fromLatin1(abbrs[i]), QStringLiteral("Level %1").arg(i), i};
+    auto db = kvr::db::Database::create(dir.filePath(QStringLiteral("Bench.mdb")));
+    db->createTable(kvr::basDKUtil::workoutTableDef());
+    db->createTable(kvr::basDKUtil::wkParamTableDef());
+    {
+        kvr::db::Transaction t(*db);
+        for (int w = 1; w <= 365; ++w) {
+            db->execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num, wk_date, group_abbr, subgroup_abbr, "
+                                       "start_time, rest_period, course_yls, tot_yards, tot_stress) "
+                                       "VALUES (?, ?, ?, '1', ' ', 960, 15, 'Y', 0, 0)"),
+                        {w, w, QDate(2026, 1, 1).addDays(w - 1)});
+            for (int l = 1; l <= 13; ++l)
+                db->execute(QStringLiteral("INSERT INTO Workout (wk_ptr, wk_line, wk_type, circuit_line, circuit_tot, "
+                                           "circuit_reps, set_reps, set_dist, set_interval, set_desc, set_note, "
+                                           "set_energyno, set_type, set_categoryabbr) "
+                                           "VALUES (?, ?, 'S', 0, 0, 0, ?, ?, ?, ?, ?, ?, 'S', 'FR')"),
+                            {w, l, l == 7 ? 0 : 4 + l % 5, l == 7 ? 0 : 50 * (1 + l % 4), 60 + 5 * l,
+                             QStringLiteral("Freestyle"), l == 7 ? QVariant(QStringLiteral("Main set: hold the pace")) : QVariant(),
+                             1 + l % 7});
+        }
+        t.commit();
+    }
+    kvr::basDKReports::LogbookRequest r;
+    r.startDate = QDate(2026, 1, 1);
+    r.endDate = QDate(2026, 12, 31);
+    const kvr::basDKReports::LogbookBuild build = kvr::basDKReports::BuildLogbook(*db, s, r);
+    auto data = std::make_shared<MemoryDataSource>();
+    data->addTable(QStringLiteral("DKLOGBOOK"),
+                   {QStringLiteral("text_line"), QStringLiteral("item_type"), QStringLiteral("event_change")});
+    for (const auto& row : build.rows)
+        data->addRow(QStringLiteral("DKLOGBOOK"), {row.text, row.itemType, row.eventChange});
+    data->addTable(QStringLiteral("parameters"),
+                   {QStringLiteral("page_length"), QStringLiteral("incl_datetime"), QStringLiteral("num_columns")},
+                   {{61, QStringLiteral("B"), 1}});
+    data->addTable(QStringLiteral("RPTWINRV"), {QStringLiteral("Title"), QStringLiteral("header1"), QStringLiteral("header2")},
+                   {{QString(), QString(), QString()}});
+    return data;
+}
 
+void BM_LogbookYearBuild(benchmark::State& state) {
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        auto data = logbookYear(dir);
+        benchmark::DoNotOptimize(data);
+        state.PauseTiming();
+        QFile::remove(dir.filePath(QStringLiteral("Bench.mdb")));
+        state.ResumeTiming();
+    }
+}
+
+void BM_LogbookYearLayoutAndPdf(benchmark::State& state) {
+    QTemporaryDir dir;
+    const auto data = logbookYear(dir);
+    ReportRequest r;
+    r.templatePath = QStringLiteral(":/program/Reports/KVRdklogbooks1col.rpt");
+    r.destination = Destination::Pdf;
+    r.resolver = resolveByLocation(data, data);
+    r.pdfPath = dir.filePath(QStringLiteral("logbook.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        const ReportResult result = ReportRun::run(r);
+        if (!result.ok)
+            state.SkipWithError(result.message.toUtf8().constData());
+        pages = result.pageCount;
+    }
+    state.counters["pages"] = pages;
+    const QString keep = qEnvironmentVariable("KVR_BENCH_PDF");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(r.pdfPath, keep);
+    }
+}
+
+
+} // namespace
 BENCHMARK(BM_TopTimes20000Top3AllCourses)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TopTimes20000AllTimesYards)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogbookYearBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogbookYearLayoutAndPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportLayout1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportExpressionsLayout20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportExpressionsAndPdf20000)->Unit(benchmark::kMillisecond)->Iterations(3);

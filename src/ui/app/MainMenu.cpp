@@ -156,7 +156,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuImport"), 1, true},              // frmRVOInfo, then frmImpPX
         {QStringLiteral("mnuImport"), 2, false},             // frmPalmImport
         {QStringLiteral("mnuImport"), 3, true},              // frmImpEv
-        {QStringLiteral("mnuWkImpWorkouts"), -1, false},     // frmWorkoutImportWorkouts
+        {QStringLiteral("mnuWkImpWorkouts"), -1, true},     // frmWorkoutImportWorkouts
         {QStringLiteral("mnuExport"), 2, true},              // frmExpEnt
         {QStringLiteral("mnuExport"), 3, true},              // frmExpRes, results
         {QStringLiteral("mnuExport"), 4, true},              // frmExpRes, best times
@@ -169,11 +169,11 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuFavorites"), -1, true},          // frmFav
         {QStringLiteral("mnuCodes"), -1, true},              // frmCodes
         {QStringLiteral("mnuConvert"), -1, true},           // frmConvt
-        {QStringLiteral("mnuWkStartParam"), -1, false},      // frmWorkoutStartParam
-        {QStringLiteral("mnuWkSetDesc"), -1, false},         // frmWorkoutSetupStokeCat "D"
-        {QStringLiteral("mnuWkEnergyCat"), -1, false},       // the workout energy categories list
-        {QStringLiteral("mnuWkStrokeCat"), -1, false},       // frmWorkoutSetupStokeCat "C"
-        {QStringLiteral("mnuWkWorkCat"), -1, false},         // frmWorkoutSetupStokeCat "T"
+        {QStringLiteral("mnuWkStartParam"), -1, true},      // frmWorkoutStartParam
+        {QStringLiteral("mnuWkSetDesc"), -1, true},         // frmWorkoutSetupStokeCat "D"
+        {QStringLiteral("mnuWkEnergyCat"), -1, true},       // the workout energy categories list
+        {QStringLiteral("mnuWkStrokeCat"), -1, true},       // frmWorkoutSetupStokeCat "C"
+        {QStringLiteral("mnuWkWorkCat"), -1, true},         // frmWorkoutSetupStokeCat "T"
         {QStringLiteral("mnuCalendar"), -1, true},           // frmCalendar (child)
         {QStringLiteral("mnuResults"), -1, true},            // frmResults (child)
         {QStringLiteral("mnuMeets"), -1, true},              // frmMeets (child)
@@ -190,8 +190,8 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuPerfRpt"), 0, true},            // frmRptTopTimes
         {QStringLiteral("mnuPerfRpt"), 2, true},            // frmRptMeet, results
         {QStringLiteral("mnuPerfRpt"), 4, true},            // frmRptMeet, entries
-        {QStringLiteral("mnuWkRptLogBook"), -1, false},      // frmWorkoutRptLogBook
-        {QStringLiteral("mnuWkRptWorkoutStats"), -1, false}, // frmWorkoutRptStats
+        {QStringLiteral("mnuWkRptLogBook"), -1, true},       // frmWorkoutRptLogBook
+        {QStringLiteral("mnuWkRptWorkoutStats"), -1, true},  // frmWorkoutRptStats
         {QStringLiteral("mnuReport"), 4, false},             // frmRptCustom
         {QStringLiteral("mnuReport"), 5, true},              // frmImpPX, file reports
         {QStringLiteral("mnuInternet"), -1, true},           // frmKVRBrowser (child)

@@ -61,6 +61,12 @@
 #include "ui/reports/times/frmRptTopTimes.h"
 #include "ui/standards/frmStan.h"
 #include "ui/workouts/frmWorkout.h"
+#include "ui/workouts/frmWorkoutImportWorkouts.h"
+#include "ui/workouts/frmWorkoutSetupEnergy.h"
+#include "ui/workouts/frmWorkoutSetupStokeCat.h"
+#include "ui/workouts/frmWorkoutStartParam.h"
+#include "ui/workouts/frmWorkoutRptLogBook.h"
+#include "ui/workouts/frmWorkoutRptStats.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -679,7 +685,11 @@ void frmMDI::mnuImport_Click(int index) {
         window.exec();
     }
 }
-void frmMDI::mnuWkImpWorkouts_Click() {}
+void frmMDI::mnuWkImpWorkouts_Click() {
+    if (auto* planner = findChildWindow<frmWorkout>()) return planner->ImportWorkouts();
+    frmWorkoutImportWorkouts window(workspace(), this);
+    window.exec();
+}
 void frmMDI::mnuExport_Click(int index) {
     if (index == 2) {
         frmExpEnt(workspace(), this).exec();
@@ -816,11 +826,26 @@ void frmMDI::mnuConvert_Click() {
     frmConvt convert(workspace(), this);
     convert.exec();
 }
-void frmMDI::mnuWkStartParam_Click() {}
-void frmMDI::mnuWkSetDesc_Click() {}
-void frmMDI::mnuWkEnergyCat_Click() {}
-void frmMDI::mnuWkStrokeCat_Click() {}
-void frmMDI::mnuWkWorkCat_Click() {}
+// The workout setups: an open planner runs them itself so that its lists and lines follow.
+void frmMDI::mnuWkStartParam_Click() {
+    if (auto* planner = findChildWindow<frmWorkout>()) return planner->StartParameters();
+    frmWorkoutStartParam dialog(workspace(), this);
+    dialog.exec();
+}
+void frmMDI::runWorkoutCodeSetup(const QString& kind) {
+    if (auto* planner = findChildWindow<frmWorkout>()) return planner->CodeSetup(kind);
+    if (kind == QLatin1String("E")) {
+        frmWorkoutSetupEnergy window(workspace(), this);
+        window.exec();
+    } else {
+        frmWorkoutSetupStokeCat window(workspace(), kind, this);
+        window.exec();
+    }
+}
+void frmMDI::mnuWkSetDesc_Click() { runWorkoutCodeSetup(QStringLiteral("D")); }
+void frmMDI::mnuWkEnergyCat_Click() { runWorkoutCodeSetup(QStringLiteral("E")); }
+void frmMDI::mnuWkStrokeCat_Click() { runWorkoutCodeSetup(QStringLiteral("C")); }
+void frmMDI::mnuWkWorkCat_Click() { runWorkoutCodeSetup(QStringLiteral("T")); }
 void frmMDI::mnuCalendar_Click() { openChild<frmCalendar>(); }
 void frmMDI::mnuResults_Click() {
     if (auto* open = findChildWindow<frmResults>()) return bringForward(open);
@@ -900,8 +925,8 @@ void frmMDI::mnuPerfRpt_Click(int index) {
     default: break;
     }
 }
-void frmMDI::mnuWkRptLogBook_Click() {}
-void frmMDI::mnuWkRptWorkoutStats_Click() {}
+void frmMDI::mnuWkRptLogBook_Click() { frmWorkoutRptLogBook::showLogBook(m_workspace, this); }
+void frmMDI::mnuWkRptWorkoutStats_Click() { frmWorkoutRptStats::showStats(m_workspace, this); }
 void frmMDI::mnuReport_Click(int index) {
     if (index == 5) showImportWindow(true);
 }

@@ -187,6 +187,7 @@ public slots:
     void mnuFavorites_Click();
     void mnuCodes_Click();
     void mnuConvert_Click();
+    void runWorkoutCodeSetup(const QString& kind);
     void mnuWkStartParam_Click();
     void mnuWkSetDesc_Click();
     void mnuWkEnergyCat_Click();

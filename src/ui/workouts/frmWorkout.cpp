@@ -1,4 +1,6 @@
 #include "ui/workouts/frmWorkout.h"
+#include "ui/workouts/frmWorkoutRptLogBook.h"
+#include "ui/workouts/frmWorkoutRptStats.h"
 
 #include "core/app/basErrors.h"
 #include "core/session/Workspace.h"
@@ -118,8 +120,8 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     command(m_menu, "mnuDelete", "&Delete", [this] { Delete(); });
     QMenu* reports = m_menu->addMenu(QStringLiteral("&Reports"));
     reports->setObjectName(QStringLiteral("mnuReports"));
-    command(reports, "mnuRptLogBooks", "&Log Books", {});
-    command(reports, "mnuRptWorkoutStats", "&Workout Statistics", {});
+    command(reports, "mnuRptLogBooks", "&Log Books", [this] { frmWorkoutRptLogBook::showLogBook(m_ws, this); });
+    command(reports, "mnuRptWorkoutStats", "&Workout Statistics", [this] { frmWorkoutRptStats::showStats(m_ws, this); });
     QMenu* setups = m_menu->addMenu(QStringLiteral("Set&ups"));
     setups->setObjectName(QStringLiteral("mnuSetups"));
     command(setups, "mnuStartParam", "&Start Parameters", [this] { StartParameters(); });
@@ -140,7 +142,7 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
                 [this] { Delete(); }},
                {4, QStringLiteral("Find"), QStringLiteral("Find Workout"), QStyle::SP_FileDialogContentsView,
                 [this] { Find(); }},
-               {5, QStringLiteral("Reports"), QStringLiteral("Reports"), QStyle::SP_FileIcon, {}},
+               {5, QStringLiteral("Reports"), QStringLiteral("Reports"), QStyle::SP_FileIcon, [this] { PrintWorkout(); }},
                {6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"), QStyle::SP_DialogCloseButton,
                 [this] { close(); }, true}});
 
@@ -500,6 +502,15 @@ void frmWorkout::Add() {
     if (!dialog.Accept()) return;
     m_currentWkPtr = dialog.WkPtrNew();
     SetWorkouts();
+}
+
+void frmWorkout::PrintWorkout() {
+    const int row = TDBGridWorkouts->currentIndex().row();
+    if (m_listModel->rowCount() == 0 || row < 0) {
+        MsgBox(QStringLiteral("Nothing to print."));
+        return;
+    }
+    frmWorkoutRptLogBook::showLogBook(m_ws, this, m_listModel->rows().at(row).wkNum);
 }
 
 void frmWorkout::Edit() {

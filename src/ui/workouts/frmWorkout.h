@@ -50,6 +50,8 @@ public:
     void ImportWorkouts();
     // The equal-time alternatives of line `line` (a set with repetitions, distance and interval).
     void BuildPermutations(int line);
+    // The print button: the logbook window preset to the current workout.
+    void PrintWorkout();
 
     // Line commands on the current line.
     void EditWorkoutLine();

@@ -52,6 +52,14 @@ void setReportRunner(ReportRunner r) {
     runner() = std::move(r);
 }
 
+bool RunReportJob(const ReportJob& job) {
+    if (!runner()) {
+        MsgBox(QStringLiteral("Error in Print Engine"), mb::OKOnly, kAppTitle);
+        return false;
+    }
+    return runner()(job);
+}
+
 bool RunCrystalReport(const QString& ReportFile, const QString& SortCode, const QString& ReportTitle,
                       int GroupHeader, int Group, int GroupMode) {
     ReportJob job;

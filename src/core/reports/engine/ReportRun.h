@@ -20,6 +20,7 @@ struct ReportJob {
     int Group = 0;
     int GroupMode = 0;
     report::RunSettings settings; // what the run changes in the template
+    report::TableResolver resolver; // where the tables are read; the PROG-folder rule when empty
 };
 
 // The settings of a run: the sort formulas of the list without its closing empty element
@@ -39,6 +40,10 @@ void setReportRunner(ReportRunner runner);
 
 // Runs a template with the session's sort formulas (gReportFormulas). True when the report was
 // printed, shown or written; a failure has been shown to the user.
+// Runs a job as it stands through the installed runner; false (after "Error in Print Engine") when
+// none is installed.
+bool RunReportJob(const ReportJob& job);
+
 bool RunCrystalReport(const QString& ReportFile, const QString& SortCode, const QString& ReportTitle,
                       int GroupHeader, int Group, int GroupMode);
 

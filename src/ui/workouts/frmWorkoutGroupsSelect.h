@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/grid/XArray.h"
+
+#include <QDialog>
+
+class QTableWidget;
+
+namespace kvr {
+
+// The users (groups) or subgroups a workout report includes: a click ticks or clears a row,
+// Shift+click ticks the run of rows up to the ticked ones. OK hands the edited copy back in
+// GrpNew_ with Accept set; every other way out leaves Accept false.
+class frmWorkoutGroupsSelect : public QDialog {
+    Q_OBJECT
+public:
+    // list: rows 1..n of (ticked, code, name); kind 5 groups, 6 subgroups.
+    frmWorkoutGroupsSelect(const XArrayObject& list, int kind, QWidget* parent = nullptr);
+
+    bool Accept() const { return m_accept; }
+    const XArrayObject& GrpNew_() const { return m_list; }
+    QTableWidget* grid() const { return TDBGridGrp; }
+
+    // A click on row (0-based grid row), with Shift held or not.
+    void rowClicked(int row, bool shift);
+
+private:
+    void refresh();
+    int rowCount() const;
+
+    XArrayObject m_list;
+    int m_kind = 5;
+    bool m_accept = false;
+    QTableWidget* TDBGridGrp = nullptr;
+};
+
+} // namespace kvr

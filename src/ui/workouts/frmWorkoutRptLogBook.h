@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/workouts/reports/LogbookBuilder.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kvr {
+
+class DateBox;
+class Workspace;
+
+// "Log Books": chooses the workouts the logbook prints (a date or number range, all or chosen
+// users), one or two columns and the contents, and prints it. The choices stay for the next
+// showing during the program's run; the chosen users are kept in the group selection file.
+class frmWorkoutRptLogBook : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWorkoutRptLogBook(Workspace& ws, QWidget* parent = nullptr);
+    ~frmWorkoutRptLogBook() override;
+
+    // A workout number above 0 presets the window to that one workout.
+    void setStartNumber(qint32 number) { m_startNumber = number; }
+    void setStartDaily(bool daily) { m_startDaily = daily; }
+
+    // Fills the window from the workouts; false, after "No workouts have been created yet.", when
+    // there are none (the window is then not to be shown).
+    bool Activate();
+    // Shows the window modally when there are workouts.
+    static void showLogBook(Workspace& ws, QWidget* parent, qint32 startNumber = 0);
+
+    // "Create Report": prints the logbook. True when it was printed.
+    bool cmdOK_Click();
+    // The group button: "Selected Users" first, then the user list.
+    void cmdGrpSubGrp_Click();
+    // The request the window's choices make.
+    basDKReports::LogbookRequest request() const;
+    const XArrayObject& users() const { return m_users; }
+    int paceDistance() const { return m_paceDistance; }
+
+    // Forgets the choices kept between showings.
+    static void resetChoices();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void EnableRangeFields();
+    void rangeTypeClicked();
+    void keepChoices() const;
+    void restoreChoices();
+    QString selectionPath() const;
+
+    Workspace& m_ws;
+    qint32 m_startNumber = 0;
+    bool m_startDaily = false;
+    int m_paceDistance = 50;
+    XArrayObject m_users;
+
+    QRadioButton* optLogBookType[2] = {};
+    QLabel* lblWkOut[4] = {};
+    DateBox* SSDateWkOut[2] = {};
+    QLineEdit* txtWkNum[2] = {};
+    QCheckBox* chkLogBook[8] = {};
+    QRadioButton* optGroupAll = nullptr;
+    QRadioButton* optGroupSelected = nullptr;
+    QPushButton* cmdGrpSubGrp = nullptr;
+    QRadioButton* optColumns[2] = {};
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
+} // namespace kvr
