@@ -27,6 +27,8 @@
 #include "ui/app/frmReptPref.h"
 #include "ui/app/frmSystem.h"
 #include "ui/interchange/frmExpEnt.h"
+#include "ui/handheld/frmPalm.h"
+#include "core/handheld/HandheldFolders.h"
 #include "ui/interchange/frmExpRes.h"
 #include "ui/athletes/frmAthlete.h"
 #include "ui/meets/frmCodes.h"
@@ -670,6 +672,13 @@ void frmMDI::mnuImport_Click(int index) {
 }
 void frmMDI::mnuWkImpWorkouts_Click() {}
 void frmMDI::mnuExport_Click(int index) {
+    if (index == 9) {
+        if (basUtil::HasPdbDev())
+            frmPalm(workspace(), this).exec();
+        else
+            MsgBox(FileMenu::HandheldExportMissingText(), mb::OKOnly);
+        return;
+    }
     if (index == 2) {
         frmExpEnt(workspace(), this).exec();
     } else if (index == 3 || index == 4) {
