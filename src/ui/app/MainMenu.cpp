@@ -154,7 +154,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuLastFile"), 4, true},
         {QStringLiteral("mnuImport"), 0, true},              // frmImpPX
         {QStringLiteral("mnuImport"), 1, true},              // frmRVOInfo, then frmImpPX
-        {QStringLiteral("mnuImport"), 2, false},             // frmPalmImport
+        {QStringLiteral("mnuImport"), 2, true},              // frmPalmImport
         {QStringLiteral("mnuImport"), 3, true},              // frmImpEv
         {QStringLiteral("mnuWkImpWorkouts"), -1, false},     // frmWorkoutImportWorkouts
         {QStringLiteral("mnuExport"), 2, true},              // frmExpEnt

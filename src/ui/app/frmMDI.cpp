@@ -28,6 +28,7 @@
 #include "ui/app/frmSystem.h"
 #include "ui/interchange/frmExpEnt.h"
 #include "ui/handheld/frmPalm.h"
+#include "ui/handheld/frmPalmImport.h"
 #include "core/handheld/HandheldFolders.h"
 #include "ui/interchange/frmExpRes.h"
 #include "ui/athletes/frmAthlete.h"
@@ -664,6 +665,12 @@ void frmMDI::mnuImport_Click(int index) {
         frmRVOInfo info(this);
         info.exec();
         if (!info.Canceled()) showImportWindow(false, true);
+    }
+    if (index == 2) {
+        if (basUtil::HasPdbImport())
+            frmPalmImport(workspace(), this).exec();
+        else
+            MsgBox(FileMenu::HandheldImportMissingText(), mb::OKOnly);
     }
     if (index == 3) {
         frmImpEv window(workspace(), this);

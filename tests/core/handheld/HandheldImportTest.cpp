@@ -9,34 +9,10 @@
 
 using namespace kvr;
 using namespace kvr::handheld;
+using handheldtest::kTimesColumns;
+using handheldtest::writeHandheld;
 
 namespace {
-
-struct Col {
-    const char* name;
-    int width;
-};
-
-// Writes a handheld backup file holding one table.
-void writeHandheld(const QString& path, const QList<Col>& columns, const QList<QStringList>& rows) {
-    pdb::Table table;
-    for (const Col& c : columns) table.columns.append({c.name, c.width == 0, c.width});
-    table.rows = rows;
-    pdb::File file;
-    file.name = QFileInfo(path).completeBaseName().left(31).toLatin1();
-    file.type = "DATA";
-    file.creator = "KVRM";
-    QString why;
-    ASSERT_TRUE(pdb::EncodeTable(table, file, &why)) << why.toStdString();
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(pdb::Write(file));
-}
-
-const QList<Col> kTimes = {{"ATHLETEID", 6}, {"STROKE", 6}, {"STROKECODE", 1}, {"DISTANCE", 5}, {"COURSE", 1},
-                           {"SWIM", 1},      {"RESULTID", 6}, {"SWIMTIME", 8}, {"ENTRYTIME", 8}, {"PLACE", 3},
-                           {"POINTS", 3},    {"DQ", 2},       {"AGE", 2},      {"SEX", 1},      {"EVENTNUM", 4},
-                           {"CHOSEN", 0},    {"TIMED", 1}};
 
 class HandheldImportTest : public handheldtest::HandheldTest {
 protected:
@@ -60,7 +36,7 @@ protected:
         writeHandheld(backup + "/ZRB051700_KVRMEET.pdb",
                       {{"MEETID", 6}, {"MEETNAME", 30}, {"MEETDATE", 10}, {"COURSE", 1}, {"MEETIDTM", 6}, {"SOURCE", 1}},
                       {{QString::number(meet), "City Invitational", "3/5/2003", "L", QString::number(meet), ""}});
-        writeHandheld(backup + "/ZRB051700_KVRTIMES.PDB", kTimes,
+        writeHandheld(backup + "/ZRB051700_KVRTIMES.PDB", kTimesColumns,
                       {{a, "Free", "1", "100", "Y", "F", "1", " 1:04.50", "", "2", "", "", "", "F", " 12 ", "1", ""},
                        {a, "Back", "2", "50", "Y", "F", "2", "   35.10", "", "", "", "DQ", "", "F", "  7A", "1", ""},
                        {"999", "Free", "1", "100", "Y", "F", "3", " 1:10.00", "", "", "", "", "", "F", " 12 ", "1", ""},

@@ -4,9 +4,41 @@
 #include "core/handheld/HandheldTables.h"
 #include "core/results/ResultsTestSupport.h"
 
+#include "platform/pdb/PdbFile.h"
+#include "platform/pdb/PdbTable.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace handheldtest {
+
+struct Col {
+    const char* name;
+    int width;
+};
+
+// Writes a handheld backup file holding one table.
+inline void writeHandheld(const QString& path, const QList<Col>& columns, const QList<QStringList>& rows) {
+    kvr::pdb::Table table;
+    for (const Col& c : columns) table.columns.append({c.name, c.width == 0, c.width});
+    table.rows = rows;
+    kvr::pdb::File file;
+    file.name = QFileInfo(path).completeBaseName().left(31).toLatin1();
+    file.type = "DATA";
+    file.creator = "KVRM";
+    QString why;
+    ASSERT_TRUE(kvr::pdb::EncodeTable(table, file, &why)) << why.toStdString();
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(kvr::pdb::Write(file));
+}
+
+inline const QList<Col> kTimesColumns = {{"ATHLETEID", 6}, {"STROKE", 6}, {"STROKECODE", 1}, {"DISTANCE", 5}, {"COURSE", 1},
+                           {"SWIM", 1},      {"RESULTID", 6}, {"SWIMTIME", 8}, {"ENTRYTIME", 8}, {"PLACE", 3},
+                           {"POINTS", 3},    {"DQ", 2},       {"AGE", 2},      {"SEX", 1},      {"EVENTNUM", 4},
+                           {"CHOSEN", 0},    {"TIMED", 1}};
+
 
 // A user database with helpers, and reading back of handheld files as rows of text.
 class HandheldTest : public resultstest::ResultsTest {
