@@ -1,6 +1,7 @@
 #include "ui/app/FileMenu.h"
 
 #include "core/app/AppPaths.h"
+#include "core/handheld/HandheldFolders.h"
 #include "core/app/Session.h"
 #include "core/session/Workspace.h"
 #include "platform/prompt/Prompt.h"
@@ -68,6 +69,16 @@ void InstallMobile(const std::function<bool(const QString& program)>& start) {
 }
 
 bool InstallMobileAvailable() { return false; }
+
+QString HandheldExportMissingText() {
+    return QStringLiteral("KVR-E Mobile files can not be prepared on this computer.") + CR +
+           QStringLiteral("The folder ") + handheld::ExportFolder() + QStringLiteral(" could not be created or is not writable.");
+}
+
+QString HandheldImportMissingText() {
+    return QStringLiteral("Results from KVR-E Mobile can not be imported on this computer.") + CR +
+           QStringLiteral("The folder ") + handheld::ImportFolder() + QStringLiteral(" could not be created or is not writable.");
+}
 
 bool UpdateCheck(const std::function<bool()>& exitProgram) {
     if (!session().gReportsChecked) return true;

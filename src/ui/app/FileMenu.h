@@ -32,6 +32,10 @@ void InstallMobile(const std::function<bool(const QString& program)>& start = {}
 // this system cannot start, so the item stays unavailable.
 bool InstallMobileAvailable();
 
+// What the handheld export and import items say when their work folder cannot be made here.
+QString HandheldExportMissingText();
+QString HandheldImportMissingText();
+
 // The check before Install Update: after a report has been run in this session the program must
 // be restarted first. Asks whether to exit now; exitProgram runs the exit and returns whether the
 // program is ending. True only when there is no need to ask; No, or an exit the user cancelled,

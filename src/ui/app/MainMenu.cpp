@@ -137,7 +137,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuFile"), 0, true},     // Open/New: database switching
         {QStringLiteral("mnuFile"), 1, true},      // Open Demo Database: the sample database
         {QStringLiteral("mnuFile"), 2, false},     // Convert: starts the converter program
-        {QStringLiteral("mnuFile"), 3, false},     // Install KVR-E Mobile: the handheld installer
+        {QStringLiteral("mnuFile"), 3, true},      // Install KVR-E Mobile: the handheld installer
         {QStringLiteral("mnuFile"), 5, true},     // Backup: frmBackup
         {QStringLiteral("mnuFile"), 6, true},     // Restore: frmRestore
         {QStringLiteral("mnuFile"), 7, true},     // Unzip File: frmUnZip
@@ -154,13 +154,13 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuLastFile"), 4, true},
         {QStringLiteral("mnuImport"), 0, true},              // frmImpPX
         {QStringLiteral("mnuImport"), 1, true},              // frmRVOInfo, then frmImpPX
-        {QStringLiteral("mnuImport"), 2, false},             // frmPalmImport
+        {QStringLiteral("mnuImport"), 2, true},              // frmPalmImport
         {QStringLiteral("mnuImport"), 3, true},              // frmImpEv
         {QStringLiteral("mnuWkImpWorkouts"), -1, true},     // frmWorkoutImportWorkouts
         {QStringLiteral("mnuExport"), 2, true},              // frmExpEnt
         {QStringLiteral("mnuExport"), 3, true},              // frmExpRes, results
         {QStringLiteral("mnuExport"), 4, true},              // frmExpRes, best times
-        {QStringLiteral("mnuExport"), 9, false},             // frmPalm
+        {QStringLiteral("mnuExport"), 9, true},              // frmPalm
         {QStringLiteral("mnuAthlete"), -1, true},            // frmAthlete (child)
         {QStringLiteral("mnuTeam"), -1, true},               // frmTeamMaint
         {QStringLiteral("mnuPref"), 0, true},                // frmSystem

@@ -27,6 +27,9 @@
 #include "ui/app/frmReptPref.h"
 #include "ui/app/frmSystem.h"
 #include "ui/interchange/frmExpEnt.h"
+#include "ui/handheld/frmPalm.h"
+#include "ui/handheld/frmPalmImport.h"
+#include "core/handheld/HandheldFolders.h"
 #include "ui/interchange/frmExpRes.h"
 #include "ui/athletes/frmAthlete.h"
 #include "ui/meets/frmCodes.h"
@@ -680,6 +683,12 @@ void frmMDI::mnuImport_Click(int index) {
         info.exec();
         if (!info.Canceled()) showImportWindow(false, true);
     }
+    if (index == 2) {
+        if (basUtil::HasPdbImport())
+            frmPalmImport(workspace(), this).exec();
+        else
+            MsgBox(FileMenu::HandheldImportMissingText(), mb::OKOnly);
+    }
     if (index == 3) {
         frmImpEv window(workspace(), this);
         window.exec();
@@ -691,6 +700,13 @@ void frmMDI::mnuWkImpWorkouts_Click() {
     window.exec();
 }
 void frmMDI::mnuExport_Click(int index) {
+    if (index == 9) {
+        if (basUtil::HasPdbDev())
+            frmPalm(workspace(), this).exec();
+        else
+            MsgBox(FileMenu::HandheldExportMissingText(), mb::OKOnly);
+        return;
+    }
     if (index == 2) {
         frmExpEnt(workspace(), this).exec();
     } else if (index == 3 || index == 4) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/handheld/HandheldExport.h"
+
+#include <QDialog>
+#include <memory>
+
+class QListWidgetItem;
+
+namespace Ui {
+class frmPalm;
+}
+
+namespace kvr {
+
+class Workspace;
+
+// Sends swimmers, best times, up to five meets' results and one meet's entries to the handheld
+// companion as handheld files in the handheld work folder. Modal; stays open after a run.
+class frmPalm : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPalm(Workspace& ws, QWidget* parent = nullptr);
+    ~frmPalm() override;
+
+    // The handheld work folder: the program folder's OrvaneHandHeld.
+    static QString StagingFolder();
+
+    void ShowInfo();
+    int LoadResultMeets(const QString& course);
+    bool GetMeetsWithEntries(const QString& course);
+    // The export run (OK).
+    void OKButton_Click();
+    // The choices as the window holds them.
+    handheld::ExportChoices choices() const;
+
+private:
+    void CSCboCourse_Click();
+    void lstMeets_Click(QListWidgetItem* item);
+    QString courseCode() const;
+
+    Workspace& m_ws;
+    std::unique_ptr<Ui::frmPalm> m_ui;
+    QList<qint32> ResultMeetIds;
+    QList<qint32> m_entryMeetIds; // by item, from the second
+};
+
+} // namespace kvr
