@@ -28,6 +28,7 @@
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QPainter>
+#include <QSet>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTimer>
@@ -59,12 +60,19 @@ QVariantList variants(const QStringList& list) {
 // Categories of an axis must differ: a repeated date gets trailing blanks, which do not show.
 QStringList uniqueLabels(const QStringList& labels) {
     QStringList out;
+    QSet<QString> seen;
     for (const QString& l : labels) {
         QString label = l;
-        while (out.contains(label)) label += QLatin1Char(' ');
+        while (seen.contains(label)) label += QLatin1Char(' ');
+        seen.insert(label);
         out << label;
     }
     return out;
+}
+
+// Every how many points a date label is written, so that at most about 24 show.
+int labelStep(int rows) {
+    return std::max(1, (rows + 23) / 24);
 }
 
 const QColor kSeriesColours[] = {QColor(0, 90, 200), QColor(200, 40, 40), QColor(20, 150, 60), QColor(180, 110, 0)};
@@ -606,35 +614,37 @@ void frmGraph::drawChart() {
         auto* x = new QCategoryAxis;
         x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         x->setRange(-0.5, rows - 0.5);
-        for (int r = 0; r < rows; ++r) x->append(categories.at(r), r);
+        const int step = labelStep(rows);
+        for (int r = 0; r < rows; r += step) x->append(categories.at(r), r);
         x->setLabelsAngle(rows > 8 ? -60 : 0);
         x->setTitleText(QStringLiteral("Date"));
         chart->addAxis(x, Qt::AlignBottom);
         // A missing value breaks the line: each unbroken run is its own piece of the series.
         for (int s = 0; s < seriesCount; ++s) {
-            QLineSeries* piece = nullptr;
+            QList<QPointF> run;
+            auto flush = [&] {
+                if (run.isEmpty()) return;
+                auto* piece = new QLineSeries;
+                piece->setName(m_data.seriesLabels.value(s));
+                piece->setPointsVisible(rows <= 100);
+                piece->setProperty("series", s);
+                connect(piece, &QLineSeries::clicked, this,
+                        [this, s](const QPointF& p) { selectPoint(s, qRound(p.x())); });
+                connect(piece, &QLineSeries::hovered, this, [this, s](const QPointF& p, bool on) {
+                    if (on) selectPoint(s, qRound(p.x()));
+                });
+                piece->replace(run);
+                chart->addSeries(piece);
+                piece->attachAxis(x);
+                piece->attachAxis(valueAxis);
+                run.clear();
+            };
             for (int r = 0; r < rows; ++r) {
                 const auto v = valueOf(s, r);
-                if (!v) {
-                    piece = nullptr;
-                    continue;
-                }
-                if (!piece) {
-                    piece = new QLineSeries;
-                    piece->setName(m_data.seriesLabels.value(s));
-                    piece->setPointsVisible(true);
-                    piece->setProperty("series", s);
-                    connect(piece, &QLineSeries::clicked, this,
-                            [this, s](const QPointF& p) { selectPoint(s, qRound(p.x())); });
-                    connect(piece, &QLineSeries::hovered, this, [this, s](const QPointF& p, bool on) {
-                        if (on) selectPoint(s, qRound(p.x()));
-                    });
-                    chart->addSeries(piece);
-                    piece->attachAxis(x);
-                    piece->attachAxis(valueAxis);
-                }
-                piece->append(r, *v);
+                if (v) run << QPointF(r, *v);
+                else flush();
             }
+            flush();
         }
     }
 
@@ -689,7 +699,6 @@ void frmGraph::applyLook() {
         }
         ++k;
     }
-    chart->setDropShadowEnabled(m_3d);
 }
 
 void frmGraph::selectPoint(int series, int point) {
