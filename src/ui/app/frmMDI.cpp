@@ -46,6 +46,7 @@
 #include "ui/standards/frmExStd.h"
 #include "ui/standards/frmImpSt.h"
 #include "ui/standards/frmRptStandards.h"
+#include "ui/reports/frmRptMeets.h"
 #include "ui/standards/frmStan.h"
 
 #include <QAction>
@@ -749,6 +750,10 @@ void frmMDI::mnuStandard_Click(int index) {
 }
 void frmMDI::mnuWkmgr_Click() {}
 void frmMDI::mnuAdminRpt_Click(int index) {
+    if (index == 2 && workspace().isOpen()) { // Meets
+        frmRptMeets window(workspace(), this);
+        window.exec();
+    }
     if (index == 4) { // Time Standards
         frmRptStandards window(workspace(), false, 0, this);
         window.exec();
