@@ -47,6 +47,7 @@
 #include "ui/standards/frmImpSt.h"
 #include "ui/standards/frmRptStandards.h"
 #include "ui/reports/frmRptMeets.h"
+#include "ui/reports/frmRptCustom.h"
 #include "ui/standards/frmStan.h"
 
 #include <QAction>
@@ -763,6 +764,10 @@ void frmMDI::mnuPerfRpt_Click(int) {}
 void frmMDI::mnuWkRptLogBook_Click() {}
 void frmMDI::mnuWkRptWorkoutStats_Click() {}
 void frmMDI::mnuReport_Click(int index) {
+    if (index == 4 && workspace().isOpen()) { // Memorized Reports: closes at once when none is memorised
+        frmRptCustom window(workspace(), this);
+        if (window.Activate()) window.exec();
+    }
     if (index == 5) showImportWindow(true);
 }
 
