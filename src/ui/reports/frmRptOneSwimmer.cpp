@@ -48,6 +48,14 @@ frmRptOneSwimmer::frmRptOneSwimmer(Workspace& ws, const ResultsListView& list, Q
     closeOnAltC(this);
 }
 
+frmRptOneSwimmer* frmRptOneSwimmer::showFor(Workspace& ws, const ResultsListView& list, QWidget* resultsWindow) {
+    auto* window = new frmRptOneSwimmer(ws, list, resultsWindow);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setModal(false);
+    window->show();
+    return window;
+}
+
 bool frmRptOneSwimmer::fastestOffered() const {
     return !chkFastest->isHidden();
 }

@@ -32,6 +32,9 @@ class frmRptOneSwimmer : public QDialog {
 public:
     frmRptOneSwimmer(Workspace& ws, const ResultsListView& list, QWidget* parent = nullptr);
 
+    // Opens the window without waiting, as a child of the results window, so that it closes with it.
+    static frmRptOneSwimmer* showFor(Workspace& ws, const ResultsListView& list, QWidget* resultsWindow);
+
     void SSCPrint_Click(int index);
     bool fastestOffered() const;
 

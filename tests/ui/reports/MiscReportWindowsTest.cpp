@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -114,6 +115,14 @@ TEST_F(MiscReportWindowsTest, OneSwimmerPrintsTheListedSwims) {
     EXPECT_FALSE(texts.contains(" 1:01.00"));
     EXPECT_TRUE(texts.contains("SPRING OPEN") || texts.contains("Spring Open"));
     shot(w, "frmRptOneSwimmer");
+    // Opened from a results window, it closes with it.
+    {
+        auto* results = new QWidget;
+        QPointer<frmRptOneSwimmer> child = frmRptOneSwimmer::showFor(workspace(), list, results);
+        EXPECT_FALSE(child->isModal());
+        delete results;
+        EXPECT_TRUE(child.isNull());
+    }
     // Not offered without conversion.
     list.showConversion = false;
     frmRptOneSwimmer plain(workspace(), list);
