@@ -1,12 +1,23 @@
 // A grouped list of 1,000 swims laid out and written to PDF with the shipped sample template.
 // KVR_BENCH_PDF=<path> keeps a copy of the PDF to look at.
 
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/reports/engine/ReportHeader.h"
+#include "core/reports/engine/ReportRun.h"
+#include "core/reports/times/TopTimesReport.h"
+#include "core/results/Ranking.h"
+#include "core/schema/ReportTables.h"
+#include "core/schema/UserTables.h"
+#include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Layout.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ReportRun.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -158,8 +169,115 @@ void BM_ReportExpressionsAndPdf20000(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 
+// The top-times report of a swimmer with 20,000 results in the three courses, from the options to
+// the PDF file: the selection, the work table, the header record, the layout and the PDF writer.
+constexpr int kSwimmerResults = 20000;
+
+QTemporaryDir* gTimesHome = nullptr;
+
+void buildSwimmer() {
+    if (gTimesHome) return;
+    gTimesHome = new QTemporaryDir;
+    qputenv("KVR_E_HOME", gTimesHome->path().toUtf8());
+    kvr::Session& s = kvr::session();
+    if (!kvr::AppPaths::installProgramFiles() ||
+        !kvr::basSetup::CreateNewDatabase(gTimesHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvr::basSetup::CheckUserTables() || !kvr::basSetup::CheckReportTables(false))
+        qFatal("could not create the databases");
+    s.gUseLeadOff = true;
+    s.gConvert = {1.11, 0.8, 0.6, 1.0, 0.7, 0.8, 0.0, 0.875, 1.006, 2, 0};
+    s.gUserName = QStringLiteral("BENCH");
+    kvr::db::Database& db = *s.gDB;
+    kvr::db::Transaction transaction(db);
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM OPTIONS")).toInt() == 0)
+        db.execute(QStringLiteral("INSERT INTO OPTIONS (Line1) VALUES ('Bench Swim Club')"));
+    db.execute(QStringLiteral("INSERT INTO ATHLETE (Athlete, Last, First, Sex, Birth) VALUES (1, 'Bench', 'Sam', 'F', '1990-05-01')"));
+    s.gAthlete = 1;
+    s.gAthleteName = QStringLiteral("Sam Bench");
+    static const char* const courses[] = {"Y", "S", "L"};
+    static const int events[][3] = {{50, 1, 28},  {100, 1, 62}, {200, 1, 135}, {400, 1, 300}, {500, 1, 360},
+                                    {800, 1, 620}, {1000, 1, 740}, {1500, 1, 1150}, {1650, 1, 1230}, {50, 2, 33},
+                                    {100, 2, 70}, {200, 2, 150}, {50, 3, 36}, {100, 3, 78}, {200, 3, 170},
+                                    {50, 4, 30},  {100, 4, 68}, {200, 4, 155}, {100, 5, 72}, {200, 5, 150},
+                                    {400, 5, 320}};
+    constexpr int meets = 500;
+    for (int m = 1; m <= meets; ++m)
+        db.execute(QStringLiteral("INSERT INTO MEET (Meet, MName, Start, End, Course) VALUES (?, ?, ?, ?, ?)"),
+                   {m, QStringLiteral("Meet number %1").arg(m), QDate(2000, 1, 1).addDays(m * 9),
+                    QDate(2000, 1, 1).addDays(m * 9), QString::fromLatin1(courses[m % 3])});
+    QRandomGenerator random(2025);
+    for (int i = 1; i <= kSwimmerResults; ++i) {
+        const auto& e = events[random.bounded(int(std::size(events)))];
+        const int m = 1 + random.bounded(meets);
+        db.execute(QStringLiteral("INSERT INTO MTEVENT (MtEvent, Meet, MtEv, Distance, Stroke, Sex, I_R, Lo_Hi) "
+                                  "VALUES (?, ?, ?, ?, ?, 'F', 'I', 1314)"),
+                   {i, m, 1 + i % 60, e[0], e[1]});
+        db.execute(QStringLiteral("INSERT INTO RESULT (Result, Meet, Athlete, MtEvent, I_R, Score, F_P, NT, Distance, "
+                                  "Stroke, Course, Age, Place, Rank, TRank) VALUES (?, ?, 1, ?, 'I', ?, 'F', 0, ?, ?, ?, "
+                                  "14, 3, 0, 0)"),
+                   {i, m, i, e[2] * 100 + random.bounded(e[2] * 20), e[0], e[1], QString::fromLatin1(courses[m % 3])});
+    }
+    kvr::results::rankSwimmer(db, 1, true);
+    transaction.commit();
+}
+
+// One whole build; the milliseconds of its steps go into the counters.
+void topTimesRun(benchmark::State& state, int topN, int courseOption) {
+    buildSwimmer();
+    kvr::Session& s = kvr::session();
+    kvr::times::TopTimesOptions o;
+    o.Course = courseOption;
+    o.TopN = topN;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("toptimes.pdf"));
+    double fillMs = 0, layoutMs = 0, pdfMs = 0;
+    int rows = 0, pages = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const kvr::times::TopTimesBuild b = kvr::times::BuildTopTimes(*s.gDB, *s.gReportsDB, s, o, {});
+        if (b.status != kvr::times::TopTimesBuild::Ready) state.SkipWithError(b.message.toUtf8().constData());
+        kvr::basReport::FillReportHeader(b.titles.titleLine, b.optionCode, QString(), b.titles.dateLine, b.miscLine,
+                                         QString());
+        fillMs += t.nsecsElapsed() / 1e6;
+        t.restart();
+        ReportRequest r;
+        r.templatePath = kvr::AppPaths::programFile(QStringLiteral("Reports/") + b.titles.reportFile);
+        r.destination = Destination::Pdf;
+        r.pdfPath = pdf;
+        r.title = b.titles.reportTitle;
+        r.resolver = kvr::basReport::ReportTableResolver();
+        ReportResult result;
+        auto doc = ReportRun::layout(r, &result);
+        if (!doc) {
+            state.SkipWithError((result.message + QLatin1Char(' ') + result.detail).toUtf8().constData());
+            break;
+        }
+        layoutMs += t.nsecsElapsed() / 1e6;
+        t.restart();
+        QString error;
+        if (!writePdf(*doc, pdf, &error)) state.SkipWithError(error.toUtf8().constData());
+        pdfMs += t.nsecsElapsed() / 1e6;
+        pages = doc->pageCount();
+        rows = s.gReportsDB->scalar(QStringLiteral("SELECT COUNT(*) FROM RMEETI")).toInt();
+    }
+    const double n = double(state.iterations());
+    state.counters["rows"] = rows;
+    state.counters["pages"] = pages;
+    state.counters["fill_ms"] = fillMs / n;
+    state.counters["layout_ms"] = layoutMs / n;
+    state.counters["pdf_ms"] = pdfMs / n;
+}
+
+// Top 3 per event over all courses, converted to yards (the usual report).
+void BM_TopTimes20000Top3AllCourses(benchmark::State& state) { topTimesRun(state, 3, 3); }
+// Every swim of the swimmer in yards: thousands of rows through the layout and the PDF writer.
+void BM_TopTimes20000AllTimesYards(benchmark::State& state) { topTimesRun(state, 0, 0); }
+
 } // namespace
 
+BENCHMARK(BM_TopTimes20000Top3AllCourses)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TopTimes20000AllTimesYards)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportLayout1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportExpressionsLayout20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportExpressionsAndPdf20000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -172,5 +290,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The databases of the top-times case close before the application goes.
+    kvr::resetSession();
+    delete gTimesHome;
     return 0;
 }

@@ -2,6 +2,7 @@
 // on every change), and compacting the notes file of 2,000 workouts (after a database repair).
 
 #include "core/app/Session.h"
+#include "core/workouts/editor/WorkoutLineEdits.h"
 #include "core/workouts/engine/WorkoutAnalysis.h"
 #include "core/workouts/engine/WorkoutEngine.h"
 #include "core/workouts/engine/WorkoutNotes.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kLines = 60;
 constexpr int kWorkouts = 2000;
+constexpr int kMoveLines = 200;
 
 QTemporaryDir* gHome = nullptr;
 std::shared_ptr<kvr::db::Database> gDb;
@@ -54,6 +56,14 @@ void buildDatabase() {
                               line % 8, line % 2 ? QStringLiteral("SK") : QStringLiteral("S"),
                               line % 3 ? QStringLiteral("FR") : QStringLiteral("BK")});
     }
+    // Workout 2: 200 lines, every tenth starting a circuit of four lines.
+    for (int line = 1; line <= kMoveLines; ++line) {
+        const int inCircuit = line % 10;
+        const bool circuit = inCircuit >= 1 && inCircuit <= 4;
+        gDb->execute(insert, {2, line, circuit ? QStringLiteral("C") : QStringLiteral("S"), circuit ? inCircuit : 0,
+                              circuit ? 3 : 0, 4, 100, 90, line % 8, QStringLiteral("S"), QStringLiteral("FR")});
+    }
+    gDb->execute(QStringLiteral("UPDATE Workout SET circuit_tot = 4 WHERE wk_ptr = 2 AND wk_type = 'C'"));
     QByteArray notes = "<#0000000#>\r\n \r\n";
     for (int wk = 1; wk <= kWorkouts; ++wk) {
         gDb->execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num) VALUES (?, ?)"), {wk, wk});
@@ -81,6 +91,24 @@ void BM_LayOutAndAnalyse60Lines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LayOutAndAnalyse60Lines)->Unit(benchmark::kMicrosecond);
+
+// Dragging the last line of a 200-line workout to the top: every line is renumbered in one
+// transaction and the workout is laid out again for the grid.
+void BM_MoveLineIn200LineWorkout(benchmark::State& state) {
+    kvr::XArray lines;
+    for (auto _ : state) {
+        // The planner writes the move and the new layout in one transaction.
+        kvr::db::Transaction transaction(*gDb);
+        if (kvr::workouts::StoreMoveLine(*gDb, 2, kMoveLines, 1) != 1) state.SkipWithError("line not moved");
+        qint32 stress = 0, distance = 0;
+        int rows = 0;
+        kvr::basDKUtil::gGetWorkoutLines(*gDb, lines, true, 2, stress, distance, rows, 50, QStringLiteral("Y"), 30,
+                                         true, 960, kvr::session());
+        if (rows != kMoveLines + 1) state.SkipWithError("wrong layout");
+        transaction.commit();
+    }
+}
+BENCHMARK(BM_MoveLineIn200LineWorkout)->Unit(benchmark::kMillisecond);
 
 void BM_CompactNotes2000Workouts(benchmark::State& state) {
     const QString path = kvr::basDKUtil::NotesFileName(kvr::session(), QStringLiteral("W"));

@@ -13,7 +13,7 @@ fi
 build=${KVR_FUZZ_BUILD:-$here/../../build-fuzz}
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"${FUZZ_JOBS:-4}"
-names=${*:-"sdif ov3 rvo standards"}
+names=${*:-"sdif ov3 rvo standards update"}
 status=0
 for name in $names; do
     work="$build/corpus-$name"

@@ -271,6 +271,23 @@ void rankSwimmer(db::Database& database, qint32 athlete, bool useLeadOff) {
     runLegs(database, kOneSwimmer, {athlete});
 }
 
+void rankRun(db::Database& database, qint32 athlete, int stroke, int distance, const QString& course, bool useLeadOff) {
+    runTimes(database, useLeadOff, kOneRun, runParams(athlete, stroke, distance, course));
+}
+
+void rankLegRun(db::Database& database, qint32 athlete, int stroke, int distance, const QString& course) {
+    runLegs(database, kOneRun, runParams(athlete, stroke, distance, course));
+}
+
+void rankRunOf(db::Database& database, const QString& kind, qint32 athlete, int stroke, int distance,
+               const QString& course, bool useLeadOff) {
+    const QString k = kind.trimmed().toUpper();
+    if (k == QLatin1String("I") || k == QLatin1String("L"))
+        rankRun(database, athlete, stroke, distance, course, useLeadOff);
+    else if (k == QLatin1String("N"))
+        rankLegRun(database, athlete, stroke, distance, course);
+}
+
 } // namespace kvr::results
 
 namespace kvr::basUtil {

@@ -45,5 +45,15 @@ namespace kvr::results {
 // All places of one swimmer (both kinds of passes), for code that already runs inside its own
 // transaction and error exit; engine errors are thrown.
 void rankSwimmer(db::Database& database, qint32 athlete, bool useLeadOff);
+// The places of one swimmer's individual swims and lead-off legs of one stroke, distance and course,
+// and of the other relay legs of one run, inside the caller's transaction; engine errors are thrown.
+void rankRun(db::Database& database, qint32 athlete, int stroke, int distance, const QString& course, bool useLeadOff);
+void rankLegRun(db::Database& database, qint32 athlete, int stroke, int distance, const QString& course);
+
+// The places of one swimmer's run of one stroke, distance and course after a swim of kind `kind`
+// changed or went: individual swims and lead-off legs ("I", "L") or other relay legs ("N"); other
+// kinds have no places. For code inside its own transaction; engine errors are thrown.
+void rankRunOf(db::Database& database, const QString& kind, qint32 athlete, int stroke, int distance,
+               const QString& course, bool useLeadOff);
 
 } // namespace kvr::results

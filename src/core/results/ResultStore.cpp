@@ -126,9 +126,12 @@ bool UpdateResultDQ(const QString& course, bool dq, const QString& round, const 
         [&] {
             db::TableCursor& rs = results::resultCursor();
             if (seekResult(rs, athlete, QStringLiteral("I"), event, round)) {
-                rs.edit();
-                rs.setValue(QStringLiteral("NT"), dq ? 5 : 0);
-                rs.update();
+                // Clearing the mark takes away the DQ code only; an earlier "NS" or "SCR" stays.
+                if (dq || rs.value(QStringLiteral("NT")).toInt() == 5) {
+                    rs.edit();
+                    rs.setValue(QStringLiteral("NT"), dq ? 5 : 0);
+                    rs.update();
+                }
             } else {
                 if (!canAdd(athlete, event)) return false;
                 rs.addNew();

@@ -4,8 +4,10 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/DatabaseImpl.h"
+#include "platform/db/IndexTools.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace kvr::db {
 
@@ -761,6 +763,21 @@ void Database::createIndex(const QString& table, const IndexDef& index) {
     atomically(d, [&] {
         d.exec(createIndexSql(info->name, index));
         writeIndexMeta(d, info->name, {index}, false);
+    });
+}
+
+void deleteIndex(Database& database, const QString& table, const QString& index) {
+    Database::Impl& d = database.impl();
+    const auto info = d.table(table, err::ItemNotFound);
+    const TableDef def = info->toDef();
+    const auto it = std::find_if(def.indexes.begin(), def.indexes.end(),
+                                 [&](const IndexDef& i) { return i.name.compare(index, Qt::CaseInsensitive) == 0; });
+    if (it == def.indexes.end() || it->primary)
+        fail(err::ItemNotFound, QStringLiteral("Item not found in this collection."));
+    atomically(d, [&] {
+        d.exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteId(detail::sqlIndexName(info->name, it->name)));
+        Stmt s(d, QStringLiteral("DELETE FROM _kvr_indexes WHERE tbl = ? AND name = ?"));
+        s.bind(1, info->name).bind(2, it->name).step();
     });
 }
 

@@ -3,11 +3,19 @@
 #include "platform/prompt/QtPrompt.h"
 #include "ui/app/ProgramStart.h"
 #include "ui/app/frmMDI.h"
+#include "ui/web/frmKVRBrowser.h"
 
 #include <QApplication>
 #include <QTimer>
 
+#include <unistd.h>
+
 int main(int argc, char* argv[]) {
+    // The web engine's sandbox cannot run for root: the browser window would end the program.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The browser window's web engine shares its graphics context with the other windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVR-E"));
 
@@ -22,6 +30,8 @@ int main(int argc, char* argv[]) {
     // What is open and who is current, for the whole run.
     kvr::Workspace workspace(kvr::session());
     kvr::frmMDI main(workspace);
+    kvr::WebBrowserWindows browsers;
+    main.setBrowserWindows(&browsers);
     QObject::connect(&main, &kvr::frmMDI::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     main.show();
     // The first activation: the start-up work, once the window is on the screen.

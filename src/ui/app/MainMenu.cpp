@@ -138,13 +138,13 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuFile"), 1, true},      // Open Demo Database: the sample database
         {QStringLiteral("mnuFile"), 2, false},     // Convert: starts the converter program
         {QStringLiteral("mnuFile"), 3, false},     // Install KVR-E Mobile: the handheld installer
-        {QStringLiteral("mnuFile"), 5, false},     // Backup: frmBackup
-        {QStringLiteral("mnuFile"), 6, false},     // Restore: frmRestore
-        {QStringLiteral("mnuFile"), 7, false},     // Unzip File: frmUnZip
+        {QStringLiteral("mnuFile"), 5, true},     // Backup: frmBackup
+        {QStringLiteral("mnuFile"), 6, true},     // Restore: frmRestore
+        {QStringLiteral("mnuFile"), 7, true},     // Unzip File: frmUnZip
         {QStringLiteral("mnuFile"), 8, true},      // Repair/Compact Database: RepairDB
-        {QStringLiteral("mnuFile"), 13, false},    // Install Update: frmRestore
-        {QStringLiteral("mnuFile"), 14, false},    // Create Update: frmBackup
-        {QStringLiteral("mnuFile"), 18, false},    // Journal: frmJourn
+        {QStringLiteral("mnuFile"), 13, true},    // Install Update: frmRestore
+        {QStringLiteral("mnuFile"), 14, true},    // Create Update: frmBackup
+        {QStringLiteral("mnuFile"), 18, true},     // Journal: frmJourn
         {QStringLiteral("mnuFile"), 20, true},    // Login: frmLogin
         {QStringLiteral("mnuFile"), 21, true},     // Exit: closes the main window
         {QStringLiteral("mnuLastFile"), 0, true}, // the recent databases
@@ -174,27 +174,27 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuWkEnergyCat"), -1, false},       // the workout energy categories list
         {QStringLiteral("mnuWkStrokeCat"), -1, false},       // frmWorkoutSetupStokeCat "C"
         {QStringLiteral("mnuWkWorkCat"), -1, false},         // frmWorkoutSetupStokeCat "T"
-        {QStringLiteral("mnuCalendar"), -1, false},          // frmCalendar (child)
-        {QStringLiteral("mnuResults"), -1, false},           // frmResults (child)
+        {QStringLiteral("mnuCalendar"), -1, true},           // frmCalendar (child)
+        {QStringLiteral("mnuResults"), -1, true},            // frmResults (child)
         {QStringLiteral("mnuMeets"), -1, true},              // frmMeets (child)
-        {QStringLiteral("mnuGoal"), 0, false},               // frmGoals (child), "Y"
-        {QStringLiteral("mnuGoal"), 1, false},               // frmGoals (child), "S"
-        {QStringLiteral("mnuGoal"), 2, false},               // frmGoals (child), "L"
-        {QStringLiteral("mnuHealth"), -1, false},            // frmHealth
+        {QStringLiteral("mnuGoal"), 0, true},                // frmGoals (child), "Y"
+        {QStringLiteral("mnuGoal"), 1, true},                // frmGoals (child), "S"
+        {QStringLiteral("mnuGoal"), 2, true},                // frmGoals (child), "L"
+        {QStringLiteral("mnuHealth"), -1, true},             // frmHealth
         {QStringLiteral("mnuStandard"), 0, true},            // frmStan (child)
         {QStringLiteral("mnuStandard"), 1, true},            // frmImpSt
         {QStringLiteral("mnuStandard"), 2, true},            // frmExStd
-        {QStringLiteral("mnuWkmgr"), -1, false},             // frmWorkout (child)
-        {QStringLiteral("mnuAdminRpt"), 2, false},           // frmRptMeets
+        {QStringLiteral("mnuWkmgr"), -1, true},              // frmWorkout (child)
+        {QStringLiteral("mnuAdminRpt"), 2, true},            // frmRptMeets
         {QStringLiteral("mnuAdminRpt"), 4, true},            // frmRptStandards
-        {QStringLiteral("mnuPerfRpt"), 0, false},            // frmRptTopTimes
-        {QStringLiteral("mnuPerfRpt"), 2, false},            // frmRptMeet, results
-        {QStringLiteral("mnuPerfRpt"), 4, false},            // frmRptMeet, entries
+        {QStringLiteral("mnuPerfRpt"), 0, true},            // frmRptTopTimes
+        {QStringLiteral("mnuPerfRpt"), 2, true},            // frmRptMeet, results
+        {QStringLiteral("mnuPerfRpt"), 4, true},            // frmRptMeet, entries
         {QStringLiteral("mnuWkRptLogBook"), -1, false},      // frmWorkoutRptLogBook
         {QStringLiteral("mnuWkRptWorkoutStats"), -1, false}, // frmWorkoutRptStats
-        {QStringLiteral("mnuReport"), 4, false},             // frmRptCustom
+        {QStringLiteral("mnuReport"), 4, true},              // frmRptCustom
         {QStringLiteral("mnuReport"), 5, true},              // frmImpPX, file reports
-        {QStringLiteral("mnuInternet"), -1, false},          // frmKVRBrowser (child)
+        {QStringLiteral("mnuInternet"), -1, true},           // frmKVRBrowser (child)
         {QStringLiteral("mnuHelp"), 0, true},                // help contents
         {QStringLiteral("mnuHelp"), 1, true},                // release notes
         {QStringLiteral("mnuHelp"), 2, true},                // frmHelpAbout

@@ -1,6 +1,7 @@
 #include "ui/app/ProgramStart.h"
 
 #include "core/app/AppPaths.h"
+#include "core/backup/UpdateInstall.h"
 #include "core/session/Repair.h"
 #include "core/session/SingleInstance.h"
 #include "platform/prompt/Prompt.h"
@@ -28,6 +29,8 @@ bool ClaimSingleInstance(SingleInstance& lock) {
 void PrepareProgram() {
     // The program's own icon on every window, child windows included.
     QApplication::setWindowIcon(ProgramIcon());
+    // An update cut off at its last run is finished or undone before any program file is read.
+    update::CompleteUpdateAtStart(update::CurrentTargets());
     AppPaths::installProgramFiles();
     ui::ReportRunner::install();
     basUtil::InstallRepairHook();

@@ -32,6 +32,11 @@
 #include "ui/meets/frmCodes.h"
 #include "ui/meets/frmFav.h"
 #include "ui/meets/frmMeets.h"
+#include "ui/results/frmResults.h"
+#include "ui/results/frmGoals.h"
+#include "ui/calendar/frmCalendar.h"
+#include "ui/calendar/frmHealth.h"
+#include "ui/calendar/frmJourn.h"
 #include "ui/athletes/frmTeamMaint.h"
 #include "ui/interchange/frmImpEv.h"
 #include "ui/interchange/frmImpPX.h"
@@ -42,13 +47,22 @@
 #include "ui/app/frmSetup.h"
 #include "ui/app/frmTechSupport.h"
 #include "ui/app/frmWait.h"
+#include "core/backup/UpdateInstall.h"
+#include "core/session/Startup.h"
+#include "ui/app/BrowserWindows.h"
+#include "ui/backup/frmBackup.h"
+#include "ui/backup/frmRestore.h"
+#include "ui/backup/frmUnZip.h"
 #include "core/session/Workspace.h"
 #include "ui/standards/frmExStd.h"
 #include "ui/standards/frmImpSt.h"
 #include "ui/standards/frmRptStandards.h"
 #include "ui/reports/frmRptMeets.h"
 #include "ui/reports/frmRptCustom.h"
+#include "ui/reports/times/frmRptMeet.h"
+#include "ui/reports/times/frmRptTopTimes.h"
 #include "ui/standards/frmStan.h"
+#include "ui/workouts/frmWorkout.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -593,10 +607,32 @@ void frmMDI::mnuFile_Click(int index) {
     case 3: // Install KVR-E Mobile
         FileMenu::InstallMobile();
         break;
+    case 5: // Backup
+        backupCommand(0);
+        break;
+    case 6: // Restore
+        restoreCommand(6);
+        break;
+    case 7: { // Unzip File
+        frmUnZip window(this);
+        window.exec();
+        break;
+    }
+    case 13: // Install Update: after a report the program is restarted first
+        if (FileMenu::UpdateCheck([this] { return close(); })) restoreCommand(13);
+        break;
+    case 14: // Create Update
+        backupCommand(1);
+        break;
     case 8: // Repair/Compact Database
         FileMenu::RepairCompactDatabase(*this);
         m_workspace.showStateCaption();
         break;
+    case 18: { // Journal
+        frmJourn journal(workspace(), this);
+        journal.exec();
+        break;
+    }
     case 20: // Login
         showSwimmerChoice();
         break;
@@ -666,7 +702,78 @@ void frmMDI::openSystemOptions() {
     dialog.exec();
 }
 
-void frmMDI::openUpdatePage() { m_links->open(updatePageUrl()); }
+void frmMDI::openUpdatePage() { openBrowser(); }
+
+void frmMDI::openBrowser() {
+    if (!m_browsers) {
+        m_links->open(updatePageUrl());
+        return;
+    }
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmKVRBrowser")) return bringForward(sub->widget());
+    QWidget* browser = m_browsers->createBrowser(m_workspace);
+    connect(browser, SIGNAL(updatePrepared(QString)), this, SLOT(installPreparedUpdate(QString)), Qt::QueuedConnection);
+    showChild(browser);
+}
+
+// Backup (0) or Create Update (1); a backup leaves the database closed, so it is opened again with
+// its swimmer.
+void frmMDI::backupCommand(int mode) {
+    Session& s = m_workspace.session();
+    const QString path = s.gDBPath;
+    const qint32 athlete = s.gAthlete;
+    {
+        frmBackup window(m_workspace, this);
+        window.Backup = mode;
+        window.exec();
+    }
+    if (!m_workspace.isOpen() && !path.isEmpty()) {
+        waitWindow()->show();
+        showStatus(QStringLiteral("Opening Files..."));
+        try {
+            if (Startup::OpenNamedDatabase(m_workspace, *this, path) && athlete != 0) m_workspace.setCurrentSwimmer(athlete);
+        } catch (const std::exception& e) {
+            basErrors::HandleAtExit(QStringLiteral("frmMDI.mnuFile_Click"), basErrors::toError(e), false);
+        }
+        unloadWait();
+    }
+    if (m_workspace.isOpen() && s.gAthlete != 0) ActivateMainMenu(true);
+    else afterDatabaseChange();
+    m_workspace.showStateCaption();
+}
+
+// Restore (6) or Install Update (13). After a restore the database of gDBPath is opened and, with
+// no swimmer current, the swimmer chosen.
+void frmMDI::restoreCommand(int mode) {
+    Session& s = m_workspace.session();
+    QString version;
+    update::UpdateTargets targets;
+    bool prepared = false;
+    {
+        frmRestore window(m_workspace, this);
+        window.Backup = mode;
+        window.exec();
+        prepared = mode == 13 && window.updatePrepared();
+        version = window.updateVersion();
+        targets = window.updateTargets();
+    }
+    if (prepared) return finishUpdate(version, targets);
+    if (mode == 13) return;
+    if (!m_workspace.isOpen() && !s.gDBPath.isEmpty()) OpenNewDatabase(true);
+    afterDatabaseChange();
+}
+
+void frmMDI::installPreparedUpdate(const QString& version) { finishUpdate(version, update::CurrentTargets()); }
+
+void frmMDI::finishUpdate(const QString& version, const update::UpdateTargets& targets) {
+    // The databases are closed and the open one recorded as at any exit; then the swap.
+    closeForExit();
+    if (update::ApplyPreparedUpdate(targets))
+        MsgBox(QStringLiteral("KVR-E ") + version + QStringLiteral(" has been installed.") + QLatin1Char('\r') +
+                   QStringLiteral("Start KVR-E again to use it."),
+               mb::OKOnly);
+    emit programEnded();
+}
 
 void frmMDI::chooseSwimmer() {
     frmLogin login(m_workspace, this);
@@ -716,8 +823,16 @@ void frmMDI::mnuWkSetDesc_Click() {}
 void frmMDI::mnuWkEnergyCat_Click() {}
 void frmMDI::mnuWkStrokeCat_Click() {}
 void frmMDI::mnuWkWorkCat_Click() {}
-void frmMDI::mnuCalendar_Click() {}
-void frmMDI::mnuResults_Click() {}
+void frmMDI::mnuCalendar_Click() { openChild<frmCalendar>(); }
+void frmMDI::mnuResults_Click() {
+    if (auto* open = findChildWindow<frmResults>()) return bringForward(open);
+    auto* list = new frmResults(workspace());
+    QMdiSubWindow* sub = showChild(list);
+    connect(list, &frmResults::closed, sub, [sub] {
+        if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
+    });
+    connect(sub, &QObject::destroyed, this, [this] { ShowPicture(); });
+}
 void frmMDI::mnuMeets_Click() {
     if (auto* open = findChildWindow<frmMeets>()) return bringForward(open);
     auto* list = new frmMeets(workspace());
@@ -727,8 +842,18 @@ void frmMDI::mnuMeets_Click() {
     });
     connect(sub, &QObject::destroyed, this, [this] { ShowPicture(); });
 }
-void frmMDI::mnuGoal_Click(int) {}
-void frmMDI::mnuHealth_Click() {}
+void frmMDI::mnuGoal_Click(int index) {
+    static const char* const courses[] = {"Y", "S", "L"};
+    if (index < 0 || index > 2) return;
+    const QString course = QString::fromLatin1(courses[index]);
+    // An open goals window takes the course and reads it when it comes forward.
+    auto* goals = openChild<frmGoals>([course](frmGoals& w) { w.CurrCourse = course; });
+    if (goals) goals->Form_Activate();
+}
+void frmMDI::mnuHealth_Click() {
+    frmHealth log(workspace(), this);
+    log.exec();
+}
 
 void frmMDI::mnuStandard_Click(int index) {
     switch (index) {
@@ -749,7 +874,7 @@ void frmMDI::mnuStandard_Click(int index) {
     default: break;
     }
 }
-void frmMDI::mnuWkmgr_Click() {}
+void frmMDI::mnuWkmgr_Click() { openChild<frmWorkout>(); }
 void frmMDI::mnuAdminRpt_Click(int index) {
     if (index == 2 && workspace().isOpen()) { // Meets
         frmRptMeets window(workspace(), this);
@@ -760,7 +885,27 @@ void frmMDI::mnuAdminRpt_Click(int index) {
         window.exec();
     }
 }
-void frmMDI::mnuPerfRpt_Click(int) {}
+void frmMDI::mnuPerfRpt_Click(int index) {
+    switch (index) {
+    case 0: { // Top Times: a fresh window with no current meet
+        workspace().setCurrentMeet(0);
+        frmRptTopTimes window(workspace(), nullptr, this);
+        window.exec();
+        break;
+    }
+    case 2: { // Meet Results
+        frmRptMeet window(workspace(), false, false, nullptr, this);
+        window.exec();
+        break;
+    }
+    case 4: { // Meet Entries
+        frmRptMeet window(workspace(), true, true, nullptr, this);
+        window.exec();
+        break;
+    }
+    default: break;
+    }
+}
 void frmMDI::mnuWkRptLogBook_Click() {}
 void frmMDI::mnuWkRptWorkoutStats_Click() {}
 void frmMDI::mnuReport_Click(int index) {
@@ -778,7 +923,7 @@ void frmMDI::showImportWindow(bool forReports, bool forRVO) {
     window.forRVO = forRVO;
     window.exec();
 }
-void frmMDI::mnuInternet_Click() {}
+void frmMDI::mnuInternet_Click() { openBrowser(); }
 
 void frmMDI::mnuHelp_Click(int index) {
     switch (index) {
@@ -1044,6 +1189,11 @@ bool frmMDI::Form_QueryUnload() {
 }
 
 void frmMDI::shutDown() {
+    closeForExit();
+    emit programEnded();
+}
+
+void frmMDI::closeForExit() {
     Session& s = m_workspace.session();
     // Each step runs whatever happened in the one before.
     auto step = [](const std::function<void()>& f) {
@@ -1069,7 +1219,6 @@ void frmMDI::shutDown() {
         }
     });
     if (s.gDemoOpen) step([] { basUtil::LeaveDemoDatabase(); });
-    emit programEnded();
 }
 
 } // namespace kvr

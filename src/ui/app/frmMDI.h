@@ -27,6 +27,10 @@ class Workspace;
 namespace basUtil {
 struct RecentDatabaseList;
 }
+namespace update {
+struct UpdateTargets;
+}
+class BrowserWindows;
 class frmExit;
 class frmWait;
 class LinkOpener;
@@ -48,6 +52,11 @@ public:
     void showAthleteList();
     // Where web addresses go (the desktop's browser unless set; the opener must outlive the window).
     void setLinkOpener(LinkOpener* opener);
+    // What makes the embedded browser window (the program sets it; without one the update page
+    // goes to the desktop's browser). It must outlive the window.
+    void setBrowserWindows(BrowserWindows* browsers) { m_browsers = browsers; }
+    // Opens the browser window, or brings the open one forward.
+    void openBrowser();
 
     // The menu item named name (element index of an item array, -1 for a single item); for a menu or
     // submenu this is the action that stands for it in its parent. nullptr when there is none.
@@ -198,6 +207,9 @@ public slots:
     void showImportWindow(bool forReports, bool forRVO = false);
     void mnuInternet_Click();
     void mnuHelp_Click(int index);
+    // After an update has been prepared: the normal shutdown, then the new files swapped in and
+    // the outcome said; the program ends.
+    void installPreparedUpdate(const QString& version);
 
 signals:
     // The first activation's start-up work is done.
@@ -242,9 +254,14 @@ private:
     bool openThroughSetup(const QString& path);
     void discardSampleCopy();
     void shutDown();
+    void closeForExit();
+    void backupCommand(int mode);
+    void restoreCommand(int mode);
+    void finishUpdate(const QString& version, const update::UpdateTargets& targets);
 
     Workspace& m_workspace;
     LinkOpener* m_links;
+    BrowserWindows* m_browsers = nullptr;
     QMdiArea* m_mdi;
     std::vector<Item> m_items;
     QHash<QString, size_t> m_byKey;

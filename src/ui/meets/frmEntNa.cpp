@@ -1,5 +1,7 @@
 #include "ui/meets/frmEntNa.h"
 
+#include "ui/reports/times/frmRptMeet.h"
+
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
@@ -203,10 +205,9 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
-    // The meet entries report belongs to a later part of the program.
     QAction* print = menu->addAction(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
-    print->setEnabled(false);
+    connect(print, &QAction::triggered, this, [this] { PrintEntries(); });
     QAction* calc = menu->addAction(QStringLiteral("&Time Calc"));
     calc->setObjectName(QStringLiteral("mnuCalc"));
     connect(calc, &QAction::triggered, this, &frmEntNa::showCalculator);
@@ -215,7 +216,7 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
     QToolBar* toolbar = makeToolButtons(
         this, {{0, "Main", "Exit to Main Form", QStyle::SP_DirHomeIcon, [this] { ExitToMainForm(); }},
-               {5, "Print", "Print", QStyle::SP_DialogSaveButton, {}, true},
+               {5, "Print", "Print", QStyle::SP_DialogSaveButton, [this] { PrintEntries(); }, true},
                {8, "Calc", "Time Calculator", QStyle::SP_FileDialogInfoView, [this] { showCalculator(); }},
                {6, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
 
@@ -461,6 +462,13 @@ void frmEntNa::closeEvent(QCloseEvent* event) {
     m_ws.session().gFormOpen &= ~kFormFlag;
     event->accept();
     emit closed();
+}
+
+// The meet entries report, opened on this window's meet.
+void frmEntNa::PrintEntries() {
+    if (m_meet.Meet > 0) m_ws.setCurrentMeet(m_meet.Meet);
+    frmRptMeet window(m_ws, true, true, nullptr, this);
+    window.exec();
 }
 
 } // namespace kvr

@@ -83,6 +83,8 @@ public:
     void ExitToMainForm();
     // The time calculator, modeless.
     void showCalculator();
+    // Print (SSCTool(5)): the entries report of this window's meet.
+    void PrintEntries();
 
     const meets::EntryMeet& meet() const { return m_meet; }
     EntryAthleteModel* athletes() const { return m_athletes; }

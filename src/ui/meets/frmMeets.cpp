@@ -1,6 +1,8 @@
 #include "ui/widgets/ToolButtons.h"
 #include "ui/meets/frmMeets.h"
 
+#include "ui/reports/times/frmRptMeet.h"
+
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/session/SqlClauses.h"
@@ -14,6 +16,7 @@
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmEvent.h"
 #include "ui/meets/frmMeetMaint.h"
+#include "ui/results/frmResNa.h"
 #include "ui/widgets/DateBox.h"
 
 #include <QCheckBox>
@@ -78,8 +81,8 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     QMenu* print = m_menu->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
     command(print, "mnuMeetReports", "&Meet Reports", [] {}, false);
-    command(print, "mnuEntryReport", "&Entry Report", [] {}, false);
-    command(print, "mnuResultsReport", "&Results Report", [] {}, false);
+    command(print, "mnuEntryReport", "&Entry Report", [this] { MeetReport(true); });
+    command(print, "mnuResultsReport", "&Results Report", [this] { MeetReport(false); });
     QMenu* window = m_menu->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));
     const auto area = [this]() -> QMdiArea* {
@@ -514,7 +517,17 @@ void frmMeets::Results() {
     // The results are always written under the meet the list shows.
     if (open.currentMeet != 0) m_ws.setCurrentMeet(open.currentMeet);
     if (open.window == meets::ResultsOpen::EventsForResults) openEvents(true);
-    // ResultsOpen::Results: the results-by-name window opens here once the program has it.
+    if (open.window != meets::ResultsOpen::Results) return;
+    // One results window, on the meet it was opened for.
+    if (m_results) m_results->close();
+    auto* results = new frmResNa(m_ws, open.currentMeet);
+    m_results = results;
+    connect(results, &frmResNa::exitToMainForm, this, &QWidget::close);
+    showBeside(results);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(results->parentWidget()))
+        connect(results, &frmResNa::closed, sub, [sub] {
+            if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
+        });
 }
 
 void frmMeets::openEvents(bool forResults) {
@@ -588,6 +601,12 @@ void frmMeets::closeEvent(QCloseEvent* event) {
     m_ws.session().gFormOpen &= ~kFormFlag;
     event->accept();
     emit closed();
+}
+
+// The meet report window for the entries or the results of the current meet.
+void frmMeets::MeetReport(bool entries) {
+    frmRptMeet window(m_ws, entries, entries, nullptr, this);
+    window.exec();
 }
 
 } // namespace kvr

@@ -35,6 +35,8 @@ public:
 
     // Reads the list for the filters and sort order.
     void GetMeets();
+    // Print menu: the entries (or results) report of the current meet.
+    void MeetReport(bool entries);
     // Selects the row of the current meet (else the first row), which becomes the current meet.
     void FindCurrentMeet();
     // A click on heading `column`: the sort orders of name, start date and course.
@@ -54,8 +56,10 @@ public:
     // Opens the entries window on the selected meet when it has entry events (offering the defaults).
     void Entries();
     QWidget* entriesWindow() const { return m_entries.data(); }
-    // The Results command: its offers of events; the events window on result events after a No.
+    // The Results command: its offers of events; the events window on result events after a No;
+    // results entry by name on the selected meet once it has result events.
     void Results();
+    QWidget* resultsWindow() const { return m_results.data(); }
     // The events window this list opened last, while it is open.
     QWidget* eventsWindow() const;
 
@@ -102,6 +106,7 @@ private:
     bool m_positioning = false;
     QPointer<QWidget> m_events;
     QPointer<QWidget> m_entries;
+    QPointer<QWidget> m_results;
     // Shows a window of this list beside it in the main window's area (or alone without one).
     void showBeside(QWidget* window);
     // Opens (or brings forward) the events window of the current meet.

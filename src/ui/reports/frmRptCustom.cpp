@@ -3,6 +3,8 @@
 #include "core/session/Workspace.h"
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/reports/times/frmRptMeet.h"
+#include "ui/reports/times/frmRptTopTimes.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ToolButtons.h"
 
@@ -22,8 +24,22 @@ namespace kvr {
 
 namespace {
 
+// The report window of each memorised type, shown modally with the memorised settings.
 QMap<QString, ReportWindowOpener>& openers() {
-    static QMap<QString, ReportWindowOpener> table;
+    static QMap<QString, ReportWindowOpener> table{
+        {QStringLiteral("frmRptTopTimes"),
+         [](Workspace& ws, const basReport::CustomReportOptions& o, const basReport::ReportWindowRequest&,
+            QWidget* parent) {
+             frmRptTopTimes window(ws, &o, parent);
+             window.exec();
+         }},
+        {QStringLiteral("frmRptMeet"),
+         [](Workspace& ws, const basReport::CustomReportOptions& o, const basReport::ReportWindowRequest& r,
+            QWidget* parent) {
+             frmRptMeet window(ws, r.forEligibility, r.forEntry, &o, parent);
+             window.exec();
+         }},
+    };
     return table;
 }
 
@@ -124,7 +140,7 @@ bool frmRptCustom::Activate() {
     m_typeFilter = 99;
     // The buttons show the filter in force.
     optType->button(99)->setChecked(true);
-    basReport::ResetCustomReportOptions(m_options);
+    ResetCustomReportOptions(m_options);
     return GetReports();
 }
 

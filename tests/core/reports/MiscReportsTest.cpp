@@ -276,7 +276,7 @@ TEST_F(MiscReportsTest, ColumnsPerTypeRoundTrip) {
     const auto rows = memorisedReports(userDb(), 99, MemorisedSort::Type);
     ASSERT_EQ(rows.size(), 2);
     CustomReportOptions top;
-    ResetCustomReportOptions(top);
+    kvr::ResetCustomReportOptions(top);
     SetReportInfo(userDb(), rows[0].id, top);
     EXPECT_EQ(top.Name, "Top");
     EXPECT_EQ(top.TopN, 7);
@@ -362,12 +362,12 @@ TEST(MemorisedRun, WindowAndModeByType) {
     EXPECT_EQ(reportTypeListText(3), "Meet Entry");
 }
 
-TEST(MemorisedRun, ResetKeepsSexAndDates) {
+TEST(MemorisedRun, ResetKeepsNameSexAndDates) {
     CustomReportOptions o;
     o.Name = "x", o.Sex = 2, o.SinceDate = QDate(2024, 1, 1), o.UntilDate = QDate(2024, 2, 1), o.TopN = 3;
-    ResetCustomReportOptions(o);
-    EXPECT_EQ(o.Name, "");
-    EXPECT_EQ(o.TopN, 0);
+    kvr::ResetCustomReportOptions(o);
+    EXPECT_EQ(o.Name, "x"); // the name of the report last run stays for the next memorise window
+    EXPECT_EQ(o.TopN, 1);
     EXPECT_EQ(o.Sex, 2);
     EXPECT_EQ(o.SinceDate, QDate(2024, 1, 1));
     EXPECT_EQ(o.UntilDate, QDate(2024, 2, 1));

@@ -1,5 +1,6 @@
 #include "DbTestUtil.h"
 
+#include "platform/db/IndexTools.h"
 #include "platform/db/Statement.h"
 
 #include <QCoreApplication>
@@ -205,6 +206,21 @@ TEST_F(DbTest, EveryTableMayHaveItsOwnZidIndex) {
     c.setIndex(QStringLiteral("zid"));
     EXPECT_EQ(c.index(), QStringLiteral("ZID"));
     EXPECT_EQ(errorOf([&] { c.setIndex(QStringLiteral("Nope")); }), 3015);
+}
+
+TEST_F(DbTest, AnIndexCanBeDeletedAndMadeAgain) {
+    TableDef t;
+    t.name = QStringLiteral("RMEETI");
+    t.fields = {textField(QStringLiteral("Name"), 30), textField(QStringLiteral("Place"), 30)};
+    t.indexes = {index(QStringLiteral("ZID"), {{QStringLiteral("Name")}}, true, true)};
+    db->createTable(t);
+    db->createIndex(QStringLiteral("RMEETI"), index(QStringLiteral("CONVERT"), {{QStringLiteral("Place")}}));
+    deleteIndex(*db, QStringLiteral("rmeeti"), QStringLiteral("convert"));
+    EXPECT_EQ(db->tableDef(QStringLiteral("RMEETI")).indexes.size(), 1);
+    EXPECT_EQ(errorOf([&] { deleteIndex(*db, QStringLiteral("RMEETI"), QStringLiteral("CONVERT")); }), 3265);
+    EXPECT_EQ(errorOf([&] { deleteIndex(*db, QStringLiteral("NOPE"), QStringLiteral("CONVERT")); }), 3265);
+    db->createIndex(QStringLiteral("RMEETI"), index(QStringLiteral("CONVERT"), {{QStringLiteral("Name")}}));
+    EXPECT_EQ(db->tableDef(QStringLiteral("RMEETI")).indexes.value(1).fields.value(0).name, QStringLiteral("Name"));
 }
 
 TEST_F(DbTest, ValuesRoundTripTypedByTheirFields) {

@@ -253,7 +253,7 @@ TEST_F(MainMenuTest, MenuStatesFollowTheSession) {
     // One item switched by another window keeps its state through later refreshes.
     main->setMenuItemEnabled(QStringLiteral("mnuGoals"), -1, true);
     main->setBusy(false);
-    expectUsable(noDatabase + QSet<QString>{"mnuGoals"}, "one item switched");
+    expectUsable(noDatabase + QSet<QString>{"mnuGoals", "mnuGoal(0)", "mnuGoal(1)", "mnuGoal(2)"}, "one item switched");
 
     openDatabase(0);
     expectUsable(noSwimmerMenus(), "database without swimmers");

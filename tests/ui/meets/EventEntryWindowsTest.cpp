@@ -334,6 +334,10 @@ TEST_F(EventEntryWindowsTest, ResultsCommandOffersAndMakesTheSelectedMeetCurrent
     list.Results();
     EXPECT_EQ(count("MTEVENT WHERE Meet = ?", {meet}), 1); // distance 0 is not copied
     EXPECT_EQ(ws.currentMeet(), meet);
+    // With result events the results-by-name window opens on the meet.
+    ASSERT_NE(list.resultsWindow(), nullptr);
+    EXPECT_EQ(list.resultsWindow()->objectName(), "frmResNa");
+    list.resultsWindow()->close();
 }
 
 // --- The entries window ---

@@ -142,8 +142,9 @@ TEST_F(MemorisedWindowsTest, RunOpensTheWindowOfTheTypeInItsMode) {
         w.cmdOK_Click();
     }
     EXPECT_EQ(opened, (QStringList{"frmRptTopTimes 0 0 Top", "frmRptMeet 0 0 Results", "frmRptMeet 1 1 Entries"}));
-    // After a run the record is reset for the next one.
-    EXPECT_EQ(w.options().Name, "");
+    // After a run the record is reset for the next one; the last report's name stays.
+    EXPECT_EQ(w.options().Name, "Entries");
+    EXPECT_EQ(w.options().TopN, 1);
     EXPECT_EQ(topN, 0);
     w.selectRow(0);
     w.cmdOK_Click();

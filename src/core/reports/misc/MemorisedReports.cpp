@@ -17,14 +17,6 @@ QVariant dateOrNull(const QDate& d) {
 
 } // namespace
 
-void ResetCustomReportOptions(CustomReportOptions& o) {
-    CustomReportOptions fresh;
-    fresh.Sex = o.Sex;
-    fresh.SinceDate = o.SinceDate;
-    fresh.UntilDate = o.UntilDate;
-    o = fresh;
-}
-
 QString reportTypeText(int type) {
     switch (type) {
     case TypeTopTimes: return QStringLiteral("Top Times");
@@ -102,7 +94,7 @@ SaveOutcome SaveCustomReport(db::Database& user, const QString& typedName, int t
         if (o.chkUntil) set(QStringLiteral("UntilDate = ?"), {dateOrNull(o.UntilDate)});
     } else if (type == TypeMeetResults || type == TypeMeetEntries) {
         set(QStringLiteral("chkActual = ?, chkBest = ?, Orientation = ?"),
-            {o.chkActual, o.chkBest ? -1 : 0, o.Orientation});
+            {o.chkActual, o.chkBest != 0 ? -1 : 0, o.Orientation});
     }
     transaction.commit();
     return SaveOutcome::Saved;
@@ -164,7 +156,7 @@ void SetReportInfo(db::Database& user, qint64 id, CustomReportOptions& o) {
         o.chkGoals = b("chkGoals");
         o.chkComments = b("chkComments");
     } else {
-        o.chkBest = b("chkBest");
+        o.chkBest = i("chkBest");
         o.chkActual = b("chkActual");
         o.Orientation = i("Orientation");
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/reports/engine/CustomReportOptions.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -14,35 +16,9 @@ class Database;
 // report windows' shared settings record and loaded back into it to run the report again.
 namespace kvr::basReport {
 
-// The settings a top-times or meet report window keeps while the user changes its options.
-struct CustomReportOptions {
-    QString Name;
-    int SortBy = 0;
-    int Sex = 0;
-    int Prelim = 0;
-    int Splits = 0;
-    int Stroke = 0;
-    int Distance = 0;
-    bool chkStandards = false;
-    QString StdName;
-    bool chkSince = false;
-    QDate SinceDate;
-    int chkImprove = 0;
-    bool chkUntil = false;
-    QDate UntilDate;
-    QString MeetType;
-    int TopN = 0;
-    int Course = -1;
-    bool chkChronological = false;
-    int Orientation = 0;
-    bool chkActual = false;
-    bool chkBest = false;
-    bool chkComments = false;
-    bool chkGoals = false;
-};
-
-// Clears the record as the list does before each run: every field but Sex and the two dates.
-void ResetCustomReportOptions(CustomReportOptions& options);
+// The settings record of the top-times and meet report windows (ReportOptionsRecord), under the
+// name the memorised reports use for it.
+using CustomReportOptions = ReportOptionsRecord;
 
 // The report types of memorised rows.
 enum MemorisedType { TypeTopTimes = 0, TypeTopTimesSpreadSheet = 1, TypeMeetResults = 2, TypeMeetEntries = 3 };

@@ -1,0 +1,141 @@
+// The results list of one swimmer with 20,000 results (in a database of 40,000): the query with
+// its rows read, with and without the window ranking of "Fastest" in a meet-type window, and the
+// grid model filled with the texts of a screen of rows.
+
+#include "core/app/Session.h"
+#include "core/results/Ranking.h"
+#include "core/results/ResultsList.h"
+#include "core/results/WindowRank.h"
+#include "core/schema/UserTables.h"
+#include "platform/db/Database.h"
+#include "ui/results/ResultsGridModel.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPerSwimmer = 20000;
+constexpr int kMeets = 400;
+
+QTemporaryDir* gHome = nullptr;
+
+struct Event {
+    int distance, stroke, seconds;
+};
+const Event kEvents[] = {{50, 1, 28},  {100, 1, 62},  {200, 1, 135}, {500, 1, 360}, {100, 2, 70},
+                         {200, 2, 150}, {100, 3, 78}, {200, 3, 170}, {100, 4, 68},  {200, 5, 150}};
+
+void buildDatabase() {
+    gHome = new QTemporaryDir;
+    qputenv("KVR_E_HOME", gHome->path().toUtf8());
+    kvr::Session& s = kvr::session();
+    if (!kvr::basSetup::CreateNewDatabase(gHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvr::basSetup::CheckUserTables())
+        qFatal("could not create the database");
+    s.gUseLeadOff = true;
+    s.gConvert = {1.0, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11};
+    s.gDistances = {" ", "  25", "  50", " 100", " 200", " 400", " 500", " 800", "1000", "1500", "1650",
+                    "1 Meter", "3 Meter", "Platform"};
+    kvr::db::Database& db = *s.gDB;
+    QRandomGenerator random(2024);
+    kvr::db::Transaction transaction(db);
+    for (int a = 1; a <= 2; ++a)
+        db.execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex) VALUES ('Reed', ?, 'F')"),
+                   {a == 1 ? QStringLiteral("Mary") : QStringLiteral("Ann")});
+    static const char* const types[] = {"AG", "HS", "ZQ", "OP"};
+    for (int m = 1; m <= kMeets; ++m)
+        db.execute(QStringLiteral("INSERT INTO MEET (MName, Start, Course, Type) VALUES (?, ?, 'Y', ?)"),
+                   {QStringLiteral("Meet %1").arg(m), QDate(2005, 1, 1).addDays(m * 9), types[m % 4]});
+    const QString event = QStringLiteral("INSERT INTO MTEVENT (Meet, MtEv, Distance, Stroke, I_R, Sex, Lo_Hi) "
+                                         "VALUES (?, ?, ?, ?, 'I', 'F', 1314)");
+    const QString result = QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, STROKE, "
+                                          "MTEVENT, COURSE, RANK, AGE, PLACE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 12, ?)");
+    static const char* const courses[] = {"Y", "Y", "S", "L"};
+    for (int i = 0; i < 2 * kPerSwimmer; ++i) {
+        const Event& e = kEvents[random.bounded(int(std::size(kEvents)))];
+        const int meet = 1 + random.bounded(kMeets);
+        db.execute(event, {meet, i % 60 + 1, e.distance, e.stroke});
+        const qint64 mtEvent = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        const int roll = random.bounded(100);
+        const char* kind = roll < 88 ? "I" : roll < 94 ? "L" : roll < 98 ? "N" : "G";
+        const int nt = random.bounded(100) < 5 ? random.bounded(1, 6) : 0;
+        const qint32 score = nt ? 0 : e.seconds * 100 + random.bounded(e.seconds * 12) - e.seconds * 4;
+        db.execute(result, {meet, 1 + i % 2, kind, score, random.bounded(3) ? "F" : "P", nt, e.distance, e.stroke,
+                            mtEvent, courses[random.bounded(4)], kind[0] == 'G' ? -1 : 0, random.bounded(9)});
+    }
+    transaction.commit();
+    kvr::basUtil::AddRank(nullptr);
+    // One list read first, so that every figure is taken with the database's pages in memory.
+    kvr::results::GetResults(db, s, 1, kvr::results::ResultsFilter());
+}
+
+kvr::results::ResultsFilter filter(bool fastestInWindow) {
+    kvr::results::ResultsFilter f;
+    f.sort = kvr::results::ResultSort::Stroke;
+    f.showGoals = true;
+    if (fastestInWindow) {
+        f.fastest = true;
+        f.fastestText = QStringLiteral("3");
+        f.meetType = QStringLiteral("ZQ");
+    }
+    return f;
+}
+
+// The query and its rows (with the window ranking over the whole database when arg is 1).
+void BM_GetResults(benchmark::State& state) {
+    kvr::Session& s = kvr::session();
+    const kvr::results::ResultsFilter f = filter(state.range(0) != 0);
+    qint64 rows = 0;
+    for (auto _ : state) rows = kvr::results::GetResults(*s.gDB, s, 1, f).size();
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_GetResults)->ArgName("fastestInWindow")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The window ranking alone, for every swimmer.
+void BM_AddTRank(benchmark::State& state) {
+    kvr::results::WindowRankSettings w;
+    w.meetType = QStringLiteral("ZQ");
+    for (auto _ : state) kvr::results::AddTRank(*kvr::session().gDB, w);
+}
+BENCHMARK(BM_AddTRank)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The window ranking with a window that changes at each run (two meet types in turn).
+void BM_AddTRankChanging(benchmark::State& state) {
+    kvr::results::WindowRankSettings w;
+    int run = 0;
+    for (auto _ : state) {
+        w.meetType = run++ % 2 ? QStringLiteral("ZQ") : QStringLiteral("AG");
+        kvr::results::AddTRank(*kvr::session().gDB, w);
+    }
+}
+BENCHMARK(BM_AddTRankChanging)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A fill of the list as the window does it: query, model, the texts of the first screen of rows.
+void BM_FillList(benchmark::State& state) {
+    kvr::Session& s = kvr::session();
+    const kvr::results::ResultsFilter f = filter(state.range(0) != 0);
+    kvr::ResultsGridModel model(s);
+    for (auto _ : state) {
+        model.setRows(kvr::results::GetResults(*s.gDB, s, 1, f));
+        for (int r = 0; r < std::min(40, model.rowCount()); ++r)
+            for (int c = 0; c < kvr::ResultsGridModel::ColumnCount; ++c) benchmark::DoNotOptimize(model.text(r, c));
+    }
+    state.counters["rows"] = double(model.rowCount());
+}
+BENCHMARK(BM_FillList)->ArgName("fastestInWindow")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    buildDatabase();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    kvr::resetSession();
+    delete gHome;
+    return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// File steps of the restore and the update install that never leave a half-written file behind.
+namespace kvr::backup {
+
+// True when the file begins as a database file of this program does.
+bool looksLikeDatabase(const QString& path);
+
+// Copies source into a temporary file beside target, flushes it to disk and renames it over
+// target in one step: target is the old file or the new one, never a part. False (with why) when
+// any step failed; target is then as it was.
+bool replaceFileFrom(const QString& source, const QString& target, QString* why);
+
+// Copies source to target (a new file, replacing one of that name) the same way, keeping the
+// permissions of source.
+bool copyWhole(const QString& source, const QString& target, QString* why);
+
+// Renames source over target in one step (same file system). False with why on failure.
+bool renameOver(const QString& source, const QString& target, QString* why);
+
+// The SHA-256 sum of a file as 64 lower-case hex digits; empty when it cannot be read.
+QByteArray fileSha256(const QString& path);
+
+} // namespace kvr::backup

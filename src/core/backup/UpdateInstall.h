@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/archive/ArchiveResult.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Program updates: making an update archive, checking one, and installing it in two halves. The
+// first half (before the program shuts down) extracts the archive into a staging folder, checks
+// every member against the manifest and the version, and places each new file beside the one it
+// replaces; the second half (after a normal shutdown) renames the new files over the old ones. A
+// journal in the program folder records the state, so that an install cut off at any point is
+// finished or undone at the next start and the program always starts.
+namespace kvr::update {
+
+// Where an update's files go.
+struct UpdateTargets {
+    QString programFolder; // the user's program folder: report templates and data files
+    QString programDir;    // the folder the programs run from
+    QString programName;   // the main program's file there
+};
+
+// The running program's targets.
+UpdateTargets CurrentTargets();
+
+// The file that a member of an update archive replaces: the main program (KVR-E.ex_) and the
+// converter (KVR-ECONVERT.ex_) beside the running program, templates (".rpt") into Reports,
+// standards (".std"), help (".hlp") and the version file into the program folder. Empty for the
+// manifest and for any other member, which an update may not carry.
+QString TargetFor(const UpdateTargets& targets, const QString& member);
+
+// Writes an update archive at archivePath from files (source path, member name): the files, the
+// version file and the manifest, with the comment "KVRE" + the description.
+archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QList<QPair<QString, QString>>& files,
+                                          const QString& version, const QDate& revision);
+
+// Create Update: gathers the report templates, the programs and the standards files into
+// KVR-EUP.zip in destination and says how it went. True when the archive was written.
+bool CreateUpdate(const QString& destination, const UpdateTargets& targets, const QDate& revision);
+
+// The comment of an update archive from its fifth character (at most 150); empty after the message
+// when the comment does not begin with "KVR" ("This is not a KVR-E backup.") or the archive has no
+// main program ("Not a valid KVR-E update.").
+std::optional<QString> CheckUpdateArchive(const QString& zipPath);
+
+// Reads and checks the version of the update archive: the version file's check number, then the
+// version against the program's (older ones are refused, the same one is installed only when the
+// user agrees). True with the update's version text in version.
+bool GetNewVersion(const QString& zipPath, QString& version);
+
+// The steps of an install, as a failure message names them.
+enum class InstallStep { Extract, Verify, SaveReports, Prepare, Swap };
+QString StepName(InstallStep step);
+
+// Called before each file-system step of the install with a running number; tests make it throw to
+// cut the install off there as a crash would.
+using StepHook = std::function<void(int step)>;
+
+// The first half of the install: extract, verify against the manifest and the version, save the old
+// report templates (Reports/OldRpts.zip) and place every new file beside its target. A failure says
+// which step failed and leaves the installed program as it was. True when the update is ready to
+// be swapped in after the shutdown.
+bool PrepareUpdate(const QString& zipPath, const UpdateTargets& targets, const StepHook& hook = {});
+
+// The second half, after the program has shut down normally: every new file renamed over its
+// target, the reports database removed so that the next start builds it anew. On a failure the
+// files already swapped are put back. True when the update is installed.
+bool ApplyPreparedUpdate(const UpdateTargets& targets, const StepHook& hook = {});
+
+// What the start found of an earlier install.
+enum class PendingUpdate {
+    None,
+    Discarded, // prepared but never swapped: the new files were removed
+    Finished,  // cut off while swapping: the rest was swapped in now
+    Completed, // swapped before: the previous files kept for this start were removed
+};
+
+// Run at each start before anything else: finishes or undoes an install that was cut off, and once
+// the new program has started removes the previous files.
+PendingUpdate CompleteUpdateAtStart(const UpdateTargets& targets);
+
+// The install's journal file.
+QString JournalPath(const UpdateTargets& targets);
+
+} // namespace kvr::update

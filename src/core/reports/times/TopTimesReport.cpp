@@ -1,0 +1,539 @@
+#include "core/reports/times/TopTimesReport.h"
+
+#include "core/app/Session.h"
+#include "core/app/basUtil.h"
+#include "core/reports/engine/ProofTime.h"
+#include "core/reports/engine/ReportSplits.h"
+#include "core/reports/times/RmeetiRow.h"
+#include "core/results/CourseConversion.h"
+#include "core/results/Fastest.h"
+#include "core/session/SqlClauses.h"
+#include "core/session/Standards.h"
+#include "platform/base/Error.h"
+#include "platform/db/IndexTools.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableCursor.h"
+
+#include <QHash>
+#include <algorithm>
+#include <vector>
+
+namespace kvr::times {
+
+namespace {
+
+// One swim of the selection, read once.
+struct Swim {
+    QString last, first, initial, pref, idNo, sex, meetName, type, course, iR, fP, ex;
+    QDate birth, start, end;
+    QVariant mtev, mtevx, age, place, birthValue;
+    qint32 athlete = 0, result = 0, meet = 0, score = 0;
+    int distance = 0, stroke = 0, nt = 0, split = 0;
+};
+
+QDate dateOf(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QVariant dateValue(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+const char* kSelect =
+    "SELECT ATHLETE.Last, ATHLETE.First, ATHLETE.Initial, ATHLETE.Pref, ATHLETE.Birth, ATHLETE.id_no,"
+    " ATHLETE.Athlete, ATHLETE.Sex, MEET.MName, MEET.Start, MEET.\"End\", MEET.Type, MTEVENT.MTEV, MTEVENT.MTEVX,"
+    " RESULT.Result, RESULT.Meet, RESULT.Distance, RESULT.Stroke, RESULT.Course, RESULT.I_R, RESULT.Age,"
+    " RESULT.F_P, RESULT.Ex, RESULT.Place, RESULT.NT, RESULT.Score, RESULT.Split"
+    " FROM RESULT INNER JOIN ATHLETE ON RESULT.Athlete = ATHLETE.Athlete"
+    " INNER JOIN MTEVENT ON RESULT.MtEvent = MTEVENT.MtEvent"
+    " INNER JOIN MEET ON RESULT.Meet = MEET.Meet"
+    " WHERE ATHLETE.Athlete > 0 AND RESULT.Athlete = ?";
+
+std::vector<Swim> readSwims(db::Database& user, const Query& q) {
+    std::vector<Swim> swims;
+    db::Statement st(user, q.sql);
+    st.bindAll(q.params);
+    const auto text = [&](int c) { return st.value(c).toString(); };
+    while (st.next()) {
+        Swim s;
+        s.last = text(0);
+        s.first = text(1);
+        s.initial = text(2);
+        s.pref = text(3);
+        s.birthValue = st.value(4);
+        s.birth = dateOf(s.birthValue);
+        s.idNo = text(5);
+        s.athlete = qint32(st.integer(6));
+        s.sex = text(7);
+        s.meetName = text(8);
+        s.start = dateOf(st.value(9));
+        s.end = dateOf(st.value(10));
+        s.type = text(11);
+        s.mtev = st.value(12);
+        s.mtevx = st.value(13);
+        s.result = qint32(st.integer(14));
+        s.meet = qint32(st.integer(15));
+        s.distance = int(st.integer(16));
+        s.stroke = int(st.integer(17));
+        s.course = text(18).trimmed();
+        s.iR = text(19);
+        s.age = st.value(20);
+        s.fP = text(21);
+        s.ex = text(22);
+        s.place = st.value(23);
+        s.nt = int(st.integer(24));
+        s.score = qint32(st.integer(25));
+        s.split = int(st.integer(26));
+        swims.push_back(std::move(s));
+    }
+    return swims;
+}
+
+bool sameGroup(const Swim& a, const Swim& b) {
+    return a.athlete == b.athlete && a.stroke == b.stroke && a.distance == b.distance;
+}
+
+// A swim that carries a time (no status code, a time other than 0).
+bool timed(const Swim& s) { return s.nt == 0 && s.score != 0; }
+
+} // namespace
+
+QStringList CourseOptionCaptions() {
+    return {QStringLiteral("YO (Show Yards Only)"),          QStringLiteral("SO (Show SC Meters Only)"),
+            QStringLiteral("LO (Show LC Meters Only)"),      QStringLiteral("YY (Convert to Y, Show Y)"),
+            QStringLiteral("SS (Convert to SC, Show SC)"),   QStringLiteral("LL (Convert to LC, Show LC)"),
+            QStringLiteral("YA (Convert to Y, Show Actual)"), QStringLiteral("SA (Convert to SC, Show Actual)"),
+            QStringLiteral("LA (Convert to LC, Show Actual)")};
+}
+
+QStringList RoundOptionCaptions() {
+    return {QStringLiteral("All"), QStringLiteral("Finals Only"), QStringLiteral("Prelims Only")};
+}
+
+QString GetCourseCaption(int i) {
+    switch (i) {
+    case 0: return QStringLiteral("Show Yards Only");
+    case 1: return QStringLiteral("Show Short Course Only");
+    case 2: return QStringLiteral("Show Long Course Only");
+    default: break;
+    }
+    if (i < 3 || i > 8) return {};
+    static const char* targets[] = {"Yards  ", "SC  ", "LC  "};
+    static const char* shown[] = {"Yards", "SC", "LC"};
+    const int k = (i - 3) % 3;
+    return QStringLiteral("Convert To: ") + QString::fromLatin1(targets[k]) + QStringLiteral("Print: ") +
+           (i <= 5 ? QString::fromLatin1(shown[k]) : QStringLiteral("Actual"));
+}
+
+static QString roundLetter(const TopTimesOptions& o) {
+    return o.Prelim > 0 && o.Prelim < 3 ? RoundOptionCaptions().at(o.Prelim).left(1) : QString();
+}
+
+static QString targetCourse(const TopTimesOptions& o) {
+    return o.Course >= 0 && o.Course <= 8 ? CourseOptionCaptions().at(o.Course).left(1) : QString();
+}
+
+bool usesWindowRank(const TopTimesOptions& o) {
+    return o.chkSince || o.chkUntil || !o.MeetType.trimmed().isEmpty() || o.Prelim > 0;
+}
+
+results::WindowRankSettings windowRankSettings(const Session& session, const TopTimesOptions& o) {
+    results::WindowRankSettings w;
+    w.noDate = session.gNoDate;
+    w.since = o.chkSince && o.SinceDate.isValid() ? o.SinceDate : session.gNoDate;
+    w.until = o.chkUntil && o.UntilDate.isValid() ? o.UntilDate : session.gNoDate;
+    w.meetType = o.MeetType.trimmed();
+    w.round = roundLetter(o);
+    w.athlete = 0;
+    w.useLeadOff = session.gUseLeadOff;
+    return w;
+}
+
+Query GetTopTimes(const Session& session, const TopTimesOptions& o) {
+    Query q;
+    QString a = QString::fromLatin1(kSelect);
+    q.params << session.gAthlete;
+    a += session.gUseLeadOff ? QStringLiteral(" AND (RESULT.I_R='I' OR RESULT.I_R='L'")
+                             : QStringLiteral(" AND (RESULT.I_R='I'");
+    a += o.chkGoals ? QStringLiteral(" OR RESULT.I_R='G')") : QStringLiteral(")");
+    const bool oneMeet = o.meet > 0;
+    const bool convert = o.Course > 2;
+    db::Params bParams;
+    QString b;
+    if (oneMeet) {
+        b += QStringLiteral(" AND RESULT.Meet=?");
+        bParams << o.meet;
+    }
+    if (!convert && !oneMeet) b += basUtil::CourseFilterSQL(o.Course + 1);
+    if (o.Stroke > 0) {
+        b += QStringLiteral(" AND RESULT.Stroke=?");
+        bParams << o.Stroke;
+    }
+    if (o.Distance > 0) {
+        b += QStringLiteral(" AND RESULT.Distance=?");
+        bParams << distanceOfFilter(o.Distance);
+    }
+    if (o.Prelim > 0) {
+        b += QStringLiteral(" AND RESULT.F_P=?");
+        bParams << roundLetter(o);
+    }
+    if (!oneMeet) {
+        if (o.chkSince && o.SinceDate.isValid()) {
+            a += QStringLiteral(" AND MEET.Start>=?");
+            q.params << o.SinceDate;
+        }
+        if (o.chkUntil && o.UntilDate.isValid()) {
+            a += QStringLiteral(" AND MEET.Start<=?");
+            q.params << o.UntilDate;
+        }
+        if (!o.MeetType.trimmed().isEmpty()) {
+            a += QStringLiteral(" AND MEET.Type=?");
+            q.params << o.MeetType.trimmed();
+        }
+        if (o.TopN >= 1) {
+            a += usesWindowRank(o) ? QStringLiteral(" AND RESULT.TRank<>0 AND RESULT.TRank<=?")
+                                   : QStringLiteral(" AND RESULT.Rank<>0 AND RESULT.Rank<=?");
+            q.params << o.TopN;
+        }
+    }
+    QString order = QStringLiteral(" ORDER BY ATHLETE.Last, ATHLETE.First, RESULT.Stroke, RESULT.Distance, "
+                                   "COALESCE(RESULT.NT, 0)");
+    if (o.chkChronological) order += QStringLiteral(", MEET.Start DESC, RESULT.Score");
+    else if (o.SortBy < 1) order += QStringLiteral(", RESULT.Score");
+    q.sql = a + b + order;
+    q.params += bParams;
+    return q;
+}
+
+TopTimesTitles GetTTReportTitles(const Session& session, const TopTimesOptions& o) {
+    TopTimesTitles t;
+    t.reportFile = o.meet > 0 ? QStringLiteral("KVRTTName1Meet.rpt") : QStringLiteral("KVRTTName.rpt");
+    t.reportTitle = QStringLiteral("Individual Top Times Report");
+    t.titleLine = QStringLiteral("Top Times for ") + session.gAthleteName;
+    if (o.SortBy == 1 && session.gAthleteAge != 0)
+        t.titleLine += QStringLiteral(" Age: ") + QString::number(session.gAthleteAge);
+    const bool seasonalBest = o.chkChronological && o.optImprove == 2;
+    if (seasonalBest && o.SinceDate.isValid())
+        t.titleLine += QStringLiteral(" (Improvement Since: ") + mediumDate(o.SinceDate) + QLatin1Char(')');
+    if (o.chkSince && o.SinceDate.isValid() && !seasonalBest)
+        t.dateLine += QStringLiteral("Times since: ") + mediumDate(o.SinceDate) + QStringLiteral("     ");
+    if (o.chkUntil && o.UntilDate.isValid())
+        t.dateLine += QStringLiteral("Times until: ") + mediumDate(o.UntilDate);
+    return t;
+}
+
+QString GetMiscLine(const TopTimesOptions& o, int topN) {
+    QString line;
+    if (topN != 1)
+        line = QStringLiteral("Number of Top Times: ") +
+               (topN == 0 || topN == 9999 ? QStringLiteral("All   ") : QString::number(topN) + QStringLiteral("  "));
+    line += GetCourseCaption(o.Course) + QStringLiteral("   ");
+    if (o.Prelim > 0 && o.Prelim < 3) line += QLatin1Char('[') + RoundOptionCaptions().at(o.Prelim) + QStringLiteral("] ");
+    if (!o.MeetType.trimmed().isEmpty()) line += o.MeetType;
+    return line.left(78);
+}
+
+QString TopTimesOptionCode(const Session& session, const TopTimesOptions& o) {
+    Q_UNUSED(session);
+    const QString suffix = o.Course >= 0 && o.Course <= 8 ? CourseOptionCaptions().at(o.Course).left(2) : QString();
+    return basReport::BuildReportOptionCode(false, o.meet > 0, o.chkChronological, o.meet > 0 ? 0 : o.TopN, suffix);
+}
+
+void AddIndexToReportTable(db::Database& reports, bool chronological) {
+    const db::TableDef def = reports.tableDef(QStringLiteral("RMEETI"));
+    for (const db::IndexDef& i : def.indexes)
+        if (i.name.compare(QLatin1String("CONVERT"), Qt::CaseInsensitive) == 0)
+            db::deleteIndex(reports, QStringLiteral("RMEETI"), i.name);
+    db::IndexDef index;
+    index.name = QStringLiteral("CONVERT");
+    index.fields << db::IndexField{QStringLiteral("INTSTROKE"), false} << db::IndexField{QStringLiteral("INTDIST"), false};
+    if (chronological) index.fields << db::IndexField{QStringLiteral("MEETSTART"), true};
+    index.fields << db::IndexField{QStringLiteral("CONVT"), false};
+    reports.createIndex(QStringLiteral("RMEETI"), index);
+}
+
+int RenameLongEvent(int distance, int stroke, const QString& course) {
+    if (course == QLatin1String("Y")) {
+        if (distance == 400 && stroke == 1) return 500;
+        if (distance == 800) return 1000;
+        if (distance == 1500) return 1650;
+        return distance;
+    }
+    if (distance == 500) return 400;
+    if (distance == 1000) return 800;
+    if (distance == 1650) return 1500;
+    return distance;
+}
+
+FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, const Session& session,
+                                   const TopTimesOptions& o, const Query& selection, const FillProgress& progress,
+                                   int* rowsWritten) {
+    if (rowsWritten) *rowsWritten = 0;
+    bool hasIndex = false;
+    for (const db::IndexDef& i : reports.tableDef(QStringLiteral("RMEETI")).indexes)
+        hasIndex = hasIndex || i.name.compare(QLatin1String("CONVERT"), Qt::CaseInsensitive) == 0;
+    if (!hasIndex) return FillResult::IndexMissing;
+
+    const std::vector<Swim> swims = readSwims(user, selection);
+    const QString toCourse = targetCourse(o);
+    const bool convert = o.Course > 2;
+    const bool showActual = convert && CourseOptionCaptions().at(o.Course).mid(1, 1) == QLatin1String("A");
+    const bool improving = o.chkChronological && o.optImprove >= 0 && o.optImprove <= 2;
+    const bool bestBefore = o.chkImprove;
+    const bool eachMeet = o.optImprove == 0;
+    const bool standards = o.chkStandards && !session.gStdTable.isEmpty();
+
+    QHash<qint32, QString> comments;
+    if (o.chkComments) {
+        db::Statement c(user, QStringLiteral("SELECT tblComments.RESULTID, tblComments.Comment FROM tblComments"
+                                             " INNER JOIN RESULT ON RESULT.Result = tblComments.RESULTID"
+                                             " WHERE RESULT.Athlete = ?"));
+        c.bind(1, qint64(session.gAthlete));
+        while (c.next()) comments.insert(qint32(c.integer(0)), c.value(1).toString());
+    }
+
+    // The improvement of each timed swim, by its place in the selection.
+    std::vector<QVariant> improvement(swims.size());
+    if (improving) {
+        const auto timeOf = [&](const Swim& s) -> qint64 {
+            if (!convert || s.course.isEmpty() || s.course == toCourse) return s.score;
+            return basUtil::ConvertTime(s.distance, s.score, s.stroke, s.course, toCourse);
+        };
+        for (size_t first = 0; first < swims.size();) {
+            size_t end = first;
+            while (end < swims.size() && sameGroup(swims[first], swims[end])) ++end;
+            // The group's timed swims, oldest first.
+            std::vector<size_t> order;
+            for (size_t i = end; i-- > first;)
+                if (timed(swims[i])) order.push_back(i);
+            if (!order.empty()) {
+                const Swim& s = swims[first];
+                qint64 baseline = 0;
+                if (bestBefore) {
+                    if (convert)
+                        baseline = basUtil::GetBest(s.athlete, s.distance, s.stroke, toCourse, true, session.gNoDate,
+                                                    o.SinceDate, o.MeetType.trimmed())
+                                       .converted;
+                    else
+                        baseline = basUtil::GetFastestByCourseSQL(s.athlete, s.distance, s.stroke, toCourse,
+                                                                  session.gNoDate, o.SinceDate, o.MeetType.trimmed())
+                                       .Score;
+                } else {
+                    baseline = timeOf(swims[order.front()]);
+                }
+                for (size_t k = 0; k < order.size(); ++k) {
+                    const qint64 t = timeOf(swims[order[k]]);
+                    float value = 0.0f;
+                    if ((bestBefore || k > 0) && t > 0 && baseline > 0) value = float(t - baseline) / 100.0f;
+                    improvement[order[k]] = value;
+                    if (!bestBefore && !eachMeet && k > 0) baseline = t;
+                }
+            }
+            first = end;
+        }
+    }
+
+    std::vector<RmeetiRow> rows;
+    rows.reserve(swims.size());
+    const size_t total = swims.size();
+    for (size_t n = 0; n < total; ++n) {
+        const Swim& s = swims[n];
+        RmeetiRow row;
+        setNames(row, session, s.last, s.first, s.initial, s.pref);
+        row[Col::ATHLETE] = s.athlete;
+        row[Col::BIRTH] = dateValue(s.birth);
+        row[Col::SEX] = s.sex;
+        row[Col::ID_NO] = s.idNo;
+        const bool goal = s.fP == QLatin1String("G");
+        row[Col::MEET] = goal ? QStringLiteral("GOAL") : s.meetName;
+        row[Col::MEETSTART] = goal ? QVariant() : dateValue(s.start);
+        row[Col::MEETEND] = dateValue(s.end);
+        row[Col::MEETTYPE] = s.type;
+        row[Col::DISTANCE] = basUtil::DistanceText(s.distance);
+        row[Col::INTDIST] = s.distance;
+        row[Col::STROKE] = basUtil::StrokeText(s.stroke, QStringLiteral("I"));
+        row[Col::INTSTROKE] = s.stroke;
+        row[Col::I_R] = s.iR;
+        row[Col::MEETID] = s.meet;
+        row[Col::COURSE] = s.course;
+        row[Col::EX] = s.ex;
+        if (o.chkComments && comments.contains(s.result)) row[Col::COMMENT] = comments.value(s.result);
+        const int age = o.SortBy == 1 ? 0 : s.age.toInt();
+        row[Col::AGE] = age;
+        int band = 0;
+        row[Col::LO_HI] = age == 0 ? 9999 : basUtil::MastersAgeGroup(age, QString(), band);
+        row[Col::SORTORDER] = 0;
+        row[Col::PLACE] = s.place.toInt();
+
+        bool keep = true;
+        if (s.nt != 0) {
+            if (!o.chkNT) keep = false;
+            else {
+                if (s.score > 0) {
+                    row[Col::SCORE] = basUtil::ScoreToTime(s.score, true);
+                    row[Col::MISC] = basUtil::NTCodeText(s.nt);
+                } else {
+                    row[Col::SCORE] = basUtil::NTCodeText(s.nt);
+                    row[Col::COURSE] = QString();
+                }
+                row[Col::CONVT] = 999999;
+            }
+        } else if (s.score == 0) {
+            if (!o.chkNT) keep = false;
+            else row[Col::IMPROV] = 0.0f;
+        } else {
+            const qint32 rowTime = s.score;
+            if (improving && !improvement[n].isNull()) row[Col::IMPROV] = improvement[n];
+            row[Col::SCORE] = s.ex.trimmed().isEmpty() ? basUtil::ScoreToTime(rowTime, true)
+                                                       : QStringLiteral("x") + basUtil::ScoreToTime(rowTime, false);
+            if (standards) {
+                const int stdAge = o.SortBy == 1 ? session.gAthleteAge : (age == 0 ? 99 : age);
+                int level = 0;
+                row[Col::MISC] = basUtil::GetStandard(level, rowTime, s.sex, s.distance, s.stroke, stdAge, s.course, false);
+            }
+            if (convert && s.course != toCourse && !s.course.isEmpty() && s.distance % 25 == 0) {
+                const qint32 c = basUtil::ConvertTime(s.distance, s.score, s.stroke, s.course, toCourse);
+                row[Col::CONVT] = c;
+                if (!showActual) {
+                    row[Col::SCORE] = basUtil::ScoreToTime(c, true);
+                    row[Col::COURSE] = toCourse;
+                } else {
+                    row[Col::SCORE] = basUtil::ScoreToTime(s.score, true);
+                }
+            } else {
+                row[Col::CONVT] = rowTime;
+            }
+        }
+        if (keep) {
+            row[Col::F_P] = s.fP;
+            row[Col::SPLIT] = s.result;
+            row[Col::MTEV] = eventNumberText(s.mtev, s.mtevx);
+            rows.push_back(std::move(row));
+        }
+        if (progress.progress && (n % 64 == 0 || n + 1 == total)) progress.progress(int((n + 1) * 100 / total));
+        if (progress.cancelled && progress.cancelled()) return FillResult::Cancelled;
+    }
+
+    // Converted times of the long events share one event; then the N fastest per event stay.
+    if (convert) {
+        for (RmeetiRow& r : rows) {
+            const int d = RenameLongEvent(int(r.number(Col::INTDIST)), int(r.number(Col::INTSTROKE)), toCourse);
+            if (d != r.number(Col::INTDIST)) {
+                r[Col::INTDIST] = d;
+                r[Col::DISTANCE] = QString::number(d);
+            }
+        }
+        const int keepN = o.TopN <= 0 ? 9999 : o.TopN;
+        std::vector<size_t> idx(rows.size());
+        for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+        const auto key = [&](size_t i) {
+            return std::tuple(rows[i].number(Col::INTSTROKE), rows[i].number(Col::INTDIST), rows[i].number(Col::ATHLETE));
+        };
+        const auto convt = [&](size_t i) {
+            const QVariant& c = rows[i][Col::CONVT];
+            return c.isNull() || c.toLongLong() <= 0 ? std::numeric_limits<qint64>::max() : c.toLongLong();
+        };
+        std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
+            if (key(a) != key(b)) return key(a) < key(b);
+            if (convt(a) != convt(b)) return convt(a) < convt(b);
+            return rows[a][Col::MEETSTART].toDate() < rows[b][Col::MEETSTART].toDate();
+        });
+        std::vector<bool> drop(rows.size(), false);
+        for (size_t g = 0; g < idx.size();) {
+            size_t e = g;
+            while (e < idx.size() && key(idx[e]) == key(idx[g])) ++e;
+            for (size_t k = g + size_t(keepN); k < e; ++k)
+                if (convt(idx[k]) != convt(idx[g + size_t(keepN) - 1])) drop[idx[k]] = true;
+            g = e;
+        }
+        std::vector<RmeetiRow> kept;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (!drop[i]) kept.push_back(std::move(rows[i]));
+        rows = std::move(kept);
+    }
+
+    // The printed order is the table's: by stroke, distance, sex and time unless chronological.
+    if (!o.chkChronological) {
+        const auto convt = [](const RmeetiRow& r) {
+            const QVariant& c = r[Col::CONVT];
+            return c.isNull() ? std::numeric_limits<qint64>::max() : c.toLongLong();
+        };
+        std::stable_sort(rows.begin(), rows.end(), [&](const RmeetiRow& a, const RmeetiRow& b) {
+            const auto ka = std::tuple(a.number(Col::INTSTROKE), a.number(Col::INTDIST), a.text(Col::SEX).toUpper(), convt(a));
+            const auto kb = std::tuple(b.number(Col::INTSTROKE), b.number(Col::INTDIST), b.text(Col::SEX).toUpper(), convt(b));
+            return ka < kb;
+        });
+    }
+
+    QHash<qint32, const Swim*> byResult;
+    if (o.Splits > 0)
+        for (const Swim& s : swims) byResult.insert(s.result, &s);
+
+    db::Transaction tx(reports);
+    reports.execute(QStringLiteral("DELETE FROM RMEETI"));
+    reports.execute(QStringLiteral("DELETE FROM RSPLITS"));
+    {
+        RmeetiWriter writer(reports);
+        for (const RmeetiRow& r : rows) writer.add(r);
+    }
+    if (o.Splits > 0) {
+        db::TableCursor splits = reports.openTable(QStringLiteral("RSPLITS"));
+        for (const RmeetiRow& r : rows) {
+            const Swim* s = byResult.value(qint32(r.number(Col::SPLIT)));
+            if (s) basReport::AddSplitsToReport(splits, s->result, s->split, s->course, s->stroke, s->distance, o.Splits);
+        }
+    }
+    tx.commit();
+    if (rowsWritten) *rowsWritten = int(rows.size());
+    return FillResult::Done;
+}
+
+TopTimesBuild BuildTopTimes(db::Database& user, db::Database& reports, const Session& session,
+                            const TopTimesOptions& o, const FillProgress& progress) {
+    TopTimesBuild b;
+    if (o.Course < 0 || o.Course > 8) {
+        b.status = TopTimesBuild::NoCourse;
+        b.message = QStringLiteral("Please select a course.\r\rHELP:  From the opening form, click on Set-up then "
+                                   "Favorite-Filters\r     to establish a default Course.");
+        return b;
+    }
+    if (o.chkSince && !o.SinceDate.isValid()) {
+        b.status = TopTimesBuild::NoSinceDate;
+        b.message = QStringLiteral("Please select a Since Date.");
+        return b;
+    }
+    if (o.chkUntil && !o.UntilDate.isValid()) {
+        b.status = TopTimesBuild::NoUntilDate;
+        b.message = QStringLiteral("Please select an Until Date.");
+        return b;
+    }
+    b.titles = GetTTReportTitles(session, o);
+    if (usesWindowRank(o) && o.meet == 0) results::AddTRank(user, windowRankSettings(session, o));
+    const Query q = GetTopTimes(session, o);
+    AddIndexToReportTable(reports, o.chkChronological);
+    int written = 0;
+    const FillResult r = LoadReportTableTopTimes(user, reports, session, o, q, progress, &written);
+    if (r == FillResult::IndexMissing) {
+        b.status = TopTimesBuild::FillFailed;
+        b.message = QStringLiteral("There is a problem with this record file.  Export it and re-import.");
+        b.followUp = QStringLiteral("No results to report.");
+        return b;
+    }
+    if (r == FillResult::Cancelled) {
+        b.status = TopTimesBuild::FillFailed;
+        b.message = QStringLiteral("No results to report.");
+        return b;
+    }
+    if (written == 0) {
+        b.status = TopTimesBuild::NoResults;
+        b.message = QStringLiteral("No Results to Report.");
+        return b;
+    }
+    const int topN = o.meet > 0 ? 0 : (o.Course > 2 && o.TopN == 0 ? 9999 : o.TopN);
+    b.optionCode = TopTimesOptionCode(session, o);
+    b.miscLine = GetMiscLine(o, topN);
+    return b;
+}
+
+} // namespace kvr::times

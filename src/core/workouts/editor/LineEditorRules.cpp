@@ -1,0 +1,86 @@
+#include "core/workouts/editor/LineEditorRules.h"
+
+#include "core/workouts/engine/WorkoutFormats.h"
+
+namespace kvr::workouts {
+
+QString NormaliseIntervalText(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(':'));
+    t = (QStringLiteral("0000") + t).right(4);
+    return t.left(2) + QLatin1Char(':') + t.right(2);
+}
+
+QString IntervalFieldText(qint32 seconds) {
+    return basDKUtil::FormatInterval(seconds).rightJustified(5, QLatin1Char('0'));
+}
+
+QString CleanWorkTypes(const Session& s, const QString& text) {
+    QString out;
+    for (const QChar c : text.trimmed()) {
+        for (const DKCategoryEntry& e : s.gDKCategories) {
+            if (e.abbr.trimmed().isEmpty()) continue;
+            if (e.abbr == QString(c) && e.kind == 1) {
+                out += c;
+                break;
+            }
+        }
+    }
+    return out.trimmed().isEmpty() ? QStringLiteral(" ") : out;
+}
+
+namespace {
+
+bool isStrokeCode(const Session& s, const QString& code) {
+    for (const DKCategoryEntry& e : s.gDKCategories)
+        if (e.kind == 2 && !e.abbr.trimmed().isEmpty() && e.abbr.trimmed() == code) return true;
+    return false;
+}
+
+LineCheck refuse(LineCheck::Field field, const char* message) {
+    LineCheck c;
+    c.field = field;
+    c.message = QString::fromLatin1(message);
+    return c;
+}
+
+} // namespace
+
+LineCheck CheckLineForm(const Session& s, const LineForm& form) {
+    using basDKUtil::SliceValue;
+    LineCheck out;
+    LineValues& v = out.values;
+    if (form.lineType == QLatin1String("N")) {
+        const QString note = form.noteText.trimmed();
+        if (note.isEmpty()) return refuse(LineCheck::Note, "The note cannot be blank !");
+        const int limit = form.fromWhere == QLatin1String("C") ? kMemNoteLength : kNoteLength;
+        if (note.size() > limit) return refuse(LineCheck::Note, "The note is too long !");
+        v.desc = note;
+        v.workAbbr = QStringLiteral(" ");
+        v.strokeAbbr = QStringLiteral(" ");
+        return out;
+    }
+    v.reps = SliceValue(form.repsText.left(3));
+    v.dist = SliceValue(form.distText.left(5));
+    v.interval = basDKUtil::IntervalToSeconds(form.intervalText.rightJustified(5, QLatin1Char('0')));
+    if (v.reps == 0 && v.dist == 0) return refuse(LineCheck::Reps, "Reps and Distance cannot both be zero !");
+    if (v.reps == 0 && v.dist > 0) return refuse(LineCheck::Reps, "Please enter a number for Reps !");
+    if (v.interval == 0) return refuse(LineCheck::Interval, "Please enter an interval !");
+    v.desc = form.desc.trimmed();
+    if (v.desc.size() > kDescLength) return refuse(LineCheck::Desc, "The Set Description is too long !");
+    v.circuitReps = SliceValue(form.circuitRepsText.left(3));
+    v.energyNo = form.energyNo;
+    v.workAbbr = form.workText.isEmpty() ? QStringLiteral(" ") : form.workText;
+    const QString cleaned = CleanWorkTypes(s, v.workAbbr);
+    if (cleaned != v.workAbbr) return refuse(LineCheck::Work, "There are invalid characters for Work Type !");
+    if (v.workAbbr.size() > kWorkLength)
+        return refuse(LineCheck::Work, "Work Type holds at most 4 codes !");
+    const QString stroke = form.strokeText.trimmed();
+    v.strokeAbbr = stroke.isEmpty() ? QStringLiteral(" ") : stroke;
+    if (!stroke.isEmpty() && !isStrokeCode(s, stroke))
+        return refuse(LineCheck::Stroke, "Please choose a Stroke category from the list !");
+    if (v.desc.isEmpty()) v.desc = QStringLiteral(" ");
+    return out;
+}
+
+} // namespace kvr::workouts

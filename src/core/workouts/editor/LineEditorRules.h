@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/app/Session.h"
+#include "core/workouts/editor/WorkoutLineEdits.h"
+
+#include <QString>
+
+// The checks of the workout line editor: what the typed fields become and which refusal they earn.
+namespace kvr::workouts {
+
+// The typed fields of the line editor.
+struct LineForm {
+    QString lineType = QStringLiteral("S"); // "S" single set, "C" circuit line, "N" note
+    QString fromWhere = QStringLiteral("W");
+    QString circuitRepsText, repsText, distText, intervalText;
+    QString desc, workText, strokeText, noteText;
+    int energyNo = 0;
+};
+
+struct LineCheck {
+    enum Field { None, Reps, Interval, Desc, Work, Stroke, Note };
+    Field field = None;
+    QString message; // empty when the line passes
+    LineValues values;
+};
+
+// The interval field's text on leaving it: colons dropped, the last four digits as "mm:ss"
+// (130 and 1:30 both give 01:30; empty gives 00:00).
+QString NormaliseIntervalText(const QString& text);
+// The interval as the field shows it: FormatInterval padded to five characters (0:40 -> 00:40).
+QString IntervalFieldText(qint32 seconds);
+
+// The work-type text with every character that is no type-of-work code dropped; " " when none is left.
+QString CleanWorkTypes(const Session& s, const QString& text);
+
+// The longest texts the stored fields take.
+constexpr int kDescLength = 30, kNoteLength = 55, kMemNoteLength = 30, kWorkLength = 4, kStrokeLength = 3;
+
+// Checks the form in the editor's order and gives the values to store.
+LineCheck CheckLineForm(const Session& s, const LineForm& form);
+
+} // namespace kvr::workouts

@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+namespace kvr {
+
+class Workspace;
+
+// Makes the embedded browser window. The browser lives in a library of its own (the only one on
+// the web engine); the program hands the main window one of these. The window it makes emits
+// updatePrepared(QString version) when an update it downloaded is ready to be swapped in.
+class BrowserWindows {
+public:
+    virtual ~BrowserWindows() = default;
+    virtual QWidget* createBrowser(Workspace& workspace) = 0;
+};
+
+} // namespace kvr

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/backup/BackupArchive.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class frmBackup;
+}
+
+namespace kvr {
+
+class Workspace;
+
+// Backs the open database up into a numbered archive in a chosen folder (Backup 0), or makes an
+// update archive of this installation (Backup 1). Shown modally; closes after OK or Cancel. The
+// backup leaves the database closed: the caller opens it again.
+class frmBackup : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmBackup(Workspace& ws, QWidget* parent = nullptr);
+    ~frmBackup() override;
+
+    // 0 backup, 1 Create Update; set before the window is shown.
+    int Backup = 0;
+
+    // The window's start: caption, information text and the start folder for the mode.
+    void Activate();
+    // OK (index 0) runs the mode's work; both buttons close the window.
+    void cmdDoBackup_Click(int index);
+    // The folder the archive goes to.
+    QString folder() const;
+    void setFolder(const QString& folder);
+    // The outcome of the last backup.
+    const backup::BackupOutcome& outcome() const { return m_outcome; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void chooseFolder();
+    archive::ProgressHandler progressHandler();
+
+    Workspace& m_ws;
+    std::unique_ptr<Ui::frmBackup> m_ui;
+    bool m_activated = false;
+    backup::BackupOutcome m_outcome;
+};
+
+} // namespace kvr

@@ -1,0 +1,70 @@
+#include "ui/backup/frmUnZip.h"
+
+#include "ui_frmUnZip.h"
+
+#include "core/backup/UnzipArchive.h"
+#include "core/session/WorkFolders.h"
+#include "platform/help/HelpKey.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlArray.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace kvr {
+
+frmUnZip::frmUnZip(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::frmUnZip>()) {
+    m_ui->setupUi(this);
+    nameArrays(this);
+    closeOnAltC(this);
+    installHelpKey(this);
+    m_folder = backup::UnzipFolder();
+    m_ui->pnlBottext->setText(backup::UnzipInfoText(m_folder).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    connect(m_ui->cmdImport__0, &QPushButton::clicked, this, [this] { cmdImport_Click(0); });
+    connect(m_ui->cmdImport__1, &QPushButton::clicked, this, [this] { cmdImport_Click(1); });
+}
+
+frmUnZip::~frmUnZip() = default;
+
+void frmUnZip::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_activated) return;
+    m_activated = true;
+    if (!GetZipFile()) QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+bool frmUnZip::GetZipFile() {
+    m_activated = true;
+    FileDialogSpec spec;
+    spec.title = QStringLiteral("UnZIP File");
+    spec.folder = basUtil::GetDirectories(0);
+    spec.filters = {QStringLiteral("ZIP files (*.zip)")};
+    const QString chosen = prompt().openFile(spec);
+    if (chosen.isEmpty()) return false;
+    const QString shown = backup::CheckZipFileName(chosen);
+    if (shown.isEmpty()) return false;
+    m_zipPath = chosen;
+    m_ui->lblFileName->setText(shown);
+    return true;
+}
+
+void frmUnZip::cmdImport_Click(int index) {
+    if (index == 0) {
+        const MsgResult answer = MsgBox(QStringLiteral("This will delete everything in the ") + m_folder +
+                                            QStringLiteral(" directory.") + QStringLiteral("\r\r") +
+                                            QStringLiteral("Do you still wish to continue?"),
+                                        mb::YesNo);
+        if (answer == MsgResult::Yes) {
+            backup::ClearZipDirectory(m_folder);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const bool ok = backup::UnZIPFile(m_zipPath, m_ui->lblFileName->text(), m_folder);
+            QApplication::restoreOverrideCursor();
+            done(ok ? QDialog::Accepted : QDialog::Rejected);
+            return;
+        }
+    }
+    reject();
+}
+
+} // namespace kvr

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class frmUnZip;
+}
+
+namespace kvr {
+
+// Unzips an archive the user chooses into the user's ZIPTemp folder, after emptying it, for the
+// older programs that read files from there. Shown modally; asks for the archive when shown.
+class frmUnZip : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmUnZip(QWidget* parent = nullptr);
+    ~frmUnZip() override;
+
+    // Asks for the archive; false when none usable was chosen (the window then closes).
+    bool GetZipFile();
+    // OK (0): asks, empties the folder and unzips; Cancel (1). Both close the window.
+    void cmdImport_Click(int index);
+
+    QString unzipFolder() const { return m_folder; }
+    QString zipPath() const { return m_zipPath; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::frmUnZip> m_ui;
+    QString m_folder;
+    QString m_zipPath;
+    bool m_activated = false;
+};
+
+} // namespace kvr

@@ -1,0 +1,473 @@
+#include "ui/calendar/frmCalendar.h"
+
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/calendar/CalendarPrint.h"
+#include "core/meets/MeetList.h"
+#include "core/session/Workspace.h"
+#include "platform/base/Error.h"
+#include "platform/help/HelpKey.h"
+#include "platform/help/HelpWindow.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/calendar/CalendarViews.h"
+#include "ui/calendar/frmKVREVENT.h"
+#include "ui/meets/frmMeetMaint.h"
+#include "ui/widgets/ToolButtons.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+namespace {
+void showRunError(const QString& label, const std::exception& e) {
+    const Error error = basErrors::toError(e);
+    MsgBox(label + error.description() + QStringLiteral(" Error Number: ") + QString::number(error.number()));
+}
+} // namespace
+
+frmCalendar::frmCalendar(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmCalendar"));
+    setWindowTitle(QStringLiteral("Calendar"));
+    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    m_model = new CalendarModel(this);
+
+    // Menus: the add menu with one item per type, Edit, Delete, Print.
+    auto* menu = new QMenuBar(this);
+    menu->setNativeMenuBar(false);
+    mnuAdds = new QMenu(QStringLiteral("&Add Event"), this);
+    mnuAdds->setObjectName(QStringLiteral("mnuAdds"));
+    for (int type = 2; type <= 7; ++type) {
+        QAction* a = mnuAdds->addAction(calendar::addMenuCaption(type));
+        a->setObjectName(QStringLiteral("mnuAdd(%1)").arg(type));
+        connect(a, &QAction::triggered, this, [this, type] {
+            CurEvent = type;
+            AddEvent(type);
+        });
+    }
+    menu->addMenu(mnuAdds);
+    QAction* edit = menu->addAction(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    connect(edit, &QAction::triggered, this, &frmCalendar::ModifyTask);
+    QAction* del = menu->addAction(QStringLiteral("&Delete"));
+    del->setObjectName(QStringLiteral("mnuDelete"));
+    connect(del, &QAction::triggered, this, &frmCalendar::DeleteTask);
+    QAction* print = menu->addAction(QStringLiteral("&Print"));
+    print->setObjectName(QStringLiteral("mnuPrint"));
+    connect(print, &QAction::triggered, this, &frmCalendar::PrintCalendar);
+    QAction* help = menu->addAction(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
+
+    QToolBar* toolbar = makeToolButtons(
+        this, {{0, "Add", "Add an Event", QStyle::SP_FileDialogNewFolder,
+                [this] { mnuAdds->popup(QCursor::pos()); }},
+               {1, "Edit", "Edit the selected Event", QStyle::SP_FileDialogDetailedView, [this] { ModifyTask(); }},
+               {2, "Delete", "Delete the selected Event", QStyle::SP_TrashIcon, [this] { DeleteTask(); }},
+               {5, "Print", "Print the Month", QStyle::SP_FileIcon, [this] { PrintCalendar(); }, true},
+               {6, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { closeWindow(); }, true}});
+    ComboEvent = new QComboBox(this);
+    ComboEvent->setObjectName(QStringLiteral("ComboEvent"));
+    auto* showLabel = new QLabel(QStringLiteral("Show:"), this);
+    showLabel->setBuddy(ComboEvent);
+    toolbar->addSeparator();
+    toolbar->addWidget(showLabel);
+    toolbar->addWidget(ComboEvent);
+
+    // Month and year views on two tabs; the day view beside them.
+    vsIndexYrMon = new QTabWidget(this);
+    vsIndexYrMon->setObjectName(QStringLiteral("vsIndexYrMon"));
+    SSMonth1 = new MonthView(m_model, vsIndexYrMon);
+    SSMonth1->setObjectName(QStringLiteral("SSMonth1"));
+    SSYear1 = new YearView(m_model, vsIndexYrMon);
+    SSYear1->setObjectName(QStringLiteral("SSYear1"));
+    vsIndexYrMon->addTab(SSMonth1, QStringLiteral("&Month View"));
+    vsIndexYrMon->addTab(SSYear1, QStringLiteral("&Year View"));
+
+    auto* dayBox = new QWidget(this);
+    auto* dayLayout = new QVBoxLayout(dayBox);
+    dayLayout->setContentsMargins(0, 0, 0, 0);
+    lblDayCaption = new QLabel(dayBox);
+    lblDayCaption->setObjectName(QStringLiteral("lblDayCaption"));
+    QFont bold = lblDayCaption->font();
+    bold.setBold(true);
+    lblDayCaption->setFont(bold);
+    lblDayCaption->setAlignment(Qt::AlignCenter);
+    SSDay1 = new DayView(dayBox);
+    SSDay1->setObjectName(QStringLiteral("SSDay1"));
+    m_dayScroll = new QScrollArea(dayBox);
+    m_dayScroll->setWidget(SSDay1);
+    m_dayScroll->setWidgetResizable(true);
+    txtEvents = new QPlainTextEdit(dayBox);
+    txtEvents->setObjectName(QStringLiteral("txtEvents"));
+    txtEvents->setReadOnly(true);
+    txtEvents->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtEvents->setFixedHeight(txtEvents->fontMetrics().lineSpacing() * 4 + 12);
+    dayLayout->addWidget(lblDayCaption);
+    dayLayout->addWidget(m_dayScroll, 1);
+    dayLayout->addWidget(txtEvents);
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(vsIndexYrMon);
+    splitter->addWidget(dayBox);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setSizes({600, 420});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->setMenuBar(menu);
+    layout->addWidget(toolbar);
+    layout->addWidget(splitter, 1);
+    installHelpKey(this);
+    installEscapeClose(this);
+
+    connect(SSMonth1, &MonthView::selectionChanged, this, &frmCalendar::monthDateChanged);
+    connect(SSMonth1, &MonthView::dayDoubleClicked, this, [this] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ModifyTask();
+    });
+    connect(SSMonth1, &MonthView::contextMenuAt, this, [this](const QPoint& p) { mnuAdds->popup(p); });
+    connect(SSYear1, &YearView::dateChosen, this, [this](const QDate& d) {
+        lblDayCaption->setText(QLocale().toString(d, QLocale::LongFormat));
+        SSMonth1->setSelectedDate(d);
+    });
+    connect(vsIndexYrMon, &QTabWidget::currentChanged, this, [this] {
+        if (SSMonth1->selectedDate() != SSYear1->selectedDate()) SSMonth1->setSelectedDate(SSYear1->selectedDate());
+    });
+    connect(SSDay1, &DayView::slotPicked, this, &frmCalendar::slotPicked);
+    connect(SSDay1, &DayView::entryActivated, this, [this] { ModifyTask(); });
+    connect(SSDay1, &DayView::rightClicked, this, [this] {
+        CurTask = SSDay1->selectedIndex();
+        if (CurTask != -1)
+            ModifyTask();
+        else
+            MsgBox(QStringLiteral("Please select a task to modify"));
+    });
+    connect(SSDay1, &DayView::deleteRequested, this, &frmCalendar::DeleteTask);
+    connect(SSDay1, &DayView::retypeRequested, this, &frmCalendar::retype);
+    connect(SSDay1, &DayView::entryChanged, this, &frmCalendar::entryChanged);
+    connect(ComboEvent, &QComboBox::currentIndexChanged, this, &frmCalendar::filterChosen);
+
+    // Loading.
+    m_loading = true;
+    GetOptions();
+    StyleArray = calendar::StyleArray();
+    ComboEvent->addItems(calendar::filterEntries());
+    MinTime = m_options.times[0];
+    MaxTime = m_options.times[1];
+    SSDay1->setClock12(m_ws.session().gClock12);
+    SSDay1->setTimeRange(MinTime, MaxTime);
+    ComboEvent->setCurrentIndex(0);
+    SSYear1->setFirstMonth(m_options.firstMonth);
+    LoadCalendar();
+    lblDayCaption->setText(QLocale().toString(SSMonth1->selectedDate(), QLocale::LongFormat));
+    UpdateDayView();
+    resize(sizeHint().expandedTo(QSize(980, 620)));
+}
+
+frmCalendar::~frmCalendar() = default;
+
+void frmCalendar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_hooked) return;
+    m_hooked = true;
+    // Each activation inside the main window marks every event again.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmCalendar::activated);
+    activated();
+}
+
+bool frmCalendar::open() const { return m_ws.isOpen(); }
+
+void frmCalendar::closeWindow() { close(); }
+
+void frmCalendar::GetOptions() {
+    if (!open()) return;
+    m_options = calendar::GetOptions(m_ws.database(), m_ws.session().gAthlete);
+}
+
+void frmCalendar::loadShownRange() {
+    if (!open()) return;
+    const QDate from = std::min(SSMonth1->firstShown(), SSYear1->firstShown());
+    const QDate to = std::max(SSMonth1->lastShown(), SSYear1->lastShown());
+    try {
+        m_model->load(m_ws.database(), m_ws.session().gAthlete, m_filter, from, to);
+    } catch (const std::exception& e) {
+        showRunError(QStringLiteral("LoadEvents: "), e);
+    }
+}
+
+void frmCalendar::LoadEvents(int filter) {
+    m_filter = filter > 0 ? filter : -1;
+    loadShownRange();
+}
+
+void frmCalendar::LoadCalendar() { LoadEvents(-1); }
+
+void frmCalendar::activated() {
+    LoadEvents(-1);
+    m_loading = false;
+}
+
+void frmCalendar::filterChosen(int entry) {
+    if (m_loading) return;
+    LoadEvents(entry <= 0 ? -1 : entry + 1);
+}
+
+void frmCalendar::monthDateChanged(const QDate& date) {
+    SSYear1->setSelectedDate(date);
+    if (date < m_model->from() || date > m_model->to() || SSMonth1->firstShown() < m_model->from() ||
+        SSMonth1->lastShown() > m_model->to() || SSYear1->firstShown() < m_model->from() ||
+        SSYear1->lastShown() > m_model->to())
+        loadShownRange();
+    UpdateDayView();
+}
+
+void frmCalendar::UpdateDayView() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    SSDay1->clearEntries();
+    const QDate date = SSMonth1->selectedDate();
+    if (SSYear1->selectedDate() != date) SSYear1->setSelectedDate(date);
+    lblDayCaption->setText(QLocale().toString(date, QLocale::LongFormat));
+    txtEvents->clear();
+    if (!open()) return;
+    QList<calendar::EventRow> rows;
+    try {
+        rows = calendar::dayEvents(m_ws.database(), m_ws.session().gAthlete, date);
+    } catch (const std::exception& e) {
+        return showRunError(QStringLiteral("UpdateDayView: "), e);
+    }
+    const bool clock12 = m_ws.session().gClock12;
+    QList<calendar::DayEntry> entries;
+    QString lines;
+    for (const calendar::EventRow& row : rows) {
+        const calendar::DayEntry e = calendar::dayEntryOf(row, m_options);
+        aStartTime = calendar::dayViewTimeText(e.start, clock12);
+        aEndTime = calendar::dayViewTimeText(e.end, clock12);
+        aComment = e.text;
+        lines += calendar::dayListLine(e, clock12);
+        if (e.start < MinTime) MinTime = e.start;
+        if (e.end > MaxTime) MaxTime = e.end;
+        // Shown an hour long; nothing is written, and the message comes once per event.
+        if (e.adjusted && !m_warned.contains(e.id)) {
+            m_warned.insert(e.id);
+            MsgBox(calendar::kAdjustMessage);
+        }
+        SSDay1->addEntry({e.start, e.end, e.text, e.type, e.id});
+        entries << e;
+    }
+    txtEvents->setPlainText(lines);
+    SSDay1->setTimeRange(MinTime, MaxTime);
+    m_model->setMark(date, calendar::dayMark(entries));
+    if (!entries.isEmpty()) SSDay1->setSelectedIndex(0);
+    if (!entries.isEmpty())
+        m_dayScroll->verticalScrollBar()->setValue(std::max(0, SSDay1->yOf(entries.first().start) - 20));
+}
+
+void frmCalendar::slotPicked(const QTime& time, bool withMenu, const QPoint& globalPos) {
+    m_slotPicked = true;
+    aStartTime = time.toString(QStringLiteral("hh:mmAP"));
+    aEndTime = time.addSecs(15 * 60).toString(QStringLiteral("hh:mmAP"));
+    if (withMenu) mnuAdds->popup(globalPos);
+}
+
+void frmCalendar::openEditor() {
+    frmKVREVENT::Input in;
+    in.date = SSMonth1->selectedDate();
+    in.CurEvent = CurEvent;
+    in.AddNew = AddNew;
+    in.LongEvent = LongEvent;
+    in.aStartTime = aStartTime;
+    in.aEndTime = aEndTime;
+    in.aComment = aComment;
+    frmKVREVENT editor(m_ws, in, this);
+    emit editorOpening(&editor);
+    if (editor.exec() == QDialog::Accepted) LongEvent = editor.LongEvent;
+}
+
+void frmCalendar::AddEvent(int type) {
+    if (!open()) return;
+    CurEvent = type;
+    if (type == calendar::MeetEvent) {
+        {
+            frmMeetMaint meet(m_ws, this);
+            meet.ForEdit = false;
+            meet.load();
+            if (meet.exec() == QDialog::Accepted) m_ws.notifyMeetsChanged();
+        }
+        LoadEvents(-1);
+        return;
+    }
+    const bool clock12 = m_ws.session().gClock12;
+    AddNew = true;
+    if (!m_slotPicked) {
+        aStartTime = calendar::editorTimeText(m_options.defaultStart(type), clock12);
+        aEndTime = calendar::editorTimeText(m_options.defaultEnd(type), clock12);
+    }
+    const QString style = calendar::styleName(type);
+    const QDate date = SSMonth1->selectedDate();
+    qint32 found = 0;
+    try {
+        if (const auto start = calendar::parseTimeText(aStartTime))
+            found = calendar::findDuplicate(m_ws.database(), m_ws.session().gAthlete, date, type, *start);
+    } catch (const std::exception& e) {
+        showRunError(QStringLiteral("AddEvent: "), e);
+    }
+    if (found == 0) {
+        aComment = style;
+    } else {
+        const MsgResult answer =
+            MsgBox(calendar::addQuestion(style, QLocale().toString(date, QLocale::ShortFormat), aStartTime),
+                   mb::YesNoCancel, QStringLiteral("Add New Event"));
+        if (answer == MsgResult::Cancel) return;
+        if (answer == MsgResult::Yes) {
+            const auto start = calendar::parseTimeText(aStartTime);
+            const auto end = calendar::parseTimeText(aEndTime);
+            if (start) aStartTime = calendar::editorTimeText(start->addSecs(15 * 60), clock12);
+            if (end) aEndTime = calendar::editorTimeText(end->addSecs(15 * 60), clock12);
+            aComment = style;
+        } else {
+            // The existing event is changed instead: the editor works on that row alone.
+            const auto row = calendar::eventById(m_ws.database(), found);
+            if (!row) return;
+            aStartTime = calendar::editorTimeText(row->start.value_or(m_options.defaultStart(type)), clock12);
+            aEndTime = calendar::editorTimeText(row->end.value_or(m_options.defaultEnd(type)), clock12);
+            aComment = row->comment;
+            AddNew = false;
+            LongEvent = found;
+        }
+    }
+    openEditor();
+    UpdateDayView();
+    m_slotPicked = false;
+}
+
+bool frmCalendar::inFilter(const calendar::EventRow& row) const {
+    if (m_filter <= 0) return row.athlete == m_ws.session().gAthlete || row.type == calendar::MeetEvent;
+    if (row.type != m_filter) return false;
+    return m_filter == calendar::MeetEvent || row.athlete == m_ws.session().gAthlete;
+}
+
+void frmCalendar::ModifyTask() {
+    if (!open()) return;
+    CurTask = SSDay1->selectedIndex();
+    if (CurTask == -1) {
+        MsgBox(QStringLiteral("Please select a task to modify"));
+        return;
+    }
+    const qint32 id = SSDay1->entries().value(CurTask).id;
+    std::optional<calendar::EventRow> row;
+    try {
+        row = calendar::eventById(m_ws.database(), id);
+    } catch (const std::exception& e) {
+        return showRunError(QStringLiteral("ModifyTask: "), e);
+    }
+    if (!row || row->date != SSMonth1->selectedDate() || !inFilter(*row)) {
+        MsgBox(QStringLiteral("Didn't find selected event!"));
+        return;
+    }
+    const bool clock12 = m_ws.session().gClock12;
+    const int type = row->type >= 0 && row->type <= 7 ? row->type : 0;
+    aStartTime = calendar::editorTimeText(row->start.value_or(m_options.defaultStart(type)), clock12);
+    aEndTime = calendar::editorTimeText(row->end.value_or(m_options.defaultEnd(type)), clock12);
+    aComment = row->comment;
+    CurEvent = row->type;
+    AddNew = false;
+    LongEvent = row->id;
+    openEditor();
+    UpdateDayView();
+    SSDay1->setSelectedIndex(CurTask);
+    m_slotPicked = false;
+}
+
+void frmCalendar::entryChanged(int index, bool apply, bool noRedraw) {
+    if (index < 0 || index >= SSDay1->entries().size() || !open()) return;
+    if (apply) {
+        const DayView::Entry e = SSDay1->entries()[index];
+        try {
+            calendar::changeInPlace(m_ws.database(), e.id, e.start, e.end, e.text);
+        } catch (const std::exception& ex) {
+            showRunError(QStringLiteral("UpdateDayView: "), ex);
+        }
+        // The list of the day follows the change.
+        QString lines;
+        for (const DayView::Entry& entry : SSDay1->entries()) {
+            calendar::DayEntry d;
+            d.start = entry.start;
+            d.text = entry.text;
+            lines += calendar::dayListLine(d, m_ws.session().gClock12);
+        }
+        txtEvents->setPlainText(lines);
+    }
+    if (!noRedraw) SSDay1->update();
+}
+
+void frmCalendar::retype(int index) {
+    if (index < 0 || index >= SSDay1->entries().size()) return;
+    const DayView::Entry e = SSDay1->entries()[index];
+    const std::optional<QString> text =
+        prompt().inputBox(QStringLiteral("Text of the event:"), QStringLiteral("Calendar"), e.text);
+    if (!text) return;
+    SSDay1->changeEntry(index, e.start, e.end, text->left(80));
+}
+
+void frmCalendar::DeleteTask() {
+    if (!open()) return;
+    const int index = SSDay1->selectedIndex();
+    if (index < 0) return;
+    const DayView::Entry entry = SSDay1->entries().value(index);
+    std::optional<calendar::EventRow> row;
+    try {
+        row = calendar::eventById(m_ws.database(), entry.id);
+    } catch (const std::exception& e) {
+        return showRunError(QStringLiteral("SSDay1_DeleteTask: "), e);
+    }
+    if (!row || !inFilter(*row)) return;
+    const QString dateText = QLocale().toString(SSMonth1->selectedDate(), QLocale::ShortFormat);
+    if (MsgBox(calendar::deleteQuestion(*row, dateText, entry.text), mb::YesNo, QStringLiteral("Delete event")) !=
+        MsgResult::Yes)
+        return;
+    if (row->type == calendar::MeetEvent) {
+        if (MsgBox(calendar::deleteMeetQuestion(row->comment), mb::YesNo, QStringLiteral("Delete Meet")) !=
+            MsgResult::Yes)
+            return;
+        // One transaction: the meet with its results, splits, comments, entries, events and calendar rows.
+        if (meets::DeleteOneMeet(m_ws.database(), m_ws.session(), row->athlete)) {
+            if (m_ws.currentMeet() == row->athlete) m_ws.setCurrentMeet(0);
+            m_ws.notifyMeetsChanged();
+        }
+        LoadEvents(-1);
+    } else {
+        try {
+            calendar::deleteEvent(m_ws.database(), row->id);
+        } catch (const std::exception& e) {
+            showRunError(QStringLiteral("SSDay1_DeleteTask: "), e);
+        }
+    }
+    UpdateDayView();
+}
+
+void frmCalendar::PrintCalendar() {
+    if (!open()) return;
+    basErrors::guarded(
+        QStringLiteral("frmCalendar.PrintCalendar"),
+        [&] { return calendar::PrintCalendar(m_ws.database(), m_ws.session(), SSMonth1->selectedDate()); },
+        [] { return false; });
+}
+
+} // namespace kvr

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/calendar/Calendar.h"
+
+#include <QSet>
+#include <QStringList>
+#include <QTime>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QScrollArea;
+class QTabWidget;
+
+namespace kvr {
+
+class Workspace;
+class CalendarModel;
+class MonthView;
+class YearView;
+class DayView;
+class frmKVREVENT;
+
+// The calendar ("Calendar"): the current swimmer's events and every meet as marks in a month and a
+// year view, the events of the chosen day in a day view; adds, changes, moves and deletes events
+// and prints the month. A child window of the main window.
+class frmCalendar : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCalendar(Workspace& ws, QWidget* parent = nullptr);
+    ~frmCalendar() override;
+
+    // What the event editor is handed.
+    QStringList StyleArray;
+    QString aStartTime, aEndTime, aComment;
+    int CurEvent = 0;
+    bool AddNew = false;
+    qint32 LongEvent = 0;
+    int CurTask = -1;
+    QTime MinTime, MaxTime;
+
+    void LoadEvents(int filter);
+    void LoadCalendar();
+    void UpdateDayView();
+    void AddEvent(int type);
+    void ModifyTask();
+    void GetOptions();
+    void PrintCalendar();
+    void DeleteTask();
+    // The window became the active one: every event is marked again.
+    void activated();
+    // A time slot of the day view was picked (withMenu: the add menu pops up at globalPos).
+    void slotPicked(const QTime& time, bool withMenu, const QPoint& globalPos);
+    // The day view's entry index was moved, stretched or retyped.
+    void entryChanged(int index, bool apply, bool noRedraw);
+    void retype(int index);
+    void filterChosen(int entry);
+
+    const calendar::CalendarOptions& options() const { return m_options; }
+    int firstMonth() const { return m_options.firstMonth; }
+    CalendarModel* model() const { return m_model; }
+
+    QTabWidget* vsIndexYrMon = nullptr;
+    MonthView* SSMonth1 = nullptr;
+    YearView* SSYear1 = nullptr;
+    DayView* SSDay1 = nullptr;
+    QLabel* lblDayCaption = nullptr;
+    QPlainTextEdit* txtEvents = nullptr;
+    QComboBox* ComboEvent = nullptr;
+    QMenu* mnuAdds = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+signals:
+    // Emitted before the event editor is shown, so that tests can see it.
+    void editorOpening(frmKVREVENT* editor);
+
+private:
+    // Loads the marks of the range both views show with the current filter (one query).
+    void loadShownRange();
+    void monthDateChanged(const QDate& date);
+    void openEditor();
+    bool inFilter(const calendar::EventRow& row) const;
+    void closeWindow();
+    bool open() const;
+
+    Workspace& m_ws;
+    CalendarModel* m_model = nullptr;
+    QScrollArea* m_dayScroll = nullptr;
+    calendar::CalendarOptions m_options;
+    int m_filter = -1;
+    bool m_loading = true;
+    bool m_slotPicked = false;
+    bool m_hooked = false;
+    QSet<qint32> m_warned; // events whose end-before-start message was shown
+};
+
+} // namespace kvr

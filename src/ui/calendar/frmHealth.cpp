@@ -1,0 +1,444 @@
+#include "ui/calendar/frmHealth.h"
+
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/session/Workspace.h"
+#include "platform/grid/Twips.h"
+#include "platform/help/HelpKey.h"
+#include "platform/help/HelpWindow.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/calendar/frmKVREVENT.h"
+#include "ui/widgets/ControlArray.h"
+#include "ui/widgets/ToolButtons.h"
+
+#include <QBrush>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include "ui/reports/frmGraph.h"
+
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+namespace {
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+QString valueText(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    return QLocale().toString(v.toDouble(), 'g', 6);
+}
+} // namespace
+
+// --- HealthListModel ---
+
+QList<GridColumn> HealthListModel::columns() {
+    QList<GridColumn> c = {GridColumn(QStringLiteral("Date"), Date, 1000, kRight),
+                           GridColumn(QStringLiteral("Start Time"), Start, 1000, kRight),
+                           GridColumn(QStringLiteral("Heart Rate"), Hr, 1000, kRight),
+                           GridColumn(QStringLiteral("Sleep"), Sleep, 1000, kRight),
+                           GridColumn(QStringLiteral("Weight"), Weight, 1000, kRight),
+                           GridColumn(QStringLiteral("Wellness"), Wellness, 1000, kRight),
+                           GridColumn(QStringLiteral("Comment"), Comment, 3500),
+                           GridColumn(QString(), Closing, 45)};
+    for (int i = 0; i < 6; ++i) c[i].headingAlignment = Qt::AlignCenter;
+    return c;
+}
+
+void HealthListModel::setRows(QList<health::HealthRow> rows, bool clock12) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_clock12 = clock12;
+    endResetModel();
+}
+
+int HealthListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int HealthListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant HealthListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const health::HealthRow& r = m_rows[index.row()];
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns()[index.column()].alignment);
+    if (role != Qt::DisplayRole) return {};
+    switch (index.column()) {
+    case Date: return QLocale().toString(r.date, QLocale::ShortFormat);
+    case Start:
+        return r.start ? (m_clock12 ? r.start->toString(QStringLiteral("h:mm AP")) : r.start->toString(QStringLiteral("hh:mm")))
+                       : QString();
+    case Hr:
+    case Sleep:
+    case Weight:
+    case Wellness: return valueText(r.values[size_t(index.column() - Hr)]);
+    case Comment: return r.comment;
+    default: return {};
+    }
+}
+
+QVariant HealthListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
+    const GridColumn c = columns()[section];
+    if (role == Qt::DisplayRole) return c.caption;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(c.headingAlignment ? c.headingAlignment : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    return {};
+}
+
+// --- frmHealth ---
+
+frmHealth::frmHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmHealth"));
+    setWindowTitle(QStringLiteral("Health"));
+    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+
+    auto* menu = new QMenuBar(this);
+    menu->setNativeMenuBar(false);
+    struct Cmd {
+        const char* name;
+        const char* caption;
+        int button;
+    };
+    static const Cmd commands[] = {{"mnuAdd", "&Add", 0}, {"mnuEdit", "&Edit", 1}, {"mnuDelete", "&Delete", 2},
+                                   {"mnuGraph", "&Graph", 7}, {"mnuPrint", "&Print", 5}};
+    for (const Cmd& c : commands) {
+        QAction* a = menu->addAction(QString::fromLatin1(c.caption));
+        a->setObjectName(QString::fromLatin1(c.name));
+        const int button = c.button;
+        connect(a, &QAction::triggered, this, [this, button] { toolAction(button); });
+    }
+    QAction* help = menu->addAction(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
+
+    QToolBar* toolbar = makeToolButtons(
+        this, {{0, "Add", "Add New Health Record", QStyle::SP_FileDialogNewFolder, [this] { toolAction(0); }},
+               {1, "Edit", "Edit Current Health Record", QStyle::SP_FileDialogDetailedView, [this] { toolAction(1); }},
+               {2, "Delete", "Delete Current Health Record", QStyle::SP_TrashIcon, [this] { toolAction(2); }},
+               {5, "Print", "Print", QStyle::SP_FileIcon, [this] { toolAction(5); }, true},
+               {7, "Graph", "Graph Health Items", QStyle::SP_ComputerIcon, [this] { toolAction(7); }},
+               {6, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { toolAction(6); }, true}});
+
+    auto* filters = new QHBoxLayout;
+    const QStringList pickerCaptions = {QStringLiteral("Start Date"), QStringLiteral("End Date")};
+    for (int i = 0; i < 2; ++i) {
+        SSDateCombo1[i] = new QDateEdit(this);
+        SSDateCombo1[i]->setObjectName(QStringLiteral("SSDateCombo1(%1)").arg(i));
+        SSDateCombo1[i]->setCalendarPopup(true);
+        SSDateCombo1[i]->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+        SSDateCombo1[i]->setDate(QDate::currentDate());
+        filters->addWidget(new QLabel(pickerCaptions[i], this));
+        filters->addWidget(SSDateCombo1[i]);
+        connect(SSDateCombo1[i], &QDateEdit::dateChanged, this, [this, i] { pickerChanged(i); });
+    }
+    filters->addStretch(1);
+    auto* graphBox = new QGroupBox(QStringLiteral("Graph Options"), this);
+    auto* graphLayout = new QHBoxLayout(graphBox);
+    const QStringList checks = {QStringLiteral(" Heart Rate"), QStringLiteral(" Sleep"), QStringLiteral(" Weight"),
+                                QStringLiteral(" Wellness")};
+    for (int i = 0; i < 4; ++i) {
+        chkHealth[i] = new QCheckBox(checks[i], graphBox);
+        chkHealth[i]->setObjectName(QStringLiteral("chkHealth(%1)").arg(i));
+        graphLayout->addWidget(chkHealth[i]);
+    }
+
+    TDBGHealth = new QTableView(this);
+    TDBGHealth->setObjectName(QStringLiteral("TDBGHealth"));
+    m_model = new HealthListModel(this);
+    TDBGHealth->setModel(m_model);
+    connect(TDBGHealth, &QTableView::doubleClicked, this, [this] { toolAction(1); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setMenuBar(menu);
+    layout->addWidget(toolbar);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(6, 0, 6, 0);
+    body->addLayout(filters);
+    body->addWidget(graphBox);
+    body->addWidget(TDBGHealth, 1);
+    layout->addLayout(body, 1);
+    installHelpKey(this);
+    closeOnAltC(this);
+
+    // Loading: every record of the swimmer; the pickers take the first and the last date.
+    fill(true);
+    if (!rows().isEmpty()) {
+        m_since = rows().first().date;
+        m_until = rows().last().date;
+        SSDateCombo1[0]->setDate(*m_since);
+        SSDateCombo1[1]->setDate(*m_until);
+        selectRow(0);
+    }
+    ConfigureHealthGrid();
+    m_loading = false;
+}
+
+frmHealth::~frmHealth() = default;
+
+void frmHealth::ConfigureHealthGrid() {
+    TDBGHealth->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGHealth->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGHealth->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGHealth->verticalHeader()->setVisible(false);
+    TDBGHealth->horizontalHeader()->setHighlightSections(false);
+    QPalette p = TDBGHealth->palette();
+    p.setColor(QPalette::Highlight, QColor(Qt::blue));
+    p.setColor(QPalette::HighlightedText, QColor(Qt::white));
+    TDBGHealth->setPalette(p);
+    const QList<GridColumn> columns = HealthListModel::columns();
+    int total = 0;
+    // Each column at least as wide as its heading and a date or time of the desktop's format.
+    const QFontMetrics fm = TDBGHealth->fontMetrics();
+    const QString widest[] = {QLocale().toString(QDate(2026, 12, 28), QLocale::ShortFormat), QStringLiteral("12:45 PM")};
+    for (int c = 0; c < columns.size(); ++c) {
+        int width = twipsToPixels(columns[c].widthTwips, logicalDpiX());
+        if (c < HealthListModel::Comment) {
+            width = std::max(width, fm.horizontalAdvance(columns[c].caption) + 16);
+            if (c <= HealthListModel::Start) width = std::max(width, fm.horizontalAdvance(widest[c]) + 16);
+        }
+        TDBGHealth->setColumnWidth(c, width);
+        total += width;
+    }
+    TDBGHealth->setWordWrap(false);
+    TDBGHealth->setMinimumWidth(total + 30);
+    TDBGHealth->setMinimumHeight(TDBGHealth->verticalHeader()->defaultSectionSize() * 10);
+}
+
+void frmHealth::fill(bool allDates) {
+    if (!m_ws.isOpen()) return;
+    QList<health::HealthRow> list;
+    const bool ok = basErrors::guarded(
+        QStringLiteral("frmHealth.RefreshGrid"),
+        [&] {
+            list = health::healthRows(m_ws.database(), m_ws.session().gAthlete,
+                                      allDates ? QDate() : m_since.value_or(QDate()),
+                                      allDates ? QDate() : m_until.value_or(QDate()));
+            return true;
+        },
+        [] { return false; });
+    if (ok) m_model->setRows(std::move(list), m_ws.session().gClock12);
+}
+
+void frmHealth::RefreshGrid() {
+    fill(false);
+    int row = 0;
+    if (m_reselect != 0)
+        for (int r = 0; r < rows().size(); ++r)
+            if (rows()[r].id == m_reselect) row = r;
+    selectRow(row);
+}
+
+void frmHealth::pickerChanged(int picker) {
+    if (m_loading) return;
+    (picker == 0 ? m_since : m_until) = SSDateCombo1[picker]->date();
+    RefreshGrid();
+}
+
+int frmHealth::selectedRow() const {
+    const QModelIndex i = TDBGHealth->currentIndex();
+    return i.isValid() && i.row() < rows().size() ? i.row() : -1;
+}
+
+void frmHealth::selectRow(int row) {
+    if (row < 0 || row >= rows().size()) return;
+    TDBGHealth->setCurrentIndex(m_model->index(row, 0));
+    TDBGHealth->selectRow(row);
+}
+
+void frmHealth::toolAction(int button) {
+    if (button != 0 && button != 6 && button != 7 && rows().isEmpty()) {
+        MsgBox(health::kEmptyLog);
+        return;
+    }
+    switch (button) {
+    case 0: {
+        {
+            frmKVREVENTHealth editor(m_ws, false, 0, this);
+            emit windowOpening(&editor);
+            editor.exec();
+        }
+        // Every record of the swimmer after an add, whatever the pickers show.
+        fill(true);
+        selectRow(0);
+        break;
+    }
+    case 1: {
+        const int row = selectedRow();
+        if (row < 0) return;
+        m_reselect = rows()[row].id;
+        {
+            frmKVREVENTHealth editor(m_ws, true, m_reselect, this);
+            emit windowOpening(&editor);
+            editor.exec();
+        }
+        RefreshGrid();
+        break;
+    }
+    case 2:
+        if (DeleteHealth()) {
+            m_reselect = 0;
+            RefreshGrid();
+        }
+        break;
+    case 5: {
+        frmRptHealth report(m_ws, this);
+        emit windowOpening(&report);
+        report.exec();
+        break;
+    }
+    case 6: close(); break;
+    case 7:
+        if (const auto g = graphRequest())
+            frmGraph::showHealthGraph(m_ws, graphs::shortDateText(SSDateCombo1[0]->date()),
+                                      graphs::shortDateText(SSDateCombo1[1]->date()), g->Hr, g->Sleep, g->Weight,
+                                      g->Wellness, this);
+        break;
+    default: break;
+    }
+}
+
+bool frmHealth::DeleteHealth() {
+    const int row = selectedRow();
+    if (row < 0) return false;
+    const health::HealthRow target = rows()[row];
+    if (MsgBox(health::deleteQuestion(target), mb::YesNo) != MsgResult::Yes) return false;
+    return basErrors::guarded(
+        QStringLiteral("frmHealth.DeleteHealth"),
+        [&] {
+            health::deleteHealth(m_ws.database(), target.id);
+            return true;
+        },
+        [] { return false; });
+}
+
+std::optional<health::GraphRequest> frmHealth::graphRequest() {
+    health::GraphRequest g;
+    g.Hr = chkHealth[0]->isChecked();
+    g.Sleep = chkHealth[1]->isChecked();
+    g.Weight = chkHealth[2]->isChecked();
+    g.Wellness = chkHealth[3]->isChecked();
+    if (!(g.Hr || g.Sleep || g.Weight || g.Wellness)) {
+        MsgBox(health::kNoGraphValue);
+        return std::nullopt;
+    }
+    g.SinceDate = QLocale().toString(SSDateCombo1[0]->date(), QLocale::ShortFormat);
+    g.EndDate = QLocale().toString(SSDateCombo1[1]->date(), QLocale::ShortFormat);
+    g.GraphType = 99;
+    return g;
+}
+
+// --- frmRptHealth ---
+
+frmRptHealth::frmRptHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmRptHealth"));
+    setWindowTitle(QStringLiteral("Health Reports"));
+    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+
+    auto* dates = new QGroupBox(QStringLiteral("Date Filters"), this);
+    auto* dateGrid = new QGridLayout(dates);
+    chkSince = new QCheckBox(QStringLiteral("Health Since"), dates);
+    chkSince->setObjectName(QStringLiteral("chkSince"));
+    chkUntil = new QCheckBox(QStringLiteral("Health Until"), dates);
+    chkUntil->setObjectName(QStringLiteral("chkUntil"));
+    SSDateSince = new QDateEdit(dates);
+    SSDateSince->setObjectName(QStringLiteral("SSDateSince"));
+    SSDateUntil = new QDateEdit(dates);
+    SSDateUntil->setObjectName(QStringLiteral("SSDateUntil"));
+    for (QDateEdit* d : {SSDateSince, SSDateUntil}) {
+        d->setCalendarPopup(true);
+        d->setDateRange(QDate(1950, 1, 1), QDate(9999, 12, 31));
+        d->setDate(QDate::currentDate());
+        d->setEnabled(false);
+    }
+    connect(chkSince, &QCheckBox::toggled, SSDateSince, &QWidget::setEnabled);
+    connect(chkUntil, &QCheckBox::toggled, SSDateUntil, &QWidget::setEnabled);
+    dateGrid->addWidget(chkSince, 0, 0);
+    dateGrid->addWidget(SSDateSince, 0, 1);
+    dateGrid->addWidget(chkUntil, 1, 0);
+    dateGrid->addWidget(SSDateUntil, 1, 1);
+
+    auto* sort = new QGroupBox(QStringLiteral("Sort by"), this);
+    auto* sortLayout = new QVBoxLayout(sort);
+    optSort[1] = new QRadioButton(QStringLiteral("Start Date Descending"), sort);
+    optSort[2] = new QRadioButton(QStringLiteral("Start Date Ascending"), sort);
+    for (int i = 1; i <= 2; ++i) {
+        optSort[i]->setObjectName(QStringLiteral("optSort(%1)").arg(i));
+        sortLayout->addWidget(optSort[i]);
+    }
+    optSort[1]->setChecked(true);
+
+    SSPProgress = new QProgressBar(this);
+    SSPProgress->setObjectName(QStringLiteral("SSPProgress"));
+    SSPProgress->setRange(0, 100);
+    SSPProgress->setVisible(false);
+
+    cmdOk = new QPushButton(QStringLiteral("Create Report"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(cmdOk, &QPushButton::clicked, this, [this] { HealthReport(optSort[1]->isChecked() ? 1 : 2); });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch(1);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(dates);
+    top->addWidget(sort);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(SSPProgress);
+    layout->addLayout(buttons);
+    installHelpKey(this);
+    closeOnAltC(this);
+}
+
+frmRptHealth::~frmRptHealth() = default;
+
+health::ReportSelection frmRptHealth::selection(int sortOrder) const {
+    health::ReportSelection s;
+    s.sortOrder = sortOrder;
+    if (chkSince->isChecked()) {
+        s.since = SSDateSince->date();
+        s.sinceText = SSDateSince->text();
+    }
+    if (chkUntil->isChecked()) {
+        s.until = SSDateUntil->date();
+        s.untilText = SSDateUntil->text();
+    }
+    return s;
+}
+
+bool frmRptHealth::HealthReport(int sortOrder) {
+    if (!m_ws.isOpen()) return false;
+    SSPProgress->setValue(0);
+    SSPProgress->setVisible(true);
+    const bool ran = basErrors::guarded(
+        QStringLiteral("frmRptHealth.HealthReport"),
+        [&] {
+            return health::HealthReport(m_ws.database(), m_ws.session(), selection(sortOrder),
+                                        [this](int percent) { SSPProgress->setValue(percent); });
+        },
+        [this] {
+            m_ws.session().gReportFormulas.clear();
+            return false;
+        });
+    SSPProgress->setVisible(false);
+    return ran;
+}
+
+} // namespace kvr

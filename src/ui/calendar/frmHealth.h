@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/calendar/Health.h"
+#include "platform/grid/GridColumn.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <optional>
+
+class QCheckBox;
+class QDateEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+
+namespace kvr {
+
+class Workspace;
+
+// The health log's rows: date, start time, the four values and the comment.
+class HealthListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Date, Start, Hr, Sleep, Weight, Wellness, Comment, Closing, ColumnCount };
+    explicit HealthListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    static QList<GridColumn> columns();
+    void setRows(QList<health::HealthRow> rows, bool clock12);
+    const QList<health::HealthRow>& rows() const { return m_rows; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<health::HealthRow> m_rows;
+    bool m_clock12 = true;
+};
+
+// The health log ("Health"): the current swimmer's health records between two dates; adds,
+// changes and deletes them through the health event editor and opens the health report. Modal.
+class frmHealth : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmHealth(Workspace& ws, QWidget* parent = nullptr);
+    ~frmHealth() override;
+
+    // The tool bar's actions by button number (0 add, 1 change, 2 delete, 5 print, 6 close, 7 graph).
+    void toolAction(int button);
+    void RefreshGrid();
+    bool DeleteHealth();
+    // The graph's settings from the pickers and the ticked values; none (after the message) when
+    // no value is ticked. The graph window itself is not part of the program yet.
+    std::optional<health::GraphRequest> graphRequest();
+
+    int selectedRow() const;
+    void selectRow(int row);
+    const QList<health::HealthRow>& rows() const { return m_model->rows(); }
+    HealthListModel* model() const { return m_model; }
+    std::optional<QDate> sinceDate() const { return m_since; }
+    std::optional<QDate> untilDate() const { return m_until; }
+
+    QTableView* TDBGHealth = nullptr;
+    QDateEdit* SSDateCombo1[2] = {};
+    QCheckBox* chkHealth[4] = {};
+
+signals:
+    // Emitted before a window of the log is shown modally, so that tests can see it.
+    void windowOpening(QDialog* window);
+
+private:
+    void ConfigureHealthGrid();
+    void fill(bool allDates);
+    void pickerChanged(int picker);
+
+    Workspace& m_ws;
+    HealthListModel* m_model = nullptr;
+    std::optional<QDate> m_since, m_until;
+    qint32 m_reselect = 0;
+    bool m_loading = true;
+};
+
+// The health report window ("Health Reports"): optional since and until dates and the order, then
+// "Create Report" fills HEALTH and prints KVRHealth.RPT. Modal; stays open for further reports.
+class frmRptHealth : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmRptHealth(Workspace& ws, QWidget* parent = nullptr);
+    ~frmRptHealth() override;
+
+    // 1 date descending, 2 ascending. True when the report ran.
+    bool HealthReport(int sortOrder);
+    health::ReportSelection selection(int sortOrder) const;
+
+    QCheckBox* chkSince = nullptr;
+    QCheckBox* chkUntil = nullptr;
+    QDateEdit* SSDateSince = nullptr;
+    QDateEdit* SSDateUntil = nullptr;
+    QRadioButton* optSort[3] = {};
+    QProgressBar* SSPProgress = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    Workspace& m_ws;
+};
+
+} // namespace kvr

@@ -1,0 +1,325 @@
+#include "ui/calendar/frmJourn.h"
+
+#include "core/app/basErrors.h"
+#include "core/session/Workspace.h"
+#include "platform/grid/Twips.h"
+#include "platform/help/HelpKey.h"
+#include "platform/help/HelpWindow.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/calendar/frmKVREVENT.h"
+#include "ui/widgets/ControlArray.h"
+#include "ui/widgets/ToolButtons.h"
+
+#include <QBrush>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+QList<GridColumn> JournalListModel::columns() {
+    return {GridColumn(QStringLiteral("Date"), Date, 1200), GridColumn(QStringLiteral("Subject"), Subject, 1200),
+            GridColumn(QStringLiteral("Comment"), Comment, 5000)};
+}
+
+void JournalListModel::setRows(QList<journal::Entry> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void JournalListModel::setMarked(int column) {
+    m_marked = column;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+int JournalListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int JournalListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant JournalListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const journal::Entry& e = m_rows[index.row()];
+    if (role == Qt::ToolTipRole && index.column() == Comment) return e.comment;
+    if (role != Qt::DisplayRole) return {};
+    switch (index.column()) {
+    case Date: return QLocale(QLocale::English).toString(e.date, QStringLiteral("MMM dd, yyyy"));
+    case Subject: return e.subject;
+    case Comment: return e.comment;
+    default: return {};
+    }
+}
+
+QVariant JournalListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
+    if (role == Qt::DisplayRole) return columns()[section].caption;
+    if (role == Qt::BackgroundRole && section == m_marked) return QBrush(QColor(Qt::yellow));
+    return {};
+}
+
+frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmJourn"));
+    setWindowTitle(QStringLiteral("Journal"));
+    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+
+    auto* menu = new QMenuBar(this);
+    menu->setNativeMenuBar(false);
+    struct Cmd {
+        const char* name;
+        const char* caption;
+        int button;
+    };
+    static const Cmd commands[] = {{"mnuAdd", "&Add", 0}, {"mnuEdit", "&Edit", 1}, {"mnuDelete", "&Delete ", 2}};
+    for (const Cmd& c : commands) {
+        QAction* a = menu->addAction(QString::fromLatin1(c.caption));
+        a->setObjectName(QString::fromLatin1(c.name));
+        const int button = c.button;
+        connect(a, &QAction::triggered, this, [this, button] { toolAction(button); });
+        m_listActions << a;
+    }
+    QAction* help = menu->addAction(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
+
+    m_toolbar = makeToolButtons(
+        this, {{0, "Add", "Add a Journal Entry", QStyle::SP_FileDialogNewFolder, [this] { toolAction(0); }},
+               {1, "Edit", "Edit the Journal Entry", QStyle::SP_FileDialogDetailedView, [this] { toolAction(1); }},
+               {2, "Delete", "Remove the Journal Entry", QStyle::SP_TrashIcon, [this] { toolAction(2); }},
+               {5, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { toolAction(5); }, true}});
+
+    TDBGJournal = new QTableView(this);
+    TDBGJournal->setObjectName(QStringLiteral("TDBGJournal"));
+    m_model = new JournalListModel(this);
+    TDBGJournal->setModel(m_model);
+    connect(TDBGJournal, &QTableView::doubleClicked, this, [this] { toolAction(1); });
+    connect(TDBGJournal->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmJourn::headerClicked);
+
+    SSFJournal = new QGroupBox(QStringLiteral("Add/Edit Journal Entry"), this);
+    SSFJournal->setObjectName(QStringLiteral("SSFJournal"));
+    auto* grid = new QGridLayout(SSFJournal);
+    SSDate = new QDateEdit(SSFJournal);
+    SSDate->setObjectName(QStringLiteral("SSDate"));
+    SSDate->setCalendarPopup(true);
+    SSDate->setDisplayFormat(QStringLiteral("MMM dd, yyyy"));
+    // No fixed last date: today is always in range.
+    SSDate->setDateRange(QDate(1950, 1, 1), QDate(9999, 12, 31));
+    txtSubject = new QLineEdit(SSFJournal);
+    txtSubject->setObjectName(QStringLiteral("txtSubject"));
+    txtSubject->setMaxLength(journal::kSubjectLength);
+    txtSubject->setMinimumWidth(txtSubject->fontMetrics().averageCharWidth() * 24);
+    txtJournal = new QPlainTextEdit(SSFJournal);
+    txtJournal->setObjectName(QStringLiteral("txtJournal"));
+    txtJournal->setTabChangesFocus(true);
+    limitLength(txtJournal, journal::kCommentLength);
+    grid->addWidget(new QLabel(QStringLiteral("Date:"), SSFJournal), 0, 0);
+    grid->addWidget(SSDate, 0, 1, Qt::AlignLeft);
+    grid->addWidget(new QLabel(QStringLiteral("Subject:"), SSFJournal), 1, 0);
+    grid->addWidget(txtSubject, 1, 1, Qt::AlignLeft);
+    grid->addWidget(txtJournal, 2, 0, 1, 2);
+    const ButtonArray save = ButtonArray::create(SSFJournal, QStringLiteral("cmdSave"),
+                                                 {QStringLiteral("&Save"), QStringLiteral("Cancel")}, [this](int i) {
+                                                     if (i == 0)
+                                                         Save();
+                                                     else
+                                                         Cancel();
+                                                 });
+    grid->addLayout(save.row(), 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setMenuBar(menu);
+    layout->addWidget(m_toolbar);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(6, 0, 6, 0);
+    body->addWidget(TDBGJournal, 1);
+    body->addWidget(SSFJournal, 1);
+    layout->addLayout(body, 1);
+    installHelpKey(this);
+    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
+    connect(altC, &QShortcut::activated, this, &QWidget::close);
+
+    ConfigureJournalGrid();
+    GetJournalEntries();
+    HideGrid(true);
+    selectRow(0);
+}
+
+frmJourn::~frmJourn() = default;
+
+void frmJourn::ConfigureJournalGrid() {
+    TDBGJournal->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGJournal->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGJournal->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGJournal->verticalHeader()->setVisible(false);
+    TDBGJournal->horizontalHeader()->setHighlightSections(false);
+    TDBGJournal->horizontalHeader()->setStretchLastSection(true);
+    QPalette p = TDBGJournal->palette();
+    p.setColor(QPalette::Highlight, QColor(Qt::blue));
+    p.setColor(QPalette::HighlightedText, QColor(Qt::white));
+    TDBGJournal->setPalette(p);
+    const QList<GridColumn> columns = JournalListModel::columns();
+    const QFontMetrics fm = TDBGJournal->fontMetrics();
+    const int minimum[] = {fm.horizontalAdvance(QStringLiteral("May 28, 2026")) + 16,
+                           fm.horizontalAdvance(QStringLiteral("Holiday Invitational")) + 16, 0};
+    for (int c = 0; c < columns.size(); ++c)
+        TDBGJournal->setColumnWidth(c, std::max(minimum[c], twipsToPixels(columns[c].widthTwips, logicalDpiX())));
+    TDBGJournal->setWordWrap(false);
+    TDBGJournal->setMinimumWidth(twipsToPixels(7400 + 400, logicalDpiX()) + minimum[0] + minimum[1] -
+                                 twipsToPixels(2400, logicalDpiX()));
+    TDBGJournal->setMinimumHeight(TDBGJournal->verticalHeader()->defaultSectionSize() * 8);
+}
+
+void frmJourn::GetJournalEntries() {
+    if (!m_ws.isOpen()) return;
+    const qint64 keep = selectedRow() >= 0 ? rows()[selectedRow()].key : 0;
+    QList<journal::Entry> list;
+    const bool ok = basErrors::guarded(
+        QStringLiteral("frmJourn.GetJournalEntries"),
+        [&] {
+            list = journal::entries(m_ws.database(), m_sort);
+            return true;
+        },
+        [] { return false; });
+    if (!ok) return;
+    m_model->setRows(std::move(list));
+    int row = 0;
+    for (int r = 0; r < rows().size(); ++r)
+        if (rows()[r].key == keep) row = r;
+    selectRow(row);
+}
+
+int frmJourn::selectedRow() const {
+    const QModelIndex i = TDBGJournal->currentIndex();
+    return i.isValid() && i.row() < rows().size() ? i.row() : -1;
+}
+
+void frmJourn::selectRow(int row) {
+    if (row < 0 || row >= rows().size()) return;
+    TDBGJournal->setCurrentIndex(m_model->index(row, 0));
+    TDBGJournal->selectRow(row);
+}
+
+bool frmJourn::editMode() const { return !SSFJournal->isHidden(); }
+
+void frmJourn::HideGrid(bool Show) {
+    TDBGJournal->setVisible(Show);
+    m_toolbar->setVisible(Show);
+    for (QAction* a : m_listActions) a->setEnabled(Show);
+    SSFJournal->setVisible(!Show);
+}
+
+void frmJourn::toolAction(int button) {
+    switch (button) {
+    case 0:
+    case 1:
+        if (button == 1 && rows().isEmpty()) {
+            MsgBox(journal::kEditEmpty);
+            return;
+        }
+        HideGrid(false);
+        m_editing = button == 1;
+        if (m_editing)
+            LoadFields();
+        else
+            ClearFields();
+        break;
+    case 2:
+        if (!rows().isEmpty()) DeleteOneEntry();
+        break;
+    case 5: close(); break;
+    default: break;
+    }
+}
+
+void frmJourn::ClearFields() {
+    m_editKey = 0;
+    txtSubject->clear();
+    txtJournal->clear();
+    SSDate->setDate(QDate::currentDate());
+    txtSubject->setFocus();
+}
+
+void frmJourn::LoadFields() {
+    const int row = std::max(0, selectedRow());
+    if (row >= rows().size()) return;
+    const journal::Entry& e = rows()[row];
+    m_editKey = e.key;
+    txtSubject->setText(e.subject);
+    SSDate->setDate(e.date);
+    txtJournal->setPlainText(e.comment);
+    txtSubject->setFocus();
+}
+
+void frmJourn::Save() {
+    QString message;
+    qint64 key = 0;
+    const bool ran = basErrors::guarded(
+        QStringLiteral("frmJourn.Save"),
+        [&] {
+            message = journal::saveEntry(m_ws.database(), m_editing ? m_editKey : 0, SSDate->date(),
+                                         txtSubject->text(), txtJournal->toPlainText(), &key);
+            return true;
+        },
+        [] { return false; });
+    if (!ran) return;
+    if (!message.isEmpty()) {
+        MsgBox(message);
+        return;
+    }
+    GetJournalEntries();
+    for (int r = 0; r < rows().size(); ++r)
+        if (rows()[r].key == key) selectRow(r);
+    HideGrid(true);
+}
+
+void frmJourn::Cancel() {
+    GetJournalEntries();
+    HideGrid(true);
+}
+
+void frmJourn::headerClicked(int column) {
+    if (!m_sort.click(column)) return;
+    m_model->setMarked(m_sort.marked);
+    GetJournalEntries();
+}
+
+void frmJourn::DeleteOneEntry() {
+    const int row = selectedRow();
+    if (row < 0) return;
+    const journal::Entry target = rows()[row];
+    if (MsgBox(journal::deleteQuestion(target), mb::YesNo, QStringLiteral("Remove Journal Entry")) != MsgResult::Yes)
+        return;
+    const bool deleted = basErrors::guarded(
+        QStringLiteral("frmJourn.DeleteOneEntry"),
+        [&] {
+            journal::deleteEntry(m_ws.database(), target.key);
+            return true;
+        },
+        [] { return false; });
+    if (!deleted) return;
+    m_model->setRows(journal::entries(m_ws.database(), m_sort));
+    // The next row becomes current, or the new last row when the last was removed.
+    selectRow(std::min(row, int(rows().size()) - 1));
+}
+
+void frmJourn::keyPressEvent(QKeyEvent* event) {
+    // Delete removes an entry only while the list is shown, not while one is being typed.
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        if (!editMode() && !rows().isEmpty()) DeleteOneEntry();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace kvr

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/calendar/Journal.h"
+#include "platform/grid/GridColumn.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+class QToolBar;
+
+namespace kvr {
+
+class Workspace;
+
+// The journal's rows: date ("MMM dd, yyyy"), subject, comment; the sorted column's heading yellow.
+class JournalListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Date, Subject, Comment, ColumnCount };
+    explicit JournalListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    static QList<GridColumn> columns();
+    void setRows(QList<journal::Entry> rows);
+    const QList<journal::Entry>& rows() const { return m_rows; }
+    void setMarked(int column);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<journal::Entry> m_rows;
+    int m_marked = -1;
+};
+
+// The journal ("Journal"): the database's dated entries; adds, changes and removes them in an edit
+// frame below the list. Modal.
+class frmJourn : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmJourn(Workspace& ws, QWidget* parent = nullptr);
+    ~frmJourn() override;
+
+    void GetJournalEntries();
+    // Tool bar buttons 0 add, 1 change, 2 remove, 5 close.
+    void toolAction(int button);
+    void HideGrid(bool Show);
+    void ClearFields();
+    void LoadFields();
+    void Save();
+    void Cancel();
+    void headerClicked(int column);
+    void DeleteOneEntry();
+    bool editMode() const;
+
+    int selectedRow() const;
+    void selectRow(int row);
+    const QList<journal::Entry>& rows() const { return m_model->rows(); }
+    JournalListModel* model() const { return m_model; }
+    const journal::JournalSort& sort() const { return m_sort; }
+
+    QTableView* TDBGJournal = nullptr;
+    QGroupBox* SSFJournal = nullptr;
+    QDateEdit* SSDate = nullptr;
+    QLineEdit* txtSubject = nullptr;
+    QPlainTextEdit* txtJournal = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ConfigureJournalGrid();
+
+    Workspace& m_ws;
+    JournalListModel* m_model = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QList<QAction*> m_listActions;
+    journal::JournalSort m_sort;
+    bool m_editing = false;
+    qint64 m_editKey = 0;
+};
+
+} // namespace kvr

@@ -1,0 +1,321 @@
+#include "ui/calendar/frmKVREVENT.h"
+
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/app/basUtil.h"
+#include "core/calendar/Health.h"
+#include "core/session/Workspace.h"
+#include "platform/base/Error.h"
+#include "platform/grid/Twips.h"
+#include "platform/help/HelpKey.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlArray.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+namespace {
+// The box a run-time error of a procedure of these windows shows.
+void showRunError(const QString& label, const std::exception& e) {
+    const Error error = basErrors::toError(e);
+    MsgBox(label + error.description() + QStringLiteral(" Error Number: ") + QString::number(error.number()));
+}
+} // namespace
+
+void limitLength(QPlainTextEdit* box, int maxLength) {
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
+        const QString text = box->toPlainText();
+        if (text.size() <= maxLength) return;
+        QTextCursor cursor = box->textCursor();
+        const int position = std::min(cursor.position(), maxLength);
+        box->setPlainText(text.left(maxLength));
+        cursor = box->textCursor();
+        cursor.setPosition(position);
+        box->setTextCursor(cursor);
+    });
+}
+
+EventEditorBase::EventEditorBase(Workspace& ws, const QString& name, const QString& caption, QWidget* parent)
+    : QDialog(parent), m_ws(ws) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+
+    FrameEvent3 = new QGroupBox(QStringLiteral("Define Event"), this);
+    FrameEvent3->setObjectName(QStringLiteral("FrameEvent(3)"));
+    auto* grid = new QGridLayout(FrameEvent3);
+    dateRow = new QWidget(FrameEvent3);
+    auto* dateLayout = new QHBoxLayout(dateRow);
+    dateLayout->setContentsMargins(0, 0, 0, 0);
+    LabelDate = new QLabel(dateRow);
+    LabelDate->setObjectName(QStringLiteral("LabelDate"));
+    QFont bold = LabelDate->font();
+    bold.setBold(true);
+    LabelDate->setFont(bold);
+    dateLayout->addWidget(LabelDate, 1);
+    grid->addWidget(dateRow, 0, 0, 1, 2);
+    const QStringList timeCaptions = {QStringLiteral("Start Time"), QStringLiteral("End Time")};
+    for (int i = 0; i < 2; ++i) {
+        TextTime[i] = new QLineEdit(FrameEvent3);
+        TextTime[i]->setObjectName(QStringLiteral("TextTime(%1)").arg(i));
+        TextTime[i]->setMaximumWidth(TextTime[i]->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 AMM")) + 12);
+        TextTime[i]->installEventFilter(this);
+        grid->addWidget(new QLabel(timeCaptions[i], FrameEvent3), 1 + i, 0);
+        grid->addWidget(TextTime[i], 1 + i, 1, Qt::AlignLeft);
+    }
+    auto* commentLabel = new QLabel(QStringLiteral("Comment"), FrameEvent3);
+    commentLabel->setObjectName(QStringLiteral("lblComment"));
+    grid->addWidget(commentLabel, 3, 0, Qt::AlignTop);
+    TextComment = new QPlainTextEdit(FrameEvent3);
+    TextComment->setObjectName(QStringLiteral("TextComment"));
+    TextComment->setTabChangesFocus(true);
+    TextComment->setMinimumWidth(TextComment->fontMetrics().averageCharWidth() * 40);
+    TextComment->setFixedHeight(TextComment->fontMetrics().lineSpacing() * 3 + 12);
+    TextComment->installEventFilter(this);
+    limitLength(TextComment, 80);
+    grid->addWidget(TextComment, 3, 1);
+    grid->setColumnStretch(1, 1);
+
+    FrameEvent6 = new QGroupBox(QStringLiteral("Health"), this);
+    FrameEvent6->setObjectName(QStringLiteral("FrameEvent(6)"));
+    auto* healthGrid = new QGridLayout(FrameEvent6);
+    const QStringList healthCaptions = {QStringLiteral("Heart Rate"), QStringLiteral("Sleep"), QStringLiteral("Weight"),
+                                        QStringLiteral("Wellness")};
+    for (int i = 1; i <= 4; ++i) {
+        TextHealth[i] = new QLineEdit(FrameEvent6);
+        TextHealth[i]->setObjectName(QStringLiteral("TextHealth(%1)").arg(i));
+        TextHealth[i]->setMaximumWidth(TextHealth[i]->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 16);
+        TextHealth[i]->installEventFilter(this);
+        healthGrid->addWidget(new QLabel(healthCaptions[i - 1], FrameEvent6), (i - 1) / 2, ((i - 1) % 2) * 2);
+        healthGrid->addWidget(TextHealth[i], (i - 1) / 2, ((i - 1) % 2) * 2 + 1, Qt::AlignLeft);
+    }
+
+    SSCommSave = new QPushButton(QStringLiteral("Save "), this);
+    SSCommSave->setObjectName(QStringLiteral("SSCommSave"));
+    SSCommSave->setDefault(true);
+    SSCommDone = new QPushButton(QStringLiteral("Cancel"), this);
+    SSCommDone->setObjectName(QStringLiteral("SSCommDone"));
+    SSCommDone->setProperty("Tag", QStringLiteral("Cancel"));
+    connect(SSCommDone, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(SSCommSave);
+    buttons->addWidget(SSCommDone);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FrameEvent3);
+    layout->addWidget(FrameEvent6);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    installHelpKey(this);
+    closeOnAltC(this);
+}
+
+bool EventEditorBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* line = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, line, &QLineEdit::selectAll);
+        if (auto* text = qobject_cast<QPlainTextEdit*>(watched)) QTimer::singleShot(0, text, &QPlainTextEdit::selectAll);
+    } else if (event->type() == QEvent::FocusOut) {
+        for (int i = 0; i < 2; ++i)
+            if (watched == TextTime[i]) checkTimeBox(i);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void EventEditorBase::checkTimeBox(int box) {
+    if (m_checking) return;
+    // Leaving for Cancel runs no check.
+    QWidget* next = QApplication::focusWidget();
+    if (next && next->property("Tag").toString() == u"Cancel") return;
+    m_checking = true;
+    const QString result = basUtil::ValidClockTime(TextTime[box]->text());
+    TextTime[box]->setText(result);
+    m_checking = false;
+    if (result.isEmpty()) QTimer::singleShot(0, TextTime[box], [b = TextTime[box]] { b->setFocus(); });
+}
+
+void EventEditorBase::showHealthValues(const calendar::HealthValues& values) {
+    for (int i = 1; i <= 4; ++i) {
+        const QVariant& v = values[size_t(i - 1)];
+        TextHealth[i]->setText(v.isValid() && !v.isNull() ? QString::number(v.toDouble()) : QString());
+    }
+}
+
+bool EventEditorBase::save(const calendar::EventInput& input) {
+    if (!m_ws.isOpen()) return false;
+    calendar::SaveOutcome out;
+    try {
+        out = calendar::saveEvent(m_ws.database(), m_ws.session().gAthlete, input);
+    } catch (const std::exception& e) {
+        // Nothing was written; the window stays open.
+        showRunError(QStringLiteral("SaveEventRecord: "), e);
+        return false;
+    }
+    if (!out.ok) {
+        MsgBox(out.message);
+        if (out.focus >= 0) TextTime[out.focus]->setFocus();
+        return false;
+    }
+    LongEvent = out.id;
+    return true;
+}
+
+// --- frmKVREVENT ---
+
+frmKVREVENT::frmKVREVENT(Workspace& ws, const Input& input, QWidget* parent)
+    : EventEditorBase(ws, QStringLiteral("frmKVREVENT"), QStringLiteral("Event Record"), parent), m_input(input) {
+    sDate = QLocale().toString(input.date, QLocale::ShortFormat);
+    LabelDate->setText(QLocale().toString(input.date, QLocale::LongFormat));
+    TextTime[0]->setText(input.aStartTime);
+    TextTime[1]->setText(input.aEndTime);
+    TextComment->setPlainText(input.aComment);
+    FrameEvent3->setTitle(calendar::styleName(input.CurEvent));
+    if (!input.AddNew) LongEvent = input.LongEvent;
+    connect(SSCommSave, &QPushButton::clicked, this, [this] {
+        SaveEventRecord();
+        if (!NoGo) accept();
+    });
+    switch (input.CurEvent) {
+    case calendar::Health:
+        m_layoutTwips = 5000;
+        FrameEvent6->setVisible(true);
+        ShowHealthRecord();
+        break;
+    case calendar::Goal:
+    case calendar::Meeting:
+    case calendar::Note:
+    case calendar::Vacation:
+        m_layoutTwips = 3500;
+        FrameEvent6->setVisible(false);
+        break;
+    default:
+        FrameEvent6->setVisible(false);
+        break;
+    }
+    adjustSize();
+    if (m_layoutTwips > 0) resize(width(), std::max(height(), twipsToPixels(m_layoutTwips, logicalDpiY())));
+}
+
+void frmKVREVENT::ShowHealthRecord() {
+    if (m_input.AddNew) {
+        showHealthValues({});
+        return;
+    }
+    bool found = false;
+    calendar::HealthValues values;
+    try {
+        values = calendar::healthValuesOf(m_ws.database(), LongEvent, &found);
+    } catch (const std::exception& e) {
+        return showRunError(QStringLiteral("Form_Load: "), e);
+    }
+    if (!found) {
+        MsgBox(QStringLiteral("Record not found."));
+        return;
+    }
+    showHealthValues(values);
+}
+
+void frmKVREVENT::SaveEventRecord() {
+    NoGo = false;
+    calendar::EventInput in;
+    in.addNew = m_input.AddNew;
+    in.id = LongEvent;
+    in.type = m_input.CurEvent;
+    in.date = m_input.date;
+    in.startText = TextTime[0]->text();
+    in.endText = TextTime[1]->text();
+    in.comment = TextComment->toPlainText();
+    for (int i = 1; i <= 4; ++i) in.health[size_t(i - 1)] = TextHealth[i]->text();
+    NoGo = !save(in);
+}
+
+// --- frmKVREVENTHealth ---
+
+frmKVREVENTHealth::frmKVREVENTHealth(Workspace& ws, bool forEdit, qint32 eventId, QWidget* parent)
+    : EventEditorBase(ws, QStringLiteral("frmKVREVENTHealth"), QStringLiteral("Health Record"), parent),
+      ForEdit(forEdit), m_eventId(eventId) {
+    SSDateHealth = new QDateEdit(dateRow);
+    SSDateHealth->setObjectName(QStringLiteral("SSDateHealth"));
+    SSDateHealth->setCalendarPopup(true);
+    // No fixed last date: the picker opens on today, whatever year that is.
+    SSDateHealth->setDateRange(QDate(1890, 1, 1), QDate(9999, 12, 31));
+    SSDateHealth->setDate(QDate::currentDate());
+    auto* dateLayout = static_cast<QHBoxLayout*>(dateRow->layout());
+    auto* dateCaption = new QLabel(QStringLiteral("Date"), dateRow);
+    dateCaption->setObjectName(QStringLiteral("lblDate"));
+    dateLayout->insertWidget(0, dateCaption);
+    dateLayout->insertWidget(1, SSDateHealth);
+    FrameEvent6->setVisible(true);
+    connect(SSCommSave, &QPushButton::clicked, this, [this] {
+        if (SaveEventRecord()) accept();
+    });
+    if (ForEdit) {
+        dateCaption->setVisible(false);
+        SSDateHealth->setVisible(false);
+        LabelDate->setVisible(true);
+        LongEvent = m_eventId;
+    } else {
+        LabelDate->setVisible(false);
+        // The swimmer's default health times; missing ones are 5:00 AM and 9:00 PM as in the calendar.
+        try {
+            const calendar::CalendarOptions options =
+                calendar::GetOptions(m_ws.database(), m_ws.session().gAthlete);
+            const bool clock12 = m_ws.session().gClock12;
+            TextTime[0]->setText(calendar::editorTimeText(options.defaultStart(calendar::Health), clock12));
+            TextTime[1]->setText(calendar::editorTimeText(options.defaultEnd(calendar::Health), clock12));
+        } catch (const std::exception& e) {
+            showRunError(QStringLiteral("Form_Load: "), e);
+        }
+    }
+    ShowHealthRecord();
+    adjustSize();
+}
+
+void frmKVREVENTHealth::ShowHealthRecord() {
+    if (!ForEdit) {
+        showHealthValues({});
+        return;
+    }
+    std::optional<health::HealthRow> row;
+    try {
+        row = health::healthRow(m_ws.database(), m_eventId);
+    } catch (const std::exception& e) {
+        return showRunError(QStringLiteral("Form_Load: "), e);
+    }
+    if (!row) return;
+    showHealthValues(row->values);
+    SSDateHealth->setDate(row->date);
+    TextTime[0]->setText(row->start ? calendar::dayViewTimeText(*row->start, m_ws.session().gClock12) : QString());
+    TextTime[1]->setText(row->end ? calendar::dayViewTimeText(*row->end, m_ws.session().gClock12) : QString());
+    LabelDate->setText(QLocale().toString(row->healthDate.isValid() ? row->healthDate : row->date, QLocale::LongFormat));
+    TextComment->setPlainText(row->comment);
+}
+
+bool frmKVREVENTHealth::SaveEventRecord() {
+    calendar::EventInput in;
+    in.addNew = !ForEdit;
+    in.id = m_eventId;
+    in.type = calendar::Health;
+    in.date = SSDateHealth->date();
+    in.startText = TextTime[0]->text();
+    in.endText = TextTime[1]->text();
+    in.comment = TextComment->toPlainText();
+    for (int i = 1; i <= 4; ++i) in.health[size_t(i - 1)] = TextHealth[i]->text();
+    return save(in);
+}
+
+} // namespace kvr

@@ -1,0 +1,94 @@
+#include "ui/reports/times/ReportWindowSupport.h"
+
+#include "core/app/AppPaths.h"
+#include "core/session/SqlClauses.h"
+#include "core/session/Workspace.h"
+#include "core/standards/StandardsStore.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QComboBox>
+
+namespace kvr::reportwindow {
+
+void loadStrokeAndDistance(Workspace& ws, QComboBox* strokes, QComboBox* distances) {
+    QStringList s = ws.session().gStrokes;
+    if (s.size() < 8)
+        s = {QString(), QStringLiteral("Free"), QStringLiteral("Back"), QStringLiteral("Breast"), QStringLiteral("Fly"),
+             QStringLiteral("IM"), QString(), QString()};
+    QStringList d = ws.session().gDistances;
+    if (d.size() < 14)
+        d = {QStringLiteral(" "),    QStringLiteral("  25"), QStringLiteral("  50"), QStringLiteral(" 100"),
+             QStringLiteral(" 200"), QStringLiteral(" 400"), QStringLiteral(" 500"), QStringLiteral(" 800"),
+             QStringLiteral("1000"), QStringLiteral("1500"), QStringLiteral("1650"), QStringLiteral("1 Meter"),
+             QStringLiteral("3 Meter"), QStringLiteral("Platform")};
+    strokes->clear();
+    for (int i = 0; i <= 7; ++i) strokes->addItem(s.at(i));
+    distances->clear();
+    for (const QString& t : d) distances->addItem(t);
+    strokes->setCurrentIndex(0);
+    distances->setCurrentIndex(0);
+}
+
+void loadMeetTypes(Workspace& ws, QComboBox* combo) {
+    combo->clear();
+    combo->addItem(QString(), QString());
+    if (!ws.isOpen()) return;
+    if (const auto types = basUtil::LoadMeetTypeCombo()) {
+        for (qsizetype i = 1; i < types->size(); ++i) {
+            const QString abbr = types->at(i).section(QLatin1Char(';'), 0, 0);
+            const QString desc = types->at(i).section(QLatin1Char(';'), 1);
+            combo->addItem(abbr + QStringLiteral("  ") + desc, abbr);
+        }
+    }
+    combo->setCurrentIndex(0);
+}
+
+void loadStandards(Workspace& ws, QComboBox* combo) {
+    combo->clear();
+    combo->addItem(QString(), QString());
+    if (!ws.isOpen()) return;
+    int selected = 0;
+    for (const standards::StandardDefinition& d : standards::catalogue(ws.database())) {
+        combo->addItem(d.name + QStringLiteral("  ") + d.year + QLatin1Char(' ') + d.description, d.name);
+        if (d.name.compare(ws.session().gStdTable, Qt::CaseInsensitive) == 0) selected = combo->count() - 1;
+    }
+    combo->setCurrentIndex(selected);
+}
+
+QList<qint32> loadMeets(Workspace& ws, QComboBox* combo, bool withAllMeets) {
+    combo->clear();
+    QList<qint32> ids;
+    if (!ws.isOpen()) {
+        combo->addItem(QStringLiteral("No Meets Available"));
+        ids << 0;
+        return ids;
+    }
+    const basUtil::MeetList list = basUtil::LoadMeetArray(true, withAllMeets, 0);
+    for (qsizetype i = 0; i < list.entries.size(); ++i) {
+        combo->addItem(list.entries.at(i));
+        const qsizetype at = withAllMeets ? i : i + 1;
+        ids << (at < list.ids.size() ? list.ids.at(at) : 0);
+    }
+    combo->setCurrentIndex(0);
+    return ids;
+}
+
+bool chooseStandard(Workspace& ws, const QString& name) {
+    if (name.trimmed().isEmpty() || !ws.isOpen()) {
+        standards::clearCurrent(ws.session());
+        return false;
+    }
+    standards::makeCurrent(ws.session(), ws.database(), name.trimmed());
+    return !ws.session().gStdTable.isEmpty();
+}
+
+QString reportPath(const QString& file) {
+    return AppPaths::programFile(QStringLiteral("Reports/") + file);
+}
+
+bool confirmCancel() {
+    return MsgBox(QStringLiteral("          Cancel this report?"), mb::YesNo, QStringLiteral("Cancel Report")) ==
+           MsgResult::Yes;
+}
+
+} // namespace kvr::reportwindow

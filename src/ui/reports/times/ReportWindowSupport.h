@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QComboBox;
+
+namespace kvr {
+
+class Workspace;
+
+// What the top-times and meet report windows fill the same way.
+namespace reportwindow {
+
+// Fills the stroke list (entries 0-7 of the stroke names) and the distance list (all names).
+void loadStrokeAndDistance(Workspace& ws, QComboBox* strokes, QComboBox* distances);
+// Fills the meet-type combo: a blank item, then "code  description" with the code as data.
+void loadMeetTypes(Workspace& ws, QComboBox* combo);
+// Fills the standards combo (blank item, then the catalogue) and selects the current standard;
+// the item's data is the table name.
+void loadStandards(Workspace& ws, QComboBox* combo);
+// Fills the meet list, newest first (with "All Meets" first when asked); answers the meet of each
+// item in item order (0 for "All Meets" and for "No Meets Available").
+QList<qint32> loadMeets(Workspace& ws, QComboBox* combo, bool withAllMeets);
+// Makes the chosen standard current (an empty choice: none); answers whether one is current.
+bool chooseStandard(Workspace& ws, const QString& name);
+// The Reports folder's path of a template.
+QString reportPath(const QString& file);
+// "          Cancel this report?" (Yes/No, "Cancel Report"): true for Yes.
+bool confirmCancel();
+
+} // namespace reportwindow
+} // namespace kvr

@@ -1,0 +1,176 @@
+#include "ui/results/ResNaModels.h"
+
+#include "core/app/basUtil.h"
+
+#include <QBrush>
+#include <QColor>
+
+namespace kvr {
+
+namespace {
+const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+const Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
+// The light red of disqualified swims and exhibition times.
+const QColor kLightRed(255, 192, 192);
+
+GridColumn column(const char* caption, int source, int width, Qt::Alignment align, Qt::Alignment heading = {},
+                  bool editable = false) {
+    GridColumn c(QString::fromLatin1(caption), source, width, align);
+    c.headingAlignment = heading;
+    c.editable = editable;
+    return c;
+}
+} // namespace
+
+QList<GridColumn> ResNaAthleteModel::columns() {
+    return {column("Last Name", Last, 1544, kLeft, kLeft), column("First Name", First, 1200, kLeft, kLeft),
+            column("Mid", Initial, 400, kCentre, kCentre),   column("Gen", Sex, 400, kCentre),
+            column("Age", Age, 765, kRight, kCentre),        column("", Spare, 45, kLeft)};
+}
+
+void ResNaAthleteModel::setRows(QList<meets::SwimmerRow> rows, qint32 current) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_current = current;
+    endResetModel();
+}
+
+int ResNaAthleteModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int ResNaAthleteModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant ResNaAthleteModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const meets::SwimmerRow& a = m_rows[index.row()];
+    const int c = index.column();
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns()[c].alignment);
+    const bool mark = (c == Last || c == First) && m_rows.size() > 1 && a.Athlete == m_current;
+    if (role == Qt::BackgroundRole) return mark ? QVariant(QBrush(Qt::yellow)) : QVariant();
+    if (role == Qt::ForegroundRole) return mark ? QVariant(QBrush(Qt::black)) : QVariant();
+    if (role != Qt::DisplayRole) return {};
+    switch (Column(c)) {
+    case Last: return basUtil::ProperCaseName(a.Last);
+    case First: return basUtil::ProperCaseName(a.First);
+    case Initial: return a.Initial;
+    case Sex: return a.Sex;
+    case Age: return a.age > 0 ? QString::number(a.age) : QString();
+    default: return {};
+    }
+}
+
+QVariant ResNaAthleteModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
+    const GridColumn c = columns()[section];
+    if (role == Qt::DisplayRole) return c.caption;
+    if (role == Qt::TextAlignmentRole && c.headingAlignment) return QVariant::fromValue(c.headingAlignment);
+    return {};
+}
+
+QList<GridColumn> ResNaEventModel::columns() {
+    const auto cell = [](const char* caption, int source, int width, Qt::Alignment align) {
+        return column(caption, source, width, align, kCentre, true);
+    };
+    return {column("Event\n#", MtEv, 480, kRight, kCentre),
+            column("", MtEvX, 195, kLeft),
+            column("Age", LoHi, 610, kRight, kCentre),
+            column("Gen", Sex, 375, kCentre, kCentre),
+            column("Distance", Distance, 705, kRight, kCentre),
+            column("Stroke", Stroke, 645, kLeft, kCentre),
+            cell("Final\nTime", FinalTime, 1000, kRight),
+            cell("Fin\nDQ", FinalDQ, 330, kCentre),
+            cell("Final\nPlace", FinalPlace, 500, kRight),
+            cell("Prelim\nTime", PrelimTime, 1000, kRight),
+            cell("Pre\nDQ", PrelimDQ, 330, kCentre),
+            cell("Prelim\nPlace", PrelimPlace, 500, kRight),
+            cell("Semi\nTime", SemiTime, 1000, kRight),
+            cell("Sem\nDQ", SemiDQ, 400, kCentre),
+            cell("Semi\nPlace", SemiPlace, 500, kRight),
+            cell("Swim Off\nTime", SwimOffTime, 1000, kRight),
+            cell("SO\nDQ", SwimOffDQ, 330, kCentre),
+            cell("Time Trial\nTime", TrialTime, 1000, kRight),
+            cell("TT\nDQ", TrialDQ, 330, kCentre),
+            column("", Spare, 45, kLeft)};
+}
+
+void ResNaEventModel::setRows(QList<meets::EventRow> rows, results::SwimmerResults stored) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_stored = std::move(stored);
+    endResetModel();
+}
+
+void ResNaEventModel::setResults(results::SwimmerResults stored) {
+    m_stored = std::move(stored);
+    if (!m_rows.isEmpty()) emit dataChanged(index(0, FinalTime), index(int(m_rows.size()) - 1, TrialDQ));
+}
+
+const results::StoredResult* ResNaEventModel::result(int row, int column) const {
+    const auto cell = results::cellColumn(column);
+    if (!cell || row < 0 || row >= m_rows.size()) return nullptr;
+    return m_stored.find(m_rows[row].MtEvent, cell->round);
+}
+
+QString ResNaEventModel::cellText(int row, int column) const {
+    return data(index(row, column), Qt::DisplayRole).toString();
+}
+
+int ResNaEventModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int ResNaEventModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant ResNaEventModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const meets::EventRow& e = m_rows[index.row()];
+    const int c = index.column();
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns()[c].alignment);
+    const auto cell = results::cellColumn(c);
+    const results::StoredResult* stored = cell ? m_stored.find(e.MtEvent, cell->round) : nullptr;
+    if (cell && cell->kind == results::CellKind::DQ) {
+        if (role == Qt::CheckStateRole) return results::dqTicked(stored) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::BackgroundRole && results::dqTicked(stored)) return QBrush(kLightRed);
+        return {};
+    }
+    if (cell && cell->kind == results::CellKind::Time && role == Qt::BackgroundRole) {
+        if (results::timeCellText(stored).contains(QLatin1Char('X'))) return QBrush(kLightRed);
+        return {};
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    if (cell) return cell->kind == results::CellKind::Time ? results::timeCellText(stored) : results::placeCellText(stored);
+    switch (Column(c)) {
+    case MtEv: return e.MtEv;
+    case MtEvX: return e.MtEvX;
+    case LoHi: return basUtil::AgeGroupText(e.Lo_Hi);
+    case Sex: return e.Sex;
+    case Distance: return e.Distance < 9000 ? basUtil::DistanceText(e.Distance) : QString::number(e.Distance);
+    case Stroke: return e.Stroke >= 1 && e.Stroke <= 5 ? basUtil::StrokeText(e.Stroke, QStringLiteral("I")) : QString();
+    default: return {};
+    }
+}
+
+QVariant ResNaEventModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
+    const GridColumn c = columns()[section];
+    if (role == Qt::DisplayRole) return c.caption;
+    if (role == Qt::TextAlignmentRole && c.headingAlignment) return QVariant::fromValue(c.headingAlignment);
+    return {};
+}
+
+Qt::ItemFlags ResNaEventModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const auto cell = results::cellColumn(index.column());
+    if (cell && cell->kind != results::CellKind::DQ) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ResNaEventModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    const auto cell = results::cellColumn(index.column());
+    if (!cell || cell->kind == results::CellKind::DQ) return false;
+    const QString previous = cellText(index.row(), index.column());
+    const QString text = value.toString();
+    if (text == previous) return false;
+    emit cellTyped(index.row(), index.column(), text, previous);
+    return true;
+}
+
+} // namespace kvr

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/meets/Entries.h"
+#include "core/results/ResultEntry.h"
+#include "platform/grid/GridColumn.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+namespace kvr {
+
+// The swimmer grid of results entry: active swimmers with their ages for the meet; the current
+// swimmer's names are yellow when the list holds more than one swimmer.
+class ResNaAthleteModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Last, First, Initial, Sex, Age, Spare, ColumnCount };
+    explicit ResNaAthleteModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    static QList<GridColumn> columns();
+    void setRows(QList<meets::SwimmerRow> rows, qint32 current);
+    const QList<meets::SwimmerRow>& rows() const { return m_rows; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<meets::SwimmerRow> m_rows;
+    qint32 m_current = 0;
+};
+
+// The event grid of results entry: the meet's individual events of the selected swimmer's sex, each
+// with the thirteen result cells of the five rounds read from the swimmer's stored results.
+class ResNaEventModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        MtEv, MtEvX, LoHi, Sex, Distance, Stroke,
+        FinalTime, FinalDQ, FinalPlace, PrelimTime, PrelimDQ, PrelimPlace, SemiTime, SemiDQ, SemiPlace,
+        SwimOffTime, SwimOffDQ, TrialTime, TrialDQ, Spare, ColumnCount
+    };
+    explicit ResNaEventModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    static QList<GridColumn> columns();
+    void setRows(QList<meets::EventRow> rows, results::SwimmerResults stored);
+    // The swimmer's results again (after a write), the rows kept.
+    void setResults(results::SwimmerResults stored);
+    const QList<meets::EventRow>& rows() const { return m_rows; }
+    const results::StoredResult* result(int row, int column) const;
+    // The text a cell shows.
+    QString cellText(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A typed time or place is handed to the window, which checks, stores and reads the row again.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    void cellTyped(int row, int column, const QString& text, const QString& previous);
+
+private:
+    QList<meets::EventRow> m_rows;
+    results::SwimmerResults m_stored;
+};
+
+} // namespace kvr

@@ -1,0 +1,167 @@
+#include "ui/results/ResultsGridModel.h"
+
+#include "core/app/Session.h"
+#include "core/app/basUtil.h"
+#include "core/results/CourseConversion.h"
+#include "core/session/Standards.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QLocale>
+
+namespace kvr {
+
+namespace {
+const QColor kLightRed(255, 192, 192);
+const QColor kLightGreen(192, 255, 192);
+const QColor kYellow(255, 255, 0);
+
+int cacheSlot(int column) { return column == ResultsGridModel::Time ? 0 : column == ResultsGridModel::Standard ? 1 : 2; }
+} // namespace
+
+ResultsGridModel::ResultsGridModel(Session& session, QObject* parent) : QAbstractTableModel(parent), m_session(session) {}
+
+QList<GridColumn> ResultsGridModel::columns() {
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto centre = Qt::AlignCenter;
+    QList<GridColumn> c = {
+        {QStringLiteral("Distance"), Distance, 705, right},
+        {QStringLiteral("Stroke"), Stroke, 700, left},
+        {QStringLiteral("Time"), Time, 1000, right},
+        {QStringLiteral("DQ"), DQ, 330, centre},
+        {QStringLiteral("I/R"), I_R, 330, centre},
+        {QStringLiteral("P/F"), P_F, 330, centre},
+        {QStringLiteral("Standard"), Standard, 765, left},
+        {QStringLiteral("Converted"), Converted, 930, right},
+        {QStringLiteral("Meet\nEvent"), MeetEvent, 585, centre},
+        {QStringLiteral("Event\nAge"), EventAge, 615, right},
+        {QStringLiteral("Athlete\nAge"), AthleteAge, 645, right},
+        {QStringLiteral("Place"), Place, 540, right},
+        {QStringLiteral("Start Date"), StartDate, 1000, right},
+        {QStringLiteral("Meet"), Meet, 2500, left},
+        {QStringLiteral("Comment"), Comment, 1544, left},
+    };
+    for (GridColumn& col : c) col.headingAlignment = col.source == Comment ? left : Qt::Alignment(centre);
+    return c;
+}
+
+void ResultsGridModel::setRows(QList<results::ResultRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_cache = QVector<std::array<std::optional<QString>, 3>>(m_rows.size());
+    endResetModel();
+}
+
+void ResultsGridModel::setDisplay(const Display& display) {
+    m_display = display;
+    for (auto& c : m_cache) c[1].reset(), c[2].reset();
+    if (!m_rows.isEmpty()) emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+}
+
+void ResultsGridModel::setSortedColumn(int column) {
+    m_sortedColumn = column;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+QString ResultsGridModel::startText(const QDate& date) { return QLocale().toString(date, QStringLiteral("dd-MMM-yy")); }
+
+QString ResultsGridModel::computed(int row, int column) const {
+    std::optional<QString>& slot = m_cache[row][cacheSlot(column)];
+    if (slot) return *slot;
+    const results::ResultRow& r = m_rows.at(row);
+    QString value;
+    if (column == Time) {
+        value = r.Ex + basUtil::ScoreOrCodeText(r.Score, r.Stroke, r.Course, r.NT);
+    } else if (column == Standard) {
+        if (m_display.showStandards && !m_session.gStdTable.isEmpty()) {
+            int age = r.Age == 0 ? 99 : r.Age;
+            if (m_display.useCurrentAge && m_display.currentAge > 0) age = m_display.currentAge;
+            int level = 0;
+            value = basUtil::GetStandard(level, r.Score, r.Sex, r.Distance, r.Stroke, age, r.Course, false);
+        }
+    } else {
+        QString to;
+        if (r.Course == QLatin1String("Y")) to = QStringLiteral("L");
+        else if (r.Course == QLatin1String("S")) to = m_session.gY2L ? QStringLiteral("Y") : QStringLiteral("L");
+        else if (r.Course == QLatin1String("L")) to = m_session.gY2L ? QStringLiteral("Y") : QStringLiteral("S");
+        if (!m_display.convertTo.isEmpty()) to = m_display.convertTo;
+        if (r.Score != 0)
+            value = basUtil::ScoreToTime(basUtil::ConvertTime(r.Distance, r.Score, r.Stroke, r.Course, to), true) + to;
+    }
+    slot = value;
+    return value;
+}
+
+QString ResultsGridModel::text(int row, int column) const {
+    if (row < 0 || row >= m_rows.size()) return {};
+    const results::ResultRow& r = m_rows.at(row);
+    switch (column) {
+    case Distance: return basUtil::DistanceText(r.Distance);
+    case Stroke: return basUtil::StrokeText(r.Stroke, QStringLiteral("I"));
+    case Time:
+    case Standard:
+    case Converted: return computed(row, column);
+    case DQ: return r.NT == 5 ? QStringLiteral("DQ") : QString();
+    case I_R: return r.I_R;
+    case P_F: return r.F_P;
+    case MeetEvent: return QString::number(r.MtEv);
+    case EventAge: return basUtil::AgeGroupText(r.Lo_Hi);
+    case AthleteAge: return QString::number(r.Age);
+    case Place: return r.Place == 0 ? QString() : QString::number(r.Place);
+    case StartDate: return startText(r.Start);
+    case Meet: return r.MName;
+    case Comment: return r.Comment;
+    default: return {};
+    }
+}
+
+results::EventTexts ResultsGridModel::eventTexts(int row) const {
+    return {text(row, MeetEvent), text(row, EventAge), text(row, Distance), text(row, Stroke), text(row, Time)};
+}
+
+int ResultsGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int ResultsGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant ResultsGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int row = index.row();
+    const int column = index.column();
+    const results::ResultRow& r = m_rows.at(row);
+    switch (role) {
+    case Qt::DisplayRole:
+        return column == DQ ? QVariant() : QVariant(text(row, column));
+    case Qt::CheckStateRole:
+        if (column == DQ) return r.NT == 5 ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole: {
+        static const QList<GridColumn> cols = columns();
+        return int(cols.at(column).alignment);
+    }
+    case Qt::BackgroundRole: {
+        if (column == DQ && r.NT == 5) return QBrush(kLightRed);
+        if (column == Time && text(row, Time).contains(QLatin1Char('X'))) return QBrush(kLightRed);
+        const QString kind = r.I_R.toUpper();
+        if (kind == QLatin1String("N")) return QBrush(kLightRed);
+        if (kind == QLatin1String("L")) return QBrush(kLightGreen);
+        if (kind == QLatin1String("G")) return QBrush(kYellow);
+        return {};
+    }
+    case Qt::ForegroundRole:
+        if (column == I_R && (r.I_R == QLatin1String("L") || r.I_R == QLatin1String("N"))) return QBrush(Qt::black);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ResultsGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
+    static const QList<GridColumn> cols = columns();
+    if (role == Qt::DisplayRole) return cols.at(section).caption;
+    if (role == Qt::TextAlignmentRole) return int(cols.at(section).headingAlignment);
+    if (role == Qt::BackgroundRole && section == m_sortedColumn) return QBrush(kYellow);
+    return {};
+}
+
+} // namespace kvr

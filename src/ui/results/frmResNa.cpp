@@ -1,0 +1,328 @@
+#include "ui/results/frmResNa.h"
+
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/app/basUtil.h"
+#include "core/session/Workspace.h"
+#include "platform/grid/Twips.h"
+#include "platform/help/HelpKey.h"
+#include "platform/help/HelpWindow.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/app/frmCalc.h"
+#include "ui/app/frmWait.h"
+#include "ui/meets/MeetListModel.h"
+#include "ui/results/ResNaModels.h"
+#include "ui/results/ResultEditors.h"
+#include "ui/results/frmRelayLegs.h"
+#include "ui/widgets/ToolButtons.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+namespace {
+constexpr quint32 kFormFlag = 1u << 11; // shared with the goals window
+
+void layOut(QTableView* view, const QList<GridColumn>& columns) {
+    view->horizontalHeader()->setMinimumSectionSize(1);
+    int width = 0;
+    for (int c = 0; c < columns.size(); ++c) {
+        view->setColumnWidth(c, twipsToPixels(columns[c].widthTwips, view->logicalDpiX()));
+        width += view->columnWidth(c);
+    }
+    view->setMinimumWidth(width + 2 * view->frameWidth() + 20);
+    view->verticalHeader()->setVisible(false);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+} // namespace
+
+frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmResNa"));
+    setWindowTitle(QStringLiteral("Results by Name"));
+    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    frmWait wait;
+    wait.SSPWait->setText(QStringLiteral("Opening Results by Name..."));
+    wait.show();
+    wait.repaint();
+
+    m_ws.session().gFormOpen |= kFormFlag;
+    if (m_ws.isOpen()) m_meet = results::loadResultMeet(m_ws.database(), meet);
+    m_reportWindow = [this] { showMeetResultsReport(m_ws, this); };
+
+    auto* menu = new QMenuBar(this);
+    menu->setNativeMenuBar(false);
+    const auto item = [this, menu](const char* name, const char* caption, auto slot) {
+        QAction* a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    item("mnuSplits", "&Splits", [this] { ShowSplits(TDBGMtEvents->currentIndex().column()); });
+    item("mnuRelay", "&Relay Legs", [this] { RelayLegs(); });
+    item("mnuPrint", "&Print", [this] { Print(); });
+    item("mnuCalc", "&Time Calc", [this] { TimeCalc(); });
+    item("mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
+
+    QToolBar* toolbar = makeToolButtons(
+        this, {{0, QStringLiteral("Add/Edit Splits"), QStringLiteral("Add/Edit Splits"), QStyle::SP_FileDialogDetailedView,
+                [this] { ShowSplits(TDBGMtEvents->currentIndex().column()); }},
+               {1, QStringLiteral("Exit to Main Form"), QStringLiteral("Exit to Main Form"), QStyle::SP_ArrowBack,
+                [this] { ExitToMainForm(); }},
+               {2, QStringLiteral("Relay Legs"), QStringLiteral("Relay Legs"), QStyle::SP_FileDialogListView,
+                [this] { RelayLegs(); }},
+               {5, QStringLiteral("Print"), QStringLiteral("Print"), QStyle::SP_DialogSaveButton, [this] { Print(); }},
+               {8, QStringLiteral("Time Calculator"), QStringLiteral("Time Calculator"), QStyle::SP_ComputerIcon,
+                [this] { TimeCalc(); }},
+               {6, QStringLiteral("Exit this Form"), QStringLiteral("Exit this Form"), QStyle::SP_DialogCloseButton,
+                [this] { close(); }, true}});
+
+    TDBGAthlete = new QTableView(this);
+    TDBGAthlete->setObjectName(QStringLiteral("TDBGAthlete"));
+    m_athletes = new ResNaAthleteModel(this);
+    TDBGAthlete->setModel(m_athletes);
+    layOut(TDBGAthlete, ResNaAthleteModel::columns());
+    TDBGAthlete->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGAthlete->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QFont arial(QStringLiteral("Arial"), 8);
+    TDBGAthlete->setFont(arial);
+    TDBGAthlete->horizontalHeader()->setFont(arial);
+    TDBGAthlete->verticalHeader()->setDefaultSectionSize(QFontMetrics(arial).height() + 6);
+    TDBGAthlete->setMaximumHeight(TDBGAthlete->verticalHeader()->defaultSectionSize() * 5 +
+                                  TDBGAthlete->horizontalHeader()->sizeHint().height() + 4);
+    connect(TDBGAthlete->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { selectAthlete(current.row()); });
+
+    lblCaption = new QLabel(MeetListModel::mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName, this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    QFont bold = lblCaption->font();
+    bold.setBold(true);
+    lblCaption->setFont(bold);
+    lblCaption->setStyleSheet(QStringLiteral("color: #0000ff"));
+    lblCaption->setAlignment(Qt::AlignCenter);
+
+    TDBGMtEvents = new QTableView(this);
+    TDBGMtEvents->setObjectName(QStringLiteral("TDBGMtEvents"));
+    m_events = new ResNaEventModel(this);
+    TDBGMtEvents->setModel(m_events);
+    // The widths of the column table are made for a small font.
+    QFont small = TDBGMtEvents->font();
+    small.setPointSize(8);
+    TDBGMtEvents->setFont(small);
+    TDBGMtEvents->horizontalHeader()->setFont(small);
+    TDBGMtEvents->verticalHeader()->setDefaultSectionSize(QFontMetrics(small).height() + 6);
+    layOut(TDBGMtEvents, ResNaEventModel::columns());
+    TDBGMtEvents->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Moving onto a time or place cell starts its edit with the text selected.
+    TDBGMtEvents->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
+                                  QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    TDBGMtEvents->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TDBGMtEvents->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                closeSplitsEditor();
+                if (current.row() != previous.row()) selectEvent(current.row());
+            });
+    connect(TDBGMtEvents, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (const auto cell = results::cellColumn(i.column()); cell && cell->kind == results::CellKind::DQ)
+            clickDQ(i.row(), i.column());
+    });
+    connect(TDBGMtEvents, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex under = TDBGMtEvents->indexAt(pos);
+        if (under.isValid()) ShowSplits(under.column());
+    });
+    connect(m_events, &ResNaEventModel::cellTyped, this,
+            [this](int row, int column, const QString& text, const QString&) { typeCell(row, column, text); },
+            Qt::QueuedConnection);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(menu);
+    layout->addWidget(toolbar);
+    layout->addWidget(TDBGAthlete);
+    layout->addWidget(lblCaption);
+    layout->addWidget(TDBGMtEvents, 1);
+
+    installHelpKey(this);
+    const auto shortcut = [this](const QKeySequence& key, auto slot) {
+        auto* sc = new QShortcut(key, this);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(sc, &QShortcut::activated, this, slot);
+    };
+    shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_C), [this] { close(); });
+    shortcut(QKeySequence(Qt::Key_F4), [this] { previousSwimmer(); });
+    shortcut(QKeySequence(Qt::Key_F5), [this] { nextSwimmer(); });
+
+    if (m_ws.isOpen() && m_meet.Meet != 0) m_ws.setCurrentMeet(m_meet.Meet);
+    GetAthletes();
+}
+
+frmResNa::~frmResNa() = default;
+
+void frmResNa::GetAthletes() {
+    if (!m_ws.isOpen()) return;
+    m_athletes->setRows(results::resultSwimmers(m_ws.database(), m_meet), m_ws.currentSwimmer());
+    if (m_athletes->rows().isEmpty()) {
+        mAthlete = 0;
+        mAge = 0;
+        GetEvents();
+        return;
+    }
+    int row = 0;
+    for (int r = 0; r < m_athletes->rows().size(); ++r)
+        if (m_athletes->rows()[r].Athlete == m_ws.currentSwimmer()) row = r;
+    TDBGAthlete->setCurrentIndex(m_athletes->index(row, 0));
+    selectAthlete(row);
+}
+
+void frmResNa::selectAthlete(int row) {
+    if (row < 0 || row >= m_athletes->rows().size()) return;
+    closeSplitsEditor();
+    const meets::SwimmerRow& a = m_athletes->rows()[row];
+    mAthlete = a.Athlete;
+    mAge = a.age;
+    mSex = a.Sex;
+    GetEvents();
+}
+
+void frmResNa::GetEvents() {
+    if (!m_ws.isOpen()) return;
+    m_events->setRows(results::resultEvents(m_ws.database(), m_meet.Meet, mSex),
+                      results::SwimmerResults(m_ws.database(), m_meet.Meet, mAthlete));
+    m_event = basUtil::MeetEventRec();
+    if (!m_events->rows().isEmpty()) {
+        QSignalBlocker block(TDBGMtEvents->selectionModel());
+        TDBGMtEvents->setCurrentIndex(m_events->index(0, 0));
+        selectEvent(0);
+    }
+}
+
+void frmResNa::selectEvent(int row) {
+    if (row < 0 || row >= m_events->rows().size()) return;
+    m_event = results::eventRecord(m_events->rows()[row], m_meet.courseLetter);
+}
+
+void frmResNa::previousSwimmer() {
+    const int row = TDBGAthlete->currentIndex().row();
+    if (m_athletes->rows().isEmpty() || row <= 0) return;
+    TDBGAthlete->setCurrentIndex(m_athletes->index(row - 1, 0));
+}
+
+void frmResNa::nextSwimmer() {
+    const int row = TDBGAthlete->currentIndex().row();
+    if (m_athletes->rows().isEmpty() || row + 1 >= m_athletes->rows().size()) return;
+    TDBGAthlete->setCurrentIndex(m_athletes->index(row + 1, 0));
+}
+
+results::CellTarget frmResNa::target(int row) const {
+    results::CellTarget t;
+    t.meet = m_meet.Meet;
+    t.athlete = mAthlete;
+    t.age = mAge;
+    if (row >= 0 && row < m_events->rows().size())
+        t.event = results::eventRecord(m_events->rows()[row], m_meet.courseLetter);
+    return t;
+}
+
+void frmResNa::refreshResults() {
+    if (m_ws.isOpen()) m_events->setResults(results::SwimmerResults(m_ws.database(), m_meet.Meet, mAthlete));
+}
+
+void frmResNa::typeCell(int row, int column, const QString& text) {
+    const auto cell = results::cellColumn(column);
+    if (!cell || !m_ws.isOpen() || row < 0 || row >= m_events->rows().size()) return;
+    const QString previous = m_events->cellText(row, column);
+    results::CellWrite write;
+    if (cell->kind == results::CellKind::Time)
+        write = results::typeTime(m_ws.database(), m_ws.session(), target(row), cell->round, text, previous);
+    else if (cell->kind == results::CellKind::Place)
+        write = results::typePlace(m_ws.database(), target(row), cell->round, text);
+    if (!write.ok && !write.message.isEmpty()) MsgBox(write.message);
+    // A refused entry shows the stored value again.
+    refreshResults();
+}
+
+void frmResNa::clickDQ(int row, int column) {
+    const auto cell = results::cellColumn(column);
+    if (!cell || cell->kind != results::CellKind::DQ || !m_ws.isOpen() || row < 0 || row >= m_events->rows().size())
+        return;
+    const bool ticked = results::dqTicked(m_events->result(row, column));
+    const results::CellWrite write =
+        results::storeDQ(m_ws.database(), m_ws.session(), target(row), !ticked, cell->round);
+    if (!write.ok && !write.message.isEmpty()) MsgBox(write.message);
+    refreshResults();
+}
+
+void frmResNa::ShowSplits(int column) {
+    const auto cell = results::cellColumn(column);
+    if (!cell || cell->kind != results::CellKind::Time) {
+        MsgBox(QStringLiteral("You must be in a Time column to show splits."));
+        return;
+    }
+    const int row = TDBGMtEvents->currentIndex().row();
+    if (!m_ws.isOpen() || row < 0 || row >= m_events->rows().size()) return;
+    const auto found = results::findResult(m_ws.database(), m_meet.Meet, mAthlete, QStringLiteral("I"),
+                                           m_events->rows()[row].MtEvent, cell->round);
+    if (!found) return;
+    SplitsEditorSettings settings;
+    settings.Distance = found->Distance;
+    settings.SplitSize = found->Split;
+    settings.Course = found->Course.left(1);
+    settings.ResultID = found->Result;
+    settings.ResultTime = found->Score;
+    const int swimmer = TDBGAthlete->currentIndex().row();
+    const auto text = [this, row](int c) { return m_events->cellText(row, c); };
+    settings.Title = results::resultSplitsTitle(
+        m_athletes->index(swimmer, ResNaAthleteModel::First).data().toString(),
+        m_athletes->index(swimmer, ResNaAthleteModel::Last).data().toString(),
+        text(ResNaEventModel::MtEv) + text(ResNaEventModel::MtEvX), text(ResNaEventModel::LoHi),
+        m_events->rows()[row].Sex, text(ResNaEventModel::Distance), text(ResNaEventModel::Stroke), text(column),
+        results::roundName(cell->round));
+    openSplitsEditor(m_ws, settings, this);
+}
+
+void frmResNa::RelayLegs() {
+    if (!m_ws.isOpen()) return;
+    // The relay-leg window works for the current swimmer.
+    if (!results::hasRelayEvents(m_ws.database(), m_meet.Meet, m_ws.session().gAthleteSex)) {
+        MsgBox(QStringLiteral("No relay events have been setup for this meet yet.") + QLatin1Char('\r') +
+               QStringLiteral("From the Meet Form select Events to add Relay Events"));
+        return;
+    }
+    frmRelayLegs legs(m_ws, m_meet.Meet, m_meet.courseLetter, this);
+    legs.exec();
+}
+
+void frmResNa::Print() {
+    const qint32 saved = m_ws.session().gMeet;
+    if (m_reportWindow) m_reportWindow();
+    if (m_ws.session().gMeet != saved) m_ws.setCurrentMeet(saved);
+}
+
+void frmResNa::TimeCalc() {
+    auto* calc = new frmCalc(this);
+    calc->setAttribute(Qt::WA_DeleteOnClose);
+    calc->show();
+}
+
+void frmResNa::ExitToMainForm() {
+    emit exitToMainForm();
+    close();
+}
+
+void frmResNa::closeEvent(QCloseEvent* event) {
+    closeSplitsEditor();
+    m_ws.session().gFormOpen &= ~kFormFlag;
+    event->accept();
+    emit closed();
+}
+
+} // namespace kvr

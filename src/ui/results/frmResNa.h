@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/results/ResultEntry.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QTableView;
+
+namespace kvr {
+
+class ResNaAthleteModel;
+class ResNaEventModel;
+class Workspace;
+
+// "Results by Name": one meet's individual results typed swimmer by swimmer. The swimmer grid lists
+// the active swimmers; the event grid the meet's events of the selected swimmer's sex with a time,
+// DQ and place cell for each round, each accepted cell written at once. Opens the splits editor,
+// the relay-leg window, the meet results report and the time calculator. The window keeps to the
+// meet it was opened for.
+class frmResNa : public QWidget {
+    Q_OBJECT
+public:
+    frmResNa(Workspace& ws, qint32 meet, QWidget* parent = nullptr);
+    ~frmResNa() override;
+
+    void GetAthletes();
+    void GetEvents();
+    void selectAthlete(int row);
+    void selectEvent(int row);
+    // F4 and F5: the previous and the next swimmer.
+    void previousSwimmer();
+    void nextSwimmer();
+
+    // What a cell edit does (the grid calls these; tests too).
+    void typeCell(int row, int column, const QString& text);
+    void clickDQ(int row, int column);
+
+    // Commands.
+    void ShowSplits(int column);
+    void RelayLegs();
+    void Print();
+    void TimeCalc();
+    void ExitToMainForm();
+
+    // The report window Print shows; tests put their own in.
+    void setReportWindow(std::function<void()> show) { m_reportWindow = std::move(show); }
+
+    const results::ResultMeet& meet() const { return m_meet; }
+    qint32 selectedSwimmer() const { return mAthlete; }
+    int selectedAge() const { return mAge; }
+    const basUtil::MeetEventRec& currentEvent() const { return m_event; }
+    ResNaAthleteModel* athletes() const { return m_athletes; }
+    ResNaEventModel* events() const { return m_events; }
+    QTableView* TDBGAthlete = nullptr;
+    QTableView* TDBGMtEvents = nullptr;
+    QLabel* lblCaption = nullptr;
+
+signals:
+    void closed();
+    // "Exit to Main Form": the meets list that opened the window closes too.
+    void exitToMainForm();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    results::CellTarget target(int row) const;
+    void refreshResults();
+
+    Workspace& m_ws;
+    results::ResultMeet m_meet;
+    ResNaAthleteModel* m_athletes = nullptr;
+    ResNaEventModel* m_events = nullptr;
+    qint32 mAthlete = 0;
+    int mAge = 0;
+    QString mSex;
+    basUtil::MeetEventRec m_event;
+    std::function<void()> m_reportWindow;
+};
+
+} // namespace kvr

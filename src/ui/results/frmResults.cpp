@@ -1,0 +1,602 @@
+#include "ui/results/frmResults.h"
+
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/results/WindowRank.h"
+#include "core/session/SqlClauses.h"
+#include "core/session/Standards.h"
+#include "core/session/Workspace.h"
+#include "platform/grid/Twips.h"
+#include "platform/help/HelpKey.h"
+#include "platform/help/HelpWindow.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/app/frmCalc.h"
+#include "ui/results/ResultsGridModel.h"
+#include "ui/results/frmComments.h"
+#include "ui/results/frmReRank.h"
+#include "ui/results/frmSplits.h"
+#include "ui/widgets/DateBox.h"
+#include "ui/widgets/ToolButtons.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include "ui/reports/frmGraph.h"
+#include "ui/reports/frmRptOneSwimmer.h"
+
+#include <QShortcut>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+namespace {
+constexpr quint32 kFormFlag = 1u << 9;
+const QString kNoResults = QStringLiteral("No Results Available");
+} // namespace
+
+frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmResults"));
+    setWindowTitle(QStringLiteral("Individual Results Browser"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Session& s = m_ws.session();
+    s.gFormOpen |= kFormFlag;
+
+    // Menus: each repeats a toolbar button.
+    m_menu = new QMenuBar(this);
+    m_menu->setNativeMenuBar(false);
+    const auto command = [this](QWidget* owner, const char* name, const char* caption, std::function<void()> run) {
+        auto* a = new QAction(QString::fromLatin1(caption), owner);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [run] { run(); });
+        owner->addAction(a);
+        return a;
+    };
+    command(m_menu, "mnuDelete", "&Delete", [this] { SSCTool_Click(2); });
+    command(m_menu, "mnuSplits", "&Splits", [this] { SSCTool_Click(5); });
+    command(m_menu, "mnuComments", "&Comments", [this] { SSCTool_Click(0); });
+    command(m_menu, "mnuCalculator", "Ca&lculator", [this] { SSCTool_Click(8); });
+    command(m_menu, "mnuGraph", "&Graph", [this] { SSCTool_Click(7); });
+    QMenu* view = m_menu->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    mnuShowFilters = command(view, "mnuShowFilters", "Show &Filters", [this] { SSCTool_Click(6); });
+    mnuMeetDetails = command(view, "mnuMeetDetails", "&Meet Details", [this] {
+        ShowMeetDetails(mnuMeetDetails->isChecked());
+    });
+    mnuLastEntered = command(view, "mnuLastEntered", "&Last Entered First", [this] { LastEnteredFirst(); });
+    mnuShowFilters->setCheckable(true);
+    mnuShowFilters->setChecked(true);
+    mnuMeetDetails->setCheckable(true);
+    mnuMeetDetails->setChecked(true);
+    command(m_menu, "mnuPrint", "&Print", [this] { SSCTool_Click(3); });
+    command(m_menu, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
+
+    // Toolbar.
+    QToolBar* toolbar = makeToolButtons(
+        this, {{0, "Comment", "Add Comment", QStyle::SP_FileDialogContentsView, [this] { SSCTool_Click(0); }},
+               {2, "Delete", "Delete Current Result", QStyle::SP_TrashIcon, [this] { SSCTool_Click(2); }},
+               {3, "Print", "Print", QStyle::SP_DialogSaveButton, [this] { SSCTool_Click(3); }},
+               {5, "Splits", "Add/Edit Splits", QStyle::SP_FileDialogDetailedView, [this] { SSCTool_Click(5); }},
+               {6, "Filters", "Show/Hide Filters", QStyle::SP_FileDialogListView, [this] { SSCTool_Click(6); }},
+               {7, "Graph", "Graph Results", QStyle::SP_FileDialogInfoView, [this] { SSCTool_Click(7); }},
+               {8, "Calculator", "Time Calculator", QStyle::SP_ComputerIcon, [this] { SSCTool_Click(8); }},
+               {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { SSCTool_Click(4); }, true}});
+    toolbar->setObjectName(QStringLiteral("vsETools"));
+
+    // Filters.
+    vsEFilter = new QFrame(this);
+    vsEFilter->setObjectName(QStringLiteral("vsEFilter"));
+    auto* f = new QGridLayout(vsEFilter);
+    f->setContentsMargins(6, 4, 6, 4);
+    const auto combo = [this](const char* name, int chars) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setMinimumContentsLength(chars);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        return c;
+    };
+    cboMeets = combo("cboMeets", 30);
+    CSCboCourse = combo("CSCboCourse", 6);
+    CSCboMeetType = combo("CSCboMeetType", 14);
+    cboStroke = combo("ComboArray(4)", 8);
+    cboDistance = combo("ComboArray(1)", 8);
+    cboStandards = combo("cboStandards", 22);
+    SSDateSince = new DateBox(this);
+    SSDateSince->setObjectName(QStringLiteral("SSDateSince"));
+    txtFastest = new QLineEdit(this);
+    txtFastest->setObjectName(QStringLiteral("txtFastest"));
+    txtFastest->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    const QStringList filterCaptions = {QStringLiteral("Fastest"),          QStringLiteral("Chronological"),
+                                        QStringLiteral("Show Conversion"),  QStringLiteral("Show Non-Lead Relay Legs"),
+                                        QStringLiteral("Use Since Date"),   QStringLiteral("Show Goals")};
+    for (int i = 0; i < filterCaptions.size(); ++i) {
+        auto* c = new QCheckBox(filterCaptions[i], this);
+        c->setObjectName(QStringLiteral("SSCFilter(%1)").arg(i));
+        connect(c, &QCheckBox::clicked, this, [this, i] { filterClicked(i); });
+        SSCFilter << c;
+    }
+    chkStandards = new QCheckBox(QStringLiteral("Show Standards"), this);
+    chkStandards->setObjectName(QStringLiteral("chkStandards"));
+    chkUseCurrentAge = new QCheckBox(QStringLiteral("Show Standards based on Current age"), this);
+    chkUseCurrentAge->setObjectName(QStringLiteral("chkUseCurrentAge"));
+    const QStringList courses = {QStringLiteral("LCM"), QStringLiteral("SCM"), QStringLiteral("Yards")};
+    auto* cvt = new QHBoxLayout;
+    cvt->setSpacing(2);
+    for (int i = 0; i < courses.size(); ++i) {
+        auto* b = new QPushButton(courses[i], this);
+        b->setObjectName(QStringLiteral("SSRibCvt(%1)").arg(i));
+        b->setCheckable(true);
+        b->setEnabled(false);
+        connect(b, &QPushButton::clicked, this, [this, i](bool on) {
+            // One course at a time; a second click lets it out again.
+            if (on)
+                for (int k = 0; k < SSRibCvt.size(); ++k)
+                    if (k != i) SSRibCvt[k]->setChecked(false);
+            refreshDisplay();
+        });
+        SSRibCvt << b;
+        cvt->addWidget(b);
+    }
+    const auto label = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
+    f->addWidget(label("Meet:"), 0, 0, Qt::AlignRight);
+    f->addWidget(cboMeets, 0, 1, 1, 3);
+    f->addWidget(label("Course:"), 0, 4, Qt::AlignRight);
+    f->addWidget(CSCboCourse, 0, 5);
+    f->addWidget(label("Meet Type:"), 0, 6, Qt::AlignRight);
+    f->addWidget(CSCboMeetType, 0, 7);
+    f->addWidget(label("Stroke:"), 1, 0, Qt::AlignRight);
+    f->addWidget(cboStroke, 1, 1);
+    f->addWidget(label("Distance:"), 1, 2, Qt::AlignRight);
+    f->addWidget(cboDistance, 1, 3);
+    f->addWidget(label("Since:"), 1, 4, Qt::AlignRight);
+    f->addWidget(SSDateSince, 1, 5);
+    f->addWidget(SSCFilter[4], 1, 6, 1, 2);
+    auto* fastest = new QHBoxLayout;
+    fastest->addWidget(SSCFilter[0]);
+    fastest->addWidget(txtFastest);
+    fastest->addStretch(1);
+    f->addLayout(fastest, 2, 0, 1, 2);
+    f->addWidget(SSCFilter[1], 2, 2, 1, 2);
+    f->addWidget(SSCFilter[5], 2, 4, 1, 2);
+    f->addWidget(SSCFilter[3], 2, 6, 1, 2);
+    f->addWidget(label("Standard:"), 3, 0, Qt::AlignRight);
+    f->addWidget(cboStandards, 3, 1, 1, 3);
+    f->addWidget(chkStandards, 3, 4, 1, 2);
+    f->addWidget(chkUseCurrentAge, 3, 6, 1, 2);
+    f->addWidget(SSCFilter[2], 4, 0, 1, 2);
+    f->addLayout(cvt, 4, 2, 1, 2);
+    f->setColumnStretch(8, 1);
+
+    // The grid.
+    m_model = new ResultsGridModel(s, this);
+    TDBGResults = new QTableView(this);
+    TDBGResults->setObjectName(QStringLiteral("TDBGResults"));
+    TDBGResults->setModel(m_model);
+    TDBGResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGResults->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGResults->setContextMenuPolicy(Qt::CustomContextMenu);
+    TDBGResults->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    TDBGResults->horizontalHeader()->setSectionsClickable(true);
+    const QList<GridColumn> cols = ResultsGridModel::columns();
+    for (int c = 0; c < cols.size(); ++c) TDBGResults->setColumnWidth(c, twipsToPixels(cols[c].widthTwips, logicalDpiX()));
+    TDBGResults->setColumnHidden(ResultsGridModel::Standard, true);
+    TDBGResults->setColumnHidden(ResultsGridModel::Converted, true);
+    connect(TDBGResults->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmResults::HeadClick);
+    connect(TDBGResults, &QWidget::customContextMenuRequested, this, [this] { SSCTool_Click(5); });
+    connect(TDBGResults->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [] { frmSplits::CloseOpen(); });
+    auto* gridCaption = new QLabel(this);
+    gridCaption->setObjectName(QStringLiteral("lblCaption"));
+    QFont bold = gridCaption->font();
+    bold.setBold(true);
+    gridCaption->setFont(bold);
+    gridCaption->setStyleSheet(QStringLiteral("color: #0000ff"));
+    gridCaption->setAlignment(Qt::AlignCenter);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menu);
+    layout->addWidget(toolbar);
+    layout->addWidget(vsEFilter);
+    layout->addWidget(gridCaption);
+    layout->addWidget(TDBGResults, 1);
+
+    // Keys.
+    installHelpKey(this);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_C)}) {
+        auto* sc = new QShortcut(key, this);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(sc, &QShortcut::activated, this, &QWidget::close);
+    }
+    auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
+    del->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(del, &QShortcut::activated, this, [this] {
+        if (m_model->rowCount() > 0) DeleteOneResult();
+    });
+
+    // Loading.
+    SSCFilter[3]->setEnabled(s.gUseLeadOff);
+    for (int i = 0; i <= 7; ++i) cboStroke->addItem(s.gStrokes.value(i));
+    for (const QString& d : s.gDistances) cboDistance->addItem(d);
+    for (const QString& c : basUtil::LoadCourseCombo()) CSCboCourse->addItem(c);
+    CSCboMeetType->addItem(QString(), QString());
+    if (const auto types = basUtil::LoadMeetTypeCombo())
+        for (int i = 1; i < types->size(); ++i) {
+            const QStringList parts = types->at(i).split(QLatin1Char(';'));
+            CSCboMeetType->addItem(parts.value(0) + QStringLiteral("  ") + parts.value(1), parts.value(0));
+        }
+    if (!s.gFavCourse.isEmpty()) {
+        const int i = QStringLiteral("YSL").indexOf(s.gFavCourse.left(1).toUpper());
+        if (i >= 0) CSCboCourse->setCurrentIndex(i + 1);
+    }
+    if (!s.gFavMeetType.isEmpty()) {
+        const int i = CSCboMeetType->findData(s.gFavMeetType, Qt::UserRole, Qt::MatchFixedString);
+        if (i > 0) CSCboMeetType->setCurrentIndex(i);
+    }
+    const basUtil::StandardsCombo standards = basUtil::LoadStandardsCombo();
+    for (const QString& item : standards.items) {
+        const QStringList parts = item.split(QLatin1Char(';'));
+        cboStandards->addItem(item.isEmpty() ? QString() : parts.value(0) + QStringLiteral("  ") + parts.value(1),
+                              parts.value(0).trimmed());
+    }
+    cboStandards->setCurrentIndex(standards.listIndex);
+    chkStandards->setEnabled(cboStandards->currentIndex() >= 1);
+    chkUseCurrentAge->setVisible(false);
+    txtFastest->setText(QStringLiteral("1"));
+    courseChanged();
+
+    connect(cboMeets, &QComboBox::activated, this, [this] { GetResults(); });
+    connect(CSCboCourse, &QComboBox::activated, this, [this] {
+        courseChanged();
+        GetResults();
+    });
+    for (QComboBox* c : {CSCboMeetType, cboStroke, cboDistance})
+        connect(c, &QComboBox::activated, this, [this] { GetResults(); });
+    connect(cboStandards, &QComboBox::activated, this, [this] { standardChosen(); });
+    connect(SSDateSince, &DateBox::dateChanged, this, [this] {
+        if (!m_loading && SSCFilter[4]->isChecked() && SSDateSince->hasDate()) GetResults();
+    });
+    connect(txtFastest, &QLineEdit::textChanged, this, [this] {
+        if (!m_loading && SSCFilter[0]->isChecked()) GetResults();
+    });
+    connect(chkStandards, &QCheckBox::clicked, this, [this](bool on) {
+        chkUseCurrentAge->setVisible(on);
+        TDBGResults->setColumnHidden(ResultsGridModel::Standard, !on);
+        refreshDisplay();
+    });
+    connect(chkUseCurrentAge, &QCheckBox::clicked, this, [this] { refreshDisplay(); });
+    connect(&m_ws, &Workspace::swimmerChanged, this, [this] { swimmerChanged(); });
+
+    CurrentAge = s.gAthleteAge;
+    m_loading = false;
+    ShowMeetDetails(true);
+    HeadClick(ResultsGridModel::Stroke); // opens sorted by stroke
+    swimmerChanged();
+    fitColumns();
+    resize(std::min(1000, twipsToPixels(15000, logicalDpiX())), 560);
+}
+
+frmResults::~frmResults() = default;
+
+void frmResults::fitColumns() {
+    // The twips widths of the layout, widened where the font needs more for the headings or texts.
+    const QList<GridColumn> cols = ResultsGridModel::columns();
+    QHeaderView* header = TDBGResults->horizontalHeader();
+    const QFontMetrics fm = TDBGResults->fontMetrics();
+    const int sample = std::min(200, m_model->rowCount());
+    for (int c = 0; c < cols.size(); ++c) {
+        const int base = twipsToPixels(cols[c].widthTwips, logicalDpiX());
+        int wanted = std::max(base, header->sectionSizeHint(c));
+        for (int r = 0; r < sample; ++r) wanted = std::max(wanted, fm.horizontalAdvance(m_model->text(r, c)) + 12);
+        // The long texts (meet name, comment) grow to twice their width at most.
+        if (c == ResultsGridModel::Meet || c == ResultsGridModel::Comment) wanted = std::min(wanted, 2 * base);
+        TDBGResults->setColumnWidth(c, wanted);
+    }
+}
+
+QString frmResults::caption() const { return QStringLiteral("Results for: ") + m_ws.session().gAthleteName; }
+
+void frmResults::swimmerChanged() {
+    CurrentAge = m_ws.session().gAthleteAge;
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lblCaption"))) l->setText(caption());
+    refreshDisplay();
+    GetResults();
+}
+
+void frmResults::courseChanged() {
+    const basUtil::MeetList meets = basUtil::LoadMeetArray(false, true, CSCboCourse->currentIndex());
+    cboMeets->clear();
+    cboMeets->addItems(meets.entries);
+    m_meetIds = meets.ids;
+    cboMeets->setCurrentIndex(0);
+}
+
+results::ResultsFilter frmResults::filter() const {
+    results::ResultsFilter f;
+    const int meetEntry = cboMeets->currentIndex();
+    if (meetEntry > 0 && meetEntry < m_meetIds.size()) f.meet = m_meetIds.at(meetEntry);
+    f.courseIndex = CSCboCourse->currentIndex();
+    f.meetType = CSCboMeetType->currentIndex() >= 1 ? CSCboMeetType->currentData().toString() : QString();
+    f.stroke = std::max(0, cboStroke->currentIndex());
+    f.distanceIndex = std::max(0, cboDistance->currentIndex());
+    f.useSince = SSCFilter[4]->isChecked();
+    f.since = SSDateSince->date();
+    f.fastest = SSCFilter[0]->isChecked();
+    f.fastestText = txtFastest->text();
+    f.chronological = SSCFilter[1]->isChecked();
+    f.showLegs = SSCFilter[3]->isChecked();
+    f.showGoals = SSCFilter[5]->isChecked();
+    f.sort = m_sort;
+    return f;
+}
+
+void frmResults::GetResults() {
+    if (m_loading || m_inQuery || !m_ws.isOpen()) return;
+    m_inQuery = true;
+    const results::ResultsFilter f = filter();
+    Session& s = m_ws.session();
+    if (f.meet > 0) m_ws.setCurrentMeet(f.meet); // the chosen meet becomes the current meet
+    const auto ranker = [this](const results::WindowRankSettings& w) { frmReRank::Rank(m_ws, w, this); };
+    bool ok = true;
+    QList<results::ResultRow> rows = basErrors::guarded(
+        QStringLiteral("frmResults.GetResults"),
+        [&] { return results::GetResults(m_ws.database(), s, s.gAthlete, f, ranker); },
+        [&] {
+            ok = false;
+            return QList<results::ResultRow>();
+        });
+    frmSplits::CloseOpen();
+    m_model->setRows(std::move(rows));
+    if (m_model->rowCount() > 0) selectRow(0);
+    m_inQuery = false;
+    if (!ok) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void frmResults::filterClicked(int index) {
+    if (index == 2) {
+        const bool on = SSCFilter[2]->isChecked();
+        TDBGResults->setColumnHidden(ResultsGridModel::Converted, !on);
+        EnableConvertCourse(on);
+    }
+    if (index == 4 && SSCFilter[4]->isChecked() && !SSDateSince->hasDate()) {
+        MsgBox(QStringLiteral("Please select a date"));
+        return;
+    }
+    GetResults();
+}
+
+void frmResults::EnableConvertCourse(bool on) {
+    for (QPushButton* b : SSRibCvt) b->setEnabled(on);
+}
+
+void frmResults::standardChosen() {
+    Session& s = m_ws.session();
+    chkStandards->setEnabled(cboStandards->currentIndex() >= 1);
+    s.gStdTable = cboStandards->currentData().toString().trimmed();
+    if (!s.gStdTable.isEmpty()) basUtil::OpenStandards();
+    refreshDisplay();
+}
+
+void frmResults::refreshDisplay() {
+    ResultsGridModel::Display d;
+    d.showStandards = chkStandards->isChecked() && chkStandards->isEnabled();
+    d.useCurrentAge = chkUseCurrentAge->isChecked();
+    d.currentAge = CurrentAge;
+    static const char* const letters[] = {"L", "S", "Y"};
+    for (int i = 0; i < SSRibCvt.size(); ++i)
+        if (SSRibCvt[i]->isEnabled() && SSRibCvt[i]->isChecked()) {
+            d.convertTo = QString::fromLatin1(letters[i]);
+            break;
+        }
+    m_model->setDisplay(d);
+}
+
+void frmResults::ShowMeetDetails(bool on) {
+    for (int c = ResultsGridModel::MeetEvent; c <= ResultsGridModel::Meet; ++c) TDBGResults->setColumnHidden(c, !on);
+    TDBGResults->horizontalHeader()->setMinimumHeight(on ? 2 * fontMetrics().height() + 8 : 0);
+}
+
+bool frmResults::filtersShown() const { return !vsEFilter->isHidden(); }
+
+void frmResults::SetHeaderColor(int column) { m_model->setSortedColumn(column); }
+
+void frmResults::HeadClick(int column) {
+    using S = results::ResultSort;
+    switch (column) {
+    case ResultsGridModel::Distance:
+        m_sort = S::Distance;
+        SSCFilter[1]->setEnabled(true);
+        break;
+    case ResultsGridModel::Stroke:
+        m_sort = S::Stroke;
+        SSCFilter[1]->setEnabled(true);
+        break;
+    case ResultsGridModel::StartDate:
+        m_oldestFirst = !m_oldestFirst;
+        m_sort = m_oldestFirst ? S::StartOldest : S::StartNewest;
+        SSCFilter[1]->setChecked(false);
+        SSCFilter[1]->setEnabled(false);
+        break;
+    case ResultsGridModel::Meet:
+        m_sort = S::MeetName;
+        SSCFilter[1]->setChecked(false);
+        SSCFilter[1]->setEnabled(false);
+        break;
+    default:
+        return;
+    }
+    SetHeaderColor(column);
+    GetResults();
+}
+
+void frmResults::LastEnteredFirst() {
+    SSCFilter[1]->setChecked(false);
+    SSCFilter[1]->setEnabled(false);
+    m_model->setSortedColumn(-1);
+    m_sort = results::ResultSort::LastEntered;
+    GetResults();
+}
+
+int frmResults::currentRow() const {
+    const QModelIndex i = TDBGResults->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void frmResults::selectRow(int row) {
+    if (row < 0 || row >= m_model->rowCount()) return;
+    const int column = std::max(0, TDBGResults->currentIndex().column());
+    TDBGResults->setCurrentIndex(m_model->index(row, column));
+}
+
+void frmResults::findResult(qint32 result) {
+    const auto& rows = m_model->rows();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].Result == result) return selectRow(i);
+}
+
+void frmResults::SSCTool_Click(int index) {
+    if (index != 4 && index != 8 && m_model->rowCount() == 0) {
+        MsgBox(kNoResults);
+        return;
+    }
+    switch (index) {
+    case 0: {
+        const int row = currentRow();
+        if (row < 0) return;
+        const qint32 result = m_model->rows().at(row).Result;
+        ShowComments();
+        GetResults();
+        findResult(result);
+        break;
+    }
+    case 2: DeleteOneResult(); break;
+    case 4: close(); break;
+    case 5:
+        if (currentRow() >= 0) ShowSplits();
+        break;
+    case 6: {
+        const bool show = vsEFilter->isHidden();
+        mnuShowFilters->setChecked(show);
+        vsEFilter->setVisible(show);
+        break;
+    }
+    case 3: { // the one-swimmer report of the swims listed, beside this window
+        ResultsListView view;
+        for (const results::ResultRow& r : m_model->rows()) view.resultKeys << r.Result;
+        view.courseFilter = CSCboCourse->currentText();
+        view.fastest = SSCFilter[0]->isChecked();
+        view.fastestCount = txtFastest->text().trimmed().toInt();
+        view.showConversion = SSCFilter[2]->isChecked();
+        view.showStandards = chkStandards->isChecked();
+        view.standardsByCurrentAge = chkUseCurrentAge->isChecked();
+        view.currentAge = CurrentAge;
+        frmRptOneSwimmer::showFor(m_ws, view, this);
+        break;
+    }
+    case 7: { // the graph of the chosen row's event
+        const int row = std::max(0, currentRow());
+        const results::ResultRow& r = m_model->rows().at(row);
+        const Session& s = m_ws.session();
+        ResultsListChoice choice;
+        choice.useSinceDate = SSCFilter[4]->isChecked() && SSDateSince->hasDate();
+        choice.sinceText = graphs::shortDateText(SSDateSince->date());
+        choice.stroke = r.Stroke;
+        choice.distance = r.Distance;
+        choice.course = r.Course;
+        choice.last = s.gAthleteLast;
+        choice.first = s.gAthleteFirst;
+        choice.nonLeadLegs = SSCFilter[3]->isChecked();
+        const int meetIndex = cboMeets->currentIndex();
+        choice.meet = meetIndex > 0 && meetIndex < m_meetIds.size() ? m_meetIds.at(meetIndex) : 0;
+        frmGraph::showResultsGraph(m_ws, choice, this);
+        break;
+    }
+    case 8: {
+        auto* calc = new frmCalc(this);
+        calc->setAttribute(Qt::WA_DeleteOnClose);
+        calc->show();
+        break;
+    }
+    default: break;
+    }
+}
+
+void frmResults::ShowSplits() {
+    const int row = currentRow();
+    if (row < 0) return;
+    const results::ResultRow& r = m_model->rows().at(row);
+    const results::SplitsSource source{r.Result, r.Distance, r.Split, r.Course.left(1), r.Score};
+    frmSplits::Open(m_ws, source, results::EventLine(m_model->eventTexts(row), r.F_P),
+                    results::MeetLine(m_model->text(row, ResultsGridModel::StartDate), r.MName), this);
+}
+
+void frmResults::ShowComments() {
+    const int row = currentRow();
+    if (row < 0) return;
+    const results::ResultRow& r = m_model->rows().at(row);
+    frmComments window(m_ws, r.Result, this);
+    window.setEventText(results::EventLine(m_model->eventTexts(row), r.F_P, m_ws.session().gAthleteSex));
+    window.setMeetText(results::MeetLine(m_model->text(row, ResultsGridModel::StartDate), r.MName));
+    window.exec();
+}
+
+void frmResults::DeleteOneResult() {
+    const int row = currentRow();
+    if (m_model->rowCount() == 0 || row < 0) return;
+    const results::ResultRow r = m_model->rows().at(row);
+    const QString question =
+        results::DeleteResultQuestion(m_model->eventTexts(row), r.I_R, m_model->text(row, ResultsGridModel::StartDate),
+                                      r.MName, m_ws.session().gAthleteName);
+    if (MsgBox(question, mb::YesNo, QStringLiteral("Remove Result")) != MsgResult::Yes) return;
+    const bool removed = basErrors::guarded(
+        QStringLiteral("frmResults.DeleteOneResult"),
+        [&] { return results::DeleteResult(m_ws.database(), m_ws.session(), r.Result); }, [] { return false; });
+    if (!removed) return;
+    // The row goes from the list; the filters and window ranks stay as they were.
+    QList<results::ResultRow> rows = m_model->rows();
+    rows.removeAt(row);
+    frmSplits::CloseOpen();
+    m_model->setRows(std::move(rows));
+    selectRow(std::min(row, m_model->rowCount() - 1));
+}
+
+void frmResults::Form_Activate() {
+    CurrentAge = m_ws.session().gAthleteAge;
+    const int row = currentRow();
+    const qint32 result = row >= 0 ? m_model->rows().at(row).Result : 0;
+    GetResults();
+    if (result) findResult(result);
+}
+
+bool frmResults::event(QEvent* e) {
+    if (e->type() == QEvent::Show) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !property("hooked").toBool()) {
+            setProperty("hooked", true);
+            connect(sub, &QMdiSubWindow::aboutToActivate, this,
+                    [this] { QTimer::singleShot(0, this, &frmResults::Form_Activate); });
+        }
+    }
+    return QWidget::event(e);
+}
+
+void frmResults::closeEvent(QCloseEvent* event) {
+    frmSplits::CloseOpen();
+    m_ws.session().gFormOpen &= ~kFormFlag;
+    event->accept();
+    emit closed();
+}
+
+} // namespace kvr

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/results/ResultsList.h"
+
+#include <QList>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QTableView;
+
+namespace kvr {
+
+class DateBox;
+class ResultsGridModel;
+class Workspace;
+
+// "Individual Results Browser": the current swimmer's results, narrowed by meet, course, meet type,
+// stroke, distance, a since date, the fastest n, goals and other relay legs, sorted by the headings,
+// with the standard achieved and the time converted to another course. Opens the splits editor and
+// the comment of a result and deletes a result. A child window of the main window.
+class frmResults : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmResults(Workspace& ws, QWidget* parent = nullptr);
+    ~frmResults() override;
+
+    // The current swimmer's age today; the standard column can use it.
+    int CurrentAge = 0;
+
+    // Reads the list again for the filters and sort order.
+    void GetResults();
+    // Toolbar and menu commands by button index (0 comment, 2 delete, 3 print, 4 exit, 5 splits,
+    // 6 filters, 7 graph, 8 calculator).
+    void SSCTool_Click(int index);
+    void DeleteOneResult();
+    void ShowSplits();
+    void ShowComments();
+    void ShowMeetDetails(bool on);
+    void EnableConvertCourse(bool on);
+    // A click on a column heading: the sort orders of Distance, Stroke, Start Date and Meet.
+    void HeadClick(int column);
+    void SetHeaderColor(int column);
+    void LastEnteredFirst();
+    // The window became active: the list follows the current swimmer and results added elsewhere.
+    void Form_Activate();
+
+    ResultsGridModel* model() const { return m_model; }
+    QTableView* grid() const { return TDBGResults; }
+    results::ResultsFilter filter() const;
+    results::ResultSort sortOrder() const { return m_sort; }
+    int currentRow() const;
+    void selectRow(int row);
+    bool filtersShown() const;
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void filterClicked(int index);
+    void courseChanged();
+    void standardChosen();
+    void refreshDisplay();
+    void swimmerChanged();
+    void fitColumns();
+    void findResult(qint32 result);
+    QString caption() const;
+
+    Workspace& m_ws;
+    ResultsGridModel* m_model = nullptr;
+    QTableView* TDBGResults = nullptr;
+    QFrame* vsEFilter = nullptr;
+    QComboBox* cboMeets = nullptr;
+    QComboBox* CSCboCourse = nullptr;
+    QComboBox* CSCboMeetType = nullptr;
+    QComboBox* cboStroke = nullptr;   // ComboArray(4)
+    QComboBox* cboDistance = nullptr; // ComboArray(1)
+    QComboBox* cboStandards = nullptr;
+    DateBox* SSDateSince = nullptr;
+    QLineEdit* txtFastest = nullptr;
+    QList<QCheckBox*> SSCFilter;
+    QCheckBox* chkStandards = nullptr;
+    QCheckBox* chkUseCurrentAge = nullptr;
+    QList<QPushButton*> SSRibCvt;
+    QMenuBar* m_menu = nullptr;
+    QAction* mnuShowFilters = nullptr;
+    QAction* mnuMeetDetails = nullptr;
+    QAction* mnuLastEntered = nullptr;
+    QList<qint32> m_meetIds; // the meet of each entry of cboMeets (0 for "All Meets")
+    results::ResultSort m_sort = results::ResultSort::EventOrder;
+    bool m_oldestFirst = false;
+    bool m_loading = true;
+    bool m_inQuery = false;
+};
+
+} // namespace kvr

@@ -1,0 +1,219 @@
+#include "ui/results/frmSplits.h"
+
+#include "core/app/basErrors.h"
+#include "core/session/Workspace.h"
+#include "platform/grid/Twips.h"
+#include "platform/help/HelpKey.h"
+#include "platform/prompt/Prompt.h"
+#include "ui_frmSplits.h"
+
+#include <QAbstractTableModel>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QShortcut>
+
+namespace kvr {
+
+// The two grid rows "Splits" and "Laps" over the editor's slots; column c shows slot c.
+class SplitsGridModel : public QAbstractTableModel {
+public:
+    SplitsGridModel(results::SplitsEditor& editor, std::function<void(int, int, const QString&)> edit, QObject* parent)
+        : QAbstractTableModel(parent), m_editor(editor), m_edit(std::move(edit)) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : m_editor.slotCount() + 1;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+        if (index.column() == 0) return index.row() == 0 ? QStringLiteral("Splits") : QStringLiteral("Laps");
+        return results::SplitsEditor::displayText(m_editor.cell(index.row(), index.column())).trimmed();
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole || index.column() < 1) return false;
+        m_edit(index.row(), index.column(), value.toString());
+        refresh();
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (index.column() >= 1) f |= Qt::ItemIsEditable;
+        return f;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal) return {};
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole) return {};
+        return section == 0 ? QString() : QString::number(section * 25);
+    }
+    void rebuild() {
+        beginResetModel();
+        endResetModel();
+    }
+    void refresh() {
+        if (columnCount() > 0) emit dataChanged(index(0, 0), index(1, columnCount() - 1));
+    }
+
+private:
+    results::SplitsEditor& m_editor;
+    std::function<void(int, int, const QString&)> m_edit;
+};
+
+namespace {
+QPointer<frmSplits> g_open;
+}
+
+frmSplits::frmSplits(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmSplits) {
+    m_ui->setupUi(this);
+    nameArrays(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Kept above the other windows, without moving or resizing them.
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    m_model = new SplitsGridModel(
+        m_editor,
+        [this](int row, int column, const QString& text) {
+            basErrors::guarded(QStringLiteral("frmSplits.TDBGSplits_BeforeColUpdate"),
+                               [&] { m_editor.edit(row, column, text); }, [] {});
+        },
+        this);
+    m_ui->TDBGSplits->setModel(m_model);
+    m_ui->TDBGSplits->verticalHeader()->hide();
+    m_ui->TDBGSplits->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_SSOSplit = OptionArray::find(this, QStringLiteral("SSOSplit"));
+    for (int i = 0; i < m_SSOSplit.size(); ++i)
+        connect(m_SSOSplit[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) SSOSplit_Click(i);
+        });
+    m_cmdSave = ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) { cmdSave_Click(i); });
+    installHelpKey(this);
+    // Esc and Alt+C close at once, discarding changes.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_C)}) {
+        auto* s = new QShortcut(key, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, &QWidget::close);
+    }
+}
+
+frmSplits::~frmSplits() {
+    if (g_open == this) g_open = nullptr;
+}
+
+QTableView* frmSplits::grid() const { return m_ui->TDBGSplits; }
+QLabel* frmSplits::titleLabel() const { return m_ui->lblTitle; }
+
+void frmSplits::Load() {
+    m_loading = true;
+    m_ui->lblTitle->setText(Title);
+    const results::SplitsSource source{ResultID, Distance, SplitSize, Course, ResultTime};
+    const auto stored = basErrors::guarded(
+        QStringLiteral("frmSplits.LoadSplitArray"), [&] { return results::ReadSplits(m_ws.database(), ResultID); },
+        [] { return QList<QPair<int, qint32>>(); });
+    m_editor.load(source, stored);
+    g_open = this;
+    SplitSize = m_editor.splitSize();
+    m_SSOSplit.select(SplitSize == 25 ? 0 : SplitSize == 50 ? 1 : 2);
+    LoadSplitGrid();
+    // A long race takes the main window's width.
+    if (m_editor.slotCount() > 20 && m_owner) resize(m_owner->window()->width() - twipsToPixels(200, logicalDpiX()), height());
+    m_loading = false;
+}
+
+void frmSplits::LoadSplitGrid() {
+    m_model->rebuild();
+    QTableView* g = m_ui->TDBGSplits;
+    const double dpi = logicalDpiX();
+    // Twips widths of the layout, widened where the font needs more for a time or a label.
+    const QFontMetrics fm = g->fontMetrics();
+    g->setColumnWidth(0, std::max(twipsToPixels(1000, dpi), fm.horizontalAdvance(QStringLiteral("Splits")) + 16));
+    const int timeWidth = std::max(twipsToPixels(720, dpi), fm.horizontalAdvance(QStringLiteral("00:00.00")) + 12);
+    for (int c = 1; c <= m_editor.slotCount(); ++c) {
+        g->setColumnWidth(c, timeWidth);
+        g->setColumnHidden(c, !m_editor.columnVisible(c));
+    }
+    // Two rows, the headings and room for the horizontal scroll bar of a long race.
+    g->setWordWrap(false);
+    g->setMinimumHeight(g->horizontalHeader()->sizeHint().height() + 2 * g->verticalHeader()->defaultSectionSize() +
+                        g->horizontalScrollBar()->sizeHint().height() + 2 * g->frameWidth() + 2);
+    g->setMaximumHeight(g->minimumHeight());
+}
+
+void frmSplits::SSOSplit_Click(int index) {
+    if (m_loading) return;
+    const int size = index == 0 ? 25 : index == 1 ? 50 : 100;
+    if (size == m_editor.splitSize()) return;
+    m_editor.setSplitSize(size);
+    SplitSize = size;
+    LoadSplitGrid();
+}
+
+bool frmSplits::SaveSplits() {
+    const qint32 key = m_editor.resultId(); // always the result that was loaded
+    return basErrors::guarded(
+        QStringLiteral("frmSplits.SaveSplits"),
+        [&] {
+            results::WriteSplits(m_ws.database(), key, m_editor.slotsToSave());
+            return true;
+        },
+        [] { return false; });
+}
+
+void frmSplits::cmdSave_Click(int index) {
+    if (index == 0) {
+        if (IsDirty()) SaveSplits();
+        close();
+        return;
+    }
+    if (IsDirty()) {
+        const MsgResult answer = MsgBox(QStringLiteral("Do you want to save the changes you made?"), mb::YesNoCancel,
+                                        QStringLiteral("Save Split Changes ?"));
+        if (answer == MsgResult::Cancel) return;
+        if (answer == MsgResult::Yes) SaveSplits();
+    }
+    close();
+}
+
+void frmSplits::closeEvent(QCloseEvent* event) {
+    if (g_open == this) g_open = nullptr;
+    event->accept();
+}
+
+frmSplits* frmSplits::instance() { return g_open.data(); }
+
+frmSplits* frmSplits::Open(Workspace& ws, const results::SplitsSource& source, const QString& title,
+                           const QString& caption, QWidget* owner) {
+    if (frmSplits* open = g_open.data()) {
+        if (open->loadedResult() == source.ResultID) {
+            open->setWindowTitle(caption);
+            open->raise();
+            open->activateWindow();
+            return open;
+        }
+        CloseOpen();
+    }
+    auto* window = new frmSplits(ws);
+    window->m_owner = owner;
+    window->SplitSize = source.SplitSize;
+    window->ResultID = source.ResultID;
+    window->Title = title;
+    window->Course = source.Course;
+    window->Distance = source.Distance;
+    window->ResultTime = source.ResultTime;
+    window->setWindowTitle(caption);
+    window->Load();
+    g_open = window;
+    window->show();
+    return window;
+}
+
+void frmSplits::CloseOpen() {
+    if (frmSplits* open = g_open.data()) {
+        g_open = nullptr;
+        open->close();
+    }
+}
+
+} // namespace kvr

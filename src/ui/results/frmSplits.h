@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/results/SplitsEditor.h"
+#include "ui/widgets/ControlArray.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QTableView;
+
+namespace Ui {
+class frmSplits;
+}
+
+namespace kvr {
+
+class Workspace;
+class SplitsGridModel;
+
+// "Splits": the split times of one result as cumulative splits and laps at a split distance of 25,
+// 50 or 100 units, typed as either, and saved as the result's 25-unit slots. One editor at a time,
+// non-modal, kept above the other windows.
+//
+// A caller fills the public settings and calls Load() then show(), or lets Open() do it all (the
+// usual way): Open() brings the editor of the same result forward, and closes an editor of another
+// result (discarding its changes) before opening the new one. The editor saves only under the key
+// of the result it loaded. Callers close it (CloseOpen()) when their current row changes and when
+// they close.
+class frmSplits : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSplits(Workspace& ws, QWidget* parent = nullptr);
+    ~frmSplits() override;
+
+    // Public settings, read by Load().
+    int SplitSize = 0;     // 25, 50 or 100; anything else: 100 for long course, else 50
+    qint32 ResultID = 0;   // RESULT.Result
+    QString Title;         // the grid's caption (event, time and round)
+    QString Course;        // first letter of the result's course
+    int Distance = 0;      // in course units
+    qint32 ResultTime = 0; // RESULT.Score
+
+    // Reads the settings and the stored splits and builds the grid.
+    void Load();
+
+    // The one open editor (null when none).
+    static frmSplits* instance();
+    // Opens the editor on a result: settings from source, the grid caption title and the window
+    // caption caption (the meet line). owner's window gives the width of a long race's editor.
+    static frmSplits* Open(Workspace& ws, const results::SplitsSource& source, const QString& title,
+                           const QString& caption, QWidget* owner = nullptr);
+    // Closes the open editor without saving; nothing happens when none is open.
+    static void CloseOpen();
+
+    // The key of the result whose splits are loaded.
+    qint32 loadedResult() const { return m_editor.resultId(); }
+    const results::SplitsEditor& editor() const { return m_editor; }
+    QTableView* grid() const;
+    QLabel* titleLabel() const;
+    SplitsGridModel* model() const { return m_model; }
+
+    bool IsDirty() const { return m_editor.isDirty(); }
+    // Stores the splits; false when the store failed (the user was told).
+    bool SaveSplits();
+    void cmdSave_Click(int index);
+    void SSOSplit_Click(int index);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void LoadSplitGrid();
+
+    Workspace& m_ws;
+    std::unique_ptr<Ui::frmSplits> m_ui;
+    results::SplitsEditor m_editor;
+    SplitsGridModel* m_model = nullptr;
+    OptionArray m_SSOSplit;
+    ButtonArray m_cmdSave;
+    bool m_loading = false;
+    QWidget* m_owner = nullptr;
+};
+
+} // namespace kvr

@@ -1,0 +1,253 @@
+#include "ui/web/frmKVRBrowser.h"
+
+#include "ui_frmKVRBrowser.h"
+
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/backup/UpdatePackage.h"
+#include "core/session/Workspace.h"
+#include "platform/help/HelpKey.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/backup/frmRestore.h"
+#include "ui/widgets/ControlArray.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace kvr {
+
+frmKVRBrowser::frmKVRBrowser(Workspace& ws, const QUrl& start, QWidget* parent)
+    : QWidget(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmKVRBrowser>()) {
+    m_loadTime = QDateTime::currentDateTime();
+    m_ui->setupUi(this);
+    nameArrays(this);
+    installHelpKey(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("tbToolBar"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    struct Button {
+        const char* caption;
+        const char* key;
+        const char* tip;
+    };
+    const Button buttons[] = {{"Back", "Back", "Back"},
+                              {"Forward", "Forward", "Forward"},
+                              {"Stop", "Stop", "Stop"},
+                              {"Reload", "Refresh", "Refresh"},
+                              {"Print", "Print", "Print Current Page"},
+                              {"Favorites", "Favorites", "View Favorite Sites"},
+                              {"KVR-E Update", "KVR", "KVR Update Page"},
+                              {"Close", "Close", "Close Web Browser"}};
+    for (const Button& b : buttons) {
+        QAction* action = m_toolBar->addAction(QString::fromLatin1(b.caption));
+        const QString key = QString::fromLatin1(b.key);
+        action->setObjectName(key);
+        action->setToolTip(QString::fromLatin1(b.tip));
+        connect(action, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+    }
+    m_ui->layoutTools->addWidget(m_toolBar);
+
+    m_favToolBar = new QToolBar(this);
+    m_favToolBar->setObjectName(QStringLiteral("FavToolBar"));
+    m_favToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const Button favButtons[] = {{"Add", "Add", "Save Current Web Page to Favorites"},
+                                 {"Delete", "Delete", "Delete Selected Page from Favorites"},
+                                 {"Close", "Close", "Close Favorites"}};
+    for (const Button& b : favButtons) {
+        QAction* action = m_favToolBar->addAction(QString::fromLatin1(b.caption));
+        const QString key = QString::fromLatin1(b.key);
+        action->setObjectName(QStringLiteral("Fav") + key);
+        action->setToolTip(QString::fromLatin1(b.tip));
+        connect(action, &QAction::triggered, this, [this, key] { FavToolBar_ButtonClick(key); });
+    }
+    m_ui->layoutFavTools->addWidget(m_favToolBar);
+
+    m_view = new QWebEngineView(this);
+    m_view->setObjectName(QStringLiteral("brwWebBrowser"));
+    m_ui->layoutBrowser->addWidget(m_view);
+    m_ui->FrameFav->hide();
+    m_ui->lblLoading->hide();
+    m_ui->TDBGFav->setColumnWidth(0, 130);
+
+    connect(m_view, &QWebEngineView::loadStarted, this, [this] { m_ws.setCaption(QStringLiteral("Working...")); });
+    connect(m_view, &QWebEngineView::loadStarted, this, [this] {
+        if (m_ui->FrameFav->isVisible()) m_ui->lblLoading->show();
+    });
+    connect(m_view, &QWebEngineView::loadFinished, this, &frmKVRBrowser::pageLoaded);
+    connect(m_ui->cboAddress, &QComboBox::activated, this, [this] { navigate(); });
+    connect(m_ui->cboAddress->lineEdit(), &QLineEdit::returnPressed, this, [this] { navigate(); });
+    connect(m_ui->picOrvane, &QPushButton::clicked, this, [this] {
+        m_ui->cboAddress->setEditText(web::OrvanePages().at(3));
+        m_ui->cboAddress->setFocus();
+        navigate();
+    });
+    connect(m_ui->TDBGFav, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previous, int) {
+                if (row != previous) favoriteRowChanged(row);
+            });
+
+    QWebEngineProfile* profile = m_view->page()->profile();
+    setDownloadFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    connect(profile, &QWebEngineProfile::downloadRequested, this, &frmKVRBrowser::downloadRequested);
+
+    m_ui->lblPages__1->setText(web::PagesOwnerText(m_ws.session()));
+    loadFavorites();
+    const QString first = start.isEmpty() ? web::OrvanePages().at(0) : start.toString();
+    m_ui->cboAddress->setEditText(first);
+    navigate(first);
+}
+
+frmKVRBrowser::~frmKVRBrowser() = default;
+
+void frmKVRBrowser::setDownloadFolder(const QString& folder) { m_downloadFolder = folder; }
+
+void frmKVRBrowser::navigate(const QString& address) {
+    const QString text = address.isEmpty() ? m_ui->cboAddress->currentText().trimmed() : address;
+    if (text.isEmpty()) return;
+    m_view->setUrl(QUrl::fromUserInput(text));
+}
+
+QString frmKVRBrowser::pageTitle() const { return m_view->title(); }
+
+void frmKVRBrowser::pageLoaded(bool) {
+    m_ui->lblLoading->hide();
+    m_ws.setCaption(pageTitle());
+    const QString address = m_view->url().toString();
+    m_ui->cboAddress->setEditText(address);
+    const bool known = m_ws.isOpen() && web::IsKnownPage(m_ws.database(), address, AppPaths::programFolder());
+    if (!known) {
+        // A page visited twice is listed twice, as the address box always did.
+        m_ui->cboAddress->addItem(address);
+        m_ui->cboAddress->setEditText(address);
+        m_ui->cboAddress->setFocus();
+    }
+}
+
+void frmKVRBrowser::tbToolBar_ButtonClick(const QString& key) {
+    if (key == QLatin1String("Back")) m_view->back();
+    else if (key == QLatin1String("Forward")) m_view->forward();
+    else if (key == QLatin1String("Stop")) {
+        m_view->stop();
+        m_ws.setCaption(pageTitle());
+    } else if (key == QLatin1String("Refresh")) m_view->reload();
+    else if (key == QLatin1String("Print")) {
+        if (m_view->url().isEmpty()) {
+            MsgBox(QStringLiteral("The Print command is currently disabled."), mb::OKOnly);
+            return;
+        }
+        auto* printer = new QPrinter(QPrinter::HighResolution);
+        QPrintDialog dialog(printer, this);
+        if (dialog.exec() != QDialog::Accepted) {
+            delete printer;
+            return;
+        }
+        connect(m_view, &QWebEngineView::printFinished, this, [printer](bool ok) {
+            if (!ok) MsgBox(QStringLiteral("Print command Error: ") + QStringLiteral("the page could not be printed"), mb::OKOnly);
+            delete printer;
+        }, Qt::SingleShotConnection);
+        m_view->print(printer);
+    } else if (key == QLatin1String("Favorites")) {
+        m_ui->FrameFav->show();
+    } else if (key == QLatin1String("KVR")) {
+        m_ui->cboAddress->setEditText(web::OrvanePages().at(0));
+        m_ui->cboAddress->setFocus();
+        navigate();
+    } else if (key == QLatin1String("Close")) {
+        close();
+    }
+}
+
+void frmKVRBrowser::FavToolBar_ButtonClick(const QString& key) {
+    try {
+        if (key == QLatin1String("Close")) {
+            m_ui->FrameFav->hide();
+            return;
+        }
+        if (!m_ws.isOpen()) return;
+        if (key == QLatin1String("Add")) {
+            if (web::AddFavorite(m_ws.database(), m_view->url().toString(), m_ui->cboAddress->currentText(), pageTitle(),
+                                 AppPaths::programFolder())) {
+                const QString added = m_ui->cboAddress->currentText().left(100);
+                loadFavorites();
+                for (int row = 0; row < m_favorites.size(); ++row)
+                    if (m_favorites.at(row).url == added) {
+                        const QSignalBlocker block(m_ui->TDBGFav);
+                        m_ui->TDBGFav->setCurrentCell(row, 0);
+                    }
+            }
+        } else if (key == QLatin1String("Delete")) {
+            const int row = m_ui->TDBGFav->currentRow();
+            if (row < 0 || row >= m_favorites.size()) return;
+            if (web::DeleteFavorite(m_ws.database(), m_favorites.at(row))) {
+                loadFavorites();
+                if (!m_favorites.isEmpty()) m_ui->TDBGFav->setCurrentCell(0, 0);
+            }
+        }
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("FavToolBar_ButtonClick: ") + QString::fromLocal8Bit(e.what()), mb::OKOnly);
+    }
+}
+
+void frmKVRBrowser::loadFavorites() {
+    m_favorites = m_ws.isOpen() ? web::LoadFavorites(m_ws.database()) : QList<web::Favorite>();
+    const QSignalBlocker block(m_ui->TDBGFav);
+    m_ui->TDBGFav->setRowCount(int(m_favorites.size()));
+    for (int row = 0; row < m_favorites.size(); ++row) {
+        m_ui->TDBGFav->setItem(row, 0, new QTableWidgetItem(m_favorites.at(row).comment));
+        m_ui->TDBGFav->setItem(row, 1, new QTableWidgetItem(m_favorites.at(row).url));
+    }
+}
+
+void frmKVRBrowser::favoriteRowChanged(int row) {
+    if (row < 0 || row >= m_favorites.size()) return;
+    m_ui->cboAddress->setEditText(m_favorites.at(row).url);
+    m_ui->cboAddress->setFocus();
+    navigate();
+}
+
+void frmKVRBrowser::downloadRequested(QWebEngineDownloadRequest* download) {
+    if (!download || download->page() != m_view->page()) return;
+    download->setDownloadDirectory(m_downloadFolder);
+    download->accept();
+    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this] {
+        m_ws.setCaption(pageTitle());
+        m_ui->cboAddress->setEditText(m_view->url().toString());
+    });
+}
+
+void frmKVRBrowser::offerDownloadedUpdate() {
+    const QFileInfo archive(QDir(m_downloadFolder).filePath(update::kUpdateArchive));
+    if (!archive.isFile() || m_loadTime.secsTo(archive.lastModified()) <= 0) return;
+    if (MsgBox(QStringLiteral("Do you want to install the KVR-E update you downloaded?"), mb::YesNo) != MsgResult::Yes) return;
+    frmRestore restore(m_ws, this);
+    restore.DownloadPath = m_downloadFolder;
+    restore.Backup = 13;
+    restore.exec();
+    if (restore.updatePrepared()) emit updatePrepared(restore.updateVersion());
+}
+
+void frmKVRBrowser::closeEvent(QCloseEvent* event) {
+    if (!m_closing) {
+        m_closing = true;
+        m_view->stop();
+        offerDownloadedUpdate();
+        m_ws.setCaption(web::CaptionAfterBrowser(m_ws.session()));
+    }
+    QWidget::closeEvent(event);
+}
+
+QWidget* WebBrowserWindows::createBrowser(Workspace& workspace) { return new frmKVRBrowser(workspace); }
+
+} // namespace kvr

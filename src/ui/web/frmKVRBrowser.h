@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/backup/WebFavorites.h"
+#include "ui/app/BrowserWindows.h"
+
+#include <QDateTime>
+#include <QUrl>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QToolBar;
+class QWebEngineView;
+class QWebEngineDownloadRequest;
+
+namespace Ui {
+class frmKVRBrowser;
+}
+
+namespace kvr {
+
+class Workspace;
+
+// The embedded browser: the product's pages with a navigation toolbar, an address box that
+// remembers the pages visited, and favourites kept in the open database. Opens on the product
+// page. When it closes after an update archive was downloaded meanwhile, it offers to install it
+// and emits updatePrepared once the install is ready for the swap.
+class frmKVRBrowser : public QWidget {
+    Q_OBJECT
+public:
+    // start: the first page; the product page when empty.
+    explicit frmKVRBrowser(Workspace& ws, const QUrl& start = {}, QWidget* parent = nullptr);
+    ~frmKVRBrowser() override;
+
+    QWebEngineView* view() const { return m_view; }
+    QToolBar* tbToolBar() const { return m_toolBar; }
+    QToolBar* FavToolBar() const { return m_favToolBar; }
+
+    // Goes to the address (the address box's text for an empty one).
+    void navigate(const QString& address = QString());
+    // The main toolbar's buttons by key: Back, Forward, Stop, Refresh, Print, Favorites, KVR, Close.
+    void tbToolBar_ButtonClick(const QString& key);
+    // The favourites toolbar: Add, Delete, Close.
+    void FavToolBar_ButtonClick(const QString& key);
+    // Fills the favourites list from the open database.
+    void loadFavorites();
+    // The folder downloads go to and the update archive is looked for in.
+    QString downloadFolder() const { return m_downloadFolder; }
+    void setDownloadFolder(const QString& folder);
+    QDateTime loadTime() const { return m_loadTime; }
+
+signals:
+    void updatePrepared(const QString& version);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void pageLoaded(bool ok);
+    void favoriteRowChanged(int row);
+    void downloadRequested(QWebEngineDownloadRequest* download);
+    void offerDownloadedUpdate();
+    QString pageTitle() const;
+
+    Workspace& m_ws;
+    std::unique_ptr<Ui::frmKVRBrowser> m_ui;
+    QWebEngineView* m_view;
+    QToolBar* m_toolBar;
+    QToolBar* m_favToolBar;
+    QList<web::Favorite> m_favorites;
+    QDateTime m_loadTime;
+    QString m_downloadFolder;
+    bool m_closing = false;
+};
+
+// Makes browser windows for the main window.
+class WebBrowserWindows final : public BrowserWindows {
+public:
+    QWidget* createBrowser(Workspace& workspace) override;
+};
+
+} // namespace kvr

@@ -1,0 +1,99 @@
+#include "ui/workouts/WorkoutListModel.h"
+
+#include "core/workouts/engine/WorkoutCodeLists.h"
+#include "core/workouts/engine/WorkoutFormats.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QLocale>
+
+namespace kvr {
+
+namespace {
+constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+} // namespace
+
+WorkoutListModel::WorkoutListModel(const Session& s, QObject* parent) : QAbstractTableModel(parent), m_session(s) {}
+
+QList<GridColumn> WorkoutListModel::columns() {
+    QList<GridColumn> c = {
+        {QStringLiteral("Wk #"), Num, 650, kCentre},
+        {QStringLiteral("Date"), Date, 1500, kLeft},
+        {QStringLiteral("Start Time"), Start, 1000, kCentre},
+        {QStringLiteral("User Name"), User, 2500, kLeft},
+        {QString(), Hidden, 0, kCentre},
+        {QStringLiteral("Distance"), Distance, 1000, kCentre},
+        {QStringLiteral("Rest"), Rest, 700, kCentre},
+        {QStringLiteral("Stress"), Stress, 700, kCentre},
+        {QString(), Spacer, 100, kLeft},
+    };
+    c[Date].headingAlignment = kCentre;
+    return c;
+}
+
+void WorkoutListModel::setRows(QList<workouts::WorkoutRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int WorkoutListModel::rowOf(qint32 wkPtr) const {
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).wkPtr == wkPtr) return i;
+    return -1;
+}
+
+void WorkoutListModel::replaceRow(int row, const workouts::WorkoutRow& value) {
+    if (row < 0 || row >= m_rows.size()) return;
+    m_rows[row] = value;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void WorkoutListModel::setSortColumn(int column) {
+    m_sortColumn = column;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+QString WorkoutListModel::text(int row, int column) const {
+    if (row < 0 || row >= m_rows.size()) return {};
+    const workouts::WorkoutRow& w = m_rows.at(row);
+    switch (column) {
+    case Num: return QString::number(w.wkNum);
+    case Date: return QLocale::system().toString(w.wkDate.isValid() ? w.wkDate : QDate::currentDate(),
+                                                  QStringLiteral("ddd dd MMM yyyy"));
+    case Start: return basDKUtil::FormatClockTime(w.startTime);
+    case User: return basDKUtil::DKUserName(m_session, w.groupAbbr.toUpper(), 5);
+    case Distance: return basDKUtil::FormatThousands(w.totYards) + w.course;
+    case Rest: return basDKUtil::FormatInterval(w.restPeriod);
+    case Stress: return QString::number(w.totStress);
+    default: return {};
+    }
+}
+
+int WorkoutListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int WorkoutListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant WorkoutListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) return text(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns().at(index.column()).alignment);
+    return {};
+}
+
+QVariant WorkoutListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const GridColumn c = columns().at(section);
+    switch (role) {
+    case Qt::DisplayRole: return c.caption;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(c.headingAlignment ? c.headingAlignment : c.alignment);
+    case Qt::BackgroundRole:
+        if (section == m_sortColumn) return QBrush(QColor(255, 255, 0));
+        return {};
+    default: return {};
+    }
+}
+
+} // namespace kvr

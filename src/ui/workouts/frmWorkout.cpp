@@ -1,0 +1,728 @@
+#include "ui/workouts/frmWorkout.h"
+
+#include "core/app/basErrors.h"
+#include "core/session/Workspace.h"
+#include "core/workouts/editor/WorkoutLineEdits.h"
+#include "platform/db/Database.h"
+#include "core/workouts/engine/WorkoutCodeLists.h"
+#include "core/workouts/engine/WorkoutEngine.h"
+#include "core/workouts/engine/WorkoutFormats.h"
+#include "core/workouts/engine/WorkoutNotes.h"
+#include "core/workouts/engine/WorkoutStartParams.h"
+#include "platform/grid/Twips.h"
+#include "platform/help/HelpKey.h"
+#include "platform/help/HelpWindow.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/widgets/ToolButtons.h"
+#include "ui/workouts/WorkoutLinesModel.h"
+#include "ui/workouts/WorkoutListModel.h"
+#include "ui/workouts/frmWorkoutAddEdit.h"
+#include "ui/workouts/frmWorkoutLineAddEdit.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kvr {
+
+namespace {
+
+constexpr quint32 kFormFlag = 1u << 17; // the planner's entry in the list of open windows
+
+QString cell(const XArray& a, int row, int col) {
+    if (row < a.lowerBound(XArray::Rows) || row > a.upperBound(XArray::Rows)) return {};
+    return a.value(row, col).toString();
+}
+
+// Column widths from the table, widened where the heading or a cell would be cut.
+void layOutColumns(QTableView* view, const QList<GridColumn>& columns) {
+    for (int c = 0; c < columns.size(); ++c) {
+        int width = twipsToPixels(columns.at(c).widthTwips);
+        if (width > 0 && columns.at(c).widthTwips > 100) {
+            view->resizeColumnToContents(c);
+            width = std::max({width, view->horizontalHeader()->sectionSizeHint(c), view->columnWidth(c)});
+        }
+        view->setColumnWidth(c, width);
+    }
+}
+
+QTableView* makeGrid(QWidget* parent, const QString& name) {
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->setAlternatingRowColors(false);
+    QPalette p = grid->palette();
+    p.setColor(QPalette::Highlight, QColor(0, 0, 255));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    grid->setPalette(p);
+    return grid;
+}
+
+} // namespace
+
+frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmWorkout"));
+    setWindowTitle(QStringLiteral("Workouts"));
+    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_lines.redim(1, 1, 0, basDKUtil::LineCol::Last);
+
+    // Menus; the windows of memorised sets, import, reports, setups and Save As come later.
+    m_menu = new QMenuBar(this);
+    m_menu->setNativeMenuBar(false);
+    const auto command = [this](QWidget* owner, const char* name, const char* caption, std::function<void()> slot) {
+        auto* a = new QAction(QString::fromLatin1(caption), owner);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(bool(slot));
+        if (slot) connect(a, &QAction::triggered, this, slot);
+        owner->addAction(a);
+        return a;
+    };
+    command(m_menu, "mnuAdd", "&Add", [this] { Add(); });
+    command(m_menu, "mnuEdit", "&Edit", [this] { Edit(); });
+    command(m_menu, "mnuSaveAs", "&Save As", {});
+    command(m_menu, "mnuDelete", "&Delete", [this] { Delete(); });
+    QMenu* reports = m_menu->addMenu(QStringLiteral("&Reports"));
+    reports->setObjectName(QStringLiteral("mnuReports"));
+    command(reports, "mnuRptLogBooks", "&Log Books", {});
+    command(reports, "mnuRptWorkoutStats", "&Workout Statistics", {});
+    QMenu* setups = m_menu->addMenu(QStringLiteral("Set&ups"));
+    setups->setObjectName(QStringLiteral("mnuSetups"));
+    command(setups, "mnuStartParam", "&Start Parameters", {});
+    command(setups, "mnuSetDesc", "Set &Descriptions", {});
+    command(setups, "mnuEnergyCat", "&Energy Categories", {});
+    command(setups, "mnuStrokeCat", "S&troke Categories", {});
+    command(setups, "mnuWorkCat", "&Work Type Categories", {});
+    command(m_menu, "mnuImportWorkouts", "&Import", {});
+    command(m_menu, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
+
+    QToolBar* tools = makeToolButtons(
+        this, {{0, QStringLiteral("Add"), QStringLiteral("Add New Workout"), QStyle::SP_FileDialogNewFolder, [this] { Add(); }},
+               {1, QStringLiteral("Edit"), QStringLiteral("Edit Current Workout Header"), QStyle::SP_FileDialogDetailedView,
+                [this] { Edit(); }},
+               {7, QStringLiteral("Save As"), QStringLiteral("Save As"), QStyle::SP_DialogSaveButton, {}},
+               {2, QStringLiteral("Delete"), QStringLiteral("Delete Entire Current Workout"), QStyle::SP_TrashIcon,
+                [this] { Delete(); }},
+               {4, QStringLiteral("Find"), QStringLiteral("Find Workout"), QStyle::SP_FileDialogContentsView, {}},
+               {5, QStringLiteral("Reports"), QStringLiteral("Reports"), QStyle::SP_FileIcon, {}},
+               {6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"), QStyle::SP_DialogCloseButton,
+                [this] { close(); }, true}});
+
+    // Top panel: the user filter and the workout list.
+    auto* top = new QGroupBox(QStringLiteral("Workouts by Date"), this);
+    top->setObjectName(QStringLiteral("fraWorkouts"));
+    auto* topLayout = new QVBoxLayout(top);
+    auto* userRow = new QHBoxLayout;
+    LblUser = new QLabel(QStringLiteral("User :"), top);
+    LblUser->setObjectName(QStringLiteral("LblUser"));
+    cboUser = new QComboBox(top);
+    cboUser->setObjectName(QStringLiteral("cboUser"));
+    cboUser->setMinimumWidth(200);
+    userRow->addWidget(tools);
+    userRow->addStretch();
+    userRow->addWidget(LblUser);
+    userRow->addWidget(cboUser);
+    topLayout->addLayout(userRow);
+    TDBGridWorkouts = makeGrid(top, QStringLiteral("TDBGridWorkouts"));
+    m_listModel = new WorkoutListModel(ws.session(), this);
+    TDBGridWorkouts->setModel(m_listModel);
+    layOutColumns(TDBGridWorkouts, WorkoutListModel::columns());
+    TDBGridWorkouts->setColumnHidden(WorkoutListModel::Hidden, true);
+    TDBGridWorkouts->horizontalHeader()->setSectionsClickable(true);
+    TDBGridWorkouts->horizontalHeader()->setHighlightSections(false);
+    TDBGridWorkouts->horizontalHeader()->setStretchLastSection(true);
+    topLayout->addWidget(TDBGridWorkouts);
+
+    // Middle panel: the line operations in two rows.
+    auto* middle = new QWidget(this);
+    middle->setObjectName(QStringLiteral("fraButtons"));
+    auto* buttons = new QGridLayout(middle);
+    buttons->setContentsMargins(8, 2, 8, 2);
+    const char* captions[] = {"Add Single - F2",      "Add Circuit - F3 ",     "New Circuit - F4",
+                              "Add Line Note - F5",   "Edit - F6",             "Delete - F7",
+                              " Workout Notes - F8 ", "Analysis - F9",         "Ins Mem Single - F10",
+                              "Ins Mem Circuit - F11", "Memorize - Ctrl-M"};
+    const std::function<void()> actions[] = {[this] { InsertSingleSet(); }, [this] { AddCircuitLine(); },
+                                             [this] { InsertNewCircuit(); }, [this] { InsertNoteLine(); },
+                                             [this] { EditWorkoutLine(); }, [this] { DeleteWorkoutLine(); }};
+    const char* keys[] = {"F2", "F3", "F4", "F5", "F6", "F7"};
+    for (int i = 0; i < 11; ++i) {
+        cmdAddEdit[i] = new QPushButton(QString::fromLatin1(captions[i]), middle);
+        cmdAddEdit[i]->setObjectName(QStringLiteral("cmdAddEdit(%1)").arg(i));
+        cmdAddEdit[i]->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(cmdAddEdit[i], i < 6 ? 0 : 1, i < 6 ? i : i - 6);
+        if (i < 6) {
+            connect(cmdAddEdit[i], &QPushButton::clicked, this, actions[i]);
+            auto* key = new QShortcut(QKeySequence(QString::fromLatin1(keys[i])), this);
+            key->setContext(Qt::WidgetWithChildrenShortcut);
+            connect(key, &QShortcut::activated, this, actions[i]);
+        } else {
+            cmdAddEdit[i]->setEnabled(false); // notes, analysis and memorised sets come later
+        }
+    }
+
+    // Bottom panel: the lines grid.
+    auto* bottom = new QWidget(this);
+    auto* bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    m_linesCaption = new QLabel(bottom);
+    m_linesCaption->setObjectName(QStringLiteral("lblWkLines"));
+    m_linesCaption->setStyleSheet(QStringLiteral("font-weight: bold; color: blue;"));
+    m_linesCaption->setAlignment(Qt::AlignCenter);
+    bottomLayout->addWidget(m_linesCaption);
+    TDBGridWkLines = makeGrid(bottom, QStringLiteral("TDBGridWkLines"));
+    m_linesModel = new WorkoutLinesModel(&m_lines, this);
+    TDBGridWkLines->setModel(m_linesModel);
+    TDBGridWkLines->setDragEnabled(true);
+    TDBGridWkLines->setAcceptDrops(true);
+    TDBGridWkLines->setDropIndicatorShown(true);
+    TDBGridWkLines->setDragDropMode(QAbstractItemView::DragDrop);
+    TDBGridWkLines->setDragDropOverwriteMode(true);
+    TDBGridWkLines->setDefaultDropAction(Qt::MoveAction);
+    TDBGridWkLines->horizontalHeader()->setStretchLastSection(true);
+    bottomLayout->addWidget(TDBGridWkLines);
+    connect(m_linesModel, &WorkoutLinesModel::lineDropped, this, &frmWorkout::dragDrop);
+    connect(TDBGridWkLines, &QTableView::doubleClicked, this, [this] { EditWorkoutLine(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(m_menu);
+    layout->addWidget(top, 2);
+    layout->addWidget(middle);
+    layout->addWidget(bottom, 3);
+
+    connect(TDBGridWorkouts->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmWorkout::headerClicked);
+    connect(TDBGridWorkouts->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { workoutRowChanged(); });
+    connect(TDBGridWorkouts, &QTableView::doubleClicked, this, [this] { Edit(); });
+    connect(cboUser, &QComboBox::activated, this, [this](int) { userChosen(cboUser->currentText()); });
+    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
+    altC->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(altC, &QShortcut::activated, this, &QWidget::close);
+    installEscapeClose(this);
+    installHelpKey(this);
+    TDBGridWorkouts->installEventFilter(this);
+    ws.session().gFormOpen |= kFormFlag;
+    ResetWkLines();
+    ConfigWkLinesGrid();
+}
+
+frmWorkout::~frmWorkout() { m_ws.session().gFormOpen &= ~kFormFlag; }
+
+bool frmWorkout::eventFilter(QObject* watched, QEvent* event) {
+    // Home and End in the workout list go to its first and last workout.
+    if (watched == TDBGridWorkouts && event->type() == QEvent::KeyPress && m_listModel->rowCount() > 0) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)) {
+            selectWorkout(key->key() == Qt::Key_Home ? 0 : m_listModel->rowCount() - 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QSize frmWorkout::sizeHint() const { return {twipsToPixels(12600), twipsToPixels(9600)}; }
+
+void frmWorkout::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_firstActivation) Form_Activate();
+}
+
+void frmWorkout::Form_Activate() {
+    if (!m_firstActivation) return;
+    m_firstActivation = false;
+    Session& s = m_ws.session();
+    basDKUtil::StartParameters p;
+    basDKUtil::gSetStartParmeters(s, p);
+    m_defStartTime = p.startTime;
+    m_defRestPeriod = p.restPeriod;
+    m_defYards = p.yards;
+    m_course = QStringLiteral("Y");
+    m_paceDistance = p.baseInterval;
+    m_defReps = p.setReps;
+    m_defDist = p.setDistance;
+    m_defInterval = p.setInterval;
+    m_defCirReps = p.circuitReps;
+    m_defSetDesc = p.setDescription;
+    const QString notes = basDKUtil::NotesFileName(s, QStringLiteral("W"));
+    if (!QFile::exists(notes)) {
+        QFile f(notes);
+        if (f.open(QIODevice::WriteOnly)) f.write("<#0000000#>\r\n \r\n");
+    }
+    db::Database& db = m_ws.database();
+    basDKUtil::gLoadDKEnergyArray(db, s);
+    basDKUtil::gLoadDKWorkStrokeArray(db, s);
+    basDKUtil::gLoadDKSetDescArray(db, s);
+    basDKUtil::gLoadDKUsers(db, s, 5, m_userList);
+    m_currentGroup = QStringLiteral("0");
+    const int users = m_userList.isEmpty() ? 0 : m_userList.count(XArray::Rows);
+    if (users > 1) {
+        cboUser->addItem(QStringLiteral("All Users"));
+        for (int r = m_userList.lowerBound(XArray::Rows); r <= m_userList.upperBound(XArray::Rows); ++r) {
+            const QString name = m_userList.value(r, 2).toString();
+            cboUser->addItem(name);
+            if (name.trimmed().toUpper() == s.gAthleteName.trimmed().toUpper())
+                m_currentGroup = m_userList.value(r, 1).toString();
+        }
+        const int at = cboUser->findText(s.gAthleteName);
+        cboUser->setCurrentIndex(m_currentGroup == QLatin1String("0") || at < 0 ? 0 : at);
+    } else {
+        cboUser->hide();
+        LblUser->hide();
+        m_currentGroup = QString::number(s.gAthlete);
+    }
+    m_sort = {};
+    m_sort.headingClick(1);
+    m_listModel->setSortColumn(1);
+    m_currentWkPtr = 0;
+    SetWorkouts();
+    if (m_listModel->rowCount() > 0) selectWorkout(m_listModel->rowCount() - 1);
+}
+
+void frmWorkout::SetWorkouts() {
+    basErrors::guarded(
+        QStringLiteral("frmWorkout.SetWorkouts"),
+        [this] {
+            m_requerying = true;
+            m_listModel->setRows(workouts::ListWorkouts(m_ws.database(), m_currentGroup, m_sort.orderClause));
+            m_requerying = false;
+            layOutColumns(TDBGridWorkouts, WorkoutListModel::columns());
+            m_lastWkNum = workouts::HighestWorkoutNumber(m_ws.database());
+            return true;
+        },
+        [this] {
+            m_requerying = false;
+            return false;
+        });
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) {
+        ResetWkLines();
+        if (m_listModel->rowCount() == 0) m_currentWkPtr = 0;
+        return;
+    }
+    if (!findWorkout(m_currentWkPtr)) selectWorkout(0);
+}
+
+bool frmWorkout::findWorkout(qint32 wkPtr) {
+    const int row = m_listModel->rowOf(wkPtr);
+    if (row < 0) return false;
+    selectWorkout(row);
+    return true;
+}
+
+void frmWorkout::selectWorkout(int listRow) {
+    const QModelIndex index = m_listModel->index(listRow, 0);
+    if (TDBGridWorkouts->currentIndex().row() == listRow) {
+        workoutRowChanged();
+        return;
+    }
+    TDBGridWorkouts->setCurrentIndex(index);
+}
+
+void frmWorkout::workoutRowChanged() {
+    if (m_requerying) return;
+    const int row = TDBGridWorkouts->currentIndex().row();
+    if (m_listModel->rowCount() == 0 || row < 0) {
+        m_currentWkPtr = 0;
+        return;
+    }
+    m_currentWkPtr = m_listModel->rows().at(row).wkPtr;
+    setCurrentLineRow(1);
+    basErrors::guarded(
+        QStringLiteral("frmWorkout.TDBGridWorkouts_RowColChange"),
+        [this] {
+            LoadWorkoutLines();
+            return true;
+        },
+        [] { return false; });
+    ConfigWkLinesGrid();
+    setCurrentLineRow(1);
+}
+
+void frmWorkout::headerClicked(int column) {
+    if (!m_sort.headingClick(column)) return;
+    m_listModel->setSortColumn(m_sort.sortColumn);
+    SetWorkouts();
+}
+
+void frmWorkout::userChosen(const QString& name) {
+    if (name == QLatin1String("All Users")) {
+        m_currentGroup = QStringLiteral("0");
+    } else if (!m_userList.isEmpty()) {
+        for (int r = m_userList.lowerBound(XArray::Rows); r <= m_userList.upperBound(XArray::Rows); ++r)
+            if (m_userList.value(r, 2).toString().trimmed().toUpper() == name.trimmed().toUpper())
+                m_currentGroup = m_userList.value(r, 1).toString();
+    }
+    SetWorkouts();
+}
+
+int frmWorkout::currentLineRow() const {
+    const int row = TDBGridWkLines->currentIndex().row();
+    return row < 0 ? 1 : row + 1;
+}
+
+void frmWorkout::setCurrentLineRow(int row) {
+    TDBGridWkLines->setCurrentIndex(m_linesModel->index(row - 1, 0));
+}
+
+int frmWorkout::lineCount() const {
+    const int rows = m_lines.count(XArray::Rows);
+    return cell(m_lines, rows, 0) == QLatin1String("0") && rows == 1 ? 0 : rows - 1;
+}
+
+void frmWorkout::LoadWorkoutLines() {
+    const int row = TDBGridWorkouts->currentIndex().row();
+    if (row < 0 || row >= m_listModel->rowCount()) return;
+    const workouts::WorkoutRow w = m_listModel->rows().at(row);
+    m_course = w.course;
+    const int wasRow = currentLineRow();
+    m_lines.redim(1, 1, 0, basDKUtil::LineCol::Last);
+    for (int c = 0; c <= basDKUtil::LineCol::Last; ++c)
+        m_lines.setValue(1, c, QStringLiteral(" "));
+    m_lines.setValue(1, 0, QStringLiteral("0"));
+    m_lines.setValue(1, 4, QStringLiteral("No details"));
+    m_lines.setValue(1, 2, basDKUtil::FormatClockTime(w.startTime));
+    int rowCount = 0;
+    basDKUtil::gGetWorkoutLines(m_ws.database(), m_lines, true, w.wkPtr, m_stress, m_distance, rowCount,
+                                m_paceDistance, m_course, w.restPeriod, true, w.startTime, m_ws.session());
+    if (rowCount != 0 && workouts::StoreWorkoutTotals(m_ws.database(), w, m_stress, m_distance))
+        m_listModel->replaceRow(row, workouts::ReadWorkout(m_ws.database(), w.wkPtr));
+    m_linesModel->reload();
+    const int rows = m_lines.count(XArray::Rows);
+    int now = wasRow;
+    if (now > rows) now = 1;
+    else if (m_advanceRow && now < rows) ++now;
+    m_advanceRow = false;
+    setCurrentLineRow(now);
+}
+
+void frmWorkout::ConfigWkLinesGrid() {
+    const Session& s = m_ws.session();
+    const int row = TDBGridWorkouts->currentIndex().row();
+    if (row >= 0 && row < m_listModel->rowCount()) {
+        const workouts::WorkoutRow& w = m_listModel->rows().at(row);
+        const QDate date = w.wkDate.isValid() ? w.wkDate : QDate::currentDate();
+        const QLocale locale = QLocale::system();
+        m_linesCaption->setText(QStringLiteral("Wk #%1 - %2 %3")
+                                    .arg(w.wkNum)
+                                    .arg(locale.toString(date, QStringLiteral("dddd")),
+                                         locale.toString(date, QLocale::ShortFormat)));
+    }
+    const QList<GridColumn> columns = WorkoutLinesModel::lineColumns(m_course, m_paceDistance);
+    const int current = currentLineRow();
+    m_linesModel->setColumns(columns);
+    setCurrentLineRow(current);
+    layOutColumns(TDBGridWkLines, columns);
+    TDBGridWkLines->setColumnHidden(WorkoutLinesModel::Energy, s.gDisableEnergyColumn);
+    TDBGridWkLines->setColumnHidden(WorkoutLinesModel::SetType, s.gDisableStrokeColumn);
+    TDBGridWkLines->setColumnHidden(WorkoutLinesModel::Stroke, s.gDisableStrokeColumn);
+}
+
+QString frmWorkout::linesCaption() const { return m_linesCaption->text(); }
+
+void frmWorkout::RefreshWkLines() {
+    if (m_listModel->rowCount() == 0) return;
+    const int scroll = TDBGridWkLines->verticalScrollBar()->value();
+    LoadWorkoutLines();
+    ConfigWkLinesGrid();
+    TDBGridWkLines->verticalScrollBar()->setValue(scroll);
+}
+
+void frmWorkout::ResetWkLines() {
+    m_lines.redim(1, 1, 0, basDKUtil::LineCol::Last);
+    for (int c = 0; c <= basDKUtil::LineCol::Last; ++c)
+        m_lines.setValue(1, c, QStringLiteral(" "));
+    m_lines.setValue(1, 0, QStringLiteral("0"));
+    m_lines.setValue(1, 4, QStringLiteral("No details"));
+    m_linesModel->reload();
+    setCurrentLineRow(1);
+}
+
+// ---- Workout commands ----
+
+void frmWorkout::Add() {
+    frmWorkoutAddEdit dialog(m_ws, this);
+    dialog.AddWkOut = QStringLiteral("A");
+    dialog.WkPtr = 0;
+    dialog.WkNum = m_lastWkNum + 1;
+    dialog.WkDate = QDate::currentDate();
+    dialog.GroupAbbr = m_currentGroup;
+    dialog.WkStartTime = m_defStartTime;
+    dialog.WkRestPer = m_defRestPeriod;
+    dialog.WkYards = m_defYards;
+    dialog.exec();
+    if (!dialog.Accept()) return;
+    m_currentWkPtr = dialog.WkPtrNew();
+    SetWorkouts();
+}
+
+void frmWorkout::Edit() {
+    const int row = TDBGridWorkouts->currentIndex().row();
+    if (m_listModel->rowCount() == 0 || row < 0) {
+        MsgBox(QStringLiteral("Nothing to edit; click Add."));
+        return;
+    }
+    const workouts::WorkoutRow w = m_listModel->rows().at(row);
+    frmWorkoutAddEdit dialog(m_ws, this);
+    dialog.AddWkOut = QStringLiteral("E");
+    dialog.WkPtr = w.wkPtr;
+    dialog.WkNum = w.wkNum;
+    dialog.WkDate = w.wkDate.isValid() ? w.wkDate : QDate::currentDate();
+    dialog.GroupAbbr = m_currentGroup;
+    dialog.WkStartTime = basDKUtil::FormatClockTime(w.startTime).trimmed();
+    dialog.WkRestPer = basDKUtil::FormatInterval(w.restPeriod).rightJustified(5, QLatin1Char('0'));
+    dialog.WkYards = w.course == QLatin1String("Y");
+    dialog.exec();
+    if (!dialog.Accept()) return;
+    m_currentWkPtr = w.wkPtr;
+    SetWorkouts();
+}
+
+void frmWorkout::Delete() {
+    const int row = TDBGridWorkouts->currentIndex().row();
+    if (m_listModel->rowCount() == 0 || row < 0) {
+        MsgBox(QStringLiteral("Nothing to delete."));
+        return;
+    }
+    const workouts::WorkoutRow w = m_listModel->rows().at(row);
+    const QDate date = w.wkDate.isValid() ? w.wkDate : QDate::currentDate();
+    const QString question = QStringLiteral("Delete Workout #%1 dated %2 ?")
+                                 .arg(w.wkNum)
+                                 .arg(QLocale::system().toString(date, QLocale::ShortFormat));
+    if (MsgBox(question, mb::YesNo) != MsgResult::Yes) return;
+    const bool deleted = basErrors::guarded(
+        QStringLiteral("frmWorkout.mnuDelete_Click"),
+        [&] {
+            workouts::DeleteWorkout(m_ws.database(), w.wkPtr);
+            return true;
+        },
+        [] { return false; });
+    if (!deleted) return;
+    QList<workouts::WorkoutRow> rows = m_listModel->rows();
+    rows.removeAt(row);
+    m_requerying = true;
+    m_listModel->setRows(rows);
+    m_requerying = false;
+    if (rows.isEmpty()) {
+        m_currentWkPtr = 0;
+        ResetWkLines();
+        return;
+    }
+    selectWorkout(std::min<int>(row, int(rows.size()) - 1));
+}
+
+// ---- Line commands ----
+
+// Runs one line operation and the new layout of the lines in one transaction (one write to disk);
+// body returns whether anything changed. A failure is reported and leaves the workout as it was.
+template <class Body> void frmWorkout::lineOperation(const char* name, Body&& body) {
+    const bool done = basErrors::guarded(
+        QStringLiteral("frmWorkout.") + QString::fromLatin1(name),
+        [&] {
+            db::Transaction tx(m_ws.database());
+            if (!body()) return true;
+            RefreshWkLines();
+            tx.commit();
+            return true;
+        },
+        [] { return false; });
+    if (!done) {
+        m_advanceRow = false;
+        RefreshWkLines();
+    }
+}
+
+bool frmWorkout::runLineEditor(const QString& caption) {
+    if (!m_editor) m_editor = new frmWorkoutLineAddEdit(m_ws, this);
+    m_editor->CaptionText = caption;
+    m_editor->exec();
+    return m_editor->Accept();
+}
+
+bool frmWorkout::roomForOneMore() {
+    if (lineCount() < workouts::kMaxWorkoutLines) return true;
+    MsgBox(workouts::tooManyLinesMessage());
+    return false;
+}
+
+void frmWorkout::EditWorkoutLine() {
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) return;
+    const int r = currentLineRow();
+    const int L = cell(m_lines, r, 0).toInt();
+    const int rows = m_lines.count(XArray::Rows);
+    if (!m_editor) m_editor = new frmWorkoutLineAddEdit(m_ws, this);
+    using namespace basDKUtil::LineCol;
+    const auto num = [&](int col) { return basDKUtil::SliceValue(cell(m_lines, r, col)); };
+    const bool note = L > 0 && r < rows && num(Reps) == 0 && num(Dist) == 0;
+    QString caption;
+    if (L == 0) {
+        LoadLineEditor(*m_editor, QStringLiteral("S"), m_defSetDesc, m_defReps, m_defDist, m_defInterval, 0, 0, 0,
+                       QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("W"));
+        caption = QStringLiteral("Add Line 1");
+    } else if (r == rows) {
+        InsertSingleSet();
+        return;
+    } else if (note) {
+        LoadLineEditor(*m_editor, QStringLiteral("N"), cell(m_lines, r, Desc).mid(1), 0, 0, 0, 0, 0, 0,
+                       QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("W"));
+        caption = QStringLiteral("Edit note for Line %1").arg(L);
+    } else {
+        const auto lines = workouts::ReadLines(m_ws.database(), m_currentWkPtr);
+        if (L > int(lines.size())) return;
+        const workouts::StoredLine& l = lines[std::size_t(L - 1)];
+        LoadLineEditor(*m_editor, l.type, l.desc, l.reps, l.dist, l.interval, l.circuitLine, l.circuitReps,
+                       l.energyNo, l.setType.isEmpty() ? QStringLiteral(" ") : l.setType,
+                       l.category.isEmpty() ? QStringLiteral(" ") : l.category, QStringLiteral("W"));
+        caption = QStringLiteral("Edit Line %1").arg(L);
+    }
+    if (L == 0 && !roomForOneMore()) return;
+    if (!runLineEditor(caption)) return;
+    const workouts::LineValues v = m_editor->values;
+    lineOperation("EditWorkoutLine", [&] {
+        if (L == 0) {
+            workouts::LineValues first = v;
+            first.circuitReps = 0;
+            workouts::StoreInsertSingle(m_ws.database(), m_currentWkPtr, 0, first);
+            m_advanceRow = true;
+            return true;
+        }
+        if (note) return workouts::StoreEditNote(m_ws.database(), m_currentWkPtr, L, v.desc);
+        return workouts::StoreEditSet(m_ws.database(), m_currentWkPtr, L, v);
+    });
+}
+
+void frmWorkout::InsertSingleSet() {
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) return;
+    const int r = currentLineRow();
+    const int L = cell(m_lines, r, 0).toInt();
+    const auto lines = workouts::ReadLines(m_ws.database(), m_currentWkPtr);
+    if (workouts::PlaceOf(lines, L).insideCircuit()) {
+        MsgBox(workouts::insideCircuitMessage());
+        return;
+    }
+    if (!roomForOneMore()) return;
+    if (!m_editor) m_editor = new frmWorkoutLineAddEdit(m_ws, this);
+    LoadLineEditor(*m_editor, QStringLiteral("S"), m_defSetDesc, m_defReps, m_defDist, m_defInterval, 0, 0, 0,
+                   QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("W"));
+    if (!runLineEditor(QStringLiteral("Add Single Set in front of Line %1").arg(L))) return;
+    const workouts::LineValues v = m_editor->values;
+    lineOperation("InsertSingleSet", [&] {
+        workouts::StoreInsertSingle(m_ws.database(), m_currentWkPtr, L, v);
+        m_advanceRow = true;
+        return true;
+    });
+}
+
+void frmWorkout::InsertNoteLine() {
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) return;
+    const int L = cell(m_lines, currentLineRow(), 0).toInt();
+    if (!roomForOneMore()) return;
+    if (!m_editor) m_editor = new frmWorkoutLineAddEdit(m_ws, this);
+    LoadLineEditor(*m_editor, QStringLiteral("N"), QStringLiteral(" "), 0, 0, 0, 0, 0, 0, QStringLiteral(" "),
+                   QStringLiteral(" "), QStringLiteral("W"));
+    if (!runLineEditor(QStringLiteral("Add Note in front of Line %1").arg(L))) return;
+    const QString text = m_editor->values.desc;
+    if (text.trimmed().isEmpty()) return;
+    lineOperation("InsertNoteLine", [&] {
+        workouts::StoreInsertNote(m_ws.database(), m_currentWkPtr, L, text);
+        m_advanceRow = true;
+        return true;
+    });
+}
+
+void frmWorkout::InsertNewCircuit() {
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) return;
+    const int L = cell(m_lines, currentLineRow(), 0).toInt();
+    const auto lines = workouts::ReadLines(m_ws.database(), m_currentWkPtr);
+    if (workouts::PlaceOf(lines, L).insideCircuit()) {
+        MsgBox(workouts::insideCircuitMessage());
+        return;
+    }
+    if (!roomForOneMore()) return;
+    if (!m_editor) m_editor = new frmWorkoutLineAddEdit(m_ws, this);
+    LoadLineEditor(*m_editor, QStringLiteral("C"), m_defSetDesc, m_defReps, m_defDist, m_defInterval, 1,
+                   m_defCirReps, 0, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("W"));
+    if (!runLineEditor(QStringLiteral("Insert New Circuit in front of Line %1").arg(L))) return;
+    const workouts::LineValues v = m_editor->values;
+    lineOperation("InsertNewCircuit", [&] {
+        workouts::StoreInsertCircuit(m_ws.database(), m_currentWkPtr, L, v);
+        m_advanceRow = true;
+        return true;
+    });
+}
+
+void frmWorkout::AddCircuitLine() {
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) return;
+    const int L = cell(m_lines, currentLineRow(), 0).toInt();
+    const auto lines = workouts::ReadLines(m_ws.database(), m_currentWkPtr);
+    const workouts::LinePlace place = workouts::PlaceOf(lines, L);
+    workouts::CircuitAdd kind = workouts::CircuitAddKind(place);
+    if (kind == workouts::CircuitAdd::NewCircuit) {
+        InsertNewCircuit();
+        return;
+    }
+    if (!roomForOneMore()) return;
+    if (kind == workouts::CircuitAdd::Ask) {
+        const QString question = QStringLiteral("Yes = Add to end of circuit ending at line %1.\r No = Add to front "
+                                                "of circuit starting at line %2.")
+                                     .arg(L - 1)
+                                     .arg(L);
+        kind = MsgBox(question, mb::YesNo) == MsgResult::Yes ? workouts::CircuitAdd::EndOfAbove
+                                                             : workouts::CircuitAdd::FrontOfCurrent;
+    }
+    const workouts::CircuitAddPlan plan = workouts::PlanCircuitAdd(lines, place, kind);
+    if (!m_editor) m_editor = new frmWorkoutLineAddEdit(m_ws, this);
+    LoadLineEditor(*m_editor, QStringLiteral("C"), m_defSetDesc, m_defReps, m_defDist, m_defInterval,
+                   plan.circuitLine, plan.circuitReps, 0, QStringLiteral(" "), QStringLiteral(" "),
+                   QStringLiteral("W"));
+    if (!runLineEditor(plan.caption)) return;
+    const workouts::LineValues v = m_editor->values;
+    lineOperation("AddCircuitLine", [&] {
+        workouts::StoreAddToCircuit(m_ws.database(), m_currentWkPtr, plan, L, v);
+        m_advanceRow = true;
+        return true;
+    });
+}
+
+void frmWorkout::DeleteWorkoutLine() {
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) return;
+    const int r = currentLineRow();
+    const int L = cell(m_lines, r, 0).toInt();
+    if (r == m_lines.count(XArray::Rows) || L == 0) return;
+    // A deleted line cannot be brought back: ask first.
+    if (MsgBox(QStringLiteral("Delete Line %1 ?").arg(L), mb::YesNo + mb::Question) != MsgResult::Yes) return;
+    lineOperation("DeleteWorkoutLine", [&] { return workouts::StoreDeleteLine(m_ws.database(), m_currentWkPtr, L); });
+}
+
+void frmWorkout::dragDrop(int source, int target) {
+    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0 || target < 1) return;
+    const int rows = m_lines.count(XArray::Rows);
+    if (source < 1 || source >= rows || target > rows) return;
+    if (target == source || target - 1 == source) return;
+    lineOperation("TDBGridWkLines_DragDrop", [&] {
+        const int placed = workouts::StoreMoveLine(m_ws.database(), m_currentWkPtr, source, target);
+        if (placed < 1) return false;
+        setCurrentLineRow(placed); // the moved line's new number
+        return true;
+    });
+}
+
+} // namespace kvr

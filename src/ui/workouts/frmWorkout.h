@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/workouts/editor/WorkoutList.h"
+#include "platform/grid/XArray.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QMenuBar;
+class QPushButton;
+class QTableView;
+
+namespace kvr {
+
+class Workspace;
+class WorkoutListModel;
+class WorkoutLinesModel;
+
+// The workout planner: the workouts of the open database for all users or one swimmer, and the
+// lines of the current workout as the workout engine lays them out. Adds, edits and deletes
+// workouts; inserts, edits, deletes and moves (by drag and drop) sets, notes and circuit lines.
+// A child window of the main window.
+class frmWorkout : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmWorkout(Workspace& ws, QWidget* parent = nullptr);
+    ~frmWorkout() override;
+
+    // The first activation: start parameters, code lists, users, the list and its last workout.
+    void Form_Activate();
+    // Reads the list again for the user filter and order, keeping the current workout current.
+    void SetWorkouts();
+    // A click on heading `column` of the workout list.
+    void headerClicked(int column);
+    // Choosing a user in the combo.
+    void userChosen(const QString& name);
+
+    // Workout commands.
+    void Add();
+    void Edit();
+    void Delete();
+
+    // Line commands on the current line.
+    void EditWorkoutLine();
+    void InsertSingleSet();
+    void InsertNoteLine();
+    void InsertNewCircuit();
+    void AddCircuitLine();
+    void DeleteWorkoutLine();
+    // A drop of line `source` on line row `target` of the lines grid.
+    void dragDrop(int source, int target);
+
+    // Lays the current workout out again, keeping the current line and the scroll position.
+    void RefreshWkLines();
+    void ResetWkLines();
+
+    QTableView* workoutGrid() const { return TDBGridWorkouts; }
+    QTableView* linesGrid() const { return TDBGridWkLines; }
+    WorkoutListModel* listModel() const { return m_listModel; }
+    WorkoutLinesModel* linesModel() const { return m_linesModel; }
+    const XArray& WkLinesArray() const { return m_lines; }
+    qint32 currentWkPtr() const { return m_currentWkPtr; }
+    QString currentGroup() const { return m_currentGroup; }
+    // The current line row (array row), 1 when none is chosen.
+    int currentLineRow() const;
+    void setCurrentLineRow(int row);
+    void selectWorkout(int listRow);
+    QString linesCaption() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void workoutRowChanged();
+    void LoadWorkoutLines();
+    void ConfigWkLinesGrid();
+    bool findWorkout(qint32 wkPtr); // selects the row; false when not listed
+    int lineCount() const;          // lines of the current workout
+    // Runs the line editor; false when cancelled.
+    bool runLineEditor(const QString& caption);
+    bool roomForOneMore();
+    template <class Body> void lineOperation(const char* name, Body&& body);
+
+    Workspace& m_ws;
+    workouts::WorkoutSort m_sort;
+    WorkoutListModel* m_listModel = nullptr;
+    WorkoutLinesModel* m_linesModel = nullptr;
+    XArray m_lines;
+    XArray m_userList;
+    QString m_currentGroup = QStringLiteral("0");
+    qint32 m_currentWkPtr = 0;
+    qint32 m_lastWkNum = 0;
+    bool m_firstActivation = true;
+    bool m_advanceRow = false;
+    bool m_requerying = false;
+    qint32 m_finishClock = 0, m_stress = 0, m_distance = 0;
+    QString m_course = QStringLiteral("Y");
+    int m_paceDistance = 50;
+    QString m_defStartTime, m_defRestPeriod, m_defSetDesc;
+    bool m_defYards = false;
+    int m_defReps = 0, m_defCirReps = 0;
+    qint32 m_defDist = 0, m_defInterval = 0;
+    class frmWorkoutLineAddEdit* m_editor = nullptr;
+
+    QMenuBar* m_menu = nullptr;
+    QComboBox* cboUser = nullptr;
+    QLabel* LblUser = nullptr;
+    QTableView* TDBGridWorkouts = nullptr;
+    QTableView* TDBGridWkLines = nullptr;
+    QLabel* m_linesCaption = nullptr;
+    QPushButton* cmdAddEdit[11] = {};
+};
+
+} // namespace kvr

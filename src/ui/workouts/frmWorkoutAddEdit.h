@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace kvr {
+
+class DateBox;
+class Workspace;
+
+// The workout header dialog: number, date, start time, rest between sets and course of one
+// workout, added ("A"), edited ("E") or saved as new ("S"); and the two switches that hide the
+// energy and category columns of the lines.
+class frmWorkoutAddEdit : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWorkoutAddEdit(Workspace& ws, QWidget* parent = nullptr);
+
+    // Inputs, set before the dialog is shown.
+    QString AddWkOut = QStringLiteral("A");
+    qint32 WkPtr = 0;
+    qint32 WkNum = 0;
+    QDate WkDate;
+    QString WkStartTime = QStringLiteral("04:00 PM");
+    QString WkRestPer = QStringLiteral("01:00");
+    bool WkYards = false;
+    QString GroupAbbr = QStringLiteral("0");
+
+    // Outputs.
+    bool Accept() const { return m_accept; }
+    qint32 WkPtrNew() const { return m_wkPtrNew; }
+
+    // Puts the inputs into the controls (done when shown).
+    void load();
+    // "&OK": checks and writes the header; the dialog stays open after a refusal.
+    void save();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Workspace& m_ws;
+    QLineEdit* txtWkNum = nullptr;
+    QLineEdit* txtStartTime = nullptr;
+    DateBox* SSDateWkOut = nullptr;
+    QLineEdit* txtRestPeriod = nullptr;
+    QRadioButton* optMeters = nullptr;
+    QRadioButton* optYards = nullptr;
+    QCheckBox* chkEnergy = nullptr;
+    QCheckBox* chkCategories = nullptr;
+    bool m_accept = false;
+    qint32 m_wkPtrNew = 0;
+    bool m_loaded = false;
+};
+
+} // namespace kvr

@@ -1,0 +1,370 @@
+#include "BackupTestSupport.h"
+
+#include "core/backup/BackupArchive.h"
+#include "core/backup/RestoreArchive.h"
+#include "core/backup/SilentArchive.h"
+#include "core/backup/UnzipArchive.h"
+#include "platform/archive/ZipReader.h"
+#include "platform/archive/ZipWriter.h"
+
+#include <QDirIterator>
+
+using namespace kvr;
+using namespace backuptest;
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QStringList filesUnder(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) found << QDir(folder).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+class BackupTest : public kvrtest::TempHomeTest {
+protected:
+    void SetUp() override {
+        kvrtest::TempHomeTest::SetUp();
+        makeDatabase(dbPath(), QStringLiteral("open"));
+        session().gDataDir = dataDir();
+        ASSERT_TRUE(workspace().openDatabase(dbPath()));
+        kvrtest::script().clear();
+    }
+    QString dataDir() const { return path(QStringLiteral("KVR-E-Data")); }
+    QString dbPath() const { return dataDir() + QStringLiteral("/Family.mdb"); }
+    QString backups() const { return path(QStringLiteral("Backups")); }
+    QString errorLog() const { return programFolder() + QStringLiteral("/KVRError.Log"); }
+
+    // A backup archive of a database whose journal holds marker, at zipPath, with extra members.
+    void makeBackupOf(const QString& zipPath, const QString& marker, const QString& memberName = QStringLiteral("Family.mdb"),
+                      const QList<QPair<QByteArray, QByteArray>>& extras = {}) {
+        const QString source = path(QStringLiteral("src/") + memberName);
+        makeDatabase(source, marker);
+        QList<RawEntry> entries;
+        for (const auto& [name, data] : extras) entries.append({name, data});
+        entries.append({memberName.toUtf8(), readFile(source)});
+        craftArchive(zipPath, entries, backup::BackupZipComment(QStringLiteral("weekly")).toUtf8());
+    }
+};
+
+} // namespace
+
+TEST_F(BackupTest, NumbersTakeTheFirstFreeSlotAndWrapToOne) {
+    QDir().mkpath(backups());
+    EXPECT_EQ(backup::NextBackupArchivePath(backups(), QStringLiteral("Family")),
+              backups() + QStringLiteral("/KVR-EBkupFamily-01.zip"));
+    for (int n : {1, 2, 4}) writeFile(backups() + QStringLiteral("/KVR-EBkupFamily-0%1.zip").arg(n), "x");
+    EXPECT_EQ(backup::NextBackupArchivePath(backups() + QLatin1Char('/'), QStringLiteral("Family")),
+              backups() + QStringLiteral("/KVR-EBkupFamily-03.zip"));
+    for (int n = 1; n <= 99; ++n) writeFile(backups() + QStringLiteral("/KVR-EBkupFamily-%1.zip").arg(n, 2, 10, QLatin1Char('0')), "x");
+    EXPECT_EQ(backup::NextBackupArchivePath(backups(), QStringLiteral("Family")),
+              backups() + QStringLiteral("/KVR-EBkupFamily-01.zip"));
+    // A folder at the root gives no doubled separator.
+    EXPECT_EQ(backup::NextBackupArchivePath(QStringLiteral("/"), QStringLiteral("Family")), QStringLiteral("/KVR-EBkupFamily-01.zip"));
+}
+
+TEST_F(BackupTest, FreeSpaceMustLeave1001KilobytesBeyondTheDatabase) {
+    const qint64 db = 2048 * 1024;
+    EXPECT_FALSE(backup::EnoughSpaceForBackup(db + 1000 * 1024, db));
+    EXPECT_TRUE(backup::EnoughSpaceForBackup(db + 1001 * 1024, db));
+    EXPECT_EQ(backup::KiloBytes(1536), 2); // halves go to the even number
+    EXPECT_EQ(backup::KiloBytes(2560), 2);
+}
+
+TEST_F(BackupTest, ABackupHoldsTheDatabaseLogAndNotesWithTheCommentAndDeletesTheLog) {
+    QDir().mkpath(backups());
+    writeFile(errorLog(), "an error");
+    writeFile(dataDir() + QStringLiteral("/Family-DKNotes.txt"), "notes");
+    const QString comment(200, QLatin1Char('c'));
+
+    const backup::BackupOutcome out = backup::BackupRVDatabase(workspace(), backups(), comment);
+
+    ASSERT_TRUE(out.done);
+    EXPECT_EQ(out.archivePath, backups() + QStringLiteral("/KVR-EBkupFamily-01.zip"));
+    EXPECT_EQ(kvrtest::script().messages(),
+              QStringList({QStringLiteral("Backup Family to:\r") + backups(),
+                           QStringLiteral("Backup Completed Successfully...\r\rBackup file: KVR-EBkupFamily-01.zip\r\rLocation: ") +
+                               backups()}));
+    EXPECT_FALSE(workspace().isOpen()); // the caller opens it again
+    EXPECT_FALSE(QFile::exists(errorLog()));
+    archive::ZipReader reader(out.archivePath);
+    ASSERT_TRUE(reader.open().ok());
+    EXPECT_EQ(reader.comment(), QStringLiteral("KVRE") + comment.left(150) + QString(6, QLatin1Char(' ')));
+    QStringList names;
+    for (const auto& e : reader.entries()) names << e.name;
+    EXPECT_EQ(names, QStringList({"Family.mdb", "KVRError.Log", "Family-DKNotes.txt"}));
+}
+
+TEST_F(BackupTest, AllNumbersTakenAndNoLeavesEveryFileAsItWas) {
+    for (int n = 1; n <= 99; ++n) writeFile(backups() + QStringLiteral("/KVR-EBkupFamily-%1.zip").arg(n, 2, 10, QLatin1Char('0')), "old");
+    kvrtest::script().answer(MsgResult::No);
+    const backup::BackupOutcome out = backup::BackupRVDatabase(workspace(), backups(), QString());
+    EXPECT_FALSE(out.done);
+    ASSERT_EQ(kvrtest::script().messages().size(), 2);
+    EXPECT_TRUE(kvrtest::script().messages().at(0).startsWith(QStringLiteral("There is already a backup file named: ") +
+                                                            backups() + QStringLiteral("/KVR-EBkupFamily-01.zip\r\nin ")));
+    EXPECT_EQ(kvrtest::script().messages().at(1), QStringLiteral("Backup cancelled."));
+    EXPECT_EQ(readFile(backups() + QStringLiteral("/KVR-EBkupFamily-01.zip")), "old");
+    EXPECT_TRUE(workspace().isOpen()); // cancelled before the database was closed
+}
+
+TEST_F(BackupTest, TooLittleSpaceWritesNothing) {
+    QDir().mkpath(backups());
+    writeFile(errorLog(), "an error");
+    backup::BackupHooks hooks;
+    const qint64 dbBytes = QFileInfo(dbPath()).size();
+    hooks.freeBytes = [&](const QString&) { return dbBytes + 1000 * 1024; };
+    const backup::BackupOutcome out = backup::BackupRVDatabase(workspace(), backups(), QString(), hooks);
+    EXPECT_FALSE(out.done);
+    EXPECT_EQ(kvrtest::script().messages().mid(1),
+              QStringList({QStringLiteral("Backup can not be executed as specified.  Not Enough disk space on: ") + backups(),
+                           QStringLiteral("Backup cancelled.")}));
+    EXPECT_TRUE(filesUnder(backups()).isEmpty());
+    EXPECT_TRUE(QFile::exists(errorLog()));
+}
+
+// --- Restore -------------------------------------------------------------------------------------
+
+TEST_F(BackupTest, ArchivesThatAreNoBackupsAreRefused) {
+    struct Case {
+        const char* label;
+        QList<RawEntry> entries;
+        QByteArray comment;
+        QString message;
+    };
+    const QString notBackup = QStringLiteral("This is not a KVR-E backup.");
+    const QString notValid = QStringLiteral("Not a valid KVR-E backup.");
+    const QList<Case> cases = {
+        {"no comment", {{"Family.mdb", "x"}}, {}, notBackup},
+        {"other comment", {{"Family.mdb", "x"}}, "PKZIP archive", notBackup},
+        {"no database", {{"notes.txt", "x"}}, "KVRE weekly", notValid},
+        {"parent folder", {{"../Family.mdb", "x"}}, "KVRE weekly", notValid},
+        {"absolute", {{"/tmp/Family.mdb", "x"}}, "KVRE weekly", notValid},
+        {"drive letter", {{"C:\\Family.mdb", "x"}}, "KVRE weekly", notValid},
+        {"link", {{"Family.mdb", "/etc/passwd", true}}, "KVRE weekly", notValid},
+        {"name too long", {{"AVeryLongFamilyNameIndeed.mdb", "x"}}, "KVRE weekly", notValid},
+        {"quote in name", {{"Fam'ly.mdb", "x"}}, "KVRE weekly", notValid},
+    };
+    for (const Case& c : cases) {
+        kvrtest::script().clear();
+        const QString zip = path(QStringLiteral("cases/%1.zip").arg(QString::fromLatin1(c.label).replace(' ', '_')));
+        craftArchive(zip, c.entries, c.comment);
+        EXPECT_FALSE(backup::GetZipComments(zip).has_value()) << c.label;
+        EXPECT_EQ(kvrtest::script().messages(), QStringList({c.message})) << c.label;
+    }
+}
+
+TEST_F(BackupTest, TheDatabaseMemberIsFoundAmongOthersWithItsDetails) {
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    makeBackupOf(zip, QStringLiteral("archived"), QStringLiteral("Family.mdb"),
+                 {{"KVRError.Log", "log"}, {"Family-DKNotes.txt", "n"}});
+    const auto details = backup::GetZipComments(zip);
+    ASSERT_TRUE(details.has_value());
+    EXPECT_EQ(details->memberName, QStringLiteral("Family.mdb"));
+    EXPECT_EQ(details->archivedName, QStringLiteral("Family"));
+    EXPECT_EQ(details->count, 3);
+    EXPECT_EQ(details->comment, QStringLiteral("weekly") + QString(144, QLatin1Char(' ')));
+    EXPECT_EQ(details->memberSize, QFileInfo(path(QStringLiteral("src/Family.mdb"))).size());
+}
+
+TEST_F(BackupTest, SizesAndShortenedPathsShowAsTheWindowWritesThem) {
+    EXPECT_EQ(backup::MegabytesText(1500000), QStringLiteral("1.5"));
+    EXPECT_EQ(backup::MegabytesText(12000000), QStringLiteral("12."));
+    EXPECT_EQ(backup::MegabytesText(400000), QStringLiteral(".4"));
+    EXPECT_EQ(backup::MegabytesText(1234567), QStringLiteral("1.23"));
+    EXPECT_EQ(backup::ShortenText(QString(60, 'a'), 60, 60), QString(60, 'a'));
+    EXPECT_EQ(backup::ShortenText(QStringLiteral("abc") + QString(70, 'x') + QStringLiteral("tail"), 60, 60),
+              QStringLiteral("abc...") + QString(56, 'x') + QStringLiteral("tail"));
+}
+
+TEST_F(BackupTest, ReplacingTheOpenDatabaseArchivesItFirstAndOpensTheRestoredOne) {
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    makeBackupOf(zip, QStringLiteral("archived"), QStringLiteral("Family.mdb"), {{"Family-DKNotes.txt", "archived notes"}});
+    writeFile(dataDir() + QStringLiteral("/Family-DKmodelNotes.txt"), "old model notes");
+    const auto details = backup::GetZipComments(zip);
+    ASSERT_TRUE(details);
+    backup::RestorePlan plan{zip, details->memberName, backup::RestoreOption::ReplaceOpen, {}, details->archivedName, true};
+    kvrtest::script().clear();
+    kvrtest::script().answer(MsgResult::Yes);
+
+    ASSERT_TRUE(backup::RestoreRVDatabase(workspace(), plan));
+
+    EXPECT_EQ(kvrtest::script().messages(),
+              QStringList({QStringLiteral("Overwrite ") + dbPath() + QStringLiteral(" with Family ?"),
+                           QStringLiteral("Restore completed successfully and your previous database has been archived.")}));
+    EXPECT_EQ(markerOf(dbPath()), QStringLiteral("archived"));
+    EXPECT_EQ(session().gDBPath, dbPath());
+    EXPECT_EQ(session().gAthlete, 0);
+    EXPECT_FALSE(workspace().isOpen());
+    // The replaced database is in its silent archive; the notes are the archive's.
+    archive::ZipReader safety(dataDir() + QStringLiteral("/KVR-EArchive-Family-01.zip"));
+    ASSERT_TRUE(safety.extract(path(QStringLiteral("safety")), {QStringLiteral("Family.mdb")}).ok());
+    EXPECT_EQ(markerOf(path(QStringLiteral("safety/Family.mdb"))), QStringLiteral("open"));
+    EXPECT_EQ(readFile(dataDir() + QStringLiteral("/Family-DKNotes.txt")), "archived notes");
+    EXPECT_FALSE(QFile::exists(dataDir() + QStringLiteral("/Family-DKmodelNotes.txt")));
+    EXPECT_TRUE(filesUnder(programFolder() + QStringLiteral("/KVR-ETemp")).isEmpty());
+}
+
+TEST_F(BackupTest, ReplacingUsesTheOpenDatabasesPathNotTheDataFolder) {
+    // The open database lives outside the data folder; a same-named file in the data folder stays.
+    const QString elsewhere = path(QStringLiteral("elsewhere/Family.mdb"));
+    makeDatabase(elsewhere, QStringLiteral("elsewhere"));
+    ASSERT_TRUE(workspace().openDatabase(elsewhere));
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    makeBackupOf(zip, QStringLiteral("archived"));
+    const auto details = backup::GetZipComments(zip);
+    ASSERT_TRUE(details);
+    kvrtest::script().clear();
+    kvrtest::script().answer(MsgResult::Yes);
+    ASSERT_TRUE(backup::RestoreRVDatabase(
+        workspace(), {zip, details->memberName, backup::RestoreOption::ReplaceOpen, {}, details->archivedName, true}));
+    EXPECT_EQ(markerOf(elsewhere), QStringLiteral("archived"));
+    EXPECT_EQ(markerOf(dbPath()), QStringLiteral("open"));
+    EXPECT_EQ(session().gDBPath, elsewhere);
+}
+
+TEST_F(BackupTest, AnswerNoLeavesTheDatabaseAndMakesNoArchive) {
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    makeBackupOf(zip, QStringLiteral("archived"));
+    kvrtest::script().clear();
+    kvrtest::script().answer(MsgResult::No);
+    EXPECT_FALSE(backup::RestoreRVDatabase(
+        workspace(), {zip, QStringLiteral("Family.mdb"), backup::RestoreOption::ReplaceOpen, {}, QStringLiteral("Family"), true}));
+    EXPECT_EQ(kvrtest::script().messages().last(), QStringLiteral("Restore Canceled."));
+    EXPECT_EQ(markerOf(dbPath()), QStringLiteral("open"));
+    EXPECT_FALSE(QFile::exists(dataDir() + QStringLiteral("/KVR-EArchive-Family-01.zip")));
+    EXPECT_EQ(session().gDBPath, dbPath()); // the previous database is opened again
+}
+
+TEST_F(BackupTest, BesideTheArchiveUnderANewNameKeepsTheOpenDatabaseCurrent) {
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    makeBackupOf(zip, QStringLiteral("archived"), QStringLiteral("Family.mdb"), {{"Family-DKNotes.txt", "n"}});
+    kvrtest::script().clear();
+    const backup::RestorePlan plan{zip, QStringLiteral("Family.mdb"), backup::RestoreOption::ToArchiveFolder, {},
+                                   QStringLiteral("Copy2024"), false};
+    EXPECT_EQ(backup::RestoreTargetPath(session(), plan), backups() + QStringLiteral("/Copy2024.mdb"));
+    ASSERT_TRUE(backup::RestoreRVDatabase(workspace(), plan));
+    EXPECT_EQ(kvrtest::script().messages(), QStringList({QStringLiteral("Restore completed successfully...")}));
+    EXPECT_EQ(markerOf(backups() + QStringLiteral("/Copy2024.mdb")), QStringLiteral("archived"));
+    EXPECT_EQ(readFile(backups() + QStringLiteral("/Copy2024-DKNotes.txt")), "n");
+    EXPECT_EQ(session().gDBPath, dbPath());
+    EXPECT_EQ(markerOf(dbPath()), QStringLiteral("open"));
+}
+
+TEST_F(BackupTest, ASelectedFolderWithTheSameFileAsksAndArchivesIt) {
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    makeBackupOf(zip, QStringLiteral("archived"));
+    const QString chosen = path(QStringLiteral("Chosen"));
+    makeDatabase(chosen + QStringLiteral("/Family.mdb"), QStringLiteral("there"));
+    kvrtest::script().clear();
+    kvrtest::script().answer(MsgResult::Yes);
+    const backup::RestorePlan plan{zip, QStringLiteral("Family.mdb"), backup::RestoreOption::ToSelectedFolder, chosen,
+                                   QStringLiteral("Family"), true};
+    ASSERT_TRUE(backup::RestoreRVDatabase(workspace(), plan));
+    EXPECT_EQ(kvrtest::script().messages().first(),
+              QStringLiteral("Overwrite existing database: ") + chosen + QStringLiteral("/Family.mdb ?"));
+    EXPECT_TRUE(QFile::exists(chosen + QStringLiteral("/KVR-EArchive-Family-01.zip")));
+    EXPECT_EQ(markerOf(chosen + QStringLiteral("/Family.mdb")), QStringLiteral("archived"));
+    EXPECT_EQ(session().gDBPath, chosen + QStringLiteral("/Family.mdb"));
+}
+
+TEST_F(BackupTest, AFailedSafetyArchiveStopsTheRestore) {
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    makeBackupOf(zip, QStringLiteral("archived"));
+    // A folder where the silent archive would go: the archive cannot be written.
+    writeFile(dataDir() + QStringLiteral("/KVR-EArchive-Family-01.zip/in-the-way"), "x");
+    kvrtest::script().clear();
+    kvrtest::script().answer(MsgResult::Yes);
+    EXPECT_FALSE(backup::RestoreRVDatabase(
+        workspace(), {zip, QStringLiteral("Family.mdb"), backup::RestoreOption::ReplaceOpen, {}, QStringLiteral("Family"), true}));
+    ASSERT_GE(kvrtest::script().messages().size(), 3);
+    EXPECT_TRUE(kvrtest::script().messages().at(1).startsWith(QStringLiteral("There was an error creating silent backup file.  Error: ")));
+    EXPECT_EQ(kvrtest::script().messages().last(), QStringLiteral("Restore Canceled."));
+    EXPECT_EQ(markerOf(dbPath()), QStringLiteral("open"));
+}
+
+TEST_F(BackupTest, ADamagedArchiveLeavesEverythingAsItWas) {
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    makeBackupOf(zip, QStringLiteral("archived"));
+    // Flip bytes in the middle of the stored database: its check sum no longer matches.
+    QByteArray bytes = readFile(zip);
+    for (int i = 200; i < 260; ++i) bytes[i] = char(bytes[i] ^ 0x5a);
+    writeFile(zip, bytes);
+    writeFile(dataDir() + QStringLiteral("/Family-DKNotes.txt"), "kept");
+    const QStringList before = filesUnder(dataDir());
+    const QByteArray dbBefore = readFile(dbPath());
+    kvrtest::script().clear();
+    kvrtest::script().answer(MsgResult::Yes);
+    EXPECT_FALSE(backup::RestoreRVDatabase(
+        workspace(), {zip, QStringLiteral("Family.mdb"), backup::RestoreOption::ReplaceOpen, {}, QStringLiteral("Family"), true}));
+    ASSERT_EQ(kvrtest::script().messages().size(), 1);
+    EXPECT_TRUE(kvrtest::script().messages().at(0).startsWith(QStringLiteral("There was an error extracting the backup file.  Error: ")));
+    EXPECT_EQ(filesUnder(dataDir()), before);
+    EXPECT_EQ(readFile(dbPath()), dbBefore);
+    EXPECT_EQ(session().gDBPath, dbPath());
+}
+
+TEST_F(BackupTest, AMemberThatIsNoDatabaseIsNotRestored) {
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    craftArchive(zip, {{"Family.mdb", "plain text, no database"}}, backup::BackupZipComment(QString()).toUtf8());
+    kvrtest::script().clear();
+    kvrtest::script().answer(MsgResult::Yes);
+    EXPECT_FALSE(backup::RestoreRVDatabase(
+        workspace(), {zip, QStringLiteral("Family.mdb"), backup::RestoreOption::ReplaceOpen, {}, QStringLiteral("Family"), true}));
+    EXPECT_EQ(kvrtest::script().messages(), QStringList({QStringLiteral("There was an error extracting the backup file.  Error: 3")}));
+    EXPECT_EQ(markerOf(dbPath()), QStringLiteral("open"));
+}
+
+TEST_F(BackupTest, ARestoreNameThatLeavesTheFolderIsRefused) {
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    makeBackupOf(zip, QStringLiteral("archived"));
+    for (const QString& name : {QStringLiteral("../Family"), QStringLiteral("/tmp/x"), QStringLiteral("a*b"), QString()}) {
+        kvrtest::script().clear();
+        EXPECT_FALSE(backup::RestoreRVDatabase(
+            workspace(), {zip, QStringLiteral("Family.mdb"), backup::RestoreOption::ToArchiveFolder, {}, name, false}))
+            << name.toStdString();
+        EXPECT_EQ(kvrtest::script().messages(), QStringList({QStringLiteral("Not a valid KVR-E backup.")}));
+    }
+    EXPECT_EQ(filesUnder(path(QStringLiteral("Backups"))), QStringList({"KVR-EBkupFamily-01.zip"}));
+}
+
+// --- Unzip ---------------------------------------------------------------------------------------
+
+TEST_F(BackupTest, UnzipKeepsHostileNamesOutOfEveryOtherFolder) {
+    const QString zip = path(QStringLiteral("in/best.zip"));
+    craftArchive(zip,
+                 {{"BEST.TXT", "best"},
+                  {"../escape.txt", "no"},
+                  {"/tmp/kvr-absolute.txt", "no"},
+                  {"C:\\drive.txt", "no"},
+                  {"sub/../../up.txt", "no"},
+                  {"link", "/etc", true}},
+                 {});
+    const QString folder = backup::UnzipFolder();
+    EXPECT_EQ(folder, programFolder() + QStringLiteral("/ZIPTemp"));
+    writeFile(folder + QStringLiteral("/old.txt"), "old");
+    backup::ClearZipDirectory(folder);
+    EXPECT_FALSE(backup::UnZIPFile(zip, zip.toUpper(), folder));
+    EXPECT_EQ(kvrtest::script().messages(), QStringList({QStringLiteral("There was an error Unzipping the file.  Error: 1\r")}));
+    EXPECT_EQ(filesUnder(folder), QStringList({"BEST.TXT"}));
+    EXPECT_EQ(filesUnder(path(QStringLiteral("in"))), QStringList({"best.zip"}));
+    EXPECT_FALSE(QFile::exists(programFolder() + QStringLiteral("/escape.txt")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/kvr-absolute.txt")));
+}
+
+TEST_F(BackupTest, UnzipOfAGoodArchiveSaysWhereItWent) {
+    const QString zip = path(QStringLiteral("in/best.zip"));
+    craftArchive(zip, {{"A.TXT", "a"}, {"folder/B.TXT", "b"}}, {});
+    const QString folder = backup::UnzipFolder();
+    EXPECT_TRUE(backup::UnZIPFile(zip, zip.toUpper(), folder));
+    EXPECT_EQ(kvrtest::script().messages(),
+              QStringList({zip.toUpper() + QStringLiteral("\r\rSuccessfully Unzipped to ") + folder + QLatin1Char('.')}));
+    EXPECT_EQ(filesUnder(folder), QStringList({"A.TXT", "B.TXT"}));
+    kvrtest::script().clear();
+    EXPECT_EQ(backup::CheckZipFileName(QStringLiteral("/x/best.txt")), QString());
+    EXPECT_EQ(kvrtest::script().messages(), QStringList({QStringLiteral("Not a valid filename/X/BEST.TXT")}));
+    EXPECT_EQ(backup::CheckZipFileName(QStringLiteral("/x/best.zip")), QStringLiteral("/X/BEST.ZIP"));
+}

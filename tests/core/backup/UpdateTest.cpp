@@ -1,0 +1,353 @@
+#include "BackupTestSupport.h"
+
+#include "core/backup/UpdateInstall.h"
+#include "core/backup/UpdatePackage.h"
+#include "platform/archive/ZipReader.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kvr;
+using namespace backuptest;
+
+namespace {
+
+QStringList filesUnder(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) found << QDir(folder).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+QByteArray sumOf(const QByteArray& data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex(); }
+
+class UpdateTest : public kvrtest::TempHomeTest {
+protected:
+    void SetUp() override {
+        kvrtest::TempHomeTest::SetUp();
+        targets = {programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E")};
+        installOld();
+    }
+    void installOld() {
+        QDir(targets.programDir).removeRecursively();
+        writeFile(program(), "old program");
+        QFile::setPermissions(program(), QFile::permissions(program()) | QFile::ExeOwner);
+        writeFile(report(), "old report");
+        writeFile(programFolder() + QStringLiteral("/Reports/KVRReports.MDB"), "reports db");
+        QFile::remove(programFolder() + QStringLiteral("/US2024.std"));
+        QFile::remove(programFolder() + QStringLiteral("/zdane.bmt"));
+        QFile::remove(JournalPath());
+    }
+    QString program() const { return targets.programDir + QStringLiteral("/KVR-E"); }
+    QString report() const { return programFolder() + QStringLiteral("/Reports/KVRMeet.RPT"); }
+    QString JournalPath() const { return update::JournalPath(targets); }
+
+    // A good update archive of version with a new program, a template and a standards file.
+    QString goodArchive(const QString& version = QStringLiteral("2.2Aa")) {
+        writeFile(path(QStringLiteral("src/prog")), "new program");
+        writeFile(path(QStringLiteral("src/KVRMeet.RPT")), "new report");
+        writeFile(path(QStringLiteral("src/US2024.std")), "standard");
+        const QString zip = path(QStringLiteral("dl/KVR-EUP.zip"));
+        QDir().mkpath(path(QStringLiteral("dl")));
+        EXPECT_TRUE(update::BuildUpdateArchive(zip,
+                                               {{path(QStringLiteral("src/prog")), update::kProgramMember},
+                                                {path(QStringLiteral("src/KVRMeet.RPT")), QStringLiteral("KVRMeet.RPT")},
+                                                {path(QStringLiteral("src/US2024.std")), QStringLiteral("US2024.std")}},
+                                               version, QDate(2026, 12, 1))
+                        .ok());
+        return zip;
+    }
+
+    // An archive crafted member by member with a manifest as given.
+    QString craftedArchive(const QList<RawEntry>& members, const update::Manifest& manifest,
+                           const QString& recordVersion = QStringLiteral("2.2Aa")) {
+        QList<RawEntry> entries = members;
+        const QByteArray record =
+            (update::UpdateVersionRecord(recordVersion, QDate(2026, 12, 1)) + update::UpdateDescription() + QStringLiteral("\r\n")).toLatin1();
+        entries.append({"zdane.bmt", record});
+        entries.append({update::kManifestFile.toLatin1(), update::WriteManifest(manifest)});
+        const QString zip = path(QStringLiteral("dl/crafted.zip"));
+        craftArchive(zip, entries, "KVRE crafted");
+        return zip;
+    }
+    update::Manifest manifestFor(const QList<RawEntry>& members, const QString& version = QStringLiteral("2.2Aa"),
+                                 QString recordVersion = QString()) {
+        if (recordVersion.isEmpty()) recordVersion = version;
+        update::Manifest m;
+        m.version = version;
+        for (const RawEntry& e : members) m.files.append({QString::fromLatin1(e.name), sumOf(e.data)});
+        const QByteArray record = (update::UpdateVersionRecord(recordVersion, QDate(2026, 12, 1)) + update::UpdateDescription() +
+                                   QStringLiteral("\r\n"))
+                                      .toLatin1();
+        m.files.append({QStringLiteral("zdane.bmt"), sumOf(record)});
+        return m;
+    }
+
+    void expectOldProgram() {
+        EXPECT_EQ(readFile(program()), "old program");
+        EXPECT_EQ(readFile(report()), "old report");
+        EXPECT_TRUE(QFile::exists(programFolder() + QStringLiteral("/Reports/KVRReports.MDB")));
+        EXPECT_FALSE(QFile::exists(programFolder() + QStringLiteral("/US2024.std")));
+        EXPECT_FALSE(QFile::exists(JournalPath()));
+        for (const QString& f : filesUnder(programFolder()) + filesUnder(targets.programDir))
+            EXPECT_FALSE(f.endsWith(QStringLiteral(".kvr-new")) || f.endsWith(QStringLiteral(".kvr-old"))) << f.toStdString();
+    }
+
+    update::UpdateTargets targets;
+};
+
+} // namespace
+
+TEST_F(UpdateTest, TheVersionRecordHasItsFixedPositionsAndCheckNumber) {
+    const QString record = update::UpdateVersionRecord(QStringLiteral("2.1Da"), QDate(2003, 3, 5));
+    ASSERT_EQ(record.size(), 25);
+    EXPECT_EQ(record.left(4), QStringLiteral("KVRE"));
+    EXPECT_EQ(record.mid(4, 6), QStringLiteral(" 2.1Da"));
+    EXPECT_EQ(record.mid(10, 8), QStringLiteral("20030305"));
+    EXPECT_EQ(record.mid(18), update::CheckNumber(record.left(18)));
+    EXPECT_EQ(update::ReadVersionRecord((record + update::UpdateDescription()).toLatin1()), QStringLiteral("2.1Da"));
+    bool checkFailed = false;
+    QString wrong = record;
+    wrong[17] = QLatin1Char('6');
+    EXPECT_EQ(update::ReadVersionRecord(wrong.toLatin1(), &checkFailed), QString());
+    EXPECT_TRUE(checkFailed);
+    EXPECT_EQ(update::ReadVersionRecord(record.left(24).toLatin1(), &checkFailed), QString());
+    EXPECT_FALSE(checkFailed);
+}
+
+TEST_F(UpdateTest, VersionsCompareAsWholeVersions) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    const Case cases[] = {{"2.1Da", "2.1Da", 0}, {"2.0Xa", "2.1Da", -1}, {"2.9Zz", "2.1Da", 1}, {"2.10", "2.9", 1},
+                          {"1.9", "2.1Da", -1},  {"2.1Db", "2.1DA", 1},  {"2.1D", "2.1Da", -1}, {"02.1", "2.1", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(update::CompareVersions(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.order) << c.a << " " << c.b;
+    EXPECT_EQ(update::MajorVersion(QStringLiteral("2.1Da")), 2);
+    EXPECT_EQ(update::MajorVersion(QStringLiteral("x")), 0);
+}
+
+TEST_F(UpdateTest, TheVersionCheckRefusesOlderUpdatesAndAsksForTheSameOne) {
+    struct Case {
+        QString version;
+        QList<MsgResult> answers;
+        bool accepted;
+        QStringList messages;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("2.2Aa"), {}, true, {}},
+        {QStringLiteral("1.9Zz"), {}, false,
+         {QStringLiteral("You are trying to install an update which is a major version lower than your current one.\r"
+                         "Permission is denied to install 1.9Zz over 2.1Da.")}},
+        {QStringLiteral("2.0Xa"), {}, false,
+         {QStringLiteral("You are trying to install an update which is older than your current version.\r"
+                         "Permission is denied to install 2.0Xa over 2.1Da.")}},
+        {QStringLiteral("2.1Da"), {MsgResult::No}, false,
+         {QStringLiteral("This update is the version you have now (2.1Da).\rDo you want to install it again?")}},
+        {QStringLiteral("2.1Da"), {MsgResult::Yes}, true,
+         {QStringLiteral("This update is the version you have now (2.1Da).\rDo you want to install it again?")}},
+    };
+    for (const Case& c : cases) {
+        const QString zip = goodArchive(c.version);
+        kvrtest::script().clear();
+        for (MsgResult a : c.answers) kvrtest::script().answer(a);
+        QString version;
+        EXPECT_EQ(update::GetNewVersion(zip, version), c.accepted) << c.version.toStdString();
+        EXPECT_EQ(kvrtest::script().messages(), c.messages) << c.version.toStdString();
+        if (c.accepted) {
+            EXPECT_EQ(version, c.version);
+        }
+    }
+}
+
+TEST_F(UpdateTest, AWrongCheckNumberOrNoVersionFileIsReported) {
+    const QString zip = path(QStringLiteral("dl/bad.zip"));
+    QString record = update::UpdateVersionRecord(QStringLiteral("2.2Aa"), QDate(2026, 1, 1));
+    record[20] = record[20] == QLatin1Char('1') ? QLatin1Char('2') : QLatin1Char('1');
+    craftArchive(zip, {{"zdane.bmt", record.toLatin1()}, {"KVR-E.ex_", "p"}}, "KVRE x");
+    QString version;
+    EXPECT_FALSE(update::GetNewVersion(zip, version));
+    EXPECT_EQ(kvrtest::script().messages(), QStringList({QStringLiteral("Problem with version number in the update file."),
+                                                        QStringLiteral("Error extracting version information.")}));
+    kvrtest::script().clear();
+    craftArchive(zip, {{"KVR-E.ex_", "p"}}, "KVRE x");
+    EXPECT_FALSE(update::GetNewVersion(zip, version));
+    EXPECT_EQ(kvrtest::script().messages(), QStringList({QStringLiteral("Error extracting version information.")}));
+}
+
+TEST_F(UpdateTest, TheArchiveMustCarryTheTagAndTheProgram) {
+    const QString zip = path(QStringLiteral("dl/other.zip"));
+    craftArchive(zip, {{"KVR-E.ex_", "p"}}, "Other");
+    EXPECT_FALSE(update::CheckUpdateArchive(zip).has_value());
+    craftArchive(zip, {{"readme.txt", "p"}}, "KVRE update");
+    EXPECT_FALSE(update::CheckUpdateArchive(zip).has_value());
+    EXPECT_EQ(kvrtest::script().messages(),
+              QStringList({QStringLiteral("This is not a KVR-E backup."), QStringLiteral("Not a valid KVR-E update.")}));
+    const auto comment = update::CheckUpdateArchive(goodArchive());
+    ASSERT_TRUE(comment.has_value());
+    EXPECT_EQ(*comment, update::UpdateDescription().left(150));
+}
+
+TEST_F(UpdateTest, AGoodUpdateInstallsAndKeepsThePreviousFilesUntilTheNextStart) {
+    const QString zip = goodArchive();
+    ASSERT_TRUE(update::PrepareUpdate(zip, targets));
+    // Before the swap the installed program is untouched.
+    EXPECT_EQ(readFile(program()), "old program");
+    ASSERT_TRUE(update::ApplyPreparedUpdate(targets));
+    EXPECT_TRUE(kvrtest::script().messages().isEmpty());
+    EXPECT_EQ(readFile(program()), "new program");
+    EXPECT_TRUE(QFileInfo(program()).isExecutable());
+    EXPECT_EQ(readFile(report()), "new report");
+    EXPECT_EQ(readFile(programFolder() + QStringLiteral("/US2024.std")), "standard");
+    EXPECT_FALSE(QFile::exists(programFolder() + QStringLiteral("/Reports/KVRReports.MDB")));
+    EXPECT_FALSE(QFile::exists(programFolder() + QStringLiteral("/KVR-E.ex_")));
+    EXPECT_EQ(readFile(program() + QStringLiteral(".kvr-old")), "old program");
+    // The old templates are saved.
+    archive::ZipReader saved(programFolder() + QStringLiteral("/Reports/OldRpts.zip"));
+    ASSERT_TRUE(saved.extract(path(QStringLiteral("oldrpts"))).ok());
+    EXPECT_EQ(readFile(path(QStringLiteral("oldrpts/KVRMeet.RPT"))), "old report");
+    EXPECT_TRUE(filesUnder(programFolder() + QStringLiteral("/KVR-ETemp")).isEmpty());
+
+    EXPECT_EQ(update::CompleteUpdateAtStart(targets), update::PendingUpdate::Completed);
+    EXPECT_FALSE(QFile::exists(program() + QStringLiteral(".kvr-old")));
+    EXPECT_FALSE(QFile::exists(JournalPath()));
+    EXPECT_EQ(update::CompleteUpdateAtStart(targets), update::PendingUpdate::None);
+}
+
+TEST_F(UpdateTest, ArchivesThatFailTheirCheckChangeNothing) {
+    const QList<RawEntry> members = {{"KVR-E.ex_", "new program"}, {"KVRMeet.RPT", "new report"}};
+    struct Case {
+        const char* label;
+        QList<RawEntry> archived;
+        update::Manifest manifest;
+        QString recordVersion;
+        QString inMessage;
+    };
+    update::Manifest badSum = manifestFor(members);
+    badSum.files[1].sha256 = sumOf("something else");
+    update::Manifest missing = manifestFor(members);
+    update::Manifest extra = manifestFor(members);
+    update::Manifest older = manifestFor(members, QStringLiteral("2.0Aa"));
+    update::Manifest noProgram = manifestFor({{"KVRMeet.RPT", "new report"}});
+    const QList<Case> cases = {
+        {"bad sum", members, badSum, QStringLiteral("2.2Aa"), QStringLiteral("KVRMeet.RPT has a wrong sum")},
+        {"missing member", {members[0]}, missing, QStringLiteral("2.2Aa"), QStringLiteral("KVRMeet.RPT is missing")},
+        {"member not listed", members + QList<RawEntry>{{"evil.so", "x"}}, extra, QStringLiteral("2.2Aa"),
+         QStringLiteral("evil.so is not in the manifest")},
+        {"older version", members, older, QStringLiteral("2.0Aa"), QStringLiteral("older than 2.1Da")},
+        {"record differs", members, manifestFor(members, QStringLiteral("2.2Aa"), QStringLiteral("2.3Aa")), QStringLiteral("2.3Aa"), QStringLiteral("does not match")},
+        {"no program", {{"KVRMeet.RPT", "new report"}}, noProgram, QStringLiteral("2.2Aa"), QStringLiteral("KVR-E.ex_ is missing")},
+        {"other program", members + QList<RawEntry>{{"ls.ex_", "x"}}, manifestFor(members + QList<RawEntry>{{"ls.ex_", "x"}}),
+         QStringLiteral("2.2Aa"), QStringLiteral("ls.ex_ is not a file an update may carry")},
+        {"system database", members + QList<RawEntry>{{"KVR-Esys.mdb", "x"}},
+         manifestFor(members + QList<RawEntry>{{"KVR-Esys.mdb", "x"}}), QStringLiteral("2.2Aa"),
+         QStringLiteral("KVR-Esys.mdb is not a file an update may carry")},
+    };
+    for (const Case& c : cases) {
+        kvrtest::script().clear();
+        const QString zip = craftedArchive(c.archived, c.manifest, c.recordVersion);
+        EXPECT_FALSE(update::PrepareUpdate(zip, targets)) << c.label;
+        ASSERT_EQ(kvrtest::script().messages().size(), 1) << c.label;
+        const QString message = kvrtest::script().messages().first();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("The update could not be installed: the step \"Checking the update's files\" failed")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(c.inMessage)) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral("Previous version will be retained."))) << c.label;
+        EXPECT_FALSE(update::ApplyPreparedUpdate(targets)) << c.label;
+        expectOldProgram();
+    }
+}
+
+TEST_F(UpdateTest, HostileMemberNamesAreRefusedBeforeAnythingIsWritten) {
+    const QList<RawEntry> members = {{"KVR-E.ex_", "new program"}, {"../../bin/KVR-E", "evil"}};
+    const QString zip = craftedArchive(members, manifestFor({members[0]}));
+    EXPECT_FALSE(update::PrepareUpdate(zip, targets));
+    EXPECT_EQ(kvrtest::script().messages(),
+              QStringList({QStringLiteral("There was an error installing the upgrade.  Error: 1\rPrevious version will be retained.")}));
+    expectOldProgram();
+    kvrtest::script().clear();
+    EXPECT_FALSE(update::ParseManifest("KVRE-UPDATE-MANIFEST 1\nversion 2.2\n" + sumOf("x") + "  ../KVR-E\n").has_value());
+    EXPECT_FALSE(update::ParseManifest("KVRE-UPDATE-MANIFEST 1\nversion 2.2\n" + sumOf("x") + "  a\n" + sumOf("y") + "  A\n").has_value());
+    EXPECT_TRUE(update::ParseManifest("KVRE-UPDATE-MANIFEST 1\nversion 2.2\n" + sumOf("x") + "  a\n").has_value());
+}
+
+// The install is killed (SIGKILL) at each of its file-system steps in turn; the next start must
+// find a whole program, old or new, and leave no half-done install behind.
+TEST_F(UpdateTest, AKillAtAnyStepLeavesAProgramThatStarts) {
+    const QString zip = goodArchive();
+    QList<int> steps;
+    ASSERT_TRUE(update::PrepareUpdate(zip, targets, [&](int s) { steps << s; }));
+    ASSERT_TRUE(update::ApplyPreparedUpdate(targets, [&](int s) { steps << s; }));
+    ASSERT_GE(steps.size(), 8);
+    steps << 999; // killed after the last step, before the program ended
+
+    for (int killAt : steps) {
+        update::CompleteUpdateAtStart(targets);
+        update::CompleteUpdateAtStart(targets);
+        installOld();
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto hook = [killAt](int s) {
+                if (s == killAt) ::raise(SIGKILL);
+            };
+            if (update::PrepareUpdate(zip, targets, hook) && update::ApplyPreparedUpdate(targets, hook) && killAt == 999)
+                ::raise(SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "step " << killAt;
+
+        // The next start (twice: a finished swap removes the previous files at the start after).
+        update::CompleteUpdateAtStart(targets);
+        update::CompleteUpdateAtStart(targets);
+        const QByteArray prog = readFile(program());
+        ASSERT_TRUE(prog == "old program" || prog == "new program") << "step " << killAt << ": " << prog.constData();
+        EXPECT_TRUE(QFileInfo(program()).isExecutable()) << "step " << killAt;
+        const bool isNew = prog == "new program";
+        EXPECT_EQ(readFile(report()), isNew ? QByteArray("new report") : QByteArray("old report")) << "step " << killAt;
+        EXPECT_EQ(QFile::exists(programFolder() + QStringLiteral("/US2024.std")), isNew) << "step " << killAt;
+        EXPECT_FALSE(QFile::exists(JournalPath())) << "step " << killAt;
+        for (const QString& f : filesUnder(programFolder()) + filesUnder(targets.programDir))
+            EXPECT_FALSE(f.endsWith(QStringLiteral(".kvr-new")) || f.endsWith(QStringLiteral(".kvr-old")))
+                << "step " << killAt << ": " << f.toStdString();
+        // Killed once the swap has begun, the update is finished; before, the old program stays.
+        EXPECT_EQ(isNew, killAt > 101) << "step " << killAt;
+    }
+}
+
+TEST_F(UpdateTest, CreateUpdateGathersTheProgramTemplatesAndStandards) {
+    writeFile(programFolder() + QStringLiteral("/US2024.std"), "standard");
+    writeFile(targets.programDir + QStringLiteral("/KVR-EOLD"), "never");
+    const QString dest = path(QStringLiteral("out"));
+    QDir().mkpath(dest);
+    ASSERT_TRUE(update::CreateUpdate(dest, targets, QDate(2026, 12, 1)));
+    EXPECT_EQ(kvrtest::script().messages(),
+              QStringList({QStringLiteral("Update file named KVR-EUP.zip has been successfully\rcreated and copied to ") + dest +
+                           QLatin1Char('/')}));
+    archive::ZipReader reader(dest + QStringLiteral("/KVR-EUP.zip"));
+    ASSERT_TRUE(reader.open().ok());
+    EXPECT_EQ(reader.comment(), QStringLiteral("KVRE") + update::UpdateDescription());
+    QStringList names;
+    for (const auto& e : reader.entries()) names << e.name;
+    names.sort();
+    EXPECT_EQ(names, QStringList({"KVR-E.ex_", "KVR-EUP.sha256", "KVRMeet.RPT", "US2024.std", "zdane.bmt"}));
+    // What it made installs.
+    kvrtest::script().clear();
+    kvrtest::script().answer(MsgResult::Yes);
+    QString version;
+    EXPECT_TRUE(update::GetNewVersion(dest + QStringLiteral("/KVR-EUP.zip"), version));
+    EXPECT_EQ(version, update::kProgramVersion);
+    EXPECT_TRUE(update::PrepareUpdate(dest + QStringLiteral("/KVR-EUP.zip"), targets));
+    EXPECT_TRUE(update::ApplyPreparedUpdate(targets));
+    EXPECT_EQ(readFile(program()), "old program");
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/reports/ReportsTestSupport.h"
+
+#include "core/calendar/Calendar.h"
+
+namespace calendartest {
+
+// A user database with two swimmers (keys in `a` and `b`) and a reports database.
+class CalendarTest : public reportstest::ReportsTest {
+protected:
+    void SetUp() override {
+        ReportsTest::SetUp();
+        a = addRow(userDb(), QStringLiteral("ATHLETE"), {{"Last", "Wrenfield"}, {"First", "Owen"}, {"Sex", "M"}},
+                   QStringLiteral("Athlete"))
+                .toInt();
+        b = addRow(userDb(), QStringLiteral("ATHLETE"), {{"Last", "Wrenfield"}, {"First", "Maya"}, {"Sex", "F"}},
+                   QStringLiteral("Athlete"))
+                .toInt();
+        kvr::session().gAthlete = a;
+        kvr::session().gAthleteName = QStringLiteral("Owen Wrenfield");
+    }
+
+    // One tblEvents row; times as "HH:mm" or empty for Null.
+    qint32 event(qint32 athlete, const QDate& date, int type, const QString& start, const QString& end,
+                 const QVariant& comment = QVariant()) {
+        QVariantMap v{{"Athlete", athlete}, {"DATE", date}, {"Type", type}, {"Comment", comment}};
+        if (!start.isEmpty()) v.insert("StartTime", kvr::calendar::storedTime(QTime::fromString(start, "HH:mm")));
+        if (!end.isEmpty()) v.insert("EndTime", kvr::calendar::storedTime(QTime::fromString(end, "HH:mm")));
+        return addRow(userDb(), QStringLiteral("tblEvents"), v, QStringLiteral("ID")).toInt();
+    }
+    void health(qint32 id, qint32 athlete, const QDate& date, const QVariant& hr, const QVariant& sleep = {},
+                const QVariant& weight = {}, const QVariant& wellness = {}) {
+        addRow(userDb(), QStringLiteral("tblHealth"),
+               {{"ID", id}, {"Athlete", athlete}, {"DATE", date}, {"HR", hr}, {"SLEEP", sleep}, {"WEIGHT", weight},
+                {"WELLNESS", wellness}});
+    }
+    qint64 rows(const QString& table, const QString& where = QString()) {
+        return userDb()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + (where.isEmpty() ? QString() : " WHERE " + where))
+            .toLongLong();
+    }
+
+    qint32 a = 0, b = 0;
+};
+
+} // namespace calendartest

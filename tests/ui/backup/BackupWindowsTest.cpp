@@ -1,0 +1,299 @@
+#include "../../core/backup/BackupTestSupport.h"
+
+#include "core/app/AppPaths.h"
+#include "core/backup/BackupArchive.h"
+#include "core/backup/SilentArchive.h"
+#include "core/backup/UpdateInstall.h"
+#include "core/backup/UpdatePackage.h"
+#include "ui/app/BrowserWindows.h"
+#include "ui/app/MainMenu.h"
+#include "ui/app/frmMDI.h"
+#include "ui/backup/frmBackup.h"
+#include "ui/backup/frmRestore.h"
+#include "ui/backup/frmUnZip.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace kvr;
+using namespace backuptest;
+using kvrtest::script;
+
+namespace {
+
+template <class W> W* child(QWidget* window, const QString& name) {
+    W* w = window->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
+
+// A picture of the window, written when KVR_SCREENSHOTS names a folder.
+void saveScreenshot(QWidget& window, const QString& name) {
+    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    window.adjustSize();
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
+class BackupWindowsTest : public kvrtest::TempHomeTest {
+protected:
+    void SetUp() override {
+        kvrtest::TempHomeTest::SetUp();
+        makeDatabase(dbPath(), QStringLiteral("open"));
+        session().gDataDir = dataDir();
+        ASSERT_TRUE(workspace().openDatabase(dbPath()));
+        script().clear();
+    }
+    QString dataDir() const { return path(QStringLiteral("KVR-E-Data")); }
+    QString dbPath() const { return dataDir() + QStringLiteral("/Family.mdb"); }
+    QString backups() const { return path(QStringLiteral("Backups")); }
+
+    QString backupArchive(const QString& marker) {
+        const QString source = path(QStringLiteral("src/Family.mdb"));
+        makeDatabase(source, marker);
+        const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+        craftArchive(zip, {{"KVRError.Log", "log"}, {"Family.mdb", readFile(source)}},
+                     backup::BackupZipComment(QStringLiteral("Before the season")).toUtf8());
+        return zip;
+    }
+};
+
+} // namespace
+
+TEST_F(BackupWindowsTest, TheFileMenuItemsAreAvailable) {
+    for (int index : {5, 6, 7, 13, 14}) EXPECT_TRUE(MainMenu::isAvailable(QStringLiteral("mnuFile"), index)) << index;
+    EXPECT_TRUE(MainMenu::isAvailable(QStringLiteral("mnuInternet")));
+}
+
+TEST_F(BackupWindowsTest, TheBackupWindowBacksUpIntoTheChosenFolder) {
+    QDir().mkpath(backups());
+    frmBackup window(workspace());
+    window.Activate();
+    EXPECT_EQ(window.objectName(), QStringLiteral("frmBackup"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Backup Current KVR-E Database"));
+    EXPECT_EQ(window.folder(), AppPaths::dataFolder());
+    EXPECT_TRUE(child<QLabel>(&window, QStringLiteral("pnlUpdate"))->text().contains(QStringLiteral("Examples: KVR-EBkup-01.zip")));
+    saveScreenshot(window, QStringLiteral("frmBackup"));
+
+    window.setFolder(backups());
+    child<QLineEdit>(&window, QStringLiteral("txtZipComment"))->setText(QStringLiteral("Before the season"));
+    window.cmdDoBackup_Click(0);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_TRUE(window.outcome().done);
+    EXPECT_TRUE(QFile::exists(backups() + QStringLiteral("/KVR-EBkupFamily-01.zip")));
+    EXPECT_EQ(script().messages().last(),
+              QStringLiteral("Backup Completed Successfully...\r\rBackup file: KVR-EBkupFamily-01.zip\r\rLocation: ") + backups());
+}
+
+TEST_F(BackupWindowsTest, CreateUpdateModeShowsItsOwnTexts) {
+    frmBackup window(workspace());
+    window.Backup = 1;
+    window.Activate();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Create Update Disks"));
+    EXPECT_TRUE(child<QLabel>(&window, QStringLiteral("pnlUpdate"))->text().startsWith(QStringLiteral("The purpose of 'Create Update'")));
+    EXPECT_TRUE(child<QLineEdit>(&window, QStringLiteral("txtZipComment"))->isHidden());
+    saveScreenshot(window, QStringLiteral("frmBackup-update"));
+    window.cmdDoBackup_Click(1);
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_TRUE(script().messages().isEmpty());
+}
+
+TEST_F(BackupWindowsTest, TheRestoreWindowShowsTheBackupAndRestoresItUnderANewName) {
+    const QString zip = backupArchive(QStringLiteral("archived"));
+    frmRestore window(workspace());
+    script().answerText(zip);
+    ASSERT_TRUE(window.Activate());
+    EXPECT_EQ(script().calls().first().text, QStringLiteral("Restore a Database"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Restore a KVR-E database"));
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("LblBackup(4)"))->text(), QStringLiteral("Family.mdb"));
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("LblBackup(5)"))->text(), QStringLiteral("Before the season"));
+    EXPECT_TRUE(child<QLabel>(&window, QStringLiteral("LblBackup(3)"))->text().endsWith(QStringLiteral(" megabytes")));
+    EXPECT_TRUE(child<QRadioButton>(&window, QStringLiteral("optRestore(0)"))->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(&window, QStringLiteral("chkRename"))->isEnabled());
+    saveScreenshot(window, QStringLiteral("frmRestore"));
+
+    window.optRestore_Click(1);
+    EXPECT_TRUE(script().messages().isEmpty()); // the archive lies in another folder
+    auto* rename = child<QCheckBox>(&window, QStringLiteral("chkRename"));
+    ASSERT_TRUE(rename->isEnabled());
+    rename->setChecked(true);
+    child<QLineEdit>(&window, QStringLiteral("txtDBName"))->setText(QStringLiteral("Season"));
+    child<QCheckBox>(&window, QStringLiteral("chkMakeCurrent"))->setChecked(true);
+    window.cmdDoBackup_Click(0);
+    EXPECT_TRUE(window.restored());
+    EXPECT_EQ(markerOf(backups() + QStringLiteral("/Season.mdb")), QStringLiteral("archived"));
+    EXPECT_EQ(session().gDBPath, backups() + QStringLiteral("/Season.mdb"));
+    EXPECT_EQ(script().messages(), QStringList({QStringLiteral("Restore completed successfully...")}));
+}
+
+TEST_F(BackupWindowsTest, ANameWithASlashIsRefusedAndTheArchivedNameComesBack) {
+    const QString zip = backupArchive(QStringLiteral("archived"));
+    frmRestore window(workspace());
+    script().answerText(zip);
+    ASSERT_TRUE(window.Activate());
+    window.optRestore_Click(1);
+    child<QCheckBox>(&window, QStringLiteral("chkRename"))->setChecked(true);
+    auto* name = child<QLineEdit>(&window, QStringLiteral("txtDBName"));
+    name->setText(QStringLiteral("a/b"));
+    emit name->editingFinished();
+    EXPECT_EQ(name->text(), QStringLiteral("Family"));
+    EXPECT_EQ(window.restoreName(), QStringLiteral("Family"));
+    ASSERT_EQ(script().messages().size(), 1);
+    EXPECT_TRUE(script().messages().first().startsWith(QStringLiteral("The database name can not be longer than 20 characters")));
+}
+
+TEST_F(BackupWindowsTest, WithNoDatabaseOpenOnlyASelectedFolderCanBeChosen) {
+    const QString zip = backupArchive(QStringLiteral("archived"));
+    workspace().closeDatabase();
+    session().gDBPath.clear();
+    frmRestore window(workspace());
+    script().answerText(zip);
+    ASSERT_TRUE(window.Activate());
+    EXPECT_FALSE(child<QRadioButton>(&window, QStringLiteral("optRestore(0)"))->isEnabled());
+    EXPECT_FALSE(child<QRadioButton>(&window, QStringLiteral("optRestore(1)"))->isEnabled());
+    EXPECT_TRUE(child<QRadioButton>(&window, QStringLiteral("optRestore(2)"))->isChecked());
+    window.cmdDoBackup_Click(0);
+    EXPECT_EQ(script().messages(), QStringList({QStringLiteral("Please select a directory to restore to.")}));
+    EXPECT_FALSE(window.restored());
+    // A chosen folder takes the restore.
+    script().answerText(path(QStringLiteral("Chosen")));
+    QDir().mkpath(path(QStringLiteral("Chosen")));
+    window.cmdNewFolder_Click();
+    window.cmdDoBackup_Click(0);
+    EXPECT_TRUE(window.restored());
+    EXPECT_EQ(markerOf(path(QStringLiteral("Chosen/Family.mdb"))), QStringLiteral("archived"));
+}
+
+TEST_F(BackupWindowsTest, CancellingTheChooserClosesQuietlyAndOtherNamesAreRefused) {
+    {
+        frmRestore window(workspace());
+        script().answerCancel();
+        EXPECT_FALSE(window.Activate());
+        EXPECT_TRUE(script().messages().isEmpty());
+    }
+    frmRestore window(workspace());
+    script().answerText(path(QStringLiteral("notes.txt")));
+    EXPECT_FALSE(window.Activate());
+    EXPECT_EQ(script().messages(), QStringList({QStringLiteral("Not a valid filename: ") + path(QStringLiteral("notes.txt")).toUpper()}));
+}
+
+TEST_F(BackupWindowsTest, InstallUpdateModeChecksTheArchiveAndPreparesTheInstall) {
+    update::UpdateTargets targets{programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E")};
+    writeFile(path(QStringLiteral("bin/KVR-E")), "old program");
+    writeFile(path(QStringLiteral("src/prog")), "new program");
+    const QString zip = path(QStringLiteral("dl/KVR-EUP.zip"));
+    QDir().mkpath(path(QStringLiteral("dl")));
+    ASSERT_TRUE(update::BuildUpdateArchive(zip, {{path(QStringLiteral("src/prog")), update::kProgramMember}},
+                                           QStringLiteral("2.2Aa"), QDate(2026, 12, 1))
+                    .ok());
+    frmRestore window(workspace());
+    window.Backup = 13;
+    window.DownloadPath = path(QStringLiteral("dl"));
+    window.setUpdateTargets(targets);
+    script().answerText(zip);
+    ASSERT_TRUE(window.Activate());
+    EXPECT_EQ(script().calls().first().title, path(QStringLiteral("dl"))); // the chooser starts in the download folder
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Install KVR-E Update"));
+    EXPECT_TRUE(child<QGroupBox>(&window, QStringLiteral("ssfRestore"))->isHidden());
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("LblBackup(1)"))->text(), QStringLiteral("Update Version:"));
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("LblBackup(3)"))->text(), QStringLiteral("2.2Aa"));
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("LblBackup(4)"))->text(), QStringLiteral("Orvane's Velloran - Encore"));
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblVersion"))->text(), QStringLiteral("2.1Da"));
+    saveScreenshot(window, QStringLiteral("frmRestore-update"));
+    window.cmdDoBackup_Click(0);
+    EXPECT_TRUE(window.updatePrepared());
+    EXPECT_EQ(readFile(path(QStringLiteral("bin/KVR-E"))), "old program");
+    ASSERT_TRUE(update::ApplyPreparedUpdate(targets));
+    EXPECT_EQ(readFile(path(QStringLiteral("bin/KVR-E"))), "new program");
+}
+
+TEST_F(BackupWindowsTest, TheUnzipWindowEmptiesItsFolderAfterAskingAndUnzips) {
+    const QString zip = path(QStringLiteral("in/best.zip"));
+    craftArchive(zip, {{"BEST.TXT", "best"}}, {});
+    frmUnZip window;
+    EXPECT_EQ(window.unzipFolder(), programFolder() + QStringLiteral("/ZIPTemp"));
+    writeFile(window.unzipFolder() + QStringLiteral("/old.txt"), "old");
+    script().answerText(zip);
+    ASSERT_TRUE(window.GetZipFile());
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblFileName"))->text(), zip.toUpper());
+    EXPECT_TRUE(child<QLabel>(&window, QStringLiteral("pnlBottext"))->text().startsWith(
+        QStringLiteral("The selected ZIP file will be unzipped into the ") + window.unzipFolder()));
+    saveScreenshot(window, QStringLiteral("frmUnZip"));
+
+    // No leaves the folder as it was.
+    script().answer(MsgResult::No);
+    window.cmdImport_Click(0);
+    EXPECT_TRUE(QFile::exists(window.unzipFolder() + QStringLiteral("/old.txt")));
+    EXPECT_EQ(script().messages(), QStringList({QStringLiteral("This will delete everything in the ") + window.unzipFolder() +
+                                               QStringLiteral(" directory.\r\rDo you still wish to continue?")}));
+    script().clear();
+    script().answer(MsgResult::Yes);
+    window.cmdImport_Click(0);
+    EXPECT_FALSE(QFile::exists(window.unzipFolder() + QStringLiteral("/old.txt")));
+    EXPECT_EQ(readFile(window.unzipFolder() + QStringLiteral("/BEST.TXT")), "best");
+    EXPECT_EQ(script().messages().last(), zip.toUpper() + QStringLiteral("\r\rSuccessfully Unzipped to ") + window.unzipFolder() +
+                                              QLatin1Char('.'));
+}
+
+// The main window's File menu: a backup closes the database, which is opened again with its
+// swimmer; a restore whose chooser is cancelled leaves everything open.
+TEST_F(BackupWindowsTest, TheMainWindowOpensTheDatabaseAgainAfterABackup) {
+    workspace().database().execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex) VALUES (?, ?, ?)"),
+                                   {QStringLiteral("Smith"), QStringLiteral("Mary"), QStringLiteral("F")});
+    const qint32 mary = workspace().database().scalar(QStringLiteral("SELECT MAX(Athlete) FROM ATHLETE")).toInt();
+    ASSERT_TRUE(workspace().setCurrentSwimmer(mary));
+    QDir().mkpath(backups());
+    frmMDI main(workspace());
+    bool clicked = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<frmBackup*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        window->setFolder(backups());
+        script().answer(MsgResult::Yes);
+        window->cmdDoBackup_Click(0);
+        clicked = true;
+    });
+    main.mnuFile_Click(5);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(QFile::exists(backups() + QStringLiteral("/KVR-EBkupFamily-01.zip")));
+    EXPECT_TRUE(workspace().isOpen());
+    EXPECT_EQ(session().gDBPath, dbPath());
+    EXPECT_EQ(workspace().currentSwimmer(), mary);
+
+    script().clear();
+    script().answerCancel();
+    main.mnuFile_Click(6);
+    EXPECT_TRUE(workspace().isOpen());
+    EXPECT_EQ(workspace().currentSwimmer(), mary);
+    EXPECT_TRUE(script().messages().isEmpty());
+}
+
+// The Web Browser menu and the update reminder open the one browser window the program's browser
+// maker makes; a second request brings it forward.
+TEST_F(BackupWindowsTest, TheWebBrowserMenuAndTheUpdateReminderOpenTheEmbeddedBrowser) {
+    struct FakeBrowsers : BrowserWindows {
+        int made = 0;
+        QWidget* createBrowser(Workspace&) override {
+            ++made;
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("frmKVRBrowser"));
+            return w;
+        }
+    } browsers;
+    frmMDI main(workspace());
+    main.setBrowserWindows(&browsers);
+    main.mnuInternet_Click();
+    EXPECT_EQ(browsers.made, 1);
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    EXPECT_FALSE(main.PicRVII->isVisible());
+    main.openUpdatePage();
+    EXPECT_EQ(browsers.made, 1);
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+}
