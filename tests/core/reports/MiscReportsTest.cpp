@@ -293,7 +293,7 @@ TEST_F(MiscReportsTest, ColumnsPerTypeRoundTrip) {
     EXPECT_TRUE(meet.chkActual);
     EXPECT_TRUE(meet.chkBest);
     EXPECT_EQ(meet.Orientation, 1);
-    EXPECT_EQ(meet.TopN, 0);
+    EXPECT_EQ(meet.TopN, 1); // not loaded for a meet report: the record keeps its own
     EXPECT_FALSE(meet.chkGoals);
     // Overwriting with standards and until off keeps the old standard name and until date.
     o.chkStandards = false, o.StdName = "X", o.chkUntil = false, o.UntilDate = QDate(2030, 1, 1);

@@ -145,7 +145,7 @@ TEST_F(MemorisedWindowsTest, RunOpensTheWindowOfTheTypeInItsMode) {
     // After a run the record is reset for the next one; the last report's name stays.
     EXPECT_EQ(w.options().Name, "Entries");
     EXPECT_EQ(w.options().TopN, 1);
-    EXPECT_EQ(topN, 0);
+    EXPECT_EQ(topN, 1); // an entries report memorises no Top N: the reset value
     w.selectRow(0);
     w.cmdOK_Click();
     EXPECT_EQ(topN, 7);
