@@ -185,14 +185,14 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuStandard"), 1, true},            // frmImpSt
         {QStringLiteral("mnuStandard"), 2, true},            // frmExStd
         {QStringLiteral("mnuWkmgr"), -1, true},              // frmWorkout (child)
-        {QStringLiteral("mnuAdminRpt"), 2, false},           // frmRptMeets
+        {QStringLiteral("mnuAdminRpt"), 2, true},            // frmRptMeets
         {QStringLiteral("mnuAdminRpt"), 4, true},            // frmRptStandards
         {QStringLiteral("mnuPerfRpt"), 0, true},            // frmRptTopTimes
         {QStringLiteral("mnuPerfRpt"), 2, true},            // frmRptMeet, results
         {QStringLiteral("mnuPerfRpt"), 4, true},            // frmRptMeet, entries
         {QStringLiteral("mnuWkRptLogBook"), -1, true},       // frmWorkoutRptLogBook
         {QStringLiteral("mnuWkRptWorkoutStats"), -1, true},  // frmWorkoutRptStats
-        {QStringLiteral("mnuReport"), 4, false},             // frmRptCustom
+        {QStringLiteral("mnuReport"), 4, true},              // frmRptCustom
         {QStringLiteral("mnuReport"), 5, true},              // frmImpPX, file reports
         {QStringLiteral("mnuInternet"), -1, true},           // frmKVRBrowser (child)
         {QStringLiteral("mnuHelp"), 0, true},                // help contents

@@ -60,6 +60,8 @@
 #include "ui/standards/frmExStd.h"
 #include "ui/standards/frmImpSt.h"
 #include "ui/standards/frmRptStandards.h"
+#include "ui/reports/frmRptMeets.h"
+#include "ui/reports/frmRptCustom.h"
 #include "ui/reports/times/frmRptMeet.h"
 #include "ui/reports/times/frmRptTopTimes.h"
 #include "ui/standards/frmStan.h"
@@ -915,6 +917,10 @@ void frmMDI::mnuStandard_Click(int index) {
 }
 void frmMDI::mnuWkmgr_Click() { openChild<frmWorkout>(); }
 void frmMDI::mnuAdminRpt_Click(int index) {
+    if (index == 2 && workspace().isOpen()) { // Meets
+        frmRptMeets window(workspace(), this);
+        window.exec();
+    }
     if (index == 4) { // Time Standards
         frmRptStandards window(workspace(), false, 0, this);
         window.exec();
@@ -944,6 +950,10 @@ void frmMDI::mnuPerfRpt_Click(int index) {
 void frmMDI::mnuWkRptLogBook_Click() { frmWorkoutRptLogBook::showLogBook(m_workspace, this); }
 void frmMDI::mnuWkRptWorkoutStats_Click() { frmWorkoutRptStats::showStats(m_workspace, this); }
 void frmMDI::mnuReport_Click(int index) {
+    if (index == 4 && workspace().isOpen()) { // Memorized Reports: closes at once when none is memorised
+        frmRptCustom window(workspace(), this);
+        if (window.Activate()) window.exec();
+    }
     if (index == 5) showImportWindow(true);
 }
 

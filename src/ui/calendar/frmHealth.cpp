@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include "ui/reports/frmGraph.h"
+
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -114,8 +116,6 @@ frmHealth::frmHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
         a->setObjectName(QString::fromLatin1(c.name));
         const int button = c.button;
         connect(a, &QAction::triggered, this, [this, button] { toolAction(button); });
-        // The graph window is not part of the program yet.
-        if (button == 7) a->setEnabled(false);
     }
     QAction* help = menu->addAction(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -126,7 +126,7 @@ frmHealth::frmHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
                {1, "Edit", "Edit Current Health Record", QStyle::SP_FileDialogDetailedView, [this] { toolAction(1); }},
                {2, "Delete", "Delete Current Health Record", QStyle::SP_TrashIcon, [this] { toolAction(2); }},
                {5, "Print", "Print", QStyle::SP_FileIcon, [this] { toolAction(5); }, true},
-               {7, "Graph", "Graph Health Items", QStyle::SP_ComputerIcon, {}},
+               {7, "Graph", "Graph Health Items", QStyle::SP_ComputerIcon, [this] { toolAction(7); }},
                {6, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { toolAction(6); }, true}});
 
     auto* filters = new QHBoxLayout;
@@ -299,8 +299,10 @@ void frmHealth::toolAction(int button) {
     }
     case 6: close(); break;
     case 7:
-        // The graph window of a later stage: the request is checked and built, nothing is shown.
-        graphRequest();
+        if (const auto g = graphRequest())
+            frmGraph::showHealthGraph(m_ws, graphs::shortDateText(SSDateCombo1[0]->date()),
+                                      graphs::shortDateText(SSDateCombo1[1]->date()), g->Hr, g->Sleep, g->Weight,
+                                      g->Wellness, this);
         break;
     default: break;
     }

@@ -30,6 +30,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include "ui/reports/frmGraph.h"
+#include "ui/reports/frmRptOneSwimmer.h"
+
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
@@ -64,7 +67,7 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     command(m_menu, "mnuSplits", "&Splits", [this] { SSCTool_Click(5); });
     command(m_menu, "mnuComments", "&Comments", [this] { SSCTool_Click(0); });
     command(m_menu, "mnuCalculator", "Ca&lculator", [this] { SSCTool_Click(8); });
-    command(m_menu, "mnuGraph", "&Graph", [] {})->setEnabled(false);
+    command(m_menu, "mnuGraph", "&Graph", [this] { SSCTool_Click(7); });
     QMenu* view = m_menu->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
     mnuShowFilters = command(view, "mnuShowFilters", "Show &Filters", [this] { SSCTool_Click(6); });
@@ -76,17 +79,17 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     mnuShowFilters->setChecked(true);
     mnuMeetDetails->setCheckable(true);
     mnuMeetDetails->setChecked(true);
-    command(m_menu, "mnuPrint", "&Print", [] {})->setEnabled(false);
+    command(m_menu, "mnuPrint", "&Print", [this] { SSCTool_Click(3); });
     command(m_menu, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
-    // Toolbar; the graph and the one-swimmer report are not part of this build yet.
+    // Toolbar.
     QToolBar* toolbar = makeToolButtons(
         this, {{0, "Comment", "Add Comment", QStyle::SP_FileDialogContentsView, [this] { SSCTool_Click(0); }},
                {2, "Delete", "Delete Current Result", QStyle::SP_TrashIcon, [this] { SSCTool_Click(2); }},
-               {3, "Print", "Print", QStyle::SP_DialogSaveButton, {}},
+               {3, "Print", "Print", QStyle::SP_DialogSaveButton, [this] { SSCTool_Click(3); }},
                {5, "Splits", "Add/Edit Splits", QStyle::SP_FileDialogDetailedView, [this] { SSCTool_Click(5); }},
                {6, "Filters", "Show/Hide Filters", QStyle::SP_FileDialogListView, [this] { SSCTool_Click(6); }},
-               {7, "Graph", "Graph Results", QStyle::SP_FileDialogInfoView, {}},
+               {7, "Graph", "Graph Results", QStyle::SP_FileDialogInfoView, [this] { SSCTool_Click(7); }},
                {8, "Calculator", "Time Calculator", QStyle::SP_ComputerIcon, [this] { SSCTool_Click(8); }},
                {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { SSCTool_Click(4); }, true}});
     toolbar->setObjectName(QStringLiteral("vsETools"));
@@ -488,6 +491,37 @@ void frmResults::SSCTool_Click(int index) {
         const bool show = vsEFilter->isHidden();
         mnuShowFilters->setChecked(show);
         vsEFilter->setVisible(show);
+        break;
+    }
+    case 3: { // the one-swimmer report of the swims listed, beside this window
+        ResultsListView view;
+        for (const results::ResultRow& r : m_model->rows()) view.resultKeys << r.Result;
+        view.courseFilter = CSCboCourse->currentText();
+        view.fastest = SSCFilter[0]->isChecked();
+        view.fastestCount = txtFastest->text().trimmed().toInt();
+        view.showConversion = SSCFilter[2]->isChecked();
+        view.showStandards = chkStandards->isChecked();
+        view.standardsByCurrentAge = chkUseCurrentAge->isChecked();
+        view.currentAge = CurrentAge;
+        frmRptOneSwimmer::showFor(m_ws, view, this);
+        break;
+    }
+    case 7: { // the graph of the chosen row's event
+        const int row = std::max(0, currentRow());
+        const results::ResultRow& r = m_model->rows().at(row);
+        const Session& s = m_ws.session();
+        ResultsListChoice choice;
+        choice.useSinceDate = SSCFilter[4]->isChecked() && SSDateSince->hasDate();
+        choice.sinceText = graphs::shortDateText(SSDateSince->date());
+        choice.stroke = r.Stroke;
+        choice.distance = r.Distance;
+        choice.course = r.Course;
+        choice.last = s.gAthleteLast;
+        choice.first = s.gAthleteFirst;
+        choice.nonLeadLegs = SSCFilter[3]->isChecked();
+        const int meetIndex = cboMeets->currentIndex();
+        choice.meet = meetIndex > 0 && meetIndex < m_meetIds.size() ? m_meetIds.at(meetIndex) : 0;
+        frmGraph::showResultsGraph(m_ws, choice, this);
         break;
     }
     case 8: {

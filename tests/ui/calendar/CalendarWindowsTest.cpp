@@ -398,9 +398,9 @@ TEST_F(CalendarWindowsTest, HealthLogEmptyRefusalsAndGraphOptions) {
         log.toolAction(button);
         EXPECT_EQ(script().messages(), QStringList{"There are no Health Records to work with."}) << button;
     }
-    // The graph window is not part of the program yet: its commands are there but disabled.
-    EXPECT_FALSE(log.findChild<QToolButton*>("SSCTool(7)")->isEnabled());
-    EXPECT_FALSE(log.findChild<QAction*>("mnuGraph")->isEnabled());
+    // The graph commands open the graph window.
+    EXPECT_TRUE(log.findChild<QToolButton*>("SSCTool(7)")->isEnabled());
+    EXPECT_TRUE(log.findChild<QAction*>("mnuGraph")->isEnabled());
     script().clear();
     EXPECT_FALSE(log.graphRequest().has_value());
     EXPECT_EQ(script().messages(), QStringList{"You mush select at least one Health item to graph."});

@@ -1,5 +1,7 @@
 #include "ui/reports/times/frmRptMeet.h"
 
+#include "ui/reports/frmRptSaveCustom.h"
+
 #include "ui_frmRptMeet.h"
 
 #include "core/app/Session.h"
@@ -45,8 +47,12 @@ frmRptMeet::frmRptMeet(Workspace& ws, bool eligibility, bool entry, const Report
     m_ui->SSPInfo->setAlignment(Qt::AlignCenter);
     m_ui->SSFOptions->setVisible(false);
     m_ui->chkIncLeadOffs->setVisible(false);
-    // Memorising report settings belongs to a later part of the program.
-    m_ui->cmdSaveRpt->setEnabled(false);
+    // Memorise: the ticked date goes into the record, then the record is saved under a name.
+    connect(m_ui->cmdSaveRpt, &QPushButton::clicked, this, [this] {
+        if (m_ui->chkSince->isChecked() && m_ui->SSDateSince->hasDate()) m_record.SinceDate = m_ui->SSDateSince->date();
+        frmRptSaveCustom save(m_ws, forEntry ? basReport::TypeMeetEntries : basReport::TypeMeetResults, m_record, this);
+        save.exec();
+    });
 
     isLoading = true;
     m_meetIds = reportwindow::loadMeets(ws, m_ui->cboMeets, false);

@@ -1,5 +1,7 @@
 #include "ui/reports/times/frmRptTopTimes.h"
 
+#include "ui/reports/frmRptSaveCustom.h"
+
 #include "ui_frmRptTopTimes.h"
 
 #include "core/app/Session.h"
@@ -40,8 +42,13 @@ frmRptTopTimes::frmRptTopTimes(Workspace& ws, const ReportOptionsRecord* fromCus
     m_ui->SSPInfo->setVisible(false);
     m_ui->SSPWait->setVisible(false);
     m_ui->SSPInfo->setAlignment(Qt::AlignCenter);
-    // Memorising report settings belongs to a later part of the program.
-    m_ui->cmdSaveRpt->setEnabled(false);
+    // Memorise: the ticked dates go into the record, then the record is saved under a name.
+    connect(m_ui->cmdSaveRpt, &QPushButton::clicked, this, [this] {
+        if (m_ui->chkSince->isChecked() && m_ui->SSDateSince->hasDate()) m_record.SinceDate = m_ui->SSDateSince->date();
+        if (m_ui->chkUntil->isChecked() && m_ui->SSDateUntil->hasDate()) m_record.UntilDate = m_ui->SSDateUntil->date();
+        frmRptSaveCustom save(m_ws, basReport::TypeTopTimes, m_record, this);
+        save.exec();
+    });
 
     // Load.
     isLoading = true;

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/reports/graphs/HealthGraph.h"
+#include "core/reports/graphs/ResultsGraph.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <optional>
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPagedPaintDevice;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace kvr {
+
+class DateBox;
+class Workspace;
+
+// What the results list hands the graph window about the row and filters it shows.
+struct ResultsListChoice {
+    bool useSinceDate = false; // its "Use Since Date" filter
+    QString sinceText;         // the text of its since date box
+    int stroke = 1;            // stroke, distance and course of the chosen result row
+    int distance = 100;
+    QString course;            // "Y", "S" or "L"
+    QString last, first, initial;
+    bool nonLeadLegs = false;  // its "Show Non-Lead Relay Legs" filter
+    qint32 meet = 0;           // its meet choice (0 all meets)
+};
+
+// "Graphing": one graph at a time, either the current swimmer's times in one stroke, distance and
+// course, or the swimmer's health values. Lines or bars, flat (2D) or shaded in depth (3D); a
+// selected or hovered point shows its details in the status bar.
+class frmGraph : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmGraph(Workspace& ws, QWidget* parent = nullptr);
+    ~frmGraph() override;
+
+    // Set by the opener before the window is shown.
+    QString SinceDate;
+    QString EndDate;
+    int GraphType = 0; // 0 results; 1-4 one health value; 99 the values flagged below
+    bool Hr = false, Sleep = false, Weight = false, Wellness = false;
+    ResultsListChoice resultsList;
+
+    // Opens the results graph of the row chosen in a results list, modally.
+    static void showResultsGraph(Workspace& ws, const ResultsListChoice& choice, QWidget* parent);
+    // Opens the health graph of the health log over its dates, modally.
+    static void showHealthGraph(Workspace& ws, const QString& since, const QString& end, bool hr, bool sleep,
+                                bool weight, bool wellness, QWidget* parent);
+
+    // Fills the lists and draws the graph; runs once, when the window is first shown.
+    void Load();
+    void RefreshChart(int kind);
+    void ShowRotationButtons(bool show);
+    void HighLightPoint(int index);
+    void SSCTool_Click(int index);
+    // Paints the chart onto a page as the print command does (landscape, the middle half).
+    void printChart(QPagedPaintDevice& device);
+    // Puts the chart's picture on the clipboard.
+    void copyChart();
+
+    // State, for the window's tests.
+    bool barMode() const { return m_barMode; }
+    bool is3D() const { return m_3d; }
+    int rotation() const { return m_rotation; }
+    int elevation() const { return m_elevation; }
+    bool closeOnActivate() const { return m_closeOnActivate; }
+    bool refreshPending() const;
+    QChart* chart() const;
+    QString footnote() const;
+    int FastestPoint() const { return m_fastestPoint; }
+    // The axis labels of the value axis (results graph) and its range (either graph).
+    QStringList valueAxisLabels() const;
+    double valueAxisMin() const;
+    double valueAxisMax() const;
+    // Shows the details of series s (0-based) at point p (0-based) as a selection does.
+    void selectPoint(int series, int point);
+    // A click on a whole series (its legend entry): the details are emptied.
+    void selectSeries();
+    QString panelText(int panel) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void markStale();
+    void GraphResults();
+    void GraphHealth(bool hr, bool sleep, bool weight, bool wellness);
+    void drawChart();
+    void applyLook();
+    QString GetFootNote() const;
+    QAction* toolAction(int index) const;
+
+    Workspace& m_ws;
+    bool m_loaded = false;
+    bool m_loading = false;
+    bool m_fillingCombos = false;
+    bool m_closeOnActivate = false;
+    bool m_barMode = false;
+    bool m_3d = true;
+    int m_chartKind = 0;
+    int m_rotation = 0;
+    int m_elevation = 0;
+    int m_fastestPoint = 0;
+    QStringList m_meetNames; // position 1 = first point
+    QString m_swimmerName;
+    QStringList m_healthNames;
+    // The data on the chart.
+    graphs::ChartData m_data;
+    bool m_timeAxis = false;
+    graphs::TimeAxis m_axis;
+    double m_axisMin = 0, m_axisMax = 0;
+    QString m_title;
+
+    QChartView* RVChart = nullptr;
+    QToolBar* m_tools = nullptr;
+    QComboBox* m_stroke = nullptr;   // ComboArray(4)
+    QComboBox* m_distance = nullptr; // ComboArray(1)
+    QComboBox* m_course = nullptr;   // ComboArray(3)
+    QComboBox* CSCboMeetType = nullptr;
+    DateBox* SSDateSince = nullptr;
+    QLineEdit* TextStroke = nullptr;
+    QWidget* vsEFilter = nullptr;
+    QLabel* m_panel1 = nullptr;
+    QLabel* m_panel2 = nullptr;
+    QToolButton* m_panel3 = nullptr;
+    QLabel* m_footnote = nullptr;
+    QAction* mnuRefresh = nullptr;
+};
+
+} // namespace kvr

@@ -1,0 +1,251 @@
+#include "ui/reports/frmRptCustom.h"
+
+#include "core/session/Workspace.h"
+#include "platform/help/HelpKey.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/reports/times/frmRptMeet.h"
+#include "ui/reports/times/frmRptTopTimes.h"
+#include "ui/widgets/ControlArray.h"
+#include "ui/widgets/ToolButtons.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+namespace {
+
+// The report window of each memorised type, shown modally with the memorised settings.
+QMap<QString, ReportWindowOpener>& openers() {
+    static QMap<QString, ReportWindowOpener> table{
+        {QStringLiteral("frmRptTopTimes"),
+         [](Workspace& ws, const basReport::CustomReportOptions& o, const basReport::ReportWindowRequest&,
+            QWidget* parent) {
+             frmRptTopTimes window(ws, &o, parent);
+             window.exec();
+         }},
+        {QStringLiteral("frmRptMeet"),
+         [](Workspace& ws, const basReport::CustomReportOptions& o, const basReport::ReportWindowRequest& r,
+            QWidget* parent) {
+             frmRptMeet window(ws, r.forEligibility, r.forEntry, &o, parent);
+             window.exec();
+         }},
+    };
+    return table;
+}
+
+constexpr int twips(int t) {
+    return t / 15;
+}
+
+} // namespace
+
+void frmRptCustom::setReportWindowOpener(const QString& window, ReportWindowOpener opener) {
+    openers()[window] = std::move(opener);
+}
+
+frmRptCustom::frmRptCustom(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+    setObjectName(QStringLiteral("frmRptCustom"));
+    setWindowTitle(QStringLiteral("Memorized Reports"));
+    QToolBar* tools = makeToolButtons(
+        this, {{2, QStringLiteral("Delete"), QStringLiteral("Delete Current Memorized Report"), QStyle::SP_TrashIcon,
+                [this] { SSCTool_Click(2); }},
+               {4, QStringLiteral("Exit"), QStringLiteral("Exit this Form"), QStyle::SP_DialogCloseButton,
+                [this] { SSCTool_Click(4); }, true}});
+    tools->setObjectName(QStringLiteral("vsETools"));
+
+    auto* sortLabel = new QLabel(QStringLiteral("Show Types:"));
+    sortLabel->setObjectName(QStringLiteral("lblSort"));
+    optType = new QButtonGroup(this);
+    auto* types = new QHBoxLayout;
+    types->addWidget(sortLabel);
+    const std::pair<int, const char*> choices[] = {
+        {0, "Top Times"}, {2, "Meet Results"}, {3, "Meet Entries"}, {99, "All"}};
+    for (auto [index, caption] : choices) {
+        auto* b = new QRadioButton(QString::fromLatin1(caption));
+        b->setObjectName(arrayName(QStringLiteral("optType"), index));
+        optType->addButton(b, index);
+        types->addWidget(b);
+    }
+    types->addStretch();
+    optType->button(99)->setChecked(true);
+    connect(optType, &QButtonGroup::idClicked, this, &frmRptCustom::optType_Click);
+
+    TDBGRpt = new QTableWidget(0, 3);
+    TDBGRpt->setObjectName(QStringLiteral("TDBGRpt"));
+    TDBGRpt->setHorizontalHeaderLabels({QStringLiteral("Report Name"), QStringLiteral("Report Type"), QString()});
+    TDBGRpt->setColumnWidth(0, twips(2500));
+    TDBGRpt->setColumnWidth(1, twips(2500));
+    TDBGRpt->setColumnWidth(2, twips(45));
+    TDBGRpt->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGRpt->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGRpt->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked |
+                             QAbstractItemView::AnyKeyPressed);
+    TDBGRpt->verticalHeader()->setVisible(false);
+    TDBGRpt->setStyleSheet(QStringLiteral("QTableWidget::item:selected { background: blue; color: white; }"));
+    TDBGRpt->setMinimumSize(twips(2500) * 2 + 40, 220);
+    connect(TDBGRpt->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmRptCustom::headingClick);
+    connect(TDBGRpt, &QTableWidget::cellChanged, this, &frmRptCustom::nameEdited);
+    connect(TDBGRpt, &QTableWidget::cellDoubleClicked, this, [this](int, int) { cmdOK_Click(); });
+
+    auto* info = new QLabel(QStringLiteral(
+        "You can 'memorize' report settings from the individual report forms.  On each form you can pick all your "
+        "options and then click on the 'Memorize Report' button. The botton has a picture of a disk on it.  Once "
+        "'memorized', you can use that report each time instead of having to set all your options each time."));
+    info->setObjectName(QStringLiteral("pnlBottext"));
+    info->setWordWrap(true);
+    info->setFrameShape(QFrame::StyledPanel);
+
+    auto* ok = new QPushButton(QStringLiteral("Run Report"));
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &frmRptCustom::cmdOK_Click);
+    connect(cancel, &QPushButton::clicked, this, &frmRptCustom::cmdCancel_Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(tools);
+    main->addLayout(types);
+    main->addWidget(TDBGRpt, 1);
+    main->addWidget(info);
+    main->addLayout(buttons);
+    installHelpKey(this);
+    closeOnAltC(this);
+}
+
+void frmRptCustom::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_activated && !Activate()) QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+bool frmRptCustom::Activate() {
+    m_activated = true;
+    m_sort = basReport::MemorisedSort::Type;
+    m_typeFilter = 99;
+    // The buttons show the filter in force.
+    optType->button(99)->setChecked(true);
+    ResetCustomReportOptions(m_options);
+    return GetReports();
+}
+
+bool frmRptCustom::GetReports() {
+    if (!m_ws.isOpen()) return false;
+    m_rows = basReport::memorisedReports(m_ws.database(), m_typeFilter, m_sort);
+    if (m_rows.isEmpty() && m_typeFilter == 99) {
+        MsgBox(QStringLiteral("You have not memorized any reports yet.\r\rYou can 'memorize' report settings from the "
+                              "following report forms:\rTop Times, Top Times Spread Sheet, Meet Results, \rMeet "
+                              "Entries."));
+        return false;
+    }
+    fillGrid(0);
+    return true;
+}
+
+void frmRptCustom::fillGrid(int currentRow) {
+    m_filling = true;
+    TDBGRpt->setRowCount(int(m_rows.size()));
+    for (int r = 0; r < m_rows.size(); ++r) {
+        auto* name = new QTableWidgetItem(m_rows[r].name);
+        auto* type = new QTableWidgetItem(basReport::reportTypeListText(m_rows[r].type));
+        type->setFlags(type->flags() & ~Qt::ItemIsEditable);
+        auto* spacer = new QTableWidgetItem;
+        spacer->setFlags(Qt::NoItemFlags);
+        TDBGRpt->setItem(r, 0, name);
+        TDBGRpt->setItem(r, 1, type);
+        TDBGRpt->setItem(r, 2, spacer);
+    }
+    if (!m_rows.isEmpty()) TDBGRpt->selectRow(std::clamp(currentRow, 0, int(m_rows.size()) - 1));
+    m_filling = false;
+}
+
+void frmRptCustom::selectRow(int row) {
+    TDBGRpt->selectRow(row);
+}
+
+void frmRptCustom::optType_Click(int type) {
+    m_typeFilter = type;
+    GetReports();
+}
+
+void frmRptCustom::headingClick(int column) {
+    auto* header = TDBGRpt->horizontalHeaderItem(0);
+    auto* typeHeader = TDBGRpt->horizontalHeaderItem(1);
+    if (column == 0) {
+        m_sort = basReport::MemorisedSort::Name;
+        header->setBackground(Qt::yellow);
+        typeHeader->setBackground(palette().button());
+    } else {
+        m_typeToggle = !m_typeToggle;
+        m_sort = m_typeToggle ? basReport::MemorisedSort::TypeDesc : basReport::MemorisedSort::Type;
+        typeHeader->setBackground(Qt::yellow);
+        header->setBackground(palette().button());
+    }
+    GetReports();
+}
+
+void frmRptCustom::nameEdited(int row, int column) {
+    if (m_filling || column != 0 || row < 0 || row >= m_rows.size()) return;
+    QTableWidgetItem* item = TDBGRpt->item(row, 0);
+    if (basReport::renameMemorised(m_ws.database(), m_rows[row].id, item->text())) {
+        m_rows[row].name = item->text().trimmed();
+    }
+    // The cell shows what is stored: the new name, or the old one after a refusal.
+    m_filling = true;
+    item->setText(m_rows[row].name);
+    m_filling = false;
+}
+
+void frmRptCustom::cmdOK_Click() {
+    const int row = TDBGRpt->currentRow();
+    if (row < 0 || row >= m_rows.size()) return;
+    const std::optional<basReport::ReportWindowRequest> request = basReport::reportWindowFor(m_rows[row].type);
+    if (!request) return;
+    basReport::SetReportInfo(m_ws.database(), m_rows[row].id, m_options);
+    const auto opener = openers().value(request->window);
+    if (!opener) return;
+    opener(m_ws, m_options, *request, this);
+    // Back from the report window: as on every activation.
+    if (!Activate()) reject();
+}
+
+void frmRptCustom::cmdCancel_Click() {
+    m_options.Name.clear();
+    reject();
+}
+
+void frmRptCustom::SSCTool_Click(int index) {
+    if (index == 4) {
+        reject();
+        return;
+    }
+    if (index != 2 || m_rows.isEmpty()) return;
+    const int row = std::max(0, TDBGRpt->currentRow());
+    if (MsgBox(QStringLiteral("Remove ") + m_rows[row].name + QLatin1Char('?'), mb::YesNo) != MsgResult::Yes) return;
+    basReport::removeMemorised(m_ws.database(), m_rows[row].id);
+    m_rows = basReport::memorisedReports(m_ws.database(), m_typeFilter, m_sort);
+    if (m_rows.isEmpty()) {
+        MsgBox(QStringLiteral("No reports remain.  Exiting..."));
+        reject();
+        return;
+    }
+    // The next row, or the previous one when the last was removed.
+    fillGrid(row < m_rows.size() ? row : int(m_rows.size()) - 1);
+}
+
+} // namespace kvr

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/reports/misc/MemorisedReports.h"
+
+#include <QDialog>
+#include <QList>
+#include <functional>
+
+class QButtonGroup;
+class QTableWidget;
+
+namespace kvr {
+
+class Workspace;
+
+// Opens a report window with memorised settings, modally, in the mode the request names.
+using ReportWindowOpener = std::function<void(Workspace&, const basReport::CustomReportOptions&,
+                                              const basReport::ReportWindowRequest&, QWidget* parent)>;
+
+// "Memorized Reports": lists the memorised report settings, filters them by type, sorts, renames
+// and removes them, and runs one in its report window.
+class frmRptCustom : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmRptCustom(Workspace& ws, QWidget* parent = nullptr);
+
+    // The report windows by name ("frmRptTopTimes", "frmRptMeet"); a type whose window has no
+    // opener runs nothing.
+    static void setReportWindowOpener(const QString& window, ReportWindowOpener opener);
+
+    // What the window does each time it becomes active: all types by type, the settings record
+    // reset, the list read again. False when nothing is memorised (the window has said so and is to
+    // close).
+    bool Activate();
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void SSCTool_Click(int index);
+    void optType_Click(int type);
+    void headingClick(int column);
+    void selectRow(int row);
+
+    const basReport::CustomReportOptions& options() const { return m_options; }
+    QList<basReport::MemorisedRow> rows() const { return m_rows; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool GetReports();
+    void fillGrid(int currentRow);
+    void nameEdited(int row, int column);
+
+    Workspace& m_ws;
+    basReport::CustomReportOptions m_options;
+    QList<basReport::MemorisedRow> m_rows;
+    int m_typeFilter = 99;
+    basReport::MemorisedSort m_sort = basReport::MemorisedSort::Type;
+    bool m_typeToggle = false;
+    bool m_filling = false;
+    bool m_activated = false;
+    QTableWidget* TDBGRpt = nullptr;
+    QButtonGroup* optType = nullptr;
+};
+
+} // namespace kvr

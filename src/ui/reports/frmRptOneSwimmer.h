@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/reports/misc/OneSwimmerReport.h"
+#include "ui/widgets/ControlArray.h"
+
+#include <QDialog>
+#include <QList>
+
+class QCheckBox;
+class QLabel;
+
+namespace kvr {
+
+class Workspace;
+
+// What the results list hands the one-swimmer report: the swims it lists, in its order, and the
+// settings of the list that the report follows.
+struct ResultsListView {
+    QList<qint32> resultKeys;
+    QString courseFilter;        // its course filter, "" for all courses
+    bool fastest = false;        // "Fastest"
+    int fastestCount = 0;        // how many fastest swims per event
+    bool showConversion = false; // "Show Conversion"
+    bool showStandards = false;  // "Show Standards"
+    bool standardsByCurrentAge = false;
+    int currentAge = 0;
+};
+
+// "Report for One Athlete": prints the swims of the results list, one line each.
+class frmRptOneSwimmer : public QDialog {
+    Q_OBJECT
+public:
+    frmRptOneSwimmer(Workspace& ws, const ResultsListView& list, QWidget* parent = nullptr);
+
+    // Opens the window without waiting, as a child of the results window, so that it closes with it.
+    static frmRptOneSwimmer* showFor(Workspace& ws, const ResultsListView& list, QWidget* resultsWindow);
+
+    void SSCPrint_Click(int index);
+    bool fastestOffered() const;
+
+private:
+    Workspace& m_ws;
+    ResultsListView m_list;
+    bool m_showConversion;
+    OptionArray SSOSplits;
+    QCheckBox* chkDQ = nullptr;
+    QCheckBox* chkFastest = nullptr;
+    QLabel* SSPInfo = nullptr;
+};
+
+} // namespace kvr
