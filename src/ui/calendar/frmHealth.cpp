@@ -390,11 +390,7 @@ frmRptHealth::frmRptHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(cmdOk, &QPushButton::clicked, this, [this] { HealthReport(optSort[1]->isChecked() ? 1 : 2); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch(1);
+    QHBoxLayout* buttons = centredRow({cmdOk, cmdCancel});
 
     auto* top = new QHBoxLayout;
     top->addWidget(dates);

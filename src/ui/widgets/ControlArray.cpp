@@ -71,15 +71,14 @@ ButtonArray ButtonArray::find(QWidget* window, const QString& name, std::functio
 ButtonArray ButtonArray::create(QWidget* parent, const QString& name, const QStringList& captions,
                                 std::function<void(int)> onClick) {
     ButtonArray a;
-    a.m_row = new QHBoxLayout;
-    a.m_row->addStretch();
+    QList<QWidget*> row;
     for (int i = 0; i < captions.size(); ++i) {
         auto* button = new QPushButton(captions[i], parent);
         button->setObjectName(arrayName(name, i));
         a.m_buttons << button;
-        a.m_row->addWidget(button);
+        row << button;
     }
-    a.m_row->addStretch();
+    a.m_row = centredRow(row);
     a.wire(std::move(onClick));
     return a;
 }
@@ -95,6 +94,14 @@ void ButtonArray::wire(std::function<void(int)> onClick) {
 
 void ButtonArray::setEnabled(bool on) const {
     for (QPushButton* b : m_buttons) b->setEnabled(on);
+}
+
+QHBoxLayout* centredRow(const QList<QWidget*>& widgets) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* w : widgets) row->addWidget(w);
+    row->addStretch();
+    return row;
 }
 
 void closeOnAltC(QDialog* dialog) {

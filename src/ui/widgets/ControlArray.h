@@ -74,6 +74,9 @@ private:
     QHBoxLayout* m_row = nullptr;
 };
 
+// A row with the widgets side by side, centred by a stretch on each side (OK/Cancel bars).
+QHBoxLayout* centredRow(const QList<QWidget*>& widgets);
+
 // Alt+C closes dialog through reject(), whichever control has the focus, without clicking a
 // Cancel button (whose click may do more).
 void closeOnAltC(QDialog* dialog);

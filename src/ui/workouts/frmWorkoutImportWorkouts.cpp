@@ -1,5 +1,7 @@
 #include "ui/workouts/frmWorkoutImportWorkouts.h"
 
+#include "ui/widgets/ControlArray.h"
+
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
@@ -52,18 +54,13 @@ frmWorkoutImportWorkouts::frmWorkoutImportWorkouts(Workspace& ws, QWidget* paren
     layout->addWidget(lblInfo[2]);
     layout->addWidget(lblInfo[3]);
     lblInfo[3]->hide();
-    auto* buttons = new QHBoxLayout;
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdOK->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(centredRow({cmdOK, cmdCancel}));
     connect(cmdOK, &QPushButton::clicked, this, &frmWorkoutImportWorkouts::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);

@@ -165,11 +165,7 @@ frmWorkoutRptLogBook::frmWorkoutRptLogBook(Workspace& ws, QWidget* parent) : QDi
     auto* body = new QHBoxLayout;
     body->addLayout(left);
     body->addLayout(right);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
+    QHBoxLayout* buttons = centredRow({cmdOK, cmdCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(buttons);

@@ -140,11 +140,7 @@ frmWorkoutRptStats::frmWorkoutRptStats(Workspace& ws, QWidget* parent) : QDialog
     auto* body = new QHBoxLayout;
     body->addLayout(left);
     body->addLayout(right);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
+    QHBoxLayout* buttons = centredRow({cmdOK, cmdCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(buttons);
