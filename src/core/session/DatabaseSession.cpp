@@ -193,7 +193,7 @@ bool OpenLocalDB() {
     int lastNumber = -1;
     for (;;) {
         try {
-            if (basSetup::CheckUserTables()) {
+            if (basSetup::CheckUserTables(s)) {
                 s.gDBOpen = s.gDB && s.gDB->isOpen();
                 return s.gDBOpen;
             }

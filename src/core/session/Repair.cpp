@@ -279,7 +279,7 @@ bool RepairDB(const RepairHooks& hooks) {
     }
     reached(RepairStep::Replaced);
 
-    basSetup::RebuildReportsDB();
+    basSetup::RebuildReportsDB(session());
     status(QStringLiteral("Opening Files..."));
     if (!reopen(path, held)) {
         wait(false);

@@ -165,14 +165,14 @@ void createStandards(db::Database& database, const QList<SampleSection>& section
                 return i < 0 || row.at(i) == QLatin1String("\"\"") ? QString() : row.at(i);
             };
             const QString name = row.at(file);
-            if (!CreateStandardsTable(name))
+            if (!CreateStandardsTable(database, name))
                 throw Error(err::GeneralDatabase, QStringLiteral("Standard %1 not created").arg(name));
             // Row 0 of the designator table holds the codes AddstandardDefinitionr writes.
             QStringList desig(39);
             for (int k = 0; k < 12; ++k)
                 desig[k] = cell(QStringLiteral("D%1").arg(k + 1));
             s.gStdDesig = desig;
-            AddstandardDefinitionr(name, cell(QStringLiteral("Year")), cell(QStringLiteral("Descript")));
+            AddstandardDefinitionr(database, desig, name, cell(QStringLiteral("Year")), cell(QStringLiteral("Descript")));
             if (database.scalar(QStringLiteral("SELECT COUNT(*) FROM STDNAME WHERE StdFile = ?"), {name})
                     .toInt() != 1)
                 throw Error(err::GeneralDatabase, QStringLiteral("Standard %1 not catalogued").arg(name));
@@ -238,7 +238,7 @@ QString readScript(const QString& path) {
 // Opens gDBPath as the start-up window does for another database: open, upgrade, settings.
 bool openAsFromSetup() {
     if (!OpenLocalDB()) return false;
-    basSetup::UpgradeDatabase();
+    basSetup::UpgradeDatabase(*session().gDB);
     LoadDatabaseSettings();
     return true;
 }
@@ -314,7 +314,7 @@ bool BuildSampleDatabase(const QString& templatePath, const QString& scriptPath)
             BorrowedSession borrowed;
             Session& s = session();
             // The schema code reports its own failures.
-            if (basSetup::CreateNewDatabase(building) && basSetup::CheckUserTables()) {
+            if (basSetup::CreateNewDatabase(s, building) && basSetup::CheckUserTables(s)) {
                 db::Database& database = *s.gDB;
                 createStandards(database, sections);
                 {
