@@ -162,7 +162,7 @@ bool MergeAthlete(qint32 away, qint32 keep) {
             results::rankSwimmer(database, keep, s.gUseLeadOff);
             transaction.commit();
             // The merged-away swimmer's picture has no swimmer any more.
-            QFile::remove(athletes::AthletePicturePath(away));
+            QFile::remove(athletes::AthletePicturePath(s, away));
             s.gAthlete = keep;
             return true;
         },

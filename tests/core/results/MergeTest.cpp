@@ -258,7 +258,7 @@ TEST_F(MergeTest, AthleteMergeMovesWorkoutsAndDropsThePicture) {
     addRow("WkParam", {{"wk_num", 1}, {"group_abbr", QString::number(away)}});
     addRow("WkParam", {{"wk_num", 2}, {"group_abbr", QString::number(keep)}});
     addRow("WkParam", {{"wk_num", 3}, {"group_abbr", QStringLiteral("ALL")}});
-    const QString picture = kvr::athletes::AthletePicturePath(away);
+    const QString picture = kvr::athletes::AthletePicturePath(kvr::session(), away);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(picture).absolutePath()));
     QFile file(picture);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
