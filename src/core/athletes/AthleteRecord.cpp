@@ -324,7 +324,7 @@ SaveOutcome SaveAthlete(Session& s, db::Database& database, AthleteRecord& recor
                         return SaveOutcome::Refused;
                     }
                     const qint32 previous = s.gAthlete;
-                    if (!basUtil::MergeAthlete(record.key, dup->key)) {
+                    if (!basUtil::MergeAthlete(s, database, record.key, dup->key)) {
                         s.gAthlete = previous;
                         message(QStringLiteral("Merge Failed."));
                         return SaveOutcome::Refused;

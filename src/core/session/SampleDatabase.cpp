@@ -322,8 +322,8 @@ bool BuildSampleDatabase(const QString& templatePath, const QString& scriptPath)
                     addRows(database, sections);
                     transaction.commit();
                 }
-                AddRank(nullptr);
-                AddRankIndividualRelayLeg(nullptr);
+                AddRank(database, s.gUseLeadOff, nullptr);
+                AddRankIndividualRelayLeg(database, nullptr);
                 s.gDB->close();
                 done = true;
             }

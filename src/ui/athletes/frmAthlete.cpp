@@ -352,7 +352,7 @@ void frmAthlete::TDBGAthlete_DragDrop(int row) {
                              QLatin1Char('\r') + m_dragDescription + QLatin1Char('\r') + QStringLiteral("into : ") +
                              QLatin1Char('\r') + athletes::MergeDescription(target, true);
     if (MsgBox(question, mb::YesNo) != MsgResult::Yes) return;
-    if (basUtil::MergeAthlete(source, target.key)) {
+    if (basUtil::MergeAthlete(m_ws.session(), m_ws.database(), source, target.key)) {
         m_ws.setCurrentSwimmer(target.key);
         swimmersChanged();
         positionOn(target.key);

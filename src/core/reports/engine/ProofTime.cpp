@@ -31,7 +31,7 @@ EntryProofRow EntryProofRowOf(const db::RowSet& row) {
 
 QString GetEntryProofTime(const EntryProofRow& row, basUtil::BestTimeRec& best, bool ShowConversion,
                           const QString& MeetType) {
-    const Session& s = session();
+    Session& s = session();
     if (row.Misc == QLatin1String("N")) {
         best.CvtScore = 0;
         return QStringLiteral("NT");
@@ -61,10 +61,10 @@ QString GetEntryProofTime(const EntryProofRow& row, basUtil::BestTimeRec& best, 
     if (row.MeetCourse.endsWith(QLatin1Char('O'))) {
         // A meet that takes times of its own course only: no converted times.
         if (!MeetType.isEmpty() || useSince)
-            best = basUtil::GetFastestByCourseSQL(athlete, row.Distance, row.Stroke, courseLetter, since,
+            best = basUtil::GetFastestByCourseSQL(s, athlete, row.Distance, row.Stroke, courseLetter, since,
                                                   s.gNoDate, MeetType);
         else
-            best = basUtil::GetFastestByCourse(athlete, row.Distance, row.Stroke, courseLetter);
+            best = basUtil::GetFastestByCourse(s, athlete, row.Distance, row.Stroke, courseLetter);
         if (best.Score > 0) {
             best.CvtScore = best.Score;
             return basUtil::ScoreToTime(best.Score, true) + courseLetter;
@@ -73,7 +73,7 @@ QString GetEntryProofTime(const EntryProofRow& row, basUtil::BestTimeRec& best, 
     }
 
     const basUtil::BestTime found =
-        basUtil::GetBest(athlete, distance, stroke, courseLetter, useSince, since, s.gNoDate, MeetType);
+        basUtil::GetBest(s, athlete, distance, stroke, courseLetter, useSince, since, s.gNoDate, MeetType);
     best = basUtil::BestTimeRec();
     best.Score = found.score;
     best.CvtScore = found.converted;
