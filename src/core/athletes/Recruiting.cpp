@@ -138,14 +138,14 @@ void LoadRecruitingInfo(db::Database& reports, qint32 athlete, const RecruitingB
 
 bool RecruitingReport(Session& s, qint32 athlete, const RecruitingBoxes& boxes) {
     const QString file = AppPaths::programFile(QStringLiteral("Reports/KVRAthRecruiting.rpt"));
-    if (!basReport::GetAthletesForReports(true, false, athlete, QString(), false, false)) {
+    if (!basReport::GetAthletesForReports(s, true, false, athlete, QString(), false, false)) {
         MsgBox(QStringLiteral("No Athletes to report"));
         return false;
     }
     LoadRecruitingInfo(schema::require(s.gReportsDB), athlete, boxes);
-    basReport::FillReportHeader(QStringLiteral("Athlete Recruiting"), QString(), QString(), QString(), QString(),
+    basReport::FillReportHeader(s, QStringLiteral("Athlete Recruiting"), QString(), QString(), QString(), QString(),
                                 QString());
-    return basReport::RunCrystalReport(file, QString(), QStringLiteral("Athlete Recruiting Report"), 0, 0, 0);
+    return basReport::RunCrystalReport(s, file, QString(), QStringLiteral("Athlete Recruiting Report"), 0, 0, 0);
 }
 
 } // namespace kvr::athletes

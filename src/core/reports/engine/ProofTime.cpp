@@ -29,9 +29,8 @@ EntryProofRow EntryProofRowOf(const db::RowSet& row) {
     return r;
 }
 
-QString GetEntryProofTime(const EntryProofRow& row, basUtil::BestTimeRec& best, bool ShowConversion,
+QString GetEntryProofTime(Session& s, const EntryProofRow& row, basUtil::BestTimeRec& best, bool ShowConversion,
                           const QString& MeetType) {
-    Session& s = session();
     if (row.Misc == QLatin1String("N")) {
         best.CvtScore = 0;
         return QStringLiteral("NT");
@@ -87,14 +86,14 @@ QString GetEntryProofTime(const EntryProofRow& row, basUtil::BestTimeRec& best, 
     return QStringLiteral("NT");
 }
 
-QString GetEntryProofTime(const db::RowSet& row, basUtil::BestTimeRec& best, bool ShowConversion,
+QString GetEntryProofTime(Session& s, const db::RowSet& row, basUtil::BestTimeRec& best, bool ShowConversion,
                           const QString& MeetType) {
-    return GetEntryProofTime(EntryProofRowOf(row), best, ShowConversion, MeetType);
+    return GetEntryProofTime(s, EntryProofRowOf(row), best, ShowConversion, MeetType);
 }
 
-QString BuildReportOptionCode(bool FlagT, bool FlagM, bool FlagC, int Count, const QString& Suffix) {
+QString BuildReportOptionCode(const Session& s, bool FlagT, bool FlagM, bool FlagC, int Count, const QString& Suffix) {
     QString code = QStringLiteral("NSL999");
-    if (session().gRptUcase) code[0] = QLatin1Char('Y');
+    if (s.gRptUcase) code[0] = QLatin1Char('Y');
     if (FlagT) code[1] = QLatin1Char('T');
     if (FlagC)
         code[2] = QLatin1Char('C');
