@@ -25,7 +25,7 @@ void buildDatabase() {
     if (!kvr::basSetup::CreateNewDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")) ||
         !kvr::basSetup::CheckUserTables(kvr::session()))
         qFatal("could not create the database");
-    kvr::basUtil::GetOptions();
+    kvr::basUtil::GetOptions(kvr::session());
     kvr::db::Database& db = *s.gDB;
     QRandomGenerator random(5000);
     kvr::db::Transaction transaction(db);

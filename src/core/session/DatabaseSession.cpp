@@ -277,12 +277,12 @@ void LoadDatabaseSettings() {
     Session& s = session();
     s.gDateOrder = GetDateOrder();
     s.gNoDate = QDate(1900, 1, 1);
-    GetOptions();
+    GetOptions(s);
     OpenStandards();
     if (!s.gFavorite.isEmpty())
-        GetFavorites();
+        GetFavorites(s);
     else
-        ClearFavorites();
+        ClearFavorites(s);
 }
 
 } // namespace kvr::basUtil

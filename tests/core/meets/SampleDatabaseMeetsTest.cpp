@@ -21,7 +21,7 @@ protected:
         s().gRsResult.reset();
         s().gDB->close();
         s().gDB = kvr::db::Database::open(templatePath);
-        kvr::basUtil::GetOptions();
+        kvr::basUtil::GetOptions(kvr::session());
     }
 };
 
