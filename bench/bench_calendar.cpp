@@ -22,8 +22,8 @@ void buildDatabase() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     kvr::Session& s = kvr::session();
-    if (!kvr::basSetup::CreateNewDatabase(gHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvr::basSetup::CheckUserTables())
+    if (!kvr::basSetup::CreateNewDatabase(s, gHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvr::basSetup::CheckUserTables(s))
         qFatal("could not create the database");
     kvr::db::Database& db = *s.gDB;
     db.execute(QStringLiteral("INSERT INTO ATHLETE (Last, First) VALUES ('Swimmer', 'One')"));

@@ -22,10 +22,10 @@ void buildDatabase() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     kvr::Session& s = kvr::session();
-    if (!kvr::basSetup::CreateNewDatabase(gHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvr::basSetup::CheckUserTables())
+    if (!kvr::basSetup::CreateNewDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvr::basSetup::CheckUserTables(kvr::session()))
         qFatal("could not create the database");
-    kvr::basUtil::GetOptions();
+    kvr::basUtil::GetOptions(kvr::session());
     kvr::db::Database& db = *s.gDB;
     QRandomGenerator random(5000);
     kvr::db::Transaction transaction(db);

@@ -27,7 +27,7 @@ void buildTemplate() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     gTemplate = gHome->path() + QStringLiteral("/Template.mdb");
-    if (!kvr::basSetup::CreateNewDatabase(gTemplate) || !kvr::basSetup::CheckUserTables())
+    if (!kvr::basSetup::CreateNewDatabase(kvr::session(), gTemplate) || !kvr::basSetup::CheckUserTables(kvr::session()))
         qFatal("could not create the database");
     kvr::db::Database& db = *kvr::session().gDB;
     for (const char* first : {"John", "Mary", "Peter", "Anna"})

@@ -19,8 +19,8 @@ void buildDatabase() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     kvr::Session& s = kvr::session();
-    if (!kvr::basSetup::CreateNewDatabase(gHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvr::basSetup::CheckUserTables())
+    if (!kvr::basSetup::CreateNewDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvr::basSetup::CheckUserTables(kvr::session()))
         qFatal("could not create the database");
     QRandomGenerator random(300);
     kvr::db::Database& db = *s.gDB;

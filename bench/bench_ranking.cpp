@@ -43,8 +43,8 @@ void buildDatabase() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     kvr::Session& s = kvr::session();
-    if (!kvr::basSetup::CreateNewDatabase(gHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvr::basSetup::CheckUserTables())
+    if (!kvr::basSetup::CreateNewDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvr::basSetup::CheckUserTables(kvr::session()))
         qFatal("could not create the database");
     s.gUseLeadOff = true;
 
@@ -92,7 +92,7 @@ void BM_AddRank(benchmark::State& state) {
         state.PauseTiming();
         clearPlaces();
         state.ResumeTiming();
-        kvr::basUtil::AddRank(nullptr);
+        kvr::basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
     }
     db.execute(QStringLiteral("PRAGMA cache_size = -2000"));
 }
@@ -100,9 +100,9 @@ BENCHMARK(BM_AddRank)->ArgName("cacheMB")->Arg(2)->Arg(32)->Unit(benchmark::kMil
 
 // A repair of a table whose places are already right.
 void BM_AddRankUnchanged(benchmark::State& state) {
-    kvr::basUtil::AddRank(nullptr);
+    kvr::basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
     for (auto _ : state)
-        kvr::basUtil::AddRank(nullptr);
+        kvr::basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
 }
 BENCHMARK(BM_AddRankUnchanged)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -111,7 +111,7 @@ void BM_AddRankIndividualRelayLeg(benchmark::State& state) {
         state.PauseTiming();
         clearPlaces();
         state.ResumeTiming();
-        kvr::basUtil::AddRankIndividualRelayLeg(nullptr);
+        kvr::basUtil::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
     }
 }
 BENCHMARK(BM_AddRankIndividualRelayLeg)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -120,7 +120,7 @@ BENCHMARK(BM_AddRankIndividualRelayLeg)->Unit(benchmark::kMillisecond)->Iteratio
 // ranking committed on its own (inTransaction false) or all inside one open transaction (true),
 // which shows the cost of the commits themselves.
 void BM_AddRankForOneAfterWrite(benchmark::State& state) {
-    kvr::basUtil::AddRank(nullptr);
+    kvr::basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
     QRandomGenerator random(25);
     kvr::db::Database& db = *kvr::session().gDB;
     if (state.range(0)) db.beginTrans();
@@ -129,7 +129,7 @@ void BM_AddRankForOneAfterWrite(benchmark::State& state) {
         const Write& w = gWrites[next++ % gWrites.size()];
         db.execute(QStringLiteral("UPDATE RESULT SET SCORE = SCORE + ? WHERE RESULT = ?"),
                    {random.bounded(-50, 50), w.result});
-        kvr::basUtil::AddRankForOne(w.athlete, w.stroke, w.distance, w.course);
+        kvr::basUtil::AddRankForOne(*kvr::session().gDB, kvr::session().gUseLeadOff, w.athlete, w.stroke, w.distance, w.course);
     }
     if (state.range(0)) db.commitTrans();
 }

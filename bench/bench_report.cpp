@@ -183,8 +183,8 @@ void buildSwimmer() {
     qputenv("KVR_E_HOME", gTimesHome->path().toUtf8());
     kvr::Session& s = kvr::session();
     if (!kvr::AppPaths::installProgramFiles() ||
-        !kvr::basSetup::CreateNewDatabase(gTimesHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvr::basSetup::CheckUserTables() || !kvr::basSetup::CheckReportTables(false))
+        !kvr::basSetup::CreateNewDatabase(s, gTimesHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvr::basSetup::CheckUserTables(s) || !kvr::basSetup::CheckReportTables(s, false))
         qFatal("could not create the databases");
     s.gUseLeadOff = true;
     s.gConvert = {1.11, 0.8, 0.6, 1.0, 0.7, 0.8, 0.0, 0.875, 1.006, 2, 0};
@@ -239,7 +239,7 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption) {
         t.start();
         const kvr::times::TopTimesBuild b = kvr::times::BuildTopTimes(*s.gDB, *s.gReportsDB, s, o, {});
         if (b.status != kvr::times::TopTimesBuild::Ready) state.SkipWithError(b.message.toUtf8().constData());
-        kvr::basReport::FillReportHeader(b.titles.titleLine, b.optionCode, QString(), b.titles.dateLine, b.miscLine,
+        kvr::basReport::FillReportHeader(s, b.titles.titleLine, b.optionCode, QString(), b.titles.dateLine, b.miscLine,
                                          QString());
         fillMs += t.nsecsElapsed() / 1e6;
         t.restart();
@@ -248,7 +248,7 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption) {
         r.destination = Destination::Pdf;
         r.pdfPath = pdf;
         r.title = b.titles.reportTitle;
-        r.resolver = kvr::basReport::ReportTableResolver();
+        r.resolver = kvr::basReport::ReportTableResolver(s);
         ReportResult result;
         auto doc = ReportRun::layout(r, &result);
         if (!doc) {

@@ -32,8 +32,8 @@ void buildDatabase() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     kvr::Session& s = kvr::session();
-    if (!kvr::basSetup::CreateNewDatabase(gHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvr::basSetup::CheckUserTables())
+    if (!kvr::basSetup::CreateNewDatabase(s, gHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvr::basSetup::CheckUserTables(s))
         qFatal("could not create the database");
     s.gUseLeadOff = true;
     s.gConvert = {1.0, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11};
@@ -67,7 +67,7 @@ void buildDatabase() {
                             mtEvent, courses[random.bounded(4)], kind[0] == 'G' ? -1 : 0, random.bounded(9)});
     }
     transaction.commit();
-    kvr::basUtil::AddRank(nullptr);
+    kvr::basUtil::AddRank(db, s.gUseLeadOff, nullptr);
     // One list read first, so that every figure is taken with the database's pages in memory.
     kvr::results::GetResults(db, s, 1, kvr::results::ResultsFilter());
 }

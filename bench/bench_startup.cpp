@@ -63,7 +63,7 @@ void buildDatabase() {
                                 1 + random.bounded(5), i + 1, courses[random.bounded(3)]});
         transaction.commit();
     }
-    if (!kvr::basSetup::OpenSystemDB() || !kvr::basUtil::SaveLastDatabase()) qFatal("could not record the database");
+    if (!kvr::basSetup::OpenSystemDB(kvr::session()) || !kvr::basUtil::SaveLastDatabase()) qFatal("could not record the database");
     kvr::basUtil::CloseCurrentDB();
     kvr::resetSession();
 }

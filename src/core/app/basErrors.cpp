@@ -120,6 +120,11 @@ void ShowProgramError(const QString& problem, const Error* pending) {
     MsgBox(text, mb::Critical + mb::OKOnly, QStringLiteral("Orvane's KVR ENCORE"));
 }
 
+void LogError(const QString& source, const Error& error) {
+    session().gErrSource = source;
+    ErrorHandler(false, error);
+}
+
 int HandleAtExit(const QString& source, const Error& error, bool repeated) {
     Session& s = session();
     s.gErrSource = source;

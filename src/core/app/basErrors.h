@@ -29,6 +29,9 @@ void ShowProgramError(const QString& problem, const Error* pending = nullptr);
 // Turns any exception into the error the handler reports.
 Error toError(const std::exception& e);
 
+// Logs the error under source (which becomes gErrSource) without a box.
+void LogError(const QString& source, const Error& error);
+
 // What one error exit does: sets gErrSource to source, asks ErrorHandler with the box, stores the
 // answer in gErrResult and returns it.
 int HandleAtExit(const QString& source, const Error& error, bool repeated);

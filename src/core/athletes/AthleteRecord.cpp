@@ -59,15 +59,14 @@ const QStringList& athInfoFieldNames() {
     return names;
 }
 
-QString UserName() {
-    const Session& s = session();
+QString UserName(const Session& s) {
     if (s.gDemoOpen) return QStringLiteral("Demo");
     // ATHLETE.Last holds 20 characters.
     return s.gUserName.left(20).trimmed();
 }
 
-std::optional<AthleteRecord> LoadAthlete(qint32 key) {
-    db::Database& database = schema::require(session().gDB);
+std::optional<AthleteRecord> LoadAthlete(db::Database& database, qint32 key) {
+    schema::require(database);
     db::TableCursor athlete = database.openTable(QStringLiteral("ATHLETE"));
     athlete.setIndex(QStringLiteral("ZID"));
     if (!athlete.seek(QStringLiteral("="), {key})) return std::nullopt;
@@ -98,16 +97,16 @@ std::optional<AthleteRecord> LoadAthlete(qint32 key) {
     return r;
 }
 
-bool HasIndividualResults(qint32 key) {
-    return schema::require(session().gDB)
+bool HasIndividualResults(db::Database& database, qint32 key) {
+    return schema::require(database)
                .scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT WHERE ATHLETE = ? AND I_R = 'I'"), {key})
                .toInt() > 0;
 }
 
-std::optional<Duplicate> FindDuplicateName(const QString& last, const QString& first, const QString& initial,
+std::optional<Duplicate> FindDuplicateName(db::Database& database, const QString& last, const QString& first, const QString& initial,
                                            qint32 self) {
     // Swimmers made by this program have no team (Null); that counts as team 0.
-    db::RowSet rows = schema::require(session().gDB)
+    db::RowSet rows = schema::require(database)
                           .openRowSet(QStringLiteral("SELECT Athlete, Sex FROM ATHLETE WHERE Athlete <> ?"
                                                      " AND TRIM(COALESCE(Last, '')) = ? COLLATE NOCASE"
                                                      " AND TRIM(COALESCE(First, '')) = ? COLLATE NOCASE"
@@ -119,8 +118,8 @@ std::optional<Duplicate> FindDuplicateName(const QString& last, const QString& f
     return Duplicate{rows.value(0).toInt(), rows.value(1).toString()};
 }
 
-qint32 WriteAthlete(const AthleteRecord& record, bool adding) {
-    db::Database& database = schema::require(session().gDB);
+qint32 WriteAthlete(db::Database& database, const AthleteRecord& record, bool adding) {
+    schema::require(database);
     db::Transaction transaction(database);
 
     db::TableCursor athlete = database.openTable(QStringLiteral("ATHLETE"));
@@ -273,7 +272,7 @@ QString CheckTimes(const std::array<QString, 18>& boxes) {
 
 // --- The save ---
 
-SaveOutcome SaveAthlete(AthleteRecord& record, const std::array<QString, 18>& timeBoxes, bool forEdit,
+SaveOutcome SaveAthlete(Session& s, db::Database& database, AthleteRecord& record, const std::array<QString, 18>& timeBoxes, bool forEdit,
                         const MergeChoice& askMerge) {
     if (record.first.trimmed().isEmpty()) {
         message(QStringLiteral("You must enter a First Name."));
@@ -298,16 +297,16 @@ SaveOutcome SaveAthlete(AthleteRecord& record, const std::array<QString, 18>& ti
             // The name being saved: a new swimmer takes the user's name, an edit keeps its own.
             std::optional<AthleteRecord> stored;
             if (!adding) {
-                stored = LoadAthlete(record.key);
+                stored = LoadAthlete(database, record.key);
                 if (!stored) throw Error(err::NoCurrentRecord, QStringLiteral("Athlete not found"));
                 record.last = stored->last;
             } else {
-                record.last = UserName();
+                record.last = UserName(s);
             }
 
             const QString sameName = QStringLiteral("An Athlete with the same name is on file.  ");
             if (const std::optional<Duplicate> dup =
-                    FindDuplicateName(record.last, record.first, record.initial, adding ? 0 : record.key)) {
+                    FindDuplicateName(database, record.last, record.first, record.initial, adding ? 0 : record.key)) {
                 if (adding) {
                     message(sameName + QStringLiteral("\rCannot add dupicate Athlete names."));
                     return SaveOutcome::Refused;
@@ -324,14 +323,14 @@ SaveOutcome SaveAthlete(AthleteRecord& record, const std::array<QString, 18>& ti
                         message(QStringLiteral("The athletes were not merged."));
                         return SaveOutcome::Refused;
                     }
-                    const qint32 previous = session().gAthlete;
-                    if (!basUtil::MergeAthlete(record.key, dup->key)) {
-                        session().gAthlete = previous;
+                    const qint32 previous = s.gAthlete;
+                    if (!basUtil::MergeAthlete(s, database, record.key, dup->key)) {
+                        s.gAthlete = previous;
                         message(QStringLiteral("Merge Failed."));
                         return SaveOutcome::Refused;
                     }
                     // The current swimmer stays, or becomes the kept one when it was merged away.
-                    ChooseCurrentAthlete(previous == record.key || previous == dup->key ? dup->key : previous);
+                    ChooseCurrentAthlete(s, database, previous == record.key || previous == dup->key ? dup->key : previous);
                     record.key = dup->key;
                     return SaveOutcome::Merged;
                 }
@@ -341,13 +340,13 @@ SaveOutcome SaveAthlete(AthleteRecord& record, const std::array<QString, 18>& ti
             if (!adding) {
                 const bool toFemale = stored->sex == QLatin1String("M") && record.sex != QLatin1String("M");
                 const bool toMale = stored->sex == QLatin1String("F") && record.sex == QLatin1String("M");
-                if ((toFemale || toMale) && HasIndividualResults(record.key)) {
+                if ((toFemale || toMale) && HasIndividualResults(database, record.key)) {
                     message(QStringLiteral("This athlete has individual results on file.  ") +
                             QStringLiteral("This athlete's sex cannot be changed while this is true."));
                     return SaveOutcome::Refused;
                 }
             }
-            record.key = WriteAthlete(record, adding);
+            record.key = WriteAthlete(database, record, adding);
             return SaveOutcome::Saved;
         },
         [] { return SaveOutcome::Refused; });

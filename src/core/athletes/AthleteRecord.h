@@ -9,6 +9,13 @@
 #include <functional>
 #include <optional>
 
+namespace kvr {
+struct Session;
+}
+namespace kvr::db {
+class Database;
+}
+
 // One swimmer's record as the athlete record window edits it (ATHLETE with its ATHINFO row), the
 // checks of a save, the duplicate-name test, and the event time boxes' rules.
 namespace kvr::athletes {
@@ -28,14 +35,14 @@ struct AthleteRecord {
 
 // The user's name that new swimmers receive as last name: "Demo" in the sample database, else the
 // installation's user name (gUserName) cut to the 20 characters of ATHLETE.Last.
-QString UserName();
+QString UserName(const Session& session);
 
 // Reads a swimmer with its ATHINFO row; a missing ATHINFO row is added at once. Empty when the
 // swimmer does not exist.
-std::optional<AthleteRecord> LoadAthlete(qint32 key);
+std::optional<AthleteRecord> LoadAthlete(db::Database& database, qint32 key);
 
 // True when RESULT holds an individual swim ("I") of the swimmer.
-bool HasIndividualResults(qint32 key);
+bool HasIndividualResults(db::Database& database, qint32 key);
 
 struct Duplicate {
     qint32 key = 0;
@@ -43,14 +50,14 @@ struct Duplicate {
 };
 // Another swimmer (key other than self) with the same last name, first name and initial (trimmed,
 // letter case ignored) whose team is 0 or empty.
-std::optional<Duplicate> FindDuplicateName(const QString& last, const QString& first, const QString& initial,
+std::optional<Duplicate> FindDuplicateName(db::Database& database, const QString& last, const QString& first, const QString& initial,
                                            qint32 self);
 
 // Writes ATHLETE and ATHINFO in one transaction and answers the swimmer's key. A new swimmer gets
 // a new key and its ATHINFO row; an edit rewrites both rows. Line breaks in the mailing name and
 // address lines become one blank. An invalid birth date leaves the stored one. Errors are thrown
 // and leave both rows as they were.
-qint32 WriteAthlete(const AthleteRecord& record, bool adding);
+qint32 WriteAthlete(db::Database& database, const AthleteRecord& record, bool adding);
 
 // --- Event time boxes ---
 
@@ -80,7 +87,7 @@ using MergeChoice = std::function<int()>;
 // individual results, then the write. forEdit: the record is an edit of record.key. Refusals show
 // their message; a database failure goes to the error exit "frmAthMt.SaveAthlete" and refuses.
 // timeBoxes are the boxes' texts; the record's times are set from them.
-SaveOutcome SaveAthlete(AthleteRecord& record, const std::array<QString, 18>& timeBoxes, bool forEdit,
+SaveOutcome SaveAthlete(Session& session, db::Database& database, AthleteRecord& record, const std::array<QString, 18>& timeBoxes, bool forEdit,
                         const MergeChoice& askMerge);
 
 } // namespace kvr::athletes

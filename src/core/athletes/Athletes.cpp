@@ -23,30 +23,37 @@ QString text(const db::RowSet& rows, const char* field) {
     return rows.value(QString::fromLatin1(field)).toString();
 }
 
-AthleteRow rowOf(const db::RowSet& rows) {
+} // namespace
+
+AthleteRow ReadAthleteRow(const db::RowSet& rows) {
+    const QStringList fields = rows.fieldNames();
+    const auto has = [&](const char* field) { return fields.contains(QString::fromLatin1(field), Qt::CaseInsensitive); };
+    const auto value = [&](const char* field) { return has(field) ? rows.value(QString::fromLatin1(field)) : QVariant(); };
     AthleteRow r;
-    r.key = rows.value(QStringLiteral("Athlete")).toInt();
-    r.last = text(rows, "Last");
-    r.first = text(rows, "First");
-    r.initial = text(rows, "Initial");
-    r.pref = text(rows, "Pref");
-    r.sex = text(rows, "Sex");
-    r.idNo = text(rows, "ID_NO");
-    r.birth = rows.value(QStringLiteral("Birth"));
-    r.startMeet = rows.value(QStringLiteral("StartMeet"));
-    r.endMeet = rows.value(QStringLiteral("EndMeet"));
+    r.key = value("Athlete").toInt();
+    r.last = has("Last") ? text(rows, "Last") : QString();
+    r.first = has("First") ? text(rows, "First") : QString();
+    r.initial = has("Initial") ? text(rows, "Initial") : QString();
+    r.pref = has("Pref") ? text(rows, "Pref") : QString();
+    r.sex = has("Sex") ? text(rows, "Sex") : QString();
+    r.idNo = has("ID_NO") ? text(rows, "ID_NO") : QString();
+    r.birth = value("Birth");
+    r.startMeet = value("StartMeet");
+    r.endMeet = value("EndMeet");
     return r;
 }
 
-QList<AthleteRow> query(const QString& where, const db::Params& params) {
+namespace {
+
+QList<AthleteRow> query(db::Database& database, const QString& where, const db::Params& params) {
     QList<AthleteRow> out;
-    db::RowSet rows = schema::require(session().gDB)
+    db::RowSet rows = schema::require(database)
                           .openRowSet(QStringLiteral("SELECT * FROM ATHLETE WHERE Athlete <> 0") + where +
                                           QStringLiteral(" ORDER BY Last, First"),
                                       params);
     if (rows.recordCount() == 0) return out;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-        out << rowOf(rows);
+        out << ReadAthleteRow(rows);
     return out;
 }
 
@@ -57,25 +64,39 @@ bool isDate(const QVariant& v) {
 
 } // namespace
 
-QList<AthleteRow> GetAthletes() {
-    return query(QString(), {});
+QList<AthleteRow> GetAthletes(db::Database& database) {
+    return query(database, QString(), {});
 }
 
-bool FindAthlete(qint32 key, AthleteRow& row) {
-    const QList<AthleteRow> rows = query(QStringLiteral(" AND Athlete = ?"), {key});
+bool FindAthlete(db::Database& database, qint32 key, AthleteRow& row) {
+    const QList<AthleteRow> rows = query(database, QStringLiteral(" AND Athlete = ?"), {key});
     if (rows.isEmpty()) return false;
     row = rows.first();
     return true;
 }
 
-int AthleteCount() {
-    return schema::require(session().gDB)
+QList<AthleteRow> LoginAthletes(db::Database& database) {
+    QList<AthleteRow> list;
+    db::RowSet rows = schema::require(database).openRowSet(QStringLiteral("SELECT * FROM ATHLETE ORDER BY First"));
+    for (; !rows.eof(); rows.moveNext()) list << ReadAthleteRow(rows);
+    return list;
+}
+
+int AthleteCount(db::Database& database) {
+    return schema::require(database)
         .scalar(QStringLiteral("SELECT COUNT(*) FROM ATHLETE WHERE Athlete <> 0"))
         .toInt();
 }
 
 QString DisplayName(const AthleteRow& row) {
-    return basUtil::AthleteDisplayName(row.pref, row.first, row.initial, row.last);
+    QString name;
+    if (!row.pref.isEmpty()) {
+        name = row.pref;
+    } else {
+        name = row.first;
+        if (!row.initial.isEmpty()) name += QLatin1Char(' ') + row.initial;
+    }
+    return name + QLatin1Char(' ') + row.last;
 }
 
 int AgeToday(const AthleteRow& row) {
@@ -89,39 +110,25 @@ QString MergeDescription(const AthleteRow& row, bool target) {
            QStringLiteral("  ") + id.trimmed();
 }
 
-void SetCurrentAthlete(const AthleteRow& row) {
-    Session& s = session();
-    // One rule for the current swimmer's values, the swimmer choice's: a swimmer without a birth
-    // date has no age (not the previous swimmer's).
-    basUtil::LoginAthlete current;
-    current.athlete = row.key;
-    current.pref = row.pref;
-    current.sex = row.sex;
-    current.birth = isDate(row.birth) ? row.birth : QVariant();
-    current.last = row.last;
-    current.first = row.first;
-    current.initial = row.initial;
-    current.startMeet = row.startMeet;
-    current.endMeet = row.endMeet;
-    basUtil::TakeSwimmer(current, DisplayName(row));
-    s.gAthleteCount = AthleteCount();
+void SetCurrentAthlete(Session& s, db::Database& database, const AthleteRow& row) {
+    basUtil::TakeSwimmer(s, row);
+    s.gAthleteCount = AthleteCount(database);
     basUtil::setMainCaption(QStringLiteral("KVR-E for ") + s.gAthleteName);
 }
 
-void ClearCurrentAthlete() {
-    Session& s = session();
-    basUtil::ClearSwimmer();
-    if (s.gDB) s.gAthleteCount = AthleteCount();
+void ClearCurrentAthlete(Session& s, db::Database& database) {
+    basUtil::ClearSwimmer(s);
+    if (database.isOpen()) s.gAthleteCount = AthleteCount(database);
     basUtil::setMainCaption(QString());
 }
 
-bool ChooseCurrentAthlete(qint32 key) {
+bool ChooseCurrentAthlete(Session& s, db::Database& database, qint32 key) {
     AthleteRow row;
-    if (key != 0 && FindAthlete(key, row)) {
-        SetCurrentAthlete(row);
+    if (key != 0 && FindAthlete(database, key, row)) {
+        SetCurrentAthlete(s, database, row);
         return true;
     }
-    ClearCurrentAthlete();
+    ClearCurrentAthlete(s, database);
     return false;
 }
 
@@ -132,8 +139,7 @@ QString DeleteQuestion(const AthleteRow& row) {
            QLatin1Char(' ') + row.initial + QLatin1Char('?');
 }
 
-QString AthletePicturePath(qint32 key) {
-    const Session& s = session();
+QString AthletePicturePath(const Session& s, qint32 key) {
     const QString folder = s.gDataDir.isEmpty() ? AppPaths::dataFolder() : s.gDataDir;
     // One picture folder per database: swimmer keys are only unique within their database.
     QString base = QFileInfo(s.gDBPath).completeBaseName();
@@ -143,8 +149,8 @@ QString AthletePicturePath(qint32 key) {
            QStringLiteral(".bmp");
 }
 
-bool StoreAthletePicture(qint32 key, const QString& source) {
-    const QString target = AthletePicturePath(key);
+bool StoreAthletePicture(const Session& s, qint32 key, const QString& source) {
+    const QString target = AthletePicturePath(s, key);
     if (!QDir().mkpath(QFileInfo(target).path())) return false;
     // Copy beside the target, then put it in place, so a failed copy leaves the old picture.
     const QString temp = target + QStringLiteral(".new");
@@ -162,11 +168,11 @@ bool StoreAthletePicture(qint32 key, const QString& source) {
 
 namespace kvr::basUtil {
 
-bool RemoveOneAthletesRecords(qint32 key) {
+bool RemoveOneAthletesRecords(const Session& s, db::Database& database, qint32 key) {
     return basErrors::guarded(
         QStringLiteral("basUtil.RemoveOneAthletesRecords"),
         [&] {
-            db::Database& database = schema::require(session().gDB);
+            schema::require(database);
             db::Transaction transaction(database);
             const db::Params k{key};
             const auto has = [&](const char* table) { return database.tableExists(QString::fromLatin1(table)); };
@@ -199,7 +205,7 @@ bool RemoveOneAthletesRecords(qint32 key) {
             }
             database.execute(QStringLiteral("DELETE FROM ATHLETE WHERE Athlete = ?"), k);
             transaction.commit();
-            QFile::remove(athletes::AthletePicturePath(key));
+            QFile::remove(athletes::AthletePicturePath(s, key));
             return true;
         },
         [] { return false; });
@@ -209,10 +215,10 @@ bool RemoveOneAthletesRecords(qint32 key) {
 
 namespace kvr::athletes {
 
-QList<Sibling> SiblingList(qint32 edited, bool editing) {
+QList<Sibling> SiblingList(db::Database& database, qint32 edited, bool editing) {
     QList<Sibling> out;
-    const bool leaveOut = editing && AthleteCount() >= 2;
-    db::RowSet rows = schema::require(session().gDB)
+    const bool leaveOut = editing && AthleteCount(database) >= 2;
+    db::RowSet rows = schema::require(database)
                           .openRowSet(QStringLiteral("SELECT a.Athlete AS AthKey, a.First AS AthFirst, i.* FROM ATHLETE a"
                                                      " JOIN ATHINFO i ON i.Athlete = a.Athlete"
                                                      " WHERE i.Addr IS NOT NULL AND a.Athlete <> ? ORDER BY a.Athlete"),

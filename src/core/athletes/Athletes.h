@@ -5,6 +5,14 @@
 #include <QString>
 #include <QVariant>
 
+namespace kvr {
+struct Session;
+}
+namespace kvr::db {
+class Database;
+class RowSet;
+}
+
 // The swimmers of the open user database: the list, the current swimmer, the limit of four,
 // deletion with everything that belongs to a swimmer, and where a swimmer's picture is kept.
 namespace kvr::athletes {
@@ -12,7 +20,8 @@ namespace kvr::athletes {
 // A database holds at most this many swimmers.
 constexpr int kMaxAthletes = 4;
 
-// One ATHLETE row as the athlete list uses it (values as stored; Null text reads as empty).
+// One ATHLETE row as the athlete list, the swimmer choice and the current swimmer use it (values as
+// stored; Null text reads as empty).
 struct AthleteRow {
     qint32 key = 0;
     QString last, first, initial, pref, sex, idNo;
@@ -20,38 +29,45 @@ struct AthleteRow {
     QVariant startMeet, endMeet;  // times of day, or Null
 };
 
+// The row at the current position of rows (a query over ATHLETE; fields it lacks read empty).
+AthleteRow ReadAthleteRow(const db::RowSet& rows);
+
 // Every swimmer with a non-zero key, by last name and then first name.
-QList<AthleteRow> GetAthletes();
+QList<AthleteRow> GetAthletes(db::Database& database);
+// Every swimmer as the swimmer choice lists them: by first name.
+QList<AthleteRow> LoginAthletes(db::Database& database);
 // One swimmer by key; false when there is none.
-bool FindAthlete(qint32 key, AthleteRow& row);
+bool FindAthlete(db::Database& database, qint32 key, AthleteRow& row);
 // The number of swimmers with a non-zero key.
-int AthleteCount();
+int AthleteCount(db::Database& database);
 
 // The display name: the preferred name, else the first name with the initial when there is one;
 // then a blank and the last name.
 QString DisplayName(const AthleteRow& row);
-// Age today in whole years when the birth date is a date; -1 otherwise.
+// Age today in whole years when the birth date is a date; -1 otherwise (no birth date). The empty
+// date 1/1/1900 stands for a birth date never entered and gives 0.
 int AgeToday(const AthleteRow& row);
 // A swimmer's description in the merge question: first, initial, last, two blanks and the ID
 // (with "?" after the ID for the target).
 QString MergeDescription(const AthleteRow& row, bool target);
 
-// Makes row the current swimmer: every current-swimmer value of the session, the swimmer count and
-// the main window's caption "KVR-E for " and the name.
-void SetCurrentAthlete(const AthleteRow& row);
-// No current swimmer: key 0, names, sex, birth and age cleared, caption empty.
-void ClearCurrentAthlete();
+// Makes row the current swimmer: every current-swimmer value of the session (basUtil::TakeSwimmer),
+// the swimmer count of the database and the main window's caption "KVR-E for " and the name.
+void SetCurrentAthlete(Session& session, db::Database& database, const AthleteRow& row);
+// No current swimmer: key 0, names, sex, birth and age cleared, the swimmer count of the database,
+// caption empty.
+void ClearCurrentAthlete(Session& session, db::Database& database);
 // Makes the swimmer with key current when it exists, else clears; true when it exists.
-bool ChooseCurrentAthlete(qint32 key);
+bool ChooseCurrentAthlete(Session& session, db::Database& database, qint32 key);
 
 // The question asked before a swimmer is deleted.
 QString DeleteQuestion(const AthleteRow& row);
 
 // Where the swimmer's picture is kept: a file named by the swimmer's key in a folder of the data
-// folder that belongs to the open database.
-QString AthletePicturePath(qint32 key);
+// folder that belongs to the session's open database.
+QString AthletePicturePath(const Session& session, qint32 key);
 // Copies a picture file into the swimmer's picture place (replacing an earlier one); true on success.
-bool StoreAthletePicture(qint32 key, const QString& source);
+bool StoreAthletePicture(const Session& session, qint32 key, const QString& source);
 
 } // namespace kvr::athletes
 
@@ -62,7 +78,7 @@ namespace kvr::basUtil {
 // and contact rows, the workouts of its group and the ATHLETE row itself; then its picture file.
 // On a failure nothing is deleted and the answer is false (error exit
 // "basUtil.RemoveOneAthletesRecords").
-bool RemoveOneAthletesRecords(qint32 key);
+bool RemoveOneAthletesRecords(const Session& session, db::Database& database, qint32 key);
 
 } // namespace kvr::basUtil
 
@@ -76,6 +92,6 @@ struct Sibling {
 };
 // The swimmers with a primary address (an empty one counts, a missing one does not); when editing
 // with two or more swimmers on file, the edited swimmer is left out.
-QList<Sibling> SiblingList(qint32 edited, bool editing);
+QList<Sibling> SiblingList(db::Database& database, qint32 edited, bool editing);
 
 } // namespace kvr::athletes

@@ -17,8 +17,8 @@ namespace kvr::athletes {
 
 namespace {
 
-db::TableCursor profileCursor(qint32 athlete, bool& found) {
-    db::TableCursor cursor = schema::require(session().gDB).openTable(QStringLiteral("ATHRECR"));
+db::TableCursor profileCursor(db::Database& database, qint32 athlete, bool& found) {
+    db::TableCursor cursor = schema::require(database).openTable(QStringLiteral("ATHRECR"));
     cursor.setIndex(QStringLiteral("ZID"));
     found = cursor.seek(QStringLiteral("="), {athlete});
     return cursor;
@@ -68,12 +68,12 @@ double BoxNumber(const QString& text) {
     }
 }
 
-bool EnsureRecruitingRow(qint32 athlete) {
-    db::TableCursor who = schema::require(session().gDB).openTable(QStringLiteral("ATHLETE"));
+bool EnsureRecruitingRow(db::Database& database, qint32 athlete) {
+    db::TableCursor who = schema::require(database).openTable(QStringLiteral("ATHLETE"));
     who.setIndex(QStringLiteral("ZID"));
     if (!who.seek(QStringLiteral("="), {athlete})) return false;
     bool found = false;
-    db::TableCursor cursor = profileCursor(athlete, found);
+    db::TableCursor cursor = profileCursor(database, athlete, found);
     if (!found) {
         cursor.addNew();
         cursor.setValue(QStringLiteral("Athlete"), athlete);
@@ -82,8 +82,8 @@ bool EnsureRecruitingRow(qint32 athlete) {
     return true;
 }
 
-QString RecruitingNameLine(qint32 athlete) {
-    db::TableCursor who = schema::require(session().gDB).openTable(QStringLiteral("ATHLETE"));
+QString RecruitingNameLine(db::Database& database, qint32 athlete) {
+    db::TableCursor who = schema::require(database).openTable(QStringLiteral("ATHLETE"));
     who.setIndex(QStringLiteral("ZID"));
     if (!who.seek(QStringLiteral("="), {athlete})) return {};
     return who.value(QStringLiteral("Last")).toString() + QStringLiteral(", ") +
@@ -91,10 +91,10 @@ QString RecruitingNameLine(qint32 athlete) {
            who.value(QStringLiteral("Initial")).toString();
 }
 
-RecruitingBoxes LoadRecruitingBoxes(qint32 athlete) {
+RecruitingBoxes LoadRecruitingBoxes(db::Database& database, qint32 athlete) {
     RecruitingBoxes boxes;
     bool found = false;
-    db::TableCursor cursor = profileCursor(athlete, found);
+    db::TableCursor cursor = profileCursor(database, athlete, found);
     if (!found) return boxes;
     for (const QString& f : recruitingTextFields())
         boxes.texts.insert(f, cursor.value(f).toString());
@@ -111,9 +111,9 @@ RecruitingBoxes LoadRecruitingBoxes(qint32 athlete) {
     return boxes;
 }
 
-void SaveRecruitingInfo(qint32 athlete, const RecruitingBoxes& boxes) {
+void SaveRecruitingInfo(db::Database& database, qint32 athlete, const RecruitingBoxes& boxes) {
     bool found = false;
-    db::TableCursor cursor = profileCursor(athlete, found);
+    db::TableCursor cursor = profileCursor(database, athlete, found);
     // Only the swimmer's own row is ever written.
     if (!found) throw Error(err::NoCurrentRecord, QStringLiteral("Athlete not found"));
     cursor.edit();
@@ -126,8 +126,8 @@ void SaveRecruitingInfo(qint32 athlete, const RecruitingBoxes& boxes) {
     }
 }
 
-void LoadRecruitingInfo(qint32 athlete, const RecruitingBoxes& boxes) {
-    db::Database& reports = schema::require(session().gReportsDB);
+void LoadRecruitingInfo(db::Database& reports, qint32 athlete, const RecruitingBoxes& boxes) {
+    schema::require(reports);
     reports.execute(QStringLiteral("DELETE FROM ATHRECR"));
     db::TableCursor cursor = reports.openTable(QStringLiteral("ATHRECR"));
     cursor.addNew();
@@ -136,16 +136,16 @@ void LoadRecruitingInfo(qint32 athlete, const RecruitingBoxes& boxes) {
     cursor.update();
 }
 
-bool RecruitingReport(qint32 athlete, const RecruitingBoxes& boxes) {
+bool RecruitingReport(Session& s, qint32 athlete, const RecruitingBoxes& boxes) {
     const QString file = AppPaths::programFile(QStringLiteral("Reports/KVRAthRecruiting.rpt"));
-    if (!basReport::GetAthletesForReports(true, false, athlete, QString(), false, false)) {
+    if (!basReport::GetAthletesForReports(s, true, false, athlete, QString(), false, false)) {
         MsgBox(QStringLiteral("No Athletes to report"));
         return false;
     }
-    LoadRecruitingInfo(athlete, boxes);
-    basReport::FillReportHeader(QStringLiteral("Athlete Recruiting"), QString(), QString(), QString(), QString(),
+    LoadRecruitingInfo(schema::require(s.gReportsDB), athlete, boxes);
+    basReport::FillReportHeader(s, QStringLiteral("Athlete Recruiting"), QString(), QString(), QString(), QString(),
                                 QString());
-    return basReport::RunCrystalReport(file, QString(), QStringLiteral("Athlete Recruiting Report"), 0, 0, 0);
+    return basReport::RunCrystalReport(s, file, QString(), QStringLiteral("Athlete Recruiting Report"), 0, 0, 0);
 }
 
 } // namespace kvr::athletes

@@ -4,6 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+namespace kvr {
+struct Session;
+}
+namespace kvr::db {
+class Database;
+}
+
 // A swimmer's recruiting profile (ATHRECR) as the recruiting window's boxes hold it, and the
 // athlete recruiting report.
 namespace kvr::athletes {
@@ -25,18 +32,18 @@ double BoxNumber(const QString& text);
 
 // Makes sure the swimmer has a profile row (adding one that holds only the key); false when the
 // swimmer does not exist, and then nothing is added.
-bool EnsureRecruitingRow(qint32 athlete);
+bool EnsureRecruitingRow(db::Database& database, qint32 athlete);
 // The swimmer's name line ("Smith, Anna J").
-QString RecruitingNameLine(qint32 athlete);
+QString RecruitingNameLine(db::Database& database, qint32 athlete);
 // The boxes filled from the stored profile.
-RecruitingBoxes LoadRecruitingBoxes(qint32 athlete);
+RecruitingBoxes LoadRecruitingBoxes(db::Database& database, qint32 athlete);
 // Writes the boxes into the swimmer's profile row; a picture path is written only when one was
 // chosen. Errors are thrown (a refused value leaves the row as it was).
-void SaveRecruitingInfo(qint32 athlete, const RecruitingBoxes& boxes);
+void SaveRecruitingInfo(db::Database& database, qint32 athlete, const RecruitingBoxes& boxes);
 // Empties the reports database's ATHRECR and writes one row from the boxes (unsaved edits print).
-void LoadRecruitingInfo(qint32 athlete, const RecruitingBoxes& boxes);
-// Prints the athlete recruiting report from the boxes; false when it did not print ("No Athletes
+void LoadRecruitingInfo(db::Database& reports, qint32 athlete, const RecruitingBoxes& boxes);
+// Prints the athlete recruiting report from the boxes through the session's reports database; false when it did not print ("No Athletes
 // to report" has been shown when the swimmer is missing).
-bool RecruitingReport(qint32 athlete, const RecruitingBoxes& boxes);
+bool RecruitingReport(Session& session, qint32 athlete, const RecruitingBoxes& boxes);
 
 } // namespace kvr::athletes

@@ -13,8 +13,8 @@ const QStringList& teamFieldNames() {
     return names;
 }
 
-std::optional<QMap<QString, QString>> LoadTeam() {
-    db::TableCursor team = schema::require(session().gDB).openTable(QStringLiteral("TEAM"));
+std::optional<QMap<QString, QString>> LoadTeam(db::Database& database) {
+    db::TableCursor team = schema::require(database).openTable(QStringLiteral("TEAM"));
     if (team.recordCount() < 1) return std::nullopt;
     team.moveFirst();
     QMap<QString, QString> out;
@@ -23,8 +23,8 @@ std::optional<QMap<QString, QString>> LoadTeam() {
     return out;
 }
 
-void SaveTeam(const QMap<QString, QString>& boxes) {
-    db::TableCursor team = schema::require(session().gDB).openTable(QStringLiteral("TEAM"));
+void SaveTeam(db::Database& database, const QMap<QString, QString>& boxes) {
+    db::TableCursor team = schema::require(database).openTable(QStringLiteral("TEAM"));
     if (team.recordCount() >= 1) {
         team.moveFirst();
         team.edit();

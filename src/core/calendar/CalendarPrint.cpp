@@ -62,9 +62,9 @@ bool PrintCalendar(db::Database& user, Session& session, const QDate& monthDate)
     if (!session.gReportsDB) return false;
     fillCalendarTable(*session.gReportsDB, calendarPrintRows(user, session.gAthlete, monthDate));
     const QString title = calendarPrintTitle(session.gAthleteName);
-    basReport::FillReportHeader(title, QString(), QString(), QString(), QString(), QString());
+    basReport::FillReportHeader(session, title, QString(), QString(), QString(), QString(), QString());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return basReport::RunCrystalReport(AppPaths::programFile(QStringLiteral("Reports/KVRCalendar.RPT")), QString(),
+    return basReport::RunCrystalReport(session, AppPaths::programFile(QStringLiteral("Reports/KVRCalendar.RPT")), QString(),
                                        title, 0, 0, 0);
 }
 

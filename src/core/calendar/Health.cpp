@@ -130,9 +130,9 @@ bool HealthReport(db::Database& user, Session& session, const ReportSelection& s
         return false;
     }
     const QString title = reportTitle(selection);
-    basReport::FillReportHeader(title, QString(), QString(), QString(), QString(), QString());
+    basReport::FillReportHeader(session, title, QString(), QString(), QString(), QString(), QString());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return basReport::RunCrystalReport(AppPaths::programFile(QStringLiteral("Reports/KVRHealth.RPT")), QString(),
+    return basReport::RunCrystalReport(session, AppPaths::programFile(QStringLiteral("Reports/KVRHealth.RPT")), QString(),
                                        title, 0, 0, 0);
 }
 

@@ -171,12 +171,12 @@ MergeCheck checkMerge(const MeetRow& dragged, const MeetRow& target) {
                 dragMeetText(dragged) + QStringLiteral("\rinto : \r") + dragMeetText(target) + QLatin1Char('?')};
 }
 
-Outcome MergeMeets(Prompt& prompt, const MeetRow& dragged, const MeetRow& target, qint32* current) {
+Outcome MergeMeets(Session& s, db::Database& database, Prompt& prompt, const MeetRow& dragged, const MeetRow& target, qint32* current) {
     const MergeCheck check = checkMerge(dragged, target);
     if (check.kind == MergeCheck::Nothing) return Outcome::declined();
     if (check.kind == MergeCheck::Refused) return Outcome::refused(check.text);
     if (prompt.msgBox(check.text, mb::YesNo, kAppTitle) != MsgResult::Yes) return Outcome::declined();
-    if (!basUtil::MergeMeet(dragged.Meet, target.Meet)) return Outcome::refused(QStringLiteral("Merge Failed."));
+    if (!basUtil::MergeMeet(s, database, dragged.Meet, target.Meet)) return Outcome::refused(QStringLiteral("Merge Failed."));
     if (current) *current = target.Meet;
     return Outcome::success();
 }

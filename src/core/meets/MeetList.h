@@ -95,6 +95,6 @@ QString dragMeetText(const MeetRow& row);
 // A drop of `dragged` on `target`: the checks, the question, the merge. On success `current`
 // is the kept meet (the meet that should become current) and the list must be read again.
 // A refusal or "Merge Failed." comes back as the message.
-Outcome MergeMeets(Prompt& prompt, const MeetRow& dragged, const MeetRow& target, qint32* current = nullptr);
+Outcome MergeMeets(Session& session, db::Database& database, Prompt& prompt, const MeetRow& dragged, const MeetRow& target, qint32* current = nullptr);
 
 } // namespace kvr::meets

@@ -104,20 +104,21 @@ qint32 ConvertTime(int distance, qint32 score, int stroke, const QString& fromCo
 
 namespace {
 // The swimmer's own results: the stored places, or the lowest time within the window.
-FastestSwim resultsLookup(const FastestQuery& q) {
+FastestSwim resultsLookup(Session& s, const FastestQuery& q) {
     const BestTimeRec rec =
         (!q.window && q.meetType.isEmpty())
-            ? GetFastestByCourse(q.athlete, q.distance, q.stroke, q.course)
-            : GetFastestByCourseSQL(q.athlete, q.distance, q.stroke, q.course, q.since, q.until, q.meetType);
+            ? GetFastestByCourse(s, q.athlete, q.distance, q.stroke, q.course)
+            : GetFastestByCourseSQL(s, q.athlete, q.distance, q.stroke, q.course, q.since, q.until, q.meetType);
     return {rec.Score, rec.Course, rec.Meet};
 }
 } // namespace
 
 void setFastestLookup(FastestLookup lookup) { fastestLookup() = std::move(lookup); }
 
-BestTime GetBest(qint32 athlete, int distance, int stroke, const QString& targetCourse, bool window,
+BestTime GetBest(Session& s, qint32 athlete, int distance, int stroke, const QString& targetCourse, bool window,
                  const QDate& since, const QDate& until, const QString& meetType) {
-    return GetBest(fastestLookup() ? fastestLookup() : FastestLookup(resultsLookup), athlete, distance, stroke,
+    const FastestLookup own = [&s](const FastestQuery& q) { return resultsLookup(s, q); };
+    return GetBest(fastestLookup() ? fastestLookup() : own, athlete, distance, stroke,
                    targetCourse, window, since, until, meetType);
 }
 

@@ -4,6 +4,10 @@
 #include <QString>
 #include <functional>
 
+namespace kvr {
+struct Session;
+}
+
 // Conversion of swim times between the three pool courses ("Y" yards, "S" short-course metres,
 // "L" long-course metres) with the factors of the options (session gConvert), and the fastest
 // swim in an event over all three courses.
@@ -50,7 +54,7 @@ struct BestTime {
 
 // The swimmer's fastest swim in the event over the courses Y, S and L, each converted to
 // targetCourse; a tie keeps the earlier course of that order.
-BestTime GetBest(qint32 athlete, int distance, int stroke, const QString& targetCourse, bool window,
+BestTime GetBest(Session& session, qint32 athlete, int distance, int stroke, const QString& targetCourse, bool window,
                  const QDate& since, const QDate& until, const QString& meetType);
 
 // The same choice over the swims that `lookup` answers (a caller that has read the swimmer's

@@ -30,26 +30,26 @@ BestTimeRec recordOf(const db::TableCursor& rs, const QString& course) {
     return rec;
 }
 
-bool noBound(const QDate& date) {
-    return !date.isValid() || date == session().gNoDate;
+bool noBound(const Session& s, const QDate& date) {
+    return !date.isValid() || date == s.gNoDate;
 }
 
 } // namespace
 
-BestTimeRec GetFastestByCourse(qint32 athlete, int distance, int stroke, const QString& course) {
+BestTimeRec GetFastestByCourse(Session& s, qint32 athlete, int distance, int stroke, const QString& course) {
     BestTimeRec individual;
     basErrors::ErrorExit exit(QStringLiteral("basUtil.GetFastestByCourse"));
     try {
         bool found = false;
         exit.step([&] {
-            db::TableCursor& rs = results::resultCursor();
+            db::TableCursor& rs = results::resultCursor(s);
             found = seekFirstPlace(rs, athlete, QStringLiteral("I"), distance, stroke, course);
             if (found) individual = recordOf(rs, course);
         });
-        if (!session().gUseLeadOff) return individual;
+        if (!s.gUseLeadOff) return individual;
         BestTimeRec best = individual;
         exit.step([&] {
-            db::TableCursor& rs = results::resultCursor();
+            db::TableCursor& rs = results::resultCursor(s);
             if (!seekFirstPlace(rs, athlete, QStringLiteral("L"), distance, stroke, course)) return;
             const BestTimeRec leg = recordOf(rs, course);
             if (!found || leg.Score < individual.Score) best = leg;
@@ -60,7 +60,7 @@ BestTimeRec GetFastestByCourse(qint32 athlete, int distance, int stroke, const Q
     }
 }
 
-BestTimeRec GetFastestByCourseSQL(qint32 athlete, int distance, int stroke, const QString& course,
+BestTimeRec GetFastestByCourseSQL(Session& s, qint32 athlete, int distance, int stroke, const QString& course,
                                   const QDate& since, const QDate& until, const QString& meetType) {
     BestTimeRec rec;
     basErrors::ErrorExit exit(QStringLiteral("basUtil.GetFastestByCourseSQL"));
@@ -72,13 +72,13 @@ BestTimeRec GetFastestByCourseSQL(qint32 athlete, int distance, int stroke, cons
                                          "RESULT.DISTANCE = ? AND RESULT.COURSE = ?"
                                          " AND COALESCE(RESULT.SCORE, 0) > 0 AND COALESCE(RESULT.NT, 0) = 0");
             db::Params params{athlete, stroke, distance, course};
-            sql += session().gUseLeadOff ? QStringLiteral(" AND RESULT.I_R IN ('I', 'L')")
+            sql += s.gUseLeadOff ? QStringLiteral(" AND RESULT.I_R IN ('I', 'L')")
                                          : QStringLiteral(" AND RESULT.I_R = 'I'");
-            if (!noBound(since)) {
+            if (!noBound(s, since)) {
                 sql += QStringLiteral(" AND MEET.START >= ?");
                 params << since;
             }
-            if (!noBound(until)) {
+            if (!noBound(s, until)) {
                 sql += QStringLiteral(" AND MEET.START < ?");
                 params << until;
             }
@@ -87,7 +87,7 @@ BestTimeRec GetFastestByCourseSQL(qint32 athlete, int distance, int stroke, cons
                 params << meetType;
             }
             sql += QStringLiteral(" ORDER BY RESULT.SCORE, RESULT.RESULT LIMIT 1");
-            db::RowSet rows = schema::require(session().gDB).openRowSet(sql, params);
+            db::RowSet rows = schema::require(s.gDB).openRowSet(sql, params);
             if (rows.recordCount() == 0) return;
             rows.moveFirst();
             rec.Score = rows.value(QStringLiteral("SCORE")).toInt();

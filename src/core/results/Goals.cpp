@@ -147,7 +147,7 @@ QList<ReportGoal> GetGoals(db::Database& database, qint32 goalsMeet, qint32 athl
     return out;
 }
 
-bool LoadGoals(db::Database& reports, const Session& session, const QList<ReportGoal>& goals, qint32 goalsMeet,
+bool LoadGoals(db::Database& reports, Session& session, const QList<ReportGoal>& goals, qint32 goalsMeet,
                const QString& course) {
     return basErrors::guarded(
         QStringLiteral("frmGoals.LoadGoals"),
@@ -181,7 +181,7 @@ bool LoadGoals(db::Database& reports, const Session& session, const QList<Report
                 }
                 meeti.setValue(QStringLiteral("SPLIT"), g.Result);
                 meeti.update();
-                basReport::AddSplitsToReport(splits, g.Result, g.Split, g.Course, g.Stroke, g.Distance,
+                basReport::AddSplitsToReport(session, splits, g.Result, g.Split, g.Course, g.Stroke, g.Distance,
                                              basReport::SplitsCumulative);
             }
             transaction.commit();
@@ -198,7 +198,7 @@ QString goalReportSortCode(const Session& session) {
     return session.gRptUcase ? QStringLiteral("YSM   ") : QStringLiteral("NSM   ");
 }
 
-bool PrintGoalReport(db::Database& database, db::Database& reports, const Session& session, qint32 goalsMeet,
+bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session, qint32 goalsMeet,
                      const QString& goalsMeetName, const QString& course) {
     return basErrors::guarded(
         QStringLiteral("frmGoals.PrintGoalReport"),
@@ -214,9 +214,9 @@ bool PrintGoalReport(db::Database& database, db::Database& reports, const Sessio
                 return false;
             }
             const QString title = goalReportTitle(session, goalsMeetName);
-            basReport::FillReportHeader(title, goalReportSortCode(session), QString(), QString(), QString(),
+            basReport::FillReportHeader(session, title, goalReportSortCode(session), QString(), QString(), QString(),
                                         QString());
-            return basReport::RunCrystalReport(file, QString(), title, 0, 0, 0);
+            return basReport::RunCrystalReport(session, file, QString(), title, 0, 0, 0);
         },
         [] { return false; });
 }

@@ -63,14 +63,13 @@ QString eventAfterMerge(const char* eventTable, const char* row) {
 
 } // namespace
 
-bool MergeMeet(qint32 away, qint32 keep) {
+bool MergeMeet(Session& s, db::Database& database, qint32 away, qint32 keep) {
     return basErrors::guarded(
         QStringLiteral("basUtil.MergeMeet"),
         [&] {
             // A meet dropped on itself would lose every result as its own duplicate.
             if (away == keep) return false;
-            Session& s = session();
-            db::Database& database = schema::require(s.gDB);
+            schema::require(database);
             db::Transaction transaction(database);
             Merger m(database, away, keep);
 
@@ -119,14 +118,13 @@ bool MergeMeet(qint32 away, qint32 keep) {
         [] { return false; });
 }
 
-bool MergeAthlete(qint32 away, qint32 keep) {
+bool MergeAthlete(Session& s, db::Database& database, qint32 away, qint32 keep) {
     return basErrors::guarded(
         QStringLiteral("basUtil.MergeAthlete"),
         [&] {
             // A swimmer dropped on itself would lose every result as its own duplicate.
             if (away == keep) return false;
-            Session& s = session();
-            db::Database& database = schema::require(s.gDB);
+            schema::require(database);
             db::Transaction transaction(database);
             Merger m(database, away, keep);
 
@@ -162,7 +160,7 @@ bool MergeAthlete(qint32 away, qint32 keep) {
             results::rankSwimmer(database, keep, s.gUseLeadOff);
             transaction.commit();
             // The merged-away swimmer's picture has no swimmer any more.
-            QFile::remove(athletes::AthletePicturePath(away));
+            QFile::remove(athletes::AthletePicturePath(s, away));
             s.gAthlete = keep;
             return true;
         },

@@ -1,6 +1,5 @@
 #include "core/results/Ranking.h"
 
-#include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/schema/SchemaSupport.h"
 #include "platform/db/Database.h"
@@ -318,12 +317,11 @@ void fillPanel(ProgressPanel* panel) {
 
 } // namespace
 
-void AddRank(ProgressPanel* SSPProgress) {
+void AddRank(db::Database& database, bool useLeadOff, ProgressPanel* SSPProgress) {
     results::runPass(QStringLiteral("basUtil.AddRank"), kRepairWhole, [&] {
-        db::Database& database = schema::require(session().gDB);
+        schema::require(database);
         if (hasRows(database, QStringLiteral("'I', 'L'"))) {
             startPanel(SSPProgress);
-            const bool useLeadOff = session().gUseLeadOff;
             inTransaction(database, [&] { results::runTimes(database, useLeadOff, QString(), {}); });
             fillPanel(SSPProgress);
         }
@@ -331,9 +329,9 @@ void AddRank(ProgressPanel* SSPProgress) {
     if (SSPProgress) SSPProgress->setVisible(false);
 }
 
-void AddRankIndividualRelayLeg(ProgressPanel* SSPProgress) {
+void AddRankIndividualRelayLeg(db::Database& database, ProgressPanel* SSPProgress) {
     results::runPass(QStringLiteral("basUtil.AddRankIndividualRelayLeg"), kRepairWhole, [&] {
-        db::Database& database = schema::require(session().gDB);
+        schema::require(database);
         if (!hasRows(database, QStringLiteral("'N'"))) return;
         // The panel stays up: the caller closes its window right after this pass.
         startPanel(SSPProgress);
@@ -342,19 +340,19 @@ void AddRankIndividualRelayLeg(ProgressPanel* SSPProgress) {
     });
 }
 
-void AddRankForOne(qint32 athlete, int stroke, int distance, const QString& course) {
+void AddRankForOne(db::Database& database, bool useLeadOff, qint32 athlete, int stroke, int distance,
+                   const QString& course) {
     results::runPass(QStringLiteral("basUtil.AddRankForOne"), kRepairOne, [&] {
-        db::Database& database = schema::require(session().gDB);
-        const bool useLeadOff = session().gUseLeadOff;
+        schema::require(database);
         inTransaction(database, [&] {
             results::runTimes(database, useLeadOff, results::kOneRun, results::runParams(athlete, stroke, distance, course));
         });
     });
 }
 
-void AddRankForOneRelayLeg(qint32 athlete, int stroke, int distance, const QString& course) {
+void AddRankForOneRelayLeg(db::Database& database, qint32 athlete, int stroke, int distance, const QString& course) {
     results::runPass(QStringLiteral("basUtil.AddRankForOneRelayLeg"), kRepairOne, [&] {
-        db::Database& database = schema::require(session().gDB);
+        schema::require(database);
         inTransaction(database, [&] {
             results::runLegs(database, results::kOneRun, results::runParams(athlete, stroke, distance, course));
         });

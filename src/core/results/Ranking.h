@@ -29,14 +29,16 @@ public:
 // to the error handler.
 namespace kvr::basUtil {
 
-// Every swimmer's individual swims and lead-off legs. SSPProgress may be null.
-void AddRank(ProgressPanel* SSPProgress);
+// Every swimmer's individual swims and lead-off legs (useLeadOff: the lead-off option).
+// SSPProgress may be null.
+void AddRank(db::Database& database, bool useLeadOff, ProgressPanel* SSPProgress);
 // Every swimmer's other relay legs.
-void AddRankIndividualRelayLeg(ProgressPanel* SSPProgress);
+void AddRankIndividualRelayLeg(db::Database& database, ProgressPanel* SSPProgress);
 // One swimmer's individual swims and lead-off legs of one stroke, distance and course.
-void AddRankForOne(qint32 athlete, int stroke, int distance, const QString& course);
+void AddRankForOne(db::Database& database, bool useLeadOff, qint32 athlete, int stroke, int distance,
+                   const QString& course);
 // One swimmer's other relay legs of one stroke, distance and course.
-void AddRankForOneRelayLeg(qint32 athlete, int stroke, int distance, const QString& course);
+void AddRankForOneRelayLeg(db::Database& database, qint32 athlete, int stroke, int distance, const QString& course);
 
 } // namespace kvr::basUtil
 

@@ -7,8 +7,7 @@
 
 namespace kvr::results {
 
-db::TableCursor& resultCursor() {
-    Session& s = session();
+db::TableCursor& resultCursor(Session& s) {
     if (!s.gRsResult)
         s.gRsResult =
             std::make_shared<db::TableCursor>(schema::require(s.gDB).openTable(QStringLiteral("RESULT")));

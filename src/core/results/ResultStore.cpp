@@ -31,16 +31,16 @@ Run runOf(const db::TableCursor& rs) {
 }
 
 // The row of (current meet, swimmer, kind, event, round) by the unique index "Meet".
-bool seekResult(db::TableCursor& rs, qint32 athlete, const QString& kind, const MeetEventRec& event,
+bool seekResult(db::TableCursor& rs, qint32 meet, qint32 athlete, const QString& kind, const MeetEventRec& event,
                 const QString& round) {
     if (rs.editing()) rs.cancelUpdate(); // left over from a failed attempt
     if (rs.index().compare(QLatin1String("MEET"), Qt::CaseInsensitive) != 0)
         rs.setIndex(QStringLiteral("MEET"));
-    return rs.seek(QStringLiteral("="), {session().gMeet, athlete, kind, event.MtEvent, round});
+    return rs.seek(QStringLiteral("="), {meet, athlete, kind, event.MtEvent, round});
 }
 
-bool canAdd(qint32 athlete, const MeetEventRec& event) {
-    if (athlete == 0 || session().gMeet == 0 || event.MtEvent == 0) {
+bool canAdd(qint32 meet, qint32 athlete, const MeetEventRec& event) {
+    if (athlete == 0 || meet == 0 || event.MtEvent == 0) {
         MsgBox(kCantAdd, mb::OKOnly);
         return false;
     }
@@ -48,9 +48,9 @@ bool canAdd(qint32 athlete, const MeetEventRec& event) {
 }
 
 // The key fields of a new row. Its meet is the current meet, the meet the row is found by.
-void setNewRow(db::TableCursor& rs, qint32 athlete, int age, const MeetEventRec& event, const QString& course,
+void setNewRow(db::TableCursor& rs, qint32 meet, qint32 athlete, int age, const MeetEventRec& event, const QString& course,
                const QString& round) {
-    rs.setValue(QStringLiteral("Meet"), session().gMeet);
+    rs.setValue(QStringLiteral("Meet"), meet);
     rs.setValue(QStringLiteral("Athlete"), athlete);
     rs.setValue(QStringLiteral("Age"), age);
     rs.setValue(QStringLiteral("MtEvent"), event.MtEvent);
@@ -64,27 +64,27 @@ void setNewRow(db::TableCursor& rs, qint32 athlete, int age, const MeetEventRec&
 
 // Places the swimmer's runs that a write touched: the row's run now and, when the write moved the
 // row to another course, the run it left.
-void rankRuns(qint32 athlete, const QList<Run>& runs) {
+void rankRuns(Session& s, qint32 athlete, const QList<Run>& runs) {
     QList<Run> done;
     for (const Run& run : runs) {
         if (done.contains(run)) continue;
         done << run;
-        AddRankForOne(athlete, run.stroke, run.distance, run.course);
+        AddRankForOne(*s.gDB, s.gUseLeadOff, athlete, run.stroke, run.distance, run.course);
     }
 }
 
 } // namespace
 
-bool UpdateResultScore(qint32 score, const QString& course, quint8 status, const QString& ex,
+bool UpdateResultScore(Session& s, qint32 score, const QString& course, quint8 status, const QString& ex,
                        const QString& round, const MeetEventRec& event, const QString& kind, int age,
                        qint32 athlete) {
     return basErrors::guarded(
         QStringLiteral("basUtil.UpdateResultScore"),
         [&] {
             const QString rowCourse = course.isEmpty() ? event.Course : course;
-            db::TableCursor& rs = results::resultCursor();
+            db::TableCursor& rs = results::resultCursor(s);
             QList<Run> runs;
-            if (seekResult(rs, athlete, kind, event, round)) {
+            if (seekResult(rs, s.gMeet, athlete, kind, event, round)) {
                 runs << runOf(rs);
                 rs.edit();
                 if (status > 0) {
@@ -98,9 +98,9 @@ bool UpdateResultScore(qint32 score, const QString& course, quint8 status, const
                 rs.setValue(QStringLiteral("Ex"), ex);
                 rs.update();
             } else {
-                if (!canAdd(athlete, event)) return false;
+                if (!canAdd(s.gMeet, athlete, event)) return false;
                 rs.addNew();
-                setNewRow(rs, athlete, age, event, rowCourse, round);
+                setNewRow(rs, s.gMeet, athlete, age, event, rowCourse, round);
                 rs.setValue(QStringLiteral("NT"), status > 0 ? status : 0);
                 rs.setValue(QStringLiteral("Score"), status > 0 ? 0 : score);
                 rs.setValue(QStringLiteral("Ex"), ex);
@@ -112,20 +112,20 @@ bool UpdateResultScore(qint32 score, const QString& course, quint8 status, const
             }
             if (event.I_R != QLatin1String("G")) {
                 runs.prepend(runOf(rs));
-                rankRuns(athlete, runs);
+                rankRuns(s, athlete, runs);
             }
             return true;
         },
         [] { return false; });
 }
 
-bool UpdateResultDQ(const QString& course, bool dq, const QString& round, const MeetEventRec& event, int age,
+bool UpdateResultDQ(Session& s, const QString& course, bool dq, const QString& round, const MeetEventRec& event, int age,
                     qint32 athlete) {
     return basErrors::guarded(
         QStringLiteral("basUtil.UpdateResultDQ"),
         [&] {
-            db::TableCursor& rs = results::resultCursor();
-            if (seekResult(rs, athlete, QStringLiteral("I"), event, round)) {
+            db::TableCursor& rs = results::resultCursor(s);
+            if (seekResult(rs, s.gMeet, athlete, QStringLiteral("I"), event, round)) {
                 // Clearing the mark takes away the DQ code only; an earlier "NS" or "SCR" stays.
                 if (dq || rs.value(QStringLiteral("NT")).toInt() == 5) {
                     rs.edit();
@@ -133,9 +133,9 @@ bool UpdateResultDQ(const QString& course, bool dq, const QString& round, const 
                     rs.update();
                 }
             } else {
-                if (!canAdd(athlete, event)) return false;
+                if (!canAdd(s.gMeet, athlete, event)) return false;
                 rs.addNew();
-                setNewRow(rs, athlete, age, event, course.isEmpty() ? event.Course : course, round);
+                setNewRow(rs, s.gMeet, athlete, age, event, course.isEmpty() ? event.Course : course, round);
                 if (dq) {
                     rs.setValue(QStringLiteral("NT"), 5);
                     rs.setValue(QStringLiteral("Score"), 0);
@@ -143,18 +143,18 @@ bool UpdateResultDQ(const QString& course, bool dq, const QString& round, const 
                 rs.update();
             }
             // The status decides whether the swim holds a place.
-            rankRuns(athlete, {runOf(rs)});
+            rankRuns(s, athlete, {runOf(rs)});
             return true;
         },
         [] { return false; });
 }
 
-bool UpdateResultPlace(int place, const QString& round, const MeetEventRec& event, qint32 athlete) {
+bool UpdateResultPlace(Session& s, int place, const QString& round, const MeetEventRec& event, qint32 athlete) {
     return basErrors::guarded(
         QStringLiteral("basUtil.UpdateResultPlace"),
         [&] {
-            db::TableCursor& rs = results::resultCursor();
-            if (!seekResult(rs, athlete, QStringLiteral("I"), event, round)) {
+            db::TableCursor& rs = results::resultCursor(s);
+            if (!seekResult(rs, s.gMeet, athlete, QStringLiteral("I"), event, round)) {
                 MsgBox(QStringLiteral("You must enter a result before assigning a place."), mb::OKOnly);
                 return false;
             }
@@ -166,8 +166,8 @@ bool UpdateResultPlace(int place, const QString& round, const MeetEventRec& even
         [] { return false; });
 }
 
-bool HasMeets() {
-    db::Database& database = schema::require(session().gDB);
+bool HasMeets(db::Database& database) {
+    schema::require(database);
     return database.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM MEET)")).toBool();
 }
 

@@ -53,8 +53,7 @@ bool checksOut(const QString& path) {
 QString reportsDatabasePath() { return AppPaths::programFile(QStringLiteral("Reports/KVRReports.MDB")); }
 QString reportsScratchPath() { return AppPaths::programFile(QStringLiteral("Reports/KVRNEWRPT.MDB")); }
 
-bool compactReportsDatabase() {
-    Session& s = session();
+bool compactReportsDatabase(Session& s) {
     const QString path = reportsDatabasePath();
     const QString scratch = reportsScratchPath();
     closeQuietly(s.gReportsDB);
@@ -89,20 +88,20 @@ const QString kImpRules = QStringLiteral("IMPRULES");
 struct WorkTable {
     QString name;    // as the existence test takes it
     QString display; // in the failure message
-    bool (*create)();
+    bool (*create)(db::Database&);
 };
 
 // The tables of the reports database, in the order they are checked.
 const WorkTable kWorkTables[] = {
     {QStringLiteral("RATHINFO"), QStringLiteral("Report Athlete Information"), CreateRptAthInfoTable},
-    {QStringLiteral("ATHRECR"), QStringLiteral("Report Athlete Recruiting"), [] { return CreateAthRecrTable(true); }},
+    {QStringLiteral("ATHRECR"), QStringLiteral("Report Athlete Recruiting"), [](db::Database& r) { return CreateAthRecrTable(r, true); }},
     {QStringLiteral("REVENT"), QStringLiteral("Report Event"), CreateRptEventTable},
     {QStringLiteral("RPTTSTD"), QStringLiteral("Report Standards"), CreateRptStandardsTable},
     {QStringLiteral("RMEETI"), QStringLiteral("Report Individual Results"), CreateRptIndivMeetTable},
     {QStringLiteral("RTT4ONE"), QStringLiteral("One Swimmer Results"), CreateRptOneSwimmer},
-    {QStringLiteral("MEET"), QStringLiteral("Report Meets"), [] { return CreateMeetTable(true); }},
+    {QStringLiteral("MEET"), QStringLiteral("Report Meets"), [](db::Database& r) { return CreateMeetTable(r, true); }},
     {QStringLiteral("CALENDAR"), QStringLiteral("Report Calendar"), CreateRptCalendarTable},
-    {QStringLiteral("TEAM"), QStringLiteral("Report Team"), [] { return CreateTeamTable(true); }},
+    {QStringLiteral("TEAM"), QStringLiteral("Report Team"), [](db::Database& r) { return CreateTeamTable(r, true); }},
     {kImpRules, QStringLiteral("Report IMPRULES"), CreateImpRulesTable},
     {QStringLiteral("RSPLITS"), QStringLiteral("Report Splits"), CreateRptSplitsTable},
     {QStringLiteral("RSPREAD"), QStringLiteral("Report Spread Sheet"), CreateRptSpreadTable},
@@ -123,8 +122,7 @@ bool importRulesEmpty(db::Database& db) {
 
 } // namespace
 
-bool CheckReportTables(bool status) {
-    Session& s = session();
+bool CheckReportTables(Session& s, bool status) {
     QCoreApplication::processEvents();
     if (status) showStatusText(QStringLiteral("Checking Report tables..."));
     QCoreApplication::processEvents();
@@ -142,13 +140,13 @@ bool CheckReportTables(bool status) {
         }
 
         for (const WorkTable& table : kWorkTables) {
-            if (!TableExistsReports(table.name) && !table.create()) {
+            if (!TableExists(*s.gReportsDB, table.name) && !table.create(*s.gReportsDB)) {
                 showCreateProblem(table.display, QString());
                 return false;
             }
             // The reasons are loaded into an empty table, also one left empty by an earlier failed
             // load; a failed load is shown and the remaining tables are still made.
-            if (table.name == kImpRules && importRulesEmpty(*s.gReportsDB) && !LoadImportRules()) {
+            if (table.name == kImpRules && importRulesEmpty(*s.gReportsDB) && !LoadImportRules(*s.gReportsDB)) {
                 showCreateProblem(QStringLiteral("Report Import Reasons"), QString());
                 reasonsLoaded = false;
             }
@@ -156,7 +154,7 @@ bool CheckReportTables(bool status) {
 
         basDKUtil::CheckDKReportTables(*s.gReportsDB, status);
 
-        if (created) schema::compactReportsDatabase();
+        if (created) schema::compactReportsDatabase(s);
     } catch (const std::exception& e) {
         showCreateProblem(QString(), basErrors::toError(e).description());
         return false;
@@ -164,8 +162,7 @@ bool CheckReportTables(bool status) {
     return reasonsLoaded;
 }
 
-void RebuildReportsDB() {
-    Session& s = session();
+void RebuildReportsDB(Session& s) {
     if (s.gReportsDB) {
         try {
             s.gReportsDB->close();
@@ -174,7 +171,7 @@ void RebuildReportsDB() {
         s.gReportsDB.reset();
     }
     QFile::remove(schema::reportsDatabasePath());
-    CheckReportTables(false);
+    CheckReportTables(s, false);
 }
 
 } // namespace kvr::basSetup

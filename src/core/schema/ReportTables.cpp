@@ -2,7 +2,6 @@
 #include "core/schema/ReportTables.h"
 
 #include "core/app/AppPaths.h"
-#include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/schema/TableBuilders.h"
 #include "platform/db/Database.h"
@@ -20,18 +19,18 @@ namespace {
 
 using schema::build::createIn;
 
-bool createReportTable(const db::TableDef& def, const char* creator) {
-    return createIn(session().gReportsDB, def, QString::fromLatin1(creator), schema::applyReportFieldDefaults);
+bool createReportTable(db::Database& reports, const db::TableDef& def, const char* creator) {
+    return createIn(reports, def, QString::fromLatin1(creator), schema::applyReportFieldDefaults);
 }
 
 // The error exit of the interchange-report and import-reason creators: a plain box with the
 // error's description, no half-made table left behind, false.
-bool createReportTableShowingError(db::TableDef def) {
+bool createReportTableShowingError(db::Database& reports, db::TableDef def) {
     schema::applyReportFieldDefaults(def);
     db::Database* target = nullptr;
     bool existedBefore = true;
     try {
-        target = &schema::require(session().gReportsDB);
+        target = &schema::require(reports);
         existedBefore = target->tableExists(def.name);
         target->createTable(def);
         return true;
@@ -100,33 +99,33 @@ private:
 
 } // namespace
 
-bool CreateRptAthInfoTable() { return createReportTable(schema::rptAthInfoTableDef(), "CreateRptAthInfoTable"); }
-bool CreateRptEventTable() { return createReportTable(schema::rptEventTableDef(), "CreateRptEventTable"); }
-bool CreateRptStandardsTable() {
-    return createReportTable(schema::rptStandardsTableDef(), "CreateRptStandardsTable");
+bool CreateRptAthInfoTable(db::Database& reports) { return createReportTable(reports, schema::rptAthInfoTableDef(), "CreateRptAthInfoTable"); }
+bool CreateRptEventTable(db::Database& reports) { return createReportTable(reports, schema::rptEventTableDef(), "CreateRptEventTable"); }
+bool CreateRptStandardsTable(db::Database& reports) {
+    return createReportTable(reports, schema::rptStandardsTableDef(), "CreateRptStandardsTable");
 }
-bool CreateRptIndivMeetTable() {
-    return createReportTable(schema::rptIndivMeetTableDef(), "CreateRptIndivMeetTable");
+bool CreateRptIndivMeetTable(db::Database& reports) {
+    return createReportTable(reports, schema::rptIndivMeetTableDef(), "CreateRptIndivMeetTable");
 }
-bool CreateRptOneSwimmer() { return createReportTable(schema::rptOneSwimmerTableDef(), "CreateRptOneSwimmer"); }
-bool CreateRptCalendarTable() {
-    return createReportTable(schema::rptCalendarTableDef(), "CreateRptCalendarTable");
+bool CreateRptOneSwimmer(db::Database& reports) { return createReportTable(reports, schema::rptOneSwimmerTableDef(), "CreateRptOneSwimmer"); }
+bool CreateRptCalendarTable(db::Database& reports) {
+    return createReportTable(reports, schema::rptCalendarTableDef(), "CreateRptCalendarTable");
 }
-bool CreateRptSpreadTable() { return createReportTable(schema::rptSpreadTableDef(), "CreateRptSpreadTable"); }
-bool CreateRptHealthTable() { return createReportTable(schema::rptHealthTableDef(), "CreateRptHealthTable"); }
-bool CreateRptParamTable() { return createReportTable(schema::rptParamTableDef(), "CreateRptParamTable"); }
+bool CreateRptSpreadTable(db::Database& reports) { return createReportTable(reports, schema::rptSpreadTableDef(), "CreateRptSpreadTable"); }
+bool CreateRptHealthTable(db::Database& reports) { return createReportTable(reports, schema::rptHealthTableDef(), "CreateRptHealthTable"); }
+bool CreateRptParamTable(db::Database& reports) { return createReportTable(reports, schema::rptParamTableDef(), "CreateRptParamTable"); }
 
-bool CreateRptSplitsTable() {
+bool CreateRptSplitsTable(db::Database& reports) {
     // Its split fields accept "" by their definition; no defaults pass.
-    return createIn(session().gReportsDB, schema::rptSplitsTableDef(), QStringLiteral("CreateRptSplitsTable"), {});
+    return createIn(reports, schema::rptSplitsTableDef(), QStringLiteral("CreateRptSplitsTable"), {});
 }
 
-bool CreateRptSdifTable() { return createReportTableShowingError(schema::rptSdifTableDef()); }
-bool CreateImpRulesTable() { return createReportTableShowingError(schema::impRulesTableDef()); }
+bool CreateRptSdifTable(db::Database& reports) { return createReportTableShowingError(reports, schema::rptSdifTableDef()); }
+bool CreateImpRulesTable(db::Database& reports) { return createReportTableShowingError(reports, schema::impRulesTableDef()); }
 
-bool FixReportFieldDefaults(const QString& table) {
+bool FixReportFieldDefaults(db::Database& reports, const QString& table) {
     try {
-        db::Database& db = schema::require(session().gReportsDB);
+        db::Database& db = schema::require(reports);
         QString stored;
         for (const QString& name : db.tableNames())
             if (name.compare(table, Qt::CaseInsensitive) == 0) stored = name;
@@ -147,7 +146,7 @@ bool FixReportFieldDefaults(const QString& table) {
     }
 }
 
-bool LoadImportRules() {
+bool LoadImportRules(db::Database& reports) {
     const QString path = AppPaths::programFile(QStringLiteral("KVR-Eimprul.txt"));
     if (!QFileInfo(path).isFile()) {
         MsgBox(QStringLiteral("Required KVR-Eimprul.txt file not found."), mb::OKOnly);
@@ -168,7 +167,7 @@ bool LoadImportRules() {
     };
 
     db::Database* db = nullptr;
-    if (!step([&] { db = &schema::require(session().gReportsDB); })) return false;
+    if (!step([&] { db = &schema::require(reports); })) return false;
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

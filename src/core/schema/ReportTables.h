@@ -2,6 +2,9 @@
 
 #include "platform/db/TableDef.h"
 
+namespace kvr {
+struct Session;
+}
 namespace kvr::db {
 class Database;
 }
@@ -32,49 +35,50 @@ db::TableDef rptSdifTableDef();       // RPTISDIN
 QString reportsDatabasePath();
 QString reportsScratchPath();
 
-// Compacts the reports database through the scratch file and opens it again in gReportsDB. The
+// Compacts the reports database through the scratch file and opens it again in the session's
+// gReportsDB. The
 // old file is replaced only by a compacted copy that opens and passes the integrity check;
 // otherwise it stays as it was and the scratch file is removed. True when the file was replaced;
 // an error opening it again afterwards is thrown.
-bool compactReportsDatabase();
+bool compactReportsDatabase(Session& session);
 
 } // namespace kvr::schema
 
 namespace kvr::basSetup {
 
-// Work-table creators: each creates its table in gReportsDB with the reports defaults pass and
+// Work-table creators: each creates its table in the reports database with the reports defaults pass and
 // answers true; after a failure (reported, with no half-made table left behind) false.
-bool CreateRptAthInfoTable();
-bool CreateRptEventTable();
-bool CreateRptStandardsTable();
-bool CreateRptIndivMeetTable();
-bool CreateRptOneSwimmer();
-bool CreateRptCalendarTable();
-bool CreateRptSplitsTable();
-bool CreateRptSpreadTable();
-bool CreateRptHealthTable();
-bool CreateRptParamTable();
-bool CreateRptSdifTable();
-bool CreateImpRulesTable();
+bool CreateRptAthInfoTable(db::Database& reports);
+bool CreateRptEventTable(db::Database& reports);
+bool CreateRptStandardsTable(db::Database& reports);
+bool CreateRptIndivMeetTable(db::Database& reports);
+bool CreateRptOneSwimmer(db::Database& reports);
+bool CreateRptCalendarTable(db::Database& reports);
+bool CreateRptSplitsTable(db::Database& reports);
+bool CreateRptSpreadTable(db::Database& reports);
+bool CreateRptHealthTable(db::Database& reports);
+bool CreateRptParamTable(db::Database& reports);
+bool CreateRptSdifTable(db::Database& reports);
+bool CreateImpRulesTable(db::Database& reports);
 
 // Replaces the rows of IMPRULES by the records of KVR-Eimprul.txt in the program folder. A missing
 // file shows "Required KVR-Eimprul.txt file not found." and leaves the table alone; a record the
 // table refuses is shown and skipped. True only when every record was stored.
-bool LoadImportRules();
+bool LoadImportRules(db::Database& reports);
 
-// The reports defaults pass on an existing table of gReportsDB (name in any letter case): Text
+// The reports defaults pass on an existing table of the reports database (name in any letter case): Text
 // fields accept "", Integer fields default to 0, other fields are left alone. False, without a
 // message, on any failure.
-bool FixReportFieldDefaults(const QString& table);
+bool FixReportFieldDefaults(db::Database& reports, const QString& table);
 
-// Opens the reports database into gReportsDB (creating the Reports folder and the file when
+// Opens the reports database into the session's gReportsDB (creating the Reports folder and the file when
 // missing), creates every missing work table, loads the import reasons into an empty IMPRULES,
 // has the workout report tables checked, and compacts a file it has just created. With status the
 // step is shown as "Checking Report tables...". False after the failure has been shown.
-bool CheckReportTables(bool status);
+bool CheckReportTables(Session& session, bool status);
 
 // Closes and deletes the reports database and builds it anew.
-void RebuildReportsDB();
+void RebuildReportsDB(Session& session);
 
 // Empties the work tables RATHINFO, RMEETI and RSPREAD of the reports database, in that order; a
 // table that is missing or cannot be emptied is passed over.

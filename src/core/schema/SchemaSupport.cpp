@@ -1,6 +1,5 @@
 #include "core/schema/SchemaSupport.h"
 
-#include "core/app/Session.h"
 #include "core/app/basErrors.h"
 
 namespace kvr::schema {
@@ -55,21 +54,20 @@ db::Database& require(const std::shared_ptr<db::Database>& database) {
     return *database;
 }
 
+db::Database& require(db::Database& database) {
+    if (!database.isOpen()) throw Error(3420, QStringLiteral("Object invalid or no longer set."));
+    return database;
+}
+
 } // namespace kvr::schema
 
 namespace kvr::basSetup {
 
-namespace {
-bool exists(const std::shared_ptr<db::Database>& database, const QString& name) {
+bool TableExists(db::Database& database, const QString& name) {
     const QStringList names = schema::require(database).tableNames();
     for (const QString& stored : names)
         if (stored.toUpper() == name) return true;
     return false;
 }
-} // namespace
-
-bool TableExistsUser(const QString& name) { return exists(session().gDB, name); }
-bool TableExistsReports(const QString& name) { return exists(session().gReportsDB, name); }
-bool TableExistsSys(const QString& name) { return exists(session().gSysDB, name); }
 
 } // namespace kvr::basSetup

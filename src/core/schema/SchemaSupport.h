@@ -31,14 +31,14 @@ bool runCreatorStep(const QString& creator, const std::function<bool()>& body);
 // The database a session value holds, or an error 3420 ("Object invalid or no longer set") when
 // none is open.
 db::Database& require(const std::shared_ptr<db::Database>& database);
+db::Database& require(db::Database& database);
 
 } // namespace kvr::schema
 
 namespace kvr::basSetup {
 
-// True when the database holds a table whose upper-cased name equals name (callers pass upper case).
-bool TableExistsUser(const QString& name);
-bool TableExistsReports(const QString& name);
-bool TableExistsSys(const QString& name);
+// True when the database holds a table whose upper-cased name equals name (callers pass upper
+// case); error 3420 when it is not open.
+bool TableExists(db::Database& database, const QString& name);
 
 } // namespace kvr::basSetup

@@ -1,6 +1,5 @@
 #include "core/schema/StandardsTables.h"
 
-#include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/TableBuilders.h"
@@ -36,9 +35,8 @@ bool sameDefault(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
-// The designator code of column k in row 0 of the current standard's designator table.
-QString designatorCode(int k) {
-    const QStringList& desig = session().gStdDesig;
+// The designator code of column k in row 0 of a standard's designator table.
+QString designatorCode(const QStringList& desig, int k) {
     return k < desig.size() ? desig.at(k) : QString();
 }
 
@@ -52,9 +50,9 @@ QString trimBlanks(const QString& s) {
 
 } // namespace
 
-bool SetFieldDefaults(const QString& table, bool sysDB) {
+bool SetFieldDefaults(db::Database& database, const QString& table) {
     try {
-        db::Database& database = schema::require(sysDB ? session().gSysDB : session().gDB);
+        schema::require(database);
         const db::TableDef current = database.tableDef(table);
         db::TableDef wanted = current;
         schema::applyUserFieldDefaults(wanted);
@@ -70,17 +68,17 @@ bool SetFieldDefaults(const QString& table, bool sysDB) {
     }
 }
 
-bool CreateStandardsTable(const QString& name) {
-    return schema::build::createIn(session().gDB, schema::standardsTableDef(name),
+bool CreateStandardsTable(db::Database& database, const QString& name) {
+    return schema::build::createIn(database, schema::standardsTableDef(name),
                                    QStringLiteral("basUtil.CreateStandardsTable"), schema::applyUserFieldDefaults);
 }
 
-void AddstandardDefinitionr(const QString& name, const QString& year, const QString& description) {
+void AddstandardDefinitionr(db::Database& database, const QStringList& designators, const QString& name,
+                            const QString& year, const QString& description) {
     basErrors::guarded(
         QStringLiteral("basUtil.AddstandardDefinitionr"),
         [&] {
-            db::Database& database = schema::require(session().gDB);
-            db::RowSet rows = database.openRowSet(QStringLiteral("SELECT * FROM STDNAME"));
+            db::RowSet rows = schema::require(database).openRowSet(QStringLiteral("SELECT * FROM STDNAME"));
             if (rows.findFirst(QStringLiteral("StdFile"), name)) {
                 rows.edit();
             } else {
@@ -89,7 +87,7 @@ void AddstandardDefinitionr(const QString& name, const QString& year, const QStr
             }
             // D1 to D12 stand at positions 3 to 14.
             const QStringList fields = rows.fieldNames();
-            for (int k = 0; k <= 11; ++k) rows.setValue(fields.at(3 + k), designatorCode(k));
+            for (int k = 0; k <= 11; ++k) rows.setValue(fields.at(3 + k), designatorCode(designators, k));
             rows.setValue(QStringLiteral("Year"), trimBlanks(year));
             rows.setValue(QStringLiteral("Descript"), trimBlanks(description));
             rows.update();

@@ -3,6 +3,11 @@
 #include "platform/db/TableDef.h"
 
 #include <QString>
+#include <QStringList>
+
+namespace kvr::db {
+class Database;
+}
 
 namespace kvr::schema {
 
@@ -15,16 +20,18 @@ db::TableDef standardsTableDef(const QString& name);
 
 namespace kvr::basUtil {
 
-// The defaults pass over a table of the system database (sysDB true) or the user database: every
+// The defaults pass over a table of the database: every
 // Text field accepts "", every Byte and Integer field defaults to 0. False, without a message, when
 // the table is missing or a field could not be changed.
-bool SetFieldDefaults(const QString& table, bool sysDB);
+bool SetFieldDefaults(db::Database& database, const QString& table);
 
 // Creates the standards table of that name in the user database; false after a reported failure.
-bool CreateStandardsTable(const QString& name);
+bool CreateStandardsTable(db::Database& database, const QString& name);
 
 // Adds the STDNAME row of a standard, or updates the row with that table name: designator codes
-// D1-D12 from row 0 of the session's gStdDesig, the year and the description without outer blanks.
-void AddstandardDefinitionr(const QString& name, const QString& year, const QString& description);
+// D1-D12 from row 0 of designators (the designator table, row by row), the year and the description
+// without outer blanks.
+void AddstandardDefinitionr(db::Database& database, const QStringList& designators, const QString& name,
+                            const QString& year, const QString& description);
 
 } // namespace kvr::basUtil

@@ -39,19 +39,18 @@ db::TableDef installationTableDef() {
 
 namespace kvr::basSetup {
 
-bool CreateSysSettingsTable() {
-    return schema::build::createIn(session().gSysDB, schema::settingsTableDef(),
+bool CreateSysSettingsTable(db::Database& sysDb) {
+    return schema::build::createIn(sysDb, schema::settingsTableDef(),
                                    QStringLiteral("CreateSysSettingsTable"), schema::applyUserFieldDefaults);
 }
 
-bool CreateSysReminderTable() {
-    return schema::build::createIn(session().gSysDB, schema::remindersTableDef(session().gNoDate),
+bool CreateSysReminderTable(db::Database& sysDb, const QDate& noDate) {
+    return schema::build::createIn(sysDb, schema::remindersTableDef(noDate),
                                    QStringLiteral("CreateSysReminderTable"), schema::applyUserFieldDefaults);
 }
 
-bool OpenSystemDB() {
+bool OpenSystemDB(Session& s) {
     QCoreApplication::processEvents();
-    Session& s = session();
     bool ok = true;
     try {
         // One file name, found whatever its letter case on disk.
@@ -61,10 +60,11 @@ bool OpenSystemDB() {
             db::Database::create(path)->close();
         }
         s.gSysDB = db::Database::open(path, db::OpenMode::Shared);
-        if (!TableExistsSys(QStringLiteral("SETTINGS"))) ok = CreateSysSettingsTable();
-        if (ok && !TableExistsSys(QStringLiteral("REMINDERS"))) ok = CreateSysReminderTable();
-        if (ok && !TableExistsSys(QStringLiteral("INSTALLATION")))
-            ok = schema::build::createIn(s.gSysDB, schema::installationTableDef(),
+        db::Database& sysDb = *s.gSysDB;
+        if (!TableExists(sysDb, QStringLiteral("SETTINGS"))) ok = CreateSysSettingsTable(sysDb);
+        if (ok && !TableExists(sysDb, QStringLiteral("REMINDERS"))) ok = CreateSysReminderTable(sysDb, s.gNoDate);
+        if (ok && !TableExists(sysDb, QStringLiteral("INSTALLATION")))
+            ok = schema::build::createIn(sysDb, schema::installationTableDef(),
                                          QStringLiteral("CreateSysInstallationTable"), schema::applyUserFieldDefaults);
     } catch (const std::exception& e) {
         MsgBox(basErrors::toError(e).description(), mb::OKOnly, kAppTitle);

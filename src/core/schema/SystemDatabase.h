@@ -4,6 +4,13 @@
 
 #include <QDate>
 
+namespace kvr {
+struct Session;
+}
+namespace kvr::db {
+class Database;
+}
+
 // The system database "KVR-Esys.mdb" in the program folder: the user databases opened (Settings),
 // the date of the last update check (Reminders) and the user's name (Installation).
 namespace kvr::schema {
@@ -18,12 +25,13 @@ db::TableDef remindersTableDef(const QDate& lastUpdateDefault);
 
 namespace kvr::basSetup {
 
-// Opens the system database shared into gSysDB, creating the file when missing and either table
+// Opens the system database shared into the session's gSysDB, creating the file when missing and either table
 // when missing. False after a failure (reported), with gSysDB closed and released.
-bool OpenSystemDB();
+bool OpenSystemDB(Session& session);
 
-// Create their table in gSysDB; false after a failure reported through the error handler.
-bool CreateSysSettingsTable();
-bool CreateSysReminderTable();
+// Create their table in the system database; false after a failure reported through the error
+// handler. noDate is the empty date LastUpdate defaults to.
+bool CreateSysSettingsTable(db::Database& sysDb);
+bool CreateSysReminderTable(db::Database& sysDb, const QDate& noDate);
 
 } // namespace kvr::basSetup

@@ -39,17 +39,16 @@ inline db::IndexDef index(const QString& name, const QStringList& fields, bool p
     return def;
 }
 
-// Creates def in the database a session value holds. A database that is not open is reported
-// through the creator's error exit like any other failure.
-inline bool createIn(const std::shared_ptr<db::Database>& database, const db::TableDef& def, const QString& creator,
+// Creates def in the database. A database that is not open is reported through the creator's
+// error exit like any other failure.
+inline bool createIn(db::Database& database, const db::TableDef& def, const QString& creator,
                      const DefaultsRule& rule) {
-    db::Database* target = nullptr;
     if (!runCreatorStep(creator, [&] {
-            target = &require(database);
+            require(database);
             return true;
         }))
         return false;
-    return createTable(*target, def, creator, rule);
+    return createTable(database, def, creator, rule);
 }
 
 } // namespace kvr::schema::build

@@ -1,6 +1,5 @@
 #include "core/schema/Upgrade.h"
 
-#include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/UserTables.h"
@@ -17,9 +16,6 @@ namespace {
 constexpr int kTextType = 10;
 constexpr int kLastEventNumber = 999;
 
-db::Database& userDb() {
-    return schema::require(session().gDB);
-}
 
 // The leading number of a text as the old runtime's Val reads it ("2.1" -> 2.1, "x" -> 0).
 double leadingNumber(const QString& text) {
@@ -102,16 +98,16 @@ bool VersionOlder(const QString& version, const QString& reference) {
     return letterAt(rest, 1) < letterAt(referenceRest, 1);
 }
 
-QString StampDbVersion() {
-    db::Database& database = userDb();
+QString StampDbVersion(db::Database& database) {
+    schema::require(database);
     const QString old = storedVersion(database);
     if (VersionOlder(old, kCurrentDbVersion))
         database.execute(QStringLiteral("UPDATE Options SET DbVersion = ?"), {kCurrentDbVersion});
     return old;
 }
 
-void AddGoals200Fly() {
-    db::Database& database = userDb();
+void AddGoals200Fly(db::Database& database) {
+    schema::require(database);
     for (const QString& course : {QStringLiteral("Y"), QStringLiteral("S")}) {
         QList<qint32> meets;
         {
@@ -126,22 +122,20 @@ void AddGoals200Fly() {
     }
 }
 
-bool UpgradeDatabase() {
+bool UpgradeDatabase(db::Database& database) {
     // AddFieldIfMissing shows its own message when it fails; without the field nothing can follow.
-    if (!AddFieldIfMissing(0, QStringLiteral("Options"), kTextType, QStringLiteral("DbVersion"), 5))
+    if (!AddFieldIfMissing(database, QStringLiteral("Options"), kTextType, QStringLiteral("DbVersion"), 5))
         return false;
     try {
-        db::Database& database = userDb();
         db::Transaction transaction(database);
         const QString old = storedVersion(database);
-        if (VersionOlder(old, kGoalsFlyVersion)) AddGoals200Fly();
+        if (VersionOlder(old, kGoalsFlyVersion)) AddGoals200Fly(database);
         // Stamped only once every step has succeeded, so a failed step runs again next time.
-        StampDbVersion();
+        StampDbVersion(database);
         transaction.commit();
         return true;
     } catch (const std::exception& e) {
-        session().gErrSource = QStringLiteral("basSetup.UpgradeDatabase");
-        basErrors::ErrorHandler(false, basErrors::toError(e));
+        basErrors::LogError(QStringLiteral("basSetup.UpgradeDatabase"), basErrors::toError(e));
         return false;
     }
 }

@@ -17,48 +17,47 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// Removes a table of gDB whose default rows could not be written, so that the next open
-// creates it again with them.
-void dropQuietly(const QString& table) {
+// Removes a table whose default rows could not be written, so that the next open creates it
+// again with them.
+void dropQuietly(db::Database& database, const QString& table) {
     try {
-        const auto& database = session().gDB;
-        if (database && database->tableExists(table)) database->dropTable(table);
+        if (database.isOpen() && database.tableExists(table)) database.dropTable(table);
     } catch (const std::exception&) {
     }
 }
 
-bool createCodeTableWith(const std::function<bool()>& writeRows) {
-    if (!CreateCodeTable(false)) return false;
-    if (writeRows()) return true;
-    dropQuietly(QStringLiteral("CODE"));
+bool createCodeTableWith(db::Database& database, bool (*writeRows)(db::Database&)) {
+    if (!CreateCodeTable(database, false)) return false;
+    if (writeRows(database)) return true;
+    dropQuietly(database, QStringLiteral("CODE"));
     return false;
 }
 
 } // namespace
 
-bool CreateNewDatabase(const QString& path) {
-    Session& s = session();
+bool CreateNewDatabase(Session& s, const QString& path) {
     s.gDBPath = path;
     s.gDB = db::Database::create(path);
+    db::Database& database = *s.gDB;
 
     struct Step {
         const char* name; // as the failure message names the table
-        std::function<bool()> run;
+        bool (*run)(db::Database&);
     };
     const Step steps[] = {
         {"Age Group Table", CreateCustomAgeGroupTable},
         {"Athlete Information", CreateAthInfoTable},
         {"Athlete",
-         [] {
-             if (!CreateAthleteTable()) return false;
-             basUtil::SetFieldDefaults(QStringLiteral("Athlete"), false);
+         [](db::Database& d) {
+             if (!CreateAthleteTable(d)) return false;
+             basUtil::SetFieldDefaults(d, QStringLiteral("Athlete"));
              return true;
          }},
-        {"Athlete Recruiting", [] { return CreateAthRecrTable(false); }},
-        {"Code", [] { return createCodeTableWith(PopulateCodeTable); }},
+        {"Athlete Recruiting", [](db::Database& d) { return CreateAthRecrTable(d, false); }},
+        {"Code", [](db::Database& d) { return createCodeTableWith(d, PopulateCodeTable); }},
         {"Entry", CreateEntryTable},
         {"Journal", CreateJournalTable},
-        {"Meet", [] { return CreateMeetTable(false); }},
+        {"Meet", [](db::Database& d) { return CreateMeetTable(d, false); }},
         {"Meet Event", CreateMtEventTable},
         {"Meet Event E", CreateMtEventETable},
         {"Options", CreateOptionsTable},
@@ -68,7 +67,7 @@ bool CreateNewDatabase(const QString& path) {
         {"Favorites", CreateFavoritesTable},
     };
     for (const Step& step : steps) {
-        if (!step.run()) {
+        if (!step.run(database)) {
             // The creator has reported its error already, so no description follows.
             MsgBox(QStringLiteral("Problem Creating the ") + QString::fromLatin1(step.name) + QStringLiteral(" Table") +
                        CRLF,
@@ -79,32 +78,32 @@ bool CreateNewDatabase(const QString& path) {
     return true;
 }
 
-bool CheckUserTables() {
+bool CheckUserTables(Session& s) {
     QCoreApplication::processEvents();
-    Session& s = session();
     if (!QFile::exists(s.gDBPath))
         s.gDB = db::Database::create(s.gDBPath);
     else
         s.gDB = db::Database::open(s.gDBPath, db::OpenMode::Exclusive);
+    db::Database& database = *s.gDB;
 
     struct Check {
         const char* table; // upper case, as the existence test compares
-        std::function<bool()> create;
+        bool (*create)(db::Database&);
     };
     const Check checks[] = {
         {"ATHINFO", CreateAthInfoTable},
         {"ATHLETE", CreateAthleteTable},
-        {"ATHRECR", [] { return CreateAthRecrTable(false); }},
-        {"CODE", [] { return createCodeTableWith(InsertDefaultCodeRows); }},
+        {"ATHRECR", [](db::Database& d) { return CreateAthRecrTable(d, false); }},
+        {"CODE", [](db::Database& d) { return createCodeTableWith(d, InsertDefaultCodeRows); }},
         {"CUSTOMAGEGROUP", CreateCustomAgeGroupTable},
         {"ENTRY", CreateEntryTable},
         {"JOURNAL", CreateJournalTable},
-        {"MEET", [] { return CreateMeetTable(false); }},
+        {"MEET", [](db::Database& d) { return CreateMeetTable(d, false); }},
         {"MTEVENT", CreateMtEventTable},
         {"MTEVENTE", CreateMtEventETable},
         {"OPTIONS", CreateOptionsTable},
         {"FAVORITES", CreateFavoritesTable},
-        {"TEAM", [] { return CreateTeamTable(false); }},
+        {"TEAM", [](db::Database& d) { return CreateTeamTable(d, false); }},
         {"TBLCOMMENTS", CreatetblComments},
         {"TBLEVENTS", CreatetblEvents},
         {"TBLHEALTH", CreatetblHealth},
@@ -116,12 +115,12 @@ bool CheckUserTables() {
     };
     bool ok = true;
     for (const Check& check : checks) {
-        if (!TableExistsUser(QString::fromLatin1(check.table)) && !check.create()) {
+        if (!TableExists(database, QString::fromLatin1(check.table)) && !check.create(database)) {
             ok = false;
             break;
         }
     }
-    ok = ok && AddResultsSplitsRelation() && basDKUtil::CheckDKTables();
+    ok = ok && AddResultsSplitsRelation(database) && basDKUtil::CheckDKTables(database);
     if (!ok) {
         // Reported once: the failing step has shown its own error.
         MsgBox(QStringLiteral("Didn't create Database"), mb::OKOnly, kAppTitle);
@@ -130,10 +129,9 @@ bool CheckUserTables() {
     return true;
 }
 
-bool AddFieldIfMissing(int kind, const QString& table, int type, const QString& field, int size) {
+bool AddFieldIfMissing(db::Database& database, const QString& table, int type, const QString& field, int size) {
     try {
-        if (kind != 0 && kind != 1) throw Error(5, QStringLiteral("Invalid procedure call or argument"));
-        db::Database& database = schema::require(kind == 0 ? session().gDB : session().gReportsDB);
+        schema::require(database);
         const db::TableDef def = database.tableDef(table);
         for (const db::FieldDef& f : def.fields)
             if (f.name.toUpper() == field.toUpper()) return true;

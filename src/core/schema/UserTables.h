@@ -2,6 +2,13 @@
 
 #include "platform/db/TableDef.h"
 
+namespace kvr {
+struct Session;
+}
+namespace kvr::db {
+class Database;
+}
+
 #include <QString>
 
 // The tables of a user database: their definitions as data, one creator per table, the default
@@ -38,51 +45,51 @@ db::RelationDef resultsSplitsRelation();
 
 namespace kvr::basSetup {
 
-// Table creators. Each creates its table in the open user database (session gDB), or in the
-// reports database (gReportsDB) where it takes inReportsDB and that is true; a failure is reported
-// through the error handler, leaves no half-made table behind, and gives false.
-bool CreateAthleteTable();
-bool CreateAthInfoTable();
-bool CreateAthRecrTable(bool inReportsDB);
-bool CreateTeamTable(bool inReportsDB);
-bool CreateWebPagesTable();
-bool CreateCustomAgeGroupTable();
-bool CreateCustomRptsTable();
-bool CreateCodeTable(bool inReportsDB);
-bool CreateMeetTable(bool inReportsDB);
-bool CreateMtEventTable();
-bool CreateMtEventETable();
-bool CreateEntryTable();
-bool CreateResultTable();
-bool CreateSplitsTable();
-bool CreateJournalTable();
-bool CreatetblEvents();
-bool CreatetblComments();
-bool CreatetblHealth();
-bool CreateOptionsTable();
-bool CreateFavoritesTable();
-bool CreateStdNameTable();
+// Table creators. Each creates its table in the database given, with the user database's defaults
+// pass, or the reports database's where it takes inReportsDB and that is true; a failure is
+// reported through the error handler, leaves no half-made table behind, and gives false.
+bool CreateAthleteTable(db::Database& database);
+bool CreateAthInfoTable(db::Database& database);
+bool CreateAthRecrTable(db::Database& database, bool inReportsDB);
+bool CreateTeamTable(db::Database& database, bool inReportsDB);
+bool CreateWebPagesTable(db::Database& database);
+bool CreateCustomAgeGroupTable(db::Database& database);
+bool CreateCustomRptsTable(db::Database& database);
+bool CreateCodeTable(db::Database& database, bool inReportsDB);
+bool CreateMeetTable(db::Database& database, bool inReportsDB);
+bool CreateMtEventTable(db::Database& database);
+bool CreateMtEventETable(db::Database& database);
+bool CreateEntryTable(db::Database& database);
+bool CreateResultTable(db::Database& database);
+bool CreateSplitsTable(db::Database& database);
+bool CreateJournalTable(db::Database& database);
+bool CreatetblEvents(db::Database& database);
+bool CreatetblComments(db::Database& database);
+bool CreatetblHealth(db::Database& database);
+bool CreateOptionsTable(db::Database& database);
+bool CreateFavoritesTable(db::Database& database);
+bool CreateStdNameTable(db::Database& database);
 
 // The four CODE rows of a new database, written together or not at all.
-bool PopulateCodeTable();
+bool PopulateCodeTable(db::Database& database);
 // The two CODE rows of a database whose CODE table had to be created again, written together.
-bool InsertDefaultCodeRows();
+bool InsertDefaultCodeRows(db::Database& database);
 
-// Adds the relation ResultsSplits when gDB lacks it. SPLITS rows that belong to no result are
+// Adds the relation ResultsSplits when the database lacks it. SPLITS rows that belong to no result are
 // deleted first; false (after a message) when the relation could not be added.
-bool AddResultsSplitsRelation();
+bool AddResultsSplitsRelation(db::Database& database);
 
-// Creates a new user database file at path with its core tables, and makes it gDB / gDBPath.
+// Creates a new user database file at path with its core tables, and makes it the session's
+// gDB / gDBPath.
 // An engine error creating the file (for example a file that exists) is thrown to the caller.
-bool CreateNewDatabase(const QString& path);
+bool CreateNewDatabase(Session& session, const QString& path);
 
-// Opens (or creates) the user database at gDBPath into gDB and creates every missing user table,
+// Opens (or creates) the user database at the session's gDBPath into gDB and creates every missing user table,
 // the relation ResultsSplits and the workout tables. Errors opening the file are thrown to the caller.
-bool CheckUserTables();
+bool CheckUserTables(Session& session);
 
-// Adds a field to a table of the user database (kind 0) or the reports database (kind 1) unless a
-// field of that name exists in any letter case. type is the engine's type number (10 Text, whose
+// Adds a field to a table of the database unless a field of that name exists in any letter case. type is the engine's type number (10 Text, whose
 // size is used and which accepts ""); true when the field exists afterwards.
-bool AddFieldIfMissing(int kind, const QString& table, int type, const QString& field, int size);
+bool AddFieldIfMissing(db::Database& database, const QString& table, int type, const QString& field, int size);
 
 } // namespace kvr::basSetup

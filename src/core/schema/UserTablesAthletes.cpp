@@ -1,7 +1,6 @@
 // Swimmer tables (ATHLETE, ATHINFO, ATHRECR), the swim team (TEAM) and favourite web pages.
 #include "core/schema/UserTables.h"
 
-#include "core/app/Session.h"
 #include "core/schema/TableBuilders.h"
 
 namespace kvr::schema {
@@ -96,35 +95,35 @@ namespace kvr::basSetup {
 
 using schema::build::createIn;
 
-bool CreateAthleteTable() {
-    return createIn(session().gDB, schema::athleteTableDef(), QStringLiteral("CreateAthleteTable"),
+bool CreateAthleteTable(db::Database& database) {
+    return createIn(database, schema::athleteTableDef(), QStringLiteral("CreateAthleteTable"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreateAthInfoTable() {
-    return createIn(session().gDB, schema::athInfoTableDef(), QStringLiteral("CreateAthInfoTable"),
+bool CreateAthInfoTable(db::Database& database) {
+    return createIn(database, schema::athInfoTableDef(), QStringLiteral("CreateAthInfoTable"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreateAthRecrTable(bool inReportsDB) {
+bool CreateAthRecrTable(db::Database& database, bool inReportsDB) {
     if (inReportsDB)
-        return createIn(session().gReportsDB, schema::athRecrTableDef(), QStringLiteral("CreateAthRecrTable"),
+        return createIn(database, schema::athRecrTableDef(), QStringLiteral("CreateAthRecrTable"),
                         schema::applyReportFieldDefaults);
-    return createIn(session().gDB, schema::athRecrTableDef(), QStringLiteral("CreateAthRecrTable"),
+    return createIn(database, schema::athRecrTableDef(), QStringLiteral("CreateAthRecrTable"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreateTeamTable(bool inReportsDB) {
+bool CreateTeamTable(db::Database& database, bool inReportsDB) {
     if (inReportsDB)
-        return createIn(session().gReportsDB, schema::teamTableDef(), QStringLiteral("CreateTeamTable"),
+        return createIn(database, schema::teamTableDef(), QStringLiteral("CreateTeamTable"),
                         schema::applyReportFieldDefaults);
-    return createIn(session().gDB, schema::teamTableDef(), QStringLiteral("CreateTeamTable"),
+    return createIn(database, schema::teamTableDef(), QStringLiteral("CreateTeamTable"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreateWebPagesTable() {
+bool CreateWebPagesTable(db::Database& database) {
     // No defaults pass: the address keeps refusing the empty string.
-    return createIn(session().gDB, schema::webPagesTableDef(), QStringLiteral("CreateWebPagesTable"), {});
+    return createIn(database, schema::webPagesTableDef(), QStringLiteral("CreateWebPagesTable"), {});
 }
 
 } // namespace kvr::basSetup

@@ -1,7 +1,6 @@
 // Calendar entries, health records, the journal and result comments.
 #include "core/schema/UserTables.h"
 
-#include "core/app/Session.h"
 #include "core/schema/TableBuilders.h"
 
 namespace kvr::schema {
@@ -57,23 +56,23 @@ namespace kvr::basSetup {
 
 using schema::build::createIn;
 
-bool CreateJournalTable() {
-    return createIn(session().gDB, schema::journalTableDef(), QStringLiteral("CreateJournalTable"),
+bool CreateJournalTable(db::Database& database) {
+    return createIn(database, schema::journalTableDef(), QStringLiteral("CreateJournalTable"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreatetblEvents() {
-    return createIn(session().gDB, schema::tblEventsTableDef(), QStringLiteral("CreatetblEvents"),
+bool CreatetblEvents(db::Database& database) {
+    return createIn(database, schema::tblEventsTableDef(), QStringLiteral("CreatetblEvents"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreatetblComments() {
-    return createIn(session().gDB, schema::tblCommentsTableDef(), QStringLiteral("CreatetblComments"),
+bool CreatetblComments(db::Database& database) {
+    return createIn(database, schema::tblCommentsTableDef(), QStringLiteral("CreatetblComments"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreatetblHealth() {
-    return createIn(session().gDB, schema::tblHealthTableDef(), QStringLiteral("CreatetblHealth"),
+bool CreatetblHealth(db::Database& database) {
+    return createIn(database, schema::tblHealthTableDef(), QStringLiteral("CreatetblHealth"),
                     schema::applyUserFieldDefaults);
 }
 

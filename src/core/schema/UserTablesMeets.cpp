@@ -2,7 +2,6 @@
 // between results and splits.
 #include "core/schema/UserTables.h"
 
-#include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/schema/TableBuilders.h"
 #include "platform/prompt/Prompt.h"
@@ -105,43 +104,43 @@ namespace kvr::basSetup {
 
 using schema::build::createIn;
 
-bool CreateMeetTable(bool inReportsDB) {
+bool CreateMeetTable(db::Database& database, bool inReportsDB) {
     if (inReportsDB)
-        return createIn(session().gReportsDB, schema::meetTableDef(), QStringLiteral("CreateMeetTable"),
+        return createIn(database, schema::meetTableDef(), QStringLiteral("CreateMeetTable"),
                         schema::applyReportFieldDefaults);
-    return createIn(session().gDB, schema::meetTableDef(), QStringLiteral("CreateMeetTable"),
+    return createIn(database, schema::meetTableDef(), QStringLiteral("CreateMeetTable"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreateMtEventTable() {
-    return createIn(session().gDB, schema::mtEventTableDef(), QStringLiteral("CreateMtEventTable"),
+bool CreateMtEventTable(db::Database& database) {
+    return createIn(database, schema::mtEventTableDef(), QStringLiteral("CreateMtEventTable"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreateMtEventETable() {
-    return createIn(session().gDB, schema::mtEventETableDef(), QStringLiteral("CreateMtEventETable"),
+bool CreateMtEventETable(db::Database& database) {
+    return createIn(database, schema::mtEventETableDef(), QStringLiteral("CreateMtEventETable"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreateEntryTable() {
-    return createIn(session().gDB, schema::entryTableDef(), QStringLiteral("CreateEntryTable"),
+bool CreateEntryTable(db::Database& database) {
+    return createIn(database, schema::entryTableDef(), QStringLiteral("CreateEntryTable"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreateResultTable() {
-    return createIn(session().gDB, schema::resultTableDef(), QStringLiteral("CreateResultTable"),
+bool CreateResultTable(db::Database& database) {
+    return createIn(database, schema::resultTableDef(), QStringLiteral("CreateResultTable"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreateSplitsTable() {
+bool CreateSplitsTable(db::Database& database) {
     // No defaults pass on SPLITS.
-    return createIn(session().gDB, schema::splitsTableDef(), QStringLiteral("CreateSplitsTable"), {});
+    return createIn(database, schema::splitsTableDef(), QStringLiteral("CreateSplitsTable"), {});
 }
 
-bool AddResultsSplitsRelation() {
+bool AddResultsSplitsRelation(db::Database& database) {
     const QString name = QStringLiteral("ResultsSplits");
     try {
-        db::Database& database = schema::require(session().gDB);
+        if (!database.isOpen()) throw Error(3420, QStringLiteral("Object invalid or no longer set."));
         const QList<db::RelationDef> relations = database.relations();
         for (const db::RelationDef& r : relations)
             if (r.name == name) return true;
@@ -152,8 +151,7 @@ bool AddResultsSplitsRelation() {
         return true;
     } catch (const std::exception& e) {
         const Error error = basErrors::toError(e);
-        session().gErrSource = QStringLiteral("basSetup.AddResultsSplitsRelation");
-        basErrors::ErrorHandler(false, error); // logged only; the box below tells the user
+        basErrors::LogError(QStringLiteral("basSetup.AddResultsSplitsRelation"), error); // logged only; the box below tells the user
         MsgBox(error.description(), mb::OKOnly, kAppTitle);
         return false;
     }

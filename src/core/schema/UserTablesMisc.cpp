@@ -2,7 +2,6 @@
 // age groups and memorised reports.
 #include "core/schema/UserTables.h"
 
-#include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/schema/TableBuilders.h"
 #include "platform/db/TableCursor.h"
@@ -115,9 +114,8 @@ struct CodeRow {
     const char* desc;
 };
 
-// Writes the rows into CODE of gDB in one transaction: all of them or none.
-void writeCodeRows(std::initializer_list<CodeRow> rows) {
-    db::Database& database = schema::require(session().gDB);
+// Writes the rows into CODE of the database in one transaction: all of them or none.
+void writeCodeRows(db::Database& database, std::initializer_list<CodeRow> rows) {
     db::Transaction trans(database);
     db::TableCursor code = database.openTable(QStringLiteral("CODE"));
     for (const CodeRow& row : rows) {
@@ -132,19 +130,19 @@ void writeCodeRows(std::initializer_list<CodeRow> rows) {
 
 } // namespace
 
-bool CreateCodeTable(bool inReportsDB) {
+bool CreateCodeTable(db::Database& database, bool inReportsDB) {
     if (inReportsDB)
-        return createIn(session().gReportsDB, schema::codeTableDef(), QStringLiteral("CreateCodeTable"),
+        return createIn(database, schema::codeTableDef(), QStringLiteral("CreateCodeTable"),
                         schema::applyReportFieldDefaults);
-    return createIn(session().gDB, schema::codeTableDef(), QStringLiteral("CreateCodeTable"),
+    return createIn(database, schema::codeTableDef(), QStringLiteral("CreateCodeTable"),
                     schema::applyUserFieldDefaults);
 }
 
-bool PopulateCodeTable() {
+bool PopulateCodeTable(db::Database& database) {
     return basErrors::guarded(
         QStringLiteral("basSetup.PopulateCodeTable"),
-        [] {
-            writeCodeRows({{3, "HS", "High School"},
+        [&] {
+            writeCodeRows(database, {{3, "HS", "High School"},
                            {3, "AG", "Age Group"},
                            {4, "JV", "Junior Varsity"},
                            {4, "VR", "Varsity"}});
@@ -153,9 +151,9 @@ bool PopulateCodeTable() {
         [] { return false; });
 }
 
-bool InsertDefaultCodeRows() {
+bool InsertDefaultCodeRows(db::Database& database) {
     try {
-        writeCodeRows({{0, "HS", "High School"}, {3, "HS", "High School"}});
+        writeCodeRows(database, {{0, "HS", "High School"}, {3, "HS", "High School"}});
         return true;
     } catch (const std::exception&) {
         // The caller reports the failure.
@@ -163,28 +161,28 @@ bool InsertDefaultCodeRows() {
     }
 }
 
-bool CreateOptionsTable() {
-    return createIn(session().gDB, schema::optionsTableDef(), QStringLiteral("CreateOptionsTable"),
+bool CreateOptionsTable(db::Database& database) {
+    return createIn(database, schema::optionsTableDef(), QStringLiteral("CreateOptionsTable"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreateFavoritesTable() {
-    return createIn(session().gDB, schema::favoritesTableDef(), QStringLiteral("CreateFavoritesTable"),
+bool CreateFavoritesTable(db::Database& database) {
+    return createIn(database, schema::favoritesTableDef(), QStringLiteral("CreateFavoritesTable"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreateStdNameTable() {
-    return createIn(session().gDB, schema::stdNameTableDef(), QStringLiteral("CreateStdNameTable"),
+bool CreateStdNameTable(db::Database& database) {
+    return createIn(database, schema::stdNameTableDef(), QStringLiteral("CreateStdNameTable"),
                     schema::applyUserFieldDefaults);
 }
 
-bool CreateCustomAgeGroupTable() {
+bool CreateCustomAgeGroupTable(db::Database& database) {
     // No defaults pass: unwritten values stay Null.
-    return createIn(session().gDB, schema::customAgeGroupTableDef(), QStringLiteral("CreateCustomAgeGroupTable"), {});
+    return createIn(database, schema::customAgeGroupTableDef(), QStringLiteral("CreateCustomAgeGroupTable"), {});
 }
 
-bool CreateCustomRptsTable() {
-    return createIn(session().gDB, schema::customRptsTableDef(), QStringLiteral("CreateCustomRptsTable"),
+bool CreateCustomRptsTable(db::Database& database) {
+    return createIn(database, schema::customRptsTableDef(), QStringLiteral("CreateCustomRptsTable"),
                     schema::applyUserFieldDefaults);
 }
 

@@ -1,4 +1,3 @@
-#include "core/app/Session.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/WorkoutTables.h"
 #include "platform/db/TableCursor.h"
@@ -55,8 +54,8 @@ QString s(const char* text) {
     return QString::fromLatin1(text);
 }
 
-template <class Rows> void addCodeRows(const char* table, const Rows& rows) {
-    db::Database& database = schema::require(session().gDB);
+template <class Rows> void addCodeRows(db::Database& database, const char* table, const Rows& rows) {
+    schema::require(database);
     db::Transaction transaction(database);
     {
         db::TableCursor cursor = database.openTable(s(table));
@@ -72,8 +71,8 @@ template <class Rows> void addCodeRows(const char* table, const Rows& rows) {
 
 } // namespace
 
-void AddEnergyDefaults() {
-    db::Database& database = schema::require(session().gDB);
+void AddEnergyDefaults(db::Database& database) {
+    schema::require(database);
     db::Transaction transaction(database);
     {
         db::TableCursor cursor = database.openTable(QStringLiteral("Energy"));
@@ -91,16 +90,16 @@ void AddEnergyDefaults() {
     transaction.commit();
 }
 
-void AddStrokeCategoryDefaults() {
-    addCodeRows("StrokeCategory", kStrokeCategories);
+void AddStrokeCategoryDefaults(db::Database& database) {
+    addCodeRows(database, "StrokeCategory", kStrokeCategories);
 }
 
-void AddWorkCategoryDefaults() {
-    addCodeRows("WorkCategory", kWorkCategories);
+void AddWorkCategoryDefaults(db::Database& database) {
+    addCodeRows(database, "WorkCategory", kWorkCategories);
 }
 
-void AddSetDescriptionsDefaults() {
-    db::Database& database = schema::require(session().gDB);
+void AddSetDescriptionsDefaults(db::Database& database) {
+    schema::require(database);
     db::Transaction transaction(database);
     {
         db::TableCursor cursor = database.openTable(QStringLiteral("SetDescriptions"));

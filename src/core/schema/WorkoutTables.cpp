@@ -1,6 +1,5 @@
 #include "core/schema/WorkoutTables.h"
 
-#include "core/app/Session.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/TableBuilders.h"
 #include "platform/prompt/Prompt.h"
@@ -18,8 +17,8 @@ QString s(const char* text) {
 }
 
 // Creates one workout table in the open user database under its creator's error source.
-bool createWorkoutTable(const db::TableDef& def, const char* creator) {
-    return createIn(session().gDB, def, QStringLiteral("basDKUtil.") + s(creator),
+bool createWorkoutTable(db::Database& database, const db::TableDef& def, const char* creator) {
+    return createIn(database, def, QStringLiteral("basDKUtil.") + s(creator),
                     schema::applyUserFieldDefaults);
 }
 
@@ -134,41 +133,40 @@ db::TableDef memCirNameTableDef() {
 
 // --- Creators ---
 
-bool CreateWkParamTable() {
-    return createWorkoutTable(wkParamTableDef(), "CreateWkParamTable");
+bool CreateWkParamTable(db::Database& database) {
+    return createWorkoutTable(database, wkParamTableDef(), "CreateWkParamTable");
 }
-bool CreateWorkoutTable() {
-    return createWorkoutTable(workoutTableDef(), "CreateWorkoutTable");
+bool CreateWorkoutTable(db::Database& database) {
+    return createWorkoutTable(database, workoutTableDef(), "CreateWorkoutTable");
 }
-bool CreateEnergyTable() {
-    return createWorkoutTable(energyTableDef(), "CreateEnergyTable");
+bool CreateEnergyTable(db::Database& database) {
+    return createWorkoutTable(database, energyTableDef(), "CreateEnergyTable");
 }
-bool CreateStrokeCategoryTable() {
-    return createWorkoutTable(strokeCategoryTableDef(), "CreateStrokeCategoryTable");
+bool CreateStrokeCategoryTable(db::Database& database) {
+    return createWorkoutTable(database, strokeCategoryTableDef(), "CreateStrokeCategoryTable");
 }
-bool CreateWorkCategoryTable() {
-    return createWorkoutTable(workCategoryTableDef(), "CreateWorkCategoryTable");
+bool CreateWorkCategoryTable(db::Database& database) {
+    return createWorkoutTable(database, workCategoryTableDef(), "CreateWorkCategoryTable");
 }
-bool CreateSetDescriptionsTable() {
-    return createWorkoutTable(setDescriptionsTableDef(), "CreateSetDescriptionsTable");
+bool CreateSetDescriptionsTable(db::Database& database) {
+    return createWorkoutTable(database, setDescriptionsTableDef(), "CreateSetDescriptionsTable");
 }
-bool CreateMemSetsTable() {
-    return createWorkoutTable(memSetsTableDef(), "CreateMemSetsTable");
+bool CreateMemSetsTable(db::Database& database) {
+    return createWorkoutTable(database, memSetsTableDef(), "CreateMemSetsTable");
 }
-bool CreateMemcirSetsTable() {
-    return createWorkoutTable(memCirSetsTableDef(), "CreateMemcirSetsTable");
+bool CreateMemcirSetsTable(db::Database& database) {
+    return createWorkoutTable(database, memCirSetsTableDef(), "CreateMemcirSetsTable");
 }
-bool CreateMemCirNameTable() {
-    return createWorkoutTable(memCirNameTableDef(), "CreateMemCirNameTable");
+bool CreateMemCirNameTable(db::Database& database) {
+    return createWorkoutTable(database, memCirNameTableDef(), "CreateMemCirNameTable");
 }
 
 // --- Index on ATHLETE ---
 
-bool CreateAthleteDKGroupIndex() {
+bool CreateAthleteDKGroupIndex(db::Database& database) {
     static const char* const fields[] = {"DKgroup", "DKSubGr", "Last", "First", "Initial"};
     try {
-        db::Database& database = schema::require(session().gDB);
-        for (const QString& table : database.tableNames()) {
+        for (const QString& table : schema::require(database).tableNames()) {
             if (table.toUpper() != QLatin1String("ATHLETE")) continue;
             const db::TableDef def = database.tableDef(table);
             for (const db::IndexDef& existing : def.indexes)
@@ -188,12 +186,12 @@ bool CreateAthleteDKGroupIndex() {
 
 // --- The check ---
 
-bool CheckDKTables() {
+bool CheckDKTables(db::Database& database) {
     struct Step {
         const char* name;  // as tested, upper case
         const char* table; // as created
-        bool (*creator)();
-        void (*defaults)(); // code tables only
+        bool (*creator)(db::Database&);
+        void (*defaults)(db::Database&); // code tables only
     };
     static const Step steps[] = {
         {"WKPARAM", "WkParam", CreateWkParamTable, nullptr},
@@ -210,25 +208,25 @@ bool CheckDKTables() {
     QCoreApplication::processEvents();
     for (const Step& step : steps) {
         const QString name = s(step.name);
-        if (basSetup::TableExistsUser(name)) continue;
-        if (!step.creator()) {
+        if (basSetup::TableExists(database, name)) continue;
+        if (!step.creator(database)) {
             MsgBox(QStringLiteral("Didn't create Database"), mb::OKOnly);
             return false;
         }
         if (!step.defaults) continue;
         try {
-            step.defaults();
+            step.defaults(database);
         } catch (...) {
             // A code table without its rows would never get them later: remove it so the next
             // open creates it again, and let the caller handle the error.
             try {
-                schema::require(session().gDB).dropTable(s(step.table));
+                database.dropTable(s(step.table));
             } catch (...) {
             }
             throw;
         }
     }
-    CreateAthleteDKGroupIndex();
+    CreateAthleteDKGroupIndex(database);
     return true;
 }
 

@@ -5,9 +5,9 @@
 
 namespace kvr::basDKUtil {
 
-// Creates every workout table the open user database (session gDB) lacks, with the default codes
+// Creates every workout table the user database lacks, with the default codes
 // of the code tables it has just created. False when a creation failed.
-bool CheckDKTables();
+bool CheckDKTables(db::Database& database);
 
 // Creates the workout report work tables the reports database lacks; with status true the step is
 // shown as "Checking DK Report tables...".
@@ -26,28 +26,28 @@ db::TableDef memSetsTableDef();
 db::TableDef memCirSetsTableDef();
 db::TableDef memCirNameTableDef();
 
-// Each creates its table in session gDB with the user defaults pass; false after the failure has
+// Each creates its table in the user database with the user defaults pass; false after the failure has
 // been reported through the error handler (no half-made table is left behind).
-bool CreateWkParamTable();
-bool CreateWorkoutTable();
-bool CreateEnergyTable();
-bool CreateStrokeCategoryTable();
-bool CreateWorkCategoryTable();
-bool CreateSetDescriptionsTable();
-bool CreateMemSetsTable();
-bool CreateMemcirSetsTable();
-bool CreateMemCirNameTable();
+bool CreateWkParamTable(db::Database& database);
+bool CreateWorkoutTable(db::Database& database);
+bool CreateEnergyTable(db::Database& database);
+bool CreateStrokeCategoryTable(db::Database& database);
+bool CreateWorkCategoryTable(db::Database& database);
+bool CreateSetDescriptionsTable(db::Database& database);
+bool CreateMemSetsTable(db::Database& database);
+bool CreateMemcirSetsTable(db::Database& database);
+bool CreateMemCirNameTable(db::Database& database);
 
 // Adds the index athDKgroup to ATHLETE when it lacks it; false (without a message) when ATHLETE
 // is missing or cannot take it (it needs DKgroup, DKSubGr, Last, First and Initial).
-bool CreateAthleteDKGroupIndex();
+bool CreateAthleteDKGroupIndex(db::Database& database);
 
 // Default codes, each routine written in one transaction: on an error nothing of it is kept and
 // the error goes to the caller. Energy adds only the level numbers that are missing.
-void AddEnergyDefaults();
-void AddStrokeCategoryDefaults();
-void AddWorkCategoryDefaults();
-void AddSetDescriptionsDefaults();
+void AddEnergyDefaults(db::Database& database);
+void AddStrokeCategoryDefaults(db::Database& database);
+void AddWorkCategoryDefaults(db::Database& database);
+void AddSetDescriptionsDefaults(db::Database& database);
 
 // --- Workout report work tables of the reports database ---
 

@@ -193,7 +193,7 @@ bool OpenLocalDB() {
     int lastNumber = -1;
     for (;;) {
         try {
-            if (basSetup::CheckUserTables()) {
+            if (basSetup::CheckUserTables(s)) {
                 s.gDBOpen = s.gDB && s.gDB->isOpen();
                 return s.gDBOpen;
             }
@@ -277,12 +277,12 @@ void LoadDatabaseSettings() {
     Session& s = session();
     s.gDateOrder = GetDateOrder();
     s.gNoDate = QDate(1900, 1, 1);
-    GetOptions();
+    GetOptions(s);
     OpenStandards();
     if (!s.gFavorite.isEmpty())
-        GetFavorites();
+        GetFavorites(s);
     else
-        ClearFavorites();
+        ClearFavorites(s);
 }
 
 } // namespace kvr::basUtil

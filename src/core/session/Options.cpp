@@ -24,10 +24,6 @@ constexpr ConvertField kConvertFields[] = {
 constexpr double kConvertType = 2;
 constexpr int kDefaultCheckDays = 7;
 
-db::Database& userDb() {
-    return userDatabase(session());
-}
-
 QString field(const char* name) { return QString::fromLatin1(name); }
 
 double toDouble(const QVariant& value) {
@@ -59,13 +55,12 @@ void writeDefaultRow(db::RowSet& rows) {
 
 } // namespace
 
-void GetOptions() {
-    Session& s = session();
+void GetOptions(Session& s) {
     basErrors::ErrorExit exit(QStringLiteral("basUtil.GetOptions"));
     basErrors::guarded(
         exit.source(),
         [&] {
-            db::RowSet rows = userDb().openRowSet(QStringLiteral("SELECT * FROM OPTIONS"));
+            db::RowSet rows = userDatabase(s).openRowSet(QStringLiteral("SELECT * FROM OPTIONS"));
             if (rows.recordCount() == 0) writeDefaultRow(rows);
             rows.moveFirst();
             for (int i = 0; i < 9; ++i)
@@ -78,45 +73,44 @@ void GetOptions() {
             exit.step([&] { s.gUseLeadOff = rows.value(QStringLiteral("UseLeadOff")).toBool(); });
             exit.step([&] { s.gBackupCheck = toByte(rows.value(QStringLiteral("BackupCheck"))); });
             exit.step([&] { s.gUpdateCheck = toByte(rows.value(QStringLiteral("UpdateCheck"))); });
-            LoadStrokeArray();
+            LoadStrokeArray(s);
         },
         [] {});
 }
 
-void LoadStrokeArray() {
-    session().gStrokes = QStringList{QString(),          QStringLiteral("Free"), QStringLiteral("Back"),
-                                     QStringLiteral("Breast"), QStringLiteral("Fly"),  QStringLiteral("IM"),
-                                     QString(),          QString()};
+void LoadStrokeArray(Session& s) {
+    s.gStrokes = QStringList{QString(),          QStringLiteral("Free"), QStringLiteral("Back"),
+                             QStringLiteral("Breast"), QStringLiteral("Fly"),  QStringLiteral("IM"),
+                             QString(),          QString()};
 }
 
-void GetFavorites() {
-    Session& s = session();
+void GetFavorites(Session& s) {
     basErrors::guarded(
         QStringLiteral("basUtil.GetFavorites"),
         [&] {
-            db::RowSet rows = userDb().openRowSet(QStringLiteral("SELECT * FROM FAVORITES ORDER BY FavName"));
+            db::RowSet rows = userDatabase(s).openRowSet(QStringLiteral("SELECT * FROM FAVORITES ORDER BY FavName"));
             if (rows.recordCount() > 0 && rows.findFirst(QStringLiteral("FavName"), s.gFavorite)) {
                 s.gFavMeetType = rows.value(QStringLiteral("FavMeetType")).toString();
                 s.gFavCourse = rows.value(QStringLiteral("FavCourse")).toString();
             } else {
-                ClearFavorites();
+                ClearFavorites(s);
             }
         },
         [] {});
 }
 
-void ClearFavorites() {
-    Session& s = session();
+void ClearFavorites(Session& s) {
     s.gFavMeetType.clear();
     s.gFavCourse.clear();
 }
 
-void UpdateCodes(int codeType, const QString& oldCode, const QString& newCode) {
+void UpdateCodes(db::Database& database, int codeType, const QString& oldCode, const QString& newCode) {
     if (codeType != 3) return;
     basErrors::guarded(
         QStringLiteral("basUtil.UpdateCodes"),
         [&] {
-            db::Database& database = userDb();
+            // A database that is not open goes to the error handler like any failure.
+            if (!database.isOpen()) throw Error(91, QStringLiteral("Object variable or With block variable not set"));
             db::Transaction transaction(database);
             database.execute(QStringLiteral("UPDATE MEET SET Type = ? WHERE Type = ?"), {newCode, oldCode});
             database.execute(QStringLiteral("UPDATE FAVORITES SET FavMeetType = ? WHERE FavMeetType = ?"),

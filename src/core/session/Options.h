@@ -2,25 +2,32 @@
 
 #include <QString>
 
+namespace kvr {
+struct Session;
+}
+namespace kvr::db {
+class Database;
+}
+
 // The options of the open user database (its OPTIONS row) as session values, the stroke-name list
 // and the default favourite filter.
 namespace kvr::basUtil {
 
-// Loads the OPTIONS row into gConvert, gY2L, gFavorite, gRptUcase, gUseLeadOff, gBackupCheck and
+// Loads the OPTIONS row of the session's open database into gConvert, gY2L, gFavorite, gRptUcase, gUseLeadOff, gBackupCheck and
 // gUpdateCheck, writing a row of defaults first when the table is empty; then LoadStrokeArray.
-void GetOptions();
+void GetOptions(Session& session);
 
 // gStrokes by stroke code: "", "Free", "Back", "Breast", "Fly", "IM", "", "".
-void LoadStrokeArray();
+void LoadStrokeArray(Session& session);
 
 // gFavMeetType and gFavCourse from the FAVORITES row named gFavorite; emptied when there is none.
-void GetFavorites();
+void GetFavorites(Session& session);
 
 // Empties gFavMeetType and gFavCourse.
-void ClearFavorites();
+void ClearFavorites(Session& session);
 
 // Replaces a meet-type code (code type 3) in MEET and FAVORITES; an empty new code removes it.
 // Other code types change nothing.
-void UpdateCodes(int codeType, const QString& oldCode, const QString& newCode);
+void UpdateCodes(db::Database& database, int codeType, const QString& oldCode, const QString& newCode);
 
 } // namespace kvr::basUtil

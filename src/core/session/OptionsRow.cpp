@@ -12,7 +12,7 @@ db::TableCursor OpenOptionsRow() {
     db::TableCursor row = userDatabase(s).openTable(QStringLiteral("OPTIONS"));
     if (row.recordCount() == 0) {
         // Never expected once a database is open; the row of defaults keeps the windows usable.
-        GetOptions();
+        GetOptions(s);
         row = s.gDB->openTable(QStringLiteral("OPTIONS"));
         if (row.recordCount() == 0) throw Error(err::NoCurrentRecord, QStringLiteral("No current record."));
     }

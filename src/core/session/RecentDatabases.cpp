@@ -113,7 +113,7 @@ bool CreateDatabaseFile(const QString& path) {
     int lastNumber = -1;
     for (;;) {
         try {
-            const bool ok = basSetup::CreateNewDatabase(path);
+            const bool ok = basSetup::CreateNewDatabase(s, path);
             restore();
             if (ok) {
                 s.gDBPath = path;

@@ -279,7 +279,7 @@ bool RepairDB(const RepairHooks& hooks) {
     }
     reached(RepairStep::Replaced);
 
-    basSetup::RebuildReportsDB();
+    basSetup::RebuildReportsDB(session());
     status(QStringLiteral("Opening Files..."));
     if (!reopen(path, held)) {
         wait(false);
@@ -292,7 +292,7 @@ bool RepairDB(const RepairHooks& hooks) {
     basErrors::guarded(kSource, [&s] { return basDKUtil::CompactNotesFile(true, *s.gDB, s); }, [] { return false; });
 
     status(QStringLiteral("Reranking Individual Results..."));
-    AddRank(hooks.SSPProgress);
+    AddRank(*s.gDB, s.gUseLeadOff, hooks.SSPProgress);
     reached(RepairStep::Ranked);
     wait(false);
     if (hooks.setBusy) hooks.setBusy(false);

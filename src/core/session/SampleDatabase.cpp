@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 #include <filesystem>
@@ -37,46 +38,6 @@ bool sameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
-
-// The session values the build borrows: the template becomes gDB for the schema code and the
-// ranking, and everything is put back afterwards.
-class BorrowedSession {
-public:
-    BorrowedSession() : m_s(session()) {
-        m_db = m_s.gDB;
-        m_path = m_s.gDBPath;
-        m_name = m_s.gDBName;
-        m_open = m_s.gDBOpen;
-        m_useLeadOff = m_s.gUseLeadOff;
-        m_stdDesig = m_s.gStdDesig;
-        // A new database's options count lead-off legs with the individual swims.
-        m_s.gUseLeadOff = true;
-    }
-    ~BorrowedSession() {
-        if (m_s.gDB && m_s.gDB != m_db) {
-            try {
-                m_s.gDB->close();
-            } catch (...) {
-            }
-        }
-        m_s.gDB = m_db;
-        m_s.gDBPath = m_path;
-        m_s.gDBName = m_name;
-        m_s.gDBOpen = m_open;
-        m_s.gUseLeadOff = m_useLeadOff;
-        m_s.gStdDesig = m_stdDesig;
-    }
-    BorrowedSession(const BorrowedSession&) = delete;
-    BorrowedSession& operator=(const BorrowedSession&) = delete;
-
-private:
-    Session& m_s;
-    std::shared_ptr<db::Database> m_db;
-    QString m_path, m_name;
-    bool m_open = false;
-    bool m_useLeadOff = true;
-    QStringList m_stdDesig;
-};
 
 // A time written m:ss.hh or ss.hh, in hundredths.
 std::optional<qint64> timeValue(const QString& text) {
@@ -152,7 +113,6 @@ const db::FieldDef& fieldOf(const db::TableDef& def, const QString& column, int 
 // Each standard of the script gets its table and catalogue row through the standards code. Runs
 // before the data transaction, since creating a table cannot be part of one.
 void createStandards(db::Database& database, const QList<SampleSection>& sections) {
-    Session& s = session();
     for (const SampleSection& section : sections) {
         if (section.table.compare(kStdNameTable, Qt::CaseInsensitive) != 0) continue;
         const auto column = [&](const QString& name) { return section.columns.indexOf(name); };
@@ -165,14 +125,13 @@ void createStandards(db::Database& database, const QList<SampleSection>& section
                 return i < 0 || row.at(i) == QLatin1String("\"\"") ? QString() : row.at(i);
             };
             const QString name = row.at(file);
-            if (!CreateStandardsTable(name))
+            if (!CreateStandardsTable(database, name))
                 throw Error(err::GeneralDatabase, QStringLiteral("Standard %1 not created").arg(name));
             // Row 0 of the designator table holds the codes AddstandardDefinitionr writes.
             QStringList desig(39);
             for (int k = 0; k < 12; ++k)
                 desig[k] = cell(QStringLiteral("D%1").arg(k + 1));
-            s.gStdDesig = desig;
-            AddstandardDefinitionr(name, cell(QStringLiteral("Year")), cell(QStringLiteral("Descript")));
+            AddstandardDefinitionr(database, desig, name, cell(QStringLiteral("Year")), cell(QStringLiteral("Descript")));
             if (database.scalar(QStringLiteral("SELECT COUNT(*) FROM STDNAME WHERE StdFile = ?"), {name})
                     .toInt() != 1)
                 throw Error(err::GeneralDatabase, QStringLiteral("Standard %1 not catalogued").arg(name));
@@ -238,7 +197,7 @@ QString readScript(const QString& path) {
 // Opens gDBPath as the start-up window does for another database: open, upgrade, settings.
 bool openAsFromSetup() {
     if (!OpenLocalDB()) return false;
-    basSetup::UpgradeDatabase();
+    basSetup::UpgradeDatabase(*session().gDB);
     LoadDatabaseSettings();
     return true;
 }
@@ -311,10 +270,19 @@ bool BuildSampleDatabase(const QString& templatePath, const QString& scriptPath)
     try {
         const QList<SampleSection> sections = ParseSampleScript(readScript(scriptPath));
         {
-            BorrowedSession borrowed;
-            Session& s = session();
+            // The template is built in a session of its own; a new database's options count lead-off
+            // legs with the individual swims.
+            Session s;
+            s.gUseLeadOff = true;
+            const auto closeTemplate = qScopeGuard([&s] {
+                if (!s.gDB) return;
+                try {
+                    s.gDB->close();
+                } catch (...) {
+                }
+            });
             // The schema code reports its own failures.
-            if (basSetup::CreateNewDatabase(building) && basSetup::CheckUserTables()) {
+            if (basSetup::CreateNewDatabase(s, building) && basSetup::CheckUserTables(s)) {
                 db::Database& database = *s.gDB;
                 createStandards(database, sections);
                 {
@@ -322,9 +290,8 @@ bool BuildSampleDatabase(const QString& templatePath, const QString& scriptPath)
                     addRows(database, sections);
                     transaction.commit();
                 }
-                AddRank(nullptr);
-                AddRankIndividualRelayLeg(nullptr);
-                s.gDB->close();
+                AddRank(database, s.gUseLeadOff, nullptr);
+                AddRankIndividualRelayLeg(database, nullptr);
                 done = true;
             }
         }
@@ -337,8 +304,8 @@ bool BuildSampleDatabase(const QString& templatePath, const QString& scriptPath)
                 throw Error(err::PathFileAccess, QStringLiteral("Path/File access error: ") + templatePath);
         }
     } catch (const std::exception& e) {
-        session().gErrSource = QStringLiteral("basUtil.BuildSampleDatabase");
-        basErrors::ErrorHandler(false, basErrors::toError(e)); // logged; the caller tells the user
+        // Logged; the caller tells the user.
+        basErrors::LogError(QStringLiteral("basUtil.BuildSampleDatabase"), basErrors::toError(e));
         done = false;
     }
     if (!done) removeBuilding();

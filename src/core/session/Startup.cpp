@@ -47,13 +47,12 @@ private:
 } // namespace
 
 void CheckAllTables(Workspace& workspace, StartupWindows& windows) {
-    (void)workspace;
     windows.showStatus(QStringLiteral("Checking System Tables"));
     bool reports = false;
-    ignoringErrors([&] { reports = basSetup::CheckReportTables(true); });
+    ignoringErrors([&] { reports = basSetup::CheckReportTables(workspace.session(), true); });
     if (!reports) MsgBox(QStringLiteral("Error checking Report Tables"), mb::OKOnly);
     bool system = false;
-    ignoringErrors([&] { system = basSetup::OpenSystemDB(); });
+    ignoringErrors([&] { system = basSetup::OpenSystemDB(workspace.session()); });
     if (!system) MsgBox(QStringLiteral("Error Checking System Tables"), mb::OKOnly);
 }
 
@@ -97,7 +96,7 @@ bool OpenNamedDatabase(Workspace& workspace, StartupWindows& windows, const QStr
         if (!workspace.isOpen()) s.gDBPath.clear();
         return false;
     }
-    ignoringErrors([] { basSetup::UpgradeDatabase(); });
+    ignoringErrors([&] { basSetup::UpgradeDatabase(workspace.database()); });
     windows.showStatus(QStringLiteral("Applying Favorite Settings..."));
     ignoringErrors([] { basUtil::LoadDatabaseSettings(); });
     return true;

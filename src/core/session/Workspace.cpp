@@ -45,7 +45,7 @@ bool Workspace::openDatabase(const QString& path) {
     const bool opened = basUtil::OpenLocalDB();
     if (opened) {
         // The swimmer and meet of the previous database are none of this one.
-        basUtil::ClearSwimmer();
+        basUtil::ClearSwimmer(m_session);
         m_session.gMeet = 0;
         // The same file opened again is a new database all the same.
         if (was.open && was.path == m_session.gDB->path()) emit databaseChanged();
@@ -57,7 +57,7 @@ bool Workspace::openDatabase(const QString& path) {
 void Workspace::closeDatabase() {
     const Before was = before();
     basUtil::CloseCurrentDB();
-    basUtil::ClearSwimmer();
+    basUtil::ClearSwimmer(m_session);
     m_session.gMeet = 0;
     signalChanges(was);
 }
@@ -83,13 +83,8 @@ bool Workspace::repairCompact(const basUtil::RepairHooks& hooks) {
 
 bool Workspace::setCurrentSwimmer(qint32 athlete) {
     if (!isOpen()) return false;
-    db::RowSet rows = database().openRowSet(
-        QStringLiteral("SELECT Athlete, Pref, Sex, Birth, Last, First, Initial FROM ATHLETE WHERE Athlete = ?"), {athlete});
-    if (rows.eof()) return false;
-    const QString name = basUtil::AthleteDisplayName(rows.value(QStringLiteral("Pref")), rows.value(QStringLiteral("First")),
-                                                     rows.value(QStringLiteral("Initial")), rows.value(QStringLiteral("Last")));
     const Before was = before();
-    if (!basUtil::TakeSwimmerByKey(athlete, name)) return false;
+    if (!basUtil::TakeSwimmerByKey(m_session, database(), athlete)) return false;
     // Taking the same swimmer again still refreshes what shows the swimmer's values.
     if (was.athlete == athlete) emit swimmerChanged(athlete);
     signalChanges(was);
@@ -98,7 +93,7 @@ bool Workspace::setCurrentSwimmer(qint32 athlete) {
 
 void Workspace::clearCurrentSwimmer() {
     const Before was = before();
-    basUtil::ClearSwimmer();
+    basUtil::ClearSwimmer(m_session);
     signalChanges(was);
 }
 

@@ -162,7 +162,7 @@ frmConvt::frmConvt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
 }
 
 void frmConvt::Form_Load() {
-    basUtil::GetOptions();
+    basUtil::GetOptions(m_ws.session());
     const Session& s = m_ws.session();
     for (int i = 0; i < 9; ++i) txtConvert[i]->setText(vb::CStr(s.gConvert[i]));
     m_y2l.select(s.gY2L ? 0 : 1);

@@ -60,11 +60,11 @@ void frmLogin::Show() {
     // Only the swimmers of an open database can be chosen.
     if (!m_workspace.isOpen()) return;
     m_shown = false;
-    QList<basUtil::LoginAthlete> rows;
+    QList<athletes::AthleteRow> rows;
     const bool read = basErrors::guarded(
         QStringLiteral("frmLogin.Form_Activate"),
         [&] {
-            rows = basUtil::LoginAthletes();
+            rows = athletes::LoginAthletes(m_workspace.database());
             return true;
         },
         [] { return false; });
@@ -84,7 +84,7 @@ void frmLogin::Show() {
     if (rows.size() == 1) {
         // Nothing to choose from (the main window then leaves the Login item off).
         basErrors::guarded(
-            QStringLiteral("frmLogin.Form_Activate"), [&] { return m_workspace.setCurrentSwimmer(rows.first().athlete); },
+            QStringLiteral("frmLogin.Form_Activate"), [&] { return m_workspace.setCurrentSwimmer(rows.first().key); },
             [] { return false; });
         return;
     }
@@ -96,8 +96,8 @@ void frmLogin::Show() {
     place(cmdSave[0], kOkLeft, okTopFor(n), kOkWidth, kOkHeight);
     setFixedSize(twipsToPixels(kDesignWidth, logicalDpiX()), twipsToPixels(heightFor(n), logicalDpiY()));
     for (int i = 0; i < n; ++i) {
-        optAthlete[i]->setText(basUtil::AthleteDisplayName(rows.at(i)));
-        optAthlete[i]->setProperty("Tag", QString::number(rows.at(i).athlete));
+        optAthlete[i]->setText(athletes::DisplayName(rows.at(i)));
+        optAthlete[i]->setProperty("Tag", QString::number(rows.at(i).key));
         optAthlete[i]->setVisible(true);
     }
     m_shown = true;

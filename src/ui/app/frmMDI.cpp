@@ -438,7 +438,7 @@ void frmMDI::ShowPicture() {
     QString file;
     // The swimmer's own picture, kept under the swimmer's key.
     if (m_workspace.session().gAthlete != 0) {
-        const QString own = athletes::AthletePicturePath(m_workspace.session().gAthlete);
+        const QString own = athletes::AthletePicturePath(m_workspace.session(), m_workspace.session().gAthlete);
         if (QFileInfo(own).isFile()) file = own;
     }
     // Else a picture named by the first name in the program folder: the name comes from what the

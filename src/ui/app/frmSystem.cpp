@@ -69,8 +69,8 @@ void frmSystem::SSComSave_Click(int index) {
             // Every result is placed again under the new lead-off choice.
             ProgressBarPanel panel(m_ui->SSPProgress);
             m_SSComSave.setEnabled(false);
-            basUtil::AddRank(&panel);
-            basUtil::AddRankIndividualRelayLeg(&panel);
+            basUtil::AddRank(m_ws.database(), m_ws.session().gUseLeadOff, &panel);
+            basUtil::AddRankIndividualRelayLeg(m_ws.database(), &panel);
         }
         accept();
         return;

@@ -191,7 +191,7 @@ void frmAthMt::LoadFields() {
     const bool clock12 = m_ws.session().gClock12;
     if (ForEdit) {
         const std::optional<athletes::AthleteRecord> record = basErrors::guarded(
-            QStringLiteral("frmAthMt.LoadFields"), [&] { return athletes::LoadAthlete(m_athlete); },
+            QStringLiteral("frmAthMt.LoadFields"), [&] { return athletes::LoadAthlete(m_ws.database(), m_athlete); },
             [] { return std::optional<athletes::AthleteRecord>(); });
         if (!record) {
             MsgBox(QStringLiteral("Athlete not found"));
@@ -228,10 +228,10 @@ void frmAthMt::LoadFields() {
 }
 
 void frmAthMt::Form_Activate() {
-    const int count = m_ws.isOpen() ? athletes::AthleteCount() : 0;
+    const int count = m_ws.isOpen() ? athletes::AthleteCount(m_ws.database()) : 0;
     QString picture = defaultPicture();
     if (count >= 1) {
-        m_siblings = athletes::SiblingList(m_athlete, ForEdit);
+        m_siblings = athletes::SiblingList(m_ws.database(), m_athlete, ForEdit);
         m_siblingRows->removeRows(0, m_siblingRows->rowCount());
         for (const athletes::Sibling& sibling : m_siblings)
             m_siblingRows->appendRow({new QStandardItem(sibling.first), new QStandardItem(sibling.addr)});
@@ -239,14 +239,14 @@ void frmAthMt::Form_Activate() {
         CSCboSibling->setVisible(any);
         cmdSibling->setVisible(any);
         if (any) CSCboSibling->setCurrentIndex(0);
-        if (ForEdit && m_athlete != 0) picture = athletes::AthletePicturePath(m_athlete);
+        if (ForEdit && m_athlete != 0) picture = athletes::AthletePicturePath(m_ws.session(), m_athlete);
     }
     if (!m_pendingPicture.isEmpty()) picture = m_pendingPicture;
     if (!QFileInfo(picture).isFile()) picture = defaultPicture();
     setPicture(picture);
-    lblLast->setText(athletes::UserName());
+    lblLast->setText(athletes::UserName(m_ws.session()));
     athletes::AthleteRow row;
-    if (ForEdit && m_athlete != 0 && athletes::FindAthlete(m_athlete, row)) lblLast->setText(row.last);
+    if (ForEdit && m_athlete != 0 && athletes::FindAthlete(m_ws.database(), m_athlete, row)) lblLast->setText(row.last);
     txtFirst->setFocus();
 }
 
@@ -289,7 +289,7 @@ bool frmAthMt::SaveAthlete() {
     for (int i = 0; i < 18; ++i)
         boxes[i] = TextTime[i]->text();
 
-    const athletes::SaveOutcome outcome = athletes::SaveAthlete(record, boxes, ForEdit, [this] {
+    const athletes::SaveOutcome outcome = athletes::SaveAthlete(m_ws.session(), m_ws.database(), record, boxes, ForEdit, [this] {
         frmMerge dialog(this);
         dialog.exec();
         return dialog.MergeOption();
@@ -300,7 +300,7 @@ bool frmAthMt::SaveAthlete() {
     }
     m_athlete = record.key;
     if (outcome == athletes::SaveOutcome::Saved && !m_pendingPicture.isEmpty()) {
-        if (athletes::StoreAthletePicture(m_athlete, m_pendingPicture))
+        if (athletes::StoreAthletePicture(m_ws.session(), m_athlete, m_pendingPicture))
             m_pendingPicture.clear();
         else
             MsgBox(QStringLiteral("Cannot open ") + m_pendingPicture);

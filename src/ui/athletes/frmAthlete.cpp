@@ -166,7 +166,7 @@ void frmAthlete::GetAthletes() {
     const bool ok = basErrors::guarded(
         QStringLiteral("frmAthlete.GetAthletes"),
         [&] {
-            list = athletes::GetAthletes();
+            list = athletes::GetAthletes(m_ws.database());
             return true;
         },
         [] { return false; });
@@ -270,7 +270,7 @@ void frmAthlete::DeleteOneAthlete() {
     const athletes::AthleteRow target = rows()[row];
     if (MsgBox(athletes::DeleteQuestion(target), mb::YesNo, QStringLiteral("Remove Athlete")) != MsgResult::Yes)
         return;
-    if (!basUtil::RemoveOneAthletesRecords(target.key)) return;
+    if (!basUtil::RemoveOneAthletesRecords(m_ws.session(), m_ws.database(), target.key)) return;
     const bool wasCurrent = m_ws.currentSwimmer() == target.key;
     GetAthletes();
     if (rows().isEmpty()) {
@@ -352,7 +352,7 @@ void frmAthlete::TDBGAthlete_DragDrop(int row) {
                              QLatin1Char('\r') + m_dragDescription + QLatin1Char('\r') + QStringLiteral("into : ") +
                              QLatin1Char('\r') + athletes::MergeDescription(target, true);
     if (MsgBox(question, mb::YesNo) != MsgResult::Yes) return;
-    if (basUtil::MergeAthlete(source, target.key)) {
+    if (basUtil::MergeAthlete(m_ws.session(), m_ws.database(), source, target.key)) {
         m_ws.setCurrentSwimmer(target.key);
         swimmersChanged();
         positionOn(target.key);

@@ -1,5 +1,6 @@
 #include "ui/athletes/frmRecr.h"
 
+#include "core/session/Workspace.h"
 #include "core/app/AppPaths.h"
 #include "core/app/basErrors.h"
 #include "platform/help/HelpKey.h"
@@ -90,7 +91,7 @@ void frmRecr::showEvent(QShowEvent* event) {
     if (m_opened) return;
     m_opened = true;
     m_found = basErrors::guarded(
-        QStringLiteral("frmRecr.Form_Load"), [&] { return athletes::EnsureRecruitingRow(theAthlete); },
+        QStringLiteral("frmRecr.Form_Load"), [&] { return athletes::EnsureRecruitingRow(m_ws.database(), theAthlete); },
         [] { return false; });
     if (!m_found) {
         MsgBox(QStringLiteral("Athlete not found"));
@@ -105,8 +106,8 @@ void frmRecr::showEvent(QShowEvent* event) {
 
 void frmRecr::LoadFields() {
     try {
-        lblAthlete->setText(athletes::RecruitingNameLine(theAthlete));
-        const athletes::RecruitingBoxes stored = athletes::LoadRecruitingBoxes(theAthlete);
+        lblAthlete->setText(athletes::RecruitingNameLine(m_ws.database(), theAthlete));
+        const athletes::RecruitingBoxes stored = athletes::LoadRecruitingBoxes(m_ws.database(), theAthlete);
         for (auto it = m_fieldBoxes.cbegin(); it != m_fieldBoxes.cend(); ++it)
             it.value()->setText(stored.texts.value(it.key()));
         txtInfo->setPlainText(stored.texts.value(QStringLiteral("Comments")));
@@ -150,7 +151,7 @@ bool frmRecr::SaveRecruitingInfo() {
     return basErrors::guarded(
         QStringLiteral("frmRecr.SaveRecruitingInfo"),
         [&] {
-            athletes::SaveRecruitingInfo(theAthlete, boxes());
+            athletes::SaveRecruitingInfo(m_ws.database(), theAthlete, boxes());
             return true;
         },
         [] { return false; });
@@ -160,7 +161,7 @@ void frmRecr::RecruitingReport() {
     if (!m_found) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     basErrors::guarded(
-        QStringLiteral("frmRecr.RecruitingReport"), [&] { return athletes::RecruitingReport(theAthlete, boxes()); },
+        QStringLiteral("frmRecr.RecruitingReport"), [&] { return athletes::RecruitingReport(m_ws.session(), theAthlete, boxes()); },
         [] { return false; });
     QApplication::restoreOverrideCursor();
 }

@@ -82,7 +82,7 @@ QLineEdit* frmTeamMaint::box(const char* name, int limit, const char* field) {
 
 void frmTeamMaint::LoadFields() {
     const std::optional<QMap<QString, QString>> team = basErrors::guarded(
-        QStringLiteral("frmTeamMaint.LoadFields"), [] { return athletes::LoadTeam(); },
+        QStringLiteral("frmTeamMaint.LoadFields"), [this] { return athletes::LoadTeam(m_ws.database()); },
         [] { return std::optional<QMap<QString, QString>>(); });
     if (!team) return;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
@@ -97,7 +97,7 @@ bool frmTeamMaint::SaveTeam() {
     const bool saved = basErrors::guarded(
         QStringLiteral("frmTeamMaint.SaveTeam"),
         [&] {
-            athletes::SaveTeam(values);
+            athletes::SaveTeam(m_ws.database(), values);
             return true;
         },
         [] { return false; });

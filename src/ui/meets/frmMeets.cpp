@@ -486,7 +486,7 @@ void frmMeets::dragDrop(int from, int to) {
     const meets::MeetRow target = rows()[to];
     selectRow(to);
     qint32 kept = 0;
-    const meets::Outcome outcome = meets::MergeMeets(prompt(), dragged, target, &kept);
+    const meets::Outcome outcome = meets::MergeMeets(m_ws.session(), m_ws.database(), prompt(), dragged, target, &kept);
     if (!outcome.ok) {
         if (!outcome.message.isEmpty()) MsgBox(outcome.message);
         return;

@@ -99,7 +99,7 @@ void frmRptStandards::SSCPrint_Click(int index) {
         MsgBox(QStringLiteral("Please select a Standard."));
         return;
     }
-    basReport::StandardsReport(m_course, SSOOrient->chosen() == 0);
+    basReport::StandardsReport(m_ws.session(), m_course, SSOOrient->chosen() == 0);
 }
 
 } // namespace kvr

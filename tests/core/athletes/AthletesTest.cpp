@@ -1,5 +1,6 @@
 #include "core/athletes/AthletesTestSupport.h"
 
+#include "core/session/CurrentSwimmer.h"
 #include "core/athletes/Recruiting.h"
 #include "core/athletes/Team.h"
 #include "core/app/basUtil.h"
@@ -60,7 +61,7 @@ TEST_F(DeleteTest, RemovesEveryRowOfTheSwimmerAndNothingElse) {
     const qint64 beaRows = owned(bea);
     const qint64 splitsBefore = rows("SPLITS");
 
-    ASSERT_TRUE(basUtil::RemoveOneAthletesRecords(ann));
+    ASSERT_TRUE(basUtil::RemoveOneAthletesRecords(session(), *session().gDB, ann));
     EXPECT_EQ(owned(ann), 0);
     EXPECT_EQ(owned(bea), beaRows);
     EXPECT_EQ(rows("SPLITS"), splitsBefore - 5); // the splits of Ann's five results
@@ -74,7 +75,7 @@ TEST_F(DeleteTest, AFailureDeletesNothing) {
     const qint64 before = owned(ann);
     // The last statement, the ATHLETE row itself, fails.
     userDb().execute("CREATE TRIGGER keep_athlete BEFORE DELETE ON ATHLETE BEGIN SELECT RAISE(ABORT, 'kept'); END");
-    EXPECT_FALSE(basUtil::RemoveOneAthletesRecords(ann));
+    EXPECT_FALSE(basUtil::RemoveOneAthletesRecords(session(), *session().gDB, ann));
     EXPECT_EQ(owned(ann), before);
 }
 
@@ -84,8 +85,8 @@ TEST_F(AthletesTest, ChoosingTheCurrentSwimmerSetsEveryValueAndTheCaption) {
     const qint32 ann = addSwimmer("Ann", "F", QDate(2010, 3, 4), "J");
     addRow(userDb(), "ATHLETE", {{"Last", "Reed"}, {"First", "Beatrice"}, {"Pref", "Bea"}, {"Sex", "F"}});
     athletes::AthleteRow row;
-    ASSERT_TRUE(athletes::FindAthlete(ann, row));
-    athletes::SetCurrentAthlete(row);
+    ASSERT_TRUE(athletes::FindAthlete(*session().gDB, ann, row));
+    athletes::SetCurrentAthlete(session(), *session().gDB, row);
     const Session& s = session();
     EXPECT_EQ(s.gAthlete, ann);
     EXPECT_EQ(s.gAthleteName, "Ann J Reed");
@@ -99,15 +100,60 @@ TEST_F(AthletesTest, ChoosingTheCurrentSwimmerSetsEveryValueAndTheCaption) {
     // A preferred name names the swimmer without the initial; without a birth date the swimmer has
     // no age (the swimmer choice's rule), not the previous swimmer's.
     ASSERT_GT(s.gAthleteAge, 0);
-    ASSERT_TRUE(athletes::ChooseCurrentAthlete(ann + 1));
+    ASSERT_TRUE(athletes::ChooseCurrentAthlete(session(), *session().gDB, ann + 1));
     EXPECT_EQ(s.gAthleteName, "Bea Reed");
     EXPECT_EQ(s.gAthleteBirth, s.gNoDate);
     EXPECT_EQ(s.gAthleteAge, 0);
 
-    EXPECT_FALSE(athletes::ChooseCurrentAthlete(999));
+    EXPECT_FALSE(athletes::ChooseCurrentAthlete(session(), *session().gDB, 999));
     EXPECT_EQ(s.gAthlete, 0);
     EXPECT_TRUE(s.gAthleteName.isEmpty());
     EXPECT_TRUE(basUtil::mainCaption().isEmpty());
+}
+
+TEST_F(AthletesTest, TheSwimmerChoiceAndTheListShareOneRowOneNameAndOneAgeRule) {
+    const qint32 ann = addSwimmer("Ann", "F", QDate(2010, 3, 4), "J");
+    addRow(userDb(), "ATHLETE", {{"Last", "Reed"}, {"First", "Beatrice"}, {"Pref", "Bea"}, {"Sex", "F"}});
+    addRow(userDb(), "ATHLETE", {{"Last", "Reed"}, {"First", "Cara"}, {"Sex", "F"}, {"Birth", QDate(1900, 1, 1)}});
+    const QList<athletes::AthleteRow> listed = athletes::GetAthletes(*session().gDB);
+    const QList<athletes::AthleteRow> choice = athletes::LoginAthletes(*session().gDB);
+    ASSERT_EQ(listed.size(), 3);
+    ASSERT_EQ(choice.size(), 3);
+    // The choice lists by first name: Ann, Beatrice, Cara.
+    EXPECT_EQ(choice.at(0).key, ann);
+    struct Case {
+        qint32 key;
+        const char* name;
+        int listAge;    // the athlete store's age: -1 without a birth date
+        int currentAge; // the current swimmer's: 0 without one
+    };
+    const int annAge = basUtil::AgeOnDate(QDate(2010, 3, 4), QDate::currentDate());
+    const Case cases[] = {{ann, "Ann J Reed", annAge, annAge}, {ann + 1, "Bea Reed", -1, 0}, {ann + 2, "Cara Reed", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        athletes::AthleteRow fromList, fromChoice;
+        for (const athletes::AthleteRow& r : listed)
+            if (r.key == c.key) fromList = r;
+        for (const athletes::AthleteRow& r : choice)
+            if (r.key == c.key) fromChoice = r;
+        EXPECT_EQ(athletes::DisplayName(fromList), QString::fromLatin1(c.name));
+        EXPECT_EQ(athletes::DisplayName(fromChoice), QString::fromLatin1(c.name));
+        EXPECT_EQ(athletes::AgeToday(fromList), c.listAge);
+        // The swimmer store's setter and the current-swimmer setter by key give the same values.
+        athletes::SetCurrentAthlete(session(), *session().gDB, fromList);
+        const Session before = session();
+        basUtil::ClearSwimmer(session());
+        ASSERT_TRUE(basUtil::TakeSwimmerByKey(session(), *session().gDB, c.key));
+        const Session& s = session();
+        EXPECT_EQ(s.gAthleteName, QString::fromLatin1(c.name));
+        EXPECT_EQ(s.gAthleteAge, c.currentAge);
+        EXPECT_EQ(before.gAthleteAge, c.currentAge);
+        EXPECT_EQ(before.gAthleteBirth, s.gAthleteBirth);
+        EXPECT_EQ(before.gAthleteLast, s.gAthleteLast);
+        EXPECT_EQ(before.gAthletePref, s.gAthletePref);
+    }
+    EXPECT_FALSE(basUtil::TakeSwimmerByKey(session(), *session().gDB, 999));
+    EXPECT_EQ(session().gAthlete, ann + 2);
 }
 
 TEST_F(AthletesTest, DescriptionsOfTheDeleteAndMergeQuestions) {
@@ -148,10 +194,10 @@ TEST_F(SaveTest, AddingWritesBothRowsWithTheUserNameAndOneLineAddresses) {
     athletes::AthleteRecord r = record("  Ann ", "F");
     r.info["Addr"] = "12 Pool Lane\r\nFlat 2";
     r.info["City"] = "Springfield";
-    ASSERT_EQ(athletes::SaveAthlete(r, times, false, choose(1)), athletes::SaveOutcome::Saved);
+    ASSERT_EQ(athletes::SaveAthlete(session(), *session().gDB, r, times, false, choose(1)), athletes::SaveOutcome::Saved);
     EXPECT_EQ(rows("ATHLETE", "Athlete = ? AND Last = 'REED' AND First = 'Ann'", {r.key}), 1);
     EXPECT_EQ(userDb().scalar("SELECT Addr FROM ATHINFO WHERE Athlete = ?", {r.key}).toString(), "12 Pool Lane Flat 2");
-    const std::optional<athletes::AthleteRecord> back = athletes::LoadAthlete(r.key);
+    const std::optional<athletes::AthleteRecord> back = athletes::LoadAthlete(*session().gDB, r.key);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->times[0], QTime(7, 0));
     EXPECT_EQ(back->times[1], QTime(20, 0));
@@ -176,7 +222,7 @@ TEST_F(SaveTest, RefusalsComeInOrderAndWriteNothing) {
         std::array<QString, 18> boxes = athletes::DefaultTimeTexts(false);
         if (!c.text.isEmpty() || c.box == 5) boxes[c.box] = c.text;
         athletes::AthleteRecord r = record(c.first, c.sex);
-        EXPECT_EQ(athletes::SaveAthlete(r, boxes, false, choose(1)), athletes::SaveOutcome::Refused);
+        EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, r, boxes, false, choose(1)), athletes::SaveOutcome::Refused);
         EXPECT_EQ(script().messages(), QStringList{c.message});
     }
     EXPECT_EQ(rows("ATHLETE"), 0);
@@ -185,11 +231,11 @@ TEST_F(SaveTest, RefusalsComeInOrderAndWriteNothing) {
 
 TEST_F(SaveTest, ASwimmerMadeHereIsFoundAsADuplicate) {
     athletes::AthleteRecord first = record("Ann", "F");
-    ASSERT_EQ(athletes::SaveAthlete(first, times, false, choose(1)), athletes::SaveOutcome::Saved);
+    ASSERT_EQ(athletes::SaveAthlete(session(), *session().gDB, first, times, false, choose(1)), athletes::SaveOutcome::Saved);
     EXPECT_TRUE(userDb().scalar("SELECT Team1 FROM ATHLETE").isNull());
 
     athletes::AthleteRecord again = record(" ann ", "F");
-    EXPECT_EQ(athletes::SaveAthlete(again, times, false, choose(1)), athletes::SaveOutcome::Refused);
+    EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, again, times, false, choose(1)), athletes::SaveOutcome::Refused);
     EXPECT_EQ(script().messages().last(),
               "An Athlete with the same name is on file.  \rCannot add dupicate Athlete names.");
     EXPECT_EQ(rows("ATHLETE"), 1);
@@ -203,23 +249,23 @@ TEST_F(SaveTest, RenamingToANamesakeOffersTheChoices) {
     addRow(userDb(), "RESULT", {{"Athlete", anna}, {"Meet", 1}, {"MtEvent", 1}, {"I_R", "I"}, {"F_P", "F"}, {"Score", 3000}});
 
     // Of the other sex: refused before the dialog.
-    athletes::AthleteRecord r = *athletes::LoadAthlete(bob);
+    athletes::AthleteRecord r = *athletes::LoadAthlete(*session().gDB, bob);
     r.first = "Ann";
-    EXPECT_EQ(athletes::SaveAthlete(r, times, true, choose(0)), athletes::SaveOutcome::Refused);
+    EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, r, times, true, choose(0)), athletes::SaveOutcome::Refused);
     EXPECT_EQ(script().messages().last(),
               "An Athlete with the same name is on file.  \rDuplicate Names with different sexes are not allowed.");
     EXPECT_EQ(asked, 0);
 
     // Continue Editing stores nothing.
-    r = *athletes::LoadAthlete(anna);
+    r = *athletes::LoadAthlete(*session().gDB, anna);
     r.first = "ANN";
-    EXPECT_EQ(athletes::SaveAthlete(r, times, true, choose(2)), athletes::SaveOutcome::Refused);
+    EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, r, times, true, choose(2)), athletes::SaveOutcome::Refused);
     EXPECT_EQ(rows("ATHLETE", "First = 'Anna'"), 1);
 
     // Merge, declined at the warning: says so and stores nothing.
     script().clear();
     script().answer(MsgResult::No);
-    EXPECT_EQ(athletes::SaveAthlete(r, times, true, choose(0)), athletes::SaveOutcome::Refused);
+    EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, r, times, true, choose(0)), athletes::SaveOutcome::Refused);
     EXPECT_EQ(script().messages(),
               (QStringList{"Operation is not reversible!  Backup is recommended first.", "The athletes were not merged."}));
     EXPECT_EQ(rows("ATHLETE"), 3);
@@ -227,7 +273,7 @@ TEST_F(SaveTest, RenamingToANamesakeOffersTheChoices) {
     // Merge, confirmed: Anna's swims move to Ann and Anna is gone.
     session().gAthlete = anna;
     script().answer(MsgResult::Yes);
-    EXPECT_EQ(athletes::SaveAthlete(r, times, true, choose(0)), athletes::SaveOutcome::Merged);
+    EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, r, times, true, choose(0)), athletes::SaveOutcome::Merged);
     EXPECT_EQ(r.key, ann);
     EXPECT_EQ(rows("ATHLETE", "Athlete = ?", {anna}), 0);
     EXPECT_EQ(rows("RESULT", "Athlete = ?", {ann}), 1);
@@ -239,39 +285,39 @@ TEST_F(SaveTest, TheSexCannotChangeWhileIndividualResultsExist) {
     const qint32 bea = addSwimmer("Bea");
     addRow(userDb(), "RESULT", {{"Athlete", ann}, {"Meet", 1}, {"MtEvent", 1}, {"I_R", "I"}, {"F_P", "F"}});
     addRow(userDb(), "RESULT", {{"Athlete", bea}, {"Meet", 1}, {"MtEvent", 2}, {"I_R", "R"}, {"F_P", "F"}});
-    athletes::AthleteRecord r = *athletes::LoadAthlete(ann);
+    athletes::AthleteRecord r = *athletes::LoadAthlete(*session().gDB, ann);
     r.sex = "M";
-    EXPECT_EQ(athletes::SaveAthlete(r, times, true, {}), athletes::SaveOutcome::Refused);
+    EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, r, times, true, {}), athletes::SaveOutcome::Refused);
     EXPECT_EQ(script().messages().last(), "This athlete has individual results on file.  "
                                           "This athlete's sex cannot be changed while this is true.");
     EXPECT_EQ(userDb().scalar("SELECT Sex FROM ATHLETE WHERE Athlete = ?", {ann}).toString(), "F");
 
-    r = *athletes::LoadAthlete(bea);
+    r = *athletes::LoadAthlete(*session().gDB, bea);
     r.sex = "M";
-    EXPECT_EQ(athletes::SaveAthlete(r, times, true, {}), athletes::SaveOutcome::Saved);
+    EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, r, times, true, {}), athletes::SaveOutcome::Saved);
     EXPECT_EQ(userDb().scalar("SELECT Sex FROM ATHLETE WHERE Athlete = ?", {bea}).toString(), "M");
 }
 
 TEST_F(SaveTest, ARefusedFieldStoresNeitherRow) {
     const qint32 ann = addSwimmer("Ann");
-    athletes::AthleteRecord r = *athletes::LoadAthlete(ann);
+    athletes::AthleteRecord r = *athletes::LoadAthlete(*session().gDB, ann);
     r.first = "Annie";
     r.info["State"] = "TOOLONG"; // three characters at most
-    EXPECT_EQ(athletes::SaveAthlete(r, times, true, {}), athletes::SaveOutcome::Refused);
+    EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, r, times, true, {}), athletes::SaveOutcome::Refused);
     EXPECT_FALSE(script().calls().isEmpty()); // the error was shown
     EXPECT_EQ(userDb().scalar("SELECT First FROM ATHLETE WHERE Athlete = ?", {ann}).toString(), "Ann");
 
     athletes::AthleteRecord fresh = record("Cleo", "F");
     fresh.info["State"] = "TOOLONG";
-    EXPECT_EQ(athletes::SaveAthlete(fresh, times, false, {}), athletes::SaveOutcome::Refused);
+    EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, fresh, times, false, {}), athletes::SaveOutcome::Refused);
     EXPECT_EQ(rows("ATHLETE"), 1);
 }
 
 TEST_F(AthletesTest, EditingASwimmerWithoutContactRowAddsIt) {
     const qint32 ann = addSwimmer("Ann");
-    ASSERT_TRUE(athletes::LoadAthlete(ann));
+    ASSERT_TRUE(athletes::LoadAthlete(*session().gDB, ann));
     EXPECT_EQ(rows("ATHINFO", "Athlete = ?", {ann}), 1);
-    EXPECT_FALSE(athletes::LoadAthlete(ann + 50));
+    EXPECT_FALSE(athletes::LoadAthlete(*session().gDB, ann + 50));
 }
 
 TEST_F(AthletesTest, SiblingsHaveAnAddress) {
@@ -280,11 +326,11 @@ TEST_F(AthletesTest, SiblingsHaveAnAddress) {
     addRow(userDb(), "ATHINFO", {{"Athlete", bea}, {"Addr", ""}});
     addRow(userDb(), "ATHINFO", {{"Athlete", cleo}});
     QStringList names;
-    for (const athletes::Sibling& s : athletes::SiblingList(ann, true))
+    for (const athletes::Sibling& s : athletes::SiblingList(*session().gDB, ann, true))
         names << s.first;
     EXPECT_EQ(names, QStringList{"Bea"});
     names.clear();
-    for (const athletes::Sibling& s : athletes::SiblingList(0, false))
+    for (const athletes::Sibling& s : athletes::SiblingList(*session().gDB, 0, false))
         names << s.first;
     EXPECT_EQ(names, (QStringList{"Ann", "Bea"}));
 }
@@ -334,10 +380,10 @@ TEST(TimeBoxTest, DefaultsFollowTheClock) {
 
 TEST_F(AthletesTest, RecruitingBoxesRoundTrip) {
     const qint32 ann = addSwimmer("Ann");
-    EXPECT_FALSE(athletes::EnsureRecruitingRow(ann + 9));
+    EXPECT_FALSE(athletes::EnsureRecruitingRow(*session().gDB, ann + 9));
     EXPECT_EQ(rows("ATHRECR"), 0);
-    ASSERT_TRUE(athletes::EnsureRecruitingRow(ann));
-    athletes::RecruitingBoxes fresh = athletes::LoadRecruitingBoxes(ann);
+    ASSERT_TRUE(athletes::EnsureRecruitingRow(*session().gDB, ann));
+    athletes::RecruitingBoxes fresh = athletes::LoadRecruitingBoxes(*session().gDB, ann);
     EXPECT_EQ(fresh.texts["Grad"], "0");
     EXPECT_EQ(fresh.texts["Weight"], "0");
     EXPECT_EQ(fresh.texts["HS_GPA"], "");
@@ -353,8 +399,8 @@ TEST_F(AthletesTest, RecruitingBoxesRoundTrip) {
     b.feet = "5";
     b.inches = "11";
     b.video = true;
-    athletes::SaveRecruitingInfo(ann, b);
-    const athletes::RecruitingBoxes back = athletes::LoadRecruitingBoxes(ann);
+    athletes::SaveRecruitingInfo(*session().gDB, ann, b);
+    const athletes::RecruitingBoxes back = athletes::LoadRecruitingBoxes(*session().gDB, ann);
     EXPECT_EQ(back.texts["HS_Name"], "Central High");
     EXPECT_EQ(back.texts["HS_GPA"], "3.5");
     EXPECT_EQ(back.texts["T1Score"], "12");
@@ -367,20 +413,20 @@ TEST_F(AthletesTest, RecruitingBoxesRoundTrip) {
 
     b.feet = "6";
     b.inches = "";
-    athletes::SaveRecruitingInfo(ann, b);
+    athletes::SaveRecruitingInfo(*session().gDB, ann, b);
     EXPECT_EQ(userDb().scalar("SELECT Height FROM ATHRECR WHERE Athlete = ?", {ann}).toInt(), 72);
 }
 
 // --- Team ---
 
 TEST_F(AthletesTest, TeamSaveAddsOneRowThenRewritesTheFirst) {
-    EXPECT_FALSE(athletes::LoadTeam());
+    EXPECT_FALSE(athletes::LoadTeam(*session().gDB));
     QMap<QString, QString> boxes{{"TCode", " nsc "}, {"TName", " Northside "}, {"MailTo", "Coach\r\nOffice"},
                                  {"TCity", " Town "}, {"TState", "CA"}, {"LSC", "PC"}};
-    athletes::SaveTeam(boxes);
-    athletes::SaveTeam(boxes);
+    athletes::SaveTeam(*session().gDB, boxes);
+    athletes::SaveTeam(*session().gDB, boxes);
     EXPECT_EQ(rows("TEAM"), 1);
-    const QMap<QString, QString> team = *athletes::LoadTeam();
+    const QMap<QString, QString> team = *athletes::LoadTeam(*session().gDB);
     EXPECT_EQ(team["TCode"], "nsc");
     EXPECT_EQ(team["TName"], "Northside");
     EXPECT_EQ(team["MailTo"], "Coach Office");
@@ -388,20 +434,20 @@ TEST_F(AthletesTest, TeamSaveAddsOneRowThenRewritesTheFirst) {
 
     boxes["TCode"] = "TOOLNG";
     boxes["TName"] = "Changed";
-    EXPECT_THROW(athletes::SaveTeam(boxes), Error);
-    EXPECT_EQ(athletes::LoadTeam()->value("TName"), "Northside");
+    EXPECT_THROW(athletes::SaveTeam(*session().gDB, boxes), Error);
+    EXPECT_EQ(athletes::LoadTeam(*session().gDB)->value("TName"), "Northside");
 }
 
 TEST_F(AthletesTest, PicturesAreKeptByKeyInTheDataFolder) {
-    const QString a = athletes::AthletePicturePath(7);
+    const QString a = athletes::AthletePicturePath(session(), 7);
     EXPECT_TRUE(a.startsWith(home()));
     EXPECT_TRUE(a.endsWith("/Athlete7.bmp"));
-    EXPECT_NE(a, athletes::AthletePicturePath(8));
+    EXPECT_NE(a, athletes::AthletePicturePath(session(), 8));
     QFile source(path("pic.bmp"));
     ASSERT_TRUE(source.open(QIODevice::WriteOnly));
     source.write("BM");
     source.close();
-    ASSERT_TRUE(athletes::StoreAthletePicture(7, source.fileName()));
+    ASSERT_TRUE(athletes::StoreAthletePicture(session(), 7, source.fileName()));
     EXPECT_TRUE(QFile::exists(a));
 }
 

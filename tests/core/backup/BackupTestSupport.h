@@ -67,7 +67,7 @@ inline void makeDatabase(const QString& path, const QString& marker) {
         s.gDBOpen = keptOpen;
     }};
     QDir().mkpath(QFileInfo(path).path());
-    ASSERT_TRUE(kvr::basSetup::CreateNewDatabase(path));
+    ASSERT_TRUE(kvr::basSetup::CreateNewDatabase(s, path));
     kvr::db::Database& d = *kvr::session().gDB;
     d.execute(QStringLiteral("INSERT INTO JOURNAL (JDate, Subject, Comment) VALUES (?, ?, ?)"),
               {QDate(2024, 1, 1), marker, QStringLiteral("c")});

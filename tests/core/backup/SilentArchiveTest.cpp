@@ -64,7 +64,7 @@ protected:
 
     // A user database built by the schema code, with rowCount journal rows, closed afterwards.
     void makeDatabase(int rowCount = 0) {
-        ASSERT_TRUE(basSetup::CreateNewDatabase(dbPath()));
+        ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), dbPath()));
         db::Database& d = *session().gDB;
         if (rowCount > 0) {
             db::Transaction t(d);

@@ -15,7 +15,7 @@ class EntriesTest : public MeetsTest {
 protected:
     void SetUp() override {
         MeetsTest::SetUp();
-        kvr::basUtil::GetOptions(); // conversion factors of a new database
+        kvr::basUtil::GetOptions(kvr::session()); // conversion factors of a new database
         swimmer = addSwimmer("Fish", "F", QDate(1994, 6, 2), 11);
         meetKey = addMeet("Open", QDate(2005, 6, 10), "Y");
         db().execute("UPDATE MEET SET AgeUp = ? WHERE Meet = ?", {QDate(2005, 6, 1), meetKey});

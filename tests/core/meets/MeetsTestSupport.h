@@ -26,8 +26,8 @@ class MeetsTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
-        ASSERT_TRUE(kvr::basSetup::CreateNewDatabase(path(QStringLiteral("Family.mdb"))));
-        ASSERT_TRUE(kvr::basSetup::CheckUserTables());
+        ASSERT_TRUE(kvr::basSetup::CreateNewDatabase(kvr::session(), path(QStringLiteral("Family.mdb"))));
+        ASSERT_TRUE(kvr::basSetup::CheckUserTables(kvr::session()));
         kvr::session().gUseLeadOff = true;
     }
 

@@ -49,12 +49,12 @@ protected:
             QDir().mkpath(QFileInfo(reports).path());
             ASSERT_TRUE(QFile::copy(cachedReports, reports));
             kvr::session().gDBPath = user;
-            ASSERT_TRUE(kvr::basSetup::CheckUserTables());
-            ASSERT_TRUE(kvr::basSetup::CheckReportTables(false));
+            ASSERT_TRUE(kvr::basSetup::CheckUserTables(kvr::session()));
+            ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session(), false));
         } else {
-            ASSERT_TRUE(kvr::basSetup::CreateNewDatabase(user));
-            ASSERT_TRUE(kvr::basSetup::CheckUserTables());
-            ASSERT_TRUE(kvr::basSetup::CheckReportTables(false));
+            ASSERT_TRUE(kvr::basSetup::CreateNewDatabase(kvr::session(), user));
+            ASSERT_TRUE(kvr::basSetup::CheckUserTables(kvr::session()));
+            ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session(), false));
             if (userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM OPTIONS")).toInt() == 0)
                 addRow(userDb(), QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}});
             ASSERT_TRUE(cache.isValid());
@@ -63,8 +63,8 @@ protected:
             ASSERT_TRUE(QFile::copy(user, cachedUser));
             ASSERT_TRUE(QFile::copy(reports, cachedReports));
             kvr::session().gDBPath = user;
-            ASSERT_TRUE(kvr::basSetup::CheckUserTables());
-            ASSERT_TRUE(kvr::basSetup::CheckReportTables(false));
+            ASSERT_TRUE(kvr::basSetup::CheckUserTables(kvr::session()));
+            ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session(), false));
         }
         kvr::basReport::setReportRunner([this](const kvr::basReport::ReportJob& job) {
             jobs.append(job);

@@ -84,14 +84,14 @@ TEST_F(CourseConversionTest, TheBestTimeAcrossCourses) {
     swims[QStringLiteral("Y")] = {5000, QStringLiteral("Y"), 11};
     swims[QStringLiteral("S")] = {5550, QStringLiteral("S"), 12};
     swims[QStringLiteral("L")] = {6000, QStringLiteral("L"), 13};
-    basUtil::BestTime best = basUtil::GetBest(1, 100, 1, QStringLiteral("Y"), false, {}, {}, QString());
+    basUtil::BestTime best = basUtil::GetBest(kvr::session(), 1, 100, 1, QStringLiteral("Y"), false, {}, {}, QString());
     EXPECT_EQ(best.score, 5000);
     EXPECT_EQ(best.converted, 5000);
     EXPECT_EQ(best.course, QStringLiteral("Y"));
     EXPECT_EQ(best.meet, 11);
 
     swims[QStringLiteral("L")] = {5600, QStringLiteral("L"), 13}; // (5600 - 160) / 1.11 = 4901
-    best = basUtil::GetBest(1, 100, 1, QStringLiteral("Y"), false, {}, {}, QString());
+    best = basUtil::GetBest(kvr::session(), 1, 100, 1, QStringLiteral("Y"), false, {}, {}, QString());
     EXPECT_EQ(best.course, QStringLiteral("L"));
     EXPECT_EQ(best.converted, 4901);
     EXPECT_EQ(best.meet, 13);
@@ -99,7 +99,7 @@ TEST_F(CourseConversionTest, TheBestTimeAcrossCourses) {
     // The long distances are asked for in each course's own distance.
     asked.clear();
     swims.clear();
-    best = basUtil::GetBest(1, 400, 1, QStringLiteral("L"), true, QDate(2024, 1, 1), {}, QStringLiteral("HS"));
+    best = basUtil::GetBest(kvr::session(), 1, 400, 1, QStringLiteral("L"), true, QDate(2024, 1, 1), {}, QStringLiteral("HS"));
     ASSERT_EQ(asked.size(), 3);
     EXPECT_EQ(asked[0].distance, 500);
     EXPECT_EQ(asked[1].distance, 400);

@@ -77,10 +77,10 @@ TEST_F(MergeTest, MeetMergeMovesEveryRowAndJoinsLikeEvents) {
     calendar(away, 2, QDate(2005, 7, 1));
     calendar(keep, 2, QDate(2005, 7, 2));
     calendar(away, 0, QDate(2005, 7, 1)); // a workout of the swimmer whose key equals the meet's
-    basUtil::AddRank(nullptr);
+    basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
     ASSERT_EQ(rankOf(kept), 4);
 
-    ASSERT_TRUE(basUtil::MergeMeet(away, keep));
+    ASSERT_TRUE(basUtil::MergeMeet(kvr::session(), *kvr::session().gDB, away, keep));
     EXPECT_EQ(session().gMeet, keep);
     EXPECT_EQ(count("MEET WHERE Meet = ?", {away}), 0);
     EXPECT_EQ(count("RESULT WHERE Meet <> ?", {keep}), 0);
@@ -143,12 +143,12 @@ TEST_F(MergeTest, AthleteMergeMovesEveryKindOfRowAndRanksAgain) {
     calendar(away, 6, QDate(2005, 6, 3));
     calendar(away, 2, QDate(2005, 6, 4)); // a meet whose key equals the swimmer's
     addRow("tblHealth", {{"Athlete", away}, {"ID", 77}, {"DATE", QDate(2005, 6, 3)}});
-    basUtil::AddRank(nullptr);
+    basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
     ASSERT_EQ(rankOf(kept), 1);
     ASSERT_EQ(rankOf(faster), 1);
     session().gAthlete = away;
 
-    ASSERT_TRUE(basUtil::MergeAthlete(away, keep));
+    ASSERT_TRUE(basUtil::MergeAthlete(kvr::session(), *kvr::session().gDB, away, keep));
     EXPECT_EQ(session().gAthlete, keep);
 
     for (const char* table : {"RESULT", "ENTRY", "tblComments", "tblHealth", "ATHLETE", "ATHINFO", "ATHRECR"})
@@ -179,17 +179,17 @@ TEST_F(MergeTest, KeysThatNameNoRowChangeNothing) {
     const qint32 keep = addSwimmer("Ann");
     const qint32 m = addMeet("Open", QDate(2005, 6, 1));
     result(keep, m, 0, "I", 6000);
-    basUtil::AddRank(nullptr);
+    basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
     const QStringList before = snapshot();
-    EXPECT_TRUE(basUtil::MergeMeet(900, m));
-    EXPECT_TRUE(basUtil::MergeAthlete(900, keep));
+    EXPECT_TRUE(basUtil::MergeMeet(kvr::session(), *kvr::session().gDB, 900, m));
+    EXPECT_TRUE(basUtil::MergeAthlete(kvr::session(), *kvr::session().gDB, 900, keep));
     EXPECT_EQ(snapshot(), before);
 }
 
 struct FailureCase {
     const char* name;
     const char* trigger; // makes one statement of the merge fail
-    bool (*merge)(qint32, qint32);
+    bool (*merge)(Session&, db::Database&, qint32, qint32);
     MsgResult answer;
 };
 
@@ -215,7 +215,7 @@ TEST_F(MergeTest, AFailedMergeLeavesEverythingAsItWas) {
     calendar(away, 2, QDate(2005, 7, 1));
     calendar(anne, 0, QDate(2005, 7, 3));
     addRow("tblHealth", {{"Athlete", anne}, {"ID", 5}, {"DATE", QDate(2005, 7, 3)}});
-    basUtil::AddRank(nullptr);
+    basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
 
     for (const FailureCase& c : kFailures) {
         SCOPED_TRACE(c.name);
@@ -228,7 +228,7 @@ TEST_F(MergeTest, AFailedMergeLeavesEverythingAsItWas) {
         script().answer(c.answer);
 
         const bool meets = c.merge == basUtil::MergeMeet;
-        EXPECT_FALSE(meets ? c.merge(away, keep) : c.merge(anne, ann));
+        EXPECT_FALSE(meets ? c.merge(session(), *session().gDB, away, keep) : c.merge(session(), *session().gDB, anne, ann));
         ASSERT_EQ(script().calls().size(), 1);
         EXPECT_EQ(script().last().title, QStringLiteral("Program Error"));
         EXPECT_TRUE(script().last().text.contains(meets ? "basUtil.MergeMeet" : "basUtil.MergeAthlete"));
@@ -245,8 +245,8 @@ TEST_F(MergeTest, ARecordIsNeverMergedIntoItself) {
     const qint32 m = addMeet("Open", QDate(2005, 6, 1));
     result(ann, m, 0, "I", 6000);
     const QStringList before = snapshot();
-    EXPECT_FALSE(basUtil::MergeMeet(m, m));
-    EXPECT_FALSE(basUtil::MergeAthlete(ann, ann));
+    EXPECT_FALSE(basUtil::MergeMeet(kvr::session(), *kvr::session().gDB, m, m));
+    EXPECT_FALSE(basUtil::MergeAthlete(kvr::session(), *kvr::session().gDB, ann, ann));
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -258,14 +258,14 @@ TEST_F(MergeTest, AthleteMergeMovesWorkoutsAndDropsThePicture) {
     addRow("WkParam", {{"wk_num", 1}, {"group_abbr", QString::number(away)}});
     addRow("WkParam", {{"wk_num", 2}, {"group_abbr", QString::number(keep)}});
     addRow("WkParam", {{"wk_num", 3}, {"group_abbr", QStringLiteral("ALL")}});
-    const QString picture = kvr::athletes::AthletePicturePath(away);
+    const QString picture = kvr::athletes::AthletePicturePath(kvr::session(), away);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(picture).absolutePath()));
     QFile file(picture);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("BM");
     file.close();
 
-    ASSERT_TRUE(basUtil::MergeAthlete(away, keep));
+    ASSERT_TRUE(basUtil::MergeAthlete(kvr::session(), *kvr::session().gDB, away, keep));
 
     EXPECT_EQ(count("WkParam WHERE group_abbr = ?", {QString::number(keep)}), 2);
     EXPECT_EQ(count("WkParam WHERE group_abbr = ?", {QString::number(away)}), 0);

@@ -26,7 +26,7 @@ protected:
 
     bool writeTime(qint32 score, const QString& course = QString(),
                    const QString& round = QStringLiteral("F"), quint8 status = 0) {
-        return basUtil::UpdateResultScore(score, course, status, QString(), round, event, event.I_R, 12,
+        return basUtil::UpdateResultScore(kvr::session(), score, course, status, QString(), round, event, event.I_R, 12,
                                           kSwimmer);
     }
 
@@ -92,32 +92,32 @@ TEST_F(ResultStoreTest, DisqualificationReplacesTheFastestTime) {
     userDb().execute(QStringLiteral("UPDATE RESULT SET Ex = 'X' WHERE F_P = 'P'"));
 
     // A lookup leaves the shared cursor on another index; the writer sets its own.
-    EXPECT_EQ(basUtil::GetFastestByCourse(kSwimmer, 100, 2, QStringLiteral("Y")).Score, 6000);
-    ASSERT_TRUE(basUtil::UpdateResultDQ(QString(), true, QStringLiteral("P"), event, 12, kSwimmer));
+    EXPECT_EQ(basUtil::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y")).Score, 6000);
+    ASSERT_TRUE(basUtil::UpdateResultDQ(kvr::session(), QString(), true, QStringLiteral("P"), event, 12, kSwimmer));
     EXPECT_EQ(row("P"), QStringLiteral("6000 5 Y X 0 999")); // time, course and mark stay
     EXPECT_EQ(row("F"), QStringLiteral("6100 0 Y  0 1"));
-    EXPECT_EQ(basUtil::GetFastestByCourse(kSwimmer, 100, 2, QStringLiteral("Y")).Score, 6100);
+    EXPECT_EQ(basUtil::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y")).Score, 6100);
 
-    ASSERT_TRUE(basUtil::UpdateResultDQ(QString(), false, QStringLiteral("P"), event, 12, kSwimmer));
+    ASSERT_TRUE(basUtil::UpdateResultDQ(kvr::session(), QString(), false, QStringLiteral("P"), event, 12, kSwimmer));
     EXPECT_EQ(row("P"), QStringLiteral("6000 0 Y X 0 1"));
     EXPECT_EQ(row("F"), QStringLiteral("6100 0 Y  0 2"));
 }
 
 TEST_F(ResultStoreTest, DisqualificationOfANewRound) {
-    ASSERT_TRUE(basUtil::UpdateResultDQ(QStringLiteral("S"), true, QStringLiteral("F"), event, 12, kSwimmer));
+    ASSERT_TRUE(basUtil::UpdateResultDQ(kvr::session(), QStringLiteral("S"), true, QStringLiteral("F"), event, 12, kSwimmer));
     EXPECT_EQ(row("F"), QStringLiteral("0 5 S  0 999"));
-    ASSERT_TRUE(basUtil::UpdateResultDQ(QString(), false, QStringLiteral("P"), event, 12, kSwimmer));
+    ASSERT_TRUE(basUtil::UpdateResultDQ(kvr::session(), QString(), false, QStringLiteral("P"), event, 12, kSwimmer));
     EXPECT_EQ(row("P"), QStringLiteral(" 0 Y  0 999")); // no time yet: no place
 }
 
 TEST_F(ResultStoreTest, GoalsKeepFixedPlacesAndAreNotRanked) {
     event.I_R = QStringLiteral("G");
-    ASSERT_TRUE(basUtil::UpdateResultScore(5800, QString(), 0, QString(), QStringLiteral("G"), event,
+    ASSERT_TRUE(basUtil::UpdateResultScore(kvr::session(), 5800, QString(), 0, QString(), QStringLiteral("G"), event,
                                            QStringLiteral("G"), 12, kSwimmer));
     EXPECT_EQ(row("G", "G"), QStringLiteral("5800 0 Y  0 -1"));
     EXPECT_EQ(field("RESULT", "Athlete", kSwimmer, "TRank").toInt(), -1);
 
-    ASSERT_TRUE(basUtil::UpdateResultScore(5700, QStringLiteral("S"), 0, QStringLiteral("X"),
+    ASSERT_TRUE(basUtil::UpdateResultScore(kvr::session(), 5700, QStringLiteral("S"), 0, QStringLiteral("X"),
                                            QStringLiteral("G"), event, QStringLiteral("G"), 14, kSwimmer));
     EXPECT_EQ(row("G", "G"), QStringLiteral("5700 0 S X 0 -1"));
     EXPECT_EQ(field("RESULT", "Athlete", kSwimmer, "Age").toInt(), 12);
@@ -139,35 +139,35 @@ TEST_F(ResultStoreTest, NothingIsAddedWithoutItsKeys) {
         basUtil::MeetEventRec e = event;
         if (c.mtEvent >= 0) e.MtEvent = c.mtEvent;
         const qint32 athlete = c.athlete < 0 ? kSwimmer : c.athlete;
-        EXPECT_FALSE(basUtil::UpdateResultScore(6000, QString(), 0, QString(), "F", e, "I", 12, athlete));
-        EXPECT_FALSE(basUtil::UpdateResultDQ(QString(), true, "F", e, 12, athlete));
+        EXPECT_FALSE(basUtil::UpdateResultScore(kvr::session(), 6000, QString(), 0, QString(), "F", e, "I", 12, athlete));
+        EXPECT_FALSE(basUtil::UpdateResultDQ(kvr::session(), QString(), true, "F", e, 12, athlete));
         EXPECT_EQ(script().messages(), (QStringList{"Can't add result", "Can't add result"}));
         EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
     }
 }
 
 TEST_F(ResultStoreTest, PlaceNeedsAResultFirst) {
-    EXPECT_FALSE(basUtil::UpdateResultPlace(3, QStringLiteral("F"), event, kSwimmer));
+    EXPECT_FALSE(basUtil::UpdateResultPlace(kvr::session(), 3, QStringLiteral("F"), event, kSwimmer));
     EXPECT_EQ(script().messages(), QStringList{"You must enter a result before assigning a place."});
     EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
 
     ASSERT_TRUE(writeTime(6000));
-    basUtil::GetFastestByCourse(kSwimmer, 100, 2, QStringLiteral("Y"));
-    EXPECT_TRUE(basUtil::UpdateResultPlace(3, QStringLiteral("F"), event, kSwimmer));
+    basUtil::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y"));
+    EXPECT_TRUE(basUtil::UpdateResultPlace(kvr::session(), 3, QStringLiteral("F"), event, kSwimmer));
     EXPECT_EQ(row("F"), QStringLiteral("6000 0 Y  3 1"));
 }
 
 TEST_F(ResultStoreTest, HasMeetsTellsWhetherAnyMeetExists) {
-    EXPECT_TRUE(basUtil::HasMeets());
+    EXPECT_TRUE(basUtil::HasMeets(*kvr::session().gDB));
     userDb().execute(QStringLiteral("DELETE FROM MEET"));
-    EXPECT_FALSE(basUtil::HasMeets());
+    EXPECT_FALSE(basUtil::HasMeets(*kvr::session().gDB));
 }
 
 TEST_F(ResultStoreTest, AFailedWriteReportsFailure) {
     script().answer(MsgResult::Abort);
     // An exhibition mark longer than its field is refused by the engine.
     EXPECT_FALSE(
-        basUtil::UpdateResultScore(6000, QString(), 0, QStringLiteral("XX"), "F", event, "I", 12, kSwimmer));
+        basUtil::UpdateResultScore(kvr::session(), 6000, QString(), 0, QStringLiteral("XX"), "F", event, "I", 12, kSwimmer));
     ASSERT_EQ(script().calls().size(), 1);
     EXPECT_TRUE(script().last().text.contains(QStringLiteral("basUtil.UpdateResultScore")));
     EXPECT_EQ(count(QStringLiteral("RESULT")), 0);

@@ -73,7 +73,7 @@ TEST_F(ReportCheckTest, FirstCheckCreatesFolderEveryTableAndCompactsTheNewFile) 
     QStringList shown;
     setStatusSink([&shown](const QString& text) { shown << text; });
 
-    ASSERT_TRUE(basSetup::CheckReportTables(true));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), true));
 
     EXPECT_TRUE(kvrtest::script().messages().isEmpty()) << kvrtest::script().messages().join('|').toStdString();
     ASSERT_FALSE(shown.isEmpty());
@@ -97,7 +97,7 @@ TEST_F(ReportCheckTest, NewFileIsCompactedThroughTheScratchFile) {
     writeFile(scratchFile(), "left over");
     AppPaths::installProgramFiles();
 
-    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
 
     // The stale scratch file was cleared for the copy, and the copy took the database's place.
     EXPECT_FALSE(QFileInfo::exists(scratchFile()));
@@ -107,7 +107,7 @@ TEST_F(ReportCheckTest, NewFileIsCompactedThroughTheScratchFile) {
 
 TEST_F(ReportCheckTest, ExistingFileLackingOneTableGetsOnlyThatTableWithoutCompaction) {
     AppPaths::installProgramFiles();
-    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
     reports().execute(QStringLiteral("INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Kept')"));
     reports().dropTable(QStringLiteral("RSPREAD"));
     closeReports();
@@ -116,7 +116,7 @@ TEST_F(ReportCheckTest, ExistingFileLackingOneTableGetsOnlyThatTableWithoutCompa
     QStringList shown;
     setStatusSink([&shown](const QString& text) { shown << text; });
 
-    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
 
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
     EXPECT_TRUE(shown.isEmpty()); // no status texts without the flag
@@ -133,14 +133,14 @@ TEST_F(ReportCheckTest, ExistingFileLackingOneTableGetsOnlyThatTableWithoutCompa
 
 TEST_F(ReportCheckTest, FilesAreFoundWhateverTheirLetterCase) {
     AppPaths::installProgramFiles();
-    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
     closeReports();
     ASSERT_TRUE(QDir(programFolder()).rename(QStringLiteral("Reports"), QStringLiteral("reports")));
     const QString lower = programFolder() + QStringLiteral("/reports/kvrreports.mdb");
     ASSERT_TRUE(QFile::rename(programFolder() + QStringLiteral("/reports/KVRReports.MDB"), lower));
     const ino_t before = inode(lower);
 
-    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
 
     EXPECT_EQ(QDir(programFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("reports", Qt::CaseInsensitive),
               QStringList{QStringLiteral("reports")});
@@ -151,11 +151,11 @@ TEST_F(ReportCheckTest, FilesAreFoundWhateverTheirLetterCase) {
 
 TEST_F(ReportCheckTest, CompactionReplacesTheFileOnlyWithAGoodCopy) {
     AppPaths::installProgramFiles();
-    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
     reports().execute(QStringLiteral("INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Kept')"));
 
     const ino_t before = inode(reportsFile());
-    EXPECT_TRUE(schema::compactReportsDatabase());
+    EXPECT_TRUE(schema::compactReportsDatabase(kvr::session()));
     EXPECT_NE(inode(reportsFile()), before);
     EXPECT_FALSE(QFileInfo::exists(scratchFile()));
     ASSERT_TRUE(session().gReportsDB->isOpen());
@@ -164,7 +164,7 @@ TEST_F(ReportCheckTest, CompactionReplacesTheFileOnlyWithAGoodCopy) {
     // A scratch name that cannot be written: the old file stays and is open again.
     ASSERT_TRUE(QDir().mkpath(scratchFile()));
     const ino_t kept = inode(reportsFile());
-    EXPECT_FALSE(schema::compactReportsDatabase());
+    EXPECT_FALSE(schema::compactReportsDatabase(kvr::session()));
     EXPECT_EQ(inode(reportsFile()), kept);
     ASSERT_TRUE(session().gReportsDB->isOpen());
     EXPECT_EQ(count(QStringLiteral("RMEETI")), 1);
@@ -173,7 +173,7 @@ TEST_F(ReportCheckTest, CompactionReplacesTheFileOnlyWithAGoodCopy) {
 
 TEST_F(ReportCheckTest, ImportReasonsAreLoadedWhenEverTheTableIsEmpty) {
     // No reasons file: the check says so, names the load, and still makes the later tables.
-    ASSERT_FALSE(basSetup::CheckReportTables(false));
+    ASSERT_FALSE(basSetup::CheckReportTables(kvr::session(), false));
     EXPECT_EQ(kvrtest::script().messages(),
               (QStringList{QStringLiteral("Required KVR-Eimprul.txt file not found."),
                            QStringLiteral("Problem Creating the Report Import Reasons Table\r\n")}));
@@ -183,7 +183,7 @@ TEST_F(ReportCheckTest, ImportReasonsAreLoadedWhenEverTheTableIsEmpty) {
 
     // The file is back: the empty table is loaded at the next check.
     ASSERT_TRUE(AppPaths::installProgramFiles());
-    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
     QStringList codes;
     for (db::RowSet rows = reports().openRowSet(QStringLiteral("SELECT REASON FROM IMPRULES")); !rows.eof(); rows.moveNext())
@@ -195,7 +195,7 @@ TEST_F(ReportCheckTest, ImportReasonsAreLoadedWhenEverTheTableIsEmpty) {
 
     // A loaded table is not read again, so the file may go.
     QFile::remove(programFolder() + QStringLiteral("/KVR-Eimprul.txt"));
-    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
     EXPECT_EQ(count(QStringLiteral("IMPRULES")), 2);
 }
@@ -204,7 +204,7 @@ TEST_F(ReportCheckTest, UnreadableFileFailsWithTheEmptyTableName) {
     QDir().mkpath(programFolder() + QStringLiteral("/Reports"));
     writeFile(reportsFile(), QByteArray(4096, 'x'));
 
-    EXPECT_FALSE(basSetup::CheckReportTables(false));
+    EXPECT_FALSE(basSetup::CheckReportTables(kvr::session(), false));
     const QStringList messages = kvrtest::script().messages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Problem Creating the  Table\r\n"))) << messages.first().toStdString();
@@ -212,10 +212,10 @@ TEST_F(ReportCheckTest, UnreadableFileFailsWithTheEmptyTableName) {
 
 TEST_F(ReportCheckTest, RebuildStartsAnEmptyDatabaseWithEveryTable) {
     AppPaths::installProgramFiles();
-    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
     reports().execute(QStringLiteral("INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Gone')"));
 
-    basSetup::RebuildReportsDB();
+    basSetup::RebuildReportsDB(kvr::session());
 
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
     ASSERT_TRUE(session().gReportsDB && session().gReportsDB->isOpen());

@@ -26,23 +26,23 @@ const QStringList kOpenTables = {"TEAM", "TBLCOMMENTS", "TBLEVENTS", "TBLHEALTH"
 
 struct Creator {
     const char* table;
-    bool (*create)();
+    bool (*create)(db::Database&);
 };
 // Every user table with a creator that builds it as a new database has it.
 const Creator kCreators[] = {
     {"ATHINFO", basSetup::CreateAthInfoTable},
     {"ATHLETE", basSetup::CreateAthleteTable},
-    {"ATHRECR", [] { return basSetup::CreateAthRecrTable(false); }},
-    {"CODE", [] { return basSetup::CreateCodeTable(false) && basSetup::PopulateCodeTable(); }},
+    {"ATHRECR", [](db::Database& d) { return basSetup::CreateAthRecrTable(d, false); }},
+    {"CODE", [](db::Database& d) { return basSetup::CreateCodeTable(d, false) && basSetup::PopulateCodeTable(d); }},
     {"CUSTOMAGEGROUP", basSetup::CreateCustomAgeGroupTable},
     {"ENTRY", basSetup::CreateEntryTable},
     {"JOURNAL", basSetup::CreateJournalTable},
-    {"MEET", [] { return basSetup::CreateMeetTable(false); }},
+    {"MEET", [](db::Database& d) { return basSetup::CreateMeetTable(d, false); }},
     {"MTEVENT", basSetup::CreateMtEventTable},
     {"MTEVENTE", basSetup::CreateMtEventETable},
     {"OPTIONS", basSetup::CreateOptionsTable},
     {"FAVORITES", basSetup::CreateFavoritesTable},
-    {"TEAM", [] { return basSetup::CreateTeamTable(false); }},
+    {"TEAM", [](db::Database& d) { return basSetup::CreateTeamTable(d, false); }},
     {"TBLCOMMENTS", basSetup::CreatetblComments},
     {"TBLEVENTS", basSetup::CreatetblEvents},
     {"TBLHEALTH", basSetup::CreatetblHealth},
@@ -82,7 +82,7 @@ protected:
 // --- CreateNewDatabase ---
 
 TEST_F(UserDatabaseTest, ANewDatabaseHasTheCoreTablesAndFourCodes) {
-    ASSERT_TRUE(basSetup::CreateNewDatabase(dbPath()));
+    ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), dbPath()));
     EXPECT_EQ(session().gDBPath, dbPath());
     ASSERT_TRUE(session().gDB && session().gDB->isOpen());
     EXPECT_TRUE(QFile::exists(dbPath()));
@@ -97,9 +97,9 @@ TEST_F(UserDatabaseTest, ANewDatabaseHasTheCoreTablesAndFourCodes) {
 }
 
 TEST_F(UserDatabaseTest, AnExistingFileIsLeftToTheCaller) {
-    ASSERT_TRUE(basSetup::CreateNewDatabase(dbPath()));
+    ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), dbPath()));
     session().gDB.reset();
-    EXPECT_THROW(basSetup::CreateNewDatabase(dbPath()), Error);
+    EXPECT_THROW(basSetup::CreateNewDatabase(kvr::session(), dbPath()), Error);
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
 }
 
@@ -132,7 +132,7 @@ TEST_F(UserDatabaseTest, ADiskFullWhileCreatingNamesTheTableThatFailed) {
     bool created = true;
     {
         FileSizeLimit limit{static_cast<rlim_t>(emptySize)};
-        created = basSetup::CreateNewDatabase(dbPath());
+        created = basSetup::CreateNewDatabase(kvr::session(), dbPath());
     }
     EXPECT_FALSE(created);
     EXPECT_EQ(session().gDBPath, dbPath());
@@ -149,9 +149,9 @@ TEST_F(UserDatabaseTest, ADiskFullWhileCreatingNamesTheTableThatFailed) {
 // --- CheckUserTables ---
 
 TEST_F(UserDatabaseTest, TheFirstOpenCompletesANewDatabase) {
-    ASSERT_TRUE(basSetup::CreateNewDatabase(dbPath()));
+    ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), dbPath()));
     session().gDB.reset();
-    ASSERT_TRUE(basSetup::CheckUserTables());
+    ASSERT_TRUE(basSetup::CheckUserTables(kvr::session()));
 
     const QStringList after = tables();
     for (const QString& t : kCoreTables + kOpenTables) EXPECT_TRUE(after.contains(t)) << t.toStdString();
@@ -163,7 +163,7 @@ TEST_F(UserDatabaseTest, TheFirstOpenCompletesANewDatabase) {
 
 TEST_F(UserDatabaseTest, NoFileMakesACompleteDatabaseWithTheRebuiltCodes) {
     session().gDBPath = dbPath();
-    ASSERT_TRUE(basSetup::CheckUserTables());
+    ASSERT_TRUE(basSetup::CheckUserTables(kvr::session()));
     EXPECT_TRUE(QFile::exists(dbPath()));
     const QStringList after = tables();
     for (const QString& t : kCoreTables + kOpenTables) EXPECT_TRUE(after.contains(t)) << t.toStdString();
@@ -177,9 +177,9 @@ TEST_F(UserDatabaseTest, AMissingTableComesBackAloneAndTheRestIsUntouched) {
     // row to show that nothing else is rebuilt, and the workout tables.
     const QString full = dbPath("Full.mdb");
     session().gDB = db::Database::create(full);
-    for (const Creator& c : kCreators) ASSERT_TRUE(c.create());
+    for (const Creator& c : kCreators) ASSERT_TRUE(c.create(*session().gDB));
     addRow(userDb(), QStringLiteral("MEET"), {{"MName", "Kept"}});
-    ASSERT_TRUE(basDKUtil::CheckDKTables());
+    ASSERT_TRUE(basDKUtil::CheckDKTables(*kvr::session().gDB));
     const QStringList complete = tables();
     session().gDB.reset();
 
@@ -192,9 +192,9 @@ TEST_F(UserDatabaseTest, AMissingTableComesBackAloneAndTheRestIsUntouched) {
         session().gDBPath = file;
         session().gDB = db::Database::open(file);
         userDb().dropTable(QString::fromLatin1(missing.table));
-        ASSERT_FALSE(basSetup::TableExistsUser(QString::fromLatin1(missing.table)));
+        ASSERT_FALSE(basSetup::TableExists(*kvr::session().gDB, QString::fromLatin1(missing.table)));
 
-        ASSERT_TRUE(basSetup::CheckUserTables());
+        ASSERT_TRUE(basSetup::CheckUserTables(kvr::session()));
         EXPECT_EQ(tables(), complete);
         const QLatin1String name(missing.table);
         EXPECT_EQ(rowCount(userDb(), QStringLiteral("MEET")), name == QLatin1String("MEET") ? 0 : 1);
@@ -207,12 +207,12 @@ TEST_F(UserDatabaseTest, AMissingTableComesBackAloneAndTheRestIsUntouched) {
 
 TEST_F(UserDatabaseTest, ACompleteDatabaseOnlyPassesTheChecks) {
     session().gDBPath = dbPath();
-    ASSERT_TRUE(basSetup::CheckUserTables());
+    ASSERT_TRUE(basSetup::CheckUserTables(kvr::session()));
     addRow(userDb(), QStringLiteral("ATHLETE"), {{"Last", "Smith"}});
     const QStringList before = tables();
     const auto firstHandle = session().gDB;
 
-    ASSERT_TRUE(basSetup::CheckUserTables());
+    ASSERT_TRUE(basSetup::CheckUserTables(kvr::session()));
     EXPECT_NE(session().gDB, firstHandle); // its own open of the file
     EXPECT_EQ(tables(), before);
     EXPECT_EQ(rowCount(userDb(), QStringLiteral("ATHLETE")), 1);
@@ -222,12 +222,12 @@ TEST_F(UserDatabaseTest, ACompleteDatabaseOnlyPassesTheChecks) {
 }
 
 TEST_F(UserDatabaseTest, AFailingCreatorIsReportedOnce) {
-    ASSERT_TRUE(basSetup::CreateNewDatabase(dbPath()));
+    ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), dbPath()));
     // Something that is not a table holds the name, so creating the table fails.
     userDb().execute(QStringLiteral("CREATE VIEW tblWebPages AS SELECT 1 AS x"));
     session().gDB.reset();
 
-    EXPECT_FALSE(basSetup::CheckUserTables());
+    EXPECT_FALSE(basSetup::CheckUserTables(kvr::session()));
     const QStringList messages = kvrtest::script().messages();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(kvrtest::script().calls().at(0).title, QStringLiteral("Program Error"));
@@ -240,21 +240,21 @@ TEST_F(UserDatabaseTest, AFailingCreatorIsReportedOnce) {
 
 TEST_F(UserDatabaseTest, TableNamesAreTestedInUpperCase) {
     session().gDB = db::Database::create(dbPath());
-    ASSERT_TRUE(basSetup::CreateAthleteTable());
-    ASSERT_TRUE(basSetup::CreateWebPagesTable());
-    EXPECT_TRUE(basSetup::TableExistsUser(QStringLiteral("ATHLETE")));
-    EXPECT_TRUE(basSetup::TableExistsUser(QStringLiteral("TBLWEBPAGES")));
-    EXPECT_FALSE(basSetup::TableExistsUser(QStringLiteral("athlete")));
-    EXPECT_FALSE(basSetup::TableExistsUser(QStringLiteral("Athlete")));
-    EXPECT_FALSE(basSetup::TableExistsUser(QStringLiteral("tblWebPages")));
+    ASSERT_TRUE(basSetup::CreateAthleteTable(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::CreateWebPagesTable(*kvr::session().gDB));
+    EXPECT_TRUE(basSetup::TableExists(*kvr::session().gDB, QStringLiteral("ATHLETE")));
+    EXPECT_TRUE(basSetup::TableExists(*kvr::session().gDB, QStringLiteral("TBLWEBPAGES")));
+    EXPECT_FALSE(basSetup::TableExists(*kvr::session().gDB, QStringLiteral("athlete")));
+    EXPECT_FALSE(basSetup::TableExists(*kvr::session().gDB, QStringLiteral("Athlete")));
+    EXPECT_FALSE(basSetup::TableExists(*kvr::session().gDB, QStringLiteral("tblWebPages")));
 }
 
 // --- CODE rows ---
 
 TEST_F(UserDatabaseTest, CodesAreUniqueWithinTheirSet) {
     session().gDB = db::Database::create(dbPath());
-    ASSERT_TRUE(basSetup::CreateCodeTable(false));
-    ASSERT_TRUE(basSetup::PopulateCodeTable());
+    ASSERT_TRUE(basSetup::CreateCodeTable(*kvr::session().gDB, false));
+    ASSERT_TRUE(basSetup::PopulateCodeTable(*kvr::session().gDB));
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("CODE"), {{"ABBR", "HS"}, {"TYPE", 3}}); }),
               err::DuplicateKey);
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("CODE"), {{"ABBR", "hs"}, {"TYPE", 3}}); }),
@@ -269,17 +269,17 @@ TEST_F(UserDatabaseTest, CodesAreUniqueWithinTheirSet) {
 
 TEST_F(UserDatabaseTest, DefaultCodesAreWrittenAllOrNothing) {
     session().gDB = db::Database::create(dbPath());
-    ASSERT_TRUE(basSetup::CreateCodeTable(false));
+    ASSERT_TRUE(basSetup::CreateCodeTable(*kvr::session().gDB, false));
     addRow(userDb(), QStringLiteral("CODE"), {{"ABBR", "AG"}, {"TYPE", 3}, {"DESC", "Mine"}});
 
-    EXPECT_FALSE(basSetup::PopulateCodeTable());
+    EXPECT_FALSE(basSetup::PopulateCodeTable(*kvr::session().gDB));
     EXPECT_EQ(session().gErrSource, QStringLiteral("basSetup.PopulateCodeTable"));
     EXPECT_EQ(kvrtest::script().messages().size(), 1);
     EXPECT_EQ(codeRows(userDb()), QStringList({"3 AG Mine"}));
 
     kvrtest::script().clear();
     addRow(userDb(), QStringLiteral("CODE"), {{"ABBR", "HS"}, {"TYPE", 3}, {"DESC", "Mine"}});
-    EXPECT_FALSE(basSetup::InsertDefaultCodeRows());
+    EXPECT_FALSE(basSetup::InsertDefaultCodeRows(*kvr::session().gDB));
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
     EXPECT_EQ(codeRows(userDb()).size(), 2);
 }
@@ -290,7 +290,7 @@ class ResultsSplitsTest : public UserDatabaseTest {
 protected:
     void SetUp() override {
         UserDatabaseTest::SetUp();
-        ASSERT_TRUE(basSetup::CreateNewDatabase(dbPath()));
+        ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), dbPath()));
     }
     qint32 addResult(int event) {
         addRow(userDb(), QStringLiteral("RESULT"),
@@ -314,7 +314,7 @@ TEST_F(ResultsSplitsTest, OrphanSplitsGoAndTheRelationCascades) {
     addSplit(99999, 2);
     const auto handle = session().gDB;
 
-    ASSERT_TRUE(basSetup::AddResultsSplitsRelation());
+    ASSERT_TRUE(basSetup::AddResultsSplitsRelation(*kvr::session().gDB));
     EXPECT_EQ(session().gDB, handle);
     EXPECT_TRUE(handle->isOpen());
     EXPECT_TRUE(userDb().relationExists(QStringLiteral("ResultsSplits")));
@@ -329,7 +329,7 @@ TEST_F(ResultsSplitsTest, OrphanSplitsGoAndTheRelationCascades) {
     // Present already: nothing changes.
     const qint32 again = addResult(3);
     addSplit(again, 2);
-    ASSERT_TRUE(basSetup::AddResultsSplitsRelation());
+    ASSERT_TRUE(basSetup::AddResultsSplitsRelation(*kvr::session().gDB));
     EXPECT_EQ(splitsOf(again), 1);
     EXPECT_EQ(userDb().relations().size(), 1);
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
@@ -337,7 +337,7 @@ TEST_F(ResultsSplitsTest, OrphanSplitsGoAndTheRelationCascades) {
 
 TEST_F(ResultsSplitsTest, AFailureIsShownLoggedAndAnswered) {
     userDb().dropTable(QStringLiteral("SPLITS"));
-    EXPECT_FALSE(basSetup::AddResultsSplitsRelation());
+    EXPECT_FALSE(basSetup::AddResultsSplitsRelation(*kvr::session().gDB));
     ASSERT_EQ(kvrtest::script().messages().size(), 1);
     EXPECT_EQ(kvrtest::script().last().title, kAppTitle);
     EXPECT_FALSE(kvrtest::script().last().text.isEmpty());
@@ -350,11 +350,11 @@ TEST_F(ResultsSplitsTest, AFailureIsShownLoggedAndAnswered) {
 TEST_F(UserDatabaseTest, AddFieldIfMissingAddsOnlyWhatIsMissing) {
     session().gDB = db::Database::create(dbPath());
     session().gReportsDB = db::Database::create(dbPath("Reports.mdb"));
-    ASSERT_TRUE(basSetup::CreateOptionsTable());
-    ASSERT_TRUE(basSetup::CreateTeamTable(true));
+    ASSERT_TRUE(basSetup::CreateOptionsTable(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::CreateTeamTable(*kvr::session().gReportsDB, true));
 
     // Present in another letter case: nothing added.
-    EXPECT_TRUE(basSetup::AddFieldIfMissing(0, QStringLiteral("Options"), 10, QStringLiteral("DBVERSION"), 5));
+    EXPECT_TRUE(basSetup::AddFieldIfMissing(*kvr::session().gDB, QStringLiteral("Options"), 10, QStringLiteral("DBVERSION"), 5));
     EXPECT_EQ(userDb().fieldNames(QStringLiteral("OPTIONS")).size(), 33);
 
     // An older OPTIONS without the version field gets a Text 5 field that takes "".
@@ -362,16 +362,16 @@ TEST_F(UserDatabaseTest, AddFieldIfMissingAddsOnlyWhatIsMissing) {
     older.name = QStringLiteral("OLDOPTIONS");
     older.fields.removeLast();
     userDb().createTable(older);
-    EXPECT_TRUE(basSetup::AddFieldIfMissing(0, QStringLiteral("OldOptions"), 10, QStringLiteral("DbVersion"), 5));
+    EXPECT_TRUE(basSetup::AddFieldIfMissing(*kvr::session().gDB, QStringLiteral("OldOptions"), 10, QStringLiteral("DbVersion"), 5));
     const db::FieldDef added = userDb().tableDef(QStringLiteral("OLDOPTIONS")).fields.last();
     EXPECT_EQ(describe(added), QStringLiteral("DbVersion:T5"));
     EXPECT_TRUE(added.allowZeroLength);
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("OLDOPTIONS"), {{"DbVersion", ""}}); }), 0);
 
     // Other types take the engine's size; the reports database is kind 1.
-    EXPECT_TRUE(basSetup::AddFieldIfMissing(0, QStringLiteral("OPTIONS"), 4, QStringLiteral("Extra"), 99));
+    EXPECT_TRUE(basSetup::AddFieldIfMissing(*kvr::session().gDB, QStringLiteral("OPTIONS"), 4, QStringLiteral("Extra"), 99));
     EXPECT_EQ(describe(userDb().tableDef(QStringLiteral("OPTIONS")).fields.last()), QStringLiteral("Extra:L"));
-    EXPECT_TRUE(basSetup::AddFieldIfMissing(1, QStringLiteral("Team"), 10, QStringLiteral("Coach"), 30));
+    EXPECT_TRUE(basSetup::AddFieldIfMissing(*kvr::session().gReportsDB, QStringLiteral("Team"), 10, QStringLiteral("Coach"), 30));
     EXPECT_EQ(describe(session().gReportsDB->tableDef(QStringLiteral("TEAM")).fields.last()), QStringLiteral("Coach:T30"));
     EXPECT_FALSE(userDb().tableExists(QStringLiteral("TEAM")));
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
@@ -379,18 +379,21 @@ TEST_F(UserDatabaseTest, AddFieldIfMissingAddsOnlyWhatIsMissing) {
 
 TEST_F(UserDatabaseTest, AddFieldIfMissingReportsWhatItCannotDo) {
     session().gDB = db::Database::create(dbPath());
-    ASSERT_TRUE(basSetup::CreateOptionsTable());
+    ASSERT_TRUE(basSetup::CreateOptionsTable(*kvr::session().gDB));
+    // A database that is not open, as the reports database before start-up has opened it.
+    std::shared_ptr<db::Database> closed = db::Database::create(path(QStringLiteral("Closed.mdb")));
+    closed->close();
     struct Case {
-        int kind;
+        db::Database* database;
         const char* table;
         int type;
     };
-    const Case cases[] = {{0, "Nope", 10}, {2, "Options", 10}, {1, "Options", 10} /* no reports database */,
-                          {0, "Options", 99}};
+    const Case cases[] = {{session().gDB.get(), "Nope", 10}, {closed.get(), "Options", 10},
+                          {session().gDB.get(), "Options", 99}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         kvrtest::script().clear();
-        EXPECT_FALSE(basSetup::AddFieldIfMissing(c.kind, QString::fromLatin1(c.table), c.type, QStringLiteral("NewField"), 5));
+        EXPECT_FALSE(basSetup::AddFieldIfMissing(*c.database, QString::fromLatin1(c.table), c.type, QStringLiteral("NewField"), 5));
         ASSERT_EQ(kvrtest::script().messages().size(), 1);
         EXPECT_EQ(kvrtest::script().last().text,
                   QStringLiteral("Problem adding Field: NewField to Table: ") + QString::fromLatin1(c.table) + QLatin1Char('.'));

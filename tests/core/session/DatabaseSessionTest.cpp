@@ -196,7 +196,7 @@ TEST_F(DatabaseSessionTest, OpeningAnotherDatabaseClosesTheFirstWithItsValues) {
 }
 
 TEST_F(DatabaseSessionTest, EachDatabaseReopensWithItsRememberedStandard) {
-    ASSERT_TRUE(basSetup::OpenSystemDB());
+    ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
     Session& s = session();
     const QString a = openNew(QStringLiteral("A.mdb"));
     s.gStdTable = QStringLiteral("STDA");

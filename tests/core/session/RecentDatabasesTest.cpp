@@ -19,7 +19,7 @@ class RecentDatabasesTest : public sessiontest::SessionTest {
 protected:
     void SetUp() override {
         sessiontest::SessionTest::SetUp();
-        ASSERT_TRUE(basSetup::OpenSystemDB());
+        ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
     }
     db::Database& sysDb() { return *session().gSysDB; }
 

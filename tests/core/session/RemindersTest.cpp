@@ -25,7 +25,7 @@ protected:
         kvrtest::TempHomeTest::SetUp();
         QDir().mkpath(dataDir());
         // A database made by the schema code and opened as the program opens it at start.
-        ASSERT_TRUE(basSetup::CreateNewDatabase(dbPath()));
+        ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), dbPath()));
         session().gDB->close();
         session().gDB.reset();
         session().gDBPath = dbPath();
@@ -122,7 +122,7 @@ class UpdateReminderTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
-        ASSERT_TRUE(basSetup::OpenSystemDB());
+        ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
         kvrtest::script().clear();
     }
     db::Database& sysDB() { return *session().gSysDB; }

@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(basUtil::CreateDatabaseFile(file));
         ASSERT_TRUE(basUtil::OpenLocalDB());
         s.gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
-        ASSERT_TRUE(basSetup::OpenSystemDB());
+        ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
         basUtil::StoreUserName(*s.gSysDB, QStringLiteral("Smith"));
         ASSERT_TRUE(basUtil::SaveLastDatabase());
         basUtil::CloseCurrentDB();
@@ -200,7 +200,7 @@ TEST_F(StartupSequenceTest, AfterACompactionTheCaptionNamesTheSwimmerAgain) {
     session().gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
     const qint32 anna = session().gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
     ASSERT_TRUE(workspace().setCurrentSwimmer(anna));
-    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
     int reopened = 0;
     QObject::connect(&workspace(), &Workspace::databaseChanged, [&] { ++reopened; });
     basUtil::RepairHooks hooks;

@@ -14,7 +14,7 @@ class OptionWindowTest : public resultstest::ResultsTest {
 protected:
     void SetUp() override {
         resultstest::ResultsTest::SetUp();
-        kvr::basUtil::GetOptions();
+        kvr::basUtil::GetOptions(kvr::session());
         kvrtest::script().clear();
     }
 

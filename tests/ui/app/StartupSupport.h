@@ -100,7 +100,7 @@ protected:
         EXPECT_TRUE(kvr::basUtil::OpenLocalDB());
         addSwimmers(swimmers);
         if (remember) {
-            EXPECT_TRUE(kvr::basSetup::OpenSystemDB());
+            EXPECT_TRUE(kvr::basSetup::OpenSystemDB(kvr::session()));
             EXPECT_TRUE(kvr::basUtil::SaveLastDatabase());
         }
         kvr::basUtil::CloseCurrentDB();

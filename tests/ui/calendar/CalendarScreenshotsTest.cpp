@@ -37,7 +37,7 @@ protected:
         session().gDB = db::Database::open(samplePath);
         session().gDBPath = samplePath;
         // The options as opening the database reads them (a row of defaults when it has none).
-        basUtil::GetOptions();
+        basUtil::GetOptions(session());
         session().gDBOpen = true;
         session().gClock12 = true;
         session().gAthlete = 2;

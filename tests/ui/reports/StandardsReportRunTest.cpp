@@ -108,7 +108,7 @@ TEST_F(StandardsRunTest, PagesCarryTheHeaderTheSectionsAndEveryRowInOrder) {
     pdf.destination = report::Destination::Pdf;
     pdf.pdfPath = path(QStringLiteral("standards.pdf"));
     useOutput(pdf);
-    ASSERT_TRUE(basReport::StandardsReport(QStringLiteral("Y"), false));
+    ASSERT_TRUE(basReport::StandardsReport(kvr::session(), QStringLiteral("Y"), false));
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
     const report::Document doc = layout();
     ASSERT_GE(doc.pageCount(), 3);
@@ -192,7 +192,7 @@ TEST_F(StandardsRunTest, PortraitTemplateForLongCourse) {
     pdf.destination = report::Destination::Pdf;
     pdf.pdfPath = path(QStringLiteral("uss.pdf"));
     useOutput(pdf);
-    ASSERT_TRUE(basReport::StandardsReport(QStringLiteral("L"), true));
+    ASSERT_TRUE(basReport::StandardsReport(kvr::session(), QStringLiteral("L"), true));
     const report::Document doc = layout();
     EXPECT_FALSE(doc.page.landscape);
     ASSERT_GE(doc.pageCount(), 1);
@@ -220,7 +220,7 @@ TEST_F(StandardsRunTest, PortraitTemplateForLongCourse) {
 
 TEST_F(StandardsRunTest, PreviewIsShownAndTheRunIsRecorded) {
     session().gReportsChecked = false;
-    ASSERT_TRUE(basReport::StandardsReport(QStringLiteral("Y"), false));
+    ASSERT_TRUE(basReport::StandardsReport(kvr::session(), QStringLiteral("Y"), false));
     EXPECT_TRUE(session().gReportsChecked);
     report::ReportPreview* preview = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -235,7 +235,7 @@ TEST_F(StandardsRunTest, PreviewIsShownAndTheRunIsRecorded) {
 TEST_F(StandardsRunTest, FailuresAreShownAndReported) {
     session().gReportsChecked = false;
     QFile::remove(programFolder() + QStringLiteral("/Reports/KVRStandards.RPT"));
-    EXPECT_FALSE(basReport::StandardsReport(QStringLiteral("Y"), false));
+    EXPECT_FALSE(basReport::StandardsReport(kvr::session(), QStringLiteral("Y"), false));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_EQ(script().last().text, QStringLiteral("Report File: ") + programFolder() +
                                         QStringLiteral("/Reports/KVRStandards.RPT not found."));
@@ -247,7 +247,7 @@ TEST_F(StandardsRunTest, FailuresAreShownAndReported) {
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("[report]\nheigth = 3\n");
     bad.close();
-    EXPECT_FALSE(basReport::StandardsReport(QStringLiteral("Y"), false));
+    EXPECT_FALSE(basReport::StandardsReport(kvr::session(), QStringLiteral("Y"), false));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_EQ(script().last().text, QStringLiteral("Error in Print Engine"));
 
@@ -257,7 +257,7 @@ TEST_F(StandardsRunTest, FailuresAreShownAndReported) {
     pdf.destination = report::Destination::Pdf;
     pdf.pdfPath = path(QStringLiteral("no/such/folder/standards.pdf"));
     useOutput(pdf);
-    EXPECT_FALSE(basReport::StandardsReport(QStringLiteral("S"), true));
+    EXPECT_FALSE(basReport::StandardsReport(kvr::session(), QStringLiteral("S"), true));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().last().text.startsWith(QStringLiteral("Error: ")));
     EXPECT_FALSE(session().gReportsChecked);

@@ -296,7 +296,7 @@ protected:
     void SetUp() override {
         ResultWindowsTest::SetUp();
         ASSERT_TRUE(AppPaths::installProgramFiles());
-        ASSERT_TRUE(basSetup::CheckReportTables(false));
+        ASSERT_TRUE(basSetup::CheckReportTables(s(), false));
     }
 };
 
@@ -354,7 +354,7 @@ TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
     s().gRsResult.reset();
     s().gDB->close();
     s().gDB = db::Database::open(samplePath);
-    basUtil::GetOptions(); // as the database's opening does
+    basUtil::GetOptions(s()); // as the database's opening does
     ASSERT_TRUE(ws.setCurrentSwimmer(1));
     // Owen's 100 free goal gets its splits and a comment.
     db().execute("INSERT INTO SPLITS (SplitID, SplitIndex, Split) VALUES (124, 2, 2410), (124, 4, 5049)");
@@ -406,13 +406,13 @@ TEST_F(ResultWindowsTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
     ASSERT_TRUE(AppPaths::installProgramFiles());
-    ASSERT_TRUE(basSetup::CheckReportTables(false));
+    ASSERT_TRUE(basSetup::CheckReportTables(s(), false));
     const QString samplePath = path(QStringLiteral("Sample.mdb"));
     ASSERT_TRUE(basUtil::BuildSampleDatabase(samplePath));
     s().gRsResult.reset();
     s().gDB->close();
     s().gDB = db::Database::open(samplePath);
-    basUtil::GetOptions(); // as the database's opening does
+    basUtil::GetOptions(s()); // as the database's opening does
     ASSERT_TRUE(ws.setCurrentSwimmer(2));
     {
         frmResNa w(ws, 4); // the regional championships: prelims and finals

@@ -183,7 +183,7 @@ TEST_F(ResultsWindowsTest, FiltersFromTheControls) {
     swim(6000);
     swim(6100);
     const qint32 dive = swim(-24550, [] { Swim s; s.stroke = 6; s.distance = 9993; return s; }());
-    basUtil::AddRankForOne(mary, 1, 100, "Y");
+    basUtil::AddRankForOne(userDb(), session().gUseLeadOff, mary, 1, 100, "Y");
     frmResults w(workspace());
     auto* distance = child<QComboBox>(&w, "ComboArray(1)");
     distance->setCurrentIndex(13);
@@ -264,7 +264,7 @@ TEST_F(ResultsWindowsTest, DeletionAsksAndPlacesAgain) {
     const qint32 lead = swim(5900, [] { Swim s; s.kind = "L"; return s; }());
     const qint32 mid = swim(6100);
     const qint32 slow = swim(6200);
-    basUtil::AddRankForOne(mary, 1, 100, "Y");
+    basUtil::AddRankForOne(userDb(), session().gUseLeadOff, mary, 1, 100, "Y");
     results::WriteComment(userDb(), lead, "relay");
     frmResults w(workspace());
     w.selectRow(0);

@@ -86,9 +86,9 @@ void count(ImportState& s, ImportWindow& window, int index) {
     window.showImportedCount(index, s.gRecordCounts[index]);
 }
 
-bool runTemplate(ImportState& s, const QString& code, const QString& path) {
-    basReport::FillReportHeader(s.gImportReportTitle, code, QString(), QString(), path, QString());
-    return basReport::RunCrystalReport(importReportFile(), QString(), s.gImportReportTitle, 0, 0, 0);
+bool runTemplate(ImportState& s, const Session& session, const QString& code, const QString& path) {
+    basReport::FillReportHeader(session, s.gImportReportTitle, code, QString(), QString(), path, QString());
+    return basReport::RunCrystalReport(session, importReportFile(), QString(), s.gImportReportTitle, 0, 0, 0);
 }
 
 } // namespace
@@ -158,7 +158,7 @@ bool SDIFReport(ImportState& s, const QStringList& lines, Session& session, Impo
     if (s.gEntriesFile) code[0] = QLatin1Char('E');
     SetReportTitles(s);
     window.setStatusText(QStringLiteral(" Report Build Successful "));
-    return runTemplate(s, code, s.fileName);
+    return runTemplate(s, session, code, s.fileName);
 }
 
 bool ov3ReportRows(ImportState& s, const QStringList& lines, ImportWindow& window, QList<ReportRow>& rows,
@@ -256,13 +256,13 @@ bool OV3Report(ImportState& s, const QStringList& lines, Session& session, Impor
     QString code = GetImportReportCode(session);
     code[0] = s.gEntriesFile ? QLatin1Char('E') : QLatin1Char('R');
     window.setStatusText(QStringLiteral(" Report Successful "));
-    return runTemplate(s, code, s.fileName);
+    return runTemplate(s, session, code, s.fileName);
 }
 
 bool PrintExceptionReport(const ImportState& s, const Session& session) {
-    basReport::FillReportHeader(s.gImportReportTitle, GetImportReportCode(session), QString(), QString(), QString(),
+    basReport::FillReportHeader(session, s.gImportReportTitle, GetImportReportCode(session), QString(), QString(), QString(),
                                 QString());
-    return basReport::RunCrystalReport(importReportFile(), QString(), s.gImportReportTitle, 0, 0, 0);
+    return basReport::RunCrystalReport(session, importReportFile(), QString(), s.gImportReportTitle, 0, 0, 0);
 }
 
 } // namespace kvr::import

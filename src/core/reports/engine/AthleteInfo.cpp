@@ -16,9 +16,8 @@ namespace kvr::basReport {
 
 using fill::missingAsEmpty;
 
-bool GetAthletesForReports(bool withInfo, bool upperCase, qint32 theAthlete, const QString& orderBy,
+bool GetAthletesForReports(Session& s, bool withInfo, bool upperCase, qint32 theAthlete, const QString& orderBy,
                            bool firstNameOnly, bool withMedical) {
-    Session& s = session();
     basErrors::ErrorExit exit(QStringLiteral("basReport.GetAthletesForReports"));
     std::optional<db::TableCursor> target;
     std::optional<db::TableCursor> info;
@@ -53,7 +52,7 @@ bool GetAthletesForReports(bool withInfo, bool upperCase, qint32 theAthlete, con
             exit.step([&] { target->addNew(); });
             // Group A: the athlete row.
             put("CITIZEN", text("Citizen"));
-            put("NAME", FormatReportName(vb::Trim(text("Last")), vb::Trim(text("First")),
+            put("NAME", FormatReportName(s, vb::Trim(text("Last")), vb::Trim(text("First")),
                                          vb::Trim(text("Initial")), vb::Trim(text("Pref")), firstNameOnly));
             put("LAST", a.value(QStringLiteral("Last")));
             put("FIRST", a.value(QStringLiteral("First")));
@@ -76,20 +75,20 @@ bool GetAthletesForReports(bool withInfo, bool upperCase, qint32 theAthlete, con
                 auto infoText = [&](const char* field) {
                     return missingAsEmpty(i.value(QLatin1String(field)));
                 };
-                const QString addr = ReportCase(infoText("Addr"));
-                put("MAILTO", ReportCase(infoText("MailTo")));
+                const QString addr = ReportCase(s, infoText("Addr"));
+                put("MAILTO", ReportCase(s, infoText("MailTo")));
                 put("ADDR", addr);
-                put("SECADDR", ReportCase(infoText("SecAddr")));
-                put("CITYSTZIP", FormatCityStateZip(vb::Trim(infoText("City")), vb::Trim(infoText("State")),
+                put("SECADDR", ReportCase(s, infoText("SecAddr")));
+                put("CITYSTZIP", FormatCityStateZip(s, vb::Trim(infoText("City")), vb::Trim(infoText("State")),
                                                     vb::Trim(infoText("ZIP"))));
                 put("CNTRY", infoText("Cntry"));
                 for (const char* phone : {"DAYP1", "EVEP1", "FAXP1", "DAYP2", "EVEP2", "FAXP2"})
                     put(phone, infoText(phone));
-                put("MAILTO2", ReportCase(infoText("MailTo2")));
-                put("ADDR2", ReportCase(infoText("Addr2")));
-                put("SECADDR2", ReportCase(infoText("SecAddr2")));
+                put("MAILTO2", ReportCase(s, infoText("MailTo2")));
+                put("ADDR2", ReportCase(s, infoText("Addr2")));
+                put("SECADDR2", ReportCase(s, infoText("SecAddr2")));
                 put("CITYSTZIP2",
-                    FormatCityStateZip(vb::Trim(infoText("City2")), vb::Trim(infoText("State2")),
+                    FormatCityStateZip(s, vb::Trim(infoText("City2")), vb::Trim(infoText("State2")),
                                        vb::Trim(infoText("ZIP2"))));
                 put("CNTRY2", infoText("Cntry2"));
                 put("EMAIL", infoText("EMail"));

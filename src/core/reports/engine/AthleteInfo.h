@@ -3,6 +3,10 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace kvr {
+struct Session;
+}
+
 namespace kvr::basReport {
 
 // Empties RATHINFO and writes one row per athlete: the report name and its parts, sex, birth date,
@@ -11,7 +15,7 @@ namespace kvr::basReport {
 // medical and emergency fields). theAthlete 1 or more picks that athlete, 0 or less every athlete;
 // orderBy is appended to the athlete query. True when RATHINFO holds a row afterwards; a database
 // error goes to the error exit "basReport.GetAthletesForReports".
-bool GetAthletesForReports(bool withInfo, bool upperCase, qint32 theAthlete, const QString& orderBy,
+bool GetAthletesForReports(Session& session, bool withInfo, bool upperCase, qint32 theAthlete, const QString& orderBy,
                            bool firstNameOnly, bool withMedical);
 
 } // namespace kvr::basReport

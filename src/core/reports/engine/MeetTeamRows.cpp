@@ -11,8 +11,7 @@ namespace kvr::basReport {
 
 using fill::missingAsEmpty;
 
-bool CopyMeetToReports(ReportMeetInfo& info) {
-    Session& s = session();
+bool CopyMeetToReports(Session& s, ReportMeetInfo& info) {
     db::RowSet meet =
         schema::require(s.gDB).openRowSet(QStringLiteral("SELECT * FROM MEET WHERE MEET = ?"), {s.gMeet});
     if (meet.bof() && meet.eof()) return false;
@@ -47,8 +46,7 @@ bool CopyMeetToReports(ReportMeetInfo& info) {
     return true;
 }
 
-bool CopyTeamToReports() {
-    Session& s = session();
+bool CopyTeamToReports(Session& s) {
     db::RowSet team = schema::require(s.gDB).openRowSet(QStringLiteral("SELECT * FROM TEAM"));
     if (team.bof() && team.eof()) return false;
     team.moveFirst();
@@ -59,13 +57,13 @@ bool CopyTeamToReports() {
     reports.execute(QStringLiteral("DELETE FROM TEAM"));
     db::TableCursor copy = reports.openTable(QStringLiteral("TEAM"));
     copy.addNew();
-    copy.setValue(QStringLiteral("TName"), ReportCase(text("TName")));
-    copy.setValue(QStringLiteral("TCode"), ReportCase(text("TCode")));
+    copy.setValue(QStringLiteral("TName"), ReportCase(s, text("TName")));
+    copy.setValue(QStringLiteral("TCode"), ReportCase(s, text("TCode")));
     copy.setValue(QStringLiteral("LSC"), text("LSC"));
-    copy.setValue(QStringLiteral("TState"), ReportCase(text("TState")));
-    copy.setValue(QStringLiteral("TAddr"), ReportCase(text("TAddr")));
-    copy.setValue(QStringLiteral("TCity"), ReportCase(text("TCity")));
-    copy.setValue(QStringLiteral("TZip"), ReportCase(text("TZip")));
+    copy.setValue(QStringLiteral("TState"), ReportCase(s, text("TState")));
+    copy.setValue(QStringLiteral("TAddr"), ReportCase(s, text("TAddr")));
+    copy.setValue(QStringLiteral("TCity"), ReportCase(s, text("TCity")));
+    copy.setValue(QStringLiteral("TZip"), ReportCase(s, text("TZip")));
     copy.setValue(QStringLiteral("Day"), text("Day"));
     copy.setValue(QStringLiteral("EMail"), text("EMail"));
     copy.update();

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace kvr {
+struct Session;
+}
+
 namespace kvr::basReport {
 
 // What the meet reports keep of the meet they print.
@@ -20,11 +24,11 @@ struct ReportMeetInfo {
 // since dates (the empty date where the meet has none). False, with nothing changed, when the
 // current meet is not in the database. A failure is thrown; the reports MEET row then stays as it
 // was.
-bool CopyMeetToReports(ReportMeetInfo& info);
+bool CopyMeetToReports(Session& session, ReportMeetInfo& info);
 
 // Replaces the reports database's TEAM row by the user's swim-team row, its names and address in
 // report case. False, with nothing changed, when the database has no team row. A failure is
 // thrown; the reports TEAM row then stays as it was.
-bool CopyTeamToReports();
+bool CopyTeamToReports(Session& session);
 
 } // namespace kvr::basReport

@@ -29,9 +29,8 @@ EntryProofRow EntryProofRowOf(const db::RowSet& row) {
     return r;
 }
 
-QString GetEntryProofTime(const EntryProofRow& row, basUtil::BestTimeRec& best, bool ShowConversion,
+QString GetEntryProofTime(Session& s, const EntryProofRow& row, basUtil::BestTimeRec& best, bool ShowConversion,
                           const QString& MeetType) {
-    const Session& s = session();
     if (row.Misc == QLatin1String("N")) {
         best.CvtScore = 0;
         return QStringLiteral("NT");
@@ -61,10 +60,10 @@ QString GetEntryProofTime(const EntryProofRow& row, basUtil::BestTimeRec& best, 
     if (row.MeetCourse.endsWith(QLatin1Char('O'))) {
         // A meet that takes times of its own course only: no converted times.
         if (!MeetType.isEmpty() || useSince)
-            best = basUtil::GetFastestByCourseSQL(athlete, row.Distance, row.Stroke, courseLetter, since,
+            best = basUtil::GetFastestByCourseSQL(s, athlete, row.Distance, row.Stroke, courseLetter, since,
                                                   s.gNoDate, MeetType);
         else
-            best = basUtil::GetFastestByCourse(athlete, row.Distance, row.Stroke, courseLetter);
+            best = basUtil::GetFastestByCourse(s, athlete, row.Distance, row.Stroke, courseLetter);
         if (best.Score > 0) {
             best.CvtScore = best.Score;
             return basUtil::ScoreToTime(best.Score, true) + courseLetter;
@@ -73,7 +72,7 @@ QString GetEntryProofTime(const EntryProofRow& row, basUtil::BestTimeRec& best, 
     }
 
     const basUtil::BestTime found =
-        basUtil::GetBest(athlete, distance, stroke, courseLetter, useSince, since, s.gNoDate, MeetType);
+        basUtil::GetBest(s, athlete, distance, stroke, courseLetter, useSince, since, s.gNoDate, MeetType);
     best = basUtil::BestTimeRec();
     best.Score = found.score;
     best.CvtScore = found.converted;
@@ -87,14 +86,14 @@ QString GetEntryProofTime(const EntryProofRow& row, basUtil::BestTimeRec& best, 
     return QStringLiteral("NT");
 }
 
-QString GetEntryProofTime(const db::RowSet& row, basUtil::BestTimeRec& best, bool ShowConversion,
+QString GetEntryProofTime(Session& s, const db::RowSet& row, basUtil::BestTimeRec& best, bool ShowConversion,
                           const QString& MeetType) {
-    return GetEntryProofTime(EntryProofRowOf(row), best, ShowConversion, MeetType);
+    return GetEntryProofTime(s, EntryProofRowOf(row), best, ShowConversion, MeetType);
 }
 
-QString BuildReportOptionCode(bool FlagT, bool FlagM, bool FlagC, int Count, const QString& Suffix) {
+QString BuildReportOptionCode(const Session& s, bool FlagT, bool FlagM, bool FlagC, int Count, const QString& Suffix) {
     QString code = QStringLiteral("NSL999");
-    if (session().gRptUcase) code[0] = QLatin1Char('Y');
+    if (s.gRptUcase) code[0] = QLatin1Char('Y');
     if (FlagT) code[1] = QLatin1Char('T');
     if (FlagC)
         code[2] = QLatin1Char('C');

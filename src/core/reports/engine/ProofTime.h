@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace kvr {
+struct Session;
+}
+
 namespace kvr::db {
 class RowSet;
 }
@@ -37,14 +41,14 @@ EntryProofRow EntryProofRowOf(const db::RowSet& row);
 // course's times, else the best of the three courses converted, marked with an apostrophe when
 // converted and ShowConversion is set), or "NT". best carries the time reported in CvtScore. An
 // entry time under one second shows "Bad Score" and is printed all the same.
-QString GetEntryProofTime(const EntryProofRow& row, basUtil::BestTimeRec& best, bool ShowConversion,
+QString GetEntryProofTime(Session& session, const EntryProofRow& row, basUtil::BestTimeRec& best, bool ShowConversion,
                           const QString& MeetType);
-QString GetEntryProofTime(const db::RowSet& row, basUtil::BestTimeRec& best, bool ShowConversion,
+QString GetEntryProofTime(Session& session, const db::RowSet& row, basUtil::BestTimeRec& best, bool ShowConversion,
                           const QString& MeetType);
 
 // The top-times report's option code: "NSL999" with "Y" first when reports print in capitals, "T"
 // second for FlagT, "C" (or else "M" for FlagM) third, the count in three digits unless 0 or 999,
 // followed by Suffix.
-QString BuildReportOptionCode(bool FlagT, bool FlagM, bool FlagC, int Count, const QString& Suffix);
+QString BuildReportOptionCode(const Session& session, bool FlagT, bool FlagM, bool FlagC, int Count, const QString& Suffix);
 
 } // namespace kvr::basReport

@@ -10,15 +10,14 @@ namespace kvr::basReport {
 namespace {
 
 // The user's name line: the installation's user name, set at start.
-QString userNameLine() {
-    return session().gUserName;
+QString userNameLine(const Session& s) {
+    return s.gUserName;
 }
 
 } // namespace
 
-void FillReportHeader(const QString& Title, const QString& SortBy, const QString& TeamLine,
+void FillReportHeader(const Session& s, const QString& Title, const QString& SortBy, const QString& TeamLine,
                       const QString& MeetLine, const QString& MiscLine, const QString& DateLine) {
-    Session& s = session();
     db::TableCursor options = schema::require(s.gDB).openTable(QStringLiteral("OPTIONS"));
     db::TableCursor header = schema::require(s.gReportsDB).openTable(QStringLiteral("RPTWINRV"));
     options.moveFirst();
@@ -29,7 +28,7 @@ void FillReportHeader(const QString& Title, const QString& SortBy, const QString
         header.moveFirst();
         header.edit();
     }
-    header.setValue(QStringLiteral("license"), userNameLine());
+    header.setValue(QStringLiteral("license"), userNameLine(s));
     header.setValue(QStringLiteral("Title"), vb::Trim(Title).left(78));
     header.setValue(QStringLiteral("header1"), options.value(QStringLiteral("Line1")));
     header.setValue(QStringLiteral("header2"), options.value(QStringLiteral("Line2")));

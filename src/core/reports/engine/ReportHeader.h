@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace kvr {
+struct Session;
+}
+
 namespace kvr::basReport {
 
 // Writes the one row of the report header record RPTWINRV that every template prints at the top of
@@ -10,7 +14,7 @@ namespace kvr::basReport {
 // choose for the sexes and for an event without age group. The first call adds the row, later
 // calls overwrite it. A failure (a missing table, a line longer than its field) is thrown, and the
 // row keeps what it held.
-void FillReportHeader(const QString& Title, const QString& SortBy, const QString& TeamLine,
+void FillReportHeader(const Session& session, const QString& Title, const QString& SortBy, const QString& TeamLine,
                       const QString& MeetLine, const QString& MiscLine, const QString& DateLine);
 
 } // namespace kvr::basReport

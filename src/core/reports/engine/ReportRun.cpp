@@ -43,8 +43,7 @@ report::RunSettings ReportRunSettings(const QStringList& formulas, const QString
     return s;
 }
 
-report::TableResolver ReportTableResolver() {
-    const Session& s = session();
+report::TableResolver ReportTableResolver(const Session& s) {
     return report::resolveByLocation(sourceOf(s.gReportsDB), sourceOf(s.gDB));
 }
 
@@ -60,7 +59,7 @@ bool RunReportJob(const ReportJob& job) {
     return runner()(job);
 }
 
-bool RunCrystalReport(const QString& ReportFile, const QString& SortCode, const QString& ReportTitle,
+bool RunCrystalReport(const Session& s, const QString& ReportFile, const QString& SortCode, const QString& ReportTitle,
                       int GroupHeader, int Group, int GroupMode) {
     ReportJob job;
     job.ReportFile = ReportFile;
@@ -69,7 +68,7 @@ bool RunCrystalReport(const QString& ReportFile, const QString& SortCode, const 
     job.GroupHeader = GroupHeader;
     job.Group = Group;
     job.GroupMode = GroupMode;
-    job.settings = ReportRunSettings(session().gReportFormulas, SortCode, GroupHeader, Group, GroupMode);
+    job.settings = ReportRunSettings(s.gReportFormulas, SortCode, GroupHeader, Group, GroupMode);
     if (!runner()) {
         MsgBox(QStringLiteral("Error in Print Engine"), mb::OKOnly, kAppTitle);
         return false;

@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace kvr {
+struct Session;
+}
+
 // The road every printed report takes: a builder fills its work tables and the header record,
 // then runs its template here with its sort fields and group settings.
 namespace kvr::basReport {
@@ -31,7 +35,7 @@ report::RunSettings ReportRunSettings(const QStringList& formulas, const QString
 
 // Where a template's tables are read: a table designed in a folder named PROG from the reports
 // database, any other from the open user database.
-report::TableResolver ReportTableResolver();
+report::TableResolver ReportTableResolver(const Session& session);
 
 // What carries a job to the report engine (the windows install it at start); true when the report
 // was printed, shown or written.
@@ -44,7 +48,7 @@ void setReportRunner(ReportRunner runner);
 // none is installed.
 bool RunReportJob(const ReportJob& job);
 
-bool RunCrystalReport(const QString& ReportFile, const QString& SortCode, const QString& ReportTitle,
+bool RunCrystalReport(const Session& session, const QString& ReportFile, const QString& SortCode, const QString& ReportTitle,
                       int GroupHeader, int Group, int GroupMode);
 
 } // namespace kvr::basReport

@@ -54,9 +54,8 @@ bool IsLegalSplit(int row, int splitDistance, const QString& course, int stroke,
     }
 }
 
-void AddSplitsToReport(db::TableCursor& rsSplits, qint32 resultKey, int splitDistance, const QString& course,
+void AddSplitsToReport(Session& s, db::TableCursor& rsSplits, qint32 resultKey, int splitDistance, const QString& course,
                        int stroke, int eventDistance, int mode) {
-    Session& s = session();
     basErrors::ErrorExit exit(QStringLiteral("basReport.AddSplitsToReport"));
     try {
         std::optional<db::RowSet> splits;

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace kvr {
+struct Session;
+}
+
 namespace kvr::db {
 class TableCursor;
 }
@@ -17,7 +21,7 @@ enum SplitMode { SplitsCumulative = 1, SplitsSubtractive = 2, SplitsLegal = 3 };
 // stretch alone (2), or only the splits at the legal marks of the course and stroke, from the start
 // (3). A result without splits adds nothing, nor does a result that already has its row. A failure
 // goes to the error exit "basReport.AddSplitsToReport".
-void AddSplitsToReport(db::TableCursor& rsSplits, qint32 resultKey, int splitDistance, const QString& course,
+void AddSplitsToReport(Session& session, db::TableCursor& rsSplits, qint32 resultKey, int splitDistance, const QString& course,
                        int stroke, int eventDistance, int mode);
 
 // Whether split row (from 1) of a result is printed in the legal mode, judged by the distance from

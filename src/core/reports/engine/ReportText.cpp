@@ -18,16 +18,16 @@ QString mediumDate(const QDate& date) {
 }
 
 // A date that stands for a real day: set and not the empty date.
-bool realDate(const QDate& date) {
-    return date.isValid() && date != session().gNoDate;
+bool realDate(const Session& s, const QDate& date) {
+    return date.isValid() && date != s.gNoDate;
 }
 
 } // namespace
 
-QString GetMeetHeaderLine() {
-    const qint32 meet = session().gMeet;
+QString GetMeetHeaderLine(const Session& s) {
+    const qint32 meet = s.gMeet;
     if (meet == 0) return QString();
-    db::TableCursor meets = schema::require(session().gDB).openTable(QStringLiteral("MEET"));
+    db::TableCursor meets = schema::require(s.gDB).openTable(QStringLiteral("MEET"));
     meets.setIndex(QStringLiteral("ZID"));
     if (!meets.seek(QStringLiteral("="), {meet})) return QString();
 
@@ -45,8 +45,8 @@ QString GetMeetHeaderLine() {
     const QDate end = fill::dateOf(meets.value(QStringLiteral("End")));
     const QDate ageUp = fill::dateOf(meets.value(QStringLiteral("AgeUp")));
     if (start.isValid()) line += QStringLiteral("  ") + mediumDate(start);
-    if (realDate(end) && end != start) line += QStringLiteral(" to ") + mediumDate(end);
-    if (realDate(ageUp) && ageUp != start && line.size() < 62)
+    if (realDate(s, end) && end != start) line += QStringLiteral(" to ") + mediumDate(end);
+    if (realDate(s, ageUp) && ageUp != start && line.size() < 62)
         line +=
             QStringLiteral(" [Ageup: ") + QLocale().toString(ageUp, QLocale::ShortFormat) + QLatin1Char(']');
     line += courseWord;
@@ -58,11 +58,11 @@ QString GetAthleteWhere(qint32 athlete) {
     return QStringLiteral(" where Athlete<>0");
 }
 
-QString ReportCase(const QString& text) {
-    return session().gRptUcase ? text.toUpper() : text;
+QString ReportCase(const Session& s, const QString& text) {
+    return s.gRptUcase ? text.toUpper() : text;
 }
 
-QString FormatReportName(const QString& last, const QString& first, const QString& initial,
+QString FormatReportName(const Session& s, const QString& last, const QString& first, const QString& initial,
                          const QString& pref, bool firstNameOnly) {
     QString name = last + QStringLiteral(", ");
     if (!firstNameOnly && !pref.isEmpty()) {
@@ -71,10 +71,10 @@ QString FormatReportName(const QString& last, const QString& first, const QStrin
         name += first;
         if (!initial.isEmpty()) name += QLatin1Char(' ') + initial;
     }
-    return ReportCase(name);
+    return ReportCase(s, name);
 }
 
-QString FormatCityStateZip(const QString& city, const QString& state, const QString& zip) {
+QString FormatCityStateZip(const Session& s, const QString& city, const QString& state, const QString& zip) {
     QString line;
     if (!city.isEmpty()) {
         line = city;
@@ -83,7 +83,7 @@ QString FormatCityStateZip(const QString& city, const QString& state, const QStr
         line = state;
     }
     if (!zip.isEmpty()) line += QLatin1Char(' ') + zip;
-    return session().gRptUcase ? line.toUpper() : line;
+    return s.gRptUcase ? line.toUpper() : line;
 }
 
 } // namespace kvr::basReport

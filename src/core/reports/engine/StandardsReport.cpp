@@ -41,8 +41,7 @@ bool courseSwims(const QString& course, const QString& kind, int distance, int s
 
 } // namespace
 
-bool StandardsReport(const QString& CourseCode, bool Portrait) {
-    Session& s = session();
+bool StandardsReport(Session& s, const QString& CourseCode, bool Portrait) {
     const QString table = s.gStdTable;
     basErrors::ErrorExit exit(QStringLiteral("basReport.StandardsReport"));
     try {
@@ -138,8 +137,8 @@ bool StandardsReport(const QString& CourseCode, bool Portrait) {
         const QString templateFile =
             AppPaths::programFile(Portrait ? QStringLiteral("Reports/KVRStandardsUSS.RPT")
                                            : QStringLiteral("Reports/KVRStandards.RPT"));
-        exit.step([&] { FillReportHeader(title, marker, QString(), QString(), QString(), QString()); });
-        return RunCrystalReport(templateFile, QString(), shortTitle, 0, 0, 0);
+        exit.step([&] { FillReportHeader(s, title, marker, QString(), QString(), QString(), QString()); });
+        return RunCrystalReport(s, templateFile, QString(), shortTitle, 0, 0, 0);
     } catch (const basErrors::ErrorExit::LeaveProcedure&) {
         return false;
     } catch (const std::exception& e) {

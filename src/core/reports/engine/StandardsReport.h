@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace kvr {
+struct Session;
+}
+
 namespace kvr::basReport {
 
 // Prints the current time standard (gStdTable) for one course ("Y", "S" or "L"): copies the
@@ -10,6 +14,6 @@ namespace kvr::basReport {
 // KVRStandards.RPT. Shows "Standard File not found" when the catalogue has no such standard; a
 // standard without rows prints nothing. True when the report was printed or shown. A failure goes
 // to the error exit "basReport.StandardsReport".
-bool StandardsReport(const QString& CourseCode, bool Portrait);
+bool StandardsReport(Session& session, const QString& CourseCode, bool Portrait);
 
 } // namespace kvr::basReport

@@ -60,8 +60,7 @@ void resortRmeeti(db::Database& reports) {
 
 } // namespace
 
-void RemoveExtraTimes(FilterPanels& window, bool byGroup, bool resort, int courseOption, int& N) {
-    Session& s = session();
+void RemoveExtraTimes(Session& s, FilterPanels& window, bool byGroup, bool resort, int courseOption, int& N) {
     basErrors::ErrorExit exit(QStringLiteral("basReport.RemoveExtraTimes"));
     try {
         window.setFloodPercent(0);

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace kvr {
+struct Session;
+}
+
 namespace kvr::basReport {
 
 // The progress panels of the report window that asked for the thinning (SSPWait and SSPInfo).
@@ -20,6 +24,6 @@ public:
 // means 9999 and is written back. With byGroup, resort and a converting course option (above 2)
 // the rows are then put in stroke, distance, sex and time order; RMEETI is replaced only when the
 // whole reorder succeeded. A failure goes to the error exit "basReport.RemoveExtraTimes".
-void RemoveExtraTimes(FilterPanels& window, bool byGroup, bool resort, int courseOption, int& N);
+void RemoveExtraTimes(Session& session, FilterPanels& window, bool byGroup, bool resort, int courseOption, int& N);
 
 } // namespace kvr::basReport

@@ -98,7 +98,7 @@ Query GetMeetEntries(const Session& session, const MeetReportOptions& o) {
     return q;
 }
 
-FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, const Session& session,
+FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, Session& session,
                                      const MeetReportOptions& o, const Query& results, const FillProgress& progress,
                                      int* rowsWritten) {
     if (rowsWritten) *rowsWritten = 0;
@@ -177,9 +177,9 @@ FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, 
                 const qint32 athlete = r[7].toInt();
                 qint64 baseline = 0;
                 if (o.chkImprove)
-                    baseline = basUtil::GetBest(athlete, distance, stroke, course, true, lower, start, QString()).converted;
+                    baseline = basUtil::GetBest(session, athlete, distance, stroke, course, true, lower, start, QString()).converted;
                 else
-                    baseline = basUtil::GetFastestByCourseSQL(athlete, distance, stroke, course, lower, start,
+                    baseline = basUtil::GetFastestByCourseSQL(session, athlete, distance, stroke, course, lower, start,
                                                               o.improveMeetType.trimmed())
                                    .Score;
                 if (baseline > 0) row[Col::IMPROV] = float(score - baseline) / 100.0f;
@@ -237,7 +237,7 @@ FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, 
         for (size_t i = 0; i < splits.size(); ++i)
             if (!drop[i]) {
                 const Split& s = splits[i];
-                basReport::AddSplitsToReport(cursor, s.result, s.split, s.course, s.stroke, s.distance, o.Splits);
+                basReport::AddSplitsToReport(session, cursor, s.result, s.split, s.course, s.stroke, s.distance, o.Splits);
             }
     }
     tx.commit();
@@ -245,7 +245,7 @@ FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, 
     return FillResult::Done;
 }
 
-FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, const Session& session,
+FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, Session& session,
                                   const MeetReportOptions& o, const Query& entries, const FillProgress& progress,
                                   int* rowsWritten) {
     if (rowsWritten) *rowsWritten = 0;
@@ -314,7 +314,7 @@ FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, con
             p.MeetCourse = meetCourse;
             p.Since = r[13];
             p.Athlete = p.EntryAthlete;
-            scoreText = basReport::GetEntryProofTime(p, best, o.chkShowConversion, QString());
+            scoreText = basReport::GetEntryProofTime(session, p, best, o.chkShowConversion, QString());
         }
         const bool ownTime = own > 0 && misc != QLatin1String("N");
         if (o.chkActual && !ownTime && !best.Course.isEmpty() && best.Course != meetLetter && best.Meet != 0)

@@ -43,12 +43,12 @@ Query GetMeetEntries(const Session& session, const MeetReportOptions& o);
 
 // Empties RMEETI and RSPLITS and writes one row per result of the query (and its splits). With
 // round option "Best" only each swimmer's fastest swim of an event stays.
-FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, const Session& session,
+FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, Session& session,
                                      const MeetReportOptions& o, const Query& results, const FillProgress& progress,
                                      int* rowsWritten = nullptr);
 
 // Empties RMEETI and writes one row per entry of the query with its entry or proof time.
-FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, const Session& session,
+FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, Session& session,
                                   const MeetReportOptions& o, const Query& entries, const FillProgress& progress,
                                   int* rowsWritten = nullptr);
 

@@ -235,9 +235,8 @@ QString GetMiscLine(const TopTimesOptions& o, int topN) {
 }
 
 QString TopTimesOptionCode(const Session& session, const TopTimesOptions& o) {
-    Q_UNUSED(session);
     const QString suffix = o.Course >= 0 && o.Course <= 8 ? CourseOptionCaptions().at(o.Course).left(2) : QString();
-    return basReport::BuildReportOptionCode(false, o.meet > 0, o.chkChronological, o.meet > 0 ? 0 : o.TopN, suffix);
+    return basReport::BuildReportOptionCode(session, false, o.meet > 0, o.chkChronological, o.meet > 0 ? 0 : o.TopN, suffix);
 }
 
 void AddIndexToReportTable(db::Database& reports, bool chronological) {
@@ -266,7 +265,7 @@ int RenameLongEvent(int distance, int stroke, const QString& course) {
     return distance;
 }
 
-FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, const Session& session,
+FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Session& session,
                                    const TopTimesOptions& o, const Query& selection, const FillProgress& progress,
                                    int* rowsWritten) {
     if (rowsWritten) *rowsWritten = 0;
@@ -312,11 +311,11 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, co
                 qint64 baseline = 0;
                 if (bestBefore) {
                     if (convert)
-                        baseline = basUtil::GetBest(s.athlete, s.distance, s.stroke, toCourse, true, session.gNoDate,
+                        baseline = basUtil::GetBest(session, s.athlete, s.distance, s.stroke, toCourse, true, session.gNoDate,
                                                     o.SinceDate, o.MeetType.trimmed())
                                        .converted;
                     else
-                        baseline = basUtil::GetFastestByCourseSQL(s.athlete, s.distance, s.stroke, toCourse,
+                        baseline = basUtil::GetFastestByCourseSQL(session, s.athlete, s.distance, s.stroke, toCourse,
                                                                   session.gNoDate, o.SinceDate, o.MeetType.trimmed())
                                        .Score;
                 } else {
@@ -481,7 +480,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, co
         db::TableCursor splits = reports.openTable(QStringLiteral("RSPLITS"));
         for (const RmeetiRow& r : rows) {
             const Swim* s = byResult.value(qint32(r.number(Col::SPLIT)));
-            if (s) basReport::AddSplitsToReport(splits, s->result, s->split, s->course, s->stroke, s->distance, o.Splits);
+            if (s) basReport::AddSplitsToReport(session, splits, s->result, s->split, s->course, s->stroke, s->distance, o.Splits);
         }
     }
     tx.commit();
@@ -489,7 +488,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, co
     return FillResult::Done;
 }
 
-TopTimesBuild BuildTopTimes(db::Database& user, db::Database& reports, const Session& session,
+TopTimesBuild BuildTopTimes(db::Database& user, db::Database& reports, Session& session,
                             const TopTimesOptions& o, const FillProgress& progress) {
     TopTimesBuild b;
     if (o.Course < 0 || o.Course > 8) {

@@ -105,7 +105,7 @@ enum class FillResult { Done, Cancelled, IndexMissing };
 // Converted reports keep the topN fastest converted times per stroke and distance (ties with the
 // last stay); unless chronological, the rows are written in stroke, distance, sex and time order.
 // The index CONVERT must exist on RMEETI (IndexMissing otherwise, nothing written).
-FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, const Session& session,
+FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Session& session,
                                    const TopTimesOptions& o, const Query& selection, const FillProgress& progress,
                                    int* rowsWritten = nullptr);
 
@@ -121,7 +121,7 @@ struct TopTimesBuild {
 
 // Checks the options, ranks the window when the options need it, selects and fills the work
 // tables. The header record and the run are the caller's (they need the report engine).
-TopTimesBuild BuildTopTimes(db::Database& user, db::Database& reports, const Session& session,
+TopTimesBuild BuildTopTimes(db::Database& user, db::Database& reports, Session& session,
                             const TopTimesOptions& o, const FillProgress& progress);
 
 } // namespace kvr::times

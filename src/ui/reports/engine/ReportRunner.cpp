@@ -25,7 +25,7 @@ report::ReportRequest ReportRunner::request(const basReport::ReportJob& job, con
     r.pdfPath = output.pdfPath;
     r.title = job.ReportTitle;
     r.settings = job.settings;
-    r.resolver = job.resolver ? job.resolver : basReport::ReportTableResolver();
+    r.resolver = job.resolver ? job.resolver : basReport::ReportTableResolver(session());
     r.previewParent = output.previewParent;
     return r;
 }

@@ -236,7 +236,7 @@ bool frmRptMeet::PrintMeetReports() {
         [&]() -> std::optional<Built> {
             Built b;
             basReport::ReportMeetInfo info;
-            if (!basReport::CopyMeetToReports(info)) {
+            if (!basReport::CopyMeetToReports(s, info)) {
                 b.message = QStringLiteral("Meet Information not found.");
                 return b;
             }
@@ -278,10 +278,10 @@ bool frmRptMeet::PrintMeetReports() {
                     b.message = QStringLiteral(" ");
                     return b;
                 }
-                basReport::CopyTeamToReports();
+                basReport::CopyTeamToReports(s);
             }
-            basReport::FillReportHeader(b.titles.reportTitle, MeetSortCode(s, o), QString(),
-                                        basReport::GetMeetHeaderLine(), MeetMiscLine(o), GetDateLine(o));
+            basReport::FillReportHeader(s, b.titles.reportTitle, MeetSortCode(s, o), QString(),
+                                        basReport::GetMeetHeaderLine(s), MeetMiscLine(o), GetDateLine(o));
             return b;
         },
         []() -> std::optional<Built> { return std::nullopt; });
@@ -291,7 +291,7 @@ bool frmRptMeet::PrintMeetReports() {
         if (!built->message.trimmed().isEmpty()) MsgBox(built->message);
         return false;
     }
-    return basReport::RunCrystalReport(reportwindow::reportPath(built->titles.reportFile), QString(),
+    return basReport::RunCrystalReport(s, reportwindow::reportPath(built->titles.reportFile), QString(),
                                        built->titles.windowTitle, built->titles.groupHeader ? 1 : 0,
                                        o.forEntry ? 1 : 0, built->titles.groupMode);
 }

@@ -389,14 +389,14 @@ bool frmRptTopTimes::PrintTTReport() {
         QStringLiteral("frmRptTopTimes.PrintTTReport"),
         [&] {
             QString meetLine = build.titles.dateLine;
-            if (meetLine.isEmpty()) meetLine = basReport::GetMeetHeaderLine();
-            basReport::FillReportHeader(build.titles.titleLine, build.optionCode, QString(), meetLine,
+            if (meetLine.isEmpty()) meetLine = basReport::GetMeetHeaderLine(s);
+            basReport::FillReportHeader(s, build.titles.titleLine, build.optionCode, QString(), meetLine,
                                         build.miscLine, QString());
             return true;
         },
         [] { return false; });
     if (!header) return false;
-    return basReport::RunCrystalReport(file, QString(), build.titles.reportTitle, 0, 0, 0);
+    return basReport::RunCrystalReport(s, file, QString(), build.titles.reportTitle, 0, 0, 0);
 }
 
 void frmRptTopTimes::cmdCancelPrint_Click() {
