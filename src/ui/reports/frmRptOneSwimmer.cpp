@@ -77,7 +77,7 @@ void frmRptOneSwimmer::SSCPrint_Click(int index) {
     o.currentAge = m_list.currentAge;
     o.showConversion = m_showConversion;
     const QList<basReport::ListedSwim> swims = basReport::listedSwims(m_ws.database(), m_list.resultKeys);
-    basReport::OneSwimmerReport(schema::require(m_ws.session().gReportsDB), swims, o);
+    basReport::OneSwimmerReport(m_ws.session(), schema::require(m_ws.session().gReportsDB), swims, o);
     SSPInfo->setVisible(false);
 }
 

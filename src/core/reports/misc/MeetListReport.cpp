@@ -92,10 +92,10 @@ bool MeetReport(Session& s, db::Database& user, db::Database& reports, const Mee
         return false;
     }
     const QString title = meetListTitle(o);
-    FillReportHeader(title, QString(), QString(), QString(), QString(), QString());
+    FillReportHeader(s, title, QString(), QString(), QString(), QString(), QString());
     s.gReportFormulas = {QString::fromLatin1(sortOf(o.sort).formula), QString()};
     const bool printed =
-        RunCrystalReport(AppPaths::programFolder() + QStringLiteral("/Reports/KVRMeet.RPT"), QString(), QString(), 0, 0, 0);
+        RunCrystalReport(s, AppPaths::programFolder() + QStringLiteral("/Reports/KVRMeet.RPT"), QString(), QString(), 0, 0, 0);
     // No later report inherits the sort.
     s.gReportFormulas = {QString()};
     return printed;

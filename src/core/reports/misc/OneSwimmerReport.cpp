@@ -73,7 +73,7 @@ bool offerFastestOnly(const QString& courseFilter, bool fastest, int fastestCoun
     return courseFilter.trimmed().isEmpty() && fastest && fastestCount < 2 && showConversion;
 }
 
-QString oneSwimmerTitle(const ListedSwim& s) {
+QString oneSwimmerTitle(const Session& session, const ListedSwim& s) {
     QString name;
     if (!s.pref.trimmed().isEmpty()) {
         name = s.pref + QLatin1Char(' ') + s.last;
@@ -82,10 +82,10 @@ QString oneSwimmerTitle(const ListedSwim& s) {
         if (!s.initial.trimmed().isEmpty()) name += s.initial + QLatin1Char(' ');
         name += s.last.trimmed();
     }
-    return QStringLiteral("Top Times Report for ") + ReportCase(name);
+    return QStringLiteral("Top Times Report for ") + ReportCase(session, name);
 }
 
-QString LoadOneSwimmerTable(db::Database& reports, const QList<ListedSwim>& swims, const OneSwimmerOptions& o) {
+QString LoadOneSwimmerTable(Session& session, db::Database& reports, const QList<ListedSwim>& swims, const OneSwimmerOptions& o) {
     reports.execute(QStringLiteral("DELETE FROM RTT4ONE"));
     reports.execute(QStringLiteral("DELETE FROM RSPLITS"));
     if (swims.isEmpty()) return {};
@@ -99,7 +99,7 @@ QString LoadOneSwimmerTable(db::Database& reports, const QList<ListedSwim>& swim
         table.addNew();
         if (s.birth.isValid()) table.setValue(QStringLiteral("BIRTH"), s.birth);
         table.setValue(QStringLiteral("Age"), s.athleteAge);
-        sizes.set(table, QStringLiteral("MEET"), ReportCase(s.meetName).left(45));
+        sizes.set(table, QStringLiteral("MEET"), ReportCase(session, s.meetName).left(45));
         if (s.start.isValid()) table.setValue(QStringLiteral("MEETSTART"), s.start);
         table.setValue(QStringLiteral("EX"), s.ex.left(1));
         table.setValue(QStringLiteral("F_P"), s.fp.left(1));
@@ -107,7 +107,7 @@ QString LoadOneSwimmerTable(db::Database& reports, const QList<ListedSwim>& swim
         table.setValue(QStringLiteral("INTSTROKE"), s.stroke);
         table.setValue(QStringLiteral("INTDIST"), s.distance);
         table.setValue(QStringLiteral("DISTANCE"), basUtil::DistanceText(s.distance));
-        table.setValue(QStringLiteral("STROKE"), ReportCase(basUtil::StrokeText(s.stroke, QStringLiteral("I"))));
+        table.setValue(QStringLiteral("STROKE"), ReportCase(session, basUtil::StrokeText(s.stroke, QStringLiteral("I"))));
         table.setValue(QStringLiteral("COURSE"), s.course);
         const bool timed = s.nt == 0;
         table.setValue(QStringLiteral("SCORE"), timed ? paddedTime(s.score) : basUtil::NTCodeText(s.nt));
@@ -129,11 +129,11 @@ QString LoadOneSwimmerTable(db::Database& reports, const QList<ListedSwim>& swim
             }
         }
         table.setValue(QStringLiteral("SPLIT"), s.result);
-        if (splits) AddSplitsToReport(*splits, s.result, s.split, s.course, s.stroke, s.distance, o.splits);
+        if (splits) AddSplitsToReport(session, *splits, s.result, s.split, s.course, s.stroke, s.distance, o.splits);
         table.update();
     }
     transaction.commit();
-    return oneSwimmerTitle(swims.first());
+    return oneSwimmerTitle(session, swims.first());
 }
 
 void RemoveExtras(db::Database& reports) {
@@ -154,15 +154,15 @@ void RemoveExtras(db::Database& reports) {
     for (qint64 id : extra) reports.execute(QStringLiteral("DELETE FROM RTT4ONE WHERE rowid = ?"), {id});
 }
 
-bool OneSwimmerReport(db::Database& reports, const QList<ListedSwim>& swims, const OneSwimmerOptions& options) {
+bool OneSwimmerReport(Session& session, db::Database& reports, const QList<ListedSwim>& swims, const OneSwimmerOptions& options) {
     if (swims.isEmpty()) {
         MsgBox(QStringLiteral("No Results Available"));
         return false;
     }
-    const QString title = LoadOneSwimmerTable(reports, swims, options);
+    const QString title = LoadOneSwimmerTable(session, reports, swims, options);
     if (options.fastestOnly) RemoveExtras(reports);
-    FillReportHeader(title, QString(), QString(), QString(), QString(), QString());
-    return RunCrystalReport(AppPaths::programFolder() + QStringLiteral("/Reports/KVRTT1Swimmer.rpt"), QString(),
+    FillReportHeader(session, title, QString(), QString(), QString(), QString(), QString());
+    return RunCrystalReport(session, AppPaths::programFolder() + QStringLiteral("/Reports/KVRTT1Swimmer.rpt"), QString(),
                             title, 0, 0, 0);
 }
 

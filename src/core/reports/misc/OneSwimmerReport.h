@@ -4,6 +4,9 @@
 #include <QList>
 #include <QString>
 
+namespace kvr {
+class Session;
+}
 namespace kvr::db {
 class Database;
 }
@@ -51,11 +54,11 @@ bool offerFastestOnly(const QString& courseFilter, bool fastest, int fastestCoun
 
 // "Top Times Report for " and the swimmer's name from the first swim (the preferred name and last
 // name, or first name, initial and last name).
-QString oneSwimmerTitle(const ListedSwim& first);
+QString oneSwimmerTitle(const Session& session, const ListedSwim& first);
 
 // Fills RTT4ONE (and RSPLITS when splits are asked for) of the reports database from the swims and
 // answers the report title; an empty list answers an empty title and fills nothing.
-QString LoadOneSwimmerTable(db::Database& reports, const QList<ListedSwim>& swims, const OneSwimmerOptions& options);
+QString LoadOneSwimmerTable(Session& session, db::Database& reports, const QList<ListedSwim>& swims, const OneSwimmerOptions& options);
 
 // Keeps in RTT4ONE only the fastest row (smallest long-course time; rows without one last) of
 // each stroke and distance.
@@ -63,6 +66,6 @@ void RemoveExtras(db::Database& reports);
 
 // Builds and prints the report. An empty list shows "No Results Available" and prints nothing.
 // True when the report was printed or shown.
-bool OneSwimmerReport(db::Database& reports, const QList<ListedSwim>& swims, const OneSwimmerOptions& options);
+bool OneSwimmerReport(Session& session, db::Database& reports, const QList<ListedSwim>& swims, const OneSwimmerOptions& options);
 
 } // namespace kvr::basReport
