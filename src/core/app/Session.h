@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include "core/app/ReportOptionsRecord.h"
 #include <array>
 #include <memory>
 
@@ -51,6 +52,9 @@ struct Session {
     // The user's name: the last name of every swimmer of a database and the user line of reports;
     // read from the system database at every start (asked once, at the first run)
     QString gUserName;
+
+    // The settings record of the top-times and meet report windows and the memorised reports list
+    ReportOptionsRecord CustomReportOptions;
 
     // Current swimmer and meet
     qint32 gAthlete = 0;

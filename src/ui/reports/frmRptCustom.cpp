@@ -53,7 +53,7 @@ void frmRptCustom::setReportWindowOpener(const QString& window, ReportWindowOpen
     openers()[window] = std::move(opener);
 }
 
-frmRptCustom::frmRptCustom(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+frmRptCustom::frmRptCustom(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_options(ws.session().CustomReportOptions) {
     setObjectName(QStringLiteral("frmRptCustom"));
     setWindowTitle(QStringLiteral("Memorized Reports"));
     QToolBar* tools = makeToolButtons(

@@ -52,7 +52,7 @@ private:
     void nameEdited(int row, int column);
 
     Workspace& m_ws;
-    basReport::CustomReportOptions m_options;
+    basReport::CustomReportOptions& m_options; // the session's record
     QList<basReport::MemorisedRow> m_rows;
     int m_typeFilter = 99;
     basReport::MemorisedSort m_sort = basReport::MemorisedSort::Type;

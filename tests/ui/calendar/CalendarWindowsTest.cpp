@@ -412,6 +412,10 @@ TEST_F(CalendarWindowsTest, HealthLogEmptyRefusalsAndGraphOptions) {
     EXPECT_TRUE(g->Weight);
     EXPECT_FALSE(g->Wellness);
     EXPECT_EQ(g->GraphType, 99);
+    // On an empty log the graph window says why it draws nothing and closes.
+    script().clear();
+    log.toolAction(7);
+    EXPECT_EQ(script().messages(), QStringList{"You need at least 2 entries to graph."});
 
     // Add works through the health editor (default times 5:00 AM to 9:00 PM when none are set).
     QObject::connect(&log, &frmHealth::windowOpening, &log, [](QDialog* w) {

@@ -3,6 +3,7 @@
 #include "core/session/Workspace.h"
 #include "ui/reports/frmRptCustom.h"
 #include "ui/reports/frmRptSaveCustom.h"
+#include "ui/reports/times/frmRptTopTimes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -149,6 +150,29 @@ TEST_F(MemorisedWindowsTest, RunOpensTheWindowOfTheTypeInItsMode) {
     w.selectRow(0);
     w.cmdOK_Click();
     EXPECT_EQ(topN, 7);
+}
+
+TEST_F(MemorisedWindowsTest, NameOfTheLastRunReportCarriesToTheNextReportWindowUntilCancel) {
+    save("Top", 0, 7);
+    {
+        frmRptCustom w(workspace());
+        ASSERT_TRUE(w.Activate());
+        w.selectRow(0);
+        w.cmdOK_Click();
+        w.reject(); // Escape keeps the name
+    }
+    {
+        frmRptTopTimes fresh(workspace());
+        EXPECT_EQ(fresh.CustomReportOptions().Name, "Top");
+        EXPECT_EQ(fresh.CustomReportOptions().TopN, 1); // the other settings start cleared
+    }
+    {
+        frmRptCustom w(workspace());
+        ASSERT_TRUE(w.Activate());
+        w.cmdCancel_Click();
+    }
+    frmRptTopTimes fresh(workspace());
+    EXPECT_EQ(fresh.CustomReportOptions().Name, "");
 }
 
 TEST_F(MemorisedWindowsTest, RemoveAsksAndClosesWhenNoneRemain) {

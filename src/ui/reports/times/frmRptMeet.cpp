@@ -35,6 +35,10 @@ frmRptMeet::frmRptMeet(Workspace& ws, bool eligibility, bool entry, const Report
     m_ui->setupUi(this);
     nameArrays(this);
     setObjectName(QStringLiteral("frmRptMeet"));
+    // A fresh window starts from the session's record, cleared but for the name and sex of the
+    // memorised report last run and the two dates.
+    m_record = ws.session().CustomReportOptions;
+    ResetCustomReportOptions(m_record);
     optSort = OptionArray::find(this, QStringLiteral("optSort"));
     SSOSplits = OptionArray::find(this, QStringLiteral("SSOSplits"));
     SSOPrelim = {m_ui->SSOPrelim__0, m_ui->SSOPrelim__1, m_ui->SSOPrelim__2, m_ui->SSOPrelim__4};

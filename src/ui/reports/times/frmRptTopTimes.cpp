@@ -30,6 +30,10 @@ frmRptTopTimes::frmRptTopTimes(Workspace& ws, const ReportOptionsRecord* fromCus
     m_ui->setupUi(this);
     nameArrays(this);
     setObjectName(QStringLiteral("frmRptTopTimes"));
+    // A fresh window starts from the session's record, cleared but for the name and sex of the
+    // memorised report last run and the two dates.
+    m_record = ws.session().CustomReportOptions;
+    ResetCustomReportOptions(m_record);
     SSOCourse = OptionArray::find(this, QStringLiteral("SSOCourse"));
     SSOPrelim = OptionArray::find(this, QStringLiteral("SSOPrelim"));
     SSOSplits = OptionArray::find(this, QStringLiteral("SSOSplits"));
