@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/Database.h"
-#include "db/TableDef.h"
+#include "platform/db/Database.h"
+#include "platform/db/TableDef.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +22,7 @@ public:
 
     QStringList tableNames() const; // user tables, in the file's order
     std::optional<db::TableDef> tableDef(const QString& table) const; // fields with their types and sizes
+    qint64 rowCount(const QString& table) const; // as the table's definition gives it
     // Calls row() for each row, values in field order (Null as an invalid QVariant); false from row() stops.
     bool readRows(const QString& table, const std::function<bool(const QVariantList&)>& row,
                   QString* error) const;

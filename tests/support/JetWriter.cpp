@@ -1,0 +1,504 @@
+// A small Jet 4 file writer for test fixtures: 4 KB pages, a header page, one usage-map page, the
+// MSysObjects catalog, and per table a definition page, data pages and long-value pages for memos
+// that do not fit in their row. No indexes. Text and memos are stored as plain UCS-2.
+#include "JetWriter.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace kvr::test {
+
+namespace {
+
+using db::FieldType;
+
+constexpr int kPageSize = 4096;
+constexpr int kDataHeader = 14;      // type, 1, free space, table page, 4 unknown, row count
+constexpr int kMemoHeader = 12;      // length + flags, long-value pointer, 4 unknown
+constexpr int kInlineMemoLimit = 1000; // longer memos go to long-value pages
+constexpr int kLvalChunk = kPageSize - kDataHeader - 2 - 4; // bytes of one chained long-value row
+constexpr int kMapBits = 59 * 8;     // pages one usage-map row of 64 bytes covers
+
+using Page = std::array<uint8_t, kPageSize>;
+using Bytes = std::vector<uint8_t>;
+
+[[noreturn]] void fail(const QString& what) { throw std::runtime_error(what.toStdString()); }
+
+void put16(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+void add8(Bytes& b, uint32_t v) { b.push_back(uint8_t(v)); }
+void add16(Bytes& b, uint32_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+void add32(Bytes& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+void addBytes(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+
+Bytes ucs2(const QString& s) {
+    Bytes out;
+    out.reserve(size_t(s.size()) * 2);
+    for (const QChar c : s) add16(out, c.unicode());
+    return out;
+}
+
+// Type number and stored size of a fixed field; 0 bytes for Boolean (kept in the null mask).
+bool isFixed(FieldType t) { return t != FieldType::Text && t != FieldType::Memo && t != FieldType::LongBinary; }
+int fixedSize(FieldType t) {
+    switch (t) {
+    case FieldType::Boolean: return 0;
+    case FieldType::Byte: return 1;
+    case FieldType::Integer: return 2;
+    case FieldType::Long: return 4;
+    case FieldType::Single: return 4;
+    case FieldType::Currency:
+    case FieldType::Double:
+    case FieldType::Date: return 8;
+    default: return 0;
+    }
+}
+
+// Days since 30 Dec 1899; before that day the whole days are negative and the time still adds.
+double dateSerial(const QVariant& v) {
+    const QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+    if (!dt.isValid()) fail(QStringLiteral("not a date: %1").arg(v.toString()));
+    const qint64 days = QDate(1899, 12, 30).daysTo(dt.date());
+    const double frac = dt.time().msecsSinceStartOfDay() / 86400000.0;
+    return days >= 0 ? double(days) + frac : double(days) - frac;
+}
+
+struct Column {
+    db::FieldDef def;
+    int number = 0;      // position in the table
+    int fixedOffset = 0; // within the fixed area
+    int varIndex = 0;    // among the variable fields
+};
+
+// The long values of one table, written after its data pages: each chunk is one row of its own page.
+struct LongValue {
+    Bytes data; // the whole value
+    int firstPage = 0;
+};
+
+struct TableLayout {
+    QString name;
+    QList<Column> columns;
+    int fixedBytes = 0;
+    int varCount = 0;
+    QList<Bytes> rows;
+    int tdefPage = 0;
+    std::vector<int> dataPages;
+    uint32_t mapRow = 0; // page << 8 | row of the usage map
+    bool system = false;
+};
+
+class Writer {
+public:
+    Bytes file;
+    int pageCount = 0;
+
+    int newPage() {
+        file.resize(size_t(pageCount + 1) * kPageSize, 0);
+        return pageCount++;
+    }
+    uint8_t* page(int n) { return file.data() + size_t(n) * kPageSize; }
+};
+
+TableLayout layoutOf(const db::TableDef& def) {
+    TableLayout t;
+    t.name = def.name;
+    if (def.fields.isEmpty()) fail(QStringLiteral("table %1 has no fields").arg(def.name));
+    int number = 0;
+    for (const db::FieldDef& f : def.fields) {
+        Column c;
+        c.def = f;
+        c.number = number++;
+        if (isFixed(f.type)) {
+            c.fixedOffset = t.fixedBytes;
+            t.fixedBytes += fixedSize(f.type);
+        } else {
+            c.varIndex = t.varCount++;
+        }
+        t.columns.append(c);
+    }
+    return t;
+}
+
+// One row in the Jet 4 layout: column count, fixed area, variable data, end offset, variable
+// offsets (last first), variable count, null mask. Long memos become long values of the table.
+Bytes rowBytes(const TableLayout& t, const QVariantList& values, std::vector<LongValue>& longValues) {
+    if (values.size() != t.columns.size())
+        fail(QStringLiteral("row of %1 has %2 values for %3 fields").arg(t.name).arg(values.size()).arg(t.columns.size()));
+    Bytes row;
+    add16(row, uint32_t(t.columns.size()));
+    row.resize(2 + size_t(t.fixedBytes), 0);
+    Bytes mask(size_t((t.columns.size() + 7) / 8), 0);
+    std::vector<Bytes> var(size_t(t.varCount));
+    std::vector<bool> varPresent(size_t(t.varCount), false);
+    for (const Column& c : t.columns) {
+        const QVariant& v = values.at(c.number);
+        const bool null = !v.isValid() || v.isNull();
+        const auto setBit = [&] { mask[size_t(c.number / 8)] |= uint8_t(1u << (c.number % 8)); };
+        uint8_t* fixed = row.data() + 2 + c.fixedOffset;
+        switch (c.def.type) {
+        case FieldType::Boolean:
+            if (!null && v.toBool()) setBit(); // the bit is the value
+            break;
+        case FieldType::Byte:
+            if (null) break;
+            fixed[0] = uint8_t(v.toInt());
+            setBit();
+            break;
+        case FieldType::Integer:
+            if (null) break;
+            put16(fixed, uint32_t(uint16_t(int16_t(v.toInt()))));
+            setBit();
+            break;
+        case FieldType::Long:
+            if (null) break;
+            put32(fixed, uint32_t(v.toInt()));
+            setBit();
+            break;
+        case FieldType::Single: {
+            if (null) break;
+            const float f = v.toFloat();
+            memcpy(fixed, &f, 4);
+            setBit();
+            break;
+        }
+        case FieldType::Currency: {
+            if (null) break;
+            const int64_t scaled = std::llround(v.toDouble() * 10000.0);
+            memcpy(fixed, &scaled, 8);
+            setBit();
+            break;
+        }
+        case FieldType::Double:
+        case FieldType::Date: {
+            if (null) break;
+            const double d = c.def.type == FieldType::Date ? dateSerial(v) : v.toDouble();
+            memcpy(fixed, &d, 8);
+            setBit();
+            break;
+        }
+        case FieldType::Text: {
+            if (null) break;
+            const QString s = v.toString();
+            if (c.def.size > 0 && s.size() > c.def.size)
+                fail(QStringLiteral("text too long for %1.%2").arg(t.name, c.def.name));
+            var[size_t(c.varIndex)] = ucs2(s);
+            varPresent[size_t(c.varIndex)] = true;
+            setBit();
+            break;
+        }
+        case FieldType::Memo:
+        case FieldType::LongBinary: {
+            if (null) break;
+            const Bytes data = c.def.type == FieldType::Memo
+                                   ? ucs2(v.toString())
+                                   : Bytes(v.toByteArray().begin(), v.toByteArray().end());
+            Bytes header;
+            if (data.size() <= size_t(kInlineMemoLimit)) {
+                add32(header, uint32_t(data.size()) | 0x80000000u); // stored in the row
+                add32(header, 0);
+                add32(header, 0);
+                addBytes(header, data);
+            } else {
+                if (data.size() > 0xFFFFFF) fail(QStringLiteral("long value too long"));
+                add32(header, uint32_t(data.size())); // chained long-value pages
+                add32(header, uint32_t(longValues.size())); // placeholder: index, fixed after layout
+                add32(header, 0);
+                longValues.push_back({data, 0});
+            }
+            var[size_t(c.varIndex)] = header;
+            varPresent[size_t(c.varIndex)] = true;
+            setBit();
+            break;
+        }
+        }
+    }
+    if (t.varCount > 0) {
+        std::vector<uint32_t> offsets;
+        for (const Bytes& b : var) {
+            offsets.push_back(uint32_t(row.size()));
+            addBytes(row, b);
+        }
+        add16(row, uint32_t(row.size())); // end of the variable data
+        for (int i = t.varCount - 1; i >= 0; --i) add16(row, offsets[size_t(i)]);
+        add16(row, uint32_t(t.varCount));
+    }
+    addBytes(row, mask);
+    if (row.size() > size_t(kPageSize - kDataHeader - 2)) fail(QStringLiteral("row of %1 is too long").arg(t.name));
+    return row;
+}
+
+// Data pages of rows of one table (tableOwner 0 for pages that belong to no table).
+std::vector<int> writeRows(Writer& w, uint32_t tableOwner, const QList<Bytes>& rows, const char* lval = nullptr) {
+    std::vector<int> pages;
+    int i = 0;
+    while (i < rows.size() || pages.empty()) {
+        const int n = w.newPage();
+        pages.push_back(n);
+        uint8_t* p = w.page(n);
+        p[0] = 0x01;
+        p[1] = 0x01;
+        if (lval) memcpy(p + 4, lval, 4);
+        else put32(p + 4, tableOwner);
+        int end = kPageSize;
+        int count = 0;
+        while (i < rows.size()) {
+            const Bytes& r = rows.at(i);
+            const int free = end - kDataHeader - 2 * (count + 1);
+            if (int(r.size()) > free || count >= 255) break;
+            end -= int(r.size());
+            memcpy(p + end, r.data(), r.size());
+            put16(p + kDataHeader + 2 * count, uint32_t(end));
+            ++count;
+            ++i;
+            if (lval) break; // one long-value chunk per page keeps the chain simple
+        }
+        put16(p + 12, uint32_t(count));
+        put16(p + 2, uint32_t(end - kDataHeader - 2 * count));
+        if (count == 0 && i < rows.size()) fail(QStringLiteral("a row does not fit on a page"));
+    }
+    return pages;
+}
+
+// Long values as chains of pages, one chunk per page: next pointer, then the chunk.
+void writeLongValues(Writer& w, std::vector<LongValue>& values) {
+    for (LongValue& lv : values) {
+        const size_t chunks = (lv.data.size() + kLvalChunk - 1) / kLvalChunk;
+        const int first = w.pageCount;
+        for (size_t k = 0; k < chunks; ++k) {
+            Bytes row;
+            const bool last = k + 1 == chunks;
+            add32(row, last ? 0u : uint32_t(first + int(k) + 1) << 8);
+            const size_t from = k * kLvalChunk;
+            const size_t to = std::min(lv.data.size(), from + kLvalChunk);
+            row.insert(row.end(), lv.data.begin() + long(from), lv.data.begin() + long(to));
+            writeRows(w, 0, {row}, "LVAL");
+        }
+        lv.firstPage = first;
+    }
+}
+
+// Replaces the placeholder long-value pointers of the rows on the data pages.
+void fixLongValuePointers(Writer& w, const TableLayout& t, const std::vector<LongValue>& values) {
+    if (values.empty()) return;
+    for (const int n : t.dataPages) {
+        uint8_t* p = w.page(n);
+        const int count = p[12] | (p[13] << 8);
+        for (int r = 0; r < count; ++r) {
+            const int start = p[kDataHeader + 2 * r] | (p[kDataHeader + 2 * r + 1] << 8);
+            const int end = r == 0 ? kPageSize : (p[kDataHeader + 2 * (r - 1)] | (p[kDataHeader + 2 * (r - 1) + 1] << 8));
+            uint8_t* row = p + start;
+            const int size = end - start;
+            const int maskBytes = (int(t.columns.size()) + 7) / 8;
+            const int varBase = size - maskBytes - 2; // the variable count
+            for (const Column& c : t.columns) {
+                if (c.def.type != FieldType::Memo && c.def.type != FieldType::LongBinary) continue;
+                if (!(row[size - maskBytes + c.number / 8] & (1 << (c.number % 8)))) continue;
+                const int at = varBase - 2 * (c.varIndex + 1);
+                const int off = row[at] | (row[at + 1] << 8);
+                if (row[off + 3] & 0x80) continue; // stored in the row
+                const uint32_t index = uint32_t(row[off + 4] | (row[off + 5] << 8) | (row[off + 6] << 16));
+                put32(row + off + 4, uint32_t(values.at(index).firstPage) << 8);
+            }
+        }
+    }
+}
+
+// Table definition page: header, table block, column entries, column names, no indexes.
+void writeTableDef(Writer& w, const TableLayout& t, uint32_t mapRow, uint32_t freeMapRow) {
+    Bytes d;
+    add8(d, 0x02);
+    add8(d, 0x01);
+    add16(d, 0); // free space, set below
+    add32(d, 0); // no next definition page
+    add32(d, 0); // length, set below
+    add32(d, 0);
+    add32(d, uint32_t(t.rows.size()));
+    add32(d, 0); // next autonumber
+    add8(d, 0x01);
+    add8(d, 0);
+    add16(d, 0);
+    add32(d, 0);
+    add32(d, 0);
+    add32(d, 0);
+    add8(d, t.system ? 0x53 : 0x4e);
+    add16(d, uint32_t(t.columns.size())); // max columns
+    add16(d, uint32_t(t.varCount));
+    add16(d, uint32_t(t.columns.size()));
+    add32(d, 0); // logical indexes
+    add32(d, 0); // index entries
+    add32(d, mapRow);
+    add32(d, freeMapRow);
+    for (const Column& c : t.columns) {
+        add8(d, uint32_t(c.def.type));
+        add32(d, 0);
+        add16(d, uint32_t(c.number));
+        add16(d, uint32_t(isFixed(c.def.type) ? 0 : c.varIndex));
+        add16(d, uint32_t(c.number));
+        const bool text = c.def.type == FieldType::Text || c.def.type == FieldType::Memo;
+        add16(d, text ? 0x409 : 0); // general sort order
+        add16(d, 0);
+        uint32_t flags = 0x02; // may be null
+        if (isFixed(c.def.type)) flags |= 0x01;
+        if (c.def.autoIncrement) flags |= 0x04;
+        add8(d, flags);
+        add8(d, 0);
+        add32(d, 0);
+        add16(d, uint32_t(isFixed(c.def.type) ? c.fixedOffset : 0));
+        int length = 0;
+        if (c.def.type == FieldType::Text) length = 2 * (c.def.size > 0 ? c.def.size : 255);
+        else if (c.def.type == FieldType::Boolean) length = 1;
+        else if (isFixed(c.def.type)) length = fixedSize(c.def.type);
+        add16(d, uint32_t(length));
+    }
+    for (const Column& c : t.columns) {
+        const Bytes name = ucs2(c.def.name);
+        add16(d, uint32_t(name.size()));
+        addBytes(d, name);
+    }
+    if (d.size() > size_t(kPageSize)) fail(QStringLiteral("definition of %1 does not fit on a page").arg(t.name));
+    put32(d.data() + 8, uint32_t(d.size()));
+    put16(d.data() + 2, uint32_t(kPageSize - d.size() - 8));
+    memcpy(w.page(t.tdefPage), d.data(), d.size());
+}
+
+// The usage map of a table: type 0, the first page, then one bit per page from there.
+Bytes usageMap(const std::vector<int>& pages) {
+    Bytes m;
+    add8(m, 0);
+    const int base = pages.empty() ? 0 : pages.front();
+    add32(m, uint32_t(base));
+    Bytes bits(kMapBits / 8, 0);
+    for (const int p : pages) {
+        const int bit = p - base;
+        if (bit >= kMapBits) fail(QStringLiteral("a table has too many pages for its usage map"));
+        bits[size_t(bit / 8)] |= uint8_t(1u << (bit % 8));
+    }
+    addBytes(m, bits);
+    return m;
+}
+
+// The header page: the fixed signature, the version, and the masked block holding the code page,
+// a zero key (no page encryption) and the sort order.
+void writeHeader(Writer& w) {
+    uint8_t* p = w.page(0);
+    p[0] = 0x00;
+    p[1] = 0x01;
+    memcpy(p + 4, "Standard Jet DB", 16);
+    put32(p + 0x14, 1); // Jet 4
+    constexpr int kMasked = 128;
+    std::array<uint8_t, kMasked> plain{};
+    put16(plain.data() + (0x3C - 0x18), 1252);
+    put32(plain.data() + (0x3E - 0x18), 0);
+    put32(plain.data() + (0x6E - 0x18), 0x409);
+    // The block is masked with RC4 under a fixed key.
+    const uint8_t key[4] = {0xC7, 0xDA, 0x39, 0x6B};
+    std::array<uint8_t, 256> s{};
+    for (int i = 0; i < 256; ++i) s[size_t(i)] = uint8_t(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[size_t(i)] + key[i % 4]) & 0xFF;
+        std::swap(s[size_t(i)], s[size_t(j)]);
+    }
+    for (int k = 0, i = 0, j = 0; k < kMasked; ++k) {
+        i = (i + 1) & 0xFF;
+        j = (j + s[size_t(i)]) & 0xFF;
+        std::swap(s[size_t(i)], s[size_t(j)]);
+        p[0x18 + k] = plain[size_t(k)] ^ s[size_t((s[size_t(i)] + s[size_t(j)]) & 0xFF)];
+    }
+}
+
+db::TableDef catalogDef() {
+    db::TableDef def;
+    def.name = QStringLiteral("MSysObjects");
+    def.fields = {db::field(QStringLiteral("Id"), FieldType::Long),
+                  db::field(QStringLiteral("ParentId"), FieldType::Long),
+                  db::textField(QStringLiteral("Name"), 128),
+                  db::field(QStringLiteral("Type"), FieldType::Integer),
+                  db::field(QStringLiteral("DateCreate"), FieldType::Date),
+                  db::field(QStringLiteral("DateUpdate"), FieldType::Date),
+                  db::field(QStringLiteral("Flags"), FieldType::Long),
+                  db::field(QStringLiteral("LvProp"), FieldType::LongBinary)};
+    return def;
+}
+
+} // namespace
+
+void WriteJetFile(const QString& path, const QList<JetFixtureTable>& tables) {
+    Writer w;
+    w.newPage(); // 0: header
+    const int mapPage = w.newPage(); // 1: usage maps of every table
+    TableLayout catalog = layoutOf(catalogDef());
+    catalog.system = true;
+    catalog.tdefPage = w.newPage(); // 2: the catalog's definition, where readers look for it
+
+    QList<TableLayout> layouts;
+    for (const JetFixtureTable& table : tables) {
+        TableLayout t = layoutOf(table.def);
+        for (const TableLayout& other : layouts)
+            if (other.name.compare(t.name, Qt::CaseInsensitive) == 0) fail(QStringLiteral("table %1 twice").arg(t.name));
+        std::vector<LongValue> longValues;
+        for (const QVariantList& values : table.rows) t.rows.append(rowBytes(t, values, longValues));
+        t.tdefPage = w.newPage();
+        t.dataPages = writeRows(w, uint32_t(t.tdefPage), t.rows);
+        writeLongValues(w, longValues);
+        fixLongValuePointers(w, t, longValues);
+        layouts.append(t);
+    }
+
+    // The catalog rows: the catalog itself (a system table) and each user table, by definition page.
+    const QDateTime created(QDate(2000, 1, 1), QTime(12, 0));
+    std::vector<LongValue> none;
+    catalog.rows.append(rowBytes(catalog,
+                                 {catalog.tdefPage, 0x0F000001, catalog.name, 1, created, created, int(0x80000002u), QVariant()},
+                                 none));
+    for (const TableLayout& t : layouts)
+        catalog.rows.append(rowBytes(catalog, {t.tdefPage, 0x0F000001, t.name, 1, created, created, 0, QVariant()}, none));
+    catalog.dataPages = writeRows(w, uint32_t(catalog.tdefPage), catalog.rows);
+
+    // Usage maps: one row per table on the map page, and an empty map shared as the free-space map.
+    QList<Bytes> maps;
+    maps.append(usageMap({}));
+    maps.append(usageMap(catalog.dataPages));
+    for (const TableLayout& t : layouts) maps.append(usageMap(t.dataPages));
+    {
+        uint8_t* p = w.page(mapPage);
+        p[0] = 0x01;
+        p[1] = 0x01;
+        int end = kPageSize;
+        for (int i = 0; i < maps.size(); ++i) {
+            end -= int(maps.at(i).size());
+            if (end < kDataHeader + 2 * (i + 1)) fail(QStringLiteral("too many tables for one usage-map page"));
+            memcpy(p + end, maps.at(i).data(), maps.at(i).size());
+            put16(p + kDataHeader + 2 * i, uint32_t(end));
+        }
+        put16(p + 12, uint32_t(maps.size()));
+        put16(p + 2, uint32_t(end - kDataHeader - 2 * maps.size()));
+    }
+    const uint32_t freeMap = uint32_t(mapPage) << 8;
+    writeTableDef(w, catalog, (uint32_t(mapPage) << 8) | 1, freeMap);
+    for (int i = 0; i < layouts.size(); ++i) writeTableDef(w, layouts.at(i), (uint32_t(mapPage) << 8) | uint32_t(i + 2), freeMap);
+    writeHeader(w);
+
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail(QStringLiteral("cannot write %1").arg(path));
+    if (out.write(reinterpret_cast<const char*>(w.file.data()), qint64(w.file.size())) != qint64(w.file.size()))
+        fail(QStringLiteral("cannot write %1").arg(path));
+}
+
+} // namespace kvr::test
