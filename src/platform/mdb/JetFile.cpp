@@ -27,6 +27,10 @@ struct Layout {
     int rowCountOffset = 0; // of a data page: the row count, followed by the row offsets
     int maskedBytes = 0;    // of the header page, masked from 0x18
     int tableRowsOffset = 0; // of a table definition page: the table's row count
+    int tableColumnsOffset = 0; // its variable-column count, column count, index counts, usage maps
+    int realIndexSize = 0;
+    int columnSize = 0;
+    int nameLengthSize = 0;
 };
 
 constexpr int kVersionOffset = 0x14;
@@ -164,10 +168,10 @@ struct JetFile::Impl {
     const uchar* page(int n) const { return reinterpret_cast<const uchar*>(bytes.constData()) + qsizetype(n) * layout.pageSize; }
 
     // The bytes of row `row` of data page `pg`, or false when the page or row is not sound.
-    bool findRow(quint32 pg, int row, const uchar** data, int* length) const {
+    bool findRow(quint32 pg, int row, const uchar** data, int* length, bool dataPage = true) const {
         if (pg == 0 || pg >= quint32(pageCount)) return false;
         const uchar* p = page(int(pg));
-        if (p[0] != 0x01) return false;
+        if (dataPage && p[0] != 0x01) return false;
         const int count = int(get16(p + layout.rowCountOffset));
         const int table = layout.rowCountOffset + 2;
         if (row < 0 || row >= count || table + 2 * count > layout.pageSize) return false;
@@ -214,6 +218,51 @@ struct JetFile::Impl {
         return true;
     }
 
+    // A usage map row: type 0 (first page and a bitmap) or type 1 (pointers to bitmap pages).
+    bool soundUsageMap(quint32 pointer) const {
+        const uchar* map = nullptr;
+        int n = 0;
+        if (!findRow(pointer >> 8, int(pointer & 0xFF), &map, &n, false) || n < 5) return false;
+        if (map[0] == 0) return true;
+        if (map[0] != 1) return false;
+        for (int i = 1; i + 4 <= n; i += 4) {
+            const quint32 pg = get32(map + i);
+            if (pg != 0 && (pg >= quint32(pageCount) || page(int(pg))[0] != 0x05)) return false;
+        }
+        return true;
+    }
+
+    // What the table definition at `pg` must hold before libmdb reads it: a chain of definition
+    // pages without loops, counts in range, the column entries and names inside the chain, and
+    // sound usage maps.
+    bool soundTableDef(int pg) const {
+        QByteArray def;
+        std::set<quint32> seen;
+        for (quint32 at = quint32(pg); at != 0;) {
+            if (at >= quint32(pageCount) || !seen.insert(at).second || seen.size() > 64) return false;
+            const uchar* p = page(int(at));
+            if (p[0] != 0x02) return false;
+            def.append(reinterpret_cast<const char*>(p) + (def.isEmpty() ? 0 : 8), layout.pageSize - (def.isEmpty() ? 0 : 8));
+            at = get32(p + 4);
+        }
+        const auto* t = reinterpret_cast<const uchar*>(def.constData());
+        const int at = layout.tableColumnsOffset;
+        const int varColumns = int(get16(t + at));
+        const int columns = int(get16(t + at + 2));
+        const quint32 realIndexes = get32(t + at + 8);
+        if (columns == 0 || columns > kMaxColumns || varColumns > columns || realIndexes > 255 || get32(t + at + 4) > 255)
+            return false;
+        qsizetype pos = at + 20 + qsizetype(realIndexes) * layout.realIndexSize + qsizetype(columns) * layout.columnSize;
+        for (int c = 0; c < columns; ++c) {
+            if (pos + layout.nameLengthSize > def.size()) return false;
+            const int length = layout.nameLengthSize == 2 ? int(get16(t + pos)) : int(t[pos]);
+            if (length == 0 || length > 128) return false;
+            pos += layout.nameLengthSize + length;
+        }
+        if (pos > def.size()) return false;
+        return soundUsageMap(get32(t + at + 12)) && soundUsageMap(get32(t + at + 16));
+    }
+
     QString text(const uchar* p, int n) const { return layout.jet4 ? fromJet4Text(p, n) : fromCp1252(p, n); }
 };
 
@@ -242,8 +291,8 @@ std::unique_ptr<JetFile> JetFile::open(const QString& path, QString* error) {
     if (size < kMaskStart + 128 || raw[0] != 0 || memcmp(raw + 4, "Standard Jet DB", 16) != 0)
         return refuse(QStringLiteral("it is not a first-edition database"));
     switch (get32(raw + kVersionOffset)) {
-    case 0: d->layout = {false, 2048, 0x08, 126, 12}; break;
-    case 1: d->layout = {true, 4096, 0x0C, 128, 16}; break;
+    case 0: d->layout = {false, 2048, 0x08, 126, 12, 23, 8, 18, 1}; break;
+    case 1: d->layout = {true, 4096, 0x0C, 128, 16, 43, 12, 25, 2}; break;
     default: return refuse(QStringLiteral("its database version is not supported"));
     }
     if (size % d->layout.pageSize != 0) return refuse(QStringLiteral("its length is not a whole number of pages"));
@@ -256,7 +305,7 @@ std::unique_ptr<JetFile> JetFile::open(const QString& path, QString* error) {
         unmask(block.data(), d->layout.maskedBytes);
         if (get32(block.data() + (kKeyOffset - kMaskStart)) != 0) return refuse(QStringLiteral("it is encrypted"));
     }
-    if (d->page(2)[0] != 0x02) return refuse(QStringLiteral("its table catalog is damaged"));
+    if (!d->soundTableDef(2)) return refuse(QStringLiteral("its table catalog is damaged"));
 
     d->mdb = mdb_open_buffer(d->bytes.data(), size_t(size), MDB_NOFLAGS);
     if (!d->mdb) return refuse(QStringLiteral("its header is damaged"));
@@ -273,7 +322,7 @@ std::unique_ptr<JetFile> JetFile::open(const QString& path, QString* error) {
         if (t.name.isEmpty() || names.contains(t.name.toLower()))
             return refuse(QStringLiteral("its table catalog is damaged"));
         names.insert(t.name.toLower());
-        if (entry->table_pg < 3 || entry->table_pg >= unsigned(d->pageCount) || d->page(int(entry->table_pg))[0] != 0x02)
+        if (entry->table_pg < 3 || entry->table_pg >= unsigned(d->pageCount) || !d->soundTableDef(int(entry->table_pg)))
             return refuse(QStringLiteral("the definition of table \"%1\" is damaged").arg(t.name));
         t.table = mdb_read_table(entry);
         if (!t.table) return refuse(QStringLiteral("the definition of table \"%1\" is damaged").arg(t.name));
