@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
         test::WriteJetFile(dir.filePath(QStringLiteral("all-types.mdb")), {all});
         test::WriteJetFile(dir.filePath(QStringLiteral("two-tables.mdb")), {small, empty});
         test::WriteJetFile(dir.filePath(QStringLiteral("empty.mdb")), {empty});
+        test::WriteJetFile(dir.filePath(QStringLiteral("all-types-jet3.mdb")), {all}, test::JetVersion::Jet3);
+        test::WriteJetFile(dir.filePath(QStringLiteral("two-tables-jet3.mdb")), {small, empty}, test::JetVersion::Jet3);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -1,6 +1,7 @@
-// A small Jet 4 file writer for test fixtures: 4 KB pages, a header page, one usage-map page, the
-// MSysObjects catalog, and per table a definition page, data pages and long-value pages for memos
-// that do not fit in their row. No indexes. Text and memos are stored as plain UCS-2.
+// A small Jet file writer for test fixtures: a header page, one usage-map page, the MSysObjects
+// catalog, and per table a definition page, data pages and long-value pages for memos that do not
+// fit in their row. No indexes. Jet 4 (4 KB pages, text as plain UCS-2) or Jet 3 (2 KB pages, text
+// in Windows-1252, rows of at most 255 bytes).
 #include "JetWriter.h"
 
 #include <QDateTime>
@@ -18,14 +19,20 @@ namespace {
 
 using db::FieldType;
 
-constexpr int kPageSize = 4096;
-constexpr int kDataHeader = 14;      // type, 1, free space, table page, 4 unknown, row count
-constexpr int kMemoHeader = 12;      // length + flags, long-value pointer, 4 unknown
-constexpr int kInlineMemoLimit = 1000; // longer memos go to long-value pages
-constexpr int kLvalChunk = kPageSize - kDataHeader - 2 - 4; // bytes of one chained long-value row
-constexpr int kMapBits = 59 * 8;     // pages one usage-map row of 64 bytes covers
+constexpr int kMapBits = 59 * 8; // pages one usage-map row of 64 bytes covers
 
-using Page = std::array<uint8_t, kPageSize>;
+// The version's page layout, set by WriteJetFile for the file being written.
+struct Format {
+    bool jet4 = true;
+    int pageSize = 4096;
+    int dataHeader = 14;     // type, 1, free space, table page, (Jet 4: 4 unknown), row count
+    int inlineMemoLimit = 1000; // longer memos go to long-value pages
+    int maxRow = 4096 - 16;
+    int rowCountOffset() const { return dataHeader - 2; }
+    int lvalChunk() const { return pageSize - dataHeader - 2 - 4; } // bytes of one chained long-value row
+};
+Format fmt;
+
 using Bytes = std::vector<uint8_t>;
 
 [[noreturn]] void fail(const QString& what) { throw std::runtime_error(what.toStdString()); }
@@ -53,6 +60,27 @@ Bytes ucs2(const QString& s) {
     for (const QChar c : s) add16(out, c.unicode());
     return out;
 }
+
+// Windows-1252; characters it does not have become '?'.
+Bytes cp1252(const QString& s) {
+    static const char16_t high[32] = {0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D, 0x017D, 0x8F,
+                                      0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
+    Bytes out;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        uint8_t b = '?';
+        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) b = uint8_t(u);
+        else
+            for (int i = 0; i < 32; ++i)
+                if (high[i] == u) b = uint8_t(0x80 + i);
+        out.push_back(b);
+    }
+    return out;
+}
+
+Bytes encodeText(const QString& s) { return fmt.jet4 ? ucs2(s) : cp1252(s); }
 
 // Type number and stored size of a fixed field; 0 bytes for Boolean (kept in the null mask).
 bool isFixed(FieldType t) { return t != FieldType::Text && t != FieldType::Memo && t != FieldType::LongBinary; }
@@ -110,10 +138,10 @@ public:
     int pageCount = 0;
 
     int newPage() {
-        file.resize(size_t(pageCount + 1) * kPageSize, 0);
+        file.resize(size_t(pageCount + 1) * size_t(fmt.pageSize), 0);
         return pageCount++;
     }
-    uint8_t* page(int n) { return file.data() + size_t(n) * kPageSize; }
+    uint8_t* page(int n) { return file.data() + size_t(n) * size_t(fmt.pageSize); }
 };
 
 TableLayout layoutOf(const db::TableDef& def) {
@@ -142,8 +170,10 @@ Bytes rowBytes(const TableLayout& t, const QVariantList& values, std::vector<Lon
     if (values.size() != t.columns.size())
         fail(QStringLiteral("row of %1 has %2 values for %3 fields").arg(t.name).arg(values.size()).arg(t.columns.size()));
     Bytes row;
-    add16(row, uint32_t(t.columns.size()));
-    row.resize(2 + size_t(t.fixedBytes), 0);
+    const int countSize = fmt.jet4 ? 2 : 1;
+    const auto addOffset = [&](Bytes& b, uint32_t v) { fmt.jet4 ? add16(b, v) : add8(b, v); };
+    addOffset(row, uint32_t(t.columns.size()));
+    row.resize(size_t(countSize + t.fixedBytes), 0);
     Bytes mask(size_t((t.columns.size() + 7) / 8), 0);
     std::vector<Bytes> var(size_t(t.varCount));
     std::vector<bool> varPresent(size_t(t.varCount), false);
@@ -151,7 +181,7 @@ Bytes rowBytes(const TableLayout& t, const QVariantList& values, std::vector<Lon
         const QVariant& v = values.at(c.number);
         const bool null = !v.isValid() || v.isNull();
         const auto setBit = [&] { mask[size_t(c.number / 8)] |= uint8_t(1u << (c.number % 8)); };
-        uint8_t* fixed = row.data() + 2 + c.fixedOffset;
+        uint8_t* fixed = row.data() + countSize + c.fixedOffset;
         switch (c.def.type) {
         case FieldType::Boolean:
             if (!null && v.toBool()) setBit(); // the bit is the value
@@ -198,7 +228,7 @@ Bytes rowBytes(const TableLayout& t, const QVariantList& values, std::vector<Lon
             const QString s = v.toString();
             if (c.def.size > 0 && s.size() > c.def.size)
                 fail(QStringLiteral("text too long for %1.%2").arg(t.name, c.def.name));
-            var[size_t(c.varIndex)] = ucs2(s);
+            var[size_t(c.varIndex)] = encodeText(s);
             varPresent[size_t(c.varIndex)] = true;
             setBit();
             break;
@@ -207,10 +237,10 @@ Bytes rowBytes(const TableLayout& t, const QVariantList& values, std::vector<Lon
         case FieldType::LongBinary: {
             if (null) break;
             const Bytes data = c.def.type == FieldType::Memo
-                                   ? ucs2(v.toString())
+                                   ? encodeText(v.toString())
                                    : Bytes(v.toByteArray().begin(), v.toByteArray().end());
             Bytes header;
-            if (data.size() <= size_t(kInlineMemoLimit)) {
+            if (data.size() <= size_t(fmt.inlineMemoLimit)) {
                 add32(header, uint32_t(data.size()) | 0x80000000u); // stored in the row
                 add32(header, 0);
                 add32(header, 0);
@@ -235,12 +265,12 @@ Bytes rowBytes(const TableLayout& t, const QVariantList& values, std::vector<Lon
             offsets.push_back(uint32_t(row.size()));
             addBytes(row, b);
         }
-        add16(row, uint32_t(row.size())); // end of the variable data
-        for (int i = t.varCount - 1; i >= 0; --i) add16(row, offsets[size_t(i)]);
-        add16(row, uint32_t(t.varCount));
+        addOffset(row, uint32_t(row.size())); // end of the variable data
+        for (int i = t.varCount - 1; i >= 0; --i) addOffset(row, offsets[size_t(i)]);
+        addOffset(row, uint32_t(t.varCount));
     }
     addBytes(row, mask);
-    if (row.size() > size_t(kPageSize - kDataHeader - 2)) fail(QStringLiteral("row of %1 is too long").arg(t.name));
+    if (row.size() > size_t(fmt.maxRow)) fail(QStringLiteral("row of %1 is too long").arg(t.name));
     return row;
 }
 
@@ -256,21 +286,21 @@ std::vector<int> writeRows(Writer& w, uint32_t tableOwner, const QList<Bytes>& r
         p[1] = 0x01;
         if (lval) memcpy(p + 4, lval, 4);
         else put32(p + 4, tableOwner);
-        int end = kPageSize;
+        int end = fmt.pageSize;
         int count = 0;
         while (i < rows.size()) {
             const Bytes& r = rows.at(i);
-            const int free = end - kDataHeader - 2 * (count + 1);
+            const int free = end - fmt.dataHeader - 2 * (count + 1);
             if (int(r.size()) > free || count >= 255) break;
             end -= int(r.size());
             memcpy(p + end, r.data(), r.size());
-            put16(p + kDataHeader + 2 * count, uint32_t(end));
+            put16(p + fmt.dataHeader + 2 * count, uint32_t(end));
             ++count;
             ++i;
             if (lval) break; // one long-value chunk per page keeps the chain simple
         }
-        put16(p + 12, uint32_t(count));
-        put16(p + 2, uint32_t(end - kDataHeader - 2 * count));
+        put16(p + fmt.rowCountOffset(), uint32_t(count));
+        put16(p + 2, uint32_t(end - fmt.dataHeader - 2 * count));
         if (count == 0 && i < rows.size()) fail(QStringLiteral("a row does not fit on a page"));
     }
     return pages;
@@ -279,14 +309,15 @@ std::vector<int> writeRows(Writer& w, uint32_t tableOwner, const QList<Bytes>& r
 // Long values as chains of pages, one chunk per page: next pointer, then the chunk.
 void writeLongValues(Writer& w, std::vector<LongValue>& values) {
     for (LongValue& lv : values) {
-        const size_t chunks = (lv.data.size() + kLvalChunk - 1) / kLvalChunk;
+        const size_t chunk = size_t(fmt.lvalChunk());
+        const size_t chunks = (lv.data.size() + chunk - 1) / chunk;
         const int first = w.pageCount;
         for (size_t k = 0; k < chunks; ++k) {
             Bytes row;
             const bool last = k + 1 == chunks;
             add32(row, last ? 0u : uint32_t(first + int(k) + 1) << 8);
-            const size_t from = k * kLvalChunk;
-            const size_t to = std::min(lv.data.size(), from + kLvalChunk);
+            const size_t from = k * chunk;
+            const size_t to = std::min(lv.data.size(), from + chunk);
             row.insert(row.end(), lv.data.begin() + long(from), lv.data.begin() + long(to));
             writeRows(w, 0, {row}, "LVAL");
         }
@@ -299,19 +330,21 @@ void fixLongValuePointers(Writer& w, const TableLayout& t, const std::vector<Lon
     if (values.empty()) return;
     for (const int n : t.dataPages) {
         uint8_t* p = w.page(n);
-        const int count = p[12] | (p[13] << 8);
+        const int h = fmt.dataHeader;
+        const int count = p[h - 2] | (p[h - 1] << 8);
+        const int w2 = fmt.jet4 ? 2 : 1; // bytes of a row offset
         for (int r = 0; r < count; ++r) {
-            const int start = p[kDataHeader + 2 * r] | (p[kDataHeader + 2 * r + 1] << 8);
-            const int end = r == 0 ? kPageSize : (p[kDataHeader + 2 * (r - 1)] | (p[kDataHeader + 2 * (r - 1) + 1] << 8));
+            const int start = p[h + 2 * r] | (p[h + 2 * r + 1] << 8);
+            const int end = r == 0 ? fmt.pageSize : (p[h + 2 * (r - 1)] | (p[h + 2 * (r - 1) + 1] << 8));
             uint8_t* row = p + start;
             const int size = end - start;
             const int maskBytes = (int(t.columns.size()) + 7) / 8;
-            const int varBase = size - maskBytes - 2; // the variable count
+            const int varBase = size - maskBytes - w2; // the variable count
             for (const Column& c : t.columns) {
                 if (c.def.type != FieldType::Memo && c.def.type != FieldType::LongBinary) continue;
                 if (!(row[size - maskBytes + c.number / 8] & (1 << (c.number % 8)))) continue;
-                const int at = varBase - 2 * (c.varIndex + 1);
-                const int off = row[at] | (row[at + 1] << 8);
+                const int at = varBase - w2 * (c.varIndex + 1);
+                const int off = fmt.jet4 ? row[at] | (row[at + 1] << 8) : row[at];
                 if (row[off + 3] & 0x80) continue; // stored in the row
                 const uint32_t index = uint32_t(row[off + 4] | (row[off + 5] << 8) | (row[off + 6] << 16));
                 put32(row + off + 4, uint32_t(values.at(index).firstPage) << 8);
@@ -325,18 +358,24 @@ void writeTableDef(Writer& w, const TableLayout& t, uint32_t mapRow, uint32_t fr
     Bytes d;
     add8(d, 0x02);
     add8(d, 0x01);
-    add16(d, 0); // free space, set below
+    if (fmt.jet4) add16(d, 0); // free space, set below
+    else {
+        add8(d, 'V');
+        add8(d, 'C');
+    }
     add32(d, 0); // no next definition page
     add32(d, 0); // length, set below
-    add32(d, 0);
+    if (fmt.jet4) add32(d, 0);
     add32(d, uint32_t(t.rows.size()));
     add32(d, 0); // next autonumber
-    add8(d, 0x01);
-    add8(d, 0);
-    add16(d, 0);
-    add32(d, 0);
-    add32(d, 0);
-    add32(d, 0);
+    if (fmt.jet4) {
+        add8(d, 0x01);
+        add8(d, 0);
+        add16(d, 0);
+        add32(d, 0);
+        add32(d, 0);
+        add32(d, 0);
+    }
     add8(d, t.system ? 0x53 : 0x4e);
     add16(d, uint32_t(t.columns.size())); // max columns
     add16(d, uint32_t(t.varCount));
@@ -347,34 +386,38 @@ void writeTableDef(Writer& w, const TableLayout& t, uint32_t mapRow, uint32_t fr
     add32(d, freeMapRow);
     for (const Column& c : t.columns) {
         add8(d, uint32_t(c.def.type));
-        add32(d, 0);
+        if (fmt.jet4) add32(d, 0);
         add16(d, uint32_t(c.number));
         add16(d, uint32_t(isFixed(c.def.type) ? 0 : c.varIndex));
         add16(d, uint32_t(c.number));
         const bool text = c.def.type == FieldType::Text || c.def.type == FieldType::Memo;
         add16(d, text ? 0x409 : 0); // general sort order
-        add16(d, 0);
+        add16(d, fmt.jet4 || !text ? 0 : 1252);
+        if (!fmt.jet4) add16(d, 0);
         uint32_t flags = 0x02; // may be null
         if (isFixed(c.def.type)) flags |= 0x01;
         if (c.def.autoIncrement) flags |= 0x04;
         add8(d, flags);
-        add8(d, 0);
-        add32(d, 0);
+        if (fmt.jet4) {
+            add8(d, 0);
+            add32(d, 0);
+        }
         add16(d, uint32_t(isFixed(c.def.type) ? c.fixedOffset : 0));
         int length = 0;
-        if (c.def.type == FieldType::Text) length = 2 * (c.def.size > 0 ? c.def.size : 255);
+        if (c.def.type == FieldType::Text) length = (fmt.jet4 ? 2 : 1) * (c.def.size > 0 ? c.def.size : 255);
         else if (c.def.type == FieldType::Boolean) length = 1;
         else if (isFixed(c.def.type)) length = fixedSize(c.def.type);
         add16(d, uint32_t(length));
     }
     for (const Column& c : t.columns) {
-        const Bytes name = ucs2(c.def.name);
-        add16(d, uint32_t(name.size()));
+        const Bytes name = encodeText(c.def.name);
+        if (fmt.jet4) add16(d, uint32_t(name.size()));
+        else add8(d, uint32_t(name.size()));
         addBytes(d, name);
     }
-    if (d.size() > size_t(kPageSize)) fail(QStringLiteral("definition of %1 does not fit on a page").arg(t.name));
+    if (d.size() > size_t(fmt.pageSize)) fail(QStringLiteral("definition of %1 does not fit on a page").arg(t.name));
     put32(d.data() + 8, uint32_t(d.size()));
-    put16(d.data() + 2, uint32_t(kPageSize - d.size() - 8));
+    if (fmt.jet4) put16(d.data() + 2, uint32_t(fmt.pageSize - d.size() - 8));
     memcpy(w.page(t.tdefPage), d.data(), d.size());
 }
 
@@ -401,12 +444,13 @@ void writeHeader(Writer& w) {
     p[0] = 0x00;
     p[1] = 0x01;
     memcpy(p + 4, "Standard Jet DB", 16);
-    put32(p + 0x14, 1); // Jet 4
-    constexpr int kMasked = 128;
-    std::array<uint8_t, kMasked> plain{};
+    put32(p + 0x14, fmt.jet4 ? 1 : 0);
+    const int kMasked = fmt.jet4 ? 128 : 126;
+    std::array<uint8_t, 128> plain{};
     put16(plain.data() + (0x3C - 0x18), 1252);
     put32(plain.data() + (0x3E - 0x18), 0);
-    put32(plain.data() + (0x6E - 0x18), 0x409);
+    if (fmt.jet4) put32(plain.data() + (0x6E - 0x18), 0x409);
+    else put16(plain.data() + (0x3A - 0x18), 0x409);
     // The block is masked with RC4 under a fixed key.
     const uint8_t key[4] = {0xC7, 0xDA, 0x39, 0x6B};
     std::array<uint8_t, 256> s{};
@@ -439,7 +483,10 @@ db::TableDef catalogDef() {
 
 } // namespace
 
-void WriteJetFile(const QString& path, const QList<JetFixtureTable>& tables) {
+void WriteJetFile(const QString& path, const QList<JetFixtureTable>& tables) { WriteJetFile(path, tables, JetVersion::Jet4); }
+
+void WriteJetFile(const QString& path, const QList<JetFixtureTable>& tables, JetVersion version) {
+    fmt = version == JetVersion::Jet4 ? Format{} : Format{false, 2048, 10, 40, 255};
     Writer w;
     w.newPage(); // 0: header
     const int mapPage = w.newPage(); // 1: usage maps of every table
@@ -480,15 +527,15 @@ void WriteJetFile(const QString& path, const QList<JetFixtureTable>& tables) {
         uint8_t* p = w.page(mapPage);
         p[0] = 0x01;
         p[1] = 0x01;
-        int end = kPageSize;
+        int end = fmt.pageSize;
         for (int i = 0; i < maps.size(); ++i) {
             end -= int(maps.at(i).size());
-            if (end < kDataHeader + 2 * (i + 1)) fail(QStringLiteral("too many tables for one usage-map page"));
+            if (end < fmt.dataHeader + 2 * (i + 1)) fail(QStringLiteral("too many tables for one usage-map page"));
             memcpy(p + end, maps.at(i).data(), maps.at(i).size());
-            put16(p + kDataHeader + 2 * i, uint32_t(end));
+            put16(p + fmt.dataHeader + 2 * i, uint32_t(end));
         }
-        put16(p + 12, uint32_t(maps.size()));
-        put16(p + 2, uint32_t(end - kDataHeader - 2 * maps.size()));
+        put16(p + fmt.rowCountOffset(), uint32_t(maps.size()));
+        put16(p + 2, uint32_t(end - fmt.dataHeader - 2 * maps.size()));
     }
     const uint32_t freeMap = uint32_t(mapPage) << 8;
     writeTableDef(w, catalog, (uint32_t(mapPage) << 8) | 1, freeMap);

@@ -17,6 +17,7 @@
 using namespace kvr;
 using db::FieldType;
 using kvr::test::JetFixtureTable;
+using kvr::test::JetVersion;
 
 namespace {
 
@@ -81,9 +82,9 @@ QVariant expected(const db::FieldDef& f, const QVariant& v) {
 
 class JetFileTest : public kvrtest::TempHomeTest {
 protected:
-    QString write(const QList<JetFixtureTable>& tables, const QString& name = QStringLiteral("KVR1.MDB")) {
-        const QString file = path(name);
-        kvr::test::WriteJetFile(file, tables);
+    QString write(const QList<JetFixtureTable>& tables, JetVersion version = JetVersion::Jet4) {
+        const QString file = path(QStringLiteral("KVR1.MDB"));
+        kvr::test::WriteJetFile(file, tables, version);
         return file;
     }
 
@@ -98,9 +99,15 @@ protected:
     bool haveTools() const { return !QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty(); }
 };
 
-TEST_F(JetFileTest, CommandLineToolsReadTheWrittenFile) {
+// Both file versions: Jet 4 (UCS-2 text, 4 KB pages) and Jet 3 (Windows-1252 text, 2 KB pages).
+class JetVersionTest : public JetFileTest, public ::testing::WithParamInterface<JetVersion> {};
+INSTANTIATE_TEST_SUITE_P(Versions, JetVersionTest, ::testing::Values(JetVersion::Jet4, JetVersion::Jet3),
+                         [](const auto& info) { return info.param == JetVersion::Jet4 ? "Jet4" : "Jet3"; });
+
+TEST_P(JetVersionTest, CommandLineToolsReadTheWrittenFile) {
     if (!haveTools()) GTEST_SKIP() << "mdbtools are not installed";
-    const QString file = write({athletes(), manyRows(3000), emptyTable()});
+    const QString file = write({athletes(), manyRows(3000), emptyTable()}, GetParam());
+    EXPECT_EQ(tool(QStringLiteral("mdb-ver"), {file}).trimmed(), GetParam() == JetVersion::Jet4 ? "JET4" : "JET3");
     EXPECT_EQ(tool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
               QStringList({QStringLiteral("ATHLETE"), QStringLiteral("SPLITS"), QStringLiteral("CALENDAR")}));
     const QString schema = tool(QStringLiteral("mdb-schema"), {file, QStringLiteral("access")});
@@ -124,9 +131,9 @@ TEST_F(JetFileTest, CommandLineToolsReadTheWrittenFile) {
     EXPECT_EQ(tool(QStringLiteral("mdb-export"), {file, QStringLiteral("CALENDAR")}).trimmed(), QStringLiteral("EventID,Title"));
 }
 
-TEST_F(JetFileTest, ReadsTablesFieldsAndEveryValue) {
+TEST_P(JetVersionTest, ReadsTablesFieldsAndEveryValue) {
     const JetFixtureTable fixture = athletes();
-    const QString file = write({fixture, manyRows(3000), emptyTable()});
+    const QString file = write({fixture, manyRows(3000), emptyTable()}, GetParam());
     QString error;
     const auto jet = mdb::JetFile::open(file, &error);
     ASSERT_TRUE(jet) << error.toStdString();
@@ -167,9 +174,9 @@ TEST_F(JetFileTest, ReadsTablesFieldsAndEveryValue) {
     EXPECT_FALSE(jet->readRows(QStringLiteral("NOPE"), [](const QVariantList&) { return true; }, &error));
 }
 
-TEST_F(JetFileTest, CopiesEveryTableIntoTheDatabase) {
+TEST_P(JetVersionTest, CopiesEveryTableIntoTheDatabase) {
     const JetFixtureTable fixture = athletes();
-    const QString file = write({fixture, manyRows(3000), emptyTable()});
+    const QString file = write({fixture, manyRows(3000), emptyTable()}, GetParam());
     auto target = db::Database::create(path(QStringLiteral("KVR1-work.db")));
     QList<int> steps;
     QString error;
