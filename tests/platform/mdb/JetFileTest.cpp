@@ -271,6 +271,26 @@ TEST_F(JetFileTest, DamagedFilesAreRefusedAndLeaveNothing) {
     }
 }
 
+// Autonumbers keep their old values, and new rows number on after the highest.
+TEST_F(JetFileTest, AutonumbersKeepTheirValues) {
+    JetFixtureTable t;
+    t.def.name = QStringLiteral("MEET");
+    t.def.fields = {db::autoField(QStringLiteral("MeetID")), db::textField(QStringLiteral("MeetName"), 30)};
+    t.rows = {{5, QStringLiteral("Spring")}, {9, QStringLiteral("Summer")}, {2, QStringLiteral("Winter")}};
+    const QString file = write({t});
+    QString error;
+    const auto jet = mdb::JetFile::open(file, &error);
+    ASSERT_TRUE(jet) << error.toStdString();
+    EXPECT_TRUE(jet->tableDef(QStringLiteral("MEET"))->fields.at(0).autoIncrement);
+    EXPECT_FALSE(jet->tableDef(QStringLiteral("MEET"))->fields.at(1).autoIncrement);
+
+    auto target = db::Database::create(path(QStringLiteral("work.db")));
+    ASSERT_TRUE(mdb::CopyJetToDatabase(file, *target, &error)) << error.toStdString();
+    EXPECT_EQ(target->scalar(QStringLiteral("SELECT MeetName FROM MEET WHERE MeetID = 9")).toString(), QStringLiteral("Summer"));
+    target->execute(QStringLiteral("INSERT INTO MEET (MeetName) VALUES (?)"), {QStringLiteral("Autumn")});
+    EXPECT_GT(target->scalar(QStringLiteral("SELECT MeetID FROM MEET WHERE MeetName = 'Autumn'")).toInt(), 9);
+}
+
 TEST_F(JetFileTest, WriterRefusesWhatItCannotWrite) {
     JetFixtureTable t = emptyTable();
     t.rows.append({1, QString(51, QLatin1Char('x'))});
