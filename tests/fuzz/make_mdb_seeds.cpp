@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 #include <cstdio>
 
@@ -39,6 +40,13 @@ int main(int argc, char** argv) {
         test::WriteJetFile(dir.filePath(QStringLiteral("empty.mdb")), {empty});
         test::WriteJetFile(dir.filePath(QStringLiteral("all-types-jet3.mdb")), {all}, test::JetVersion::Jet3);
         test::WriteJetFile(dir.filePath(QStringLiteral("two-tables-jet3.mdb")), {small, empty}, test::JetVersion::Jet3);
+        // Patches for the fuzz target's own sound files: 'J', version (0 Jet 4, 1 Jet 3), page, offset/16.
+        for (int version = 0; version < 2; ++version)
+            for (int page = 1; page < 10; ++page) {
+                QFile seed(dir.filePath(QStringLiteral("patch-%1-%2").arg(version).arg(page)));
+                if (!seed.open(QIODevice::WriteOnly)) return 1;
+                seed.write(QByteArray("J") + char(version) + char(page) + char(0) + QByteArray(64, '\0'));
+            }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
