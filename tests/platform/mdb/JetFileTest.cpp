@@ -241,6 +241,11 @@ TEST_F(JetFileTest, DamagedFilesAreRefusedAndLeaveNothing) {
         return b;
     };
     const int lastDataPage = int(bytes.size() / kPage) - 1; // the catalog's rows
+    const auto withByte = [&](int at, char value) {
+        QByteArray b = bytes;
+        b[at] = char(b[at] ^ value); // the header block is masked: flipping a bit flips it in the value
+        return b;
+    };
     const QList<Case> cases = {
         {"truncated", bytes.left(bytes.size() / 2 + 100), false, "is not a readable database file: its length is not a whole number of pages."},
         {"truncated at a page", bytes.left(6 * kPage), false, "is not a readable database file"},
@@ -249,6 +254,8 @@ TEST_F(JetFileTest, DamagedFilesAreRefusedAndLeaveNothing) {
         {"random data page", withPage(5, randomPage), false, "is not a readable database file"},
         {"random catalog rows", withPage(lastDataPage, randomPage), false, "is not a readable database file"},
         {"zeroed data page", withPage(6, QByteArray(kPage, '\0')), false, "is not a readable database file"},
+        {"encrypted", withByte(0x3E, 0x01), false, "is not a readable database file: it is encrypted."},
+        {"newer version", withByte(0x14, 0x02), false, "is not a readable database file: its database version is not supported."},
         {"not a Jet file", QByteArray("ID,Name\n1,Smith\n").repeated(500), false, "is not a readable database file: it is not a first-edition database."},
         {"empty file", QByteArray(), false, "is not a readable database file: it is not a first-edition database."},
         {"missing file", QByteArray(), true, "was not found."},
