@@ -1,7 +1,7 @@
 // A small Jet file writer for test fixtures: a header page, one usage-map page, the MSysObjects
 // catalog, and per table a definition page, data pages and long-value pages for memos that do not
-// fit in their row. No indexes. Jet 4 (4 KB pages, text as plain UCS-2) or Jet 3 (2 KB pages, text
-// in Windows-1252, rows of at most 255 bytes).
+// fit in their row. No indexes. Jet 4 (4 KB pages, text fields compressed where they can be, memos
+// as plain UCS-2) or Jet 3 (2 KB pages, text in Windows-1252, rows of at most 255 bytes).
 #include "JetWriter.h"
 
 #include <QDateTime>
@@ -81,6 +81,27 @@ Bytes cp1252(const QString& s) {
 }
 
 Bytes encodeText(const QString& s) { return fmt.jet4 ? ucs2(s) : cp1252(s); }
+
+// Jet 4 text in the compressed form where it can be: 0xFF 0xFE, then one byte per character below
+// 0x100 and UCS-2 for the others, a 0x00 byte switching between the two. A character with a zero
+// byte in UCS-2 cannot be written that way: such texts stay plain UCS-2.
+Bytes compressedText(const QString& s) {
+    if (!fmt.jet4) return cp1252(s);
+    for (const QChar c : s)
+        if (c.unicode() == 0 || (c.unicode() >= 0x100 && (c.unicode() & 0xFF) == 0)) return ucs2(s);
+    Bytes out{0xFF, 0xFE};
+    bool compressed = true;
+    for (const QChar c : s) {
+        const bool small = c.unicode() < 0x100;
+        if (small != compressed) {
+            out.push_back(0x00);
+            compressed = small;
+        }
+        if (small) out.push_back(uint8_t(c.unicode()));
+        else add16(out, c.unicode());
+    }
+    return out;
+}
 
 // Type number and stored size of a fixed field; 0 bytes for Boolean (kept in the null mask).
 bool isFixed(FieldType t) { return t != FieldType::Text && t != FieldType::Memo && t != FieldType::LongBinary; }
@@ -228,7 +249,7 @@ Bytes rowBytes(const TableLayout& t, const QVariantList& values, std::vector<Lon
             const QString s = v.toString();
             if (c.def.size > 0 && s.size() > c.def.size)
                 fail(QStringLiteral("text too long for %1.%2").arg(t.name, c.def.name));
-            var[size_t(c.varIndex)] = encodeText(s);
+            var[size_t(c.varIndex)] = compressedText(s); // memos stay plain UCS-2
             varPresent[size_t(c.varIndex)] = true;
             setBit();
             break;
@@ -399,7 +420,7 @@ void writeTableDef(Writer& w, const TableLayout& t, uint32_t mapRow, uint32_t fr
         if (c.def.autoIncrement) flags |= 0x04;
         add8(d, flags);
         if (fmt.jet4) {
-            add8(d, 0);
+            add8(d, c.def.type == FieldType::Text ? 0x01 : 0); // compressed text
             add32(d, 0);
         }
         add16(d, uint32_t(isFixed(c.def.type) ? c.fixedOffset : 0));

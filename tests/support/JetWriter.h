@@ -18,7 +18,7 @@ struct JetFixtureTable {
 // Writes a Jet 4 file holding the tables; throws std::runtime_error when it cannot.
 void WriteJetFile(const QString& path, const QList<JetFixtureTable>& tables);
 
-// Jet 4: 4 KB pages, UCS-2 text. Jet 3: 2 KB pages, Windows-1252 text, rows of at most 255 bytes
+// Jet 4: 4 KB pages, UCS-2 text (text fields in the compressed form where it can hold them). Jet 3: 2 KB pages, Windows-1252 text, rows of at most 255 bytes
 // (memos over 40 bytes are kept on long-value pages).
 enum class JetVersion { Jet3, Jet4 };
 void WriteJetFile(const QString& path, const QList<JetFixtureTable>& tables, JetVersion version);

@@ -42,6 +42,9 @@ JetFixtureTable athletes() {
         {4, QString(""), 0, 32767, QDateTime(QDate(1899, 12, 29), QTime(6, 0)), true, QString("")},
         {-2147483647, QStringLiteral("Ünal ß"), 1, 1, QDateTime(QDate(1900, 1, 1), QTime(23, 59, 59)), true,
          QString(900, QChar(0x00E9))},
+        // Jet 4 text switching between one-byte and UCS-2 runs, and text that cannot be compressed.
+        {6, QStringLiteral("€uro – ok ‰"), 2, 2, QVariant(), false, QStringLiteral("€ Ā")},
+        {7, QStringLiteral("Ā Ġ"), 3, 3, QVariant(), true, QVariant()},
     };
     return t;
 }
@@ -74,9 +77,16 @@ QList<QVariantList> readAll(const mdb::JetFile& jet, const QString& table) {
     return rows;
 }
 
-// Fixture values as the reader gives them back: a Null Boolean is false, dates are date-times.
-QVariant expected(const db::FieldDef& f, const QVariant& v) {
+// Fixture values as the reader gives them back: a Null Boolean is false, dates are date-times, and
+// Jet 3 text is Windows-1252 (the test's characters beyond Latin-1 that it has are € – ‰).
+QVariant expected(const db::FieldDef& f, const QVariant& v, JetVersion version) {
     if (f.type == FieldType::Boolean) return v.isValid() && v.toBool();
+    if (version == JetVersion::Jet3 && v.isValid() && (f.type == FieldType::Text || f.type == FieldType::Memo)) {
+        QString text = v.toString();
+        for (QChar& c : text)
+            if (c.unicode() >= 0x100 && !QStringLiteral("€–‰").contains(c)) c = QLatin1Char('?');
+        return text;
+    }
     return v;
 }
 
@@ -118,12 +128,13 @@ TEST_P(JetVersionTest, CommandLineToolsReadTheWrittenFile) {
     const QStringList lines = tool(QStringLiteral("mdb-export"), {QStringLiteral("-T"), QStringLiteral("%Y-%m-%d %H:%M:%S"), file,
                                                                    QStringLiteral("ATHLETE")})
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 6);
+    ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines.at(0), QStringLiteral("AthleteID,Last,Age,Points,Born,Active,Note"));
     EXPECT_EQ(lines.at(1), QStringLiteral("1,\"Smith\",12,300,\"1990-03-15 00:00:00\",1,\"fast\""));
     EXPECT_EQ(lines.at(2), QStringLiteral("2,\"Müller é\",255,-32768,\"1962-05-04 13:30:15\",0,\"%1\"").arg(kLongMemo));
     EXPECT_EQ(lines.at(3), QStringLiteral("3,,,,,0,"));
     EXPECT_TRUE(lines.at(4).startsWith(QStringLiteral("4,,0,32767,"))) << lines.at(4).toStdString(); // empty text
+    EXPECT_TRUE(lines.at(6).startsWith(QStringLiteral("6,\"€uro – ok ‰\",2,2,,0,"))) << lines.at(6).toStdString();
 
     const QStringList splits = tool(QStringLiteral("mdb-export"), {file, QStringLiteral("SPLITS")}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(splits.size(), 3001);
@@ -154,7 +165,7 @@ TEST_P(JetVersionTest, ReadsTablesFieldsAndEveryValue) {
     ASSERT_EQ(rows.size(), fixture.rows.size());
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < fixture.def.fields.size(); ++c)
-            EXPECT_EQ(rows[r][c], expected(fixture.def.fields[c], fixture.rows[r][c])) << "row " << r << " field " << c;
+            EXPECT_EQ(rows[r][c], expected(fixture.def.fields[c], fixture.rows[r][c], GetParam())) << "row " << r << " field " << c;
     // Null and empty text stay apart; dates keep their times and their types.
     EXPECT_FALSE(rows[2][1].isValid());
     EXPECT_TRUE(rows[3][1].isValid());
@@ -197,7 +208,7 @@ TEST_P(JetVersionTest, CopiesEveryTableIntoTheDatabase) {
     EXPECT_EQ(target->scalar(QStringLiteral("SELECT COUNT(*) FROM CALENDAR")).toInt(), 0);
 
     db::RowSet rs = target->openRowSet(QStringLiteral("SELECT * FROM ATHLETE ORDER BY Points"));
-    EXPECT_EQ(rs.recordCount(), 5);
+    EXPECT_EQ(rs.recordCount(), 7);
     rs = target->openRowSet(QStringLiteral("SELECT * FROM ATHLETE WHERE AthleteID = 2"));
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.value(QStringLiteral("Last")).toString(), QStringLiteral("Müller é"));
