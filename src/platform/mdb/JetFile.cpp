@@ -1,3 +1,6 @@
+// First-edition Jet files (Jet 3 and Jet 4) read through libmdb. The file is loaded once; its header,
+// catalog, table definitions and usage maps are checked here before libmdb walks them, libmdb finds
+// the tables, fields and rows, and the values (long values too) are decoded here from the row bytes.
 #include "platform/mdb/JetFile.h"
 
 #include "platform/db/Statement.h"
@@ -6,11 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <QSet>
 
 #include <glib.h>
 #include <mdbtools.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
