@@ -13,15 +13,21 @@ fi
 build=${KVR_FUZZ_BUILD:-$here/../../build-fuzz}
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"${FUZZ_JOBS:-4}"
-names=${*:-"sdif ov3 rvo standards update wk3 pdb"}
+names=${*:-"sdif ov3 rvo standards update wk3 pdb mdb"}
 status=0
 for name in $names; do
     work="$build/corpus-$name"
     mkdir -p "$work"
     cp -n "$here/corpus/$name"/* "$work"/ 2>/dev/null || true
+    maxlen=8192
+    if [ "$name" = mdb ]; then
+        # Jet files are whole pages: the seeds come from the fixture writer, not from the repository.
+        [ -n "$(ls -A "$work")" ] || "$build/make_mdb_seeds" "$work"
+        maxlen=65536
+    fi
     echo "== $name: $seconds s"
     ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=4:quarantine_size_mb=32} \
-        "$build/${name}_fuzz" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
+        "$build/${name}_fuzz" -max_total_time="$seconds" -max_len="$maxlen" -print_final_stats=1 \
         -artifact_prefix="$build/$name-" "$work" || status=1
 done
 exit $status

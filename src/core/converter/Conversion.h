@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kvr {
+class Session;
+}
+
+namespace kvr::converter {
+
+// Where the conversion reads and writes.
+struct ConvertJob {
+    QString firstEditionFolder; // holds KVR1.MDB, KVR2.MDB ... (ignored when fromRestoredBackup)
+    QString workFolder;         // the converter's work folder: restored files, work copies, the new database
+    bool fromRestoredBackup = false; // old databases are the files restored into the work folder
+    int databaseCount = 0;      // old databases to convert: KVR1 .. KVRn, paired with the family list's rows
+};
+
+// What the converter window shows while a conversion runs.
+class ConvertProgress {
+public:
+    virtual ~ConvertProgress() = default;
+    virtual void status(const QString& text, const QString& table) = 0; // message and "Current Table: "
+    virtual void copyStarted() = 0;  // progress shown at 0 %, Start Conversion hidden
+    virtual void percent(int value) = 0;
+    virtual void copyFinished() = 0; // progress hidden
+};
+
+// Builds the new database (KVRTEMP in the work folder) from the old databases, post-processes,
+// ranks and compacts it. True when it is complete; its path in *newDatabasePath. Old files are
+// never written.
+bool ConvertFromKVR_I(Session& session, const ConvertJob& job, ConvertProgress& progress,
+                      QString* newDatabasePath);
+
+} // namespace kvr::converter
