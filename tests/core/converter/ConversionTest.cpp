@@ -274,5 +274,40 @@ TEST_F(ConversionTest, UnreadableOldDatabaseFailsWithItsMessage) {
     EXPECT_FALSE(QFileInfo::exists(workFolder() + "/KVR3-work.db"));
 }
 
+
+TEST_F(ConversionTest, FailingCopyStepFollowsTheErrorHandlersAnswer) {
+    kvr::test::FirstEditionFamilyData data = kvr::test::FirstEditionFamily();
+    // Ben's database has no health table: his health copy fails.
+    data.swimmers[1].removeAt(5);
+    kvr::converter::ConvertJob job = jobFor(data, 3);
+    script().answer(MsgResult::No).answer(MsgResult::Ignore);
+    QString newPath;
+    ASSERT_TRUE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+    ASSERT_EQ(script().calls().size(), 2);
+    EXPECT_EQ(script().calls()[1].title, QStringLiteral("Program Error"));
+    EXPECT_TRUE(script().calls()[1].text.contains("Error Source: frmConvt.ImportFromKVR"));
+    auto db = kvr::db::Database::open(newPath);
+    // Going on copies Ben's calendar rows and everything after him.
+    EXPECT_EQ(sortedRows(*db, "SELECT A.First, COUNT(*) FROM tblHealth AS H JOIN ATHLETE AS A ON A.Athlete = H.Athlete "
+                              "GROUP BY A.First"),
+              QStringList{"Ann|1"});
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tblEvents").toInt(), 11);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM RESULT").toInt(), 19);
+}
+
+TEST_F(ConversionTest, LeavingAtAFailingCopyStepEndsOnlyThatDatabasesCopy) {
+    kvr::test::FirstEditionFamilyData data = kvr::test::FirstEditionFamily();
+    data.swimmers[1].removeAt(5);
+    kvr::converter::ConvertJob job = jobFor(data, 3);
+    script().answer(MsgResult::No).answer(MsgResult::Abort);
+    QString newPath;
+    ASSERT_TRUE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+    auto db = kvr::db::Database::open(newPath);
+    // Ben's calendar rows (after the health copy) are not copied; Stone's database still is.
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tblEvents WHERE Type <> 2").toInt(), 2);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM ATHLETE").toInt(), 3);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM RESULT").toInt(), 19);
+}
+
 } // namespace
 } // namespace convtest
