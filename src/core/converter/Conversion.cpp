@@ -96,6 +96,8 @@ bool convertOldDatabase(const ConvertJob& job, db::Database& target, int n, cons
     QString error;
     try {
         old = db::Database::create(path);
+        // A scratch file: a crash means a new run, which starts from the old files again.
+        old->execute(QStringLiteral("PRAGMA synchronous = OFF"));
         const bool read = job.openOldDatabase
                               ? job.openOldDatabase(n, sourceFolder, *old, &error)
                               : copyOldFile(n, sourceFolder, *old, &error, [&](int p) { progress.percent(p); });

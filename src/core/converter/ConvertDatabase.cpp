@@ -157,6 +157,8 @@ bool PopulateCodeTable(db::Database& database) {
 std::shared_ptr<db::Database> CreateConvertDatabase(const QString& path) {
     std::shared_ptr<db::Database> database =
         QFileInfo::exists(path) ? db::Database::open(path, db::OpenMode::Exclusive) : db::Database::create(path);
+    // The new file is scratch until its compacted copy is written and synced at the end of the run.
+    database->execute(QStringLiteral("PRAGMA synchronous = OFF"));
     using Creator = bool (*)(db::Database&);
     static const Creator creators[] = {
         [](db::Database& d) { return basSetup::CreateAthInfoTable(d); },

@@ -7,6 +7,7 @@
 #include "core/schema/TableBuilders.h"
 #include "platform/db/Database.h"
 #include "platform/db/FieldTools.h"
+#include "platform/db/IndexTools.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/Statement.h"
 
@@ -43,6 +44,34 @@ void inTransaction(db::Database& database, const std::function<void()>& work) {
     transaction.commit();
 }
 
+// Indexes that let the mapping statements find a result or meet by its conversion number or key
+// without reading the whole table for every row; removed with the conversion fields.
+const std::pair<const char*, const char*> kLookupIndexes[] = {
+    {"RESULT", "RESULTID"}, {"RESULT", "RESULT"}, {"MEET", "MeetID"}};
+
+QString lookupIndexName(const char* field) { return QStringLiteral("Cvt_") + QString::fromLatin1(field); }
+
+bool hasIndex(db::Database& database, const QString& table, const QString& name) {
+    for (const db::IndexDef& i : database.tableDef(table).indexes)
+        if (i.name.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void ensureLookupIndexes(db::Database& database) {
+    for (const auto& [table, field] : kLookupIndexes) {
+        const QString t = QString::fromLatin1(table);
+        if (!database.fieldExists(t, QString::fromLatin1(field)) || hasIndex(database, t, lookupIndexName(field)))
+            continue;
+        database.createIndex(t, schema::build::index(lookupIndexName(field), {QString::fromLatin1(field)}, false, false));
+    }
+}
+
+void dropLookupIndexes(db::Database& database) {
+    for (const auto& [table, field] : kLookupIndexes)
+        if (hasIndex(database, QString::fromLatin1(table), lookupIndexName(field)))
+            db::deleteIndex(database, QString::fromLatin1(table), lookupIndexName(field));
+}
+
 } // namespace
 
 void PrepareOldResults(CopyState& s) {
@@ -65,6 +94,7 @@ void OffsetOldComments(CopyState& s) {
 }
 
 void SetResultCourses(db::Database& database) {
+    ensureLookupIndexes(database);
     database.execute(QStringLiteral("UPDATE OR IGNORE RESULT SET COURSE = M.Course FROM MEET AS M "
                                     "WHERE M.MeetID = RESULT.MEET"));
 }
@@ -96,6 +126,7 @@ void ConvertResultCodes(db::Database& database) {
 }
 
 void MapResultMeets(db::Database& database) {
+    ensureLookupIndexes(database);
     inTransaction(database, [&] {
         // A result whose meet was not copied keeps no number that could name another meet.
         database.execute(QStringLiteral("UPDATE RESULT SET MEET = (SELECT M.Meet FROM MEET AS M "
@@ -107,6 +138,7 @@ void MapResultMeets(db::Database& database) {
 }
 
 void ConvertSplits(db::Database& database) {
+    ensureLookupIndexes(database);
     inTransaction(database, [&] {
         database.execute(QStringLiteral("UPDATE SPLITS SET SplitID = (SELECT R.RESULT FROM RESULT AS R "
                                         "WHERE R.RESULTID = SPLITS.SplitID)"));
@@ -120,6 +152,7 @@ void ConvertSplits(db::Database& database) {
 }
 
 void LinkCommentsToResults(db::Database& database) {
+    ensureLookupIndexes(database);
     inTransaction(database, [&] {
         // Cleared first, so that no comment's new key meets another's conversion number.
         database.execute(QStringLiteral("UPDATE tblComments SET ResultID = NULL"));
@@ -209,6 +242,7 @@ void RankConvertedResults(db::Database& database, ConvertProgress* progress) {
 }
 
 void DropConversionFields(db::Database& database) {
+    dropLookupIndexes(database);
     const std::pair<const char*, const char*> fields[] = {
         {"RESULT", "RESULTID"}, {"MEET", "MeetID"}, {"tblEvents", "OLDID"}, {"tblHealth", "OLDID"},
         {"tblComments", "OldResultID"}};
