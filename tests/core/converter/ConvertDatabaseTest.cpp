@@ -139,5 +139,24 @@ TEST_F(ConverterTest, LeftoverThatCannotBeDeletedFollowsTheErrorHandlersAnswer) 
     EXPECT_EQ(script().pending(), 0);
 }
 
+
+TEST_F(ConverterTest, FailingCreatorStopsTheCreationWithOneMessage) {
+    const QString path = workFolder() + "/blocked.mdb";
+    {
+        // A view of the new MEET table's name keeps that table from being created.
+        auto d = kvr::db::Database::create(path);
+        d->execute("CREATE VIEW MEET AS SELECT 1 AS X");
+        d->close();
+    }
+    EXPECT_FALSE(kvr::converter::CreateConvertDatabase(path));
+    const QStringList messages = script().messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].contains("Error Source: basSetup.CreateMeetTable")) << messages[0].toStdString();
+    EXPECT_EQ(messages[1], QStringLiteral("Didn't create Database"));
+    auto d = kvr::db::Database::open(path);
+    EXPECT_TRUE(d->tableExists("JOURNAL"));  // made before the failure
+    EXPECT_FALSE(d->tableExists("MTEVENT")); // never reached
+}
+
 } // namespace
 } // namespace convtest
