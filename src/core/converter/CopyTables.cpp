@@ -62,7 +62,7 @@ int insertIgnoring(db::Database& target, const QString& sql, const db::Params& p
 // Gives every old meet (number above 0) of the database its conversion number.
 void mapMeets(CopyState& s) {
     ensureConversionMaps(s.target);
-    s.target.execute(QStringLiteral("INSERT OR IGNORE INTO %1 (DbNo, OldID) SELECT ?, MeetID FROM old.tblMeets "
+    s.target.execute(QStringLiteral("INSERT OR IGNORE INTO %1 (DbNo, OldID) SELECT ?, MeetID FROM firsted.tblMeets "
                                     "WHERE MeetID > 0 ORDER BY MeetID")
                          .arg(kMeetMap),
                      {s.n});
@@ -78,7 +78,7 @@ void copyResultsOfMeet(CopyState& s, const QVariant& meetId, const QVariant& old
     insertIgnoring(s.target,
                    QStringLiteral("RESULT (MEET, RESULTID, SCORE, DISTANCE, STROKE, PLACE, F_P, RELAY, ATHLETE) "
                                   "SELECT ?, NEWRESULTID, LongTime, DistanceCode, Stroke, Place, substr(Prelim, 1, 1), "
-                                  "COALESCE(Relay, 0), ? FROM old.tblResults WHERE MeetID = ?"),
+                                  "COALESCE(Relay, 0), ? FROM firsted.tblResults WHERE MeetID = ?"),
                    {meetId, s.athlete, oldMeet});
 }
 
@@ -177,14 +177,14 @@ void CopyMeetsAndResults(CopyState& s) {
                    QStringLiteral("MEET (MeetID, MName, Start, \"End\", AgeUp, Course, Type) "
                                   "SELECT m.CvtID, substr(t.MeetName, 1, 45), t.StartDate, t.EndDate, t.StartDate, "
                                   "substr(t.Course, 1, 2), CASE WHEN t.CHAMPIONSHIP THEN 'CHP' ELSE '' END "
-                                  "FROM old.tblMeets AS t JOIN %1 AS m ON m.DbNo = ? AND m.OldID = t.MeetID "
+                                  "FROM firsted.tblMeets AS t JOIN %1 AS m ON m.DbNo = ? AND m.OldID = t.MeetID "
                                   "WHERE t.MeetID > 0 ORDER BY t.MeetID")
                        .arg(kMeetMap),
                    {s.n});
     insertIgnoring(s.target,
                    QStringLiteral("tblEvents (Athlete, Comment, \"DATE\", StartTime, EndTime, Type) "
                                   "SELECT m.CvtID, substr(t.MeetName, 1, 80), t.StartDate, ?, ?, 2 "
-                                  "FROM old.tblMeets AS t JOIN %1 AS m ON m.DbNo = ? AND m.OldID = t.MeetID "
+                                  "FROM firsted.tblMeets AS t JOIN %1 AS m ON m.DbNo = ? AND m.OldID = t.MeetID "
                                   "WHERE t.MeetID > 0 ORDER BY t.MeetID")
                        .arg(kMeetMap),
                    {QTime(7, 0), QTime(12, 0), s.n});
@@ -192,7 +192,7 @@ void CopyMeetsAndResults(CopyState& s) {
     insertIgnoring(s.target,
                    QStringLiteral("RESULT (MEET, RESULTID, SCORE, DISTANCE, STROKE, PLACE, F_P, RELAY, ATHLETE) "
                                   "SELECT m.CvtID, r.NEWRESULTID, r.LongTime, r.DistanceCode, r.Stroke, r.Place, "
-                                  "substr(r.Prelim, 1, 1), COALESCE(r.Relay, 0), ? FROM old.tblResults AS r "
+                                  "substr(r.Prelim, 1, 1), COALESCE(r.Relay, 0), ? FROM firsted.tblResults AS r "
                                   "LEFT JOIN %1 AS m ON m.DbNo = ? AND m.OldID = r.MeetID WHERE r.MeetID > 0")
                        .arg(kMeetMap),
                    {s.athlete, s.n});
@@ -258,7 +258,7 @@ void CopySplits(CopyState& s) {
     ensureConversionMaps(s.target);
     insertIgnoring(s.target,
                    QStringLiteral("SPLITS (SplitID, SplitIndex, Split) SELECT m.CvtID, t.SplitIndex, t.Split "
-                                  "FROM old.tblSplits AS t JOIN %1 AS m ON m.DbNo = ? AND m.OldID = t.SplitID")
+                                  "FROM firsted.tblSplits AS t JOIN %1 AS m ON m.DbNo = ? AND m.OldID = t.SplitID")
                        .arg(kResultMap),
                    {s.n});
 }
@@ -267,7 +267,7 @@ void CopyComments(CopyState& s) {
     // The result's conversion number stands in ResultID until the comments are linked.
     insertIgnoring(s.target,
                    QStringLiteral("tblComments (ResultID, Comment, OldResultID, Athlete) "
-                                  "SELECT OLDRESULTID, substr(COMMENT, 1, 50), OLDRESULTID, ? FROM old.tblComments "
+                                  "SELECT OLDRESULTID, substr(COMMENT, 1, 50), OLDRESULTID, ? FROM firsted.tblComments "
                                   "WHERE RESULTID > 0"),
                    {s.athlete});
 }
@@ -276,7 +276,7 @@ void CopyHealth(CopyState& s) {
     insertIgnoring(s.target,
                    QStringLiteral("tblHealth (\"DATE\", HR, SLEEP, WEIGHT, WELLNESS, CALORIES, BODYFAT, OLDID, Athlete) "
                                   "SELECT \"DATE\", HR, SLEEP, WEIGHT, WELLNESS, CALORIES, BODYFAT, ID, ? "
-                                  "FROM old.tblHealth"),
+                                  "FROM firsted.tblHealth"),
                    {s.athlete});
 }
 
@@ -284,7 +284,7 @@ void CopyCalendarEvents(CopyState& s) {
     insertIgnoring(s.target,
                    QStringLiteral("tblEvents (\"DATE\", StartTime, EndTime, Type, Comment, OLDID, Athlete) "
                                   "SELECT \"DATE\", STARTTIME, ENDTIME, \"TYPE\", substr(COMMENT, 1, 80), ID, ? "
-                                  "FROM old.tblEvents WHERE \"TYPE\" <> 2"),
+                                  "FROM firsted.tblEvents WHERE \"TYPE\" <> 2"),
                    {s.athlete});
 }
 

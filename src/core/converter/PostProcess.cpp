@@ -78,9 +78,9 @@ void PrepareOldResults(CopyState& s) {
     ensureConversionMaps(s.target);
     inTransaction(s.target, [&] {
         s.target.execute(QStringLiteral("INSERT OR IGNORE INTO CVTRESULTMAP (DbNo, OldID) SELECT ?, RESULTID "
-                                        "FROM old.tblResults WHERE RESULTID IS NOT NULL ORDER BY RESULTID"),
+                                        "FROM firsted.tblResults WHERE RESULTID IS NOT NULL ORDER BY RESULTID"),
                          {s.n});
-        s.target.execute(QStringLiteral("UPDATE old.tblResults SET NEWRESULTID = (SELECT CvtID FROM CVTRESULTMAP "
+        s.target.execute(QStringLiteral("UPDATE firsted.tblResults SET NEWRESULTID = (SELECT CvtID FROM CVTRESULTMAP "
                                         "WHERE DbNo = ? AND OldID = tblResults.RESULTID)"),
                          {s.n});
     });
@@ -88,7 +88,7 @@ void PrepareOldResults(CopyState& s) {
 
 void OffsetOldComments(CopyState& s) {
     ensureConversionMaps(s.target);
-    s.target.execute(QStringLiteral("UPDATE old.tblComments SET OLDRESULTID = (SELECT CvtID FROM CVTRESULTMAP "
+    s.target.execute(QStringLiteral("UPDATE firsted.tblComments SET OLDRESULTID = (SELECT CvtID FROM CVTRESULTMAP "
                                     "WHERE DbNo = ? AND OldID = tblComments.RESULTID)"),
                      {s.n});
 }

@@ -5,7 +5,7 @@ class Database;
 }
 
 // The steps around the copy: the preparation of each old database's work copy (attached to the
-// new database as "old") and the steps that finish the new database after the last copy, in the
+// new database as "firsted") and the steps that finish the new database after the last copy, in the
 // order the driver runs them.
 namespace kvr::converter {
 
