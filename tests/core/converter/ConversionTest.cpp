@@ -309,5 +309,19 @@ TEST_F(ConversionTest, LeavingAtAFailingCopyStepEndsOnlyThatDatabasesCopy) {
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM RESULT").toInt(), 19);
 }
 
+
+TEST_F(ConversionTest, MissingFamilyDatabaseConvertsNothing) {
+    kvr::converter::ConvertJob job;
+    job.workFolder = workFolder();
+    job.firstEditionFolder = path("no-kvr-here");
+    job.databaseCount = 2;
+    QString newPath = QStringLiteral("unchanged");
+    EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+    EXPECT_EQ(newPath, QStringLiteral("unchanged"));
+    EXPECT_EQ(script().messages().size(), 1);
+    EXPECT_TRUE(progress.statuses.isEmpty());
+    EXPECT_EQ(progress.started, 0);
+}
+
 } // namespace
 } // namespace convtest
