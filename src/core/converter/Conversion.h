@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
 namespace kvr {
-class Session;
+struct Session;
+}
+namespace kvr::db {
+class Database;
 }
 
 namespace kvr::converter {
@@ -17,6 +22,17 @@ struct ConvertJob {
     QString workFolder;         // the converter's work folder: restored files, work copies, the new database
     bool fromRestoredBackup = false; // old databases are the files restored into the work folder
     int databaseCount = 0;      // old databases to convert: KVR1 .. KVRn, paired with the family list's rows
+
+    // Fills the empty work copy with the tables of old database n (KVR<n>.MDB in sourceFolder);
+    // false and a readable *error when it cannot. Empty: the first-edition reader copies the file.
+    std::function<bool(int n, const QString& sourceFolder, db::Database& workCopy, QString* error)> openOldDatabase;
+    // The rows of the family list (TBLNAMES) in table order, field names in upper case; false and
+    // *error when it cannot be read. Empty: DRELLAN.MDB of the source folder is read.
+    std::function<bool(QList<QVariantMap>* rows, QString* error)> readFamilyList;
+    // The folder of the compaction's scratch file; the program folder when empty.
+    QString programFolder;
+    // Free bytes at a folder for the compaction's space test; the file system's figure when empty.
+    std::function<qint32(const QString& folder)> freeDiskSpace;
 };
 
 // What the converter window shows while a conversion runs.

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/DatabaseImpl.h"
+#include "platform/db/FieldTools.h"
 #include "platform/db/IndexTools.h"
 
 #include <QSet>
@@ -778,6 +779,35 @@ void deleteIndex(Database& database, const QString& table, const QString& index)
         d.exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteId(detail::sqlIndexName(info->name, it->name)));
         Stmt s(d, QStringLiteral("DELETE FROM _kvr_indexes WHERE tbl = ? AND name = ?"));
         s.bind(1, info->name).bind(2, it->name).step();
+    });
+}
+
+void deleteField(Database& database, const QString& table, const QString& field) {
+    Database::Impl& d = database.impl();
+    const auto info = d.table(table, err::ItemNotFound);
+    const int ord = info->ordinal(field);
+    if (ord < 0) detail::failUnknownField(field);
+    const QString stored = info->fields[ord].name;
+    const TableDef def = info->toDef();
+    for (const IndexDef& i : def.indexes)
+        for (const IndexField& f : i.fields)
+            if (f.name.compare(stored, Qt::CaseInsensitive) == 0)
+                fail(3280, QStringLiteral("Can't delete a field that is part of an index or is needed by the system."));
+    for (const RelationDef& r : d.loadRelations(QStringLiteral("tbl = ? OR ftbl = ?"), {info->name, info->name}))
+        for (const auto& p : r.fields) {
+            const bool asPrimary = r.table.compare(info->name, Qt::CaseInsensitive) == 0 &&
+                                   p.first.compare(stored, Qt::CaseInsensitive) == 0;
+            const bool asForeign = r.foreignTable.compare(info->name, Qt::CaseInsensitive) == 0 &&
+                                   p.second.compare(stored, Qt::CaseInsensitive) == 0;
+            if (asPrimary || asForeign)
+                fail(3303, QStringLiteral("Cannot delete this field. It participates in relationship '%1'.").arg(r.name));
+        }
+    QList<FieldDef> fields = info->fields;
+    fields.removeAt(ord);
+    if (fields.isEmpty()) fail(3264, QStringLiteral("No field defined--cannot append TableDef or Index."));
+    d.rebuildTable(*info, fields, def.indexes, [&] {
+        Stmt s(d, QStringLiteral("DELETE FROM _kvr_autonum WHERE tbl = ? AND fld = ?"));
+        s.bind(1, info->name).bind(2, stored).step();
     });
 }
 

@@ -1,0 +1,210 @@
+#include "core/converter/Conversion.h"
+
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
+#include "core/converter/Compaction.h"
+#include "core/converter/ConvertDatabase.h"
+#include "core/converter/CopyTables.h"
+#include "core/converter/PostProcess.h"
+#include "platform/db/Database.h"
+#include "platform/mdb/JetFile.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kvr::converter {
+
+namespace {
+
+const QString kSource = QStringLiteral("frmConvt.ImportFromKVR");
+
+// The family list of DRELLAN.MDB in folder, read with the first-edition reader.
+bool readFamilyFile(const QString& folder, QList<QVariantMap>* rows, QString* error) {
+    const QString path = AppPaths::findNoCase(folder, QStringLiteral("DRELLAN.MDB"));
+    std::unique_ptr<mdb::JetFile> file = mdb::JetFile::open(path, error);
+    if (!file) return false;
+    QString table;
+    for (const QString& name : file->tableNames())
+        if (name.compare(QLatin1String("TBLNAMES"), Qt::CaseInsensitive) == 0) table = name;
+    const std::optional<db::TableDef> def = table.isEmpty() ? std::nullopt : file->tableDef(table);
+    if (!def) {
+        if (error) *error = QStringLiteral("The family database has no table TBLNAMES: ") + path;
+        return false;
+    }
+    return file->readRows(
+        table,
+        [&](const QVariantList& values) {
+            QVariantMap row;
+            for (int i = 0; i < def->fields.size() && i < values.size(); ++i)
+                row.insert(def->fields[i].name.toUpper(), values[i]);
+            rows->append(row);
+            return true;
+        },
+        error);
+}
+
+bool copyOldFile(int n, const QString& folder, db::Database& workCopy, QString* error,
+                 const std::function<void(int)>& progress) {
+    const QString path = AppPaths::findNoCase(folder, QStringLiteral("KVR%1.MDB").arg(n));
+    return mdb::CopyJetToDatabase(path, workCopy, error, progress);
+}
+
+// Runs the copy of one old database, each operation under the driver's error exit: a retry runs
+// the operation again, going on takes the next one, leaving ends this database's copy.
+void CopyOldDatabase(CopyState& state, ConvertProgress& progress) {
+    ShowConvertStatus(&progress, QString(), QString());
+    progress.copyStarted();
+    progress.percent(0);
+    const std::function<void(CopyState&)> steps[] = {
+        &CopyAthlete,
+        state.n == 1 ? std::function<void(CopyState&)>(&CopyMeetsAndResults)
+                     : std::function<void(CopyState&)>(&MergeMeetsAndResults),
+        &CopySplits,
+        &CopyComments,
+        &CopyHealth,
+        &CopyCalendarEvents,
+    };
+    basErrors::ErrorExit exit(kSource);
+    try {
+        int done = 0;
+        for (const auto& step : steps) {
+            exit.step([&] { step(state); });
+            progress.percent(++done * 100 / int(std::size(steps)));
+        }
+    } catch (const basErrors::ErrorExit::LeaveProcedure&) {
+    }
+    progress.copyFinished();
+    ShowConvertStatus(&progress, QStringLiteral("Conversion was successful."), QString());
+}
+
+// Work copy of old database n: a name of its own in the work folder, never the old file's.
+QString workCopyPath(const QString& workFolder, int n) {
+    return QDir(workFolder).filePath(QStringLiteral("KVR%1-work.db").arg(n));
+}
+
+// One old database: read into its work copy, prepared and copied. False when it could not be
+// read (the conversion has failed); a Leave from the error exit is thrown on.
+bool convertOldDatabase(const ConvertJob& job, db::Database& target, int n, const QVariantMap& familyRow,
+                        ConvertProgress& progress, basErrors::ErrorExit& exit) {
+    const QString sourceFolder = job.fromRestoredBackup ? job.workFolder : job.firstEditionFolder;
+    const QString path = workCopyPath(job.workFolder, n);
+    if (QFileInfo(path).isFile() || QFileInfo(path).isSymLink()) QFile::remove(path);
+    std::shared_ptr<db::Database> old;
+    QString error;
+    try {
+        old = db::Database::create(path);
+        // A scratch file: a crash means a new run, which starts from the old files again.
+        old->execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        const bool read = job.openOldDatabase
+                              ? job.openOldDatabase(n, sourceFolder, *old, &error)
+                              : copyOldFile(n, sourceFolder, *old, &error, [&](int p) { progress.percent(p); });
+        if (!read) {
+            old->close();
+            QFile::remove(path);
+            MsgBox(error.isEmpty() ? QStringLiteral("The database KVR%1.MDB could not be read.").arg(n) : error,
+                   mb::OKOnly);
+            return false;
+        }
+    } catch (const Error& e) {
+        if (old) old->close();
+        QFile::remove(path);
+        MsgBox(e.description(), mb::OKOnly);
+        return false;
+    }
+    AddConversionField(*old, QStringLiteral("tblResults"), 4, QStringLiteral("NEWRESULTID"), 0);
+    AddConversionField(*old, QStringLiteral("tblComments"), 4, QStringLiteral("OLDRESULTID"), 0);
+
+    bool attached = false;
+    exit.step([&] {
+        target.execute(QStringLiteral("ATTACH DATABASE ? AS ") + kOldAlias, {path});
+        attached = true;
+    });
+    if (!attached) {
+        old->close();
+        return false;
+    }
+    CopyState state{target, *old, n, familyRow, &progress};
+    const auto finish = [&] {
+        try {
+            target.execute(QStringLiteral("DETACH DATABASE ") + kOldAlias);
+        } catch (const Error&) {
+        }
+        old->close();
+        QFile::remove(path);
+    };
+    try {
+        exit.step([&] { PrepareOldResults(state); });
+        exit.step([&] { OffsetOldComments(state); });
+        CopyOldDatabase(state, progress);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return true;
+}
+
+} // namespace
+
+bool ConvertFromKVR_I(Session& session, const ConvertJob& job, ConvertProgress& progress, QString* newDatabasePath) {
+    QString newPath;
+    std::shared_ptr<db::Database> target = OpenNewKVRFile(session, job.workFolder, &newPath);
+    if (!target) return false;
+
+    QList<QVariantMap> family;
+    QString error;
+    const QString sourceFolder = job.fromRestoredBackup ? job.workFolder : job.firstEditionFolder;
+    const bool haveFamily =
+        job.readFamilyList ? job.readFamilyList(&family, &error) : readFamilyFile(sourceFolder, &family, &error);
+    if (!haveFamily) {
+        target->close();
+        MsgBox(error, mb::OKOnly);
+        return false;
+    }
+
+    basErrors::ErrorExit exit(kSource);
+    try {
+        // Old database n goes with the n-th row of the family list; a blank row ends the list.
+        for (int n = 1; n <= job.databaseCount && n <= family.size(); ++n) {
+            if (!convertOldDatabase(job, *target, n, family[n - 1], progress, exit)) {
+                target->close();
+                return false;
+            }
+            if (n >= family.size() || family[n].value(QStringLiteral("NAME")).toString().trimmed().isEmpty()) break;
+        }
+
+        db::Database& d = *target;
+        const std::function<void()> steps[] = {
+            [&] { SetResultCourses(d); },
+            [&] { ConvertDistanceCodes(d); },
+            [&] { ConvertResultCodes(d); },
+            [&] { MapResultMeets(d); },
+            [&] { ConvertSplits(d); },
+            [&] { LinkCommentsToResults(d); },
+            [&] { BuildMeetEvents(d); },
+            [&] { LinkHealthToEvents(d); },
+            [&] { RankConvertedResults(d, &progress); },
+            [&] { DropConversionFields(d); },
+            [&] { AddConvertedIndexes(d, &progress); },
+            [&] { SetResultAges(d); },
+        };
+        for (const auto& step : steps) exit.step(step);
+    } catch (const basErrors::ErrorExit::LeaveProcedure&) {
+        target->close();
+        return false;
+    }
+
+    ShowConvertStatus(&progress, QStringLiteral("Optimizing Database"), QString());
+    target->close();
+    target.reset();
+    const QString scratchFolder = job.programFolder.isEmpty() ? AppPaths::programFolder() : job.programFolder;
+    if (!RepairCompactNewDatabase(newPath, scratchFolder, job.freeDiskSpace)) return false;
+    ShowConvertStatus(&progress, QStringLiteral("Conversion Complete"), QString());
+    if (newDatabasePath) *newDatabasePath = newPath;
+    return true;
+}
+
+} // namespace kvr::converter
