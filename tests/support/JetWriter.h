@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/TableDef.h"
+#include "platform/db/TableDef.h"
 
 #include <QList>
 #include <QString>

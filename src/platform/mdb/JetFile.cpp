@@ -1,4 +1,4 @@
-#include "mdb/JetFile.h"
+#include "platform/mdb/JetFile.h"
 
 namespace kvr::mdb {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/Database.h"
-#include "db/TableDef.h"
+#include "platform/db/Database.h"
+#include "platform/db/TableDef.h"
 
 #include <QString>
 #include <QStringList>
