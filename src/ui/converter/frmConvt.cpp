@@ -83,11 +83,15 @@ frmConvt::frmConvt(Workspace& ws, QWidget* parent)
     nameArrays(this);
     m_panel1 = new QLabel(this);
     m_panel1->setObjectName(arrayName(QStringLiteral("StatusBar1Panel"), 1));
-    m_panel1->setMinimumWidth(220);
     m_panel2 = new QLabel(this);
     m_panel2->setObjectName(arrayName(QStringLiteral("StatusBar1Panel"), 2));
-    m_ui->StatusBar1->addWidget(m_panel1);
+    m_ui->StatusBar1->addWidget(m_panel1, 1);
     m_ui->StatusBar1->addWidget(m_panel2, 1);
+    // The family name keeps one line's height, also while the list is hidden.
+    m_ui->lblFamily__1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_ui->lblFamily__1->setMinimumHeight(m_ui->lblFamily__1->fontMetrics().height() + 6);
+    // Room for a drive path and a message side by side.
+    setMinimumWidth(680);
     m_ui->cmdCancel->hide();
     m_ui->lblConvert__4->hide();
     m_ui->SSPProgressT->hide();
