@@ -137,57 +137,65 @@ bool CreateDatabaseFile(const QString& path) {
     }
 }
 
+bool CheckRecentPathLength(const QString& path) {
+    if (path.size() <= kFullNameSize) return true;
+    MsgBox(QStringLiteral("The database path is longer than %1 characters, so it can not be added to the list "
+                          "of recent databases.")
+               .arg(kFullNameSize),
+           mb::OKOnly, kAppTitle);
+    return false;
+}
+
+void RecordRecentDatabase(db::Database& sys, const QString& path, const QString& shortName,
+                          const std::optional<QString>& standardFile) {
+    db::Transaction transaction(sys);
+    db::RowSet rows = sys.openRowSet(kNewestFirst);
+    // File names differ by letter case on this system, so the path is compared exactly.
+    const bool found = rows.recordCount() > 0 && rows.findFirst([&](const db::RowSet& r) {
+        return r.value(QStringLiteral("FullName")).toString() == path;
+    });
+    if (found) {
+        rows.edit();
+    } else {
+        rows.addNew();
+        rows.setValue(QStringLiteral("FullName"), path);
+        rows.setValue(QStringLiteral("ShortName"), shortName.left(kShortNameSize));
+    }
+    // A name too long for the field would be a wrong name; none is remembered instead.
+    if (standardFile)
+        rows.setValue(QStringLiteral("StandardFile"),
+                      standardFile->size() <= kStandardFileSize ? *standardFile : QString());
+    // Dates are kept to the second: a database switched to within the same second as the
+    // one before still has to be the newest row.
+    QDateTime stamp = QDateTime::currentDateTime();
+    const QDateTime newestOther =
+        sys.scalar(QStringLiteral("SELECT MAX(Date) FROM Settings WHERE FullName <> ? COLLATE BINARY"), {path})
+            .toDateTime();
+    if (newestOther.isValid() && newestOther >= stamp.addMSecs(-stamp.time().msec()))
+        stamp = newestOther.addSecs(1);
+    rows.setValue(QStringLiteral("Date"), stamp);
+    rows.update();
+
+    db::RowSet all = sys.openRowSet(kNewestFirst);
+    if (all.recordCount() > kRecentCount) {
+        all.moveLast();
+        while (all.recordCount() > kRecentCount) {
+            all.deleteRow();
+            all.moveLast();
+        }
+    }
+    transaction.commit();
+}
+
 bool SaveLastDatabase() {
     Session& s = session();
     if (vb::Trim(s.gDBPath).isEmpty()) return false;
-    if (s.gDBPath.size() > kFullNameSize) {
-        MsgBox(QStringLiteral("The database path is longer than %1 characters, so it can not be added to the list "
-                              "of recent databases.")
-                   .arg(kFullNameSize),
-               mb::OKOnly, kAppTitle);
-        return false;
-    }
+    if (!CheckRecentPathLength(s.gDBPath)) return false;
     return basErrors::guarded(
         QStringLiteral("basUtil.SaveLastDatabase"),
         [&] {
             const std::shared_ptr<db::Database> sys = systemDb();
-            const QString path = s.gDBPath;
-            db::Transaction transaction(*sys);
-            db::RowSet rows = sys->openRowSet(kNewestFirst);
-            // File names differ by letter case on this system, so the path is compared exactly.
-            const bool found = rows.recordCount() > 0 && rows.findFirst([&](const db::RowSet& r) {
-                return r.value(QStringLiteral("FullName")).toString() == path;
-            });
-            if (found) {
-                rows.edit();
-            } else {
-                rows.addNew();
-                rows.setValue(QStringLiteral("FullName"), path);
-                rows.setValue(QStringLiteral("ShortName"), s.gDBName.left(kShortNameSize));
-            }
-            // A name too long for the field would be a wrong name; none is remembered instead.
-            rows.setValue(QStringLiteral("StandardFile"),
-                          s.gStdTable.size() <= kStandardFileSize ? s.gStdTable : QString());
-            // Dates are kept to the second: a database switched to within the same second as the
-            // one before still has to be the newest row.
-            QDateTime stamp = QDateTime::currentDateTime();
-            const QDateTime newestOther =
-                sys->scalar(QStringLiteral("SELECT MAX(Date) FROM Settings WHERE FullName <> ? COLLATE BINARY"), {path})
-                    .toDateTime();
-            if (newestOther.isValid() && newestOther >= stamp.addMSecs(-stamp.time().msec()))
-                stamp = newestOther.addSecs(1);
-            rows.setValue(QStringLiteral("Date"), stamp);
-            rows.update();
-
-            db::RowSet all = sys->openRowSet(kNewestFirst);
-            if (all.recordCount() > kRecentCount) {
-                all.moveLast();
-                while (all.recordCount() > kRecentCount) {
-                    all.deleteRow();
-                    all.moveLast();
-                }
-            }
-            transaction.commit();
+            RecordRecentDatabase(*sys, s.gDBPath, s.gDBName, s.gStdTable);
             return true;
         },
         [] { return false; });

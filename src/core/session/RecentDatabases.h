@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <optional>
 
+namespace kvr::db {
+class Database;
+}
+
 // Choosing and creating user database files, and the list of recently used databases kept in the
 // Settings table of the system database (newest first, five rows at most).
 namespace kvr::basUtil {
@@ -33,6 +37,16 @@ bool CreateDatabaseFile(const QString& path);
 // Records gDBPath as the newest Settings row (with the current standard), keeping the five newest
 // rows. False when nothing was written (empty path, path too long to store, or a reported error).
 bool SaveLastDatabase();
+
+// True when path fits the Settings row; otherwise says so and gives false.
+bool CheckRecentPathLength(const QString& path);
+
+// Writes path as the newest Settings row of system, in one transaction: a new row gets the short
+// name (cut to its field); a row of the same path keeps its names. With standardFile the row's
+// StandardFile is set (emptied when too long for its field). Keeps the five newest rows. Engine
+// errors reach the caller.
+void RecordRecentDatabase(db::Database& system, const QString& path, const QString& shortName,
+                          const std::optional<QString>& standardFile);
 
 // The recent-database list for the File menu: the separator shows whenever Settings held rows; one
 // item per recorded file that still exists, newest first, five at most.

@@ -55,4 +55,14 @@ void ShowHelpTopic(QWidget* form) {
     help->activateWindow();
 }
 
+void ShowHelpPage(QWidget* form, const QString& name) {
+    HelpWindow* help = HelpWindow::instance(form);
+    QString page = AppPaths::programFile(QStringLiteral("help/%1.html").arg(name));
+    if (!QFileInfo::exists(page)) page = AppPaths::programFile(QStringLiteral("help/index.html"));
+    if (QFileInfo::exists(page)) help->browser()->setSource(QUrl::fromLocalFile(page));
+    help->show();
+    help->raise();
+    help->activateWindow();
+}
+
 } // namespace kvr::basErrors

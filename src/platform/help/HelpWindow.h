@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QTextBrowser;
 
@@ -26,4 +27,6 @@ namespace kvr::basErrors {
 // Opens the help over the given window (F1 and the Help menu items) at the page of the nearest
 // window that has one, else at the table of contents.
 void ShowHelpTopic(QWidget* form);
+// Opens the help over the given window at the named page (help/<page>.html), else at the contents.
+void ShowHelpPage(QWidget* form, const QString& page);
 } // namespace kvr::basErrors

@@ -47,7 +47,7 @@ MsgResult ScriptedPrompt::defaultButton(int style) {
 }
 
 MsgResult ScriptedPrompt::msgBox(const QString& text, int style, const QString& title) {
-    m_calls.append({Kind::Message, text, title, style});
+    m_calls.append({Kind::Message, text, title, style, QString()});
     if (!m_answers.empty() && m_answers.front().isButton) {
         const MsgResult r = m_answers.front().button;
         m_answers.pop_front();
@@ -68,13 +68,13 @@ std::optional<QString> ScriptedPrompt::takeText() {
     return std::nullopt;
 }
 
-std::optional<QString> ScriptedPrompt::inputBox(const QString& prompt, const QString& title, const QString&) {
-    m_calls.append({Kind::Input, prompt, title, 0});
+std::optional<QString> ScriptedPrompt::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    m_calls.append({Kind::Input, prompt, title, 0, defaultText});
     return takeText();
 }
 
 QString ScriptedPrompt::chooser(Kind kind, const FileDialogSpec& spec) {
-    m_calls.append({kind, spec.title, spec.folder, 0});
+    m_calls.append({kind, spec.title, spec.folder, 0, spec.fileName});
     return takeText().value_or(QString());
 }
 

@@ -17,6 +17,7 @@ public:
         QString text;  // message or input prompt; chooser title
         QString title; // box title; chooser start folder
         int style = 0; // message-box style
+        QString defaultText; // input box: the answer offered; chooser: the file name offered
     };
     // A queued answer: a button for a message box, text (or cancel) for an input box or chooser.
     struct Answer {

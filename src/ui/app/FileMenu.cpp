@@ -80,6 +80,22 @@ QString HandheldImportMissingText() {
            QStringLiteral("The folder ") + handheld::ImportFolder() + QStringLiteral(" could not be created or is not writable.");
 }
 
+QString ConverterProgramPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/KVR-ECONVERT"); }
+
+bool StartConverter(const std::function<void()>& closeProgram, const std::function<bool(const QString&)>& start,
+                    const QString& program) {
+    const QFileInfo file(program);
+    if (!file.isFile() || !file.isExecutable()) {
+        MsgBox(QStringLiteral("The conversion program KVR-ECONVERT was not found: ") + program, mb::OKOnly);
+        return false;
+    }
+    // The databases are closed and the sample copy removed before the converter runs.
+    if (closeProgram) closeProgram();
+    const bool started = start ? start(program) : QProcess::startDetached(program, {});
+    if (!started) MsgBox(QStringLiteral("The conversion program could not be started: ") + program, mb::OKOnly);
+    return true;
+}
+
 bool UpdateCheck(const std::function<bool()>& exitProgram) {
     if (!session().gReportsChecked) return true;
     const MsgResult answer =

@@ -35,6 +35,16 @@ bool InstallMobileAvailable();
 // What the handheld export and import items say when their work folder cannot be made here.
 QString HandheldExportMissingText();
 QString HandheldImportMissingText();
+// The converter program KVR-ECONVERT beside the running program.
+QString ConverterProgramPath();
+
+// File > Convert: without the converter program says so and gives false (the program goes on).
+// Otherwise closeProgram() shuts this program down (databases closed, the sample copy removed),
+// then the converter is started (no shell) through start, which returns whether it started; a
+// failed start is said. True when this program is to end.
+bool StartConverter(const std::function<void()>& closeProgram,
+                    const std::function<bool(const QString& program)>& start = {},
+                    const QString& program = ConverterProgramPath());
 
 // The check before Install Update: after a report has been run in this session the program must
 // be restarted first. Asks whether to exit now; exitProgram runs the exit and returns whether the

@@ -136,7 +136,7 @@ const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
         {QStringLiteral("mnuFile"), 0, true},     // Open/New: database switching
         {QStringLiteral("mnuFile"), 1, true},      // Open Demo Database: the sample database
-        {QStringLiteral("mnuFile"), 2, false},     // Convert: starts the converter program
+        {QStringLiteral("mnuFile"), 2, true},      // Convert: starts the converter program
         {QStringLiteral("mnuFile"), 3, true},      // Install KVR-E Mobile: the handheld installer
         {QStringLiteral("mnuFile"), 5, true},     // Backup: frmBackup
         {QStringLiteral("mnuFile"), 6, true},     // Restore: frmRestore

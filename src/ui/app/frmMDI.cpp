@@ -613,6 +613,9 @@ void frmMDI::mnuFile_Click(int index) {
     case 1: // Open Demo Database
         if (basUtil::OpenDemoFromMenu(demoDatabaseHooks(this))) afterDatabaseChange();
         break;
+    case 2: // Convert: the converter takes over; this program ends without the exit question
+        if (FileMenu::StartConverter([this] { closeForExit(false); })) emit programEnded();
+        break;
     case 3: // Install KVR-E Mobile
         FileMenu::InstallMobile();
         break;
@@ -1234,7 +1237,7 @@ void frmMDI::shutDown() {
     emit programEnded();
 }
 
-void frmMDI::closeForExit() {
+void frmMDI::closeForExit(bool recordDatabase) {
     Session& s = m_workspace.session();
     // Each step runs whatever happened in the one before.
     auto step = [](const std::function<void()>& f) {
@@ -1243,7 +1246,7 @@ void frmMDI::closeForExit() {
         } catch (...) {
         }
     };
-    if (!s.gDemoOpen) step([] { basUtil::SaveLastDatabase(); });
+    if (recordDatabase && !s.gDemoOpen) step([] { basUtil::SaveLastDatabase(); });
     // Child windows close before the databases they read.
     step([&] {
         m_mdi->closeAllSubWindows();

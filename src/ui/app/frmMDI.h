@@ -255,7 +255,8 @@ private:
     bool openThroughSetup(const QString& path);
     void discardSampleCopy();
     void shutDown();
-    void closeForExit();
+    // The exit steps; with recordDatabase false the open database is not recorded in Settings.
+    void closeForExit(bool recordDatabase = true);
     void backupCommand(int mode);
     void restoreCommand(int mode);
     void finishUpdate(const QString& version, const update::UpdateTargets& targets);

@@ -1,0 +1,77 @@
+#include "core/converter/FamilyList.h"
+
+#include "core/converter/ConverterFolders.h"
+#include "platform/mdb/JetFile.h"
+
+#include <QVariant>
+
+namespace kvr::converter {
+
+namespace {
+
+std::unique_ptr<FamilySource>& currentSource() {
+    static std::unique_ptr<FamilySource> source;
+    return source;
+}
+
+} // namespace
+
+bool JetFamilySource::readNames(const QString& path, QStringList* names, QString* error) {
+    names->clear();
+    const std::unique_ptr<mdb::JetFile> file = mdb::JetFile::open(path, error);
+    if (!file) return false;
+    QString table;
+    for (const QString& name : file->tableNames())
+        if (name.compare(QStringLiteral("TBLNAMES"), Qt::CaseInsensitive) == 0) table = name;
+    if (table.isEmpty()) {
+        if (error) *error = QStringLiteral("The family database has no table TBLNAMES.");
+        return false;
+    }
+    const std::optional<db::TableDef> def = file->tableDef(table);
+    int column = -1;
+    if (def) {
+        for (int i = 0; i < def->fields.size(); ++i)
+            if (def->fields[i].name.compare(QStringLiteral("Name"), Qt::CaseInsensitive) == 0) column = i;
+    }
+    if (column < 0) {
+        if (error) *error = QStringLiteral("The table TBLNAMES of the family database has no field Name.");
+        return false;
+    }
+    return file->readRows(
+        table,
+        [&](const QVariantList& row) {
+            *names << (column < row.size() ? row.at(column).toString() : QString());
+            return true;
+        },
+        error);
+}
+
+FamilySource& familySource() {
+    std::unique_ptr<FamilySource>& source = currentSource();
+    if (!source) source = std::make_unique<JetFamilySource>();
+    return *source;
+}
+
+void setFamilySource(std::unique_ptr<FamilySource> source) { currentSource() = std::move(source); }
+
+FamilyList BuildFamilyList(const QStringList& rows) {
+    FamilyList list;
+    list.rows = rows;
+    if (rows.isEmpty()) return list;
+    list.familyName = rows.first();
+    for (int i = 1; i < rows.size(); ++i)
+        if (!rows.at(i).trimmed().isEmpty()) list.swimmers << rows.at(i);
+    // After database n the list moves to row n + 1: the conversion ends there when that row is
+    // missing or blank, and in any case after as many databases as swimmers are listed.
+    int count = 0;
+    for (int n = 1; n <= list.swimmers.size(); ++n) {
+        ++count;
+        if (n >= rows.size() || rows.at(n).trimmed().isEmpty()) break;
+    }
+    list.databaseCount = count;
+    return list;
+}
+
+QString FamilyDatabasePath(const QString& folder) { return FindFileNoCase(folder, kFamilyDatabase); }
+
+} // namespace kvr::converter

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// The family that a first edition holds: the family database DRELLAN.MDB, table TBLNAMES, field
+// Name. Row 1 is the family's name, every following row a swimmer of KVR1.MDB, KVR2.MDB ...
+namespace kvr::converter {
+
+// The family database's file name.
+inline const QString kFamilyDatabase = QStringLiteral("DRELLAN.MDB");
+
+// Reads the Name of every TBLNAMES row of a family database, in table order.
+class FamilySource {
+public:
+    virtual ~FamilySource() = default;
+    // False with a message the user can read when the file cannot be read. The file is closed
+    // again before the call returns.
+    virtual bool readNames(const QString& familyDatabasePath, QStringList* names, QString* error) = 0;
+};
+
+// Reads the first-edition file itself (read-only).
+class JetFamilySource : public FamilySource {
+public:
+    bool readNames(const QString& familyDatabasePath, QStringList* names, QString* error) override;
+};
+
+// The reader the converter uses unless a test sets another (nullptr restores the Jet reader).
+FamilySource& familySource();
+void setFamilySource(std::unique_ptr<FamilySource> source);
+
+// What the converter window shows of the family list, and how many old databases it converts.
+struct FamilyList {
+    QStringList rows;        // Name of every row, as read
+    QString familyName;      // the first row's Name
+    QStringList swimmers;    // every following row whose Name is not blank, in table order
+    int databaseCount = 0;   // old databases converted: KVR1 .. KVRn
+};
+
+// The list of the rows' names. Database n is paired with row n; the conversion takes one old
+// database per listed swimmer, and stops early at the first missing or blank row after row 1.
+FamilyList BuildFamilyList(const QStringList& rows);
+
+// The path of the family database in folder (any letter case); empty when there is none.
+QString FamilyDatabasePath(const QString& folder);
+
+} // namespace kvr::converter

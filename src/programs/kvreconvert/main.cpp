@@ -1,0 +1,27 @@
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/session/Workspace.h"
+#include "platform/prompt/QtPrompt.h"
+#include "ui/app/ProgramStart.h"
+#include "ui/converter/frmConvt.h"
+
+#include <QApplication>
+
+// KVR-ECONVERT: converts a first-edition family into one database of the main program.
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KVR-ECONVERT"));
+    QApplication::setWindowIcon(kvr::ProgramStart::ProgramIcon());
+
+    kvr::QtPrompt prompt;
+    kvr::setPrompt(&prompt);
+    // The help pages and other shipped files, as the main program installs them.
+    kvr::AppPaths::installProgramFiles();
+
+    kvr::Workspace workspace(kvr::session());
+    kvr::converter::frmConvt window(workspace);
+    QObject::connect(&window, &kvr::converter::frmConvt::programEnded, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    window.show();
+    return QApplication::exec();
+}

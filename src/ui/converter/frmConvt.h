@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/converter/Conversion.h"
+#include "core/converter/FamilyList.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QLabel;
+
+namespace Ui {
+class frmConvt;
+}
+
+namespace kvr {
+class Workspace;
+}
+
+namespace kvr::converter {
+
+// The converter's window "Orvane's KVR ENCORE - Database Conversion": finds the first edition on
+// a root (normal location, search, or a restored backup), shows its family and swimmers, asks
+// for the new database's name, runs the conversion, copies the result into the data folder,
+// records it for the main program and offers to start the main program.
+class frmConvt : public QMainWindow {
+    Q_OBJECT
+public:
+    using Driver = std::function<bool(Session&, const ConvertJob&, ConvertProgress&, QString*)>;
+    using ProgramStarter = std::function<bool(const QString& program)>;
+
+    explicit frmConvt(Workspace& ws, QWidget* parent = nullptr);
+    ~frmConvt() override;
+
+    // The conversion driver (ConvertFromKVR_I unless set).
+    void setDriver(Driver driver) { m_driver = std::move(driver); }
+    // How the main program is started (a detached process unless set) and its path (KVR-E beside
+    // this program unless set).
+    void setProgramStarter(ProgramStarter starter) { m_starter = std::move(starter); }
+    void setMainProgramPath(const QString& path) { m_mainProgram = path; }
+    QString mainProgramPath() const { return m_mainProgram; }
+
+    // The root whose normal location is tried and which the search walks.
+    QString currentDrive() const { return m_currentDrive; }
+    void setCurrentDrive(const QString& root) { m_currentDrive = root; }
+    QString firstEditionFolder() const { return m_firstEditionFolder; }
+    QString workFolder() const { return m_workFolder; }
+    QString dataFolder() const { return m_dataFolder; }
+    bool restoredBackup() const { return m_restoredBackup; }
+    bool searching() const { return m_searching; }
+    // The path given for the finished database (empty until a name is accepted), and the path
+    // recorded for the main program when the window closes (set once the copy succeeded).
+    QString targetPath() const { return m_targetPath; }
+    QString convertedPath() const { return m_convertedPath; }
+    const FamilyList& familyList() const { return m_family; }
+    QString userName() const { return m_userName; }
+    // Status bar panel 1 or 2.
+    QString panelText(int panel) const;
+
+    // Tries the normal location on the current drive and shows what was found.
+    void ShowKVREInfo();
+    // Reads the family of the first-edition folder (or of the restored files with fromBackup)
+    // and fills the window; false when the window is left in the not-found state.
+    bool ShowKVRdbs(bool fromBackup);
+
+    void mnuSearch_Click();
+    void cmdCancel_Click();
+    void mnuDrive_Click();
+    void mnuConvertBackup_Click();
+    void mnuExit_Click();
+    void mnuHelp_Click();
+    void cmdOpenNew_Click();
+
+signals:
+    // The window has closed: the converter ends.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class Progress;
+    void Form_Load();
+    void showNotFound(const QString& helpText);
+    void showPanel(int panel, const QString& text);
+    void clearFamily();
+    bool runConversion();
+    void letEventsThrough();
+
+    Workspace& m_ws;
+    std::unique_ptr<Ui::frmConvt> m_ui;
+    QLabel* m_panel1 = nullptr;
+    QLabel* m_panel2 = nullptr;
+    Driver m_driver;
+    ProgramStarter m_starter;
+    QString m_mainProgram;
+    QString m_currentDrive;
+    QString m_firstEditionFolder;
+    QString m_workFolder;
+    QString m_dataFolder;
+    QString m_userName;
+    QString m_targetPath;
+    QString m_convertedPath;
+    FamilyList m_family;
+    bool m_restoredBackup = false;
+    bool m_searching = false;
+    bool m_converting = false;
+    bool m_closed = false;
+};
+
+} // namespace kvr::converter

@@ -1,0 +1,466 @@
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/converter/ConverterFolders.h"
+#include "core/converter/FamilyList.h"
+#include "platform/archive/ZipWriter.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
+#include "platform/help/HelpWindow.h"
+#include "support/TestEnv.h"
+#include "ui/app/FileMenu.h"
+#include "ui/app/MainMenu.h"
+#include "ui/converter/frmConvertRestore.h"
+#include "ui/converter/frmConvt.h"
+#include "ui/converter/frmSrch.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+
+using namespace kvr;
+using namespace kvr::converter;
+using kvrtest::script;
+
+namespace {
+
+const QString kFoundHelp = QStringLiteral(
+    "A copy of KVR has been found on the current drive.  Simply click the 'Start Conversion' button.\n\n"
+    "You can also convert your KVR Database using a backup.  Just click on 'File' then 'Convert KVR Backup'.");
+const QString kNotFound = QStringLiteral("A copy of KVR was not found on the current drive in the normal location.");
+const QString kSearch = QStringLiteral("Use the 'File' menu to either search for an installed copy of KVR on the "
+                                       "current drive, or select a different drive to search.");
+const QString kBackup = QStringLiteral(
+    "You can also convert your KVR Database using a backup.  Just click on 'File' then 'Convert KVR Backup'.");
+const QString kReturn = QStringLiteral("Return to KVR ENCORE Main Menu ?");
+
+template <class W> W* child(QWidget* window, const QString& name) {
+    W* w = window->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
+
+// A picture of the window, written when KVR_SCREENSHOTS names a folder.
+void saveScreenshot(QWidget& window, const QString& name) {
+    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    window.show();
+    window.adjustSize();
+    QCoreApplication::processEvents();
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
+void write(const QString& path, const QByteArray& bytes = "x") {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+// The family file's rows, without reading a real first-edition file.
+struct FakeFamily : FamilySource {
+    QStringList names;
+    QStringList read; // the paths asked for
+    bool readNames(const QString& path, QStringList* out, QString*) override {
+        read << path;
+        *out = names;
+        return true;
+    }
+};
+
+// Runs f once the next modal dialog of type W is showing.
+template <class W> void whenShown(std::function<void(W&)> f) {
+    QTimer::singleShot(0, [f] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<W*>(w); dialog && dialog->isVisible()) return f(*dialog);
+        ADD_FAILURE() << "no dialog showing";
+    });
+}
+
+class ConverterWindowsTest : public kvrtest::TempHomeTest {
+protected:
+    void SetUp() override {
+        kvrtest::TempHomeTest::SetUp();
+        auto fake = std::make_unique<FakeFamily>();
+        fake->names = {QStringLiteral("FAMILY"), QStringLiteral("First"), QString(), QStringLiteral("Second")};
+        m_family = fake.get();
+        setFamilySource(std::move(fake));
+    }
+    void TearDown() override {
+        setFamilySource(nullptr);
+        kvrtest::TempHomeTest::TearDown();
+    }
+    // A first edition in the normal location of the home folder.
+    QString installFirstEdition() {
+        const QString folder = home() + QStringLiteral("/Program Files/kvr/");
+        for (const char* f : {"KVR.EXE", "DRELLAN.MDB", "KVR1.MDB", "KVR2.MDB"}) write(folder + QString::fromLatin1(f));
+        return folder;
+    }
+    QString backupArchive() {
+        const QString source = path(QStringLiteral("old"));
+        write(source + QStringLiteral("/DRELLAN.MDB"));
+        write(source + QStringLiteral("/KVR1.MDB"));
+        const QString zipPath = path(QStringLiteral("media/KVRBACK.ZIP"));
+        QDir().mkpath(QFileInfo(zipPath).absolutePath());
+        archive::ZipWriter writer(zipPath);
+        writer.setComment(QString(99, QLatin1Char(' ')) + QStringLiteral("Our swims up to 2002"));
+        writer.addItem(source + QStringLiteral("/*.MDB"));
+        EXPECT_TRUE(writer.write().ok());
+        return zipPath;
+    }
+    QStringList settingsPaths() {
+        const QString file = AppPaths::programFile(QStringLiteral("KVR-Esys.mdb"));
+        if (!QFile::exists(file)) return {};
+        const auto sys = db::Database::open(file, db::OpenMode::Shared);
+        if (!sys->tableExists(QStringLiteral("Settings"))) return {};
+        db::RowSet rows = sys->openRowSet(QStringLiteral("SELECT FullName FROM Settings ORDER BY Date DESC"));
+        QStringList out;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) out << rows.value(0).toString();
+        return out;
+    }
+    FakeFamily* m_family = nullptr;
+};
+
+TEST_F(ConverterWindowsTest, NotFoundOnTheCurrentDrive) {
+    frmConvt window(workspace());
+    EXPECT_EQ(window.objectName(), QStringLiteral("frmConvt"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Orvane's KVR ENCORE - Database Conversion"));
+    EXPECT_EQ(window.currentDrive(), home());
+    EXPECT_EQ(window.panelText(1), QStringLiteral("Current Drive: ") + home());
+    EXPECT_EQ(window.panelText(2), QStringLiteral("You need to search for an existing copy of KVR."));
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblHelp"))->text(),
+              kNotFound + QStringLiteral("\n\n") + kSearch + QStringLiteral("\n\n") + kBackup);
+    EXPECT_TRUE(child<QListWidget>(&window, QStringLiteral("lstDBs"))->isHidden());
+    EXPECT_TRUE(child<QPushButton>(&window, QStringLiteral("cmdOpenNew"))->isHidden());
+    EXPECT_TRUE(child<QLabel>(&window, QStringLiteral("lblConvert(0)"))->isHidden());
+    EXPECT_TRUE(child<QPushButton>(&window, QStringLiteral("cmdCancel"))->isHidden());
+    EXPECT_TRUE(script().calls().isEmpty());
+    saveScreenshot(window, QStringLiteral("frmConvt-notfound"));
+}
+
+TEST_F(ConverterWindowsTest, FoundInTheNormalLocation) {
+    const QString folder = installFirstEdition();
+    frmConvt window(workspace());
+    EXPECT_EQ(window.firstEditionFolder(), folder);
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblFamily(1)"))->text(), QStringLiteral("FAMILY"));
+    auto* list = child<QListWidget>(&window, QStringLiteral("lstDBs"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("First"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Second"));
+    EXPECT_EQ(window.familyList().databaseCount, 2);
+    EXPECT_FALSE(child<QPushButton>(&window, QStringLiteral("cmdOpenNew"))->isHidden());
+    EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblHelp"))->text(), kFoundHelp);
+    // The family file is read where it lies; nothing is copied into the work folder.
+    EXPECT_EQ(m_family->read, QStringList{folder + QStringLiteral("DRELLAN.MDB")});
+    EXPECT_TRUE(QDir(window.workFolder()).entryList(QDir::Files).isEmpty());
+    saveScreenshot(window, QStringLiteral("frmConvt-found"));
+}
+
+TEST_F(ConverterWindowsTest, DatabasesWithoutTheProgramFileAreNotAFirstEdition) {
+    write(home() + QStringLiteral("/Program Files/kvr/KVR1.MDB"));
+    frmConvt window(workspace());
+    EXPECT_EQ(window.panelText(2), QStringLiteral("KVR for Windows not found on drive: ") + home());
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblHelp"))->text(),
+              kNotFound + QStringLiteral("\n\n") + kSearch + QStringLiteral("\n") + kBackup);
+    EXPECT_TRUE(child<QPushButton>(&window, QStringLiteral("cmdOpenNew"))->isHidden());
+}
+
+TEST_F(ConverterWindowsTest, TheSearchFindsAnInstallationOnTheDrive) {
+    const QString drive = path(QStringLiteral("drive"));
+    write(drive + QStringLiteral("/apps/old/kvr.exe"));
+    write(drive + QStringLiteral("/apps/old/drellan.mdb"));
+    frmConvt window(workspace());
+    window.setCurrentDrive(drive);
+    window.mnuSearch_Click();
+    EXPECT_EQ(window.firstEditionFolder(), drive + QStringLiteral("/apps/old/"));
+    EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
+    EXPECT_EQ(m_family->read, QStringList{drive + QStringLiteral("/apps/old/drellan.mdb")});
+    EXPECT_TRUE(child<QPushButton>(&window, QStringLiteral("cmdCancel"))->isHidden());
+    EXPECT_TRUE(child<QLabel>(&window, QStringLiteral("lblRecords"))->text().isEmpty());
+}
+
+TEST_F(ConverterWindowsTest, ACancelledSearchEndsInTheNotFoundState) {
+    const QString drive = path(QStringLiteral("drive"));
+    write(drive + QStringLiteral("/a/readme.txt"));
+    write(drive + QStringLiteral("/b/KVR.EXE"));
+    frmConvt window(workspace());
+    window.setCurrentDrive(drive);
+    script().answer(MsgResult::Yes);
+    QTimer::singleShot(0, &window, [&] {
+        EXPECT_TRUE(window.searching());
+        EXPECT_FALSE(child<QPushButton>(&window, QStringLiteral("cmdCancel"))->isHidden());
+        child<QPushButton>(&window, QStringLiteral("cmdCancel"))->click();
+    });
+    window.mnuSearch_Click();
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Cancel Search ?")});
+    EXPECT_EQ(script().last().style, mb::YesNo);
+    EXPECT_EQ(window.firstEditionFolder(), drive + QStringLiteral("/"));
+    EXPECT_EQ(window.panelText(2), QStringLiteral("KVR for Windows not found on drive: ") + drive);
+    EXPECT_TRUE(child<QPushButton>(&window, QStringLiteral("cmdOpenNew"))->isHidden());
+}
+
+TEST_F(ConverterWindowsTest, AConversionIsCopiedIntoTheDataFolderAndRecorded) {
+    const QString folder = installFirstEdition();
+    frmConvt window(workspace());
+    ConvertJob seen;
+    QStringList panels;
+    window.setDriver([&](Session&, const ConvertJob& job, ConvertProgress& progress, QString* newPath) {
+        seen = job;
+        progress.copyStarted();
+        EXPECT_FALSE(child<QProgressBar>(&window, QStringLiteral("SSPProgressT"))->isHidden());
+        EXPECT_TRUE(child<QPushButton>(&window, QStringLiteral("cmdOpenNew"))->isHidden());
+        progress.percent(50);
+        progress.status(QStringLiteral("Copying results"), QStringLiteral("tblResults"));
+        panels << window.panelText(1) << window.panelText(2);
+        progress.copyFinished();
+        *newPath = job.workFolder + QStringLiteral("/KVRTEMP.MDB");
+        write(*newPath, "converted");
+        return true;
+    });
+    int started = 0;
+    window.setProgramStarter([&](const QString&) { return ++started > 0; });
+    window.show();
+    script().answerText(QStringLiteral("SmithFamily")).answer(MsgResult::No);
+
+    child<QPushButton>(&window, QStringLiteral("cmdOpenNew"))->click();
+
+    EXPECT_EQ(seen.firstEditionFolder, folder);
+    EXPECT_EQ(seen.workFolder, window.workFolder());
+    EXPECT_FALSE(seen.fromRestoredBackup);
+    EXPECT_EQ(seen.databaseCount, 2);
+    EXPECT_EQ(panels, (QStringList{QStringLiteral("Current Table: tblResults"), QStringLiteral("Copying results")}));
+    const QString target = home() + QStringLiteral("/KVR-E-Data/SmithFamily.MDB");
+    EXPECT_EQ(window.targetPath(), target);
+    QFile copied(target);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("converted"));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(script().messages(), QStringList{kReturn});
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(settingsPaths(), QStringList{target});
+}
+
+TEST_F(ConverterWindowsTest, AFailedConversionRecordsNothing) {
+    installFirstEdition();
+    frmConvt window(workspace());
+    window.setDriver([](Session&, const ConvertJob&, ConvertProgress&, QString*) { return false; });
+    window.show();
+    script().answerText(QStringLiteral("SmithFamily"));
+    window.cmdOpenNew_Click();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(QFile::exists(window.targetPath()));
+
+    script().answer(MsgResult::No);
+    window.close();
+    EXPECT_EQ(script().messages(), QStringList{kReturn});
+    EXPECT_TRUE(settingsPaths().isEmpty());
+}
+
+TEST_F(ConverterWindowsTest, NoToTheOverwriteQuestionConvertsAndRecordsNothing) {
+    installFirstEdition();
+    const QString target = home() + QStringLiteral("/KVR-E-Data/SmithFamily.MDB");
+    write(target, "keep me");
+    frmConvt window(workspace());
+    int runs = 0;
+    window.setDriver([&](Session&, const ConvertJob&, ConvertProgress&, QString*) { return ++runs > 0; });
+    script().answerText(QStringLiteral("SmithFamily")).answer(MsgResult::No);
+    window.cmdOpenNew_Click();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(script().last().text, QStringLiteral("Overwrite existing ") + target + QStringLiteral("?"));
+    EXPECT_EQ(script().last().title, QStringLiteral("Delete Existing"));
+    EXPECT_EQ(script().last().style, mb::YesNo);
+
+    script().answer(MsgResult::No);
+    window.close();
+    EXPECT_TRUE(settingsPaths().isEmpty());
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
+}
+
+TEST_F(ConverterWindowsTest, YesOnClosingStartsTheMainProgram) {
+    frmConvt window(workspace());
+    QStringList programs;
+    window.setMainProgramPath(QStringLiteral("/opt/kvre/KVR-E"));
+    window.setProgramStarter([&](const QString& p) {
+        programs << p;
+        return true;
+    });
+    int ended = 0;
+    QObject::connect(&window, &frmConvt::programEnded, [&] { ++ended; });
+    window.show();
+    script().answer(MsgResult::Yes);
+    child<QMenu>(&window, QStringLiteral("mnuFile"));
+    window.mnuExit_Click();
+    EXPECT_EQ(script().messages(), QStringList{kReturn});
+    EXPECT_EQ(script().last().title, kConverterTitle);
+    EXPECT_EQ(programs, QStringList{QStringLiteral("/opt/kvre/KVR-E")});
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(ConverterWindowsTest, ARestoredBackupIsShownAndUsedUntilAnotherSourceIsChosen) {
+    const QString zipPath = backupArchive();
+    frmConvt window(workspace());
+    script().answerText(zipPath);
+    whenShown<frmConvertRestore>([](frmConvertRestore& restore) { restore.cmdDoBackup_Click(0); });
+
+    window.mnuConvertBackup_Click();
+
+    EXPECT_TRUE(window.restoredBackup());
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Restore completed successfully...")});
+    EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
+    EXPECT_TRUE(child<QLabel>(&window, QStringLiteral("lblHelp"))->isHidden());
+    EXPECT_EQ(m_family->read, QStringList{window.workFolder() + QStringLiteral("/DRELLAN.MDB")});
+    EXPECT_TRUE(QFile::exists(window.workFolder() + QStringLiteral("/KVR1.MDB")));
+
+    ConvertJob seen;
+    window.setDriver([&](Session&, const ConvertJob& job, ConvertProgress&, QString*) {
+        seen = job;
+        return false;
+    });
+    script().answerText(QStringLiteral("Backup"));
+    window.cmdOpenNew_Click();
+    EXPECT_TRUE(seen.fromRestoredBackup);
+
+    // A found installation is the source from then on.
+    installFirstEdition();
+    window.ShowKVREInfo();
+    EXPECT_FALSE(window.restoredBackup());
+    script().answerText(QStringLiteral("Installed"));
+    window.cmdOpenNew_Click();
+    EXPECT_FALSE(seen.fromRestoredBackup);
+}
+
+TEST_F(ConverterWindowsTest, CancellingTheBackupChoiceChangesNothing) {
+    installFirstEdition();
+    frmConvt window(workspace());
+    script().answerCancel();
+    window.mnuConvertBackup_Click();
+    EXPECT_FALSE(window.restoredBackup());
+    EXPECT_TRUE(script().messages().isEmpty());
+    EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
+}
+
+TEST_F(ConverterWindowsTest, TheRestoreWindowShowsTheArchive) {
+    const QString zipPath = backupArchive();
+    frmConvertRestore restore(ConverterWorkFolder());
+    EXPECT_EQ(restore.windowTitle(), QStringLiteral("Convert a KVR Backup"));
+    script().answerText(zipPath);
+    ASSERT_TRUE(restore.Activate());
+    EXPECT_EQ(script().last().text, QStringLiteral("Convert a KVR Backup"));
+    EXPECT_EQ(script().last().title, home());
+    EXPECT_EQ(script().last().defaultText, QStringLiteral("KVRBACK.ZIP"));
+    EXPECT_EQ(child<QLabel>(&restore, QStringLiteral("LblBackup(7)"))->text(), QStringLiteral("Backup File  Name"));
+    EXPECT_EQ(child<QLabel>(&restore, QStringLiteral("LblBackup(9)"))->text(),
+              zipPath.size() > 60 ? zipPath.left(3) + QStringLiteral("...") + zipPath.right(60) : zipPath);
+    EXPECT_EQ(child<QLabel>(&restore, QStringLiteral("LblBackup(5)"))->text(), QStringLiteral("Our swims up to 2002"));
+    EXPECT_TRUE(child<QLabel>(&restore, QStringLiteral("LblBackup(2)"))->text().contains(QStringLiteral(" at ")));
+    saveScreenshot(restore, QStringLiteral("frmConvertRestore"));
+
+    restore.cmdDoBackup_Click(1);
+    EXPECT_FALSE(restore.FileRestored());
+}
+
+TEST_F(ConverterWindowsTest, AWrongArchiveNameIsRefused) {
+    const QString other = path(QStringLiteral("media/backup.zip"));
+    frmConvertRestore restore(ConverterWorkFolder());
+    script().answerText(other);
+    EXPECT_FALSE(restore.Activate());
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Not a valid filename: ") + other.toUpper()});
+}
+
+TEST_F(ConverterWindowsTest, AFailedExtractionSaysSoAndRestoresNothing) {
+    const QString zipPath = path(QStringLiteral("media/KVRBACK.ZIP"));
+    write(zipPath, "damaged");
+    frmConvertRestore restore(ConverterWorkFolder());
+    script().answerText(zipPath);
+    ASSERT_TRUE(restore.Activate());
+    restore.cmdDoBackup_Click(0);
+    EXPECT_FALSE(restore.FileRestored());
+    ASSERT_EQ(script().messages().size(), 1);
+    EXPECT_TRUE(script().messages().first().startsWith(
+        QStringLiteral("There was an error extracting the backup file.  Error: ")));
+}
+
+TEST_F(ConverterWindowsTest, TheDriveWindowChoosesTheRoot) {
+    const QStringList roots{home(), QStringLiteral("/"), path(QStringLiteral("disk"))};
+    frmSrch drives(roots, home());
+    EXPECT_EQ(drives.windowTitle(), QStringLiteral("Change Search Drive"));
+    auto* list = child<QComboBox>(&drives, QStringLiteral("Drive1"));
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentText(), home());
+    list->setCurrentIndex(2);
+    EXPECT_EQ(drives.currentDrive(), path(QStringLiteral("disk")));
+    EXPECT_EQ(child<QPushButton>(&drives, QStringLiteral("cmdOk"))->text(), QStringLiteral("OK"));
+    saveScreenshot(drives, QStringLiteral("frmSrch"));
+}
+
+TEST_F(ConverterWindowsTest, ChangingTheDriveTriesItsNormalLocation) {
+    frmConvt window(workspace());
+    const QString disk = QStringLiteral("/");
+    whenShown<frmSrch>([&](frmSrch& drives) {
+        auto* list = child<QComboBox>(&drives, QStringLiteral("Drive1"));
+        list->setCurrentIndex(list->findText(disk));
+        child<QPushButton>(&drives, QStringLiteral("cmdOk"))->click();
+    });
+    window.mnuDrive_Click();
+    EXPECT_EQ(window.currentDrive(), disk);
+    EXPECT_EQ(window.panelText(1), QStringLiteral("Current Drive: /"));
+}
+
+TEST_F(ConverterWindowsTest, HelpOpensTheConverterPage) {
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    frmConvt window(workspace());
+    window.mnuHelp_Click();
+    HelpWindow* help = HelpWindow::instance(&window);
+    EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("help/KVR-EConversion.html")));
+    help->close();
+}
+
+// ----- File > Convert of the main program
+
+TEST_F(ConverterWindowsTest, FileConvertIsAvailable) {
+    bool found = false;
+    for (const MainMenu::Command& c : MainMenu::commands())
+        if (c.name == QStringLiteral("mnuFile") && c.index == 2) {
+            found = true;
+            EXPECT_TRUE(c.available);
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ConverterWindowsTest, FileConvertClosesThisProgramBeforeStartingTheConverter) {
+    QStringList steps;
+    const auto close = [&] { steps << QStringLiteral("closed"); };
+    const auto start = [&](const QString& p) {
+        steps << QStringLiteral("started ") + p;
+        return true;
+    };
+    const QString missing = path(QStringLiteral("bin/KVR-ECONVERT"));
+    EXPECT_FALSE(FileMenu::StartConverter(close, start, missing));
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("The conversion program KVR-ECONVERT was not found: ") + missing});
+
+    write(missing);
+    QFile::setPermissions(missing, QFile::permissions(missing) | QFileDevice::ExeOwner);
+    script().clear();
+    EXPECT_TRUE(FileMenu::StartConverter(close, start, missing));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("closed"), QStringLiteral("started ") + missing}));
+    EXPECT_TRUE(script().calls().isEmpty());
+
+    EXPECT_TRUE(FileMenu::StartConverter(close, [](const QString&) { return false; }, missing));
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("The conversion program could not be started: ") + missing});
+    EXPECT_TRUE(FileMenu::ConverterProgramPath().endsWith(QStringLiteral("/KVR-ECONVERT")));
+}
+
+} // namespace
