@@ -154,6 +154,8 @@ TEST_F(MemorisedWindowsTest, RunOpensTheWindowOfTheTypeInItsMode) {
 
 TEST_F(MemorisedWindowsTest, NameOfTheLastRunReportCarriesToTheNextReportWindowUntilCancel) {
     save("Top", 0, 7);
+    frmRptCustom::setReportWindowOpener("frmRptTopTimes",
+                                        [](Workspace&, const CustomReportOptions&, const basReport::ReportWindowRequest&, QWidget*) {});
     {
         frmRptCustom w(workspace());
         ASSERT_TRUE(w.Activate());
