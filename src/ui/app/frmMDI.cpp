@@ -611,7 +611,7 @@ void frmMDI::mnuFile_Click(int index) {
         afterDatabaseChange();
         break;
     case 1: // Open Demo Database
-        if (basUtil::OpenDemoFromMenu(demoDatabaseHooks(this))) afterDatabaseChange();
+        if (basUtil::OpenDemoFromMenu(m_workspace.session(), demoDatabaseHooks(this))) afterDatabaseChange();
         break;
     case 3: // Install KVR-E Mobile
         FileMenu::InstallMobile();
@@ -623,7 +623,7 @@ void frmMDI::mnuFile_Click(int index) {
         restoreCommand(6);
         break;
     case 7: { // Unzip File
-        frmUnZip window(this);
+        frmUnZip window(workspace(), this);
         window.exec();
         break;
     }
@@ -663,9 +663,7 @@ void frmMDI::mnuLastFile_Click(int index) {
         if (!basUtil::CheckRecentFile(path)) return;
         const bool wasSample = s.gDemoOpen;
         if (openThroughSetup(path)) {
-            basUtil::SaveLastDatabase();
-            showRecentList(basUtil::GetLastDatabase());
-            if (wasSample) discardSampleCopy();
+            Startup::RecordOpenedDatabase(m_workspace, *this, wasSample);
             afterDatabaseChange();
         }
         EnableMainMenus(s.gDBOpen);
@@ -819,12 +817,12 @@ void frmMDI::mnuPref_Click(int index) {
         break;
     }
     case 3: { // Report Preferences
-        frmReptPref dialog(this);
+        frmReptPref dialog(workspace(), this);
         dialog.exec();
         break;
     }
     case 4: { // Directory Preferences
-        frmDirectories dialog(this);
+        frmDirectories dialog(workspace(), this);
         dialog.exec();
         break;
     }
@@ -1050,7 +1048,7 @@ void frmMDI::startUp() {
     });
     startStep([&] { ActivateMainMenu(true); });
     if (m_workspace.isOpen()) {
-        startStep([&] { basUtil::LoadDatabaseSettings(); });
+        startStep([&] { basUtil::LoadDatabaseSettings(s); });
         startStep([&] {
             m_backupResult = Startup::RunBackupReminder(m_workspace, *this);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -1065,7 +1063,7 @@ void frmMDI::startUp() {
         s.gCurPrinter = s.gStartPrinter;
         basUtil::PrinterId printer;
         printer.device = s.gStartPrinter;
-        basUtil::GetPrinterInfo(printer);
+        basUtil::GetPrinterInfo(s, printer);
     });
     startStep([&] { EnableMainMenus(m_workspace.isOpen()); });
 
@@ -1138,8 +1136,6 @@ bool frmMDI::openThroughSetup(const QString& path) {
     return opened;
 }
 
-void frmMDI::discardSampleCopy() { basUtil::LeaveDemoDatabase(); }
-
 bool frmMDI::OpenNewDatabase(bool reopen) {
     Session& s = m_workspace.session();
     const QString previous = s.gDBPath;
@@ -1152,7 +1148,7 @@ bool frmMDI::OpenNewDatabase(bool reopen) {
             if ((s.gDataDir.isEmpty() || s.gDataDir.contains(AppPaths::programFolder())) &&
                 QFileInfo(data).isDir())
                 s.gDataDir = data;
-            chosen = basUtil::GetRVFileName();
+            chosen = basUtil::GetRVFileName(s);
         }
         if (chosen.isEmpty()) {
             // Cancelled or refused: the current database and swimmer stay as they are.
@@ -1174,9 +1170,7 @@ bool frmMDI::OpenNewDatabase(bool reopen) {
         opened = openThroughSetup(chosen);
         if (opened) {
             if (created) openSystemOptions();
-            basUtil::SaveLastDatabase();
-            showRecentList(basUtil::GetLastDatabase());
-            if (wasSample) discardSampleCopy();
+            Startup::RecordOpenedDatabase(m_workspace, *this, wasSample);
         }
         EnableDatabaseMenus(!s.gDBPath.isEmpty());
         EnableMainMenus(s.gDBOpen);
@@ -1234,32 +1228,11 @@ void frmMDI::shutDown() {
     emit programEnded();
 }
 
-void frmMDI::closeForExit() {
-    Session& s = m_workspace.session();
-    // Each step runs whatever happened in the one before.
-    auto step = [](const std::function<void()>& f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
-    if (!s.gDemoOpen) step([] { basUtil::SaveLastDatabase(); });
-    // Child windows close before the databases they read.
-    step([&] {
-        m_mdi->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    });
-    step([] { basUtil::CloseGlobalRecordsets(); });
-    step([] { basUtil::CloseCurrentDB(); });
-    step([&] { s.gDBOpen = false; });
-    step([] { basUtil::CloseReportsDB(); });
-    step([&] {
-        if (s.gSysDB) {
-            s.gSysDB->close();
-            s.gSysDB.reset();
-        }
-    });
-    if (s.gDemoOpen) step([] { basUtil::LeaveDemoDatabase(); });
+void frmMDI::closeForExit() { Startup::CloseForExit(m_workspace, *this); }
+
+void frmMDI::closeChildWindows() {
+    m_mdi->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace kvr
