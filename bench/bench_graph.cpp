@@ -34,7 +34,7 @@ void buildDatabase() {
     kvr::AppPaths::installProgramFiles();
     const QString file = gHome->path() + QStringLiteral("/Family.mdb");
     kvr::Session& s = kvr::session();
-    if (!kvr::basUtil::CreateDatabaseFile(file) || !kvr::basUtil::OpenLocalDB()) qFatal("could not create the database");
+    if (!kvr::basUtil::CreateDatabaseFile(kvr::session(), file) || !kvr::basUtil::OpenLocalDB(kvr::session())) qFatal("could not create the database");
     kvr::db::Database& db = *s.gDB;
     kvr::db::Transaction transaction(db);
     QRandomGenerator random(500);

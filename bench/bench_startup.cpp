@@ -43,7 +43,7 @@ void buildDatabase() {
     QDir().mkpath(data);
     const QString file = data + QStringLiteral("/Family.mdb");
     kvr::Session& s = kvr::session();
-    if (!kvr::basUtil::CreateDatabaseFile(file) || !kvr::basUtil::OpenLocalDB()) qFatal("could not create the database");
+    if (!kvr::basUtil::CreateDatabaseFile(kvr::session(), file) || !kvr::basUtil::OpenLocalDB(kvr::session())) qFatal("could not create the database");
     kvr::db::Database& db = *s.gDB;
     {
         kvr::db::Transaction transaction(db);
@@ -63,8 +63,8 @@ void buildDatabase() {
                                 1 + random.bounded(5), i + 1, courses[random.bounded(3)]});
         transaction.commit();
     }
-    if (!kvr::basSetup::OpenSystemDB(kvr::session()) || !kvr::basUtil::SaveLastDatabase()) qFatal("could not record the database");
-    kvr::basUtil::CloseCurrentDB();
+    if (!kvr::basSetup::OpenSystemDB(kvr::session()) || !kvr::basUtil::SaveLastDatabase(kvr::session())) qFatal("could not record the database");
+    kvr::basUtil::CloseCurrentDB(kvr::session());
     kvr::resetSession();
 }
 
@@ -97,8 +97,8 @@ void BM_StartToReady(benchmark::State& state) {
             state.PauseTiming();
             main.hide();
         }
-        kvr::basUtil::CloseCurrentDB();
-        kvr::basUtil::CloseReportsDB();
+        kvr::basUtil::CloseCurrentDB(kvr::session());
+        kvr::basUtil::CloseReportsDB(kvr::session());
         kvr::Session& s = kvr::session();
         if (s.gSysDB) s.gSysDB->close();
         kvr::resetSession();

@@ -32,6 +32,13 @@ struct DKUserEntry {
     int kind = 5; // 5 group, 6 subgroup
 };
 
+// The course-conversion factors of the options: slot 0 the factor, 1-5 the turn factors of strokes
+// 1-5, 6 the straight factor, 7 and 8 the 500 and 1650 pair factors, 9 the conversion type.
+using ConversionFactors = std::array<double, 11>;
+
+// The date the databases store for "no date"; each opened database sets the session's gNoDate to it.
+inline const QDate kEmptyDate(1900, 1, 1);
+
 // The program-wide values every subsystem reads; each is set by the part of the program that owns it.
 struct Session {
     // Open user database
@@ -71,7 +78,7 @@ struct Session {
     QList<qint32> gMeetIDs;
 
     // Options of the open database
-    std::array<double, 11> gConvert{};
+    ConversionFactors gConvert{};
     bool gY2L = true;
     QString gFavorite;
     bool gRptUcase = false;
@@ -91,7 +98,7 @@ struct Session {
     QStringList gStrokes, gDistances, gCourses;
 
     // The empty date and the order of day and month in the short date (0 m/d, 1 d/m, 2 y first)
-    QDate gNoDate = QDate(1900, 1, 1);
+    QDate gNoDate = kEmptyDate;
     quint8 gDateOrder = 0;
 
     // Error handling

@@ -18,6 +18,11 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
+// The error handler is the last resort of every layer and is reached from code that holds no
+// session: it records the failing procedure and logs the open database, swimmer and meet of the
+// program's one session. This is its only look-up of that session.
+Session& handlerSession() { return session(); }
+
 bool among(int n, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), n) != list.end(); }
 
 struct BoxChoice {
@@ -49,7 +54,7 @@ BoxChoice chooseBox(int n) {
     if (n == 91) return {QStringLiteral("An application error has occurred trying to access data."), 50};
     if (among(n, {460, 481, 485, 520, 521})) {
         QString message = QStringLiteral("Problem with Windows Clipboard.");
-        if (session().gErrSource.contains(QStringLiteral("frmGraph")))
+        if (handlerSession().gErrSource.contains(QStringLiteral("frmGraph")))
             message += CRLF + QStringLiteral("The Clipboard is used to print the Chart.");
         return {message, 53};
     }
@@ -71,7 +76,7 @@ int ErrorHandler(bool showBox, const Error& error, bool repeated) {
     const BoxChoice box = chooseBox(n);
     const QString message = box.message + CRLF + CRLF;
     const QString detail = QStringLiteral("Error Description: ") + error.description() + CRLF +
-                           QStringLiteral("Error Source: ") + session().gErrSource + CRLF +
+                           QStringLiteral("Error Source: ") + handlerSession().gErrSource + CRLF +
                            QStringLiteral("Error Number: ") + QString::number(n) + CRLF;
     WriteErrorLog(detail);
     if (!showBox) return Continue;
@@ -94,7 +99,7 @@ int ErrorHandler(bool showBox, const Error& error, bool repeated) {
 }
 
 void WriteErrorLog(const QString& detail) {
-    const Session& s = session();
+    const Session& s = handlerSession();
     QFile file(AppPaths::programFile(QStringLiteral("KVRError.Log")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
         qWarning("KVRError.Log could not be opened: %s", qPrintable(file.errorString()));
@@ -121,12 +126,12 @@ void ShowProgramError(const QString& problem, const Error* pending) {
 }
 
 void LogError(const QString& source, const Error& error) {
-    session().gErrSource = source;
+    handlerSession().gErrSource = source;
     ErrorHandler(false, error);
 }
 
 int HandleAtExit(const QString& source, const Error& error, bool repeated) {
-    Session& s = session();
+    Session& s = handlerSession();
     s.gErrSource = source;
     s.gErrResult = ErrorHandler(true, error, repeated);
     return s.gErrResult;

@@ -106,7 +106,7 @@ int MastersAgeGroup(int age, const QString& kind, int& group);
 QString DateToText(const QDate& date);
 
 // Whole years from birth to date (a birthday on the date counts); 0 when either value is Null or
-// not a date, or when the birth date is the empty date.
+// not a date, or when the birth date is the empty date (kEmptyDate).
 int AgeOnDate(const QVariant& birth, const QVariant& date);
 
 // The trimmed text, with the first character of fill put in front up to width characters.

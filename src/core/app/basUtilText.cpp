@@ -281,7 +281,7 @@ QString DateToText(const QDate& date) { return date.toString(QStringLiteral("MM/
 int AgeOnDate(const QVariant& birth, const QVariant& date) {
     const std::optional<QDate> born = dateOf(birth);
     const std::optional<QDate> on = dateOf(date);
-    if (!born || !on || *born == session().gNoDate) return 0;
+    if (!born || !on || *born == kEmptyDate) return 0;
     int age = on->year() - born->year() - 1;
     if (on->month() > born->month() || (on->month() == born->month() && on->day() >= born->day())) ++age;
     return age;

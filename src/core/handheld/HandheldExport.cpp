@@ -386,7 +386,7 @@ void GetEvents(db::Database& database, const QString& folder, const ExportChoice
     out.commit();
 }
 
-qint64 GetEntries(db::Database& database, const QString& folder, const ExportChoices& choices) {
+qint64 GetEntries(db::Database& database, const Session& session, const QString& folder, const ExportChoices& choices) {
     db::Params params;
     QString where = QStringLiteral(" WHERE ATHLETE.Athlete>0");
     if (choices.athlete != 0) {
@@ -446,7 +446,7 @@ qint64 GetEntries(db::Database& database, const QString& folder, const ExportCho
                 course = swim.course;
                 if (swim.score < 1) course.clear();
             } else {
-                const basUtil::BestTime best = basUtil::GetBest(lookup, athlete, distance, stroke, meetLetter, hasSince,
+                const basUtil::BestTime best = basUtil::GetBest(session.gConvert, lookup, athlete, distance, stroke, meetLetter, hasSince,
                                                                 since, QDate(), QString());
                 if (best.converted > 0)
                     timeText = basUtil::ScoreToTime(best.converted, true);
@@ -470,7 +470,7 @@ qint64 GetEntries(db::Database& database, const QString& folder, const ExportCho
     return count;
 }
 
-ExportOutcome RunExport(db::Database& database, const ExportChoices& choices, const QString& folder,
+ExportOutcome RunExport(db::Database& database, const Session& session, const ExportChoices& choices, const QString& folder,
                         const std::function<void(const QString&)>& step, ProgressPanel* wait) {
     auto say = [&step](const QString& text) {
         if (step) step(text);
@@ -498,7 +498,7 @@ ExportOutcome RunExport(db::Database& database, const ExportChoices& choices, co
         if (choices.entryMeet != 0) {
             say(QStringLiteral("Exporting Meet Entries"));
             GetEvents(database, folder, choices);
-            outcome.entries = GetEntries(database, folder, choices);
+            outcome.entries = GetEntries(database, session, folder, choices);
         }
         say(QStringLiteral("Preparing Files for Hot-Sync"));
         const QDir dir(folder);

@@ -8,6 +8,7 @@
 
 namespace kvr {
 class ProgressPanel;
+struct Session;
 namespace db {
 class Database;
 }
@@ -58,7 +59,7 @@ void GetHistoricSplitsAndLaps(db::Database& database, const QString& folder, con
                               ProgressPanel* wait = nullptr);
 void GetEvents(db::Database& database, const QString& folder, const ExportChoices& choices);
 // The entries of the entry meet into KVRTIMES and the meet into KVRMEET; the number of entries.
-qint64 GetEntries(db::Database& database, const QString& folder, const ExportChoices& choices);
+qint64 GetEntries(db::Database& database, const Session& session, const QString& folder, const ExportChoices& choices);
 
 // What a run did.
 struct ExportOutcome {
@@ -72,7 +73,7 @@ struct ExportOutcome {
 // handheld file per database into folder, and deletes the staging databases. When any file fails,
 // the files of this run are removed again so the handheld never gets half an export. step is told
 // each stage's text. Database errors are thrown (staging files removed).
-ExportOutcome RunExport(db::Database& database, const ExportChoices& choices, const QString& folder,
+ExportOutcome RunExport(db::Database& database, const Session& session, const ExportChoices& choices, const QString& folder,
                         const std::function<void(const QString&)>& step = {}, ProgressPanel* wait = nullptr);
 
 // The closing text of a run: what went out, or which files failed and that nothing went out.

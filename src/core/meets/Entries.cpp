@@ -91,7 +91,9 @@ QList<EventRow> GetEntries(db::Database& database, const EntryMeet& meet, int ag
     return out;
 }
 
-BestTimes::BestTimes(db::Database& database, qint32 athlete, bool useLeadOff, const QDate& since) : m_athlete(athlete) {
+BestTimes::BestTimes(db::Database& database, const Session& session, qint32 athlete, const QDate& since)
+    : m_athlete(athlete), m_factors(session.gConvert) {
+    const bool useLeadOff = session.gUseLeadOff;
     QString sql = QStringLiteral("SELECT r.Distance, r.Stroke, r.Course, MIN(r.Score) FROM RESULT r");
     db::Params params;
     if (since.isValid()) sql += QStringLiteral(" INNER JOIN MEET m ON m.Meet = r.Meet");
@@ -126,7 +128,7 @@ basUtil::BestTimeRec BestTimes::converted(int distance, int stroke, const QStrin
     const basUtil::FastestLookup lookup = [this](const basUtil::FastestQuery& q) {
         return basUtil::FastestSwim{fastest(q.distance, q.stroke, q.course), q.course, 0};
     };
-    const basUtil::BestTime best = basUtil::GetBest(lookup, m_athlete, distance, stroke, course, false, {}, {}, {});
+    const basUtil::BestTime best = basUtil::GetBest(m_factors, lookup, m_athlete, distance, stroke, course, false, {}, {}, {});
     basUtil::BestTimeRec rec;
     rec.Score = best.score;
     rec.CvtScore = best.converted;
@@ -147,14 +149,14 @@ basUtil::BestTimeRec bestTimeFor(const BestTimes& times, const EntryMeet& meet, 
 
 basUtil::BestTimeRec GetBestTimeByCourse(db::Database& database, const Session& session, qint32 athlete, int distance,
                                          int stroke, const QString& course, bool useSince, const QDate& since) {
-    return BestTimes(database, athlete, session.gUseLeadOff, useSince ? since : QDate())
+    return BestTimes(database, session, athlete, useSince ? since : QDate())
         .byCourse(distance, stroke, course);
 }
 
 basUtil::BestTimeRec GetBestTimeConverted(db::Database& database, const Session& session, qint32 athlete, int distance,
                                           int stroke, const QString& course, bool useSince, const QDate& since,
                                           bool markConversions) {
-    return BestTimes(database, athlete, session.gUseLeadOff, useSince ? since : QDate())
+    return BestTimes(database, session, athlete, useSince ? since : QDate())
         .converted(distance, stroke, course, markConversions);
 }
 
@@ -165,7 +167,7 @@ QList<EntryGridRow> entryGridRows(db::Database& database, const Session& session
         QStringLiteral("SELECT ") + eventColumns(QStringLiteral("e")) + QStringLiteral(", n.Entry, n.Score, n.Course, n.Misc, n.Ex"),
         QStringLiteral("LEFT JOIN ENTRY n ON n.Meet = e.Meet AND n.MtEvent = e.MtEvent AND n.Athlete = ? AND n.I_R = 'I'"),
         age, params, meet.Meet, sex);
-    const BestTimes times(database, athlete, session.gUseLeadOff, meet.mUseSince ? meet.mSinceDate : QDate());
+    const BestTimes times(database, session, athlete, meet.mUseSince ? meet.mSinceDate : QDate());
     QList<EntryGridRow> out;
     db::RowSet rows = database.openRowSet(sql, params);
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {

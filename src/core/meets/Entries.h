@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/Session.h"
 #include "core/meets/Events.h"
 #include "core/meets/MeetsCommon.h"
 #include "core/results/Fastest.h"
@@ -59,7 +60,7 @@ QList<EventRow> GetEntries(db::Database& database, const EntryMeet& meet, int ag
 class BestTimes {
 public:
     BestTimes() = default;
-    BestTimes(db::Database& database, qint32 athlete, bool useLeadOff, const QDate& since);
+    BestTimes(db::Database& database, const Session& session, qint32 athlete, const QDate& since);
     qint32 fastest(int distance, int stroke, const QString& course) const;
 
     // The best-time texts of the entry grid. By course: that course only, "NT" when none.
@@ -70,6 +71,7 @@ public:
 
 private:
     qint32 m_athlete = 0;
+    ConversionFactors m_factors{};
     QHash<QString, qint32> m_fastest;
 };
 

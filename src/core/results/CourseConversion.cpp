@@ -32,9 +32,9 @@ int courseDistance(int distance, int stroke, const QString& course) {
     }
 }
 
-qint32 convert(int distance, qint32 score, int stroke, const QString& from, const QString& to) {
+qint32 convert(const ConversionFactors& c, int distance, qint32 score, int stroke, const QString& from,
+               const QString& to) {
     if (from == to || score == 0) return score;
-    const auto& c = session().gConvert;
     const double factor = c[0];
     const double straight = c[6];
     const double cvt500 = c[7];
@@ -96,9 +96,10 @@ qint32 convert(int distance, qint32 score, int stroke, const QString& from, cons
 
 } // namespace
 
-qint32 ConvertTime(int distance, qint32 score, int stroke, const QString& fromCourse, const QString& toCourse) {
+qint32 ConvertTime(const ConversionFactors& factors, int distance, qint32 score, int stroke, const QString& fromCourse,
+                   const QString& toCourse) {
     return basErrors::guarded(
-        QStringLiteral("basUtil.ConvertTime"), [&] { return convert(distance, score, stroke, fromCourse, toCourse); },
+        QStringLiteral("basUtil.ConvertTime"), [&] { return convert(factors, distance, score, stroke, fromCourse, toCourse); },
         [] { return qint32(0); });
 }
 
@@ -118,11 +119,11 @@ void setFastestLookup(FastestLookup lookup) { fastestLookup() = std::move(lookup
 BestTime GetBest(Session& s, qint32 athlete, int distance, int stroke, const QString& targetCourse, bool window,
                  const QDate& since, const QDate& until, const QString& meetType) {
     const FastestLookup own = [&s](const FastestQuery& q) { return resultsLookup(s, q); };
-    return GetBest(fastestLookup() ? fastestLookup() : own, athlete, distance, stroke,
+    return GetBest(s.gConvert, fastestLookup() ? fastestLookup() : own, athlete, distance, stroke,
                    targetCourse, window, since, until, meetType);
 }
 
-BestTime GetBest(const FastestLookup& lookup, qint32 athlete, int distance, int stroke, const QString& targetCourse,
+BestTime GetBest(const ConversionFactors& factors, const FastestLookup& lookup, qint32 athlete, int distance, int stroke, const QString& targetCourse,
                  bool window, const QDate& since, const QDate& until, const QString& meetType) {
     return basErrors::guarded(
         QStringLiteral("basUtil.GetBest"),
@@ -141,7 +142,7 @@ BestTime GetBest(const FastestLookup& lookup, qint32 athlete, int distance, int 
                 query.meetType = meetType;
                 const FastestSwim swim = lookup(query);
                 if (swim.score <= 0) continue;
-                const qint32 converted = ConvertTime(query.distance, swim.score, stroke, course, targetCourse);
+                const qint32 converted = ConvertTime(factors, query.distance, swim.score, stroke, course, targetCourse);
                 // Only a strictly faster time replaces the one of an earlier course.
                 if (converted < bestConverted) {
                     bestConverted = converted;

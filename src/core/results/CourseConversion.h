@@ -1,22 +1,22 @@
 #pragma once
 
+#include "core/app/Session.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
 
-namespace kvr {
-struct Session;
-}
 
 // Conversion of swim times between the three pool courses ("Y" yards, "S" short-course metres,
-// "L" long-course metres) with the factors of the options (session gConvert), and the fastest
+// "L" long-course metres) with the factors of the options (the session's gConvert), and the fastest
 // swim in an event over all three courses.
 namespace kvr::basUtil {
 
-// The score converted from course fromCourse to toCourse. distance is the distance in the time's own
+// The score converted from course fromCourse to toCourse with the options' factors (gConvert). distance is the distance in the time's own
 // course (500 for a 500-yard time, 400 for a 400-metre time). A score of 0 or equal courses give
 // the score unchanged. Overflow is reported through the error handler and gives 0.
-qint32 ConvertTime(int distance, qint32 score, int stroke, const QString& fromCourse, const QString& toCourse);
+qint32 ConvertTime(const ConversionFactors& factors, int distance, qint32 score, int stroke, const QString& fromCourse,
+                   const QString& toCourse);
 
 // What the fastest-swim lookup of the results answers for one course: the swim's score (0 when
 // there is none), its course and its meet.
@@ -59,7 +59,7 @@ BestTime GetBest(Session& session, qint32 athlete, int distance, int stroke, con
 
 // The same choice over the swims that `lookup` answers (a caller that has read the swimmer's
 // fastest times once gives them here instead of one lookup per course).
-BestTime GetBest(const FastestLookup& lookup, qint32 athlete, int distance, int stroke, const QString& targetCourse,
+BestTime GetBest(const ConversionFactors& factors, const FastestLookup& lookup, qint32 athlete, int distance, int stroke, const QString& targetCourse,
                  bool window, const QDate& since, const QDate& until, const QString& meetType);
 
 } // namespace kvr::basUtil

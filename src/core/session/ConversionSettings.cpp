@@ -7,10 +7,9 @@
 
 namespace kvr::basUtil {
 
-bool SaveConversionSettings(const std::array<double, 9>& values, bool y2l) {
+bool SaveConversionSettings(Session& s, const std::array<double, 9>& values, bool y2l) {
     static const char* const kFields[] = {"CvtFactor", "FreeTurn", "BackTurn", "BreastTurn", "FlyTurn",
                                           "IMTurn",    "Straight", "Cvt500",   "Cvt1650"};
-    Session& s = session();
     for (size_t i = 0; i < values.size(); ++i) s.gConvert[i] = values[i];
     s.gConvert[9] = 2;
     s.gY2L = y2l;

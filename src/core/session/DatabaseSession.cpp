@@ -40,10 +40,9 @@ bool sameFile(const QString& a, const QString& b) {
 
 // The standard that becomes current with the database at path: the session's own when the same
 // file is opened again, else the one the system database remembers for that file.
-QString standardFor(const QString& path, const QString& currentPath, bool hadCurrent) {
-    Session& s = session();
+QString standardFor(const Session& s, const QString& path, const QString& currentPath, bool hadCurrent) {
     if (hadCurrent && sameFile(path, currentPath)) return s.gStdTable;
-    if (const std::optional<QString> remembered = RememberedStandard(path)) return *remembered;
+    if (const std::optional<QString> remembered = RememberedStandard(s, path)) return *remembered;
     // Without a system database the caller's choice stands, unless it belonged to another database.
     return hadCurrent ? QString() : s.gStdTable;
 }
@@ -53,8 +52,7 @@ enum class Refusal { KeepPath, ClearPath };
 
 // After a refusal: the current database stays open with gDBPath back on it; with none open the
 // session says so and the caption names the path that failed.
-void refused(const std::shared_ptr<db::Database>& current, const QString& currentPath, Refusal how) {
-    Session& s = session();
+void refused(Session& s, const std::shared_ptr<db::Database>& current, const QString& currentPath, Refusal how) {
     if (current) {
         s.gDBPath = currentPath;
         return;
@@ -66,9 +64,8 @@ void refused(const std::shared_ptr<db::Database>& current, const QString& curren
 }
 
 // Opens and proves the file. Returns the new database, or null after the user has been told why.
-std::shared_ptr<db::Database> openCandidate(const QString& path, const std::shared_ptr<db::Database>& current,
+std::shared_ptr<db::Database> openCandidate(Session& s, const QString& path, const std::shared_ptr<db::Database>& current,
                                             const QString& currentPath) {
-    Session& s = session();
     int lastNumber = -1;
     for (;;) {
         std::shared_ptr<db::Database> candidate;
@@ -112,19 +109,19 @@ std::shared_ptr<db::Database> openCandidate(const QString& path, const std::shar
                                QStringLiteral(" could not be repaired. The file has not been changed."),
                            mb::OKOnly + mb::Exclamation, kAppTitle);
                 }
-                refused(current, currentPath, Refusal::KeepPath);
+                refused(s, current, currentPath, Refusal::KeepPath);
                 return nullptr;
             }
             if (n == err::CannotOpenExclusive || n == 3356) {
                 MsgBox(path + QStringLiteral(" Database already opened exclusively by another user."), mb::OKOnly,
                        kAppTitle);
-                refused(current, currentPath, Refusal::ClearPath);
+                refused(s, current, currentPath, Refusal::ClearPath);
                 return nullptr;
             }
             const int answer = basErrors::HandleAtExit(QStringLiteral("basUtil.OpenLocalDB"), error, n == lastNumber);
             lastNumber = n;
             if (answer == basErrors::Retry) continue;
-            refused(current, currentPath, answer == basErrors::Leave ? Refusal::ClearPath : Refusal::KeepPath);
+            refused(s, current, currentPath, answer == basErrors::Leave ? Refusal::ClearPath : Refusal::KeepPath);
             return nullptr;
         }
     }
@@ -132,9 +129,8 @@ std::shared_ptr<db::Database> openCandidate(const QString& path, const std::shar
 
 // The new database has replaced the current one but could not be completed: it is closed too, so
 // that no handle outlives the open flag.
-void completionFailed(const QString& path) {
-    Session& s = session();
-    CloseGlobalRecordsets();
+void completionFailed(Session& s, const QString& path) {
+    CloseGlobalRecordsets(s);
     s.gDBOpen = false;
     s.gDBName.clear();
     s.gDBPath = path;
@@ -166,8 +162,7 @@ bool IsValidDatabase(db::Database& database) {
     return false;
 }
 
-bool OpenLocalDB() {
-    Session& s = session();
+bool OpenLocalDB(Session& s) {
     const std::shared_ptr<db::Database> current = (s.gDB && s.gDB->isOpen()) ? s.gDB : nullptr;
     if (s.gDBPath.isEmpty()) {
         s.gDBOpen = current != nullptr;
@@ -176,15 +171,15 @@ bool OpenLocalDB() {
     const QString path = s.gDBPath;
     const QString currentPath = current ? current->path() : QString();
 
-    std::shared_ptr<db::Database> candidate = openCandidate(path, current, currentPath);
+    std::shared_ptr<db::Database> candidate = openCandidate(s, path, current, currentPath);
     if (!candidate) return false;
 
     // The new file is proved: the current database is let go through the one close path.
-    const QString standard = standardFor(path, currentPath, current != nullptr);
-    CloseCurrentDB();
+    const QString standard = standardFor(s, path, currentPath, current != nullptr);
+    CloseCurrentDB(s);
     s.gDBPath = path;
     s.gDB = std::move(candidate);
-    s.gDBName = CurrentDbShortName();
+    s.gDBName = CurrentDbShortName(s);
     s.gDBOpen = true;
     s.gDataDir = GetFolderOfPath(path);
     s.gStdTable = standard;
@@ -198,7 +193,7 @@ bool OpenLocalDB() {
                 return s.gDBOpen;
             }
             // The failing step has reported the problem once already.
-            completionFailed(path);
+            completionFailed(s, path);
             return false;
         } catch (const std::exception& e) {
             const Error error = basErrors::toError(e);
@@ -206,14 +201,14 @@ bool OpenLocalDB() {
                 basErrors::HandleAtExit(QStringLiteral("basUtil.OpenLocalDB"), error, error.number() == lastNumber);
             lastNumber = error.number();
             if (answer == basErrors::Retry) continue;
-            completionFailed(answer == basErrors::Leave ? QString() : path);
+            completionFailed(s, answer == basErrors::Leave ? QString() : path);
             return false;
         }
     }
 }
 
-QString CurrentDbShortName() {
-    const QString& path = session().gDBPath;
+QString CurrentDbShortName(const Session& s) {
+    const QString& path = s.gDBPath;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0) return {};
     const QString name = path.mid(slash + 1);
@@ -227,13 +222,12 @@ QString GetFolderOfPath(const QString& path) {
     return slash < 0 ? path : path.left(slash);
 }
 
-void CloseCurrentDB() {
-    Session& s = session();
+void CloseCurrentDB(Session& s) {
     if (!s.gDB) return;
     setMainCaption(kProductCaption);
     s.gDBOpen = false;
     s.gDBName.clear();
-    CloseGlobalRecordsets();
+    CloseGlobalRecordsets(s);
     s.gFavorite.clear();
     s.gStdTable.clear();
     s.gAthlete = 0;
@@ -242,8 +236,7 @@ void CloseCurrentDB() {
     s.gAthleteCount = 0;
 }
 
-bool CloseGlobalRecordsets() {
-    Session& s = session();
+bool CloseGlobalRecordsets(Session& s) {
     s.gRsEntry.reset();
     s.gRsMeet.reset();
     s.gRsMtEvent.reset();
@@ -263,8 +256,7 @@ bool CloseGlobalRecordsets() {
     return true;
 }
 
-void CloseReportsDB() {
-    Session& s = session();
+void CloseReportsDB(Session& s) {
     if (!s.gReportsDB) return;
     try {
         s.gReportsDB->close();
@@ -273,16 +265,33 @@ void CloseReportsDB() {
     s.gReportsDB.reset();
 }
 
-void LoadDatabaseSettings() {
-    Session& s = session();
+void LoadDatabaseSettings(Session& s) {
     s.gDateOrder = GetDateOrder();
-    s.gNoDate = QDate(1900, 1, 1);
+    s.gNoDate = kEmptyDate;
     GetOptions(s);
-    OpenStandards();
+    OpenStandards(s);
     if (!s.gFavorite.isEmpty())
         GetFavorites(s);
     else
         ClearFavorites(s);
+}
+
+DatabaseFileWork::DatabaseFileWork(Session& s)
+    : m_session(s), m_path(s.gDBPath), m_stdTable(s.gStdTable), m_athlete(s.gAthlete), m_meet(s.gMeet),
+      m_athleteCount(s.gAthleteCount) {
+    CloseCurrentDB(s);
+}
+
+bool DatabaseFileWork::reopen() {
+    Session& s = m_session;
+    s.gDBPath = m_path;
+    if (!OpenLocalDB(s)) return false;
+    s.gStdTable = m_stdTable;
+    s.gAthlete = m_athlete;
+    s.gMeet = m_meet;
+    s.gAthleteCount = m_athleteCount;
+    LoadDatabaseSettings(s);
+    return true;
 }
 
 } // namespace kvr::basUtil

@@ -32,7 +32,7 @@ void setRepairHook(RepairHook hook);
 // database of this program, and completes its tables. The current database is closed only once
 // the new file has been proved; a refused or failed open keeps the current database open (gDBPath
 // back on it) and says why. True on success.
-bool OpenLocalDB();
+bool OpenLocalDB(Session& s);
 
 // True when the database has a table ATHLETE with a field KVR2000 (names in any letter case).
 // Engine errors reach the caller.
@@ -40,44 +40,42 @@ bool IsValidDatabase(db::Database& database);
 
 // The file name of gDBPath without folder and extension ("Smith.Family" for
 // ".../Smith.Family.mdb"); empty when the path holds no "/" or the name after it no point.
-QString CurrentDbShortName();
+QString CurrentDbShortName(const Session& s);
 
 // The part of a path before its last "/"; the whole path when it holds none.
 QString GetFolderOfPath(const QString& path);
 
 // Closes the current database with the shared cursors and resets the values tied to it
 // (favourite, standard, swimmer, meet, swimmer count). Nothing happens when none is held.
-void CloseCurrentDB();
+void CloseCurrentDB(Session& s);
 
 // Closes the shared cursors and the database and releases it; always true.
-bool CloseGlobalRecordsets();
+bool CloseGlobalRecordsets(Session& s);
 
 // Closes and releases the reports database; errors are ignored.
-void CloseReportsDB();
+void CloseReportsDB(Session& s);
 
 // Loads what belongs to the newly opened database: date order, empty date, options, current
 // standard and default favourite filter.
-void LoadDatabaseSettings();
+void LoadDatabaseSettings(Session& s);
 
-// Session values tied to the open database that its close resets. Operations that close the
-// database and open the same one again (repair, archive) give them back afterwards.
-struct HeldSessionValues {
-    QString stdTable;
-    qint32 athlete = 0;
-    qint32 meet = 0;
-    int athleteCount = 0;
+// The open database closed for work on its file (an archive, a repair): the constructor closes
+// it; reopen() opens the same file again and gives back the standard, swimmer, meet and swimmer
+// count that the close reset, then loads the database's settings.
+class DatabaseFileWork {
+public:
+    explicit DatabaseFileWork(Session& s);
+    const QString& path() const { return m_path; }
+    // True when the database is open again.
+    bool reopen();
 
-    static HeldSessionValues take() {
-        const Session& s = session();
-        return {s.gStdTable, s.gAthlete, s.gMeet, s.gAthleteCount};
-    }
-    void giveBack() const {
-        Session& s = session();
-        s.gStdTable = stdTable;
-        s.gAthlete = athlete;
-        s.gMeet = meet;
-        s.gAthleteCount = athleteCount;
-    }
+private:
+    Session& m_session;
+    QString m_path;
+    QString m_stdTable;
+    qint32 m_athlete = 0;
+    qint32 m_meet = 0;
+    int m_athleteCount = 0;
 };
 
 } // namespace kvr::basUtil

@@ -26,11 +26,11 @@ QString FavoriteFolderCaption(int area) {
     return QString::fromLatin1(kAreas[area].caption);
 }
 
-std::optional<QStringList> LoadFavoriteFolders() {
+std::optional<QStringList> LoadFavoriteFolders(Session& s) {
     return basErrors::guarded(
         QStringLiteral("frmDirectories.LoadFields"),
         [&]() -> std::optional<QStringList> {
-            db::TableCursor row = OpenOptionsRow();
+            db::TableCursor row = OpenOptionsRow(s);
             QStringList folders;
             for (const Area& area : kAreas) folders << row.value(QString::fromLatin1(area.column)).toString();
             return folders;
@@ -38,7 +38,7 @@ std::optional<QStringList> LoadFavoriteFolders() {
         []() -> std::optional<QStringList> { return std::nullopt; });
 }
 
-bool SetFavoriteFolder(int area, const QString& path) {
+bool SetFavoriteFolder(Session& s, int area, const QString& path) {
     if (area < 0 || area >= kFavoriteFolderAreas) return false;
     if (path.size() > kMaxFolderPath) {
         MsgBox(QStringLiteral("Total path length can not exceed 60 characters.  ") + QLatin1Char('\r') +
@@ -53,7 +53,7 @@ bool SetFavoriteFolder(int area, const QString& path) {
     return basErrors::guarded(
         QStringLiteral("frmDirectories.cmdDirectory_Click"),
         [&] {
-            db::TableCursor row = OpenOptionsRow();
+            db::TableCursor row = OpenOptionsRow(s);
             row.edit();
             try {
                 row.setValue(QString::fromLatin1(kAreas[area].column), path);

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <optional>
 
+namespace kvr {
+struct Session;
+}
+
 // The folder each file-handling area starts in (import, export, backup/restore, report export),
 // kept in the OPTIONS row. The longest folder path the row can hold.
 namespace kvr::basUtil {
@@ -16,11 +20,11 @@ constexpr int kMaxFolderPath = 60;
 QString FavoriteFolderCaption(int area);
 
 // LoadFields: the four stored folders (a missing one as the empty text). Empty on a database error.
-std::optional<QStringList> LoadFavoriteFolders();
+std::optional<QStringList> LoadFavoriteFolders(Session& s);
 
 // "Set Directory" of an area: a path over 60 characters is refused with its message; otherwise the
 // user is asked to confirm and, on Yes, the path is written to the area's column. True when it was
 // written.
-bool SetFavoriteFolder(int area, const QString& path);
+bool SetFavoriteFolder(Session& s, int area, const QString& path);
 
 } // namespace kvr::basUtil

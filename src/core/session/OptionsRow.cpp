@@ -7,8 +7,7 @@
 
 namespace kvr::basUtil {
 
-db::TableCursor OpenOptionsRow() {
-    Session& s = session();
+db::TableCursor OpenOptionsRow(Session& s) {
     db::TableCursor row = userDatabase(s).openTable(QStringLiteral("OPTIONS"));
     if (row.recordCount() == 0) {
         // Never expected once a database is open; the row of defaults keeps the windows usable.

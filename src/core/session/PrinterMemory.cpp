@@ -22,8 +22,7 @@ namespace {
 
 QString PrinterMemoryFile() { return AppPaths::programFile(QStringLiteral("KVR-Eprint.mem")); }
 
-void GetPrinterInfo(const PrinterId& defaultPrinter) {
-    Session& s = session();
+void GetPrinterInfo(Session& s, const PrinterId& defaultPrinter) {
     basErrors::guarded(
         QStringLiteral("basUtil.GetPrinterInfo"),
         [&] {
@@ -32,7 +31,7 @@ void GetPrinterInfo(const PrinterId& defaultPrinter) {
                 s.gRptPrinter = defaultPrinter.device;
                 s.gRptDriver = defaultPrinter.driver;
                 s.gRptPort = defaultPrinter.port;
-                SavePrinterInfo();
+                SavePrinterInfo(s);
                 return;
             }
             if (!file.open(QIODevice::ReadOnly)) fileError(file);
@@ -47,8 +46,7 @@ void GetPrinterInfo(const PrinterId& defaultPrinter) {
         [] {});
 }
 
-void SavePrinterInfo() {
-    Session& s = session();
+void SavePrinterInfo(const Session& s) {
     basErrors::guarded(
         QStringLiteral("basUtil.SavePrinterInfo"),
         [&] {

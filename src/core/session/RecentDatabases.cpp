@@ -27,8 +27,7 @@ constexpr int kRecentCount = 5;
 const QString kNewestFirst = QStringLiteral("SELECT * FROM Settings ORDER BY Date DESC, rowid DESC");
 
 // The system database: the session's shared handle, or the file opened shared for this use.
-std::shared_ptr<db::Database> systemDb() {
-    Session& s = session();
+std::shared_ptr<db::Database> systemDb(const Session& s) {
     if (s.gSysDB && s.gSysDB->isOpen()) return s.gSysDB;
     return db::Database::open(AppPaths::programFile(QStringLiteral("KVR-Esys.mdb")), db::OpenMode::Shared);
 }
@@ -72,11 +71,11 @@ QString CheckChosenDatabaseFile(const QString& chosen, bool& askAgain) {
     return chosen;
 }
 
-QString GetRVFileName() {
+QString GetRVFileName(const Session& s) {
     for (;;) {
         FileDialogSpec spec;
         spec.title = QStringLiteral("Open Existing or Create New Database");
-        spec.folder = session().gDataDir;
+        spec.folder = s.gDataDir;
         spec.filters = QStringList{QStringLiteral("KVR-E Database files (*.mdb)")};
         // The chooser must accept the name of a file that does not exist yet.
         const QString chosen = prompt().openOrCreateFile(spec);
@@ -87,8 +86,7 @@ QString GetRVFileName() {
     }
 }
 
-bool CreateDatabaseFile(const QString& path) {
-    Session& s = session();
+bool CreateDatabaseFile(Session& s, const QString& path) {
     const std::shared_ptr<db::Database> previous = s.gDB;
     const QString previousPath = s.gDBPath;
     const bool previousOpen = s.gDBOpen;
@@ -187,22 +185,20 @@ void RecordRecentDatabase(db::Database& sys, const QString& path, const QString&
     transaction.commit();
 }
 
-bool SaveLastDatabase() {
-    Session& s = session();
+bool SaveLastDatabase(const Session& s) {
     if (vb::Trim(s.gDBPath).isEmpty()) return false;
     if (!CheckRecentPathLength(s.gDBPath)) return false;
     return basErrors::guarded(
         QStringLiteral("basUtil.SaveLastDatabase"),
         [&] {
-            const std::shared_ptr<db::Database> sys = systemDb();
+            const std::shared_ptr<db::Database> sys = systemDb(s);
             RecordRecentDatabase(*sys, s.gDBPath, s.gDBName, s.gStdTable);
             return true;
         },
         [] { return false; });
 }
 
-RecentDatabaseList GetLastDatabase() {
-    Session& s = session();
+RecentDatabaseList GetLastDatabase(Session& s) {
     RecentDatabaseList list;
     const bool open = s.gDB && s.gDBOpen;
     // With no database open the session takes nothing from an empty or unreadable list; an open
@@ -215,7 +211,7 @@ RecentDatabaseList GetLastDatabase() {
         s.gDBOpen = false;
     };
     try {
-        const std::shared_ptr<db::Database> sys = systemDb();
+        const std::shared_ptr<db::Database> sys = systemDb(s);
         db::RowSet rows = sys->openRowSet(kNewestFirst);
         if (rows.recordCount() == 0) {
             clearing();
@@ -255,9 +251,9 @@ bool CheckRecentFile(const QString& path) {
     return false;
 }
 
-std::optional<QString> RememberedStandard(const QString& path) {
+std::optional<QString> RememberedStandard(const Session& s, const QString& path) {
     try {
-        const std::shared_ptr<db::Database> sys = systemDb();
+        const std::shared_ptr<db::Database> sys = systemDb(s);
         return sys
             ->scalar(QStringLiteral("SELECT StandardFile FROM Settings WHERE FullName = ? COLLATE BINARY "
                                     "ORDER BY Date DESC LIMIT 1"),

@@ -6,6 +6,8 @@
 
 namespace kvr::db {
 class Database;
+namespace kvr {
+struct Session;
 }
 
 // Choosing and creating user database files, and the list of recently used databases kept in the
@@ -27,16 +29,16 @@ QString CheckChosenDatabaseFile(const QString& chosen, bool& askAgain);
 
 // Asks for an existing database file or the name of a new one, starting in gDataDir. Empty when
 // cancelled or refused.
-QString GetRVFileName();
+QString GetRVFileName(const Session& s);
 
 // Creates the new database file at path with its core tables, without disturbing the open database:
 // afterwards gDBPath is path and gDBName its short name, ready for OpenLocalDB. On failure the
 // half-made file is removed, the current database stays as it was and false is returned.
-bool CreateDatabaseFile(const QString& path);
+bool CreateDatabaseFile(Session& s, const QString& path);
 
 // Records gDBPath as the newest Settings row (with the current standard), keeping the five newest
 // rows. False when nothing was written (empty path, path too long to store, or a reported error).
-bool SaveLastDatabase();
+bool SaveLastDatabase(const Session& s);
 
 // True when path fits the Settings row; otherwise says so and gives false.
 bool CheckRecentPathLength(const QString& path);
@@ -58,7 +60,7 @@ struct RecentDatabaseList {
 // Refills the recent list, deleting rows whose file is gone. With no database open, gDBPath and
 // gStdTable are set from the newest row (emptied, with gDBName, when there is none); an open
 // database keeps its own path and standard.
-RecentDatabaseList GetLastDatabase();
+RecentDatabaseList GetLastDatabase(Session& s);
 
 // True when the recent item's file exists; otherwise "That file no longer exists." and false,
 // nothing else changed.
@@ -66,6 +68,6 @@ bool CheckRecentFile(const QString& path);
 
 // The standard remembered for the database file at path: its Settings row's StandardFile, empty
 // when the file has no row; no value when the system database cannot be read.
-std::optional<QString> RememberedStandard(const QString& path);
+std::optional<QString> RememberedStandard(const Session& s, const QString& path);
 
 } // namespace kvr::basUtil

@@ -26,19 +26,15 @@ QDate dayOf(const QVariant& value) {
     return {};
 }
 
-db::Database& userDatabase() {
-    return userDatabase(session());
-}
-
 // The first OPTIONS row's LastBackup; hasRow is false when the table has no row.
-QVariant readLastBackup(bool& hasRow) {
-    db::RowSet rs = userDatabase().openRowSet(QStringLiteral("SELECT LastBackup FROM Options"));
+QVariant readLastBackup(db::Database& database, bool& hasRow) {
+    db::RowSet rs = database.openRowSet(QStringLiteral("SELECT LastBackup FROM Options"));
     hasRow = !rs.eof();
     return hasRow ? rs.value(kLastBackup) : QVariant();
 }
 
-void storeLastBackup(const QDate& day) {
-    db::RowSet rs = userDatabase().openRowSet(QStringLiteral("SELECT LastBackup FROM Options"));
+void storeLastBackup(db::Database& database, const QDate& day) {
+    db::RowSet rs = database.openRowSet(QStringLiteral("SELECT LastBackup FROM Options"));
     if (rs.eof()) return;
     rs.edit();
     rs.setValue(kLastBackup, day);
@@ -48,43 +44,33 @@ void storeLastBackup(const QDate& day) {
 
 } // namespace
 
-bool CheckBackupReminder(const BackupReminderHooks& hooks, const QDate& today) {
-    Session& s = session();
+bool CheckBackupReminder(Session& s, const BackupReminderHooks& hooks, const QDate& today) {
     bool hasRow = false;
-    const QDate last = dayOf(readLastBackup(hasRow));
+    const QDate last = dayOf(readLastBackup(userDatabase(s), hasRow));
     if (!hasRow) return false; // no options row yet: nothing to measure from
     if (!last.isValid()) {
-        if (!s.gDemoOpen) storeLastBackup(today);
+        if (!s.gDemoOpen) storeLastBackup(userDatabase(s), today);
         return false;
     }
     if (last.daysTo(today) <= qint64(s.gBackupCheck) || s.gDemoOpen) return true;
 
     // The database file is archived closed; the main window takes no commands until it is back.
-    const QString path = s.gDBPath;
-    const basUtil::HeldSessionValues held = basUtil::HeldSessionValues::take();
     if (hooks.setBusy) hooks.setBusy(true);
-    basUtil::CloseCurrentDB();
-    const bool archived = backup::SilentBackup(path);
-    s.gDBPath = path;
-    const bool reopened = basUtil::OpenLocalDB();
-    if (reopened) {
-        held.giveBack();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        basUtil::LoadDatabaseSettings();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    basUtil::DatabaseFileWork closed(s);
+    const bool archived = backup::SilentBackup(closed.path());
+    const bool reopened = closed.reopen();
+    if (reopened) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (hooks.setBusy) hooks.setBusy(false);
 
     // A failed archive has been reported by SilentBackup; the date stays, so the next start
     // tries again.
     if (!archived) return true;
-    if (reopened) storeLastBackup(today);
+    if (reopened) storeLastBackup(userDatabase(s), today);
     MsgBox(QStringLiteral("Automatic Backup Complete"), mb::OKOnly);
     return true;
 }
 
-bool CheckUpdateReminder(const std::function<void()>& showUpdatePage, const QDate& today) {
-    const Session& s = session();
+bool CheckUpdateReminder(const Session& s, const std::function<void()>& showUpdatePage, const QDate& today) {
     std::shared_ptr<db::Database> sysDB =
         db::Database::open(AppPaths::programFile(QStringLiteral("KVR-Esys.mdb")), db::OpenMode::Shared);
     bool ask = false;

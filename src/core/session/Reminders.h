@@ -3,6 +3,10 @@
 #include <QDate>
 #include <functional>
 
+namespace kvr {
+struct Session;
+}
+
 // The reminders of periodic care that the main window runs once at start: a silent archive of the
 // open database every few days, and an offer to look for program updates.
 namespace kvr::reminders {
@@ -20,14 +24,14 @@ struct BackupReminderHooks {
 // opened again with its settings; only when the archive was written is LastBackup set to today and
 // "Automatic Backup Complete" shown. The sample database is never archived nor written.
 // Engine errors are thrown to the caller.
-bool CheckBackupReminder(const BackupReminderHooks& hooks = {}, const QDate& today = QDate::currentDate());
+bool CheckBackupReminder(Session& s, const BackupReminderHooks& hooks = {}, const QDate& today = QDate::currentDate());
 
 // Keeps the machine's date of the last update offer in the system database (Reminders). An empty
 // table gets a row with today. With gUpdateCheck not 0 and more than gUpdateCheck days since the
 // last offer, today is stored and the user is asked whether to look for updates; on Yes
 // showUpdatePage is called (the main window shows the browser there). Always true; engine
 // errors (no system database) are thrown to the caller.
-bool CheckUpdateReminder(const std::function<void()>& showUpdatePage = {},
+bool CheckUpdateReminder(const Session& s, const std::function<void()>& showUpdatePage = {},
                          const QDate& today = QDate::currentDate());
 
 } // namespace kvr::reminders

@@ -186,14 +186,6 @@ void rebuildFile(const QString& path, const QString& scratch, const std::functio
 }
 
 
-// Opens the database at path again through the session, with its settings.
-bool reopen(const QString& path, const HeldSessionValues& held) {
-    session().gDBPath = path;
-    if (!OpenLocalDB()) return false;
-    held.giveBack();
-    LoadDatabaseSettings();
-    return true;
-}
 
 } // namespace
 
@@ -208,8 +200,7 @@ qint32 FreeDiskSpace(const QString& folder) {
     return qint32(bytes);
 }
 
-bool RepairDB(const RepairHooks& hooks) {
-    Session& s = session();
+bool RepairDB(Session& s, const RepairHooks& hooks) {
     if (!s.gDB || !s.gDB->isOpen() || s.gDBPath.isEmpty()) return false;
     const QString path = s.gDBPath;
     const QString programFolder = AppPaths::programFolder();
@@ -249,8 +240,7 @@ bool RepairDB(const RepairHooks& hooks) {
     reached(RepairStep::OrphansDeleted);
 
     if (hooks.setBusy) hooks.setBusy(true);
-    const HeldSessionValues held = HeldSessionValues::take();
-    CloseCurrentDB();
+    DatabaseFileWork closed(s);
     reached(RepairStep::Closed);
     wait(true);
 
@@ -272,16 +262,16 @@ bool RepairDB(const RepairHooks& hooks) {
     }
     if (!rebuilt) {
         status(QStringLiteral("Opening Files..."));
-        reopen(path, held);
+        closed.reopen();
         wait(false);
         if (hooks.setBusy) hooks.setBusy(false);
         return false;
     }
     reached(RepairStep::Replaced);
 
-    basSetup::RebuildReportsDB(session());
+    basSetup::RebuildReportsDB(s);
     status(QStringLiteral("Opening Files..."));
-    if (!reopen(path, held)) {
+    if (!closed.reopen()) {
         wait(false);
         if (hooks.setBusy) hooks.setBusy(false);
         return false;

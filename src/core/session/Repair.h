@@ -6,6 +6,7 @@
 
 namespace kvr {
 class ProgressPanel;
+struct Session;
 }
 
 // Repair and compaction of the open user database. The file is never changed in place: a
@@ -52,7 +53,7 @@ qint32 FreeDiskSpace(const QString& folder);
 // done. With too little room for the copy nothing is changed and the database stays open. When
 // the copy cannot be made or proved the original is kept and opened again; false then, and
 // gDBOpen says whether it could be opened.
-bool RepairDB(const RepairHooks& hooks = {});
+bool RepairDB(Session& s, const RepairHooks& hooks = {});
 
 // Repairs a damaged database file that is not open: the readable tables and rows are copied into
 // a fresh file that replaces it once it opens and passes the integrity check. A file that already

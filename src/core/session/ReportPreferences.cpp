@@ -18,12 +18,12 @@ int buttonIndex(double stored, int last) {
 
 } // namespace
 
-std::optional<ReportPreferences> LoadReportPreferences() {
+std::optional<ReportPreferences> LoadReportPreferences(Session& s) {
     basErrors::ErrorExit exit(QStringLiteral("frmReptPref.LoadFields"));
     return basErrors::guarded(
         exit.source(),
         [&]() -> std::optional<ReportPreferences> {
-            db::TableCursor row = OpenOptionsRow();
+            db::TableCursor row = OpenOptionsRow(s);
             ReportPreferences p;
             exit.step([&] { p.line1 = row.value(QStringLiteral("Line1")).toString(); });
             exit.step([&] { p.line2 = row.value(QStringLiteral("Line2")).toString(); });
@@ -40,13 +40,12 @@ std::optional<ReportPreferences> LoadReportPreferences() {
         []() -> std::optional<ReportPreferences> { return std::nullopt; });
 }
 
-OptionsSave SaveReportPreferences(const ReportPreferences& values) {
-    Session& s = session();
+OptionsSave SaveReportPreferences(Session& s, const ReportPreferences& values) {
     basErrors::ErrorExit exit(QStringLiteral("frmReptPref.SaveOptions"));
     return basErrors::guarded(
         exit.source(),
         [&] {
-            db::TableCursor row = OpenOptionsRow();
+            db::TableCursor row = OpenOptionsRow(s);
             row.edit();
             const bool upper = values.keyOption == 1;
             if (values.noAge >= 0 && values.noAge <= 2)
@@ -74,13 +73,11 @@ int MatchPrinterRow(const QList<PrinterId>& printers, const PrinterId& remembere
     return 0;
 }
 
-PrinterId ReportPrinter() {
-    const Session& s = session();
+PrinterId ReportPrinter(const Session& s) {
     return {s.gRptPrinter, s.gRptDriver, s.gRptPort};
 }
 
-void SetReportPrinter(const PrinterId& printer) {
-    Session& s = session();
+void SetReportPrinter(Session& s, const PrinterId& printer) {
     s.gRptPrinter = printer.device;
     s.gRptDriver = printer.driver;
     s.gRptPort = printer.port;

@@ -23,18 +23,18 @@ struct ReportPreferences {
 // LoadFields: the OPTIONS row as the controls show it; SSOKey 1 when RptUCase is set, else 0; a
 // missing paper size shows 0. A stored choice outside 0-2 selects no button. Empty when the user
 // left at an error.
-std::optional<ReportPreferences> LoadReportPreferences();
+std::optional<ReportPreferences> LoadReportPreferences(Session& s);
 
 // SaveOptions: writes the values to the OPTIONS row (RptUCase only for "UPPERCASE Only"; an option
 // with no selected button keeps its column) and sets gRptUcase.
-OptionsSave SaveReportPreferences(const ReportPreferences& values);
+OptionsSave SaveReportPreferences(Session& s, const ReportPreferences& values);
 
 // The 1-based row of the printer list that is the remembered report printer: device, driver and
 // port must all be equal. 0 when none is.
 int MatchPrinterRow(const QList<PrinterId>& printers, const PrinterId& remembered);
 
 // The report printer in the session (gRptPrinter, gRptDriver, gRptPort).
-PrinterId ReportPrinter();
-void SetReportPrinter(const PrinterId& printer);
+PrinterId ReportPrinter(const Session& s);
+void SetReportPrinter(Session& s, const PrinterId& printer);
 
 } // namespace kvr::basUtil

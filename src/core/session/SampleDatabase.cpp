@@ -195,10 +195,10 @@ QString readScript(const QString& path) {
 }
 
 // Opens gDBPath as the start-up window does for another database: open, upgrade, settings.
-bool openAsFromSetup() {
-    if (!OpenLocalDB()) return false;
-    basSetup::UpgradeDatabase(*session().gDB);
-    LoadDatabaseSettings();
+bool openAsFromSetup(Session& s) {
+    if (!OpenLocalDB(s)) return false;
+    basSetup::UpgradeDatabase(*s.gDB);
+    LoadDatabaseSettings(s);
     return true;
 }
 
@@ -321,8 +321,7 @@ bool EnsureSampleTemplate() {
     return QFileInfo::exists(templatePath);
 }
 
-bool OpenDemoDatabase(const DemoHooks& hooks) {
-    Session& s = session();
+bool OpenDemoDatabase(Session& s, const DemoHooks& hooks) {
     if (!EnsureSampleTemplate()) {
         MsgBox(QStringLiteral("No Demo File available"), mb::OKOnly);
         return false;
@@ -346,7 +345,7 @@ bool OpenDemoDatabase(const DemoHooks& hooks) {
     s.gDBPath = demo;
     if (!QFile::exists(s.gDBPath)) MsgBox(QStringLiteral("That file no longer exists."), mb::OKOnly);
 
-    const bool opened = (hooks.openDatabase ? hooks.openDatabase() : openAsFromSetup()) && s.gDBOpen &&
+    const bool opened = (hooks.openDatabase ? hooks.openDatabase() : openAsFromSetup(s)) && s.gDBOpen &&
                         s.gDB && sameFile(s.gDB->path(), demo);
     if (opened) {
         if (hooks.showWelcome) hooks.showWelcome();
@@ -363,18 +362,16 @@ bool OpenDemoDatabase(const DemoHooks& hooks) {
     return opened;
 }
 
-bool OpenDemoFromMenu(const DemoHooks& hooks) {
-    Session& s = session();
+bool OpenDemoFromMenu(Session& s, const DemoHooks& hooks) {
     if (s.gDemoOpen) {
         MsgBox(QStringLiteral("Demo Database is already opened."), mb::OKOnly);
         return false;
     }
-    if (OpenDemoDatabase(hooks)) s.gDemoOpen = true;
+    if (OpenDemoDatabase(s, hooks)) s.gDemoOpen = true;
     return true;
 }
 
-bool LeaveDemoDatabase() {
-    Session& s = session();
+bool LeaveDemoDatabase(Session& s) {
     if (!s.gDemoOpen) return false;
     const QString demo = DemoCopyPath();
     if (s.gDB && s.gDB->isOpen() && sameFile(s.gDB->path(), demo)) return false;

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace kvr {
+struct Session;
+}
+
 // The sample database: its template "KVR-E-Util.ovs", built in the program folder from the data
 // script the program ships, and the working copy "DEMO.MDB" that File > Open Demo Database opens
 // and that is thrown away when the user leaves it.
@@ -57,18 +61,18 @@ struct DemoHooks {
 // the user choose a swimmer. Without a template (and none can be built): "No Demo File available"
 // and false. A copy that cannot be made or opened leaves the current database as it was and gives
 // false. Does not set gDemoOpen and records nothing in the recent list.
-bool OpenDemoDatabase(const DemoHooks& hooks = {});
+bool OpenDemoDatabase(Session& s, const DemoHooks& hooks = {});
 
 // File > Open Demo Database: "Demo Database is already opened." when it is (false: nothing else
 // follows); otherwise OpenDemoDatabase, setting gDemoOpen when it succeeded, and true: the menu's
 // follow-up runs.
-bool OpenDemoFromMenu(const DemoHooks& hooks = {});
+bool OpenDemoFromMenu(Session& s, const DemoHooks& hooks = {});
 
 // Leaving the sample database, for the exit and for switching to another database once the other
 // one is open: "Changes to the KVR-E Demo Database have not beed saved.", the working copy deleted
 // (errors ignored) and gDemoOpen cleared. Nothing happens when the sample database is not open or
 // its working copy is still the current database (a switch that was cancelled keeps it). True when
 // the working copy was let go.
-bool LeaveDemoDatabase();
+bool LeaveDemoDatabase(Session& s);
 
 } // namespace kvr::basUtil

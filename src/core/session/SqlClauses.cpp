@@ -13,10 +13,6 @@ namespace {
 
 constexpr int kMeetNameWidth = 29;
 
-db::Database& userDb() {
-    return userDatabase(session());
-}
-
 QString courseLetter(int courseIndex) {
     switch (courseIndex) {
     case 1: return QStringLiteral("Y");
@@ -28,11 +24,11 @@ QString courseLetter(int courseIndex) {
 
 } // namespace
 
-std::optional<QStringList> LoadMeetTypeCombo() {
+std::optional<QStringList> LoadMeetTypeCombo(db::Database& database) {
     return basErrors::guarded(
         QStringLiteral("basUtil.LoadMeetTypeCombo"),
-        []() -> std::optional<QStringList> {
-            db::RowSet rows = userDb().openRowSet(QStringLiteral("SELECT * FROM CODE WHERE Type = 3 ORDER BY Abbr"));
+        [&]() -> std::optional<QStringList> {
+            db::RowSet rows = database.openRowSet(QStringLiteral("SELECT * FROM CODE WHERE Type = 3 ORDER BY Abbr"));
             if (rows.recordCount() == 0) return std::nullopt;
             QStringList entries{QStringLiteral(";")};
             for (rows.moveFirst(); !rows.eof(); rows.moveNext())
@@ -43,15 +39,14 @@ std::optional<QStringList> LoadMeetTypeCombo() {
         [] { return std::optional<QStringList>(); });
 }
 
-QStringList LoadCourseCombo() {
-    const QStringList& courses = session().gCourses;
+QStringList LoadCourseCombo(const Session& s) {
+    const QStringList& courses = s.gCourses;
     return {QString(), courses.value(1), courses.value(2), courses.value(3)};
 }
 
 QString MeetDateText(const QDate& date) { return QLocale().toString(date, QStringLiteral("dd-MMM-yy")); }
 
-MeetList LoadMeetArray(bool allCourses, bool withAllMeets, int courseIndex) {
-    Session& s = session();
+MeetList LoadMeetArray(Session& s, bool allCourses, bool withAllMeets, int courseIndex) {
     MeetList list;
     list.allCourses = allCourses;
     QString letter;
@@ -76,7 +71,7 @@ MeetList LoadMeetArray(bool allCourses, bool withAllMeets, int courseIndex) {
                                      "AND date(Start) <> date(?) ORDER BY Start DESC");
                 params = {letter, s.gNoDate};
             }
-            s.gRsMeetList = std::make_shared<db::RowSet>(userDb().openRowSet(sql, params));
+            s.gRsMeetList = std::make_shared<db::RowSet>(userDatabase(s).openRowSet(sql, params));
             db::RowSet& rows = *s.gRsMeetList;
             list.entries.clear();
             if (rows.recordCount() == 0) {
@@ -106,8 +101,7 @@ QString CourseFilterSQL(int courseIndex) {
            QStringLiteral(" OR (TRIM(COALESCE(Result.Course, '')) = '' AND (Result.Stroke = 6 OR Result.Stroke = 7)))");
 }
 
-QString MeetFilterSQL(int listIndex, int offset) {
-    Session& s = session();
+QString MeetFilterSQL(Session& s, int listIndex, int offset) {
     const qsizetype at = qsizetype(listIndex) + offset;
     if (listIndex < 0 || at < 1 || at >= s.gMeetIDs.size()) return {};
     const qint32 meet = s.gMeetIDs.at(at);
@@ -116,13 +110,13 @@ QString MeetFilterSQL(int listIndex, int offset) {
     return QStringLiteral(" AND Result.Meet=") + QString::number(meet);
 }
 
-QString ResultJoinSQL() {
+QString ResultJoinSQL(qint32 athlete) {
     return QStringLiteral("SELECT * FROM RESULT"
                           " INNER JOIN ATHLETE ON RESULT.ATHLETE = ATHLETE.ATHLETE"
                           " INNER JOIN MTEVENT ON RESULT.MtEvent = MTEVENT.MtEvent"
                           " INNER JOIN MEET ON RESULT.MEET = MEET.MEET"
                           " WHERE ATHLETE.ATHLETE > 0 AND RESULT.ATHLETE=") +
-           QString::number(session().gAthlete);
+           QString::number(athlete);
 }
 
 QString EntryJoinSQL() {

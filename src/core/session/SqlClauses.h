@@ -6,16 +6,24 @@
 #include <QStringList>
 #include <optional>
 
+namespace kvr {
+struct Session;
+namespace db {
+class Database;
+}
+}
+
 // What the shared filter combos of the windows hold (meet types, courses, meets) and the SQL
 // clauses their choices turn into.
 namespace kvr::basUtil {
 
 // The meet-type combo: ";" (any type), then "Abbr;Desc" per meet type (CODE type 3) by
-// abbreviation. No value when there are no meet types (the combo is left as it was).
-std::optional<QStringList> LoadMeetTypeCombo();
+// abbreviation, read from the open database the caller holds (the windows with the combo exist
+// only while one is open). No value when there are no meet types (the combo is left as it was).
+std::optional<QStringList> LoadMeetTypeCombo(db::Database& database);
 
 // The course combo: an empty entry and the course names "Yards", "SCM", "LCM" (session gCourses).
-QStringList LoadCourseCombo();
+QStringList LoadCourseCombo(const Session& s);
 
 // The meet combo. entries[i] is shown; ids is gMeetIDs: the meet of entry i is ids[i] when loaded
 // with "All Meets" (entry 0), else ids[i + 1]; ids[0] holds no meet.
@@ -28,7 +36,7 @@ struct MeetList {
 // Loads the meets, newest first: of every course except goals meets, or of one course (1 "Y",
 // 2 "S", 3 "L"; index 0 sets allCourses) goals meets included. Meets without a start date are left
 // out. An empty list gives the single entry "No Meets Available". Sets gMeetIDs and gRsMeetList.
-MeetList LoadMeetArray(bool allCourses, bool withAllMeets, int courseIndex);
+MeetList LoadMeetArray(Session& s, bool allCourses, bool withAllMeets, int courseIndex);
 
 // The text of a meet's start date in the combo ("05-Mar-07").
 QString MeetDateText(const QDate& date);
@@ -41,11 +49,11 @@ QString CourseFilterSQL(int courseIndex);
 // " AND Result.Meet=" and the meet of the meet combo's entry listIndex, which also becomes gMeet;
 // offset is 0 when the combo was loaded with "All Meets" and 1 otherwise. Empty (gMeet unchanged)
 // for the "All Meets" entry or when the entry is no meet.
-QString MeetFilterSQL(int listIndex, int offset);
+QString MeetFilterSQL(Session& s, int listIndex, int offset);
 
 // The head of a result report query over RESULT, ATHLETE, MTEVENT and MEET for the current
-// swimmer; callers append conditions and an ORDER BY.
-QString ResultJoinSQL();
+// swimmer athlete; callers append conditions and an ORDER BY.
+QString ResultJoinSQL(qint32 athlete);
 
 // The head of an entry report query over ENTRY, MTEVENTE, ATHLETE and MEET; callers append
 // conditions.

@@ -20,14 +20,10 @@ constexpr int kStdNameTextAt = 15;
 constexpr int kLowerLimitAt = 3;
 constexpr int kTimeAt = 39;
 
-db::Database& userDb() {
-    return userDatabase(session());
-}
-
-void clearDesignators() {
+void clearDesignators(Session& s) {
     for (int k = 0; k < kDesignators; ++k) {
-        SetStdDesig(0, k, QString());
-        SetStdDesig(1, k, QString());
+        SetStdDesig(s, 0, k, QString());
+        SetStdDesig(s, 1, k, QString());
     }
 }
 
@@ -50,29 +46,28 @@ int courseBlock(const QString& course) {
 
 } // namespace
 
-QString StdDesig(int row, int column) {
+QString StdDesig(const Session& s, int row, int column) {
     if (row < 0 || row >= kDesigRows || column < 0 || column >= kDesigColumns) return {};
-    return session().gStdDesig.value(row * kDesigColumns + column);
+    return s.gStdDesig.value(row * kDesigColumns + column);
 }
 
-void SetStdDesig(int row, int column, const QString& value) {
+void SetStdDesig(Session& s, int row, int column, const QString& value) {
     if (row < 0 || row >= kDesigRows || column < 0 || column >= kDesigColumns) return;
-    QStringList& desig = session().gStdDesig;
+    QStringList& desig = s.gStdDesig;
     while (desig.size() < kDesigRows * kDesigColumns) desig.append(QString());
     desig[row * kDesigColumns + column] = value;
 }
 
-void OpenStandards() {
-    Session& s = session();
+void OpenStandards(Session& s) {
     basErrors::guarded(
         QStringLiteral("basUtil.OpenStandards"),
         [&] {
             if (vb::Trim(s.gStdTable).isEmpty()) {
-                clearDesignators();
+                clearDesignators(s);
                 s.gRsStandard.reset();
                 return;
             }
-            db::Database& database = userDb();
+            db::Database& database = userDatabase(s);
             QString table;
             const QStringList names = database.tableNames();
             for (const QString& name : names)
@@ -81,7 +76,7 @@ void OpenStandards() {
                     break;
                 }
             if (table.isEmpty()) {
-                clearDesignators();
+                clearDesignators(s);
                 s.gStdTable.clear();
                 return;
             }
@@ -94,11 +89,11 @@ void OpenStandards() {
             for (int k = 0; k < kDesignators; ++k) {
                 const QString code = stdNames.value(kStdNameCodeAt + k).toString();
                 if (code.isEmpty()) {
-                    SetStdDesig(0, k, QString());
-                    SetStdDesig(1, k, QString());
+                    SetStdDesig(s, 0, k, QString());
+                    SetStdDesig(s, 1, k, QString());
                 } else {
-                    SetStdDesig(0, k, code);
-                    SetStdDesig(1, k, stdNames.value(kStdNameTextAt + k).toString());
+                    SetStdDesig(s, 0, k, code);
+                    SetStdDesig(s, 1, k, stdNames.value(kStdNameTextAt + k).toString());
                 }
             }
             s.gStdYear = stdNames.value(QStringLiteral("Year")).toString();
@@ -107,14 +102,13 @@ void OpenStandards() {
         [] {});
 }
 
-StandardsCombo LoadStandardsCombo() {
-    Session& s = session();
+StandardsCombo LoadStandardsCombo(Session& s) {
     StandardsCombo combo;
     combo.items << QString();
     basErrors::guarded(
         QStringLiteral("basUtil.LoadStandardsCombo"),
         [&] {
-            db::TableCursor rows = userDb().openTable(QStringLiteral("STDNAME"));
+            db::TableCursor rows = userDatabase(s).openTable(QStringLiteral("STDNAME"));
             if (rows.recordCount() == 0) {
                 s.gStdTable.clear();
                 return;
@@ -135,10 +129,9 @@ StandardsCombo LoadStandardsCombo() {
     return combo;
 }
 
-QString GetStandard(int& designator, qint32 time, const QString& sex, int distance, int stroke, int age,
+QString GetStandard(Session& s, int& designator, qint32 time, const QString& sex, int distance, int stroke, int age,
                     const QString& course, bool relay) {
     if (time == 0) return {};
-    Session& s = session();
     return basErrors::guarded(
         QStringLiteral("basUtil.GetStandard"),
         [&]() -> QString {
@@ -176,12 +169,12 @@ QString GetStandard(int& designator, qint32 time, const QString& sex, int distan
                 const int n = kDesignators * block + k;
                 const double lower = timeOf(rs.value(kLowerLimitAt + n));
                 const double upper = timeOf(rs.value(kTimeAt + n));
-                if (lower != 0 && time >= lower) result = StdDesig(0, k);
+                if (lower != 0 && time >= lower) result = StdDesig(s, 0, k);
                 if (upper == 0) continue;
                 if (time <= upper) {
                     if (lower == 0 || time >= lower) {
                         designator = k + 1;
-                        return StdDesig(0, k);
+                        return StdDesig(s, 0, k);
                     }
                     designator = 0;
                     return {};

@@ -3,19 +3,23 @@
 #include <QString>
 #include <QStringList>
 
+namespace kvr {
+struct Session;
+}
+
 // The current time standard: its table open for lookups, its designators and description, and
 // which designator a swim's time meets.
 namespace kvr::basUtil {
 
 // Designator table of the current standard (session gStdDesig): row 0 the code and row 1 the text
 // of designator k + 1 in column k (0-11); 13 columns.
-QString StdDesig(int row, int column);
-void SetStdDesig(int row, int column, const QString& value);
+QString StdDesig(const Session& s, int row, int column);
+void SetStdDesig(Session& s, int row, int column, const QString& value);
 
 // Makes the standard named by gStdTable current: gRsStandard open on its table (index Hi_Age),
 // designators, year and description from its STDNAME row. An empty name, or one naming no table
 // (letter case counts), empties the designators; a name naming no table is emptied too.
-void OpenStandards();
+void OpenStandards(Session& s);
 
 // What the standards combo shows: an empty item, then "StdFile;Year Descript" per STDNAME row in
 // stored order, and the item of the current standard (a later matching row wins; 0 when none).
@@ -25,13 +29,13 @@ struct StandardsCombo {
     int listIndex = 0;
     bool selectionSet = false;
 };
-StandardsCombo LoadStandardsCombo();
+StandardsCombo LoadStandardsCombo(Session& s);
 
 // The code of the designator of the current standard that time meets in the event (first letter
 // of course: "Y", "L" or "S"; relay picks relay rows). designator becomes the number 1-12 of the
 // designator met or 0. Empty when time is 0 (designator unchanged) or no row applies; four blanks
 // when a row applies but no designator is met. Needs a current standard.
-QString GetStandard(int& designator, qint32 time, const QString& sex, int distance, int stroke, int age,
+QString GetStandard(Session& s, int& designator, qint32 time, const QString& sex, int distance, int stroke, int age,
                     const QString& course, bool relay);
 
 } // namespace kvr::basUtil

@@ -9,8 +9,10 @@
 #include "core/session/DatabaseSession.h"
 #include "core/session/RecentDatabases.h"
 #include "core/session/Reminders.h"
+#include "core/session/SampleDatabase.h"
 #include "core/session/UserName.h"
 #include "core/session/Workspace.h"
+#include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QCoreApplication>
@@ -69,7 +71,7 @@ Outcome PrepareStart(Workspace& workspace, StartupWindows& windows) {
         if (s.gSysDB) basUtil::LoadUserName(s, *s.gSysDB);
         s.gAthleteLast = s.gUserName;
     });
-    ignoringErrors([&] { windows.showRecentList(basUtil::GetLastDatabase()); });
+    ignoringErrors([&] { windows.showRecentList(basUtil::GetLastDatabase(s)); });
 
     if (!QFileInfo(AppPaths::dataFolder()).isDir()) {
         // First run: no database is opened, not even one remembered from another installation;
@@ -98,7 +100,7 @@ bool OpenNamedDatabase(Workspace& workspace, StartupWindows& windows, const QStr
     }
     ignoringErrors([&] { basSetup::UpgradeDatabase(workspace.database()); });
     windows.showStatus(QStringLiteral("Applying Favorite Settings..."));
-    ignoringErrors([] { basUtil::LoadDatabaseSettings(); });
+    ignoringErrors([&s] { basUtil::LoadDatabaseSettings(s); });
     return true;
 }
 
@@ -106,18 +108,43 @@ bool RunBackupReminder(Workspace& workspace, StartupWindows& windows) {
     if (!workspace.isOpen()) return false;
     reminders::BackupReminderHooks hooks;
     hooks.setBusy = [&windows](bool busy) { windows.setBusy(busy); };
-    return reminders::CheckBackupReminder(hooks);
+    return reminders::CheckBackupReminder(workspace.session(), hooks);
 }
 
 bool ChooseSwimmer(Workspace& workspace, StartupWindows& windows, bool withUpdateReminder) {
     if (!workspace.isOpen()) return false;
     if (workspace.currentSwimmer() != 0) return true;
     windows.chooseSwimmer();
-    if (withUpdateReminder) reminders::CheckUpdateReminder([&windows] { windows.openUpdatePage(); });
+    if (withUpdateReminder) reminders::CheckUpdateReminder(workspace.session(), [&windows] { windows.openUpdatePage(); });
     if (workspace.currentSwimmer() != 0) return true;
     workspace.session().gAthleteCount = 0;
     windows.openAthleteList();
     return false;
+}
+
+void RecordOpenedDatabase(Workspace& workspace, StartupWindows& windows, bool wasSample) {
+    Session& s = workspace.session();
+    basUtil::SaveLastDatabase(s);
+    windows.showRecentList(basUtil::GetLastDatabase(s));
+    if (wasSample) basUtil::LeaveDemoDatabase(s);
+}
+
+void CloseForExit(Workspace& workspace, StartupWindows& windows, bool recordDatabase) {
+    Session& s = workspace.session();
+    if (recordDatabase && !s.gDemoOpen) ignoringErrors([&] { basUtil::SaveLastDatabase(s); });
+    // Child windows close before the databases they read.
+    ignoringErrors([&] { windows.closeChildWindows(); });
+    ignoringErrors([&] { basUtil::CloseGlobalRecordsets(s); });
+    ignoringErrors([&] { basUtil::CloseCurrentDB(s); });
+    s.gDBOpen = false;
+    ignoringErrors([&] { basUtil::CloseReportsDB(s); });
+    ignoringErrors([&] {
+        if (s.gSysDB) {
+            s.gSysDB->close();
+            s.gSysDB.reset();
+        }
+    });
+    if (s.gDemoOpen) ignoringErrors([&] { basUtil::LeaveDemoDatabase(s); });
 }
 
 } // namespace kvr::Startup

@@ -28,6 +28,8 @@ public:
     virtual void openAthleteList() = 0;
     // The update page, when the update reminder is answered Yes.
     virtual void openUpdatePage() = 0;
+    // At the exit, before the databases close: every window that reads them closes.
+    virtual void closeChildWindows() {}
 };
 
 // The start-up of the program and the steps that follow a change of database, on the workspace.
@@ -61,6 +63,16 @@ bool RunBackupReminder(Workspace& workspace, StartupWindows& windows);
 // Nothing happens without an open database or with a current swimmer. True when a swimmer is
 // current afterwards.
 bool ChooseSwimmer(Workspace& workspace, StartupWindows& windows, bool withUpdateReminder);
+
+// After another database has become the open one: it is recorded in the recent list, the list is
+// shown again, and a sample database that was open before (wasSample) is let go.
+void RecordOpenedDatabase(Workspace& workspace, StartupWindows& windows, bool wasSample);
+
+// The shutdown: the open database is recorded in the recent list (unless recordDatabase is false,
+// as when the converter takes over; the sample database never is),
+// the child windows close, then the user, reports and system databases, and the sample database's
+// working copy is let go. Each step runs whatever happened in the one before.
+void CloseForExit(Workspace& workspace, StartupWindows& windows, bool recordDatabase = true);
 
 } // namespace Startup
 

@@ -21,10 +21,10 @@ quint8 dayCount(const QString& text) {
 
 QString numberText(const QVariant& value) { return vb::CStr(vb::Val(value.toString())); }
 
-QDate storedDate(const QVariant& value) {
+QDate storedDate(const QVariant& value, quint8 dateOrder) {
     if (value.isNull()) return {};
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) return value.toDate();
-    return ParseAgeUpDate(value.toString());
+    return ParseAgeUpDate(value.toString(), dateOrder);
 }
 
 void refuse(const QString& text) { MsgBox(text, mb::OKOnly, kAppTitle); }
@@ -38,12 +38,12 @@ QString AutoReminderText() {
                           "Update checking (for users without Internet access, for example).");
 }
 
-std::optional<SystemPreferences> LoadSystemPreferences() {
+std::optional<SystemPreferences> LoadSystemPreferences(Session& s) {
     basErrors::ErrorExit exit(QStringLiteral("frmSystem.LoadFields"));
     return basErrors::guarded(
         exit.source(),
         [&]() -> std::optional<SystemPreferences> {
-            db::TableCursor row = OpenOptionsRow();
+            db::TableCursor row = OpenOptionsRow(s);
             SystemPreferences p;
             exit.step([&] { p.favSex = row.value(QStringLiteral("FavSex")).toInt(); });
             exit.step([&] { p.useLeadOff = row.value(QStringLiteral("UseLeadOff")).toBool(); });
@@ -52,16 +52,15 @@ std::optional<SystemPreferences> LoadSystemPreferences() {
             exit.step([&] { p.mtAgeUp = row.value(QStringLiteral("MtAgeUp")).toInt(); });
             exit.step([&] {
                 if (p.mtAgeUp != 2) return;
-                const QDate date = storedDate(row.value(QStringLiteral("MtDate")));
-                if (date.isValid()) p.mtDate = AgeUpDateText(date);
+                const QDate date = storedDate(row.value(QStringLiteral("MtDate")), s.gDateOrder);
+                if (date.isValid()) p.mtDate = AgeUpDateText(date, s.gDateOrder);
             });
             return p;
         },
         []() -> std::optional<SystemPreferences> { return std::nullopt; });
 }
 
-SystemSaveOutcome SaveSystemPreferences(const SystemPreferences& values) {
-    Session& s = session();
+SystemSaveOutcome SaveSystemPreferences(Session& s, const SystemPreferences& values) {
     basErrors::ErrorExit exit(QStringLiteral("frmSystem.SaveOptions"));
     return basErrors::guarded(
         exit.source(),
@@ -70,7 +69,7 @@ SystemSaveOutcome SaveSystemPreferences(const SystemPreferences& values) {
             // FieldsOK
             QDate ageUpDate;
             if (values.mtAgeUp == 2) {
-                ageUpDate = ParseAgeUpDate(values.mtDate);
+                ageUpDate = ParseAgeUpDate(values.mtDate, s.gDateOrder);
                 if (!ageUpDate.isValid()) {
                     refuse(QStringLiteral("You must enter a valid Age-Up Date."));
                     outcome.dateRefused = true;
@@ -90,7 +89,7 @@ SystemSaveOutcome SaveSystemPreferences(const SystemPreferences& values) {
                 return outcome;
             }
 
-            db::TableCursor row = OpenOptionsRow();
+            db::TableCursor row = OpenOptionsRow(s);
             row.edit();
             exit.step([&] {
                 row.setValue(QStringLiteral("BackupCheck"), backup);
@@ -120,8 +119,8 @@ SystemSaveOutcome SaveSystemPreferences(const SystemPreferences& values) {
         [] { return SystemSaveOutcome{OptionsSave::Left, false, false}; });
 }
 
-QString AgeUpDateText(const QDate& date) {
-    switch (session().gDateOrder) {
+QString AgeUpDateText(const QDate& date, quint8 dateOrder) {
+    switch (dateOrder) {
     case 1:
         return date.toString(QStringLiteral("dd/MM/yyyy"));
     case 2:
@@ -131,21 +130,21 @@ QString AgeUpDateText(const QDate& date) {
     }
 }
 
-QDate ParseAgeUpDate(const QString& text) {
+QDate ParseAgeUpDate(const QString& text, quint8 dateOrder) {
     static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,4})[/.-](\\d{1,2})[/.-](\\d{1,4})\\s*$"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch()) return {};
     const int a = m.captured(1).toInt();
     const int b = m.captured(2).toInt();
     const int c = m.captured(3).toInt();
-    const bool yearFirst = m.captured(1).size() > 2 || session().gDateOrder == 2;
+    const bool yearFirst = m.captured(1).size() > 2 || dateOrder == 2;
     int year = yearFirst ? a : c;
     int month = 0;
     int day = 0;
     if (yearFirst) {
         month = b;
         day = c;
-    } else if (session().gDateOrder == 1) {
+    } else if (dateOrder == 1) {
         day = a;
         month = b;
     } else {

@@ -25,7 +25,7 @@ QString AutoReminderText();
 
 // LoadFields: the OPTIONS row as the controls show it (day counts as numbers, the fixed age-up date
 // only when the rule is 2 and a valid date is stored). Empty when the user left at an error.
-std::optional<SystemPreferences> LoadSystemPreferences();
+std::optional<SystemPreferences> LoadSystemPreferences(Session& s);
 
 // What SaveSystemPreferences did.
 struct SystemSaveOutcome {
@@ -37,13 +37,13 @@ struct SystemSaveOutcome {
 // SaveOptions: checks the age-up date, the update days (0-60) and the backup days (1-60) in that
 // order, showing the first failure's message, then writes the row and sets gUseLeadOff. Day texts
 // are read as numbers and rounded to whole days. Refused leaves the row as it was.
-SystemSaveOutcome SaveSystemPreferences(const SystemPreferences& values);
+SystemSaveOutcome SaveSystemPreferences(Session& s, const SystemPreferences& values);
 
-// The age-up date as the date box shows it, in the system's order of day and month (gDateOrder).
-QString AgeUpDateText(const QDate& date);
+// The age-up date as the date box shows it, in the system's order of day and month (the session's gDateOrder).
+QString AgeUpDateText(const QDate& date, quint8 dateOrder);
 
 // The date typed in the date box (day, month and year in the order gDateOrder gives, separated by
 // "/", "-" or "."; two-digit years 00-29 are 2000-2029); an invalid date when the text is none.
-QDate ParseAgeUpDate(const QString& text);
+QDate ParseAgeUpDate(const QString& text, quint8 dateOrder);
 
 } // namespace kvr::basUtil

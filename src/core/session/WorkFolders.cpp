@@ -24,11 +24,10 @@ bool canWrite(const QString& folder) {
 
 } // namespace
 
-QString GetDirectories(int kind) {
+QString GetDirectories(const Session& s, int kind) {
     static const char* const fields[] = {"ImportDir", "ExportDir", "BackupDir", "ReportDir"};
     if (kind < 0 || kind > 3) return {};
     try {
-        Session& s = session();
         if (!s.gDB || !s.gDB->isOpen()) return {};
         db::RowSet rows = s.gDB->openRowSet(QStringLiteral("SELECT * FROM OPTIONS"));
         if (rows.recordCount() == 0) return {};

@@ -42,7 +42,7 @@ void Workspace::signalChanges(const Before& was) {
 bool Workspace::openDatabase(const QString& path) {
     const Before was = before();
     m_session.gDBPath = path;
-    const bool opened = basUtil::OpenLocalDB();
+    const bool opened = basUtil::OpenLocalDB(m_session);
     if (opened) {
         // The swimmer and meet of the previous database are none of this one.
         basUtil::ClearSwimmer(m_session);
@@ -56,7 +56,7 @@ bool Workspace::openDatabase(const QString& path) {
 
 void Workspace::closeDatabase() {
     const Before was = before();
-    basUtil::CloseCurrentDB();
+    basUtil::CloseCurrentDB(m_session);
     basUtil::ClearSwimmer(m_session);
     m_session.gMeet = 0;
     signalChanges(was);
@@ -65,7 +65,7 @@ void Workspace::closeDatabase() {
 bool Workspace::createDatabase(const QString& path) {
     const Before was = before();
     const QString caption = m_caption;
-    const bool created = basUtil::CreateDatabaseFile(path);
+    const bool created = basUtil::CreateDatabaseFile(m_session, path);
     // The creation went through the session's database for a while; the caption says what is open.
     setCaption(caption);
     signalChanges(was);
@@ -74,7 +74,7 @@ bool Workspace::createDatabase(const QString& path) {
 
 bool Workspace::repairCompact(const basUtil::RepairHooks& hooks) {
     const Before was = before();
-    const bool done = basUtil::RepairDB(hooks);
+    const bool done = basUtil::RepairDB(m_session, hooks);
     // The database was closed and opened again: the windows read it anew.
     if (was.open && isOpen()) emit databaseChanged();
     signalChanges(was);

@@ -206,7 +206,7 @@ void frmConvt::cmdSave_Click(int index) {
     const bool saved = basErrors::guarded(
         QStringLiteral("frmConvt.cmdSave_click"),
         [&] {
-            basUtil::SaveConversionSettings(values, SSOY2L[0]->isChecked());
+            basUtil::SaveConversionSettings(m_ws.session(), values, SSOY2L[0]->isChecked());
             return true;
         },
         [] { return false; });

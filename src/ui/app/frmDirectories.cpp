@@ -1,5 +1,7 @@
 #include "ui/app/frmDirectories.h"
 
+#include "core/session/Workspace.h"
+
 #include "core/session/FavoriteFolders.h"
 #include "core/app/Session.h"
 #include "platform/help/HelpKey.h"
@@ -27,7 +29,7 @@ QString folderText(const QString& path) { return QDir::toNativeSeparators(QDir::
 
 } // namespace
 
-frmDirectories::frmDirectories(QWidget* parent) : QDialog(parent) {
+frmDirectories::frmDirectories(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmDirectories"));
     setWindowTitle(QStringLiteral("Favorite Directories"));
     setModal(true);
@@ -92,13 +94,13 @@ frmDirectories::frmDirectories(QWidget* parent) : QDialog(parent) {
                        QStringLiteral("Then, use 'Set Directory' buttons to set the Favorite Directory for each "
                                       "area.  You can set them all to the same directory."));
     // The chooser starts in the data folder, else in the process's current folder.
-    const QString dataDir = session().gDataDir;
+    const QString dataDir = m_ws.session().gDataDir;
     m_Dir1->setText(folderText(!dataDir.isEmpty() && QFileInfo(dataDir).isDir() ? dataDir : QDir::currentPath()));
     LoadFields();
 }
 
 bool frmDirectories::LoadFields() {
-    const std::optional<QStringList> folders = basUtil::LoadFavoriteFolders();
+    const std::optional<QStringList> folders = basUtil::LoadFavoriteFolders(m_ws.session());
     if (!folders) return false;
     for (int i = 0; i < basUtil::kFavoriteFolderAreas; ++i) m_lblDirectory[i]->setText(folders->value(i));
     return true;
@@ -114,7 +116,7 @@ void frmDirectories::cmdBrowse_Click() {
 
 void frmDirectories::cmdDirectory_Click(int index) {
     const QString path = m_Dir1->text();
-    if (basUtil::SetFavoriteFolder(index, path)) m_lblDirectory[index]->setText(path);
+    if (basUtil::SetFavoriteFolder(m_ws.session(), index, path)) m_lblDirectory[index]->setText(path);
 }
 
 } // namespace kvr

@@ -9,13 +9,15 @@ class QPushButton;
 
 namespace kvr {
 
+class Workspace;
+
 // "Favorite Directories": the folder each file-handling area starts in. The user picks a folder,
 // then sets it for an area; each confirmed choice is stored at once. Modal; Close keeps what was
 // set. Open it only while a database is open.
 class frmDirectories : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDirectories(QWidget* parent = nullptr);
+    explicit frmDirectories(Workspace& ws, QWidget* parent = nullptr);
 
     // Shows the stored folder of each area.
     bool LoadFields();
@@ -26,6 +28,7 @@ public:
     void cmdDirectory_Click(int index);
 
 private:
+    Workspace& m_ws;
     QLabel* m_lblInfo = nullptr;
     QLineEdit* m_Dir1 = nullptr;
     QPushButton* m_cmdBrowse = nullptr;

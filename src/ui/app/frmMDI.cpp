@@ -611,7 +611,7 @@ void frmMDI::mnuFile_Click(int index) {
         afterDatabaseChange();
         break;
     case 1: // Open Demo Database
-        if (basUtil::OpenDemoFromMenu(demoDatabaseHooks(this))) afterDatabaseChange();
+        if (basUtil::OpenDemoFromMenu(m_workspace.session(), demoDatabaseHooks(this))) afterDatabaseChange();
         break;
     case 2: // Convert: the converter takes over; this program ends without the exit question
         if (FileMenu::StartConverter([this] { closeForExit(false); })) emit programEnded();
@@ -626,7 +626,7 @@ void frmMDI::mnuFile_Click(int index) {
         restoreCommand(6);
         break;
     case 7: { // Unzip File
-        frmUnZip window(this);
+        frmUnZip window(workspace(), this);
         window.exec();
         break;
     }
@@ -666,9 +666,7 @@ void frmMDI::mnuLastFile_Click(int index) {
         if (!basUtil::CheckRecentFile(path)) return;
         const bool wasSample = s.gDemoOpen;
         if (openThroughSetup(path)) {
-            basUtil::SaveLastDatabase();
-            showRecentList(basUtil::GetLastDatabase());
-            if (wasSample) discardSampleCopy();
+            Startup::RecordOpenedDatabase(m_workspace, *this, wasSample);
             afterDatabaseChange();
         }
         EnableMainMenus(s.gDBOpen);
@@ -822,12 +820,12 @@ void frmMDI::mnuPref_Click(int index) {
         break;
     }
     case 3: { // Report Preferences
-        frmReptPref dialog(this);
+        frmReptPref dialog(workspace(), this);
         dialog.exec();
         break;
     }
     case 4: { // Directory Preferences
-        frmDirectories dialog(this);
+        frmDirectories dialog(workspace(), this);
         dialog.exec();
         break;
     }
@@ -1053,7 +1051,7 @@ void frmMDI::startUp() {
     });
     startStep([&] { ActivateMainMenu(true); });
     if (m_workspace.isOpen()) {
-        startStep([&] { basUtil::LoadDatabaseSettings(); });
+        startStep([&] { basUtil::LoadDatabaseSettings(s); });
         startStep([&] {
             m_backupResult = Startup::RunBackupReminder(m_workspace, *this);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -1068,7 +1066,7 @@ void frmMDI::startUp() {
         s.gCurPrinter = s.gStartPrinter;
         basUtil::PrinterId printer;
         printer.device = s.gStartPrinter;
-        basUtil::GetPrinterInfo(printer);
+        basUtil::GetPrinterInfo(s, printer);
     });
     startStep([&] { EnableMainMenus(m_workspace.isOpen()); });
 
@@ -1141,8 +1139,6 @@ bool frmMDI::openThroughSetup(const QString& path) {
     return opened;
 }
 
-void frmMDI::discardSampleCopy() { basUtil::LeaveDemoDatabase(); }
-
 bool frmMDI::OpenNewDatabase(bool reopen) {
     Session& s = m_workspace.session();
     const QString previous = s.gDBPath;
@@ -1155,7 +1151,7 @@ bool frmMDI::OpenNewDatabase(bool reopen) {
             if ((s.gDataDir.isEmpty() || s.gDataDir.contains(AppPaths::programFolder())) &&
                 QFileInfo(data).isDir())
                 s.gDataDir = data;
-            chosen = basUtil::GetRVFileName();
+            chosen = basUtil::GetRVFileName(s);
         }
         if (chosen.isEmpty()) {
             // Cancelled or refused: the current database and swimmer stay as they are.
@@ -1177,9 +1173,7 @@ bool frmMDI::OpenNewDatabase(bool reopen) {
         opened = openThroughSetup(chosen);
         if (opened) {
             if (created) openSystemOptions();
-            basUtil::SaveLastDatabase();
-            showRecentList(basUtil::GetLastDatabase());
-            if (wasSample) discardSampleCopy();
+            Startup::RecordOpenedDatabase(m_workspace, *this, wasSample);
         }
         EnableDatabaseMenus(!s.gDBPath.isEmpty());
         EnableMainMenus(s.gDBOpen);
@@ -1237,32 +1231,11 @@ void frmMDI::shutDown() {
     emit programEnded();
 }
 
-void frmMDI::closeForExit(bool recordDatabase) {
-    Session& s = m_workspace.session();
-    // Each step runs whatever happened in the one before.
-    auto step = [](const std::function<void()>& f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
-    if (recordDatabase && !s.gDemoOpen) step([] { basUtil::SaveLastDatabase(); });
-    // Child windows close before the databases they read.
-    step([&] {
-        m_mdi->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    });
-    step([] { basUtil::CloseGlobalRecordsets(); });
-    step([] { basUtil::CloseCurrentDB(); });
-    step([&] { s.gDBOpen = false; });
-    step([] { basUtil::CloseReportsDB(); });
-    step([&] {
-        if (s.gSysDB) {
-            s.gSysDB->close();
-            s.gSysDB.reset();
-        }
-    });
-    if (s.gDemoOpen) step([] { basUtil::LeaveDemoDatabase(); });
+void frmMDI::closeForExit(bool recordDatabase) { Startup::CloseForExit(m_workspace, *this, recordDatabase); }
+
+void frmMDI::closeChildWindows() {
+    m_mdi->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace kvr

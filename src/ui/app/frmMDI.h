@@ -125,6 +125,8 @@ public:
     void showStatus(const QString& text) override;
     // The greeting belongs to the start-up window.
     void showGreeting() override {}
+    // At the exit: every child window closes.
+    void closeChildWindows() override;
 
     // Shows window as a child window, hiding the background picture, which shows again once the
     // last child window has closed.
@@ -253,7 +255,6 @@ private:
     void showSwimmerChoice();
     void afterDatabaseChange();
     bool openThroughSetup(const QString& path);
-    void discardSampleCopy();
     void shutDown();
     // The exit steps; with recordDatabase false the open database is not recorded in Settings.
     void closeForExit(bool recordDatabase = true);

@@ -1,5 +1,7 @@
 #include "ui/app/frmReptPref.h"
 
+#include "core/session/Workspace.h"
+
 #include "core/session/ReportPreferences.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
@@ -54,7 +56,7 @@ void select(QButtonGroup* group, int index) {
 
 } // namespace
 
-frmReptPref::frmReptPref(QWidget* parent) : QDialog(parent) {
+frmReptPref::frmReptPref(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmReptPref"));
     setWindowTitle(QStringLiteral("Report Preferences"));
     setModal(true);
@@ -141,8 +143,8 @@ bool frmReptPref::Activate() {
     m_activated = true;
     if (!LoadFields()) return false;
 
-    basUtil::GetPrinterInfo(defaultPrinterId());
-    const basUtil::PrinterId remembered = basUtil::ReportPrinter();
+    basUtil::GetPrinterInfo(m_ws.session(), defaultPrinterId());
+    const basUtil::PrinterId remembered = basUtil::ReportPrinter(m_ws.session());
     const QList<basUtil::PrinterId> printers = m_printers.value_or(installedPrinters());
     m_filling = true;
     m_printerRows->removeRows(0, m_printerRows->rowCount());
@@ -158,7 +160,7 @@ bool frmReptPref::Activate() {
 }
 
 bool frmReptPref::LoadFields() {
-    const std::optional<basUtil::ReportPreferences> values = basUtil::LoadReportPreferences();
+    const std::optional<basUtil::ReportPreferences> values = basUtil::LoadReportPreferences(m_ws.session());
     if (!values) return false;
     m_txtRptHead[0]->setText(values->line1);
     m_txtRptHead[1]->setText(values->line2);
@@ -178,7 +180,7 @@ bool frmReptPref::SaveOptions() {
     values.keyOption = m_keyGroup->checkedId();
     values.noAge = m_openGroup->checkedId();
     values.paperSize = m_paperGroup->checkedId();
-    const basUtil::OptionsSave result = basUtil::SaveReportPreferences(values);
+    const basUtil::OptionsSave result = basUtil::SaveReportPreferences(m_ws.session(), values);
     if (result == basUtil::OptionsSave::Left) {
         reject();
         return false;
@@ -192,7 +194,7 @@ bool frmReptPref::SaveOptions() {
 void frmReptPref::cmdOK_Click() {
     try {
         if (!SaveOptions()) return;
-        basUtil::SavePrinterInfo();
+        basUtil::SavePrinterInfo(m_ws.session());
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error: ") + basErrors::toError(e).description(), mb::OKOnly, kAppTitle);
     }
@@ -202,7 +204,7 @@ void frmReptPref::cmdOK_Click() {
 void frmReptPref::cboReportPrinter_Click(int row) {
     if (m_filling || row < 0) return;
     auto text = [&](int column) { return m_printerRows->item(row, column)->text(); };
-    basUtil::SetReportPrinter({text(Device), text(Driver), text(Port)});
+    basUtil::SetReportPrinter(m_ws.session(), {text(Device), text(Driver), text(Port)});
 }
 
 void frmReptPref::showEvent(QShowEvent* event) {

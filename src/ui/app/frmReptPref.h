@@ -16,6 +16,8 @@ class QStandardItemModel;
 
 namespace kvr {
 
+class Workspace;
+
 // "Report Preferences": the report header lines, upper-case names, the open age group's name, the
 // paper size and the report printer. Modal; OK writes the options and the printer memory, Cancel
 // writes nothing (a printer chosen stays the report printer for the session). Open it only while a
@@ -23,7 +25,7 @@ namespace kvr {
 class frmReptPref : public QDialog {
     Q_OBJECT
 public:
-    explicit frmReptPref(QWidget* parent = nullptr);
+    explicit frmReptPref(Workspace& ws, QWidget* parent = nullptr);
 
     // The printers the box lists, in place of the installed ones; set before the window is shown.
     void setPrinters(const QList<basUtil::PrinterId>& printers) { m_printers = printers; }
@@ -41,6 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Workspace& m_ws;
     void cboReportPrinter_Click(int row);
 
     std::array<QLineEdit*, 2> m_txtRptHead{};

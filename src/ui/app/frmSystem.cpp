@@ -31,7 +31,7 @@ frmSystem::frmSystem(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
 frmSystem::~frmSystem() = default;
 
 bool frmSystem::LoadFields() {
-    const std::optional<basUtil::SystemPreferences> values = basUtil::LoadSystemPreferences();
+    const std::optional<basUtil::SystemPreferences> values = basUtil::LoadSystemPreferences(m_ws.session());
     if (!values) return false;
     m_SSOSex.select(values->favSex);
     m_ui->chkLeadOff->setChecked(values->useLeadOff);
@@ -51,8 +51,8 @@ bool frmSystem::SaveOptions() {
     values.mtAgeUp = m_SSODate.selected();
     // A date goes in the stored form; text that is no date goes as typed and is refused.
     const DateBox* box = m_ui->SSDMeetAgeup;
-    values.mtDate = box->hasDate() ? basUtil::AgeUpDateText(box->date()) : box->text();
-    const basUtil::SystemSaveOutcome outcome = basUtil::SaveSystemPreferences(values);
+    values.mtDate = box->hasDate() ? basUtil::AgeUpDateText(box->date(), m_ws.session().gDateOrder) : box->text();
+    const basUtil::SystemSaveOutcome outcome = basUtil::SaveSystemPreferences(m_ws.session(), values);
     m_leadOffChanged = outcome.leadOffChanged;
     if (outcome.result == basUtil::OptionsSave::Left) {
         closeQuietly();

@@ -60,7 +60,7 @@ void frmRestore::showEvent(QShowEvent* event) {
 
 QString frmRestore::GetBackupFileName() {
     FileDialogSpec spec;
-    const QString backups = basUtil::GetDirectories(2);
+    const QString backups = basUtil::GetDirectories(m_ws.session(), 2);
     if (Backup == 13) {
         spec.title = QStringLiteral("Install KVR-E Program Update");
         spec.folder = !DownloadPath.isEmpty() ? DownloadPath : !backups.isEmpty() ? backups : AppPaths::programFolder();

@@ -4,6 +4,7 @@
 
 #include "core/backup/UnzipArchive.h"
 #include "core/session/WorkFolders.h"
+#include "core/session/Workspace.h"
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
@@ -13,7 +14,7 @@
 
 namespace kvr {
 
-frmUnZip::frmUnZip(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::frmUnZip>()) {
+frmUnZip::frmUnZip(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmUnZip>()) {
     m_ui->setupUi(this);
     nameArrays(this);
     closeOnAltC(this);
@@ -37,7 +38,7 @@ bool frmUnZip::GetZipFile() {
     m_activated = true;
     FileDialogSpec spec;
     spec.title = QStringLiteral("UnZIP File");
-    spec.folder = basUtil::GetDirectories(0);
+    spec.folder = basUtil::GetDirectories(m_ws.session(), 0);
     spec.filters = {QStringLiteral("ZIP files (*.zip)")};
     const QString chosen = prompt().openFile(spec);
     if (chosen.isEmpty()) return false;

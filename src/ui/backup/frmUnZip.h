@@ -9,12 +9,14 @@ class frmUnZip;
 
 namespace kvr {
 
+class Workspace;
+
 // Unzips an archive the user chooses into the user's ZIPTemp folder, after emptying it, for the
 // older programs that read files from there. Shown modally; asks for the archive when shown.
 class frmUnZip : public QDialog {
     Q_OBJECT
 public:
-    explicit frmUnZip(QWidget* parent = nullptr);
+    explicit frmUnZip(Workspace& ws, QWidget* parent = nullptr);
     ~frmUnZip() override;
 
     // Asks for the archive; false when none usable was chosen (the window then closes).
@@ -29,6 +31,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    Workspace& m_ws;
     std::unique_ptr<Ui::frmUnZip> m_ui;
     QString m_folder;
     QString m_zipPath;

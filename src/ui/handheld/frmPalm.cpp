@@ -144,7 +144,7 @@ void frmPalm::OKButton_Click() {
     handheld::ExportOutcome outcome;
     bool ran = false;
     try {
-        outcome = handheld::RunExport(m_ws.database(), c, StagingFolder(), [this](const QString& text) {
+        outcome = handheld::RunExport(m_ws.database(), m_ws.session(), c, StagingFolder(), [this](const QString& text) {
             m_ui->SSPInfo->setText(text);
             m_ui->SSPInfo->setVisible(true);
             m_ui->SSPInfo->repaint();

@@ -53,7 +53,7 @@ bool frmExpEnt::Activate() {
         MsgBox(QStringLiteral("No Meets with Entries are available."));
         return false;
     }
-    QString folder = basUtil::GetDirectories(1);
+    QString folder = basUtil::GetDirectories(m_ws.session(), 1);
     if (folder.isEmpty()) folder = AppPaths::dataFolder();
     m_ui->Dir1->setText(folder);
     const QSignalBlocker block(m_ui->cboMeets);

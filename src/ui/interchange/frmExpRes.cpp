@@ -59,7 +59,7 @@ bool frmExpRes::Activate() {
     }
     setWindowTitle(forProof ? QStringLiteral("Export Proof of Time")
                             : forBest ? QStringLiteral("Export Best Times") : QStringLiteral("Export Results"));
-    QString folder = basUtil::GetDirectories(1);
+    QString folder = basUtil::GetDirectories(m_ws.session(), 1);
     if (folder.isEmpty()) folder = AppPaths::dataFolder();
     m_ui->Dir1->setText(folder);
 

@@ -52,7 +52,7 @@ bool frmImpEv::Activate() {
 
 bool frmImpEv::OpenEventFile() {
     FileDialogSpec spec;
-    spec.folder = basUtil::GetDirectories(0);
+    spec.folder = basUtil::GetDirectories(m_ws.session(), 0);
     spec.title = QStringLiteral("Import Events");
     spec.filters = {QStringLiteral("Event files (*.ovv *.zip)")};
     const QString chosen = prompt().openFile(spec);

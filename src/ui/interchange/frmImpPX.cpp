@@ -141,7 +141,7 @@ bool frmImpPX::Activate() {
 bool frmImpPX::OpenPXFile() {
     m_path.clear();
     FileDialogSpec spec;
-    spec.folder = basUtil::GetDirectories(0);
+    spec.folder = basUtil::GetDirectories(m_ws.session(), 0);
     spec.title = QStringLiteral("Import Results");
     if (forRVO)
         spec.filters = {QStringLiteral("RVO Result files (KVRE_*.txt)")};

@@ -87,7 +87,7 @@ frmCopyEvents::frmCopyEvents(Workspace& ws, QWidget* parent) : QDialog(parent), 
         if (const auto meet = meets::loadMeet(m_ws.database(), m_ws.currentMeet())) letter = meets::courseLetter(meet->Course);
     const int courseIndex = letter == u"Y" ? 1 : letter == u"S" ? 2 : letter == u"L" ? 3 : 0;
     if (m_ws.isOpen() && courseIndex > 0) {
-        const basUtil::MeetList list = basUtil::LoadMeetArray(false, false, courseIndex);
+        const basUtil::MeetList list = basUtil::LoadMeetArray(m_ws.session(), false, false, courseIndex);
         cboMeets->addItems(list.entries);
         m_ids = list.ids.mid(1);
     } else {

@@ -224,10 +224,10 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     // Opening: the filters (with the default favourite), then newest first.
     Session& s = m_ws.session();
     s.gFormOpen |= kFormFlag;
-    for (const QString& c : basUtil::LoadCourseCombo()) cboCourse->addItem(c);
+    for (const QString& c : basUtil::LoadCourseCombo(m_ws.session())) cboCourse->addItem(c);
     cboMeetType->addItem(QString(), QString());
     if (m_ws.isOpen()) {
-        if (const auto types = basUtil::LoadMeetTypeCombo()) {
+        if (const auto types = basUtil::LoadMeetTypeCombo(m_ws.database())) {
             for (qsizetype i = 1; i < types->size(); ++i) {
                 const QString abbr = types->at(i).section(QLatin1Char(';'), 0, 0);
                 const QString desc = types->at(i).section(QLatin1Char(';'), 1);

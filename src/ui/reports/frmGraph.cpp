@@ -320,7 +320,7 @@ void frmGraph::Load() {
     CSCboMeetType->clear();
     CSCboMeetType->addItem(QString(), QString());
     if (m_ws.isOpen())
-        if (const auto types = basUtil::LoadMeetTypeCombo())
+        if (const auto types = basUtil::LoadMeetTypeCombo(m_ws.database()))
             for (const QString& entry : *types) {
                 const QString code = entry.section(QLatin1Char(';'), 0, 0);
                 if (code.isEmpty()) continue;

@@ -28,7 +28,7 @@ frmRptMeets::frmRptMeets(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws
     CSCboMeetType->setObjectName(QStringLiteral("CSCboMeetType"));
     CSCboMeetType->addItem(QString(), QString());
     if (ws.isOpen())
-        if (const auto types = basUtil::LoadMeetTypeCombo())
+        if (const auto types = basUtil::LoadMeetTypeCombo(ws.database()))
             for (const QString& entry : *types) {
                 const QString code = entry.section(QLatin1Char(';'), 0, 0);
                 if (!code.isEmpty())

@@ -78,7 +78,7 @@ QString ResultsGridModel::computed(int row, int column) const {
             int age = r.Age == 0 ? 99 : r.Age;
             if (m_display.useCurrentAge && m_display.currentAge > 0) age = m_display.currentAge;
             int level = 0;
-            value = basUtil::GetStandard(level, r.Score, r.Sex, r.Distance, r.Stroke, age, r.Course, false);
+            value = basUtil::GetStandard(m_session, level, r.Score, r.Sex, r.Distance, r.Stroke, age, r.Course, false);
         }
     } else {
         QString to;
@@ -87,7 +87,7 @@ QString ResultsGridModel::computed(int row, int column) const {
         else if (r.Course == QLatin1String("L")) to = m_session.gY2L ? QStringLiteral("Y") : QStringLiteral("S");
         if (!m_display.convertTo.isEmpty()) to = m_display.convertTo;
         if (r.Score != 0)
-            value = basUtil::ScoreToTime(basUtil::ConvertTime(r.Distance, r.Score, r.Stroke, r.Course, to), true) + to;
+            value = basUtil::ScoreToTime(basUtil::ConvertTime(m_session.gConvert, r.Distance, r.Score, r.Stroke, r.Course, to), true) + to;
     }
     slot = value;
     return value;

@@ -231,9 +231,9 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     SSCFilter[3]->setEnabled(s.gUseLeadOff);
     for (int i = 0; i <= 7; ++i) cboStroke->addItem(s.gStrokes.value(i));
     for (const QString& d : s.gDistances) cboDistance->addItem(d);
-    for (const QString& c : basUtil::LoadCourseCombo()) CSCboCourse->addItem(c);
+    for (const QString& c : basUtil::LoadCourseCombo(m_ws.session())) CSCboCourse->addItem(c);
     CSCboMeetType->addItem(QString(), QString());
-    if (const auto types = basUtil::LoadMeetTypeCombo())
+    if (const auto types = m_ws.isOpen() ? basUtil::LoadMeetTypeCombo(m_ws.database()) : std::nullopt)
         for (int i = 1; i < types->size(); ++i) {
             const QStringList parts = types->at(i).split(QLatin1Char(';'));
             CSCboMeetType->addItem(parts.value(0) + QStringLiteral("  ") + parts.value(1), parts.value(0));
@@ -246,7 +246,7 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
         const int i = CSCboMeetType->findData(s.gFavMeetType, Qt::UserRole, Qt::MatchFixedString);
         if (i > 0) CSCboMeetType->setCurrentIndex(i);
     }
-    const basUtil::StandardsCombo standards = basUtil::LoadStandardsCombo();
+    const basUtil::StandardsCombo standards = basUtil::LoadStandardsCombo(m_ws.session());
     for (const QString& item : standards.items) {
         const QStringList parts = item.split(QLatin1Char(';'));
         cboStandards->addItem(item.isEmpty() ? QString() : parts.value(0) + QStringLiteral("  ") + parts.value(1),
@@ -317,7 +317,7 @@ void frmResults::swimmerChanged() {
 }
 
 void frmResults::courseChanged() {
-    const basUtil::MeetList meets = basUtil::LoadMeetArray(false, true, CSCboCourse->currentIndex());
+    const basUtil::MeetList meets = basUtil::LoadMeetArray(m_ws.session(), false, true, CSCboCourse->currentIndex());
     cboMeets->clear();
     cboMeets->addItems(meets.entries);
     m_meetIds = meets.ids;
@@ -386,7 +386,7 @@ void frmResults::standardChosen() {
     Session& s = m_ws.session();
     chkStandards->setEnabled(cboStandards->currentIndex() >= 1);
     s.gStdTable = cboStandards->currentData().toString().trimmed();
-    if (!s.gStdTable.isEmpty()) basUtil::OpenStandards();
+    if (!s.gStdTable.isEmpty()) basUtil::OpenStandards(s);
     refreshDisplay();
 }
 

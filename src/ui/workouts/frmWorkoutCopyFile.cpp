@@ -19,7 +19,7 @@
 
 namespace kvr {
 
-frmWorkoutCopyFile::frmWorkoutCopyFile(QWidget* parent) : QDialog(parent) {
+frmWorkoutCopyFile::frmWorkoutCopyFile(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmWorkoutCopyFile"));
     setWindowTitle(QStringLiteral("Copy File"));
     auto* layout = new QVBoxLayout(this);
@@ -55,7 +55,7 @@ frmWorkoutCopyFile::frmWorkoutCopyFile(QWidget* parent) : QDialog(parent) {
 void frmWorkoutCopyFile::showEvent(QShowEvent* event) {
     m_accept = false;
     // The export folder of the options, else the data folder when it exists.
-    QString start = basUtil::GetDirectories(1);
+    QString start = basUtil::GetDirectories(m_ws.session(), 1);
     if (start.isEmpty() && QDir(AppPaths::dataFolder()).exists()) start = AppPaths::dataFolder();
     if (!start.isEmpty() && Dir1->text().isEmpty()) setFolder(start);
     QDialog::showEvent(event);

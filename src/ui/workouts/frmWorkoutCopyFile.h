@@ -12,7 +12,7 @@ class Workspace;
 class frmWorkoutCopyFile : public QDialog {
     Q_OBJECT
 public:
-    explicit frmWorkoutCopyFile(QWidget* parent = nullptr);
+    explicit frmWorkoutCopyFile(Workspace& ws, QWidget* parent = nullptr);
     QString FileNameToCopy;
     bool Accept() const { return m_accept; }
     void setFolder(const QString& folder);
@@ -24,6 +24,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    Workspace& m_ws;
     QLineEdit* Dir1 = nullptr;
     bool m_accept = false;
 };

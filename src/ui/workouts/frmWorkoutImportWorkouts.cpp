@@ -90,7 +90,7 @@ bool frmWorkoutImportWorkouts::OpenWorkoutFile() {
     m_cancelled = false;
     FileDialogSpec spec;
     spec.title = QStringLiteral("Import Workouts");
-    spec.folder = basUtil::GetDirectories(0);
+    spec.folder = basUtil::GetDirectories(m_ws.session(), 0);
     if (spec.folder.isEmpty()) spec.folder = m_ws.session().gDataDir;
     spec.filters = {QStringLiteral("Workout files (*WorkoutExport*.zip *.wk3)"),
                     QStringLiteral("Zipped Files (*WorkoutExport*.zip)"), QStringLiteral("Workout files (*.wk3)")};

@@ -63,7 +63,7 @@ TEST_F(HandheldExportTest, ResultMeetsOfTheCourseNewestFirst) {
 }
 
 TEST_F(HandheldExportTest, RunWithoutMeetsWritesElevenFilesAndTheShortSummary) {
-    const ExportOutcome outcome = RunExport(userDb(), choices, folder);
+    const ExportOutcome outcome = RunExport(userDb(), session(), choices, folder);
     EXPECT_TRUE(outcome.failures.isEmpty());
     EXPECT_EQ(outcome.files.size(), 11);
     for (const QString& name : StagingFileNames()) EXPECT_FALSE(QFile::exists(QDir(folder).filePath(name)));
@@ -105,7 +105,7 @@ TEST_F(HandheldExportTest, RunWithoutMeetsWritesElevenFilesAndTheShortSummary) {
 
 TEST_F(HandheldExportTest, ChosenMeetsBringTheirResultsAndSplits) {
     choices.resultMeets = {city, county};
-    const ExportOutcome outcome = RunExport(userDb(), choices, folder);
+    const ExportOutcome outcome = RunExport(userDb(), session(), choices, folder);
     EXPECT_EQ(outcome.resultMeets, 2);
     EXPECT_TRUE(ExportSummary(outcome).contains("\rExported Results for 2 meets\r"));
     const auto history = readHandheld(file("KVRHIST"));
@@ -124,7 +124,7 @@ TEST_F(HandheldExportTest, ChosenMeetsBringTheirResultsAndSplits) {
 
 TEST_F(HandheldExportTest, CurrentSwimmerWithoutContactRowExportsNoSwimmer) {
     choices.athlete = noInfo;
-    const ExportOutcome outcome = RunExport(userDb(), choices, folder);
+    const ExportOutcome outcome = RunExport(userDb(), session(), choices, folder);
     EXPECT_TRUE(outcome.failures.isEmpty());
     EXPECT_TRUE(readHandheld(file("KVRATHLT")).isEmpty());
 }
@@ -156,7 +156,7 @@ TEST_F(HandheldExportTest, EntriesCarryEventNumbersAndSeedTimes) {
     s.stroke = 1;
     addResult(s);
     choices.entryMeet = meet;
-    ExportOutcome outcome = RunExport(userDb(), choices, folder);
+    ExportOutcome outcome = RunExport(userDb(), session(), choices, folder);
     EXPECT_EQ(outcome.entries, 3);
     EXPECT_TRUE(ExportSummary(outcome).contains("Exported 3 Entries\r\rPrepare"));
     const auto events = readHandheld(file("KVREVENT"));
@@ -181,7 +181,7 @@ TEST_F(HandheldExportTest, EntriesCarryEventNumbersAndSeedTimes) {
     EXPECT_TRUE(entryMeet[0].contains("MEETIDTM=" + QString::number(meet)));
 
     choices.entryMeet = yo;
-    outcome = RunExport(userDb(), choices, folder);
+    outcome = RunExport(userDb(), session(), choices, folder);
     const auto yoTimes = readHandheld(file("KVRTIMES"));
     ASSERT_EQ(yoTimes.size(), 1);
     EXPECT_TRUE(yoTimes[0].contains("ENTRYTIME=NT"));
@@ -194,7 +194,7 @@ TEST_F(HandheldExportTest, EntriesOfOtherSwimmersOnlyGiveNoEntries) {
     addRow("ENTRY", {{"Meet", meet}, {"Athlete", bob}, {"I_R", "I"}, {"Course", "Y"}, {"Score", 0}, {"MtEvent", ev}});
     choices.entryMeet = meet;
     choices.athlete = ann;
-    const ExportOutcome outcome = RunExport(userDb(), choices, folder);
+    const ExportOutcome outcome = RunExport(userDb(), session(), choices, folder);
     EXPECT_EQ(outcome.entries, 0);
     EXPECT_FALSE(ExportSummary(outcome).contains("Entries"));
     EXPECT_TRUE(readHandheld(file("KVRTIMES")).isEmpty());

@@ -167,7 +167,7 @@ TEST_F(EntriesTest, BestTimesByTheMeetsCourseRule) {
     addResult(recent, swimmer, 2, 6400, "Y", 100, 1);
     addResult(recent, swimmer, 3, 3000, "Y", 50, 1);
 
-    const qint32 lcm = kvr::basUtil::ConvertTime(100, 6000, 1, "L", "Y");
+    const qint32 lcm = kvr::basUtil::ConvertTime(kvr::session().gConvert, 100, 6000, 1, "L", "Y");
     ASSERT_LT(lcm, 6400);
     QList<EntryGridRow> rows = entryGridRows(db(), s(), meet, swimmer, 10, "F");
     ASSERT_EQ(rows.size(), 2);

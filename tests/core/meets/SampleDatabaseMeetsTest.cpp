@@ -35,7 +35,7 @@ TEST_F(SampleDatabaseMeetsTest, OneQueryBestTimesMatchTheLookupsOfEachEvent) {
     for (const MeetRow& m : meets) {
         const EntryMeet meet = loadEntryMeet(db(), m.Meet);
         for (qint32 swimmer : swimmers) {
-            const BestTimes times(db(), swimmer, s().gUseLeadOff, QDate());
+            const BestTimes times(db(), s(), swimmer, QDate());
             for (int distance : {50, 100, 200, 400, 500}) {
                 for (int stroke = 1; stroke <= 5; ++stroke) {
                     const kvr::basUtil::BestTime each =

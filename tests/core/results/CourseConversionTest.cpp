@@ -52,7 +52,7 @@ TEST_F(CourseConversionTest, ConversionsWithTheDefaultFactors) {
         {1650, 0, 1, "Y", "L", 0},
     };
     for (const ConvertCase& c : cases)
-        EXPECT_EQ(basUtil::ConvertTime(c.distance, c.score, c.stroke, QString::fromLatin1(c.from),
+        EXPECT_EQ(basUtil::ConvertTime(kvr::session().gConvert, c.distance, c.score, c.stroke, QString::fromLatin1(c.from),
                                        QString::fromLatin1(c.to)),
                   c.expected)
             << c.distance << " " << c.score << " " << c.from << "->" << c.to;
@@ -61,15 +61,15 @@ TEST_F(CourseConversionTest, ConversionsWithTheDefaultFactors) {
 
 TEST_F(CourseConversionTest, ConversionsWithAStraightFactorAndAnotherYardsFactor) {
     session().gConvert[6] = 0.02;
-    EXPECT_EQ(basUtil::ConvertTime(200, 12000, 1, QStringLiteral("S"), QStringLiteral("L")), 12240);
-    EXPECT_EQ(basUtil::ConvertTime(200, 12240, 1, QStringLiteral("L"), QStringLiteral("S")), 11995); // 12240 - 244.8
-    EXPECT_EQ(basUtil::ConvertTime(500, 30000, 1, QStringLiteral("Y"), QStringLiteral("L")), 26850); // 26250 + 600
+    EXPECT_EQ(basUtil::ConvertTime(kvr::session().gConvert, 200, 12000, 1, QStringLiteral("S"), QStringLiteral("L")), 12240);
+    EXPECT_EQ(basUtil::ConvertTime(kvr::session().gConvert, 200, 12240, 1, QStringLiteral("L"), QStringLiteral("S")), 11995); // 12240 - 244.8
+    EXPECT_EQ(basUtil::ConvertTime(kvr::session().gConvert, 500, 30000, 1, QStringLiteral("Y"), QStringLiteral("L")), 26850); // 26250 + 600
 
     session().gConvert[6] = 0;
     session().gConvert[0] = 1.2;
     // The user's yards factor applies to a yard time over 400 as to any other.
-    EXPECT_EQ(basUtil::ConvertTime(400, 27000, 1, QStringLiteral("Y"), QStringLiteral("S")), 32400);
-    EXPECT_EQ(basUtil::ConvertTime(100, 5000, 1, QStringLiteral("Y"), QStringLiteral("S")), 6000);
+    EXPECT_EQ(basUtil::ConvertTime(kvr::session().gConvert, 400, 27000, 1, QStringLiteral("Y"), QStringLiteral("S")), 32400);
+    EXPECT_EQ(basUtil::ConvertTime(kvr::session().gConvert, 100, 5000, 1, QStringLiteral("Y"), QStringLiteral("S")), 6000);
 }
 
 TEST_F(CourseConversionTest, TheBestTimeAcrossCourses) {

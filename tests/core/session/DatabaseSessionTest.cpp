@@ -31,7 +31,7 @@ TEST_F(DatabaseSessionTest, ShortNameAndFolderOfAPath) {
     };
     for (const Case& c : cases) {
         session().gDBPath = QString::fromLatin1(c.path);
-        EXPECT_EQ(basUtil::CurrentDbShortName(), QString::fromLatin1(c.shortName)) << c.path;
+        EXPECT_EQ(basUtil::CurrentDbShortName(kvr::session()), QString::fromLatin1(c.shortName)) << c.path;
         EXPECT_EQ(basUtil::GetFolderOfPath(QString::fromLatin1(c.path)), QString::fromLatin1(c.folder)) << c.path;
     }
 }
@@ -95,7 +95,7 @@ TEST_F(DatabaseSessionTest, AFileOfAnotherKindWithNothingOpenLeavesNoDatabase) {
 TEST_F(DatabaseSessionTest, ADatabaseHeldByAnotherProgramIsNamedAndTheCurrentOneKept) {
     const QString family = openNew(QStringLiteral("Family.mdb"));
     const QString busy = path(QStringLiteral("Busy.mdb"));
-    ASSERT_TRUE(basUtil::CreateDatabaseFile(busy));
+    ASSERT_TRUE(basUtil::CreateDatabaseFile(kvr::session(), busy));
 
     // A lock taken through a descriptor of its own stands for another program holding the file.
     const int fd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
@@ -155,7 +155,7 @@ TEST_F(DatabaseSessionTest, ADamagedFileIsOfferedForRepair) {
         repaired << file;
         if (++attempts == 2) {
             QFile::remove(file);
-            EXPECT_TRUE(basUtil::CreateDatabaseFile(file));
+            EXPECT_TRUE(basUtil::CreateDatabaseFile(kvr::session(), file));
         }
         return true;
     });
@@ -200,15 +200,15 @@ TEST_F(DatabaseSessionTest, EachDatabaseReopensWithItsRememberedStandard) {
     Session& s = session();
     const QString a = openNew(QStringLiteral("A.mdb"));
     s.gStdTable = QStringLiteral("STDA");
-    ASSERT_TRUE(basUtil::SaveLastDatabase());
+    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
     const QString b = openNew(QStringLiteral("B.mdb"));
     EXPECT_EQ(s.gStdTable, QString());
     s.gStdTable = QStringLiteral("STDB");
-    ASSERT_TRUE(basUtil::SaveLastDatabase());
+    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
 
     ASSERT_TRUE(open(a));
     EXPECT_EQ(s.gStdTable, QStringLiteral("STDA"));
-    ASSERT_TRUE(basUtil::SaveLastDatabase()); // the switch records it again without losing it
+    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session())); // the switch records it again without losing it
     ASSERT_TRUE(open(b));
     EXPECT_EQ(s.gStdTable, QStringLiteral("STDB"));
     ASSERT_TRUE(open(a));
@@ -221,16 +221,16 @@ TEST_F(DatabaseSessionTest, EachDatabaseReopensWithItsRememberedStandard) {
 }
 
 TEST_F(DatabaseSessionTest, ClosingWithNothingOpenIsHarmless) {
-    EXPECT_TRUE(basUtil::CloseGlobalRecordsets());
-    basUtil::CloseCurrentDB();
-    basUtil::CloseReportsDB();
+    EXPECT_TRUE(basUtil::CloseGlobalRecordsets(kvr::session()));
+    basUtil::CloseCurrentDB(kvr::session());
+    basUtil::CloseReportsDB(kvr::session());
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(script().messages(), QStringList());
 }
 
 TEST_F(DatabaseSessionTest, AnEmptyPathOpensNothing) {
     session().gDBPath.clear();
-    EXPECT_FALSE(basUtil::OpenLocalDB());
+    EXPECT_FALSE(basUtil::OpenLocalDB(kvr::session()));
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(script().messages(), QStringList());
 }
@@ -240,7 +240,7 @@ TEST_F(DatabaseSessionTest, SettingsOfTheOpenedDatabaseAreLoaded) {
     Session& s = session();
     s.gNoDate = QDate();
     s.gFavMeetType = QStringLiteral("HS");
-    basUtil::LoadDatabaseSettings();
+    basUtil::LoadDatabaseSettings(kvr::session());
     EXPECT_EQ(s.gNoDate, QDate(1900, 1, 1));
     EXPECT_EQ(s.gConvert[0], 1.11);
     EXPECT_EQ(s.gFavMeetType, QString());

@@ -95,7 +95,7 @@ TEST_F(RecentDatabasesTest, TheChooserOpensAgainAfterANameRuleRefusal) {
     session().gDataDir = home();
     const QString good = path(QStringLiteral("Smith.mdb"));
     script().answerText(path(QString(21, QLatin1Char('a')) + QStringLiteral(".mdb"))).answerText(good);
-    EXPECT_EQ(basUtil::GetRVFileName(), good);
+    EXPECT_EQ(basUtil::GetRVFileName(kvr::session()), good);
     int choosers = 0;
     for (const auto& call : script().calls())
         if (call.kind != ScriptedPrompt::Kind::Message) {
@@ -107,7 +107,7 @@ TEST_F(RecentDatabasesTest, TheChooserOpensAgainAfterANameRuleRefusal) {
 
     script().clear();
     script().answerCancel();
-    EXPECT_EQ(basUtil::GetRVFileName(), QString());
+    EXPECT_EQ(basUtil::GetRVFileName(kvr::session()), QString());
     EXPECT_EQ(script().messages(), QStringList());
 }
 
@@ -122,7 +122,7 @@ TEST_F(RecentDatabasesTest, ASixthDatabasePushesTheOldestOut) {
     s.gDBPath = touch(QStringLiteral("Sixth.mdb"));
     s.gDBName = QStringLiteral("Sixth");
     s.gStdTable = QStringLiteral("AG2024");
-    ASSERT_TRUE(basUtil::SaveLastDatabase());
+    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
 
     const QStringList expected{s.gDBPath, files[4], files[3], files[2], files[1]};
     EXPECT_EQ(recordedNewestFirst(), expected);
@@ -130,7 +130,7 @@ TEST_F(RecentDatabasesTest, ASixthDatabasePushesTheOldestOut) {
     // The list refill gives the same order and, with nothing open, the newest database and standard.
     s.gDBPath.clear();
     s.gStdTable.clear();
-    const basUtil::RecentDatabaseList list = basUtil::GetLastDatabase();
+    const basUtil::RecentDatabaseList list = basUtil::GetLastDatabase(kvr::session());
     EXPECT_TRUE(list.showSeparator);
     EXPECT_EQ(list.files, expected);
     EXPECT_EQ(s.gDBPath, expected.first());
@@ -142,29 +142,29 @@ TEST_F(RecentDatabasesTest, SavingTheSameDatabaseAgainUpdatesItsRow) {
     s.gDBPath = touch(QStringLiteral("O'Brien.mdb")); // a quote mark is just a character
     s.gDBName = QStringLiteral("O'Brien");
     s.gStdTable = QStringLiteral("STD1");
-    ASSERT_TRUE(basUtil::SaveLastDatabase());
+    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
     s.gStdTable = QStringLiteral("STD2");
-    ASSERT_TRUE(basUtil::SaveLastDatabase());
+    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 1);
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT StandardFile FROM Settings")).toString(), QStringLiteral("STD2"));
     EXPECT_EQ(script().messages(), QStringList());
 
     // A file whose name differs only in letter case is another file.
     s.gDBPath = touch(QStringLiteral("o'brien.mdb"));
-    ASSERT_TRUE(basUtil::SaveLastDatabase());
+    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 2);
 }
 
 TEST_F(RecentDatabasesTest, APathTooLongToStoreIsNotRecorded) {
     Session& s = session();
     s.gDBPath = QStringLiteral("/") + QString(80, QLatin1Char('a')) + QStringLiteral(".mdb");
-    EXPECT_FALSE(basUtil::SaveLastDatabase());
+    EXPECT_FALSE(basUtil::SaveLastDatabase(kvr::session()));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().last().text.contains(QStringLiteral("80")));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 0);
 
     s.gDBPath = QStringLiteral("  ");
-    EXPECT_FALSE(basUtil::SaveLastDatabase());
+    EXPECT_FALSE(basUtil::SaveLastDatabase(kvr::session()));
 }
 
 TEST_F(RecentDatabasesTest, RowsOfVanishedFilesAreDropped) {
@@ -172,7 +172,7 @@ TEST_F(RecentDatabasesTest, RowsOfVanishedFilesAreDropped) {
     const QString kept = touch(QStringLiteral("Kept.mdb"));
     addSetting(path(QStringLiteral("Gone.mdb")), now, QStringLiteral("GONE"));
     addSetting(kept, now.addDays(-1), QStringLiteral("KEPT"));
-    basUtil::RecentDatabaseList list = basUtil::GetLastDatabase();
+    basUtil::RecentDatabaseList list = basUtil::GetLastDatabase(kvr::session());
     EXPECT_EQ(list.files, QStringList{kept});
     EXPECT_EQ(session().gDBPath, kept);
     EXPECT_EQ(session().gStdTable, QStringLiteral("KEPT"));
@@ -180,7 +180,7 @@ TEST_F(RecentDatabasesTest, RowsOfVanishedFilesAreDropped) {
 
     // Every file gone: the separator shows with no items and no database is named.
     QFile::remove(kept);
-    list = basUtil::GetLastDatabase();
+    list = basUtil::GetLastDatabase(kvr::session());
     EXPECT_TRUE(list.showSeparator);
     EXPECT_EQ(list.files, QStringList());
     EXPECT_EQ(session().gDBPath, QString());
@@ -190,7 +190,7 @@ TEST_F(RecentDatabasesTest, RowsOfVanishedFilesAreDropped) {
 TEST_F(RecentDatabasesTest, AnOpenDatabaseKeepsItsPathWhenTheListIsRefilled) {
     const QString family = openNew(QStringLiteral("Family.mdb"));
     addSetting(touch(QStringLiteral("Other.mdb")), QDateTime::currentDateTime(), QStringLiteral("OTHER"));
-    const basUtil::RecentDatabaseList list = basUtil::GetLastDatabase();
+    const basUtil::RecentDatabaseList list = basUtil::GetLastDatabase(kvr::session());
     EXPECT_EQ(list.files.size(), 1);
     EXPECT_EQ(session().gDBPath, family);
     EXPECT_TRUE(session().gDBOpen);
@@ -209,7 +209,7 @@ TEST_F(RecentDatabasesTest, CreatingADatabaseLeavesTheOpenOneAlone) {
     const QString family = openNew(QStringLiteral("Family.mdb"));
     const auto current = session().gDB;
     const QString created = path(QStringLiteral("New.mdb"));
-    ASSERT_TRUE(basUtil::CreateDatabaseFile(created));
+    ASSERT_TRUE(basUtil::CreateDatabaseFile(kvr::session(), created));
     EXPECT_TRUE(QFile::exists(created));
     EXPECT_EQ(session().gDB, current);
     EXPECT_TRUE(current->isOpen());
@@ -218,7 +218,7 @@ TEST_F(RecentDatabasesTest, CreatingADatabaseLeavesTheOpenOneAlone) {
 
     // A file that cannot be created is reported; the open database stays as it was.
     script().clear();
-    EXPECT_FALSE(basUtil::CreateDatabaseFile(path(QStringLiteral("no/such/folder/X.mdb"))));
+    EXPECT_FALSE(basUtil::CreateDatabaseFile(kvr::session(), path(QStringLiteral("no/such/folder/X.mdb"))));
     EXPECT_EQ(script().messages().size(), 1);
     EXPECT_EQ(script().last().title, QStringLiteral("Program Error"));
     EXPECT_EQ(session().gDB, current);

@@ -29,8 +29,8 @@ protected:
         session().gDB->close();
         session().gDB.reset();
         session().gDBPath = dbPath();
-        ASSERT_TRUE(basUtil::OpenLocalDB());
-        basUtil::LoadDatabaseSettings();
+        ASSERT_TRUE(basUtil::OpenLocalDB(kvr::session()));
+        basUtil::LoadDatabaseSettings(kvr::session());
         session().gBackupCheck = 7;
         kvrtest::script().clear();
     }
@@ -47,7 +47,7 @@ protected:
     bool run() {
         reminders::BackupReminderHooks hooks;
         hooks.setBusy = [this](bool busy) { busyCalls << busy; };
-        return reminders::CheckBackupReminder(hooks, kToday);
+        return reminders::CheckBackupReminder(kvr::session(), hooks, kToday);
     }
 
     QList<bool> busyCalls;
@@ -138,7 +138,7 @@ protected:
     }
     // Runs the reminder on the given day; counts the offers of the update page.
     bool run(const QDate& today) {
-        return reminders::CheckUpdateReminder([this] { ++pagesShown; }, today);
+        return reminders::CheckUpdateReminder(kvr::session(), [this] { ++pagesShown; }, today);
     }
     int pagesShown = 0;
 };

@@ -107,7 +107,7 @@ TEST_F(RepairTest, RemovesOrphansKeepsRelaysRanksAndSaysDoneOnce) {
     hooks.reached = [&](RepairStep step) { steps << step; };
     hooks.setBusy = [&](bool b) { busy << b; };
 
-    ASSERT_TRUE(kvr::basUtil::RepairDB(hooks));
+    ASSERT_TRUE(kvr::basUtil::RepairDB(kvr::session(), hooks));
 
     const kvr::Session& s = kvr::session();
     ASSERT_TRUE(s.gDBOpen);
@@ -144,7 +144,7 @@ TEST_F(RepairTest, CompactsTheWorkoutNotesOfTheDatabase) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<#0000005#> a\r\nA\r\n<#0000007#> b\r\nB\r\n<#0000005#> c\r\nC\r\n<#0000009#> d\r\nD\r\n");
     }
-    ASSERT_TRUE(kvr::basUtil::RepairDB());
+    ASSERT_TRUE(kvr::basUtil::RepairDB(kvr::session()));
     QFile f(notes);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("<#0000007#> b\r\nB\r\n<#0000005#> c\r\nC\r\n"));
@@ -164,7 +164,7 @@ TEST_F(RepairTest, FreeSpaceMarginOfAThousandKilobytes) {
         kvr::basUtil::RepairHooks hooks;
         hooks.freeDiskSpace = freeWithMargin(c.margin);
 
-        EXPECT_EQ(kvr::basUtil::RepairDB(hooks), c.repaired);
+        EXPECT_EQ(kvr::basUtil::RepairDB(kvr::session(), hooks), c.repaired);
         ASSERT_TRUE(kvr::session().gDBOpen);
         if (c.repaired) {
             EXPECT_EQ(script().last().text, kCompleted);
@@ -189,7 +189,7 @@ TEST_F(RepairTest, FailedCompactionKeepsTheOriginalOpen) {
     const qint64 results = count(QStringLiteral("RESULT"));
     script().answer(MsgResult::Abort);
 
-    EXPECT_FALSE(kvr::basUtil::RepairDB());
+    EXPECT_FALSE(kvr::basUtil::RepairDB(kvr::session()));
 
     const kvr::Session& s = kvr::session();
     ASSERT_TRUE(s.gDBOpen);
@@ -212,7 +212,7 @@ TEST_F(RepairTest, DamagedFileIsRebuiltFromWhatCanBeRead) {
     const qint64 root =
         userDb().scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Athlete'")).toLongLong();
     ASSERT_GT(root, 1);
-    kvr::basUtil::CloseCurrentDB();
+    kvr::basUtil::CloseCurrentDB(kvr::session());
     {
         QFile f(m_file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -251,7 +251,7 @@ TEST(RepairKillChild, RepairUntilKilled) {
     const QByteArray at = qgetenv("KVR_REPAIR_KILL_AT");
     if (at.isEmpty()) GTEST_SKIP() << "runs as the child of RepairKillTest";
     kvr::session().gDBPath = QString::fromLocal8Bit(qgetenv("KVR_REPAIR_DB"));
-    ASSERT_TRUE(kvr::basUtil::OpenLocalDB());
+    ASSERT_TRUE(kvr::basUtil::OpenLocalDB(kvr::session()));
     kvr::basUtil::RepairHooks hooks;
     hooks.reached = [&](RepairStep step) {
         if (int(step) != at.toInt()) return;
@@ -259,7 +259,7 @@ TEST(RepairKillChild, RepairUntilKilled) {
         std::fflush(stdout);
         for (;;) ::pause();
     };
-    kvr::basUtil::RepairDB(hooks);
+    kvr::basUtil::RepairDB(kvr::session(), hooks);
     ADD_FAILURE() << "the step was never reached";
 }
 
@@ -267,7 +267,7 @@ class RepairKillTest : public RepairTest {};
 
 TEST_F(RepairKillTest, DatabaseSurvivesSigkillAtEveryStep) {
     const qint64 results = count(QStringLiteral("RESULT"));
-    kvr::basUtil::CloseCurrentDB();
+    kvr::basUtil::CloseCurrentDB(kvr::session());
     for (const RepairStep step : {RepairStep::OrphansDeleted, RepairStep::Closed, RepairStep::CopyWritten,
                                   RepairStep::Replaced, RepairStep::Reopened, RepairStep::Ranked}) {
         SCOPED_TRACE(int(step));
@@ -299,12 +299,12 @@ TEST_F(RepairKillTest, DatabaseSurvivesSigkillAtEveryStep) {
         EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toLongLong(), results - 1);
         database->close();
         ASSERT_TRUE(open(m_file));
-        kvr::basUtil::CloseCurrentDB();
+        kvr::basUtil::CloseCurrentDB(kvr::session());
     }
     // A copy left behind by a killed run does not stop the next repair.
     ASSERT_TRUE(open(m_file));
     script().clear();
-    EXPECT_TRUE(kvr::basUtil::RepairDB());
+    EXPECT_TRUE(kvr::basUtil::RepairDB(kvr::session()));
     EXPECT_EQ(script().messages(), QStringList{kCompleted});
     EXPECT_FALSE(QFileInfo::exists(kvr::basUtil::RepairScratchPath()));
 }

@@ -264,7 +264,7 @@ TEST_F(SampleDatabaseTest, TheDemoOpensFromAFreshCopyAndItsChangesAreGoneAfterLe
         stale.write("left behind");
     }
 
-    ASSERT_TRUE(basUtil::OpenDemoFromMenu(hooks));
+    ASSERT_TRUE(basUtil::OpenDemoFromMenu(kvr::session(), hooks));
     Session& s = session();
     EXPECT_TRUE(s.gDemoOpen);
     EXPECT_TRUE(s.gDBOpen);
@@ -280,21 +280,21 @@ TEST_F(SampleDatabaseTest, TheDemoOpensFromAFreshCopyAndItsChangesAreGoneAfterLe
 
     // Again while it is open: the message and nothing else.
     script().clear();
-    EXPECT_FALSE(basUtil::OpenDemoFromMenu(hooks));
+    EXPECT_FALSE(basUtil::OpenDemoFromMenu(kvr::session(), hooks));
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Demo Database is already opened.")});
     EXPECT_EQ(welcomed, 1);
 
     // A change, then leaving it: while the copy is still current nothing is thrown away.
     s.gDB->execute(QStringLiteral("DELETE FROM ATHLETE WHERE Sex = 'M'"));
     script().clear();
-    EXPECT_FALSE(basUtil::LeaveDemoDatabase());
+    EXPECT_FALSE(basUtil::LeaveDemoDatabase(kvr::session()));
     EXPECT_TRUE(s.gDemoOpen);
     EXPECT_TRUE(QFile::exists(demo));
     EXPECT_EQ(texts(), QStringList());
 
     // Once another database is open (or all are closed at exit) the copy goes.
     openNew(QStringLiteral("Other.mdb"));
-    EXPECT_TRUE(basUtil::LeaveDemoDatabase());
+    EXPECT_TRUE(basUtil::LeaveDemoDatabase(kvr::session()));
     EXPECT_EQ(texts(),
               QStringList{QStringLiteral("Changes to the KVR-E Demo Database have not beed saved.")});
     EXPECT_EQ(script().last().style, mb::OKOnly);
@@ -302,13 +302,13 @@ TEST_F(SampleDatabaseTest, TheDemoOpensFromAFreshCopyAndItsChangesAreGoneAfterLe
     EXPECT_FALSE(QFile::exists(demo));
 
     // Back again: the change is gone.
-    ASSERT_TRUE(basUtil::OpenDemoFromMenu(hooks));
+    ASSERT_TRUE(basUtil::OpenDemoFromMenu(kvr::session(), hooks));
     EXPECT_EQ(count(*s.gDB, QStringLiteral("SELECT COUNT(*) FROM ATHLETE")), 3);
 
     // Exit: the database closed first, then the copy goes with the message.
-    basUtil::CloseCurrentDB();
+    basUtil::CloseCurrentDB(kvr::session());
     script().clear();
-    EXPECT_TRUE(basUtil::LeaveDemoDatabase());
+    EXPECT_TRUE(basUtil::LeaveDemoDatabase(kvr::session()));
     EXPECT_EQ(texts(),
               QStringList{QStringLiteral("Changes to the KVR-E Demo Database have not beed saved.")});
     EXPECT_FALSE(QFile::exists(demo));
@@ -321,7 +321,7 @@ TEST_F(SampleDatabaseTest, WithoutATemplateThatCanBeBuiltNothingChanges) {
     basUtil::DemoHooks hooks;
     hooks.showWelcome = [&] { welcomed = true; };
 
-    EXPECT_TRUE(basUtil::OpenDemoFromMenu(hooks)); // the menu's follow-up still runs
+    EXPECT_TRUE(basUtil::OpenDemoFromMenu(kvr::session(), hooks)); // the menu's follow-up still runs
     EXPECT_EQ(texts(), QStringList{QStringLiteral("No Demo File available")});
     EXPECT_EQ(script().last().title, kAppTitle);
     EXPECT_FALSE(session().gDemoOpen);
@@ -344,7 +344,7 @@ TEST_F(SampleDatabaseTest, ACopyThatCannotBeOpenedLeavesTheCurrentDatabaseCurren
     QList<QPair<bool, bool>> menus;
     hooks.enableMenus = [&](bool open, bool path) { menus << qMakePair(open, path); };
 
-    EXPECT_TRUE(basUtil::OpenDemoFromMenu(hooks));
+    EXPECT_TRUE(basUtil::OpenDemoFromMenu(kvr::session(), hooks));
     EXPECT_FALSE(session().gDemoOpen);
     EXPECT_FALSE(welcomed);
     EXPECT_EQ(session().gDBPath, mine);

@@ -23,7 +23,7 @@ namespace sessiontest {
 class SessionTest : public kvrtest::TempHomeTest {
 protected:
     void TearDown() override {
-        kvr::basUtil::CloseCurrentDB();
+        kvr::basUtil::CloseCurrentDB(kvr::session());
         kvr::basUtil::setRepairHook({});
         kvrtest::TempHomeTest::TearDown();
     }
@@ -31,15 +31,15 @@ protected:
     // Creates the database file name in the home folder and opens it; returns its path.
     QString openNew(const QString& name) {
         const QString file = path(name);
-        EXPECT_TRUE(kvr::basUtil::CreateDatabaseFile(file));
-        EXPECT_TRUE(kvr::basUtil::OpenLocalDB());
+        EXPECT_TRUE(kvr::basUtil::CreateDatabaseFile(kvr::session(), file));
+        EXPECT_TRUE(kvr::basUtil::OpenLocalDB(kvr::session()));
         return file;
     }
 
     // Opens an existing file as the session's database.
     bool open(const QString& file) {
         kvr::session().gDBPath = file;
-        return kvr::basUtil::OpenLocalDB();
+        return kvr::basUtil::OpenLocalDB(kvr::session());
     }
 
     kvr::db::Database& userDb() { return *kvr::session().gDB; }

@@ -33,10 +33,10 @@ protected:
 };
 
 TEST_F(SqlClausesTest, NoMeets) {
-    const basUtil::MeetList list = basUtil::LoadMeetArray(true, true, 0);
+    const basUtil::MeetList list = basUtil::LoadMeetArray(kvr::session(), true, true, 0);
     EXPECT_EQ(list.entries, QStringList{QStringLiteral("No Meets Available")});
     EXPECT_EQ(session().gMeetIDs, QList<qint32>{0});
-    EXPECT_EQ(basUtil::MeetFilterSQL(0, 1), QString());
+    EXPECT_EQ(basUtil::MeetFilterSQL(kvr::session(), 0, 1), QString());
 }
 
 TEST_F(SqlClausesTest, MeetsNewestFirst) {
@@ -46,7 +46,7 @@ TEST_F(SqlClausesTest, MeetsNewestFirst) {
     addMeet(QStringLiteral("Undated"), QDate(1900, 1, 1), "Y");                               // the empty date
     const qint32 goals = addMeet(QStringLiteral("Goals"), QDate(2024, 1, 1), "S", "G");
 
-    const basUtil::MeetList all = basUtil::LoadMeetArray(false, true, 0);
+    const basUtil::MeetList all = basUtil::LoadMeetArray(kvr::session(), false, true, 0);
     EXPECT_TRUE(all.allCourses);
     EXPECT_EQ(all.entries, QStringList({"All Meets", "05-Mar-24 Spring Championships of the N",
                                         "02-Dec-23 Winter Invitational", "01-Jan-90 New Year Splash"}));
@@ -56,29 +56,29 @@ TEST_F(SqlClausesTest, MeetsNewestFirst) {
 
     // "All Meets" selects no meet; a meet entry selects its meet.
     session().gMeet = 77;
-    EXPECT_EQ(basUtil::MeetFilterSQL(0, 0), QString());
+    EXPECT_EQ(basUtil::MeetFilterSQL(kvr::session(), 0, 0), QString());
     EXPECT_EQ(session().gMeet, 77);
-    EXPECT_EQ(basUtil::MeetFilterSQL(2, 0), QStringLiteral(" AND Result.Meet=") + QString::number(older));
+    EXPECT_EQ(basUtil::MeetFilterSQL(kvr::session(), 2, 0), QStringLiteral(" AND Result.Meet=") + QString::number(older));
     EXPECT_EQ(session().gMeet, older);
 
     // One course, goals meets included; without "All Meets" the first entry is a meet.
-    const basUtil::MeetList shortCourse = basUtil::LoadMeetArray(false, false, 2);
+    const basUtil::MeetList shortCourse = basUtil::LoadMeetArray(kvr::session(), false, false, 2);
     EXPECT_FALSE(shortCourse.allCourses);
     EXPECT_EQ(shortCourse.entries, QStringList({"05-Mar-24 Spring Championships of the N", "01-Jan-24 Goals"}));
-    EXPECT_EQ(basUtil::MeetFilterSQL(0, 1), QStringLiteral(" AND Result.Meet=") + QString::number(newest));
-    EXPECT_EQ(basUtil::MeetFilterSQL(1, 1), QStringLiteral(" AND Result.Meet=") + QString::number(goals));
+    EXPECT_EQ(basUtil::MeetFilterSQL(kvr::session(), 0, 1), QStringLiteral(" AND Result.Meet=") + QString::number(newest));
+    EXPECT_EQ(basUtil::MeetFilterSQL(kvr::session(), 1, 1), QStringLiteral(" AND Result.Meet=") + QString::number(goals));
     EXPECT_EQ(script().messages(), QStringList());
 }
 
 TEST_F(SqlClausesTest, MeetTypesAndCourses) {
-    const std::optional<QStringList> types = basUtil::LoadMeetTypeCombo();
+    const std::optional<QStringList> types = basUtil::LoadMeetTypeCombo(kvr::userDatabase(kvr::session()));
     ASSERT_TRUE(types);
     EXPECT_EQ(*types, QStringList({";", "AG;Age Group", "HS;High School"}));
     userDb().execute(QStringLiteral("DELETE FROM CODE WHERE Type = 3"));
-    EXPECT_FALSE(basUtil::LoadMeetTypeCombo());
+    EXPECT_FALSE(basUtil::LoadMeetTypeCombo(kvr::userDatabase(kvr::session())));
 
     session().gCourses = QStringList{QString(), QStringLiteral("Yards"), QStringLiteral("SCM"), QStringLiteral("LCM")};
-    EXPECT_EQ(basUtil::LoadCourseCombo(), QStringList({"", "Yards", "SCM", "LCM"}));
+    EXPECT_EQ(basUtil::LoadCourseCombo(kvr::session()), QStringList({"", "Yards", "SCM", "LCM"}));
 }
 
 TEST_F(SqlClausesTest, ResultQueriesJoinAndFilterByCourse) {
@@ -116,9 +116,9 @@ TEST_F(SqlClausesTest, ResultQueriesJoinAndFilterByCourse) {
                                           {"MTEVENT", mtEvent}, {"COURSE", w.course}});
     }
     session().gAthlete = athlete;
-    EXPECT_EQ(count(basUtil::ResultJoinSQL()), 5);
-    EXPECT_EQ(count(basUtil::ResultJoinSQL() + longCourse + QStringLiteral(" ORDER BY MEET.Start")), 3);
-    EXPECT_EQ(count(basUtil::ResultJoinSQL() + basUtil::CourseFilterSQL(1)), 3);
+    EXPECT_EQ(count(basUtil::ResultJoinSQL(kvr::session().gAthlete)), 5);
+    EXPECT_EQ(count(basUtil::ResultJoinSQL(kvr::session().gAthlete) + longCourse + QStringLiteral(" ORDER BY MEET.Start")), 3);
+    EXPECT_EQ(count(basUtil::ResultJoinSQL(kvr::session().gAthlete) + basUtil::CourseFilterSQL(1)), 3);
 
     // Entries join their entry events, swimmers and meets.
     const qint64 entryEvent = addRow(QStringLiteral("MTEVENTE"), {{"Meet", meet}, {"MtEv", 1}, {"Distance", 50}},

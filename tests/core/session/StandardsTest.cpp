@@ -30,34 +30,34 @@ protected:
 
     void makeCurrent() {
         session().gStdTable = QStringLiteral("AG2024");
-        basUtil::OpenStandards();
+        basUtil::OpenStandards(kvr::session());
         ASSERT_TRUE(session().gRsStandard);
     }
 
     QString lookup(int& designator, qint32 time, int age, const char* course = "Y", bool relay = false) {
-        return basUtil::GetStandard(designator, time, QStringLiteral("F"), 50, 1, age, QString::fromLatin1(course), relay);
+        return basUtil::GetStandard(kvr::session(), designator, time, QStringLiteral("F"), 50, 1, age, QString::fromLatin1(course), relay);
     }
 };
 
 TEST_F(StandardsTest, OpeningAStandardLoadsItsDesignators) {
-    basUtil::SetStdDesig(1, 1, QStringLiteral("old"));
+    basUtil::SetStdDesig(kvr::session(), 1, 1, QStringLiteral("old"));
     makeCurrent();
     const Session& s = session();
-    EXPECT_EQ(basUtil::StdDesig(0, 0), QStringLiteral("B"));
-    EXPECT_EQ(basUtil::StdDesig(1, 0), QStringLiteral("Bronze"));
-    EXPECT_EQ(basUtil::StdDesig(0, 1), QStringLiteral("A"));
-    EXPECT_EQ(basUtil::StdDesig(1, 1), QString()); // a code without a text
+    EXPECT_EQ(basUtil::StdDesig(kvr::session(), 0, 0), QStringLiteral("B"));
+    EXPECT_EQ(basUtil::StdDesig(kvr::session(), 1, 0), QStringLiteral("Bronze"));
+    EXPECT_EQ(basUtil::StdDesig(kvr::session(), 0, 1), QStringLiteral("A"));
+    EXPECT_EQ(basUtil::StdDesig(kvr::session(), 1, 1), QString()); // a code without a text
     EXPECT_EQ(s.gStdYear, QStringLiteral("2024"));
     EXPECT_EQ(s.gStdDesc, QStringLiteral("Age Group"));
 
     // A name that differs in letter case only names no standard.
     session().gStdTable = QStringLiteral("ag2024");
-    basUtil::OpenStandards();
+    basUtil::OpenStandards(kvr::session());
     EXPECT_EQ(s.gStdTable, QString());
-    EXPECT_EQ(basUtil::StdDesig(0, 0), QString());
+    EXPECT_EQ(basUtil::StdDesig(kvr::session(), 0, 0), QString());
 
     // No standard: designators emptied and the table closed, silently.
-    basUtil::OpenStandards();
+    basUtil::OpenStandards(kvr::session());
     EXPECT_FALSE(s.gRsStandard);
     EXPECT_EQ(script().messages(), QStringList());
 }
@@ -65,7 +65,7 @@ TEST_F(StandardsTest, OpeningAStandardLoadsItsDesignators) {
 TEST_F(StandardsTest, TheStandardsComboSelectsTheCurrentStandard) {
     addRow(QStringLiteral("STDNAME"), {{"StdFile", "SEC"}, {"Year", "2023"}, {"Descript", "Sectionals"}});
     session().gStdTable = QStringLiteral("sec");
-    const basUtil::StandardsCombo combo = basUtil::LoadStandardsCombo();
+    const basUtil::StandardsCombo combo = basUtil::LoadStandardsCombo(kvr::session());
     EXPECT_EQ(combo.items, QStringList({"", "AG2024;2024 Age Group", "SEC;2023 Sectionals"}));
     EXPECT_EQ(combo.listIndex, 2);
     EXPECT_TRUE(combo.selectionSet);

@@ -30,9 +30,15 @@ public:
     }
     void openAthleteList() override { ++athleteLists; }
     void openUpdatePage() override { ++updatePages; }
+    void closeChildWindows() override {
+        // The windows close while the database they read is still open.
+        windowsClosedWithDatabaseOpen = session().gDB && session().gDB->isOpen();
+        ++windowCloses;
+    }
 
     QStringList statuses, recent;
-    int greetings = 0, choices = 0, athleteLists = 0, updatePages = 0;
+    int greetings = 0, choices = 0, athleteLists = 0, updatePages = 0, windowCloses = 0;
+    bool windowsClosedWithDatabaseOpen = false;
     std::function<void()> choose;
 };
 
@@ -43,7 +49,7 @@ protected:
         ASSERT_TRUE(AppPaths::installProgramFiles());
     }
     void TearDown() override {
-        basUtil::CloseReportsDB();
+        basUtil::CloseReportsDB(kvr::session());
         Session& s = session();
         if (s.gSysDB) s.gSysDB->close();
         s.gSysDB.reset();
@@ -55,13 +61,13 @@ protected:
     void rememberDatabase(const QString& file) {
         QDir().mkpath(QFileInfo(file).path());
         Session& s = session();
-        ASSERT_TRUE(basUtil::CreateDatabaseFile(file));
-        ASSERT_TRUE(basUtil::OpenLocalDB());
+        ASSERT_TRUE(basUtil::CreateDatabaseFile(kvr::session(), file));
+        ASSERT_TRUE(basUtil::OpenLocalDB(kvr::session()));
         s.gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
         ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
         basUtil::StoreUserName(*s.gSysDB, QStringLiteral("Smith"));
-        ASSERT_TRUE(basUtil::SaveLastDatabase());
-        basUtil::CloseCurrentDB();
+        ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
+        basUtil::CloseCurrentDB(kvr::session());
         s.gSysDB->close();
         s.gSysDB.reset();
         resetSession();
@@ -161,7 +167,7 @@ TEST_F(StartupSequenceTest, TheUserNameIsAskedOnceKeptInCapitalsAndSetAtEverySta
     // The next start reads it without asking.
     session().gSysDB->close();
     session().gSysDB.reset();
-    basUtil::CloseReportsDB();
+    basUtil::CloseReportsDB(kvr::session());
     resetSession();
     script().clear();
     RecordedWindows again;
@@ -210,6 +216,31 @@ TEST_F(StartupSequenceTest, AfterACompactionTheCaptionNamesTheSwimmerAgain) {
     EXPECT_EQ(reopened, 1);
     EXPECT_EQ(session().gAthlete, anna);
     EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+}
+
+TEST_F(StartupSequenceTest, ASwitchRecordsTheOpenedDatabaseAndShowsTheRecentList) {
+    ASSERT_TRUE(basSetup::OpenSystemDB(session()));
+    const QString first = openNew(QStringLiteral("First.mdb"));
+    Startup::RecordOpenedDatabase(workspace(), windows, false);
+    const QString second = openNew(QStringLiteral("Second.mdb"));
+    Startup::RecordOpenedDatabase(workspace(), windows, false);
+    EXPECT_EQ(windows.recent, (QStringList{second, first}));
+}
+
+TEST_F(StartupSequenceTest, TheShutdownRecordsTheDatabaseClosesTheWindowsFirstThenEveryDatabase) {
+    ASSERT_TRUE(basSetup::OpenSystemDB(session()));
+    const QString file = openNew(QStringLiteral("Family.mdb"));
+    ASSERT_TRUE(basSetup::CheckReportTables(session(), false));
+    Startup::CloseForExit(workspace(), windows);
+    EXPECT_EQ(windows.windowCloses, 1);
+    EXPECT_TRUE(windows.windowsClosedWithDatabaseOpen);
+    const Session& s = session();
+    EXPECT_FALSE(s.gDB);
+    EXPECT_FALSE(s.gDBOpen);
+    EXPECT_FALSE(s.gReportsDB);
+    EXPECT_FALSE(s.gSysDB);
+    // The next start finds it as the last database.
+    EXPECT_EQ(basUtil::GetLastDatabase(session()).files, QStringList{file});
 }
 
 } // namespace

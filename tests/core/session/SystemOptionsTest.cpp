@@ -34,12 +34,12 @@ TEST_F(AgeUpDateTest, DatesAreReadInTheSystemOrder) {
     };
     for (const Case& c : cases) {
         session().gDateOrder = static_cast<quint8>(c.order);
-        EXPECT_EQ(basUtil::ParseAgeUpDate(QString::fromLatin1(c.text)), c.expected) << c.order << " " << c.text;
+        EXPECT_EQ(basUtil::ParseAgeUpDate(QString::fromLatin1(c.text), quint8(c.order)), c.expected) << c.order << " " << c.text;
     }
     for (int order : {0, 1, 2}) {
         session().gDateOrder = static_cast<quint8>(order);
         const QDate date(2024, 11, 4);
-        EXPECT_EQ(basUtil::ParseAgeUpDate(basUtil::AgeUpDateText(date)), date) << order;
+        EXPECT_EQ(basUtil::ParseAgeUpDate(basUtil::AgeUpDateText(date, quint8(order)), quint8(order)), date) << order;
     }
 }
 

@@ -16,7 +16,7 @@ using kvrtest::script;
 class FileMenuTest : public kvrtest::TempHomeTest {
 protected:
     void TearDown() override {
-        kvr::basUtil::CloseCurrentDB();
+        kvr::basUtil::CloseCurrentDB(kvr::session());
         kvrtest::TempHomeTest::TearDown();
     }
 };
@@ -26,8 +26,8 @@ const QString kRepairQuestion = QStringLiteral(
 
 TEST_F(FileMenuTest, RepairAsksFirstAndNoChangesNothing) {
     const QString file = path(QStringLiteral("Family.mdb"));
-    ASSERT_TRUE(kvr::basUtil::CreateDatabaseFile(file));
-    ASSERT_TRUE(kvr::basUtil::OpenLocalDB());
+    ASSERT_TRUE(kvr::basUtil::CreateDatabaseFile(kvr::session(), file));
+    ASSERT_TRUE(kvr::basUtil::OpenLocalDB(kvr::session()));
     script().answer(MsgResult::No);
     int openNew = 0;
 
@@ -43,8 +43,8 @@ TEST_F(FileMenuTest, RepairAsksFirstAndNoChangesNothing) {
 
 TEST_F(FileMenuTest, RepairYesRepairsAndNeedsNoOtherDatabase) {
     ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
-    ASSERT_TRUE(kvr::basUtil::CreateDatabaseFile(path(QStringLiteral("Family.mdb"))));
-    ASSERT_TRUE(kvr::basUtil::OpenLocalDB());
+    ASSERT_TRUE(kvr::basUtil::CreateDatabaseFile(kvr::session(), path(QStringLiteral("Family.mdb"))));
+    ASSERT_TRUE(kvr::basUtil::OpenLocalDB(kvr::session()));
     script().answer(MsgResult::Yes);
     int openNew = 0;
 

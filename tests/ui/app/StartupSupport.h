@@ -58,8 +58,8 @@ protected:
         for (QTimer* t : m_waiting)
             if (t) t->deleteLater();
         m_waiting.clear();
-        kvr::basUtil::CloseCurrentDB();
-        kvr::basUtil::CloseReportsDB();
+        kvr::basUtil::CloseCurrentDB(kvr::session());
+        kvr::basUtil::CloseReportsDB(kvr::session());
         kvr::Session& s = kvr::session();
         if (s.gSysDB) s.gSysDB->close();
         s.gSysDB.reset();
@@ -96,14 +96,14 @@ protected:
     QString makeDatabaseAt(const QString& file, const QList<Swimmer>& swimmers, bool remember = true) {
         QDir().mkpath(QFileInfo(file).path());
         kvr::Session& s = kvr::session();
-        EXPECT_TRUE(kvr::basUtil::CreateDatabaseFile(file));
-        EXPECT_TRUE(kvr::basUtil::OpenLocalDB());
+        EXPECT_TRUE(kvr::basUtil::CreateDatabaseFile(kvr::session(), file));
+        EXPECT_TRUE(kvr::basUtil::OpenLocalDB(kvr::session()));
         addSwimmers(swimmers);
         if (remember) {
             EXPECT_TRUE(kvr::basSetup::OpenSystemDB(kvr::session()));
-            EXPECT_TRUE(kvr::basUtil::SaveLastDatabase());
+            EXPECT_TRUE(kvr::basUtil::SaveLastDatabase(kvr::session()));
         }
-        kvr::basUtil::CloseCurrentDB();
+        kvr::basUtil::CloseCurrentDB(kvr::session());
         s.gDBPath.clear();
         if (s.gSysDB) s.gSysDB->close();
         s.gSysDB.reset();

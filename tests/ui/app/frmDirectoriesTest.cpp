@@ -1,4 +1,5 @@
 #include "OptionWindowsTestSupport.h"
+#include "core/session/Workspace.h"
 #include "ui/app/frmDirectories.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@ const char* const kColumns[] = {"ImportDir", "ExportDir", "BackupDir", "ReportDi
 
 class frmDirectoriesTest : public optionstest::OptionWindowTest {
 protected:
+    Workspace ws{session()};
     // A folder path of exactly n characters.
     static QString pathOf(int n) { return QStringLiteral("/") + QString(n - 1, QLatin1Char('d')); }
 
@@ -29,7 +31,7 @@ protected:
 };
 
 TEST_F(frmDirectoriesTest, APathOfSixtyCharactersIsStored) {
-    frmDirectories w;
+    frmDirectories w(ws);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Favorite Directories"));
     const QString path = pathOf(60);
     setArea(w, 0, path);
@@ -41,7 +43,7 @@ TEST_F(frmDirectoriesTest, APathOfSixtyCharactersIsStored) {
 
 TEST_F(frmDirectoriesTest, ALongerPathIsRefusedWithoutAsking) {
     setOption("ExportDir", QStringLiteral("/old"));
-    frmDirectories w;
+    frmDirectories w(ws);
     EXPECT_EQ(label(w, 1), QStringLiteral("/old"));
     script().answerText(pathOf(61));
     click(w, QStringLiteral("cmdBrowse"));
@@ -54,14 +56,14 @@ TEST_F(frmDirectoriesTest, ALongerPathIsRefusedWithoutAsking) {
 }
 
 TEST_F(frmDirectoriesTest, NoLeavesLabelAndColumnAsTheyWere) {
-    frmDirectories w;
+    frmDirectories w(ws);
     setArea(w, 2, QStringLiteral("/tmp"), MsgResult::No);
     EXPECT_TRUE(option("BackupDir").isNull() || option("BackupDir").toString().isEmpty());
     EXPECT_EQ(label(w, 2), QString());
 }
 
 TEST_F(frmDirectoriesTest, EveryAreaMayTakeTheSameFolder) {
-    frmDirectories w;
+    frmDirectories w(ws);
     for (int area = 0; area < 4; ++area) setArea(w, area, home());
     const QString shown = QDir::toNativeSeparators(QDir::cleanPath(home()));
     for (int area = 0; area < 4; ++area) {
@@ -74,11 +76,11 @@ TEST_F(frmDirectoriesTest, EveryAreaMayTakeTheSameFolder) {
 
 TEST_F(frmDirectoriesTest, TheChooserStartsInTheDataFolderElseTheCurrentFolder) {
     {
-        frmDirectories w;
+        frmDirectories w(ws);
         EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("Dir1"))->text(), QDir::toNativeSeparators(QDir::currentPath()));
     }
     session().gDataDir = home();
-    frmDirectories w;
+    frmDirectories w(ws);
     EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("Dir1"))->text(), QDir::toNativeSeparators(QDir::cleanPath(home())));
     script().answerCancel();
     click(w, QStringLiteral("cmdBrowse"));

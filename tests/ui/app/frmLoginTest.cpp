@@ -27,8 +27,8 @@ protected:
     void open(const QList<Swimmer>& swimmers) {
         const QString file = makeDatabase(QStringLiteral("Family.mdb"), swimmers, false);
         session().gDBPath = file;
-        ASSERT_TRUE(basUtil::OpenLocalDB());
-        basUtil::LoadDatabaseSettings();
+        ASSERT_TRUE(basUtil::OpenLocalDB(kvr::session()));
+        basUtil::LoadDatabaseSettings(kvr::session());
         script().clear();
     }
     startuptest::QuietMain main{workspace()};
@@ -119,7 +119,7 @@ TEST_F(LoginTest, LayoutFollowsTheNumberOfSwimmers) {
         EXPECT_EQ(okTop, twipsToPixels(frmLogin::okTopFor(n), login.logicalDpiY()));
         EXPECT_EQ(session().gAthleteName, c.listed.last());
         EXPECT_EQ(session().gAthleteCount, n);
-        basUtil::CloseCurrentDB();
+        basUtil::CloseCurrentDB(kvr::session());
         QFile::remove(session().gDBPath);
     }
 }

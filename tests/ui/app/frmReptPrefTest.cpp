@@ -1,5 +1,6 @@
 #include "OptionWindowsTestSupport.h"
 #include "core/session/PrinterMemory.h"
+#include "core/session/Workspace.h"
 #include "ui/app/frmReptPref.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@ namespace {
 
 class frmReptPrefTest : public optionstest::OptionWindowTest {
 protected:
+    Workspace ws{session()};
     void SetUp() override {
         OptionWindowTest::SetUp();
         m_printers = {{QStringLiteral("Laser"), QStringLiteral("PCL"), QStringLiteral("LPT1:")},
@@ -29,7 +31,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     std::unique_ptr<frmReptPref> open() {
-        auto w = std::make_unique<frmReptPref>();
+        auto w = std::make_unique<frmReptPref>(ws);
         w->setPrinters(m_printers);
         w->show();
         return w;

@@ -217,7 +217,8 @@ TEST_F(BackupWindowsTest, InstallUpdateModeChecksTheArchiveAndPreparesTheInstall
 TEST_F(BackupWindowsTest, TheUnzipWindowEmptiesItsFolderAfterAskingAndUnzips) {
     const QString zip = path(QStringLiteral("in/best.zip"));
     craftArchive(zip, {{"BEST.TXT", "best"}}, {});
-    frmUnZip window;
+    Workspace ws{session()};
+    frmUnZip window(ws);
     EXPECT_EQ(window.unzipFolder(), programFolder() + QStringLiteral("/ZIPTemp"));
     writeFile(window.unzipFolder() + QStringLiteral("/old.txt"), "old");
     script().answerText(zip);

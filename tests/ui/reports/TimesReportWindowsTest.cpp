@@ -344,7 +344,7 @@ TEST_F(TimesWindowTest, MeetEntriesReportPrintsWithProof) {
     EXPECT_TRUE(jobs.last().ReportFile.endsWith(QStringLiteral("KVREntriesEventProof.rpt")));
     const QStringList page = firstPage();
     // The fastest swim converted to long course: the yards 100 free of the spring meet.
-    const qint32 converted = basUtil::ConvertTime(100, 6050, 1, QStringLiteral("Y"), QStringLiteral("L"));
+    const qint32 converted = basUtil::ConvertTime(kvr::session().gConvert, 100, 6050, 1, QStringLiteral("Y"), QStringLiteral("L"));
     ASSERT_LT(converted, 6890);
     const QString best = basUtil::ScoreToTime(converted, true) + QStringLiteral("L'");
     const QStringList expected = {"LAKE", "Northside Swim Club", "Meet Entries Report",
@@ -383,7 +383,7 @@ TEST_F(TimesWindowTest, ReportsPrintFromTheDemoDatabase) {
     basUtil::DemoHooks hooks;
     hooks.showWelcome = [] {};
     hooks.chooseSwimmer = [] {};
-    ASSERT_TRUE(basUtil::OpenDemoFromMenu(hooks));
+    ASSERT_TRUE(basUtil::OpenDemoFromMenu(kvr::session(), hooks));
     const qint32 first = session().gDB->scalar(QStringLiteral("SELECT MIN(Athlete) FROM ATHLETE")).toInt();
     ASSERT_TRUE(workspace().setCurrentSwimmer(first));
     {
@@ -416,7 +416,7 @@ TEST_F(TimesWindowTest, ReportsPrintFromTheDemoDatabase) {
         ASSERT_EQ(jobs.size(), 3) << script().messages().join('|').toStdString();
         EXPECT_TRUE(firstPage().contains(QStringLiteral("Meet Entries Report")));
     }
-    basUtil::LeaveDemoDatabase();
+    basUtil::LeaveDemoDatabase(kvr::session());
 }
 
 } // namespace

@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         ReportsTest::SetUp();
         frmWorkoutRptLogBook::resetChoices();
-        ASSERT_TRUE(basUtil::OpenDemoDatabase());
+        ASSERT_TRUE(basUtil::OpenDemoDatabase(kvr::session()));
         script().clear();
         output.destination = report::Destination::Pdf;
         output.pdfPath = path(QStringLiteral("logbook.pdf"));

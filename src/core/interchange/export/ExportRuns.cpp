@@ -190,7 +190,7 @@ EntryTime ChooseEntryTime(db::Database& database, const Session& session, const 
         t.Course = e.Course.left(1);
         text = timeText(e.Score) + t.Course;
         t.TimeText = text;
-        t.CvtScore = basUtil::ConvertTime(e.Distance, e.Score, e.Stroke, t.Course, meetLetter);
+        t.CvtScore = basUtil::ConvertTime(session.gConvert, e.Distance, e.Score, e.Stroke, t.Course, meetLetter);
         return t;
     }
     if (e.Misc == u"N") {
@@ -213,7 +213,7 @@ EntryTime ChooseEntryTime(db::Database& database, const Session& session, const 
         text = swim.score >= 1 ? timeText(swim.score) + meetLetter : noTime;
         return t;
     }
-    const basUtil::BestTime best = basUtil::GetBest(lookup, e.Athlete, e.Distance, e.Stroke, meetLetter, useSince,
+    const basUtil::BestTime best = basUtil::GetBest(session.gConvert, lookup, e.Athlete, e.Distance, e.Stroke, meetLetter, useSince,
                                                     useSince ? since : session.gNoDate, session.gNoDate, QString());
     t.Score = best.score;
     t.CvtScore = best.converted;

@@ -171,7 +171,7 @@ FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, 
                 row[Col::CONVT] = score;
                 if (o.chkStandards && !session.gStdTable.isEmpty()) {
                     int level = 0;
-                    row[Col::MISC] = basUtil::GetStandard(level, score, text(6), distance, stroke, age == 0 ? 99 : age,
+                    row[Col::MISC] = basUtil::GetStandard(session, level, score, text(6), distance, stroke, age == 0 ? 99 : age,
                                                           course, false);
                 }
                 const qint32 athlete = r[7].toInt();
@@ -343,7 +343,7 @@ FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, Ses
             // The level of the time printed, judged in that time's course.
             const QString course = ownTime ? entryCourse.left(1) : meetLetter;
             int level = 0;
-            row[Col::MISC] = basUtil::GetStandard(level, qint32(row.number(Col::CONVT)), text(6), distance, stroke, age,
+            row[Col::MISC] = basUtil::GetStandard(session, level, qint32(row.number(Col::CONVT)), text(6), distance, stroke, age,
                                                   course, false);
         }
         rows.push_back(std::move(row));

@@ -297,7 +297,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
     if (improving) {
         const auto timeOf = [&](const Swim& s) -> qint64 {
             if (!convert || s.course.isEmpty() || s.course == toCourse) return s.score;
-            return basUtil::ConvertTime(s.distance, s.score, s.stroke, s.course, toCourse);
+            return basUtil::ConvertTime(session.gConvert, s.distance, s.score, s.stroke, s.course, toCourse);
         };
         for (size_t first = 0; first < swims.size();) {
             size_t end = first;
@@ -389,10 +389,10 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
             if (standards) {
                 const int stdAge = o.SortBy == 1 ? session.gAthleteAge : (age == 0 ? 99 : age);
                 int level = 0;
-                row[Col::MISC] = basUtil::GetStandard(level, rowTime, s.sex, s.distance, s.stroke, stdAge, s.course, false);
+                row[Col::MISC] = basUtil::GetStandard(session, level, rowTime, s.sex, s.distance, s.stroke, stdAge, s.course, false);
             }
             if (convert && s.course != toCourse && !s.course.isEmpty() && s.distance % 25 == 0) {
-                const qint32 c = basUtil::ConvertTime(s.distance, s.score, s.stroke, s.course, toCourse);
+                const qint32 c = basUtil::ConvertTime(session.gConvert, s.distance, s.score, s.stroke, s.course, toCourse);
                 row[Col::CONVT] = c;
                 if (!showActual) {
                     row[Col::SCORE] = basUtil::ScoreToTime(c, true);

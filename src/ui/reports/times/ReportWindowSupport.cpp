@@ -33,7 +33,7 @@ void loadMeetTypes(Workspace& ws, QComboBox* combo) {
     combo->clear();
     combo->addItem(QString(), QString());
     if (!ws.isOpen()) return;
-    if (const auto types = basUtil::LoadMeetTypeCombo()) {
+    if (const auto types = basUtil::LoadMeetTypeCombo(ws.database())) {
         for (qsizetype i = 1; i < types->size(); ++i) {
             const QString abbr = types->at(i).section(QLatin1Char(';'), 0, 0);
             const QString desc = types->at(i).section(QLatin1Char(';'), 1);
@@ -63,7 +63,7 @@ QList<qint32> loadMeets(Workspace& ws, QComboBox* combo, bool withAllMeets) {
         ids << 0;
         return ids;
     }
-    const basUtil::MeetList list = basUtil::LoadMeetArray(true, withAllMeets, 0);
+    const basUtil::MeetList list = basUtil::LoadMeetArray(ws.session(), true, withAllMeets, 0);
     for (qsizetype i = 0; i < list.entries.size(); ++i) {
         combo->addItem(list.entries.at(i));
         const qsizetype at = withAllMeets ? i : i + 1;
