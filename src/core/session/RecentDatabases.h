@@ -4,10 +4,11 @@
 #include <QStringList>
 #include <optional>
 
-namespace kvr::db {
-class Database;
 namespace kvr {
 struct Session;
+}
+namespace kvr::db {
+class Database;
 }
 
 // Choosing and creating user database files, and the list of recently used databases kept in the
