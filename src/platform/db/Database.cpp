@@ -147,6 +147,8 @@ CREATE TABLE _kvr_relations(name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, tbl T
   cascade_update INTEGER NOT NULL DEFAULT 0);
 )";
 
+constexpr int kConnectionCacheKiB = 32 * 1024;
+
 // Connects to the file and checks that it is one of ours; the lock is already held.
 void connect(Database::Impl& d, bool create) {
     // The engine keeps no allocation statistics (nothing reads them): each allocation then takes
@@ -204,7 +206,10 @@ void connect(Database::Impl& d, bool create) {
             failUnrecognised(d.path);
         }
     }
-    d.exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
+    // A page cache that holds a family's whole results table (pages are allocated only as used):
+    // the swims of one run lie scattered over the table, and each page read again from the file
+    // costs a system call.
+    d.exec(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -%1;").arg(kConnectionCacheKiB));
 }
 
 } // namespace
