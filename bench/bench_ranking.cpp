@@ -83,10 +83,12 @@ void clearPlaces() {
     kvr::session().gDB->execute(QStringLiteral("UPDATE RESULT SET RANK = 0 WHERE I_R IN ('I', 'L', 'N')"));
 }
 
-// Every place written afresh, with the connection's page cache at its default size (2 MB) and at
-// 32 MB: the writes are mostly index upkeep of RESULT.Fast, which holds the place.
+// Every place written afresh, with the connection's page cache at SQLite's default size (2 MB) and
+// at the layer's (32 MB) before the pass: the writes are mostly index upkeep of RESULT.Fast, which
+// holds the place.
 void BM_AddRank(benchmark::State& state) {
     kvr::db::Database& db = *kvr::session().gDB;
+    const QVariant cacheBefore = db.scalar(QStringLiteral("PRAGMA cache_size"));
     db.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(state.range(0) * 1000));
     for (auto _ : state) {
         state.PauseTiming();
@@ -94,7 +96,7 @@ void BM_AddRank(benchmark::State& state) {
         state.ResumeTiming();
         kvr::basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
     }
-    db.execute(QStringLiteral("PRAGMA cache_size = -2000"));
+    db.execute(QStringLiteral("PRAGMA cache_size = %1").arg(cacheBefore.toLongLong()));
 }
 BENCHMARK(BM_AddRank)->ArgName("cacheMB")->Arg(2)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(5);
 

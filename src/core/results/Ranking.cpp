@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace kvr::results {
@@ -163,26 +164,52 @@ bool readSwims(db::Database& database, PassKind pass, bool useLeadOff, const QSt
     return true;
 }
 
+struct RunKeyHash {
+    size_t operator()(const Swim& s) const {
+        quint64 h = quint64(s.athlete) * 0x9E3779B97F4A7C15ULL;
+        for (quint64 v : {quint64(s.distance), quint64(s.stroke), s.course, quint64(s.kind) << 8 | s.nulls})
+            h = (h ^ v) * 0x100000001B3ULL + (h >> 29);
+        return size_t(h);
+    }
+};
+
+struct SameRun {
+    bool operator()(const Swim& a, const Swim& b) const { return sameRun(a, b); }
+};
+
 // Places of individual swims and lead-off legs: the standard competition rank of each timed swim
-// in its run by time (1, 2, 2, 4), 999 for the others.
+// in its run by time (1, 2, 2, 4), 999 for the others. The runs are numbered first, so the sort
+// compares plain numbers: run, untimed after timed, time, then the order read (row order).
 void placeTimes(std::vector<Swim>& swims) {
-    std::sort(swims.begin(), swims.end(), [](const Swim& a, const Swim& b) {
-        if (!sameRun(a, b)) return runBefore(a, b);
-        return std::make_tuple(!a.timed, a.score, a.rowid) < std::make_tuple(!b.timed, b.score, b.rowid);
+    struct Key {
+        quint64 run; // run number * 2 + untimed
+        qint64 score;
+        quint32 at;  // index in swims
+    };
+    std::unordered_map<Swim, quint32, RunKeyHash, SameRun> runs;
+    std::vector<Key> keys;
+    keys.reserve(swims.size());
+    for (size_t i = 0; i < swims.size(); ++i) {
+        const Swim& s = swims[i];
+        const quint64 run = runs.try_emplace(s, quint32(runs.size())).first->second;
+        keys.push_back({run * 2 + (s.timed ? 0 : 1), s.timed ? s.score : 0, quint32(i)});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.run != b.run) return a.run < b.run;
+        if (a.score != b.score) return a.score < b.score;
+        return a.at < b.at;
     });
-    for (size_t i = 0; i < swims.size();) {
-        size_t end = i;
-        int done = 0;
-        for (; end < swims.size() && sameRun(swims[end], swims[i]); ++end) {
-            Swim& s = swims[end];
-            if (!s.timed) {
-                s.place = 999;
-                continue;
-            }
-            ++done;
-            s.place = end > i && swims[end - 1].timed && swims[end - 1].score == s.score ? swims[end - 1].place : done;
+    int done = 0;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        Swim& s = swims[keys[k].at];
+        if (!s.timed) {
+            s.place = 999;
+            continue;
         }
-        i = end;
+        const bool runStarts = k == 0 || keys[k - 1].run != keys[k].run;
+        if (runStarts) done = 0;
+        ++done;
+        s.place = !runStarts && keys[k - 1].score == keys[k].score ? swims[keys[k - 1].at].place : done;
     }
 }
 
@@ -322,6 +349,7 @@ void AddRank(db::Database& database, bool useLeadOff, ProgressPanel* SSPProgress
         schema::require(database);
         if (hasRows(database, QStringLiteral("'I', 'L'"))) {
             startPanel(SSPProgress);
+            const db::LargePass large(database);
             inTransaction(database, [&] { results::runTimes(database, useLeadOff, QString(), {}); });
             fillPanel(SSPProgress);
         }
@@ -335,6 +363,7 @@ void AddRankIndividualRelayLeg(db::Database& database, ProgressPanel* SSPProgres
         if (!hasRows(database, QStringLiteral("'N'"))) return;
         // The panel stays up: the caller closes its window right after this pass.
         startPanel(SSPProgress);
+        const db::LargePass large(database);
         inTransaction(database, [&] { results::runLegs(database, QString(), {}); });
         fillPanel(SSPProgress);
     });

@@ -147,9 +147,19 @@ CREATE TABLE _kvr_relations(name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, tbl T
   cascade_update INTEGER NOT NULL DEFAULT 0);
 )";
 
+constexpr int kConnectionCacheKiB = 32 * 1024;
+
 // Connects to the file and checks that it is one of ours; the lock is already held.
 void connect(Database::Impl& d, bool create) {
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // The engine keeps no allocation statistics (nothing reads them): each allocation then takes
+    // no lock. Only possible before the library's first use; later it is refused and harmless.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(configured);
+    // A connection is used by one thread at a time (its Database object's): no lock per call.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(QFile::encodeName(d.path).constData(), &d.db, flags, nullptr);
     if (rc != SQLITE_OK) {
         if (rc == SQLITE_CANTOPEN) failNoPermission(d.path);
@@ -196,7 +206,10 @@ void connect(Database::Impl& d, bool create) {
             failUnrecognised(d.path);
         }
     }
-    d.exec(QStringLiteral("PRAGMA foreign_keys = ON;"));
+    // A page cache that holds a family's whole results table (pages are allocated only as used):
+    // the swims of one run lie scattered over the table, and each page read again from the file
+    // costs a system call.
+    d.exec(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -%1;").arg(kConnectionCacheKiB));
 }
 
 } // namespace

@@ -109,6 +109,8 @@ struct Database::Impl {
     // needs no statement while nothing but inserts of ours (whose autonumber trigger moves the
     // stored counter along) has changed the file since, and the transaction is the same.
     qint64 nextAutoNumber(const QString& table, const QString& field);
+    // The same with the counter key ("table\nfield" in lower case) already made by the caller.
+    qint64 nextAutoNumber(const QString& table, const QString& field, const QString& key);
     QHash<QString, qint64> heldCounters; // "table\nfield" in lower case -> last number handed out
     quint64 heldSerial = 0;
     qint64 heldStamp = -1;       // total changes of the connection when the held counters were right

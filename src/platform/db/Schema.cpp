@@ -412,13 +412,21 @@ void Database::Impl::rebuildTable(const TableInfo& old, const QList<FieldDef>& f
 // --- Rows ---
 
 qint64 Database::Impl::nextAutoNumber(const QString& table, const QString& field) {
+    return nextAutoNumber(table, field, table.toLower() + QLatin1Char('\n') + field.toLower());
+}
+
+qint64 Database::Impl::nextAutoNumber(const QString& table, const QString& field, const QString& key) {
     const bool inTransaction = db && !sqlite3_get_autocommit(db);
-    const QString key = table.toLower() + QLatin1Char('\n') + field.toLower();
     if (inTransaction && heldSerial == transactionSerial && heldStamp == sqlite3_total_changes64(db)) {
         auto it = heldCounters.find(key);
         if (it != heldCounters.end()) {
             const qint64 number = ++*it;
-            pendingNumbers.insert(key, {{table, field}, number});
+            // A run of inserts moves the pending number along in place.
+            auto pending = pendingNumbers.find(key);
+            if (pending != pendingNumbers.end())
+                pending->second = number;
+            else
+                pendingNumbers.insert(key, {{table, field}, number});
             return number;
         }
     } else {

@@ -182,6 +182,29 @@ BulkChange::BulkChange(Database& database, const QString& table, const QString& 
     }
 }
 
+namespace {
+qint64 pragmaValue(Database::Impl& d, const QString& name) {
+    detail::Stmt s(d, QStringLiteral("PRAGMA ") + name);
+    return s.step() ? s.integer(0) : 0;
+}
+} // namespace
+
+LargePass::LargePass(Database& database) : m_db(database) {
+    Database::Impl& d = m_db.impl();
+    d.ensureOpen();
+    m_cacheSize = pragmaValue(d, QStringLiteral("cache_size"));
+    d.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kBulkCacheKiB));
+    m_raised = true;
+}
+
+LargePass::~LargePass() {
+    if (!m_raised) return;
+    try {
+        m_db.impl().exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_cacheSize));
+    } catch (...) {
+    }
+}
+
 BulkChange::~BulkChange() {
     try {
         finish();

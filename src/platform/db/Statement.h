@@ -76,4 +76,21 @@ private:
     bool m_cacheRaised = false;
 };
 
+// For a pass that reads a whole table and then writes much of it: until it ends, the connection's
+// page cache may hold the whole file, so the pages read stay at hand for the writes and the index
+// builds that follow instead of being read from the file again. The size before it comes back at
+// its end.
+class LargePass {
+public:
+    explicit LargePass(Database& database);
+    ~LargePass();
+    LargePass(const LargePass&) = delete;
+    LargePass& operator=(const LargePass&) = delete;
+
+private:
+    Database& m_db;
+    qint64 m_cacheSize = 0;
+    bool m_raised = false;
+};
+
 } // namespace kvr::db

@@ -50,6 +50,9 @@ struct TableCursor::Impl {
     QString insertSql;
     int autoOrdinal = -1; // the table's autonumber field
     QString autoKey;
+    // The stored form of each field's starting value for AddNew, made once.
+    QVector<QVariant> addDefaults;
+    bool addDefaultsMade = false;
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -429,18 +432,28 @@ void TableCursor::addNew() {
     Impl& c = *m_impl;
     c.d();
     const auto& fields = c.info->fields;
-    c.buffer = QVector<QVariant>(fields.size());
-    c.dirty = QVector<bool>(fields.size(), false);
+    if (!c.addDefaultsMade) {
+        c.addDefaults = QVector<QVariant>(fields.size());
+        for (int i = 0; i < fields.size(); ++i) {
+            const FieldDef& f = fields[i];
+            if (f.autoIncrement)
+                continue;
+            else if (f.defaultValue.isValid())
+                c.addDefaults[i] = detail::storageFor(f.defaultValue, f);
+            else if (f.type == FieldType::Boolean)
+                c.addDefaults[i] = qint64(0);
+        }
+        c.addDefaultsMade = true;
+    }
+    c.buffer.resize(fields.size());
+    for (int i = 0; i < fields.size(); ++i) c.buffer[i] = c.addDefaults[i];
+    c.dirty.fill(false, fields.size());
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef& f = fields[i];
-        if (f.autoIncrement) {
-            c.buffer[i] = c.d().nextAutoNumber(c.info->name, f.name);
-            c.dirty[i] = true;
-        } else if (f.defaultValue.isValid()) {
-            c.buffer[i] = detail::storageFor(f.defaultValue, f);
-        } else if (f.type == FieldType::Boolean) {
-            c.buffer[i] = qint64(0);
-        }
+        if (!f.autoIncrement) continue;
+        c.buffer[i] = i == c.autoOrdinal ? c.d().nextAutoNumber(c.info->name, f.name, c.autoKey)
+                                         : c.d().nextAutoNumber(c.info->name, f.name);
+        c.dirty[i] = true;
     }
     c.mode = Impl::Mode::Add;
 }
@@ -477,7 +490,8 @@ void TableCursor::update() {
         id = c.insert(d);
     else
         d.updateRow(*c.info, c.rowid, c.buffer, c.dirty);
-    c.written = std::move(c.buffer);
+    // The buffers trade places, so the next AddNew reuses their storage.
+    std::swap(c.written, c.buffer);
     c.endEdit();
     // The written row becomes current; its values are read back when first asked for.
     c.rowid = id;

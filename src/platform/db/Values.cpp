@@ -113,6 +113,11 @@ QVariant storageOf(const QVariant& value) {
 QVariant storageFor(const QVariant& value, const FieldDef& field) {
     if (!value.isValid() || value.isNull()) return {};
     const int id = value.typeId();
+    // The common cases of a row being filled, without the general conversions.
+    if (id == QMetaType::QString && (field.type == FieldType::Text || field.type == FieldType::Memo)) return value;
+    if (id == QMetaType::Int &&
+        (field.type == FieldType::Byte || field.type == FieldType::Integer || field.type == FieldType::Long))
+        return qint64(*static_cast<const int*>(value.constData()));
     switch (field.type) {
     case FieldType::Text:
     case FieldType::Memo:
@@ -270,6 +275,18 @@ void bindStored(sqlite3_stmt* stmt, int index, const QVariant& stored) {
         break;
     case QMetaType::QString: {
         const QString& text = *static_cast<const QString*>(stored.constData());
+        // Short ASCII text goes in as UTF-8, which the file stores, so the engine need not convert it.
+        constexpr qsizetype kShort = 256;
+        if (text.size() <= kShort) {
+            char ascii[kShort];
+            const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+            qsizetype i = 0;
+            for (; i < text.size() && p[i] < 0x80; ++i) ascii[i] = static_cast<char>(p[i]);
+            if (i == text.size()) {
+                sqlite3_bind_text(stmt, index, ascii, static_cast<int>(i), SQLITE_TRANSIENT);
+                break;
+            }
+        }
         sqlite3_bind_text16(stmt, index, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
         break;
     }

@@ -764,3 +764,23 @@ TEST_F(DbTest, BulkChangeBuildsTheColumnsIndexesAgainAsTheyWere) {
     db->close();
     EXPECT_EQ(errorOf([&] { after.next(); }), 3420);
 }
+
+// A large pass lets the page cache grow while it runs and gives the size set before back at its end,
+// also when the transaction inside it fails.
+TEST_F(DbTest, ALargePassGivesTheCacheSizeBackAtItsEnd) {
+    const auto cacheSize = [&] { return db->scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(); };
+    EXPECT_LE(cacheSize(), -32 * 1024); // a new connection holds a whole family's results
+    db->execute(QStringLiteral("PRAGMA cache_size = -1234"));
+    {
+        const LargePass pass(*db);
+        EXPECT_LT(cacheSize(), -1234);
+    }
+    EXPECT_EQ(cacheSize(), -1234);
+    EXPECT_NE(errorOf([&] {
+                  const LargePass pass(*db);
+                  Transaction t(*db);
+                  db->execute(QStringLiteral("SELECT * FROM NoSuchTable"));
+              }),
+              0);
+    EXPECT_EQ(cacheSize(), -1234);
+}

@@ -381,3 +381,59 @@ TEST_F(CursorTest, TheWrittenRowIsReadWhenNeeded) {
     db->execute(QStringLiteral("DELETE FROM STD WHERE Tag = 'gone'"));
     EXPECT_EQ(errorOf([&] { c.value(QStringLiteral("Tag")); }), 3167);
 }
+
+// Rows added one after another through one cursor: each starts from the field defaults (nothing of
+// the row before), and text of every kind (short, long, non-ASCII, empty) is stored as given.
+TEST_F(DbTest, EachAddedRowStartsAfreshAndKeepsItsText) {
+    TableDef t;
+    t.name = QStringLiteral("Notes");
+    t.fields = {autoField(QStringLiteral("ID")), textField(QStringLiteral("Name"), 255, true),
+                withDefault(textField(QStringLiteral("Kind"), 1), QStringLiteral("I")),
+                field(QStringLiteral("N"), FieldType::Long), field(QStringLiteral("Memo"), FieldType::Memo)};
+    t.indexes = {index(QStringLiteral("ZID"), {{QStringLiteral("ID")}}, true, true)};
+    db->createTable(t);
+    const QString nonAscii = QStringLiteral("Zo\u00EB \u00C5ngstr\u00F6m \u2713 \U0001F3CA");
+    struct Row {
+        QVariant name, kind, n, memo;
+    };
+    const QList<Row> rows = {
+        {QStringLiteral("plain"), QStringLiteral("R"), 5, QStringLiteral("note")},
+        {QVariant(), QVariant(), QVariant(), QVariant()}, // nothing set: defaults and Nulls
+        {nonAscii, QVariant(), -7, nonAscii},
+        {QString(255, QLatin1Char('x')), QVariant(), 2147483647, QString(256, QLatin1Char('y'))},
+        {QString(""), QVariant(), QVariant(), QString(5000, QLatin1Char('z')) + nonAscii},
+        {QStringLiteral("last"), QVariant(), 0, QString(257, QChar(0x00E9))},
+    };
+    {
+        Transaction tr(*db);
+        TableCursor c = db->openTable(QStringLiteral("Notes"));
+        for (int round = 0; round < 100; ++round)
+            for (const Row& r : rows) {
+                c.addNew();
+                if (r.name.isValid()) c.setValue(QStringLiteral("Name"), r.name);
+                if (r.kind.isValid()) c.setValue(QStringLiteral("Kind"), r.kind);
+                if (r.n.isValid()) c.setValue(QStringLiteral("N"), r.n);
+                if (r.memo.isValid()) c.setValue(QStringLiteral("Memo"), r.memo);
+                c.update();
+            }
+        c.addNew();
+        c.setValue(QStringLiteral("Name"), QString(256, QLatin1Char('x')));
+        EXPECT_EQ(errorOf([&] { c.update(); }), 3163);
+        c.cancelUpdate();
+        tr.commit();
+    }
+    RowSet rs = db->openRowSet(QStringLiteral("SELECT ID, Name, Kind, N, Memo FROM Notes ORDER BY ID"));
+    int i = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++i) {
+        const Row& r = rows[i % rows.size()];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rs.value(0).toInt(), i + 1);
+        EXPECT_EQ(rs.value(1), r.name);
+        EXPECT_EQ(rs.value(1).isNull(), r.name.isNull());
+        EXPECT_EQ(rs.value(2).toString(), r.kind.isValid() ? r.kind.toString() : QStringLiteral("I"));
+        EXPECT_EQ(rs.value(3), r.n);
+        EXPECT_EQ(rs.value(4), r.memo);
+    }
+    EXPECT_EQ(i, 100 * rows.size());
+    EXPECT_EQ(count(QStringLiteral("Notes"), QStringLiteral("Name = ?"), {nonAscii}), 100);
+}
