@@ -73,12 +73,13 @@ QVariant meetConversionNumber(CopyState& s, const QVariant& oldMeet) {
                            {s.n, oldMeet});
 }
 
-// The results of one old meet into the new meet whose conversion number is meetId.
+// The results of one old meet into the new meet whose conversion number is meetId, in the order of
+// their old numbers, so that the new keys do not depend on how the old file stores its rows.
 void copyResultsOfMeet(CopyState& s, const QVariant& meetId, const QVariant& oldMeet) {
     insertIgnoring(s.target,
                    QStringLiteral("RESULT (MEET, RESULTID, SCORE, DISTANCE, STROKE, PLACE, F_P, RELAY, ATHLETE) "
                                   "SELECT ?, NEWRESULTID, LongTime, DistanceCode, Stroke, Place, substr(Prelim, 1, 1), "
-                                  "COALESCE(Relay, 0), ? FROM firsted.tblResults WHERE MeetID = ?"),
+                                  "COALESCE(Relay, 0), ? FROM firsted.tblResults WHERE MeetID = ? ORDER BY RESULTID"),
                    {meetId, s.athlete, oldMeet});
 }
 
@@ -193,7 +194,7 @@ void CopyMeetsAndResults(CopyState& s) {
                    QStringLiteral("RESULT (MEET, RESULTID, SCORE, DISTANCE, STROKE, PLACE, F_P, RELAY, ATHLETE) "
                                   "SELECT m.CvtID, r.NEWRESULTID, r.LongTime, r.DistanceCode, r.Stroke, r.Place, "
                                   "substr(r.Prelim, 1, 1), COALESCE(r.Relay, 0), ? FROM firsted.tblResults AS r "
-                                  "LEFT JOIN %1 AS m ON m.DbNo = ? AND m.OldID = r.MeetID WHERE r.MeetID > 0")
+                                  "LEFT JOIN %1 AS m ON m.DbNo = ? AND m.OldID = r.MeetID WHERE r.MeetID > 0 ORDER BY r.RESULTID")
                        .arg(kMeetMap),
                    {s.athlete, s.n});
     transaction.commit();
