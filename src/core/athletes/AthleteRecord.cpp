@@ -1,5 +1,6 @@
 #include "core/athletes/AthleteRecord.h"
 
+#include "core/session/CaptionTarget.h"
 #include "core/app/Session.h"
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
@@ -273,7 +274,7 @@ QString CheckTimes(const std::array<QString, 18>& boxes) {
 // --- The save ---
 
 SaveOutcome SaveAthlete(Session& s, db::Database& database, AthleteRecord& record, const std::array<QString, 18>& timeBoxes, bool forEdit,
-                        const MergeChoice& askMerge) {
+                        const MergeChoice& askMerge, CaptionTarget* caption) {
     if (record.first.trimmed().isEmpty()) {
         message(QStringLiteral("You must enter a First Name."));
         return SaveOutcome::Refused;
@@ -330,7 +331,7 @@ SaveOutcome SaveAthlete(Session& s, db::Database& database, AthleteRecord& recor
                         return SaveOutcome::Refused;
                     }
                     // The current swimmer stays, or becomes the kept one when it was merged away.
-                    ChooseCurrentAthlete(s, database, previous == record.key || previous == dup->key ? dup->key : previous);
+                    ChooseCurrentAthlete(s, database, previous == record.key || previous == dup->key ? dup->key : previous, caption);
                     record.key = dup->key;
                     return SaveOutcome::Merged;
                 }

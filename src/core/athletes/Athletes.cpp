@@ -1,5 +1,6 @@
 #include "core/athletes/Athletes.h"
 
+#include "core/session/CaptionTarget.h"
 #include "core/session/CurrentSwimmer.h"
 
 #include "core/app/AppPaths.h"
@@ -110,25 +111,25 @@ QString MergeDescription(const AthleteRow& row, bool target) {
            QStringLiteral("  ") + id.trimmed();
 }
 
-void SetCurrentAthlete(Session& s, db::Database& database, const AthleteRow& row) {
+void SetCurrentAthlete(Session& s, db::Database& database, const AthleteRow& row, CaptionTarget* caption) {
     basUtil::TakeSwimmer(s, row);
     s.gAthleteCount = AthleteCount(database);
-    basUtil::setMainCaption(QStringLiteral("KVR-E for ") + s.gAthleteName);
+    if (caption) caption->setCaption(QStringLiteral("KVR-E for ") + s.gAthleteName);
 }
 
-void ClearCurrentAthlete(Session& s, db::Database& database) {
+void ClearCurrentAthlete(Session& s, db::Database& database, CaptionTarget* caption) {
     basUtil::ClearSwimmer(s);
     if (database.isOpen()) s.gAthleteCount = AthleteCount(database);
-    basUtil::setMainCaption(QString());
+    if (caption) caption->setCaption(QString());
 }
 
-bool ChooseCurrentAthlete(Session& s, db::Database& database, qint32 key) {
+bool ChooseCurrentAthlete(Session& s, db::Database& database, qint32 key, CaptionTarget* caption) {
     AthleteRow row;
     if (key != 0 && FindAthlete(database, key, row)) {
-        SetCurrentAthlete(s, database, row);
+        SetCurrentAthlete(s, database, row, caption);
         return true;
     }
-    ClearCurrentAthlete(s, database);
+    ClearCurrentAthlete(s, database, caption);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 namespace kvr {
+class CaptionTarget;
 struct Session;
 }
 namespace kvr::db {
@@ -52,13 +53,14 @@ int AgeToday(const AthleteRow& row);
 QString MergeDescription(const AthleteRow& row, bool target);
 
 // Makes row the current swimmer: every current-swimmer value of the session (basUtil::TakeSwimmer),
-// the swimmer count of the database and the main window's caption "KVR-E for " and the name.
-void SetCurrentAthlete(Session& session, db::Database& database, const AthleteRow& row);
+// the swimmer count of the database and the main window's caption "KVR-E for " and the name
+// (shown on caption when given).
+void SetCurrentAthlete(Session& session, db::Database& database, const AthleteRow& row, CaptionTarget* caption = nullptr);
 // No current swimmer: key 0, names, sex, birth and age cleared, the swimmer count of the database,
 // caption empty.
-void ClearCurrentAthlete(Session& session, db::Database& database);
+void ClearCurrentAthlete(Session& session, db::Database& database, CaptionTarget* caption = nullptr);
 // Makes the swimmer with key current when it exists, else clears; true when it exists.
-bool ChooseCurrentAthlete(Session& session, db::Database& database, qint32 key);
+bool ChooseCurrentAthlete(Session& session, db::Database& database, qint32 key, CaptionTarget* caption = nullptr);
 
 // The question asked before a swimmer is deleted.
 QString DeleteQuestion(const AthleteRow& row);

@@ -20,15 +20,8 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-struct Hooks {
-    CaptionSink caption;
-    QString lastCaption;
-    RepairHook repair;
-};
-
-Hooks& hooks() {
-    static Hooks h;
-    return h;
+void setMainCaption(const DatabaseHooks& hooks, const QString& text) {
+    if (hooks.caption) hooks.caption->setCaption(text);
 }
 
 bool sameFile(const QString& a, const QString& b) {
@@ -52,7 +45,8 @@ enum class Refusal { KeepPath, ClearPath };
 
 // After a refusal: the current database stays open with gDBPath back on it; with none open the
 // session says so and the caption names the path that failed.
-void refused(Session& s, const std::shared_ptr<db::Database>& current, const QString& currentPath, Refusal how) {
+void refused(Session& s, const DatabaseHooks& hooks, const std::shared_ptr<db::Database>& current, const QString& currentPath,
+             Refusal how) {
     if (current) {
         s.gDBPath = currentPath;
         return;
@@ -60,11 +54,11 @@ void refused(Session& s, const std::shared_ptr<db::Database>& current, const QSt
     s.gDBOpen = false;
     s.gDBName.clear();
     if (how == Refusal::ClearPath) s.gDBPath.clear();
-    setMainCaption(kProductCaption + QStringLiteral(" - Database:") + s.gDBPath);
+    setMainCaption(hooks, kProductCaption + QStringLiteral(" - Database:") + s.gDBPath);
 }
 
 // Opens and proves the file. Returns the new database, or null after the user has been told why.
-std::shared_ptr<db::Database> openCandidate(Session& s, const QString& path, const std::shared_ptr<db::Database>& current,
+std::shared_ptr<db::Database> openCandidate(Session& s, const DatabaseHooks& hooks, const QString& path, const std::shared_ptr<db::Database>& current,
                                             const QString& currentPath) {
     int lastNumber = -1;
     for (;;) {
@@ -77,7 +71,7 @@ std::shared_ptr<db::Database> openCandidate(Session& s, const QString& path, con
                 if (current) {
                     s.gDBPath = currentPath;
                 } else {
-                    setMainCaption(kProductCaption + QStringLiteral(" - Database: No Database Open"));
+                    setMainCaption(hooks, kProductCaption + QStringLiteral(" - Database: No Database Open"));
                     s.gDBOpen = false;
                     s.gDBName.clear();
                     s.gDBPath.clear();
@@ -100,7 +94,7 @@ std::shared_ptr<db::Database> openCandidate(Session& s, const QString& path, con
                 if (answer == MsgResult::Yes) {
                     // The user hears what became of the repair; one that could not be done ends
                     // the open as a No does.
-                    if (hooks().repair && hooks().repair(path)) {
+                    if (hooks.repair && hooks.repair(path)) {
                         MsgBox(QStringLiteral("The database ") + path + QStringLiteral(" was repaired."), mb::OKOnly,
                                kAppTitle);
                         continue;
@@ -109,19 +103,19 @@ std::shared_ptr<db::Database> openCandidate(Session& s, const QString& path, con
                                QStringLiteral(" could not be repaired. The file has not been changed."),
                            mb::OKOnly + mb::Exclamation, kAppTitle);
                 }
-                refused(s, current, currentPath, Refusal::KeepPath);
+                refused(s, hooks, current, currentPath, Refusal::KeepPath);
                 return nullptr;
             }
             if (n == err::CannotOpenExclusive || n == 3356) {
                 MsgBox(path + QStringLiteral(" Database already opened exclusively by another user."), mb::OKOnly,
                        kAppTitle);
-                refused(s, current, currentPath, Refusal::ClearPath);
+                refused(s, hooks, current, currentPath, Refusal::ClearPath);
                 return nullptr;
             }
             const int answer = basErrors::HandleAtExit(QStringLiteral("basUtil.OpenLocalDB"), error, n == lastNumber);
             lastNumber = n;
             if (answer == basErrors::Retry) continue;
-            refused(s, current, currentPath, answer == basErrors::Leave ? Refusal::ClearPath : Refusal::KeepPath);
+            refused(s, hooks, current, currentPath, answer == basErrors::Leave ? Refusal::ClearPath : Refusal::KeepPath);
             return nullptr;
         }
     }
@@ -129,26 +123,15 @@ std::shared_ptr<db::Database> openCandidate(Session& s, const QString& path, con
 
 // The new database has replaced the current one but could not be completed: it is closed too, so
 // that no handle outlives the open flag.
-void completionFailed(Session& s, const QString& path) {
+void completionFailed(Session& s, const DatabaseHooks& hooks, const QString& path) {
     CloseGlobalRecordsets(s);
     s.gDBOpen = false;
     s.gDBName.clear();
     s.gDBPath = path;
-    setMainCaption(kProductCaption + QStringLiteral(" - Database:") + path);
+    setMainCaption(hooks, kProductCaption + QStringLiteral(" - Database:") + path);
 }
 
 } // namespace
-
-void setCaptionSink(CaptionSink sink) { hooks().caption = std::move(sink); }
-
-void setMainCaption(const QString& text) {
-    hooks().lastCaption = text;
-    if (hooks().caption) hooks().caption(text);
-}
-
-QString mainCaption() { return hooks().lastCaption; }
-
-void setRepairHook(RepairHook hook) { hooks().repair = std::move(hook); }
 
 bool IsValidDatabase(db::Database& database) {
     const QStringList tables = database.tableNames();
@@ -162,7 +145,7 @@ bool IsValidDatabase(db::Database& database) {
     return false;
 }
 
-bool OpenLocalDB(Session& s) {
+bool OpenLocalDB(Session& s, const DatabaseHooks& hooks) {
     const std::shared_ptr<db::Database> current = (s.gDB && s.gDB->isOpen()) ? s.gDB : nullptr;
     if (s.gDBPath.isEmpty()) {
         s.gDBOpen = current != nullptr;
@@ -171,12 +154,12 @@ bool OpenLocalDB(Session& s) {
     const QString path = s.gDBPath;
     const QString currentPath = current ? current->path() : QString();
 
-    std::shared_ptr<db::Database> candidate = openCandidate(s, path, current, currentPath);
+    std::shared_ptr<db::Database> candidate = openCandidate(s, hooks, path, current, currentPath);
     if (!candidate) return false;
 
     // The new file is proved: the current database is let go through the one close path.
     const QString standard = standardFor(s, path, currentPath, current != nullptr);
-    CloseCurrentDB(s);
+    CloseCurrentDB(s, hooks);
     s.gDBPath = path;
     s.gDB = std::move(candidate);
     s.gDBName = CurrentDbShortName(s);
@@ -193,7 +176,7 @@ bool OpenLocalDB(Session& s) {
                 return s.gDBOpen;
             }
             // The failing step has reported the problem once already.
-            completionFailed(s, path);
+            completionFailed(s, hooks, path);
             return false;
         } catch (const std::exception& e) {
             const Error error = basErrors::toError(e);
@@ -201,7 +184,7 @@ bool OpenLocalDB(Session& s) {
                 basErrors::HandleAtExit(QStringLiteral("basUtil.OpenLocalDB"), error, error.number() == lastNumber);
             lastNumber = error.number();
             if (answer == basErrors::Retry) continue;
-            completionFailed(s, answer == basErrors::Leave ? QString() : path);
+            completionFailed(s, hooks, answer == basErrors::Leave ? QString() : path);
             return false;
         }
     }
@@ -222,9 +205,9 @@ QString GetFolderOfPath(const QString& path) {
     return slash < 0 ? path : path.left(slash);
 }
 
-void CloseCurrentDB(Session& s) {
+void CloseCurrentDB(Session& s, const DatabaseHooks& hooks) {
     if (!s.gDB) return;
-    setMainCaption(kProductCaption);
+    setMainCaption(hooks, kProductCaption);
     s.gDBOpen = false;
     s.gDBName.clear();
     CloseGlobalRecordsets(s);
@@ -276,16 +259,16 @@ void LoadDatabaseSettings(Session& s) {
         ClearFavorites(s);
 }
 
-DatabaseFileWork::DatabaseFileWork(Session& s)
-    : m_session(s), m_path(s.gDBPath), m_stdTable(s.gStdTable), m_athlete(s.gAthlete), m_meet(s.gMeet),
+DatabaseFileWork::DatabaseFileWork(Session& s, DatabaseHooks hooks)
+    : m_session(s), m_hooks(std::move(hooks)), m_path(s.gDBPath), m_stdTable(s.gStdTable), m_athlete(s.gAthlete), m_meet(s.gMeet),
       m_athleteCount(s.gAthleteCount) {
-    CloseCurrentDB(s);
+    CloseCurrentDB(s, m_hooks);
 }
 
 bool DatabaseFileWork::reopen() {
     Session& s = m_session;
     s.gDBPath = m_path;
-    if (!OpenLocalDB(s)) return false;
+    if (!OpenLocalDB(s, m_hooks)) return false;
     s.gStdTable = m_stdTable;
     s.gAthlete = m_athlete;
     s.gMeet = m_meet;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/Session.h"
+#include "core/session/CaptionTarget.h"
 
 #include <QString>
 #include <functional>
@@ -16,23 +17,22 @@ namespace kvr::basUtil {
 // The product name the main window's caption starts with.
 inline const QString kProductCaption = QStringLiteral("Orvane's KVR ENCORE");
 
-// The main window's caption is set through a sink the main window installs; core keeps the last
-// text so that it can be read without a window.
-using CaptionSink = std::function<void(const QString&)>;
-void setCaptionSink(CaptionSink sink);
-void setMainCaption(const QString& text);
-QString mainCaption();
-
-// Repairs a damaged database file in place; true when the file may be opened again. The repair of
-// the database files installs it; without one a repair is unavailable and counts as not done.
+// Repairs a damaged database file in place; true when the file may be opened again.
 using RepairHook = std::function<bool(const QString& path)>;
-void setRepairHook(RepairHook hook);
+
+// Where opening and closing report to. caption: shows the state in the main window's caption
+// (none: no caption is shown). repair: offered when an open finds a damaged file (none: a repair
+// is unavailable and counts as not done).
+struct DatabaseHooks {
+    CaptionTarget* caption = nullptr;
+    RepairHook repair;
+};
 
 // Opens the database at gDBPath exclusively as the session's database, after proving it is a
 // database of this program, and completes its tables. The current database is closed only once
 // the new file has been proved; a refused or failed open keeps the current database open (gDBPath
 // back on it) and says why. True on success.
-bool OpenLocalDB(Session& s);
+bool OpenLocalDB(Session& s, const DatabaseHooks& hooks = {});
 
 // True when the database has a table ATHLETE with a field KVR2000 (names in any letter case).
 // Engine errors reach the caller.
@@ -47,7 +47,7 @@ QString GetFolderOfPath(const QString& path);
 
 // Closes the current database with the shared cursors and resets the values tied to it
 // (favourite, standard, swimmer, meet, swimmer count). Nothing happens when none is held.
-void CloseCurrentDB(Session& s);
+void CloseCurrentDB(Session& s, const DatabaseHooks& hooks = {});
 
 // Closes the shared cursors and the database and releases it; always true.
 bool CloseGlobalRecordsets(Session& s);
@@ -64,13 +64,14 @@ void LoadDatabaseSettings(Session& s);
 // count that the close reset, then loads the database's settings.
 class DatabaseFileWork {
 public:
-    explicit DatabaseFileWork(Session& s);
+    explicit DatabaseFileWork(Session& s, DatabaseHooks hooks = {});
     const QString& path() const { return m_path; }
     // True when the database is open again.
     bool reopen();
 
 private:
     Session& m_session;
+    DatabaseHooks m_hooks;
     QString m_path;
     QString m_stdTable;
     qint32 m_athlete = 0;

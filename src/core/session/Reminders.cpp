@@ -56,7 +56,7 @@ bool CheckBackupReminder(Session& s, const BackupReminderHooks& hooks, const QDa
 
     // The database file is archived closed; the main window takes no commands until it is back.
     if (hooks.setBusy) hooks.setBusy(true);
-    basUtil::DatabaseFileWork closed(s);
+    basUtil::DatabaseFileWork closed(s, hooks.database);
     const bool archived = backup::SilentBackup(closed.path());
     const bool reopened = closed.reopen();
     if (reopened) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/DatabaseSession.h"
+
 #include <QDate>
 #include <functional>
 
@@ -16,6 +18,8 @@ struct BackupReminderHooks {
     // Called with true before the user database is closed for the archive and with false once it
     // is open again: the main window takes no commands in between.
     std::function<void(bool busy)> setBusy;
+    // What closing and opening the database again report to (the workspace's caption and repair).
+    basUtil::DatabaseHooks database;
 };
 
 // Runs when a database is open. A LastBackup that is not a date (a new database) becomes today and

@@ -240,7 +240,7 @@ bool RepairDB(Session& s, const RepairHooks& hooks) {
     reached(RepairStep::OrphansDeleted);
 
     if (hooks.setBusy) hooks.setBusy(true);
-    DatabaseFileWork closed(s);
+    DatabaseFileWork closed(s, hooks.database);
     reached(RepairStep::Closed);
     wait(true);
 
@@ -307,6 +307,5 @@ bool RepairDatabaseFile(const QString& path) {
     }
 }
 
-void InstallRepairHook() { setRepairHook(RepairDatabaseFile); }
 
 } // namespace kvr::basUtil

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/DatabaseSession.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -37,6 +39,8 @@ struct RepairHooks {
     std::function<qint32(const QString& folder)> freeDiskSpace;
     // Called as each step is reached.
     std::function<void(RepairStep step)> reached;
+    // What closing and opening the database again report to (the workspace's caption and repair).
+    DatabaseHooks database;
 };
 
 // The repair's scratch file: KVRNEW.MDB in the program folder.
@@ -61,7 +65,5 @@ bool RepairDB(Session& s, const RepairHooks& hooks = {});
 // layer refuses to open at all cannot be read here and gives false.
 bool RepairDatabaseFile(const QString& path);
 
-// Installs RepairDatabaseFile as the repair the session offers when an open finds a damaged file.
-void InstallRepairHook();
 
 } // namespace kvr::basUtil

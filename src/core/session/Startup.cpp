@@ -108,6 +108,7 @@ bool RunBackupReminder(Workspace& workspace, StartupWindows& windows) {
     if (!workspace.isOpen()) return false;
     reminders::BackupReminderHooks hooks;
     hooks.setBusy = [&windows](bool busy) { windows.setBusy(busy); };
+    hooks.database = workspace.databaseHooks();
     return reminders::CheckBackupReminder(workspace.session(), hooks);
 }
 
@@ -135,7 +136,7 @@ void CloseForExit(Workspace& workspace, StartupWindows& windows, bool recordData
     // Child windows close before the databases they read.
     ignoringErrors([&] { windows.closeChildWindows(); });
     ignoringErrors([&] { basUtil::CloseGlobalRecordsets(s); });
-    ignoringErrors([&] { basUtil::CloseCurrentDB(s); });
+    ignoringErrors([&] { basUtil::CloseCurrentDB(s, workspace.databaseHooks()); });
     s.gDBOpen = false;
     ignoringErrors([&] { basUtil::CloseReportsDB(s); });
     ignoringErrors([&] {

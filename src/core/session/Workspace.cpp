@@ -14,11 +14,9 @@ namespace {
 const QString kNoDatabaseOpen = QStringLiteral("No Database Open");
 }
 
-Workspace::Workspace(Session& session, QObject* parent) : QObject(parent), m_session(session) {
-    basUtil::setCaptionSink([this](const QString& text) { setCaption(text); });
-}
+Workspace::Workspace(Session& session, QObject* parent) : QObject(parent), m_session(session) {}
 
-Workspace::~Workspace() { basUtil::setCaptionSink({}); }
+Workspace::~Workspace() = default;
 
 bool Workspace::isOpen() const { return m_session.gDBOpen && m_session.gDB && m_session.gDB->isOpen(); }
 
@@ -42,7 +40,7 @@ void Workspace::signalChanges(const Before& was) {
 bool Workspace::openDatabase(const QString& path) {
     const Before was = before();
     m_session.gDBPath = path;
-    const bool opened = basUtil::OpenLocalDB(m_session);
+    const bool opened = basUtil::OpenLocalDB(m_session, databaseHooks());
     if (opened) {
         // The swimmer and meet of the previous database are none of this one.
         basUtil::ClearSwimmer(m_session);
@@ -56,7 +54,7 @@ bool Workspace::openDatabase(const QString& path) {
 
 void Workspace::closeDatabase() {
     const Before was = before();
-    basUtil::CloseCurrentDB(m_session);
+    basUtil::CloseCurrentDB(m_session, databaseHooks());
     basUtil::ClearSwimmer(m_session);
     m_session.gMeet = 0;
     signalChanges(was);
@@ -74,7 +72,9 @@ bool Workspace::createDatabase(const QString& path) {
 
 bool Workspace::repairCompact(const basUtil::RepairHooks& hooks) {
     const Before was = before();
-    const bool done = basUtil::RepairDB(m_session, hooks);
+    basUtil::RepairHooks withCaption = hooks;
+    withCaption.database = databaseHooks();
+    const bool done = basUtil::RepairDB(m_session, withCaption);
     // The database was closed and opened again: the windows read it anew.
     if (was.open && isOpen()) emit databaseChanged();
     signalChanges(was);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/app/Session.h"
+#include "core/session/CaptionTarget.h"
+#include "core/session/DatabaseSession.h"
 
 #include <QObject>
 #include <QString>
@@ -16,13 +18,18 @@ namespace kvr {
 
 // Owns what is open and who is current: the user database, the current swimmer and the current
 // meet. Windows read them here and follow the signals; only this object changes them.
-class Workspace : public QObject {
+class Workspace : public QObject, public CaptionTarget {
     Q_OBJECT
 public:
     explicit Workspace(Session& session, QObject* parent = nullptr);
     ~Workspace() override;
 
     Session& session() const { return m_session; }
+
+    // The repair offered when an open finds a damaged file (none: a repair is unavailable).
+    void setRepair(basUtil::RepairHook repair) { m_repair = std::move(repair); }
+    // What opening and closing through this workspace report to: its caption and its repair.
+    basUtil::DatabaseHooks databaseHooks() { return {this, m_repair}; }
 
     // The open user database; isOpen() tells whether there is one (database() throws when not).
     bool isOpen() const;
@@ -57,7 +64,7 @@ public:
     // The main window's caption. Core operations set their texts; after each change of state it
     // becomes the state's own: "KVR-E for " and the swimmer's name, or "No Database Open".
     QString caption() const { return m_caption; }
-    void setCaption(const QString& text);
+    void setCaption(const QString& text) override;
     void showStateCaption();
 
 signals:
@@ -86,6 +93,7 @@ private:
 
     Session& m_session;
     QString m_caption;
+    basUtil::RepairHook m_repair;
 };
 
 } // namespace kvr

@@ -1,3 +1,4 @@
+#include "core/session/Repair.h"
 #include "core/session/SingleInstance.h"
 #include "core/session/Workspace.h"
 #include "platform/prompt/QtPrompt.h"
@@ -29,6 +30,8 @@ int main(int argc, char* argv[]) {
 
     // What is open and who is current, for the whole run.
     kvr::Workspace workspace(kvr::session());
+    // An open that finds a damaged file offers to repair it.
+    workspace.setRepair(kvr::basUtil::RepairDatabaseFile);
     kvr::frmMDI main(workspace);
     kvr::WebBrowserWindows browsers;
     main.setBrowserWindows(&browsers);

@@ -2,7 +2,6 @@
 
 #include "core/app/AppPaths.h"
 #include "core/backup/UpdateInstall.h"
-#include "core/session/Repair.h"
 #include "core/session/SingleInstance.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/engine/ReportRunner.h"
@@ -33,7 +32,6 @@ void PrepareProgram() {
     update::CompleteUpdateAtStart(update::CurrentTargets());
     AppPaths::installProgramFiles();
     ui::ReportRunner::install();
-    basUtil::InstallRepairHook();
 }
 
 

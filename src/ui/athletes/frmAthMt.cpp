@@ -293,7 +293,7 @@ bool frmAthMt::SaveAthlete() {
         frmMerge dialog(this);
         dialog.exec();
         return dialog.MergeOption();
-    });
+    }, &m_ws);
     if (outcome == athletes::SaveOutcome::Refused) {
         txtFirst->setFocus();
         return false;

@@ -1,5 +1,6 @@
 #include "core/athletes/AthletesTestSupport.h"
 
+#include "core/session/CaptionTarget.h"
 #include "core/session/CurrentSwimmer.h"
 #include "core/athletes/Recruiting.h"
 #include "core/athletes/Team.h"
@@ -82,11 +83,15 @@ TEST_F(DeleteTest, AFailureDeletesNothing) {
 // --- The current swimmer ---
 
 TEST_F(AthletesTest, ChoosingTheCurrentSwimmerSetsEveryValueAndTheCaption) {
+    struct : CaptionTarget {
+        QString text;
+        void setCaption(const QString& t) override { text = t; }
+    } caption;
     const qint32 ann = addSwimmer("Ann", "F", QDate(2010, 3, 4), "J");
     addRow(userDb(), "ATHLETE", {{"Last", "Reed"}, {"First", "Beatrice"}, {"Pref", "Bea"}, {"Sex", "F"}});
     athletes::AthleteRow row;
     ASSERT_TRUE(athletes::FindAthlete(*session().gDB, ann, row));
-    athletes::SetCurrentAthlete(session(), *session().gDB, row);
+    athletes::SetCurrentAthlete(session(), *session().gDB, row, &caption);
     const Session& s = session();
     EXPECT_EQ(s.gAthlete, ann);
     EXPECT_EQ(s.gAthleteName, "Ann J Reed");
@@ -95,20 +100,20 @@ TEST_F(AthletesTest, ChoosingTheCurrentSwimmerSetsEveryValueAndTheCaption) {
     EXPECT_EQ(s.gAthleteBirth, QDate(2010, 3, 4));
     EXPECT_EQ(s.gAthleteAge, basUtil::AgeOnDate(QDate(2010, 3, 4), QDate::currentDate()));
     EXPECT_EQ(s.gAthleteCount, 2);
-    EXPECT_EQ(basUtil::mainCaption(), "KVR-E for Ann J Reed");
+    EXPECT_EQ(caption.text, "KVR-E for Ann J Reed");
 
     // A preferred name names the swimmer without the initial; without a birth date the swimmer has
     // no age (the swimmer choice's rule), not the previous swimmer's.
     ASSERT_GT(s.gAthleteAge, 0);
-    ASSERT_TRUE(athletes::ChooseCurrentAthlete(session(), *session().gDB, ann + 1));
+    ASSERT_TRUE(athletes::ChooseCurrentAthlete(session(), *session().gDB, ann + 1, &caption));
     EXPECT_EQ(s.gAthleteName, "Bea Reed");
     EXPECT_EQ(s.gAthleteBirth, s.gNoDate);
     EXPECT_EQ(s.gAthleteAge, 0);
 
-    EXPECT_FALSE(athletes::ChooseCurrentAthlete(session(), *session().gDB, 999));
+    EXPECT_FALSE(athletes::ChooseCurrentAthlete(session(), *session().gDB, 999, &caption));
     EXPECT_EQ(s.gAthlete, 0);
     EXPECT_TRUE(s.gAthleteName.isEmpty());
-    EXPECT_TRUE(basUtil::mainCaption().isEmpty());
+    EXPECT_TRUE(caption.text.isEmpty());
 }
 
 TEST_F(AthletesTest, TheSwimmerChoiceAndTheListShareOneRowOneNameAndOneAgeRule) {

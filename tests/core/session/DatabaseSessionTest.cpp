@@ -89,7 +89,7 @@ TEST_F(DatabaseSessionTest, AFileOfAnotherKindWithNothingOpenLeavesNoDatabase) {
     EXPECT_FALSE(s.gDBOpen);
     EXPECT_FALSE(s.gDB);
     EXPECT_EQ(s.gDBPath, QString());
-    EXPECT_EQ(basUtil::mainCaption(), QStringLiteral("Orvane's KVR ENCORE - Database: No Database Open"));
+    EXPECT_EQ(caption.text, QStringLiteral("Orvane's KVR ENCORE - Database: No Database Open"));
 }
 
 TEST_F(DatabaseSessionTest, ADatabaseHeldByAnotherProgramIsNamedAndTheCurrentOneKept) {
@@ -126,7 +126,7 @@ TEST_F(DatabaseSessionTest, ADamagedFileIsOfferedForRepair) {
     EXPECT_EQ(script().last().style, 52);
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(session().gDBPath, damaged);
-    EXPECT_EQ(basUtil::mainCaption(), QStringLiteral("Orvane's KVR ENCORE - Database:") + damaged);
+    EXPECT_EQ(caption.text, QStringLiteral("Orvane's KVR ENCORE - Database:") + damaged);
 
     // Yes without a repair available ends as No does, and says the repair could not be done.
     const QString notRepaired =
@@ -140,7 +140,7 @@ TEST_F(DatabaseSessionTest, ADamagedFileIsOfferedForRepair) {
     EXPECT_EQ(QFile(damaged).size(), 4096);
 
     // A repair that fails says so; the file stays as it was.
-    basUtil::setRepairHook([](const QString&) { return false; });
+    repair = [](const QString&) { return false; };
     script().clear();
     script().answer(MsgResult::Yes);
     EXPECT_FALSE(open(damaged));
@@ -151,14 +151,14 @@ TEST_F(DatabaseSessionTest, ADamagedFileIsOfferedForRepair) {
     // A repair that leaves the file damaged is offered again; one that mends it lets the open go on.
     QStringList repaired;
     int attempts = 0;
-    basUtil::setRepairHook([&](const QString& file) {
+    repair = [&](const QString& file) {
         repaired << file;
         if (++attempts == 2) {
             QFile::remove(file);
             EXPECT_TRUE(basUtil::CreateDatabaseFile(kvr::session(), file));
         }
         return true;
-    });
+    };
     script().clear();
     script().answer(MsgResult::Yes).answer(MsgResult::Yes);
     EXPECT_TRUE(open(damaged));

@@ -18,13 +18,18 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
 
 namespace sessiontest {
 
+// Keeps the last caption text it was given, as the main window would show it.
+struct RecordedCaption : kvr::CaptionTarget {
+    QString text;
+    void setCaption(const QString& t) override { text = t; }
+};
+
 // A temporary home in which user databases are created through the schema code and opened as the
 // session's database.
 class SessionTest : public kvrtest::TempHomeTest {
 protected:
     void TearDown() override {
         kvr::basUtil::CloseCurrentDB(kvr::session());
-        kvr::basUtil::setRepairHook({});
         kvrtest::TempHomeTest::TearDown();
     }
 
@@ -32,15 +37,21 @@ protected:
     QString openNew(const QString& name) {
         const QString file = path(name);
         EXPECT_TRUE(kvr::basUtil::CreateDatabaseFile(kvr::session(), file));
-        EXPECT_TRUE(kvr::basUtil::OpenLocalDB(kvr::session()));
+        EXPECT_TRUE(kvr::basUtil::OpenLocalDB(kvr::session(), hooks()));
         return file;
     }
 
     // Opens an existing file as the session's database.
     bool open(const QString& file) {
         kvr::session().gDBPath = file;
-        return kvr::basUtil::OpenLocalDB(kvr::session());
+        return kvr::basUtil::OpenLocalDB(kvr::session(), hooks());
     }
+
+    // The caption the opens and closes of these tests show, and the repair they offer (none unless
+    // a test sets one).
+    RecordedCaption caption;
+    kvr::basUtil::RepairHook repair;
+    kvr::basUtil::DatabaseHooks hooks() { return {&caption, repair}; }
 
     kvr::db::Database& userDb() { return *kvr::session().gDB; }
 

@@ -1,0 +1,78 @@
+#include "core/session/SessionTestSupport.h"
+
+#include "core/session/Workspace.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kvr;
+using kvrtest::script;
+
+namespace {
+
+class WorkspaceTest : public sessiontest::SessionTest {};
+
+// The caption is core's own: opening and closing through the workspace show each state's text,
+// and the captionChanged signal carries every change to whoever shows it.
+TEST_F(WorkspaceTest, TheCaptionFollowsOpeningAndClosingThroughTheSignal) {
+    const QString family = path(QStringLiteral("Family.mdb"));
+    const QString other = path(QStringLiteral("Other.mdb"));
+    ASSERT_TRUE(basUtil::CreateDatabaseFile(session(), family));
+    ASSERT_TRUE(basUtil::CreateDatabaseFile(session(), other));
+
+    Workspace workspace(session());
+    QStringList shown;
+    QObject::connect(&workspace, &Workspace::captionChanged, [&](const QString& text) { shown << text; });
+
+    ASSERT_TRUE(workspace.openDatabase(family));
+    const qint32 ann = qint32(addRow(QStringLiteral("ATHLETE"), {{"Last", "Reed"}, {"First", "Ann"}, {"Sex", "F"}}, "Athlete"));
+    ASSERT_TRUE(workspace.setCurrentSwimmer(ann));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("KVR-E for Ann Reed")});
+
+    // Another database: the first is closed under the product's name and no swimmer is current.
+    ASSERT_TRUE(workspace.openDatabase(other));
+    EXPECT_EQ(shown.last(), QStringLiteral("Orvane's KVR ENCORE"));
+
+    workspace.closeDatabase();
+    EXPECT_EQ(shown.last(), QStringLiteral("No Database Open"));
+
+    // A file of another kind opens nothing and says so.
+    const QString foreign = path(QStringLiteral("Foreign.mdb"));
+    db::Database::create(foreign)->close();
+    script().clear();
+    EXPECT_FALSE(workspace.openDatabase(foreign));
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Not a valid KVR-E Database.")});
+    EXPECT_EQ(shown.last(), QStringLiteral("Orvane's KVR ENCORE - Database: No Database Open"));
+    EXPECT_EQ(workspace.caption(), shown.last());
+    EXPECT_EQ(shown.size(), 4);
+
+    // Closing with nothing open shows nothing new.
+    workspace.closeDatabase();
+    EXPECT_EQ(shown.size(), 4);
+}
+
+// An open through the workspace offers the workspace's repair for a damaged file.
+TEST_F(WorkspaceTest, ADamagedFileIsOfferedTheWorkspacesRepair) {
+    const QString damaged = path(QStringLiteral("Damaged.mdb"));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    Workspace workspace(session());
+    QStringList repaired;
+    workspace.setRepair([&](const QString& file) {
+        repaired << file;
+        return false;
+    });
+    script().answer(MsgResult::Yes);
+    EXPECT_FALSE(workspace.openDatabase(damaged));
+    EXPECT_EQ(repaired, QStringList{damaged});
+    ASSERT_EQ(script().messages().size(), 2);
+    EXPECT_EQ(script().messages().at(1),
+              QStringLiteral("The database ") + damaged + QStringLiteral(" could not be repaired. The file has not been changed."));
+    EXPECT_EQ(workspace.caption(), QStringLiteral("Orvane's KVR ENCORE - Database:") + damaged);
+}
+
+} // namespace
