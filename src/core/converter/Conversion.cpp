@@ -8,6 +8,7 @@
 #include "core/converter/CopyTables.h"
 #include "core/converter/PostProcess.h"
 #include "platform/db/Database.h"
+#include "core/converter/FamilyList.h"
 #include "platform/mdb/JetFile.h"
 #include "platform/prompt/Prompt.h"
 
@@ -23,27 +24,8 @@ const QString kSource = QStringLiteral("frmConvt.ImportFromKVR");
 
 // The family list of DRELLAN.MDB in folder, read with the first-edition reader.
 bool readFamilyFile(const QString& folder, QList<QVariantMap>* rows, QString* error) {
-    const QString path = AppPaths::findNoCase(folder, QStringLiteral("DRELLAN.MDB"));
-    std::unique_ptr<mdb::JetFile> file = mdb::JetFile::open(path, error);
-    if (!file) return false;
-    QString table;
-    for (const QString& name : file->tableNames())
-        if (name.compare(QLatin1String("TBLNAMES"), Qt::CaseInsensitive) == 0) table = name;
-    const std::optional<db::TableDef> def = table.isEmpty() ? std::nullopt : file->tableDef(table);
-    if (!def) {
-        if (error) *error = QStringLiteral("The family database has no table TBLNAMES: ") + path;
-        return false;
-    }
-    return file->readRows(
-        table,
-        [&](const QVariantList& values) {
-            QVariantMap row;
-            for (int i = 0; i < def->fields.size() && i < values.size(); ++i)
-                row.insert(def->fields[i].name.toUpper(), values[i]);
-            rows->append(row);
-            return true;
-        },
-        error);
+    QStringList fields;
+    return ReadFamilyTable(AppPaths::findNoCase(folder, kFamilyDatabase), &fields, rows, error);
 }
 
 bool copyOldFile(int n, const QString& folder, db::Database& workCopy, QString* error,

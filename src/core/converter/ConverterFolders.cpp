@@ -24,12 +24,7 @@ QString withSlash(const QString& folder) {
 
 // The entry of folder named name in any letter case; folder + name when there is none.
 QString entryNoCase(const QString& folder, const QString& name) {
-    const QString base = withSlash(folder);
-    if (QFileInfo::exists(base + name)) return base + name;
-    const QStringList entries = QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return base + entry;
-    return base + name;
+    return AppPaths::findNoCase(withSlash(folder).chopped(1), name);
 }
 
 // A path below folder whose parts are matched without regard to letter case; the parts that do

@@ -16,34 +16,41 @@ std::unique_ptr<FamilySource>& currentSource() {
 
 } // namespace
 
-bool JetFamilySource::readNames(const QString& path, QStringList* names, QString* error) {
-    names->clear();
+bool ReadFamilyTable(const QString& path, QStringList* fields, QList<QVariantMap>* rows, QString* error) {
     const std::unique_ptr<mdb::JetFile> file = mdb::JetFile::open(path, error);
     if (!file) return false;
     QString table;
     for (const QString& name : file->tableNames())
         if (name.compare(QStringLiteral("TBLNAMES"), Qt::CaseInsensitive) == 0) table = name;
-    if (table.isEmpty()) {
+    const std::optional<db::TableDef> def = table.isEmpty() ? std::nullopt : file->tableDef(table);
+    if (!def) {
         if (error) *error = QStringLiteral("The family database has no table TBLNAMES.");
         return false;
     }
-    const std::optional<db::TableDef> def = file->tableDef(table);
-    int column = -1;
-    if (def) {
-        for (int i = 0; i < def->fields.size(); ++i)
-            if (def->fields[i].name.compare(QStringLiteral("Name"), Qt::CaseInsensitive) == 0) column = i;
-    }
-    if (column < 0) {
-        if (error) *error = QStringLiteral("The table TBLNAMES of the family database has no field Name.");
-        return false;
-    }
+    fields->clear();
+    for (const db::FieldDef& field : def->fields) *fields << field.name.toUpper();
     return file->readRows(
         table,
-        [&](const QVariantList& row) {
-            *names << (column < row.size() ? row.at(column).toString() : QString());
+        [&](const QVariantList& values) {
+            QVariantMap row;
+            for (int i = 0; i < fields->size() && i < values.size(); ++i) row.insert(fields->at(i), values[i]);
+            rows->append(row);
             return true;
         },
         error);
+}
+
+bool JetFamilySource::readNames(const QString& path, QStringList* names, QString* error) {
+    names->clear();
+    QStringList fields;
+    QList<QVariantMap> rows;
+    if (!ReadFamilyTable(path, &fields, &rows, error)) return false;
+    if (!fields.contains(QStringLiteral("NAME"))) {
+        if (error) *error = QStringLiteral("The table TBLNAMES of the family database has no field Name.");
+        return false;
+    }
+    for (const QVariantMap& row : rows) *names << row.value(QStringLiteral("NAME")).toString();
+    return true;
 }
 
 FamilySource& familySource() {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <memory>
 
 // The family that a first edition holds: the family database DRELLAN.MDB, table TBLNAMES, field
@@ -10,6 +11,10 @@ namespace kvr::converter {
 
 // The family database's file name.
 inline const QString kFamilyDatabase = QStringLiteral("DRELLAN.MDB");
+
+// Reads every TBLNAMES row of the family database at path, in table order, as field name (in
+// capitals) to value; fields gets the table's field names. False with the reader's message.
+bool ReadFamilyTable(const QString& path, QStringList* fields, QList<QVariantMap>* rows, QString* error);
 
 // Reads the Name of every TBLNAMES row of a family database, in table order.
 class FamilySource {
