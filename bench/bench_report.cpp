@@ -184,7 +184,7 @@ void buildSwimmer() {
     kvr::Session& s = kvr::session();
     if (!kvr::AppPaths::installProgramFiles() ||
         !kvr::basSetup::CreateNewDatabase(s, gTimesHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvr::basSetup::CheckUserTables(s) || !kvr::basSetup::CheckReportTables(s, false))
+        !kvr::basSetup::CheckUserTables(s) || !kvr::basSetup::CheckReportTables(s))
         qFatal("could not create the databases");
     s.gUseLeadOff = true;
     s.gConvert = {1.11, 0.8, 0.6, 1.0, 0.7, 0.8, 0.0, 0.875, 1.006, 2, 0};

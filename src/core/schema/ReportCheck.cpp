@@ -3,7 +3,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
-#include "core/app/StatusText.h"
+#include "core/app/StatusTarget.h"
 #include "core/app/basErrors.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/UserTables.h"
@@ -122,9 +122,9 @@ bool importRulesEmpty(db::Database& db) {
 
 } // namespace
 
-bool CheckReportTables(Session& s, bool status) {
+bool CheckReportTables(Session& s, StatusTarget* status) {
     QCoreApplication::processEvents();
-    if (status) showStatusText(QStringLiteral("Checking Report tables..."));
+    if (status) status->showStatus(QStringLiteral("Checking Report tables..."));
     QCoreApplication::processEvents();
 
     bool reasonsLoaded = true;
@@ -171,7 +171,7 @@ void RebuildReportsDB(Session& s) {
         s.gReportsDB.reset();
     }
     QFile::remove(schema::reportsDatabasePath());
-    CheckReportTables(s, false);
+    CheckReportTables(s);
 }
 
 } // namespace kvr::basSetup

@@ -3,6 +3,7 @@
 #include "platform/db/TableDef.h"
 
 namespace kvr {
+class StatusTarget;
 struct Session;
 }
 namespace kvr::db {
@@ -73,9 +74,9 @@ bool FixReportFieldDefaults(db::Database& reports, const QString& table);
 
 // Opens the reports database into the session's gReportsDB (creating the Reports folder and the file when
 // missing), creates every missing work table, loads the import reasons into an empty IMPRULES,
-// has the workout report tables checked, and compacts a file it has just created. With status the
-// step is shown as "Checking Report tables...". False after the failure has been shown.
-bool CheckReportTables(Session& session, bool status);
+// has the workout report tables checked, and compacts a file it has just created. With a status
+// target the step is shown there as "Checking Report tables...". False after the failure has been shown.
+bool CheckReportTables(Session& session, StatusTarget* status = nullptr);
 
 // Closes and deletes the reports database and builds it anew.
 void RebuildReportsDB(Session& session);

@@ -1,4 +1,4 @@
-#include "core/app/StatusText.h"
+#include "core/app/StatusTarget.h"
 #include "core/app/basErrors.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/TableBuilders.h"
@@ -86,7 +86,7 @@ bool CreateRptStatsTable(db::Database& reportsDb) {
     return createReportTable(reportsDb, rptStatsTableDef(), "CreateRptStatsTable");
 }
 
-bool CheckDKReportTables(db::Database& reportsDb, bool status) {
+bool CheckDKReportTables(db::Database& reportsDb, StatusTarget* status) {
     static const QString CRLF = QStringLiteral("\r\n");
     const auto problem = [&](const QString& displayName, const QString& description) {
         MsgBox(QStringLiteral("Problem Creating the ") + displayName + QStringLiteral(" Table") + CRLF +
@@ -95,7 +95,7 @@ bool CheckDKReportTables(db::Database& reportsDb, bool status) {
     };
 
     QCoreApplication::processEvents();
-    if (status) showStatusText(QStringLiteral("Checking DK Report tables..."));
+    if (status) status->showStatus(QStringLiteral("Checking DK Report tables..."));
     QCoreApplication::processEvents();
 
     struct Step {

@@ -3,15 +3,19 @@
 #include "platform/db/Database.h"
 #include "platform/db/TableDef.h"
 
+namespace kvr {
+class StatusTarget;
+}
+
 namespace kvr::basDKUtil {
 
 // Creates every workout table the user database lacks, with the default codes
 // of the code tables it has just created. False when a creation failed.
 bool CheckDKTables(db::Database& database);
 
-// Creates the workout report work tables the reports database lacks; with status true the step is
-// shown as "Checking DK Report tables...".
-bool CheckDKReportTables(db::Database& reportsDb, bool status);
+// Creates the workout report work tables the reports database lacks; with a status target the step
+// is shown there as "Checking DK Report tables...".
+bool CheckDKReportTables(db::Database& reportsDb, StatusTarget* status = nullptr);
 
 // --- Workout tables of the user database ---
 

@@ -3,7 +3,7 @@
 #include "core/app/AppPaths.h"
 #include "core/session/DatabaseSession.h"
 #include "core/app/Session.h"
-#include "core/app/StatusText.h"
+#include "core/app/StatusTarget.h"
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
 #include "core/results/Ranking.h"
@@ -211,7 +211,7 @@ bool RepairDB(Session& s, const RepairHooks& hooks) {
         if (hooks.showWait) hooks.showWait(shown);
     };
     const auto status = [&](const QString& text) {
-        showStatusText(text);
+        if (hooks.status) hooks.status->showStatus(text);
         letEventsThrough();
     };
 

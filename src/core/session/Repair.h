@@ -8,6 +8,7 @@
 
 namespace kvr {
 class ProgressPanel;
+class StatusTarget;
 struct Session;
 }
 
@@ -33,6 +34,8 @@ struct RepairHooks {
     std::function<void(bool busy)> setBusy;
     // Shows (true) or unloads (false) the wait window whose panel shows the status texts.
     std::function<void(bool shown)> showWait;
+    // Where the status texts go (none: nowhere).
+    StatusTarget* status = nullptr;
     // The main window's progress panel for the re-ranking.
     ProgressPanel* SSPProgress = nullptr;
     // Free bytes at a folder; FreeDiskSpace when empty.

@@ -2,11 +2,13 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
-#include "core/app/StatusText.h"
+#include "core/app/basErrors.h"
 #include "core/schema/ReportTables.h"
 #include "core/schema/SystemDatabase.h"
 #include "core/schema/Upgrade.h"
+#include "core/session/CurrentSwimmer.h"
 #include "core/session/DatabaseSession.h"
+#include "core/session/PrinterMemory.h"
 #include "core/session/RecentDatabases.h"
 #include "core/session/Reminders.h"
 #include "core/session/SampleDatabase.h"
@@ -18,7 +20,20 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <QTime>
 #include <exception>
+
+namespace kvr {
+
+void StartupWindows::runSetupWindow(Workspace& workspace, bool fromOpen) {
+    if (fromOpen)
+        Startup::OpenNamedDatabase(workspace, *this, workspace.session().gDBPath);
+    else
+        Startup::PrepareStart(workspace, *this);
+}
+
+} // namespace kvr
 
 namespace kvr::Startup {
 
@@ -32,26 +47,86 @@ template <class F> void ignoringErrors(F&& statement) {
     }
 }
 
-// Status texts of the checks show in the start-up window while they run.
-class StatusRoute {
-public:
-    explicit StatusRoute(StartupWindows& windows) : m_previous(statusSink()) {
-        setStatusSink([&windows](const QString& text) { windows.showStatus(text); });
+// Runs one step of a sequence; an error is reported under source and the next step runs.
+template <class F> void reportingErrors(const QString& source, F&& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        basErrors::HandleAtExit(source, basErrors::toError(e), false);
     }
-    ~StatusRoute() { setStatusSink(m_previous); }
-    StatusRoute(const StatusRoute&) = delete;
-    StatusRoute& operator=(const StatusRoute&) = delete;
+}
 
-private:
-    StatusSink m_previous;
-};
+const QString kStartSource = QStringLiteral("frmMDI.Form_Activate");
+const QString kSwitchSource = QStringLiteral("frmMDI.mnuFile_Click");
+
+bool sameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    return ca.isEmpty() || cb.isEmpty() ? a == b : ca == cb;
+}
 
 } // namespace
+
+void SetStartValues(Session& s) {
+    s.gReportsChecked = false;
+    s.gStrokes = {QString(),
+                  QStringLiteral("Free"),
+                  QStringLiteral("Back"),
+                  QStringLiteral("Breast"),
+                  QStringLiteral("Fly"),
+                  QStringLiteral("IM"),
+                  QStringLiteral("Free R"),
+                  QStringLiteral("Medley R")};
+    s.gDistances = {QStringLiteral(" "),       QStringLiteral("  25"),    QStringLiteral("  50"),
+                    QStringLiteral(" 100"),    QStringLiteral(" 200"),    QStringLiteral(" 400"),
+                    QStringLiteral(" 500"),    QStringLiteral(" 800"),    QStringLiteral("1000"),
+                    QStringLiteral("1500"),    QStringLiteral("1650"),    QStringLiteral("1 Meter"),
+                    QStringLiteral("3 Meter"), QStringLiteral("Platform")};
+    s.gCourses = {QString(), QStringLiteral("Yards"), QStringLiteral("SCM"), QStringLiteral("LCM")};
+    s.gReportFormulas = QStringList{QString()};
+}
+
+bool RunStart(Workspace& workspace, StartupWindows& windows) {
+    Session& s = workspace.session();
+    bool backupKnown = false;
+    reportingErrors(kStartSource, [&] {
+        const QString now = QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
+        s.gClock12 = now.contains(QStringLiteral("AM")) || now.contains(QStringLiteral("PM"));
+    });
+    reportingErrors(kStartSource, [&] { windows.runSetupWindow(workspace, false); });
+    reportingErrors(kStartSource, [&] { windows.ActivateMainMenu(true); });
+    if (workspace.isOpen()) {
+        reportingErrors(kStartSource, [&] { basUtil::LoadDatabaseSettings(s); });
+        reportingErrors(kStartSource, [&] {
+            backupKnown = RunBackupReminder(workspace, windows);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } else {
+        workspace.setCaption(kNoDatabaseOpen);
+        s.gDataDir = AppPaths::dataFolder();
+    }
+    reportingErrors(kStartSource, [&] {
+        // The default printer is only read: nothing here or at exit changes it.
+        s.gStartPrinter = windows.defaultPrinterName();
+        s.gCurPrinter = s.gStartPrinter;
+        basUtil::PrinterId printer;
+        printer.device = s.gStartPrinter;
+        basUtil::GetPrinterInfo(s, printer);
+    });
+    reportingErrors(kStartSource, [&] { windows.EnableMainMenus(workspace.isOpen()); });
+    reportingErrors(kStartSource, [&] { windows.EnableDatabaseMenus(!s.gDBPath.isEmpty()); });
+    // The swimmer choice needs an open database.
+    if (!workspace.isOpen() || s.gAthlete != 0) return backupKnown;
+    reportingErrors(kStartSource, [&] { ChooseSwimmer(workspace, windows, true); });
+    reportingErrors(kStartSource, [&] { windows.showSwimmerMenus(); });
+    return backupKnown;
+}
 
 void CheckAllTables(Workspace& workspace, StartupWindows& windows) {
     windows.showStatus(QStringLiteral("Checking System Tables"));
     bool reports = false;
-    ignoringErrors([&] { reports = basSetup::CheckReportTables(workspace.session(), true); });
+    ignoringErrors([&] { reports = basSetup::CheckReportTables(workspace.session(), &windows); });
     if (!reports) MsgBox(QStringLiteral("Error checking Report Tables"), mb::OKOnly);
     bool system = false;
     ignoringErrors([&] { system = basSetup::OpenSystemDB(workspace.session()); });
@@ -59,7 +134,6 @@ void CheckAllTables(Workspace& workspace, StartupWindows& windows) {
 }
 
 Outcome PrepareStart(Workspace& workspace, StartupWindows& windows) {
-    StatusRoute route(windows);
     Session& s = workspace.session();
     ignoringErrors([&] {
         const QFileInfo program(QCoreApplication::applicationFilePath());
@@ -128,6 +202,121 @@ void RecordOpenedDatabase(Workspace& workspace, StartupWindows& windows, bool wa
     basUtil::SaveLastDatabase(s);
     windows.showRecentList(basUtil::GetLastDatabase(s));
     if (wasSample) basUtil::LeaveDemoDatabase(s);
+}
+
+bool OpenThroughSetup(Workspace& workspace, StartupWindows& windows, const QString& path) {
+    Session& s = workspace.session();
+    s.gDBPath = path;
+    windows.runSetupWindow(workspace, true);
+    const bool opened = workspace.isOpen() && sameFile(workspace.database().path(), path);
+    if (!opened && !workspace.isOpen()) {
+        s.gDBPath.clear();
+        windows.ActivateMainMenu(false);
+        workspace.setCaption(kNoDatabaseOpen);
+    }
+    return opened;
+}
+
+bool OpenNewDatabase(Workspace& workspace, StartupWindows& windows, bool reopen) {
+    Session& s = workspace.session();
+    const QString previous = s.gDBPath;
+    bool opened = false;
+    try {
+        QString chosen = s.gDBPath;
+        if (!reopen) {
+            // The chooser starts in the data folder unless the user has worked elsewhere.
+            const QString data = AppPaths::dataFolder();
+            if ((s.gDataDir.isEmpty() || s.gDataDir.contains(AppPaths::programFolder())) && QFileInfo(data).isDir())
+                s.gDataDir = data;
+            chosen = basUtil::GetRVFileName(s);
+        }
+        if (chosen.isEmpty()) {
+            // Cancelled or refused: the current database and swimmer stay as they are.
+            s.gDBPath = previous;
+            windows.EnableMainMenus(s.gDBOpen);
+            return false;
+        }
+        const bool wasSample = s.gDemoOpen;
+        bool created = false;
+        if (!QFileInfo::exists(chosen)) {
+            // The creation says why it failed and keeps the current database and caption.
+            if (!workspace.createDatabase(chosen)) {
+                s.gDBPath = previous;
+                windows.EnableMainMenus(s.gDBOpen);
+                return false;
+            }
+            created = true;
+        }
+        opened = OpenThroughSetup(workspace, windows, chosen);
+        if (opened) {
+            if (created) windows.openSystemOptions();
+            RecordOpenedDatabase(workspace, windows, wasSample);
+        }
+        windows.EnableDatabaseMenus(!s.gDBPath.isEmpty());
+        windows.EnableMainMenus(s.gDBOpen);
+    } catch (const std::exception& e) {
+        basErrors::HandleAtExit(QStringLiteral("frmMDI.OpenNewDatabase"), basErrors::toError(e), false);
+        if (!s.gDBOpen) {
+            s.gDBPath.clear();
+            workspace.setCaption(kNoDatabaseOpen);
+        } else if (s.gDB) {
+            s.gDBPath = s.gDB->path();
+        }
+        windows.EnableMainMenus(s.gDBOpen);
+    }
+    return opened;
+}
+
+void AfterDatabaseChange(Workspace& workspace, StartupWindows& windows) {
+    if (!workspace.isOpen()) {
+        windows.EnableDatabaseMenus(false);
+        workspace.showStateCaption();
+        return;
+    }
+    if (workspace.currentSwimmer() != 0) {
+        windows.ActivateMainMenu(true);
+        workspace.showStateCaption();
+        return;
+    }
+    reportingErrors(kSwitchSource, [&] { ChooseSwimmer(workspace, windows, false); });
+    windows.showSwimmerMenus();
+}
+
+void OpenRecentDatabase(Workspace& workspace, StartupWindows& windows, const QString& path) {
+    Session& s = workspace.session();
+    try {
+        // A file gone since the list was filled: said so; the current database stays as it is.
+        if (!basUtil::CheckRecentFile(path)) return;
+        const bool wasSample = s.gDemoOpen;
+        if (OpenThroughSetup(workspace, windows, path)) {
+            RecordOpenedDatabase(workspace, windows, wasSample);
+            AfterDatabaseChange(workspace, windows);
+        }
+        windows.EnableMainMenus(s.gDBOpen);
+        windows.EnableDatabaseMenus(!s.gDBPath.isEmpty());
+    } catch (const std::exception& e) {
+        basErrors::HandleAtExit(QStringLiteral("frmMDI.mnuLastFile_Click"), basErrors::toError(e), false);
+        if (!s.gDBOpen) {
+            s.gDBPath.clear();
+            workspace.setCaption(kNoDatabaseOpen);
+        }
+    }
+}
+
+void ReopenAfterFileWork(Workspace& workspace, StartupWindows& windows, const QString& path, qint32 athlete) {
+    if (!workspace.isOpen() && !path.isEmpty()) {
+        windows.showWait(true);
+        windows.showStatus(QStringLiteral("Opening Files..."));
+        reportingErrors(kSwitchSource, [&] {
+            if (OpenNamedDatabase(workspace, windows, path) && athlete != 0) workspace.setCurrentSwimmer(athlete);
+        });
+        windows.showWait(false);
+    }
+    if (workspace.isOpen() && workspace.currentSwimmer() != 0)
+        windows.ActivateMainMenu(true);
+    else
+        AfterDatabaseChange(workspace, windows);
+    workspace.showStateCaption();
 }
 
 void CloseForExit(Workspace& workspace, StartupWindows& windows, bool recordDatabase) {

@@ -1,21 +1,23 @@
 #pragma once
 
+#include "core/app/StatusTarget.h"
+
 #include <QString>
 
 namespace kvr {
 
 class Workspace;
+struct Session;
 namespace basUtil {
 struct RecentDatabaseList;
 }
 
 // What the start-up and the change of database ask of the windows. The sequences themselves live
-// in Startup; the main window and the start-up window carry these out.
-class StartupWindows {
+// in Startup; the main window and the start-up window carry these out. Its status texts
+// (showStatus) are the start-up window's progress texts.
+class StartupWindows : public StatusTarget {
 public:
-    virtual ~StartupWindows() = default;
-    // A progress text of the start-up window.
-    virtual void showStatus(const QString& text) = 0;
+    ~StartupWindows() override = default;
     // The recent-database list under the File menu.
     virtual void showRecentList(const basUtil::RecentDatabaseList& list) = 0;
     // The first run's greeting; the start-up window waits for the user afterwards.
@@ -30,6 +32,25 @@ public:
     virtual void openUpdatePage() = 0;
     // At the exit, before the databases close: every window that reads them closes.
     virtual void closeChildWindows() {}
+
+    // The start-up window, modal: with fromOpen false it does the start-up's work (PrepareStart),
+    // with fromOpen true it opens the database named by gDBPath (OpenNamedDatabase). Without a
+    // window the same work runs here, its texts going to showStatus.
+    virtual void runSetupWindow(Workspace& workspace, bool fromOpen);
+    // Shows (true) or unloads (false) the wait window, whose panel then takes the status texts.
+    virtual void showWait(bool /*shown*/) {}
+    // The system options window, modal, after a new database has been created and opened.
+    virtual void openSystemOptions() {}
+    // The name of the system's default printer (empty when there is none); it is only read.
+    virtual QString defaultPrinterName() { return QString(); }
+
+    // The main window's menu procedures, in the order the sequences call them.
+    virtual void ActivateMainMenu(bool /*TurnOn*/) {}
+    virtual void EnableMainMenus(bool /*On*/) {}
+    virtual void EnableDatabaseMenus(bool /*On*/) {}
+    // The menus after a swimmer choice: all of them with a current swimmer, else those of a
+    // database without swimmers with Athletes usable.
+    virtual void showSwimmerMenus() {}
 };
 
 // The start-up of the program and the steps that follow a change of database, on the workspace.
@@ -41,6 +62,21 @@ enum class Outcome {
     Opened,     // the last database is open
     NoDatabase, // no last database, or it could not be opened
 };
+
+// The caption while no database is open.
+inline const QString kNoDatabaseOpen = QStringLiteral("No Database Open");
+
+// The lists and flags the main window sets as it loads: the stroke, distance and course names by
+// code, one empty report formula, and the reports database not yet checked this session.
+void SetStartValues(Session& session);
+
+// The start sequence of the main window's first activation: the clock format, the start-up window,
+// the menus for its outcome, with an open database its settings and the backup reminder, else the
+// caption "No Database Open" and the data folder; the default printer and its memory; the menus;
+// and, only with an open database and no current swimmer, the swimmer choice with the update
+// reminder and the menus it leaves. A failing step is reported and the next one runs. True when
+// the backup reminder knows a last backup date.
+bool RunStart(Workspace& workspace, StartupWindows& windows);
 
 // The reports database check, then the system database check, each failure with its message.
 void CheckAllTables(Workspace& workspace, StartupWindows& windows);
@@ -67,6 +103,33 @@ bool ChooseSwimmer(Workspace& workspace, StartupWindows& windows, bool withUpdat
 // After another database has become the open one: it is recorded in the recent list, the list is
 // shown again, and a sample database that was open before (wasSample) is let go.
 void RecordOpenedDatabase(Workspace& workspace, StartupWindows& windows, bool wasSample);
+
+// Opens path through the start-up window (its open mode); true when it is now the open database. A
+// failure keeps the database that was open; with none open gDBPath is emptied, the menus become
+// those of a closed database and the caption "No Database Open".
+bool OpenThroughSetup(Workspace& workspace, StartupWindows& windows, const QString& path);
+
+// Open/New and the open after a restore: with reopen false the user chooses or names the file first
+// (the chooser starts in the data folder unless the user has worked elsewhere), with reopen true the
+// one named by gDBPath is opened. A missing file is created first, then opened; after a creation
+// the system options window shows once. A database now open is recorded in the recent list. A
+// cancel, a failed creation or a failed open keeps the current database; errors go to the error
+// handler. The menus follow. True when the chosen database is now open.
+bool OpenNewDatabase(Workspace& workspace, StartupWindows& windows, bool reopen);
+
+// After another database has been opened (or the attempt failed): the swimmer choice for an open
+// database without a current swimmer, the menus for the outcome and the state's caption.
+void AfterDatabaseChange(Workspace& workspace, StartupWindows& windows);
+
+// A recent-list item: a file gone since the list was filled is said and nothing changes; otherwise
+// it is opened, recorded and followed by the swimmer choice. An error leaves "No Database Open" when
+// no database is open any more. The menus follow.
+void OpenRecentDatabase(Workspace& workspace, StartupWindows& windows, const QString& path);
+
+// After work on the database file (a backup) that may have left it closed: the database at path is
+// opened again under the wait window with its swimmer (athlete, 0 for none) current again; then the
+// menus for the outcome, the swimmer choice when no swimmer is current, and the state's caption.
+void ReopenAfterFileWork(Workspace& workspace, StartupWindows& windows, const QString& path, qint32 athlete);
 
 // The shutdown: the open database is recorded in the recent list (unless recordDatabase is false,
 // as when the converter takes over; the sample database never is),

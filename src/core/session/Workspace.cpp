@@ -74,6 +74,7 @@ bool Workspace::repairCompact(const basUtil::RepairHooks& hooks) {
     const Before was = before();
     basUtil::RepairHooks withCaption = hooks;
     withCaption.database = databaseHooks();
+    if (!withCaption.status) withCaption.status = this;
     const bool done = basUtil::RepairDB(m_session, withCaption);
     // The database was closed and opened again: the windows read it anew.
     if (was.open && isOpen()) emit databaseChanged();
@@ -116,6 +117,8 @@ void Workspace::setCaption(const QString& text) {
     m_caption = text;
     emit captionChanged(text);
 }
+
+void Workspace::showStatus(const QString& text) { emit statusChanged(text); }
 
 void Workspace::showStateCaption() {
     if (!isOpen()) {

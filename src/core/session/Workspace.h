@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/Session.h"
+#include "core/app/StatusTarget.h"
 #include "core/session/CaptionTarget.h"
 #include "core/session/DatabaseSession.h"
 
@@ -18,7 +19,7 @@ namespace kvr {
 
 // Owns what is open and who is current: the user database, the current swimmer and the current
 // meet. Windows read them here and follow the signals; only this object changes them.
-class Workspace : public QObject, public CaptionTarget {
+class Workspace : public QObject, public CaptionTarget, public StatusTarget {
     Q_OBJECT
 public:
     explicit Workspace(Session& session, QObject* parent = nullptr);
@@ -44,7 +45,7 @@ public:
     // database, its swimmer and the caption as they were.
     bool createDatabase(const QString& path);
     // Repairs and compacts the open database (closed meanwhile and opened again), then tells the
-    // windows what is open now.
+    // windows what is open now. Its status texts go to hooks.status, else to this workspace.
     bool repairCompact(const basUtil::RepairHooks& hooks);
 
     // The current swimmer (0 for none) and meet (0 for none).
@@ -67,6 +68,9 @@ public:
     void setCaption(const QString& text) override;
     void showStateCaption();
 
+    // A status text of a core operation, passed on as statusChanged for the windows that show it.
+    void showStatus(const QString& text) override;
+
 signals:
     // A database was opened, closed or replaced by another.
     void databaseChanged();
@@ -79,6 +83,8 @@ signals:
     void meetsChanged();
     // The main window's caption changed.
     void captionChanged(const QString& text);
+    // A core operation reports what it is doing.
+    void statusChanged(const QString& text);
 
 private:
     // What was open and current before an operation, to signal what it changed.

@@ -96,8 +96,8 @@ bool StartConverter(const std::function<void()>& closeProgram, const std::functi
     return true;
 }
 
-bool UpdateCheck(const std::function<bool()>& exitProgram) {
-    if (!session().gReportsChecked) return true;
+bool UpdateCheck(const Session& session, const std::function<bool()>& exitProgram) {
+    if (!session.gReportsChecked) return true;
     const MsgResult answer =
         MsgBox(QStringLiteral("You must Exit and Restart KVR-E before Installing the Maintenance Update.") + CR +
                    QStringLiteral("Would you like to Exit KVR-E now ?"),

@@ -9,6 +9,7 @@ namespace kvr {
 
 class frmMDI;
 class Workspace;
+struct Session;
 
 // Commands of the File menu that keep the data safe, as the main window's mnuFile_Click runs them.
 namespace FileMenu {
@@ -50,7 +51,7 @@ bool StartConverter(const std::function<void()>& closeProgram,
 // be restarted first. Asks whether to exit now; exitProgram runs the exit and returns whether the
 // program is ending. True only when there is no need to ask; No, or an exit the user cancelled,
 // cancels the install.
-bool UpdateCheck(const std::function<bool()>& exitProgram);
+bool UpdateCheck(const Session& session, const std::function<bool()>& exitProgram);
 
 } // namespace FileMenu
 

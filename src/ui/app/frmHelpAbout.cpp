@@ -2,6 +2,7 @@
 
 #include "core/app/Session.h"
 #include "core/schema/Upgrade.h"
+#include "core/session/Workspace.h"
 #include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 
@@ -26,7 +27,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text) {
 
 } // namespace
 
-frmHelpAbout::frmHelpAbout(QWidget* parent) : QDialog(parent) {
+frmHelpAbout::frmHelpAbout(Workspace& workspace, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmHelpAbout"));
     installHelpKey(this);
     setWindowTitle(QStringLiteral("About KVR-E"));
@@ -70,7 +71,7 @@ frmHelpAbout::frmHelpAbout(QWidget* parent) : QDialog(parent) {
 
     // Load: the version the database upgrade stamps and the program's revision date.
     m_lblVersion->setText(QStringLiteral("Version ") + basSetup::kCurrentDbVersion);
-    m_lblRevDate->setText(RevisionDateText(session().gRevisionDate));
+    m_lblRevDate->setText(RevisionDateText(workspace.session().gRevisionDate));
 }
 
 QString frmHelpAbout::RevisionDateText(const QDate& revisionDate) {

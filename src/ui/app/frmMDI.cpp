@@ -3,13 +3,9 @@
 #include "core/session/Workspace.h"
 
 #include "core/app/AppPaths.h"
-#include "core/session/CurrentSwimmer.h"
 #include "core/session/DatabaseSession.h"
-#include "core/session/PrinterMemory.h"
 #include "core/session/RecentDatabases.h"
-#include "core/session/Reminders.h"
 #include "core/app/Session.h"
-#include "core/app/StatusText.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
 #include "core/athletes/Athletes.h"
@@ -78,9 +74,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPrinterInfo>
-#include <QTime>
 #include <QTimer>
 #include <QFrame>
 #include <QIcon>
@@ -181,11 +175,11 @@ frmMDI::frmMDI(Workspace& workspace, QWidget* parent)
     bar->addPermanentWidget(SSPProgress);
     setStatusBar(bar);
 
-    installStatusSink();
-    // Caption, menus and picture follow what is open and who is current.
+    // Caption, menus, picture and status follow what is open and who is current.
     connect(&m_workspace, &Workspace::captionChanged, this, [this](const QString& text) { setWindowTitle(text); });
     connect(&m_workspace, &Workspace::swimmerChanged, this, &frmMDI::followSwimmer);
     connect(&m_workspace, &Workspace::swimmersChanged, this, [this] { applyMenuState(); });
+    connect(&m_workspace, &Workspace::statusChanged, this, &frmMDI::showStatus);
     resize(1024, 720);
     Form_Load();
 }
@@ -193,7 +187,6 @@ frmMDI::frmMDI(Workspace& workspace, QWidget* parent)
 frmMDI::~frmMDI() {
     // Child windows still open go down with the window; nothing is left to show the picture for.
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) disconnect(sub, nullptr, this, nullptr);
-    setStatusSink({});
 }
 
 void frmMDI::setLinkOpener(LinkOpener* opener) { m_links = opener ? opener : &s_desktopLinks; }
@@ -214,30 +207,10 @@ void frmMDI::followSwimmer(qint32 athlete) {
     ShowPicture();
 }
 
-void frmMDI::installStatusSink() {
-    setStatusSink([this](const QString& text) { showStatus(text); });
-}
-
 void frmMDI::Form_Load() {
     ActivateMainMenu(false);
-    Session& s = m_workspace.session();
-    s.gReportsChecked = false;
+    Startup::SetStartValues(m_workspace.session());
     ShowPicture();
-    s.gStrokes = {QString(),
-                  QStringLiteral("Free"),
-                  QStringLiteral("Back"),
-                  QStringLiteral("Breast"),
-                  QStringLiteral("Fly"),
-                  QStringLiteral("IM"),
-                  QStringLiteral("Free R"),
-                  QStringLiteral("Medley R")};
-    s.gDistances = {QStringLiteral(" "),       QStringLiteral("  25"),    QStringLiteral("  50"),
-                    QStringLiteral(" 100"),    QStringLiteral(" 200"),    QStringLiteral(" 400"),
-                    QStringLiteral(" 500"),    QStringLiteral(" 800"),    QStringLiteral("1000"),
-                    QStringLiteral("1500"),    QStringLiteral("1650"),    QStringLiteral("1 Meter"),
-                    QStringLiteral("3 Meter"), QStringLiteral("Platform")};
-    s.gCourses = {QString(), QStringLiteral("Yards"), QStringLiteral("SCM"), QStringLiteral("LCM")};
-    s.gReportFormulas = QStringList{QString()};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -607,11 +580,12 @@ void frmMDI::closeEvent(QCloseEvent* event) {
 void frmMDI::mnuFile_Click(int index) {
     switch (index) {
     case 0: // Open/New
-        OpenNewDatabase(false);
-        afterDatabaseChange();
+        Startup::OpenNewDatabase(m_workspace, *this, false);
+        Startup::AfterDatabaseChange(m_workspace, *this);
         break;
     case 1: // Open Demo Database
-        if (basUtil::OpenDemoFromMenu(m_workspace.session(), demoDatabaseHooks(this))) afterDatabaseChange();
+        if (basUtil::OpenDemoFromMenu(m_workspace.session(), demoDatabaseHooks(this)))
+            Startup::AfterDatabaseChange(m_workspace, *this);
         break;
     case 2: // Convert: the converter takes over; this program ends without the exit question
         if (FileMenu::StartConverter([this] { closeForExit(false); })) emit programEnded();
@@ -631,7 +605,7 @@ void frmMDI::mnuFile_Click(int index) {
         break;
     }
     case 13: // Install Update: after a report the program is restarted first
-        if (FileMenu::UpdateCheck([this] { return close(); })) restoreCommand(13);
+        if (FileMenu::UpdateCheck(m_workspace.session(), [this] { return close(); })) restoreCommand(13);
         break;
     case 14: // Create Update
         backupCommand(1);
@@ -657,27 +631,8 @@ void frmMDI::mnuFile_Click(int index) {
 }
 
 void frmMDI::mnuLastFile_Click(int index) {
-    Session& s = m_workspace.session();
-    QAction* item = menuItem(QStringLiteral("mnuLastFile"), index);
-    if (!item) return;
-    const QString path = item->data().toString();
-    try {
-        // A file gone since the list was filled: said so; the current database stays as it is.
-        if (!basUtil::CheckRecentFile(path)) return;
-        const bool wasSample = s.gDemoOpen;
-        if (openThroughSetup(path)) {
-            Startup::RecordOpenedDatabase(m_workspace, *this, wasSample);
-            afterDatabaseChange();
-        }
-        EnableMainMenus(s.gDBOpen);
-        EnableDatabaseMenus(!s.gDBPath.isEmpty());
-    } catch (const std::exception& e) {
-        basErrors::HandleAtExit(QStringLiteral("frmMDI.mnuLastFile_Click"), basErrors::toError(e), false);
-        if (!s.gDBOpen) {
-            s.gDBPath.clear();
-            m_workspace.setCaption(QStringLiteral("No Database Open"));
-        }
-    }
+    if (QAction* item = menuItem(QStringLiteral("mnuLastFile"), index))
+        Startup::OpenRecentDatabase(m_workspace, *this, item->data().toString());
 }
 void frmMDI::mnuImport_Click(int index) {
     if (index == 0) showImportWindow(false);
@@ -754,19 +709,14 @@ void frmMDI::backupCommand(int mode) {
         window.Backup = mode;
         window.exec();
     }
-    if (!m_workspace.isOpen() && !path.isEmpty()) {
+    Startup::ReopenAfterFileWork(m_workspace, *this, path, athlete);
+}
+
+void frmMDI::showWait(bool shown) {
+    if (shown)
         waitWindow()->show();
-        showStatus(QStringLiteral("Opening Files..."));
-        try {
-            if (Startup::OpenNamedDatabase(m_workspace, *this, path) && athlete != 0) m_workspace.setCurrentSwimmer(athlete);
-        } catch (const std::exception& e) {
-            basErrors::HandleAtExit(QStringLiteral("frmMDI.mnuFile_Click"), basErrors::toError(e), false);
-        }
+    else
         unloadWait();
-    }
-    if (m_workspace.isOpen() && s.gAthlete != 0) ActivateMainMenu(true);
-    else afterDatabaseChange();
-    m_workspace.showStateCaption();
 }
 
 // Restore (6) or Install Update (13). After a restore the database of gDBPath is opened and, with
@@ -786,8 +736,8 @@ void frmMDI::restoreCommand(int mode) {
     }
     if (prepared) return finishUpdate(version, targets);
     if (mode == 13) return;
-    if (!m_workspace.isOpen() && !s.gDBPath.isEmpty()) OpenNewDatabase(true);
-    afterDatabaseChange();
+    if (!m_workspace.isOpen() && !s.gDBPath.isEmpty()) Startup::OpenNewDatabase(m_workspace, *this, true);
+    Startup::AfterDatabaseChange(m_workspace, *this);
 }
 
 void frmMDI::installPreparedUpdate(const QString& version) { finishUpdate(version, update::CurrentTargets()); }
@@ -980,7 +930,7 @@ void frmMDI::mnuHelp_Click(int index) {
         break;
     }
     case 2: {
-        frmHelpAbout about(this);
+        frmHelpAbout about(m_workspace, this);
         about.exec();
         break;
     }
@@ -999,15 +949,6 @@ void frmMDI::mnuHelp_Click(int index) {
 
 namespace {
 
-const QString kNoDatabaseOpen = QStringLiteral("No Database Open");
-
-bool sameFile(const QString& a, const QString& b) {
-    if (a.isEmpty() || b.isEmpty()) return false;
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    const QString cb = QFileInfo(b).canonicalFilePath();
-    return ca.isEmpty() || cb.isEmpty() ? a == b : ca == cb;
-}
-
 // The text of a menu item shows a path as it is: "&" is no access key there.
 QString menuText(const QString& path) {
     QString text = path;
@@ -1016,20 +957,11 @@ QString menuText(const QString& path) {
 
 } // namespace
 
-void frmMDI::startStep(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const std::exception& e) {
-        // Reported, then the start-up goes on with its next step.
-        basErrors::HandleAtExit(QStringLiteral("frmMDI.Form_Activate"), basErrors::toError(e), false);
-    }
-}
-
 void frmMDI::Form_Activate() {
     ++m_activationCount;
     if (m_firstActivation) {
         m_firstActivation = false;
-        startUp();
+        m_backupResult = Startup::RunStart(m_workspace, *this);
         m_ready = true;
         emit ready();
         return;
@@ -1039,43 +971,13 @@ void frmMDI::Form_Activate() {
     EnableDatabaseMenus(!m_workspace.session().gDBPath.isEmpty());
 }
 
-void frmMDI::startUp() {
-    Session& s = m_workspace.session();
-    startStep([&] {
-        const QString now = QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
-        s.gClock12 = now.contains(QStringLiteral("AM")) || now.contains(QStringLiteral("PM"));
-    });
-    startStep([&] {
-        frmSetup setup(m_workspace, this, this);
-        setup.Show();
-    });
-    startStep([&] { ActivateMainMenu(true); });
-    if (m_workspace.isOpen()) {
-        startStep([&] { basUtil::LoadDatabaseSettings(s); });
-        startStep([&] {
-            m_backupResult = Startup::RunBackupReminder(m_workspace, *this);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    } else {
-        m_workspace.setCaption(kNoDatabaseOpen);
-        s.gDataDir = AppPaths::dataFolder();
-    }
-    startStep([&] {
-        // The default printer is only read: nothing here or at exit changes it.
-        s.gStartPrinter = QPrinterInfo::defaultPrinterName();
-        s.gCurPrinter = s.gStartPrinter;
-        basUtil::PrinterId printer;
-        printer.device = s.gStartPrinter;
-        basUtil::GetPrinterInfo(s, printer);
-    });
-    startStep([&] { EnableMainMenus(m_workspace.isOpen()); });
-
-    startStep([&] { EnableDatabaseMenus(!s.gDBPath.isEmpty()); });
-    // The swimmer choice needs an open database.
-    if (!m_workspace.isOpen() || s.gAthlete != 0) return;
-    startStep([&] { Startup::ChooseSwimmer(m_workspace, *this, true); });
-    startStep([&] { showSwimmerMenus(); });
+void frmMDI::runSetupWindow(Workspace& workspace, bool fromOpen) {
+    frmSetup setup(workspace, this, this);
+    setup.FromOpen = fromOpen;
+    setup.Show();
 }
+
+QString frmMDI::defaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
 
 void frmMDI::showSwimmerChoice() {
     try {
@@ -1084,28 +986,6 @@ void frmMDI::showSwimmerChoice() {
         basErrors::HandleAtExit(QStringLiteral("frmMDI.mnuFile_Click"), basErrors::toError(e), false);
     }
     applyMenuState();
-}
-
-// After another database has been opened (or the attempt failed): the swimmer choice for a database
-// without a current swimmer, and the menus for the outcome.
-void frmMDI::afterDatabaseChange() {
-    Session& s = m_workspace.session();
-    if (!m_workspace.isOpen()) {
-        EnableDatabaseMenus(false);
-        m_workspace.showStateCaption();
-        return;
-    }
-    if (s.gAthlete != 0) {
-        ActivateMainMenu(true);
-        m_workspace.showStateCaption();
-        return;
-    }
-    try {
-        Startup::ChooseSwimmer(m_workspace, *this, false);
-    } catch (const std::exception& e) {
-        basErrors::HandleAtExit(QStringLiteral("frmMDI.mnuFile_Click"), basErrors::toError(e), false);
-    }
-    showSwimmerMenus();
 }
 
 // The menus after a swimmer choice: all of them with a swimmer, else those of a database without
@@ -1120,74 +1000,6 @@ void frmMDI::showSwimmerMenus() {
         setMenuItemEnabled(QStringLiteral("mnuAthlete"), -1, true);
     }
     ShowPicture();
-}
-
-// Opens path through the start-up window; true when it is now the open database. A failure keeps
-// the database that was open.
-bool frmMDI::openThroughSetup(const QString& path) {
-    Session& s = m_workspace.session();
-    s.gDBPath = path;
-    frmSetup setup(m_workspace, this, this);
-    setup.FromOpen = true;
-    setup.Show();
-    const bool opened = m_workspace.isOpen() && sameFile(s.gDB->path(), path);
-    if (!opened && !m_workspace.isOpen()) {
-        s.gDBPath.clear();
-        ActivateMainMenu(false);
-        m_workspace.setCaption(kNoDatabaseOpen);
-    }
-    return opened;
-}
-
-bool frmMDI::OpenNewDatabase(bool reopen) {
-    Session& s = m_workspace.session();
-    const QString previous = s.gDBPath;
-    bool opened = false;
-    try {
-        QString chosen = s.gDBPath;
-        if (!reopen) {
-            // The chooser starts in the data folder unless the user has worked elsewhere.
-            const QString data = AppPaths::dataFolder();
-            if ((s.gDataDir.isEmpty() || s.gDataDir.contains(AppPaths::programFolder())) &&
-                QFileInfo(data).isDir())
-                s.gDataDir = data;
-            chosen = basUtil::GetRVFileName(s);
-        }
-        if (chosen.isEmpty()) {
-            // Cancelled or refused: the current database and swimmer stay as they are.
-            s.gDBPath = previous;
-            EnableMainMenus(s.gDBOpen);
-            return false;
-        }
-        const bool wasSample = s.gDemoOpen;
-        bool created = false;
-        if (!QFileInfo::exists(chosen)) {
-            // The creation says why it failed and keeps the current database and caption.
-            if (!m_workspace.createDatabase(chosen)) {
-                s.gDBPath = previous;
-                EnableMainMenus(s.gDBOpen);
-                return false;
-            }
-            created = true;
-        }
-        opened = openThroughSetup(chosen);
-        if (opened) {
-            if (created) openSystemOptions();
-            Startup::RecordOpenedDatabase(m_workspace, *this, wasSample);
-        }
-        EnableDatabaseMenus(!s.gDBPath.isEmpty());
-        EnableMainMenus(s.gDBOpen);
-    } catch (const std::exception& e) {
-        basErrors::HandleAtExit(QStringLiteral("frmMDI.OpenNewDatabase"), basErrors::toError(e), false);
-        if (!s.gDBOpen) {
-            s.gDBPath.clear();
-            m_workspace.setCaption(kNoDatabaseOpen);
-        } else if (s.gDB) {
-            s.gDBPath = s.gDB->path();
-        }
-        EnableMainMenus(s.gDBOpen);
-    }
-    return opened;
 }
 
 void frmMDI::showRecentList(const basUtil::RecentDatabaseList& list) {

@@ -68,10 +68,13 @@ public:
     // database. Each sets the items it is responsible for; the others keep their state. Whatever was
     // set, a database open with no current swimmer shows the no-swimmer menus, items whose command
     // is not available stay disabled, and a busy window has every item disabled.
-    void ActivateMainMenu(bool TurnOn);
+    void ActivateMainMenu(bool TurnOn) override;
     void ActivateMenuForNoAthletes();
-    void EnableMainMenus(bool On);
-    void EnableDatabaseMenus(bool On);
+    void EnableMainMenus(bool On) override;
+    void EnableDatabaseMenus(bool On) override;
+    // The menus after a swimmer choice: all of them with a swimmer, else those of a database
+    // without swimmers with Athletes usable; then the picture.
+    void showSwimmerMenus() override;
 
     // Sets one item's state as the menu procedures do, for windows that switch a single item.
     void setMenuItemEnabled(const QString& name, int index, bool on);
@@ -103,16 +106,8 @@ public:
     // keep running (the user cancelled or chose another swimmer).
     bool Form_QueryUnload();
 
-    // Opens another database: with reopen false the user chooses or names the file first (a new
-    // name creates the database); with reopen true the one named by gDBPath is opened. A failure
-    // keeps the current database open. True when the chosen database is now open.
-    bool OpenNewDatabase(bool reopen);
-
     // Shows the recent-database list under the File menu.
     void showRecentList(const basUtil::RecentDatabaseList& list) override;
-
-    // Makes the status texts of core operations show in this window again.
-    void installStatusSink();
 
     // What the start-up and the database commands open: the swimmer choice, the athlete list
     // (Set-up > Athletes), the update page (update reminder; the desktop's browser for now) and the
@@ -120,8 +115,15 @@ public:
     void chooseSwimmer() override;
     void openAthleteList() override;
     void openUpdatePage() override;
-    virtual void openSystemOptions();
-    // A progress text in the status bar (or the wait window while it shows).
+    void openSystemOptions() override;
+    // The start-up window (frmSetup), modal, for the start or (fromOpen) to open gDBPath.
+    void runSetupWindow(Workspace& workspace, bool fromOpen) override;
+    // The system's default printer, read through the print support.
+    QString defaultPrinterName() override;
+    // Shows (true) or unloads (false) the wait window.
+    void showWait(bool shown) override;
+    // A progress text in the status bar (or the wait window while it shows); the workspace's status
+    // texts come here.
     void showStatus(const QString& text) override;
     // The greeting belongs to the start-up window.
     void showGreeting() override {}
@@ -249,12 +251,7 @@ private:
     void fitImage();
     void childClosed(QObject* child);
     void followSwimmer(qint32 athlete);
-    void showSwimmerMenus();
-    void startUp();
-    void startStep(const std::function<void()>& step);
     void showSwimmerChoice();
-    void afterDatabaseChange();
-    bool openThroughSetup(const QString& path);
     void shutDown();
     // The exit steps; with recordDatabase false the open database is not recorded in Settings.
     void closeForExit(bool recordDatabase = true);

@@ -3,7 +3,6 @@
 #include "core/app/Session.h"
 #include "platform/grid/Twips.h"
 #include "platform/help/HelpKey.h"
-#include "core/app/StatusText.h"
 #include "core/session/RecentDatabases.h"
 #include "core/session/Workspace.h"
 
@@ -83,16 +82,15 @@ frmSetup::frmSetup(Workspace& workspace, StartupWindows* main, QWidget* parent)
 
 void frmSetup::Show() {
     m_firstRun = false;
-    // Status texts of the work show in the window's panel while it works.
-    const StatusSink previous = statusSink();
-    setStatusSink([this](const QString& text) { showStatus(text); });
+    // Status texts of the workspace's operations show in the window's panel while it works.
+    const QMetaObject::Connection following = connect(&m_workspace, &Workspace::statusChanged, this, &frmSetup::showStatus);
     show();
     letEventsThrough();
     if (!FromOpen)
         Startup::PrepareStart(m_workspace, *this);
     else
         Startup::OpenNamedDatabase(m_workspace, *this, m_workspace.session().gDBPath);
-    setStatusSink(previous);
+    disconnect(following);
     if (m_firstRun)
         exec(); // stays until cmdDone
     else

@@ -50,11 +50,11 @@ protected:
             ASSERT_TRUE(QFile::copy(cachedReports, reports));
             kvr::session().gDBPath = user;
             ASSERT_TRUE(kvr::basSetup::CheckUserTables(kvr::session()));
-            ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session(), false));
+            ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session()));
         } else {
             ASSERT_TRUE(kvr::basSetup::CreateNewDatabase(kvr::session(), user));
             ASSERT_TRUE(kvr::basSetup::CheckUserTables(kvr::session()));
-            ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session(), false));
+            ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session()));
             if (userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM OPTIONS")).toInt() == 0)
                 addRow(userDb(), QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}});
             ASSERT_TRUE(cache.isValid());
@@ -64,7 +64,7 @@ protected:
             ASSERT_TRUE(QFile::copy(reports, cachedReports));
             kvr::session().gDBPath = user;
             ASSERT_TRUE(kvr::basSetup::CheckUserTables(kvr::session()));
-            ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session(), false));
+            ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session()));
         }
         kvr::basReport::setReportRunner([this](const kvr::basReport::ReportJob& job) {
             jobs.append(job);

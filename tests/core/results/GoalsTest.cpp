@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         ResultsTest::SetUp();
         ASSERT_TRUE(AppPaths::installProgramFiles());
-        ASSERT_TRUE(basSetup::CheckReportTables(session(), false));
+        ASSERT_TRUE(basSetup::CheckReportTables(session()));
         if (count("OPTIONS") == 0) addRow("OPTIONS", {{"Line1", "Northside Swim Club"}});
         swimmer = addRow("ATHLETE", {{"Last", "Reed"}, {"First", "Ann"}, {"Sex", "F"}}, "Athlete");
         Session& s = session();

@@ -2,7 +2,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
-#include "core/app/StatusText.h"
+#include "core/app/StatusTarget.h"
 #include "core/schema/ReportTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
@@ -25,12 +25,14 @@ const QStringList kAllTables = {
     "IMPRULES", "RSPLITS", "RSPREAD", "HEALTH",  "RPTWINRV", "RPTISDIN", "DKLOGBOOK", "PARAMETERS", "DKSTATS",
 };
 
+// Keeps the status texts it is shown.
+struct RecordedStatus : StatusTarget {
+    QStringList texts;
+    void showStatus(const QString& text) override { texts << text; }
+};
+
 class ReportCheckTest : public kvrtest::TempHomeTest {
 protected:
-    void TearDown() override {
-        setStatusSink({});
-        kvrtest::TempHomeTest::TearDown();
-    }
 
     QString reportsFile() const { return programFolder() + QStringLiteral("/Reports/KVRReports.MDB"); }
     QString scratchFile() const { return programFolder() + QStringLiteral("/Reports/KVRNEWRPT.MDB"); }
@@ -70,14 +72,16 @@ TEST_F(ReportCheckTest, FirstCheckCreatesFolderEveryTableAndCompactsTheNewFile) 
     ASSERT_TRUE(AppPaths::installProgramFiles());
     // No Reports folder yet (the shipped templates go there too).
     QDir(programFolder() + QStringLiteral("/Reports")).removeRecursively();
-    QStringList shown;
-    setStatusSink([&shown](const QString& text) { shown << text; });
+    RecordedStatus status;
+    const QStringList& shown = status.texts;
 
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), true));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), &status));
 
     EXPECT_TRUE(kvrtest::script().messages().isEmpty()) << kvrtest::script().messages().join('|').toStdString();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.first(), QStringLiteral("Checking Report tables..."));
+    // The workout report tables are checked under the same target.
+    EXPECT_TRUE(shown.contains(QStringLiteral("Checking DK Report tables...")));
     EXPECT_TRUE(QFileInfo(reportsFile()).isFile());
     EXPECT_FALSE(QFileInfo::exists(scratchFile()));
     ASSERT_TRUE(session().gReportsDB && session().gReportsDB->isOpen());
@@ -97,7 +101,7 @@ TEST_F(ReportCheckTest, NewFileIsCompactedThroughTheScratchFile) {
     writeFile(scratchFile(), "left over");
     AppPaths::installProgramFiles();
 
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
 
     // The stale scratch file was cleared for the copy, and the copy took the database's place.
     EXPECT_FALSE(QFileInfo::exists(scratchFile()));
@@ -107,16 +111,16 @@ TEST_F(ReportCheckTest, NewFileIsCompactedThroughTheScratchFile) {
 
 TEST_F(ReportCheckTest, ExistingFileLackingOneTableGetsOnlyThatTableWithoutCompaction) {
     AppPaths::installProgramFiles();
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
     reports().execute(QStringLiteral("INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Kept')"));
     reports().dropTable(QStringLiteral("RSPREAD"));
     closeReports();
     writeFile(scratchFile(), "left over");
     const ino_t before = inode(reportsFile());
-    QStringList shown;
-    setStatusSink([&shown](const QString& text) { shown << text; });
+    RecordedStatus status;
+    const QStringList& shown = status.texts;
 
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
 
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
     EXPECT_TRUE(shown.isEmpty()); // no status texts without the flag
@@ -133,14 +137,14 @@ TEST_F(ReportCheckTest, ExistingFileLackingOneTableGetsOnlyThatTableWithoutCompa
 
 TEST_F(ReportCheckTest, FilesAreFoundWhateverTheirLetterCase) {
     AppPaths::installProgramFiles();
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
     closeReports();
     ASSERT_TRUE(QDir(programFolder()).rename(QStringLiteral("Reports"), QStringLiteral("reports")));
     const QString lower = programFolder() + QStringLiteral("/reports/kvrreports.mdb");
     ASSERT_TRUE(QFile::rename(programFolder() + QStringLiteral("/reports/KVRReports.MDB"), lower));
     const ino_t before = inode(lower);
 
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
 
     EXPECT_EQ(QDir(programFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("reports", Qt::CaseInsensitive),
               QStringList{QStringLiteral("reports")});
@@ -151,7 +155,7 @@ TEST_F(ReportCheckTest, FilesAreFoundWhateverTheirLetterCase) {
 
 TEST_F(ReportCheckTest, CompactionReplacesTheFileOnlyWithAGoodCopy) {
     AppPaths::installProgramFiles();
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
     reports().execute(QStringLiteral("INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Kept')"));
 
     const ino_t before = inode(reportsFile());
@@ -173,7 +177,7 @@ TEST_F(ReportCheckTest, CompactionReplacesTheFileOnlyWithAGoodCopy) {
 
 TEST_F(ReportCheckTest, ImportReasonsAreLoadedWhenEverTheTableIsEmpty) {
     // No reasons file: the check says so, names the load, and still makes the later tables.
-    ASSERT_FALSE(basSetup::CheckReportTables(kvr::session(), false));
+    ASSERT_FALSE(basSetup::CheckReportTables(kvr::session()));
     EXPECT_EQ(kvrtest::script().messages(),
               (QStringList{QStringLiteral("Required KVR-Eimprul.txt file not found."),
                            QStringLiteral("Problem Creating the Report Import Reasons Table\r\n")}));
@@ -183,7 +187,7 @@ TEST_F(ReportCheckTest, ImportReasonsAreLoadedWhenEverTheTableIsEmpty) {
 
     // The file is back: the empty table is loaded at the next check.
     ASSERT_TRUE(AppPaths::installProgramFiles());
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
     QStringList codes;
     for (db::RowSet rows = reports().openRowSet(QStringLiteral("SELECT REASON FROM IMPRULES")); !rows.eof(); rows.moveNext())
@@ -195,7 +199,7 @@ TEST_F(ReportCheckTest, ImportReasonsAreLoadedWhenEverTheTableIsEmpty) {
 
     // A loaded table is not read again, so the file may go.
     QFile::remove(programFolder() + QStringLiteral("/KVR-Eimprul.txt"));
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
     EXPECT_EQ(count(QStringLiteral("IMPRULES")), 2);
 }
@@ -204,7 +208,7 @@ TEST_F(ReportCheckTest, UnreadableFileFailsWithTheEmptyTableName) {
     QDir().mkpath(programFolder() + QStringLiteral("/Reports"));
     writeFile(reportsFile(), QByteArray(4096, 'x'));
 
-    EXPECT_FALSE(basSetup::CheckReportTables(kvr::session(), false));
+    EXPECT_FALSE(basSetup::CheckReportTables(kvr::session()));
     const QStringList messages = kvrtest::script().messages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Problem Creating the  Table\r\n"))) << messages.first().toStdString();
@@ -212,7 +216,7 @@ TEST_F(ReportCheckTest, UnreadableFileFailsWithTheEmptyTableName) {
 
 TEST_F(ReportCheckTest, RebuildStartsAnEmptyDatabaseWithEveryTable) {
     AppPaths::installProgramFiles();
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
     reports().execute(QStringLiteral("INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Gone')"));
 
     basSetup::RebuildReportsDB(kvr::session());

@@ -1,7 +1,7 @@
 #include "TableLayout.h"
 
 #include "core/app/Session.h"
-#include "core/app/StatusText.h"
+#include "core/app/StatusTarget.h"
 #include "core/schema/WorkoutTables.h"
 #include "platform/db/TableCursor.h"
 #include "support/TestEnv.h"
@@ -18,21 +18,23 @@ QString numbered(const char* stem, const char* type, int last) {
     return out.join(QLatin1Char(' '));
 }
 
+// Keeps the status texts it is shown.
+struct RecordedStatus : StatusTarget {
+    QStringList texts;
+    void showStatus(const QString& text) override { texts << text; }
+};
+
 class WorkoutReportTablesTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         TempHomeTest::SetUp();
         session().gReportsDB = db::Database::create(path(QStringLiteral("KVRReports.MDB")));
-        setStatusSink([this](const QString& text) { m_status << text; });
-    }
-    void TearDown() override {
-        setStatusSink({});
-        TempHomeTest::TearDown();
     }
     db::Database& db() { return *session().gReportsDB; }
-    bool check(bool status = false) { return basDKUtil::CheckDKReportTables(db(), status); }
+    bool check(bool status = false) { return basDKUtil::CheckDKReportTables(db(), status ? &m_target : nullptr); }
 
-    QStringList m_status;
+    RecordedStatus m_target;
+    QStringList& m_status = m_target.texts;
 };
 
 TEST_F(WorkoutReportTablesTest, CreatesTheThreeTablesWithTheReportsDefaults) {

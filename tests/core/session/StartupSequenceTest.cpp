@@ -7,9 +7,11 @@
 #include "core/session/Startup.h"
 #include "core/session/UserName.h"
 #include "core/session/Workspace.h"
+#include "platform/base/Error.h"
 #include "platform/db/RowSet.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace kvr;
@@ -17,10 +19,25 @@ using kvrtest::script;
 
 namespace {
 
-// Windows that only record what the start-up asks of them.
+// Windows that only record what the start-up asks of them; the start-up window's work runs without
+// a window. A menu procedure named in failAt throws.
 class RecordedWindows : public StartupWindows {
 public:
     void showStatus(const QString& text) override { statuses << text; }
+    void runSetupWindow(Workspace& workspace, bool fromOpen) override {
+        ++(fromOpen ? opens : starts);
+        StartupWindows::runSetupWindow(workspace, fromOpen);
+    }
+    void openSystemOptions() override {
+        ++systemOptions;
+        if (failAt == QLatin1String("openSystemOptions")) throw Error(5, QStringLiteral("Invalid procedure call"));
+    }
+    QString defaultPrinterName() override { return printer; }
+    void showWait(bool shown) override { waits << shown; }
+    void ActivateMainMenu(bool on) override { menu(QStringLiteral("ActivateMainMenu(%1)").arg(on)); }
+    void EnableMainMenus(bool on) override { menu(QStringLiteral("EnableMainMenus(%1)").arg(on)); }
+    void EnableDatabaseMenus(bool on) override { menu(QStringLiteral("EnableDatabaseMenus(%1)").arg(on)); }
+    void showSwimmerMenus() override { menu(QStringLiteral("showSwimmerMenus")); }
     void showRecentList(const basUtil::RecentDatabaseList& list) override { recent = list.files; }
     void showGreeting() override { ++greetings; }
     void setBusy(bool) override {}
@@ -36,10 +53,19 @@ public:
         ++windowCloses;
     }
 
-    QStringList statuses, recent;
+    QStringList statuses, recent, menus;
+    QList<bool> waits;
     int greetings = 0, choices = 0, athleteLists = 0, updatePages = 0, windowCloses = 0;
+    int starts = 0, opens = 0, systemOptions = 0;
     bool windowsClosedWithDatabaseOpen = false;
     std::function<void()> choose;
+    QString printer, failAt;
+
+private:
+    void menu(const QString& call) {
+        menus << call;
+        if (call == failAt) throw Error(5, QStringLiteral("Invalid procedure call"));
+    }
 };
 
 class StartupSequenceTest : public sessiontest::SessionTest {
@@ -72,6 +98,25 @@ protected:
         s.gSysDB.reset();
         resetSession();
         script().clear();
+    }
+
+    // A database file with Anna Smith in it, open and with Anna current.
+    QString openWithAnna(const QString& name) {
+        const QString file = openNew(name);
+        session().gDB->execute(
+            QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
+        const qint32 anna = session().gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
+        EXPECT_TRUE(workspace().setCurrentSwimmer(anna));
+        return file;
+    }
+
+    // A file with the database extension that is no database.
+    QString brokenFile(const QString& name) {
+        const QString file = path(name);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a database at all");
+        return file;
     }
 
     static bool anyProgramError() {
@@ -206,7 +251,7 @@ TEST_F(StartupSequenceTest, AfterACompactionTheCaptionNamesTheSwimmerAgain) {
     session().gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
     const qint32 anna = session().gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
     ASSERT_TRUE(workspace().setCurrentSwimmer(anna));
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), false));
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
     int reopened = 0;
     QObject::connect(&workspace(), &Workspace::databaseChanged, [&] { ++reopened; });
     basUtil::RepairHooks hooks;
@@ -230,7 +275,7 @@ TEST_F(StartupSequenceTest, ASwitchRecordsTheOpenedDatabaseAndShowsTheRecentList
 TEST_F(StartupSequenceTest, TheShutdownRecordsTheDatabaseClosesTheWindowsFirstThenEveryDatabase) {
     ASSERT_TRUE(basSetup::OpenSystemDB(session()));
     const QString file = openNew(QStringLiteral("Family.mdb"));
-    ASSERT_TRUE(basSetup::CheckReportTables(session(), false));
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
     Startup::CloseForExit(workspace(), windows);
     EXPECT_EQ(windows.windowCloses, 1);
     EXPECT_TRUE(windows.windowsClosedWithDatabaseOpen);
@@ -243,4 +288,242 @@ TEST_F(StartupSequenceTest, TheShutdownRecordsTheDatabaseClosesTheWindowsFirstTh
     EXPECT_EQ(basUtil::GetLastDatabase(session()).files, QStringList{file});
 }
 
+// ---------------------------------------------------------------------------------------------
+// The start sequence
+
+TEST_F(StartupSequenceTest, TheStartValuesAreTheNameListsByCode) {
+    session().gReportsChecked = true;
+    Startup::SetStartValues(session());
+    const Session& s = session();
+    EXPECT_FALSE(s.gReportsChecked);
+    EXPECT_EQ(s.gStrokes, (QStringList{QString(), "Free", "Back", "Breast", "Fly", "IM", "Free R", "Medley R"}));
+    EXPECT_EQ(s.gDistances, (QStringList{" ", "  25", "  50", " 100", " 200", " 400", " 500", " 800", "1000", "1500",
+                                         "1650", "1 Meter", "3 Meter", "Platform"}));
+    EXPECT_EQ(s.gCourses, (QStringList{QString(), "Yards", "SCM", "LCM"}));
+    EXPECT_EQ(s.gReportFormulas, QStringList{QString()});
+}
+
+TEST_F(StartupSequenceTest, AFirstRunStartWithADatabaseRememberedElsewhereNeverAsksForASwimmer) {
+    rememberDatabase(path(QStringLiteral("elsewhere/Smith.mdb")));
+    windows.printer = QStringLiteral("Office Laser");
+
+    Startup::RunStart(workspace(), windows);
+
+    EXPECT_EQ(windows.starts, 1);
+    EXPECT_EQ(windows.greetings, 1);
+    EXPECT_FALSE(workspace().isOpen());
+    EXPECT_EQ(windows.choices, 0);
+    EXPECT_EQ(windows.athleteLists, 0);
+    EXPECT_EQ(workspace().caption(), QStringLiteral("No Database Open"));
+    EXPECT_EQ(session().gDataDir, AppPaths::dataFolder());
+    EXPECT_EQ(session().gStartPrinter, QStringLiteral("Office Laser"));
+    EXPECT_EQ(session().gCurPrinter, QStringLiteral("Office Laser"));
+    EXPECT_EQ(windows.menus,
+              (QStringList{"ActivateMainMenu(1)", "EnableMainMenus(0)", "EnableDatabaseMenus(0)"}));
+    EXPECT_FALSE(anyProgramError());
+}
+
+TEST_F(StartupSequenceTest, ANormalStartOpensTheLastDatabaseAndAsksForTheSwimmerOnce) {
+    const QString file = path(QStringLiteral("KVR-E-Data/Smith.mdb"));
+    rememberDatabase(file);
+    windows.choose = [&] {
+        const qint32 anna = session().gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
+        EXPECT_TRUE(workspace().setCurrentSwimmer(anna));
+    };
+
+    Startup::RunStart(workspace(), windows);
+
+    EXPECT_EQ(windows.starts, 1);
+    EXPECT_TRUE(workspace().isOpen());
+    EXPECT_EQ(session().gDBPath, file);
+    EXPECT_EQ(windows.choices, 1);
+    EXPECT_EQ(windows.athleteLists, 0);
+    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+    EXPECT_EQ(windows.menus, (QStringList{"ActivateMainMenu(1)", "EnableMainMenus(1)", "EnableDatabaseMenus(1)",
+                                          "showSwimmerMenus"}));
+    // The checks and the open showed their texts in the start-up window.
+    for (const char* text : {"Checking System Tables", "Checking Report tables...", "Checking DK Report tables...",
+                             "Opening Database...", "Applying Favorite Settings..."})
+        EXPECT_TRUE(windows.statuses.contains(QString::fromLatin1(text))) << text;
+    EXPECT_FALSE(anyProgramError());
+}
+
+TEST_F(StartupSequenceTest, AFailingStartStepIsReportedAndTheNextStepsRun) {
+    rememberDatabase(path(QStringLiteral("KVR-E-Data/Smith.mdb")));
+    windows.failAt = QStringLiteral("ActivateMainMenu(1)");
+
+    Startup::RunStart(workspace(), windows);
+
+    ASSERT_TRUE(anyProgramError());
+    EXPECT_TRUE(workspace().isOpen());
+    EXPECT_EQ(windows.menus, (QStringList{"ActivateMainMenu(1)", "EnableMainMenus(1)", "EnableDatabaseMenus(1)",
+                                          "showSwimmerMenus"}));
+    EXPECT_EQ(windows.choices, 1);
+    // Nobody chosen: the athlete list opens.
+    EXPECT_EQ(windows.athleteLists, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Switching databases
+
+TEST_F(StartupSequenceTest, ACancelledChoiceKeepsTheDatabaseAndSwimmer) {
+    const QString file = openWithAnna(QStringLiteral("Family.mdb"));
+    const qint32 anna = session().gAthlete;
+    script().clear();
+    script().answerCancel();
+
+    EXPECT_FALSE(Startup::OpenNewDatabase(workspace(), windows, false));
+
+    EXPECT_TRUE(workspace().isOpen());
+    EXPECT_EQ(session().gDBPath, file);
+    EXPECT_EQ(session().gAthlete, anna);
+    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+    EXPECT_EQ(windows.opens, 0);
+    EXPECT_EQ(windows.menus, QStringList{"EnableMainMenus(1)"});
+    EXPECT_EQ(script().messages(), QStringList());
+}
+
+TEST_F(StartupSequenceTest, ANewNameIsCreatedOpenedAskedForItsOptionsOnceAndRecorded) {
+    ASSERT_TRUE(basSetup::OpenSystemDB(session()));
+    const QString before = openWithAnna(QStringLiteral("Family.mdb"));
+    Startup::RecordOpenedDatabase(workspace(), windows, false);
+    const QString fresh = path(QStringLiteral("Jones.mdb"));
+    script().clear();
+    script().answerText(fresh);
+
+    EXPECT_TRUE(Startup::OpenNewDatabase(workspace(), windows, false));
+
+    EXPECT_TRUE(QFileInfo(fresh).isFile());
+    EXPECT_TRUE(workspace().isOpen());
+    EXPECT_EQ(session().gDBPath, fresh);
+    EXPECT_EQ(session().gAthlete, 0);
+    EXPECT_EQ(windows.opens, 1);
+    EXPECT_EQ(windows.systemOptions, 1);
+    EXPECT_EQ(windows.recent, (QStringList{fresh, before}));
+    EXPECT_FALSE(anyProgramError());
+
+    // The new database has no swimmers: the choice, then the athlete list.
+    windows.menus.clear();
+    Startup::AfterDatabaseChange(workspace(), windows);
+    EXPECT_EQ(windows.choices, 1);
+    EXPECT_EQ(windows.athleteLists, 1);
+    EXPECT_EQ(windows.menus, QStringList{"showSwimmerMenus"});
+
+    // Opened again from the recent list: already there, so no creation and no options.
+    script().clear();
+    script().answerText(before);
+    EXPECT_TRUE(Startup::OpenNewDatabase(workspace(), windows, false));
+    EXPECT_EQ(windows.systemOptions, 1);
+    EXPECT_EQ(windows.recent, (QStringList{before, fresh}));
+}
+
+TEST_F(StartupSequenceTest, AFailedOpenKeepsThePreviousDatabaseAndCaption) {
+    const QString file = openWithAnna(QStringLiteral("Family.mdb"));
+    const qint32 anna = session().gAthlete;
+    const QString broken = brokenFile(QStringLiteral("Broken.mdb"));
+    script().clear();
+    script().answerText(broken);
+
+    EXPECT_FALSE(Startup::OpenNewDatabase(workspace(), windows, false));
+
+    EXPECT_FALSE(script().messages().isEmpty()); // the open said why
+    EXPECT_TRUE(workspace().isOpen());
+    EXPECT_EQ(session().gDBPath, file);
+    EXPECT_EQ(session().gAthlete, anna);
+    EXPECT_EQ(windows.systemOptions, 0);
+    EXPECT_EQ(windows.recent, QStringList());
+    Startup::AfterDatabaseChange(workspace(), windows);
+    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+    EXPECT_EQ(windows.choices, 0);
+}
+
+TEST_F(StartupSequenceTest, AFailedOpenWithNoneOpenSaysNoDatabaseOpen) {
+    const QString broken = brokenFile(QStringLiteral("Broken.mdb"));
+    script().answerText(broken);
+
+    EXPECT_FALSE(Startup::OpenNewDatabase(workspace(), windows, false));
+
+    EXPECT_FALSE(workspace().isOpen());
+    EXPECT_TRUE(session().gDBPath.isEmpty());
+    EXPECT_EQ(workspace().caption(), QStringLiteral("No Database Open"));
+    EXPECT_EQ(windows.menus,
+              (QStringList{"ActivateMainMenu(0)", "EnableDatabaseMenus(0)", "EnableMainMenus(0)"}));
+    Startup::AfterDatabaseChange(workspace(), windows);
+    EXPECT_EQ(workspace().caption(), QStringLiteral("No Database Open"));
+    EXPECT_EQ(windows.choices, 0);
+}
+
+TEST_F(StartupSequenceTest, AnErrorDuringTheSwitchGoesToTheErrorHandlerAndKeepsWhatIsOpen) {
+    windows.failAt = QStringLiteral("openSystemOptions");
+    const QString fresh = path(QStringLiteral("Jones.mdb"));
+    script().answerText(fresh);
+
+    EXPECT_TRUE(Startup::OpenNewDatabase(workspace(), windows, false));
+
+    EXPECT_TRUE(anyProgramError());
+    EXPECT_TRUE(workspace().isOpen());
+    EXPECT_EQ(session().gDBPath, fresh);
+    EXPECT_EQ(windows.recent, QStringList()); // not recorded after the failed step
+    EXPECT_EQ(windows.menus.last(), QStringLiteral("EnableMainMenus(1)"));
+}
+
+TEST_F(StartupSequenceTest, ARecentItemWhoseFileIsGoneChangesNothing) {
+    const QString file = openWithAnna(QStringLiteral("Family.mdb"));
+    script().clear();
+
+    Startup::OpenRecentDatabase(workspace(), windows, path(QStringLiteral("Gone.mdb")));
+
+    EXPECT_EQ(script().messages(), QStringList{"That file no longer exists."});
+    EXPECT_TRUE(workspace().isOpen());
+    EXPECT_EQ(session().gDBPath, file);
+    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+    EXPECT_EQ(windows.opens, 0);
+}
+
+TEST_F(StartupSequenceTest, ARecentItemIsOpenedRecordedAndAsksForTheSwimmer) {
+    ASSERT_TRUE(basSetup::OpenSystemDB(session()));
+    const QString first = openWithAnna(QStringLiteral("First.mdb"));
+    Startup::RecordOpenedDatabase(workspace(), windows, false);
+    const QString second = openNew(QStringLiteral("Second.mdb"));
+    Startup::RecordOpenedDatabase(workspace(), windows, false);
+    windows.menus.clear();
+
+    Startup::OpenRecentDatabase(workspace(), windows, first);
+
+    EXPECT_EQ(session().gDBPath, first);
+    EXPECT_EQ(windows.recent, (QStringList{first, second}));
+    EXPECT_EQ(windows.choices, 1);
+    EXPECT_EQ(windows.menus, (QStringList{"showSwimmerMenus", "EnableMainMenus(1)", "EnableDatabaseMenus(1)"}));
+}
+
+TEST_F(StartupSequenceTest, AfterABackupTheDatabaseOpensAgainWithItsSwimmer) {
+    const QString file = openWithAnna(QStringLiteral("Family.mdb"));
+    const qint32 anna = session().gAthlete;
+    workspace().closeDatabase();
+    ASSERT_FALSE(workspace().isOpen());
+
+    Startup::ReopenAfterFileWork(workspace(), windows, file, anna);
+
+    EXPECT_TRUE(workspace().isOpen());
+    EXPECT_EQ(session().gAthlete, anna);
+    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
+    EXPECT_EQ(windows.waits, (QList<bool>{true, false}));
+    EXPECT_EQ(windows.statuses.value(0), QStringLiteral("Opening Files..."));
+    EXPECT_EQ(windows.menus, QStringList{"ActivateMainMenu(1)"});
+    EXPECT_EQ(windows.choices, 0);
+}
+
+TEST_F(StartupSequenceTest, TheRepairsStatusTextsReachTheWorkspacesFollowers) {
+    openWithAnna(QStringLiteral("Family.mdb"));
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
+    QStringList shown;
+    QObject::connect(&workspace(), &Workspace::statusChanged, [&](const QString& text) { shown << text; });
+    basUtil::RepairHooks hooks;
+    hooks.freeDiskSpace = [](const QString&) { return qint32(2000000000); };
+    ASSERT_TRUE(workspace().repairCompact(hooks));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Compacting Database..."))) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Reranking Individual Results...")));
+}
+
 } // namespace
+

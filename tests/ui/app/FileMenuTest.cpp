@@ -93,14 +93,14 @@ TEST_F(FileMenuTest, UpdateCheckAfterAReportAsksToExitAndNeverInstalls) {
         ++exits;
         return false;
     };
-    EXPECT_TRUE(kvr::FileMenu::UpdateCheck(exitCancelled));
+    EXPECT_TRUE(kvr::FileMenu::UpdateCheck(kvr::session(), exitCancelled));
     EXPECT_TRUE(script().calls().isEmpty());
 
     kvr::session().gReportsChecked = true;
     for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         script().clear();
         script().answer(answer);
-        EXPECT_FALSE(kvr::FileMenu::UpdateCheck(exitCancelled));
+        EXPECT_FALSE(kvr::FileMenu::UpdateCheck(kvr::session(), exitCancelled));
         EXPECT_EQ(script().last().text,
                   QStringLiteral("You must Exit and Restart KVR-E before Installing the Maintenance Update.\r"
                                  "Would you like to Exit KVR-E now ?"));

@@ -20,7 +20,7 @@ QString labelText(const QWidget& window, const char* name) {
 
 TEST_F(AboutBoxesTest, TheAboutBoxShowsTheVersionAndTheProgramsRevisionDate) {
     session().gRevisionDate = QDate(2007, 3, 5);
-    frmHelpAbout about;
+    frmHelpAbout about(workspace());
     EXPECT_EQ(about.objectName(), QStringLiteral("frmHelpAbout"));
     EXPECT_TRUE(about.isModal());
     EXPECT_EQ(labelText(about, "lblLine(3)"), QStringLiteral("Version 2.1Da"));

@@ -1,7 +1,7 @@
 #include "ui/app/frmMDI.h"
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
-#include "core/app/StatusText.h"
+#include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform/help/HelpWindow.h"
 #include "support/TestEnv.h"
@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, TheUpdatePageGoesToTheLinkOpener) {
 TEST_F(MainWindowTest, StatusTextsShowInTheWaitWindowWhileItIsUp) {
     frmMDI main(workspace());
     main.show();
-    showStatusText(QStringLiteral("Checking Report tables..."));
+    workspace().showStatus(QStringLiteral("Checking Report tables..."));
     EXPECT_EQ(main.statusBar()->currentMessage(), QStringLiteral("Checking Report tables..."));
 
     frmWait* wait = main.waitWindow();
@@ -296,13 +296,13 @@ TEST_F(MainWindowTest, StatusTextsShowInTheWaitWindowWhileItIsUp) {
     wait->show();
     EXPECT_EQ(wait->findChild<QLabel*>(QStringLiteral("SSPWait"))->text(),
               QStringLiteral("Opening Files..."));
-    showStatusText(QStringLiteral("Compacting Database..."));
+    workspace().showStatus(QStringLiteral("Compacting Database..."));
     EXPECT_EQ(wait->SSPWait->text(), QStringLiteral("Compacting Database..."));
     EXPECT_EQ(main.statusBar()->currentMessage(), QStringLiteral("Checking Report tables..."));
 
     main.unloadWait();
     processDeletes();
-    showStatusText(QStringLiteral("Done"));
+    workspace().showStatus(QStringLiteral("Done"));
     EXPECT_EQ(main.statusBar()->currentMessage(), QStringLiteral("Done"));
 }
 

@@ -296,7 +296,7 @@ protected:
     void SetUp() override {
         ResultWindowsTest::SetUp();
         ASSERT_TRUE(AppPaths::installProgramFiles());
-        ASSERT_TRUE(basSetup::CheckReportTables(s(), false));
+        ASSERT_TRUE(basSetup::CheckReportTables(s()));
     }
 };
 
@@ -406,7 +406,7 @@ TEST_F(ResultWindowsTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
     ASSERT_TRUE(AppPaths::installProgramFiles());
-    ASSERT_TRUE(basSetup::CheckReportTables(s(), false));
+    ASSERT_TRUE(basSetup::CheckReportTables(s()));
     const QString samplePath = path(QStringLiteral("Sample.mdb"));
     ASSERT_TRUE(basUtil::BuildSampleDatabase(samplePath));
     s().gRsResult.reset();

@@ -143,7 +143,7 @@ bool RunLogbook(db::Database& userDb, db::Database& reportsDb, Session& s, const
         MsgBox(QStringLiteral("Cannot find the report file named: ") + path, mb::OKOnly);
         return false;
     }
-    if (!basDKUtil::CheckDKReportTables(reportsDb, false)) return false;
+    if (!basDKUtil::CheckDKReportTables(reportsDb)) return false;
     if (!WriteReportParameters(reportsDb, 10, QStringLiteral("B"), columns)) {
         MsgBox(QStringLiteral("Problem entering report parameters !"), mb::OKOnly);
         return false;

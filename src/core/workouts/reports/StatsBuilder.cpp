@@ -297,7 +297,7 @@ bool RunStats(db::Database& userDb, db::Database& reportsDb, Session& s, const S
         MsgBox(QStringLiteral("Cannot find the report file named: ") + path, mb::OKOnly);
         return false;
     }
-    if (!basDKUtil::CheckDKReportTables(reportsDb, false)) return false;
+    if (!basDKUtil::CheckDKReportTables(reportsDb)) return false;
     if (!WriteReportParameters(reportsDb, 10, QStringLiteral("B"), 1)) {
         MsgBox(QStringLiteral("Problem entering report parameters !"), mb::OKOnly);
         return false;
