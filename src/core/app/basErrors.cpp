@@ -20,8 +20,15 @@ const QString CRLF = QStringLiteral("\r\n");
 
 // The error handler is the last resort of every layer and is reached from code that holds no
 // session: it records the failing procedure and logs the open database, swimmer and meet of the
-// program's one session. This is its only look-up of that session.
-Session& handlerSession() { return session(); }
+// session the workspace registered.
+Session* s_registered = nullptr;
+
+Session& handlerSession() {
+    if (s_registered) return *s_registered;
+    // Before any workspace exists (the program's first steps) nothing is open to log.
+    static Session unregistered;
+    return unregistered;
+}
 
 bool among(int n, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), n) != list.end(); }
 
@@ -64,6 +71,10 @@ BoxChoice chooseBox(int n) {
 }
 
 } // namespace
+
+Session* setHandlerSession(Session* session) { return std::exchange(s_registered, session); }
+
+Session* registeredHandlerSession() { return s_registered; }
 
 Error toError(const std::exception& e) {
     if (const auto* known = dynamic_cast<const Error*>(&e)) return *known;

@@ -7,6 +7,10 @@
 #include <functional>
 #include <utility>
 
+namespace kvr {
+struct Session;
+}
+
 namespace kvr::basErrors {
 
 // Answers of ErrorHandler.
@@ -19,6 +23,13 @@ constexpr int Other = 3;
 // shows the "Program Error" box; answers Retry, Continue, Leave or Other. An OK-only box answered
 // on a retry of the same failure (repeated is true) answers Leave, so a lasting error cannot loop.
 int ErrorHandler(bool showBox, const Error& error, bool repeated = false);
+
+// The session the handler records the failing procedure and its answer in, and whose open database,
+// swimmer and meet it logs: the workspace registers its own and, when it goes, the one before it.
+// With none registered the handler records into a session of its own (nothing is open there).
+// Returns the session registered before.
+Session* setHandlerSession(Session* session);
+Session* registeredHandlerSession();
 
 // Appends one entry to KVRError.Log in the program folder.
 void WriteErrorLog(const QString& detail);

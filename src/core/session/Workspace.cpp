@@ -14,9 +14,14 @@ namespace {
 const QString kNoDatabaseOpen = QStringLiteral("No Database Open");
 }
 
-Workspace::Workspace(Session& session, QObject* parent) : QObject(parent), m_session(session) {}
+Workspace::Workspace(Session& session, QObject* parent) : QObject(parent), m_session(session) {
+    // The error handler records and logs what is open and current here.
+    m_handlerBefore = basErrors::setHandlerSession(&m_session);
+}
 
-Workspace::~Workspace() = default;
+Workspace::~Workspace() {
+    if (basErrors::registeredHandlerSession() == &m_session) basErrors::setHandlerSession(m_handlerBefore);
+}
 
 bool Workspace::isOpen() const { return m_session.gDBOpen && m_session.gDB && m_session.gDB->isOpen(); }
 

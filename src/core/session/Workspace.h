@@ -98,6 +98,7 @@ private:
     void signalChanges(const Before& was);
 
     Session& m_session;
+    Session* m_handlerBefore = nullptr;
     QString m_caption;
     basUtil::RepairHook m_repair;
 };

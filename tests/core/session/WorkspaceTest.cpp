@@ -1,5 +1,6 @@
 #include "core/session/SessionTestSupport.h"
 
+#include "core/app/basErrors.h"
 #include "core/session/Workspace.h"
 #include "platform/prompt/Prompt.h"
 
@@ -73,6 +74,21 @@ TEST_F(WorkspaceTest, ADamagedFileIsOfferedTheWorkspacesRepair) {
     EXPECT_EQ(script().messages().at(1),
               QStringLiteral("The database ") + damaged + QStringLiteral(" could not be repaired. The file has not been changed."));
     EXPECT_EQ(workspace.caption(), QStringLiteral("Orvane's KVR ENCORE - Database:") + damaged);
+}
+
+// The error handler records the failing procedure in the session of the workspace that is there,
+// and in the one before once it has gone.
+TEST_F(WorkspaceTest, TheErrorHandlerRecordsInTheWorkspacesSession) {
+    Session own;
+    {
+        Workspace workspace(own);
+        basErrors::LogError(QStringLiteral("basUtil.Own"), Error(5, QStringLiteral("Invalid procedure call")));
+        EXPECT_EQ(own.gErrSource, QStringLiteral("basUtil.Own"));
+        EXPECT_NE(session().gErrSource, QStringLiteral("basUtil.Own"));
+    }
+    basErrors::LogError(QStringLiteral("basUtil.Program"), Error(5, QStringLiteral("Invalid procedure call")));
+    EXPECT_EQ(session().gErrSource, QStringLiteral("basUtil.Program"));
+    EXPECT_EQ(own.gErrSource, QStringLiteral("basUtil.Own"));
 }
 
 } // namespace
