@@ -237,6 +237,11 @@ public:
     explicit ParallelIndexBuild(Database::Impl& d) : m_d(d) {
         const int workers = std::min(kMaxSorterWorkers, QThread::idealThreadCount() - 1);
         if (workers < 1) return;
+        // With spilling off every page the transaction dirties stays in memory: only for a file the
+        // bulk cache could hold whole anyway.
+        const qint64 fileKiB =
+            pragmaValue(d, QStringLiteral("page_count")) * pragmaValue(d, QStringLiteral("page_size")) / 1024;
+        if (fileKiB > kBulkCacheKiB) return;
         m_threads = pragmaValue(d, QStringLiteral("threads"));
         m_cacheSize = pragmaValue(d, QStringLiteral("cache_size"));
         m_spill = pragmaValue(d, QStringLiteral("cache_spill")) != 0;
