@@ -105,9 +105,11 @@ enum class PassKind { Times, Legs };
 bool readSwims(db::Database& database, PassKind pass, bool useLeadOff, const QString& where,
                const db::Params& params, std::vector<Swim>* swims) {
     using T = db::Statement::Type;
+    // The key (RESULT) decides only between relay legs.
     db::Statement read(database, QStringLiteral("SELECT rowid, ATHLETE, I_R, DISTANCE, STROKE, COURSE, SCORE, NT, "
-                                                "RESULT, \"RANK\" FROM RESULT WHERE %1%2")
-                                     .arg(pass == PassKind::Times ? QStringLiteral("I_R IN ('I', 'L')")
+                                                "%1, \"RANK\" FROM RESULT WHERE %2%3")
+                                     .arg(pass == PassKind::Times ? QStringLiteral("NULL") : QStringLiteral("RESULT"),
+                                          pass == PassKind::Times ? QStringLiteral("I_R IN ('I', 'L')")
                                                                   : QStringLiteral("I_R = 'N'"),
                                           where));
     read.bindAll(params);

@@ -2,6 +2,8 @@
 
 #include "platform/db/DatabaseImpl.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 namespace kvr::db {
@@ -88,23 +90,34 @@ QVariant Statement::value(int column) const { return detail::columnValue(m_stmt,
 
 namespace {
 
-// The values of updateByRowid, found by binary search from the SQL functions of the statement.
+// The values of updateByRowid, looked up from the SQL functions of the statement. The statement
+// walks the table in row order, so the next row asked for is found by stepping on from the last
+// one; any other order falls back to a binary search.
 struct RowValues {
     const std::vector<std::pair<qint64, qint64>>* values;
-    const std::pair<qint64, qint64>* find(qint64 rowid) const {
-        auto it = std::lower_bound(values->begin(), values->end(), rowid,
-                                   [](const std::pair<qint64, qint64>& p, qint64 r) { return p.first < r; });
-        return it != values->end() && it->first == rowid ? &*it : nullptr;
+    size_t next = 0; // where the last look-up ended
+    const std::pair<qint64, qint64>* find(qint64 rowid) {
+        const auto& v = *values;
+        if (next > v.size() || (next > 0 && v[next - 1].first >= rowid)) next = 0;
+        if (next < v.size() && v[next].first < rowid) {
+            if (next + 1 < v.size() && v[next + 1].first >= rowid)
+                ++next;
+            else
+                next = size_t(std::lower_bound(v.begin() + qsizetype(next), v.end(), rowid,
+                                               [](const std::pair<qint64, qint64>& p, qint64 r) { return p.first < r; }) -
+                              v.begin());
+        }
+        return next < v.size() && v[next].first == rowid ? &v[next] : nullptr;
     }
 };
 
 void rowHasValue(sqlite3_context* context, int, sqlite3_value** argv) {
-    const auto* rows = static_cast<const RowValues*>(sqlite3_user_data(context));
+    auto* rows = static_cast<RowValues*>(sqlite3_user_data(context));
     sqlite3_result_int(context, rows->find(sqlite3_value_int64(argv[0])) != nullptr);
 }
 
 void rowValue(sqlite3_context* context, int, sqlite3_value** argv) {
-    const auto* rows = static_cast<const RowValues*>(sqlite3_user_data(context));
+    auto* rows = static_cast<RowValues*>(sqlite3_user_data(context));
     if (const auto* p = rows->find(sqlite3_value_int64(argv[0])))
         sqlite3_result_int64(context, p->second);
     else
@@ -212,10 +225,61 @@ BulkChange::~BulkChange() {
     }
 }
 
+namespace {
+
+// While the indexes are built again: the engine's sorter hands its runs of keys to worker threads
+// and merges them, instead of sorting every key on the connection's thread. The sorter cuts its
+// runs at the connection's cache size, so the cache is made small for the build, and its spilling
+// is turned off so that the pages the change has dirtied stay in memory until the commit. All
+// three settings come back afterwards.
+class ParallelIndexBuild {
+public:
+    explicit ParallelIndexBuild(Database::Impl& d) : m_d(d) {
+        const int workers = std::min(kMaxSorterWorkers, QThread::idealThreadCount() - 1);
+        if (workers < 1) return;
+        // With spilling off every page the transaction dirties stays in memory: only for a file the
+        // bulk cache could hold whole anyway.
+        const qint64 fileKiB =
+            pragmaValue(d, QStringLiteral("page_count")) * pragmaValue(d, QStringLiteral("page_size")) / 1024;
+        if (fileKiB > kBulkCacheKiB) return;
+        m_threads = pragmaValue(d, QStringLiteral("threads"));
+        m_cacheSize = pragmaValue(d, QStringLiteral("cache_size"));
+        m_spill = pragmaValue(d, QStringLiteral("cache_spill")) != 0;
+        m_active = true;
+        d.exec(QStringLiteral("PRAGMA cache_spill = OFF; PRAGMA cache_size = -%1; PRAGMA threads = %2")
+                   .arg(kRunKiB)
+                   .arg(workers));
+    }
+    ~ParallelIndexBuild() {
+        if (!m_active) return;
+        try {
+            m_d.exec(QStringLiteral("PRAGMA threads = %1; PRAGMA cache_size = %2; PRAGMA cache_spill = %3")
+                         .arg(m_threads)
+                         .arg(m_cacheSize)
+                         .arg(m_spill ? QStringLiteral("ON") : QStringLiteral("OFF")));
+        } catch (...) {
+        }
+    }
+    ParallelIndexBuild(const ParallelIndexBuild&) = delete;
+    ParallelIndexBuild& operator=(const ParallelIndexBuild&) = delete;
+
+private:
+    static constexpr int kMaxSorterWorkers = 4;
+    static constexpr int kRunKiB = 1024; // the sorter's smallest run (250 pages) is no smaller
+    Database::Impl& m_d;
+    qint64 m_threads = 0, m_cacheSize = 0;
+    bool m_spill = true, m_active = false;
+};
+
+} // namespace
+
 void BulkChange::finish() {
     Database::Impl& d = m_db.impl();
     const QStringList definitions = std::exchange(m_definitions, {});
-    for (const QString& sql : definitions) d.exec(sql);
+    if (!definitions.isEmpty()) {
+        const ParallelIndexBuild parallel(d);
+        for (const QString& sql : definitions) d.exec(sql);
+    }
     if (std::exchange(m_cacheRaised, false)) d.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_cacheSize));
 }
 } // namespace kvr::db

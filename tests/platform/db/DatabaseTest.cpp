@@ -784,3 +784,74 @@ TEST_F(DbTest, ALargePassGivesTheCacheSizeBackAtItsEnd) {
               0);
     EXPECT_EQ(cacheSize(), -1234);
 }
+
+// Values by rowid: only the rows given are written, rowids missing from the table are passed over,
+// and the count tells the rows changed.
+TEST_F(DbTest, UpdateByRowidWritesTheGivenRowsOnly) {
+    db->createTable(peopleTable());
+    {
+        Transaction t(*db);
+        for (int i = 0; i < 1000; ++i)
+            db->execute(QStringLiteral("INSERT INTO People (Last, Points) VALUES ('L', 0)"));
+        t.commit();
+    }
+    db->execute(QStringLiteral("DELETE FROM People WHERE ID BETWEEN 500 AND 509"));
+    std::vector<std::pair<qint64, qint64>> values;
+    for (qint64 rowid = 1; rowid <= 1200; rowid += 3) values.emplace_back(rowid, rowid % 1000);
+    EXPECT_EQ(updateByRowid(*db, QStringLiteral("People"), QStringLiteral("Points"), values), 331); // 334 given up to 1000, three of them deleted
+    EXPECT_EQ(updateByRowid(*db, QStringLiteral("People"), QStringLiteral("Points"), {}), 0);
+    RowSet rows = db->openRowSet(QStringLiteral("SELECT rowid, Points FROM People ORDER BY rowid"));
+    int seen = 0;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext(), ++seen) {
+        const qint64 rowid = rows.value(0).toLongLong();
+        EXPECT_EQ(rows.value(1).toLongLong(), rowid % 3 == 1 ? rowid % 1000 : 0) << rowid;
+    }
+    EXPECT_EQ(seen, 990);
+}
+
+// A bulk change of a table whose keys outgrow the sorter's smallest run: the index is built again
+// in runs (on worker threads where there are cores for them), holds every row in its order, and
+// the connection's cache, spill and thread settings are as before.
+TEST_F(DbTest, BulkChangeOfALargeTableGivesTheSameIndexAndTheSettingsBack) {
+    db->createTable(peopleTable());
+    constexpr int kRows = 60000;
+    {
+        Transaction t(*db);
+        Statement insert(*db, QStringLiteral("INSERT INTO People (Last, First) VALUES (?, ?)"));
+        for (int i = 0; i < kRows; ++i)
+            insert.bind(1, QStringLiteral("Last name %1").arg((i * 7919) % 1000, 4, 10, QLatin1Char('0')))
+                .bind(2, QStringLiteral("First %1").arg(i))
+                .run();
+        t.commit();
+    }
+    const auto pragma = [&](const char* name) {
+        return db->scalar(QStringLiteral("PRAGMA ") + QLatin1String(name)).toLongLong();
+    };
+    db->execute(QStringLiteral("PRAGMA cache_size = -4321"));
+    const qint64 spill = pragma("cache_spill"), threads = pragma("threads");
+    {
+        Transaction t(*db);
+        BulkChange bulk(*db, QStringLiteral("People"), QStringLiteral("First"));
+        ASSERT_EQ(bulk.droppedIndexes(), 1);
+        db->execute(QStringLiteral("UPDATE People SET First = 'Given ' || (ID % 977)"));
+        bulk.finish();
+        EXPECT_EQ(pragma("cache_spill"), spill);
+        EXPECT_EQ(pragma("threads"), threads);
+        t.commit();
+    }
+    EXPECT_EQ(pragma("cache_size"), -4321);
+    EXPECT_TRUE(db->integrityCheck());
+    // The index gives the rows in its order: Last ascending, First descending.
+    Statement byIndex(*db, QStringLiteral("SELECT Last, First FROM People INDEXED BY \"People$LastName\" "
+                                          "WHERE Last >= '' ORDER BY Last, First DESC"));
+    Statement bySort(*db, QStringLiteral("SELECT Last, First FROM People NOT INDEXED ORDER BY Last, First DESC"));
+    int rows = 0;
+    while (byIndex.next()) {
+        ASSERT_TRUE(bySort.next());
+        ASSERT_EQ(byIndex.value(0), bySort.value(0)) << rows;
+        ASSERT_EQ(byIndex.value(1), bySort.value(1)) << rows;
+        ++rows;
+    }
+    EXPECT_FALSE(bySort.next());
+    EXPECT_EQ(rows, kRows);
+}
