@@ -1,6 +1,7 @@
 #include "platform/archive/ZipReader.h"
 
 #include "platform/archive/ArchiveNames.h"
+#include "platform/archive/LibzipText.h"
 #include "platform/archive/ProgressTracker.h"
 
 #include <QDir>
@@ -19,14 +20,6 @@
 namespace kvr::archive {
 
 namespace {
-
-QString libzipText(int zipError) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, zipError);
-    const QString text = QString::fromUtf8(zip_error_strerror(&e));
-    zip_error_fini(&e);
-    return text;
-}
 
 bool matchesAny(const QStringList& patterns, const QString& entryName) {
     const QString name = normalizedEntryName(entryName);

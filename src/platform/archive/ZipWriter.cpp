@@ -1,6 +1,7 @@
 #include "platform/archive/ZipWriter.h"
 
 #include "platform/archive/ArchiveNames.h"
+#include "platform/archive/LibzipText.h"
 #include "platform/archive/ProgressTracker.h"
 
 #include <QDateTime>
@@ -39,15 +40,6 @@ struct FileSource {
     QFile handle;
     zip_error_t error;
 };
-
-QString libzipText(int zipError, int systemError = 0) {
-    zip_error_t e;
-    zip_error_init(&e);
-    zip_error_set(&e, zipError, systemError);
-    const QString text = QString::fromUtf8(zip_error_strerror(&e));
-    zip_error_fini(&e);
-    return text;
-}
 
 zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
     auto* src = static_cast<FileSource*>(userdata);

@@ -1,5 +1,7 @@
 #include "platform/pdb/PdbFile.h"
 
+#include "platform/pdb/PdbFail.h"
+
 #include <QtEndian>
 
 namespace kvr::pdb {
@@ -24,10 +26,6 @@ void put32(QByteArray& out, quint32 v) {
 quint16 get16(const QByteArray& in, qsizetype at) { return qFromBigEndian<quint16>(in.constData() + at); }
 quint32 get32(const QByteArray& in, qsizetype at) { return qFromBigEndian<quint32>(in.constData() + at); }
 
-bool fail(QString* why, const QString& text) {
-    if (why) *why = text;
-    return false;
-}
 
 } // namespace
 

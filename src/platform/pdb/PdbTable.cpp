@@ -1,5 +1,7 @@
 #include "platform/pdb/PdbTable.h"
 
+#include "platform/pdb/PdbFail.h"
+
 #include <QtEndian>
 
 namespace kvr::pdb {
@@ -9,10 +11,6 @@ namespace {
 const QByteArray kMagic("KVRT", 4);
 constexpr quint16 kFormatVersion = 1;
 
-bool fail(QString* why, const QString& text) {
-    if (why) *why = text;
-    return false;
-}
 
 bool validName(const QString& name) {
     if (name.isEmpty() || name.size() > kMaxColumnNameLength) return false;

@@ -5,7 +5,7 @@
 #include "core/standards/StandardsStore.h"
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/standards/OptionArray.h"
+#include "ui/standards/OptionGroup.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -38,9 +38,9 @@ frmRptStandards::frmRptStandards(Workspace& ws, bool fromStandardForm, int brows
         else makeCurrent(m_ws.session(), m_ws.database(), name);
     });
 
-    optCourse = new OptionArray(QStringLiteral("optCourse"),
+    optCourse = new OptionGroup(QStringLiteral("optCourse"),
                                 {"Yards", "SCM - Short Course Meters ", "LCM - Long Course Meters "}, 0, this);
-    SSOOrient = new OptionArray(QStringLiteral("SSOOrient"), {"USS (Portrait)", "Landscape"}, 0, this);
+    SSOOrient = new OptionGroup(QStringLiteral("SSOOrient"), {"USS (Portrait)", "Landscape"}, 0, this);
     SSOOrient->choose(0);
     connect(optCourse, &QButtonGroup::idClicked, this,
             [this](int k) { m_course = optCourse->at(k)->text().left(1); });

@@ -6,7 +6,7 @@ class QComboBox;
 
 namespace kvr {
 
-class OptionArray;
+class OptionGroup;
 class Workspace;
 
 // "Time Standards Report": prints one course of a standard, portrait or landscape. From the
@@ -27,8 +27,8 @@ private:
     bool m_fromStandardForm;
     QString m_course;
     QComboBox* cboStandards = nullptr;
-    OptionArray* optCourse = nullptr;
-    OptionArray* SSOOrient = nullptr;
+    OptionGroup* optCourse = nullptr;
+    OptionGroup* SSOOrient = nullptr;
 };
 
 } // namespace kvr

@@ -7,7 +7,7 @@
 #include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/standards/OptionArray.h"
+#include "ui/standards/OptionGroup.h"
 #include "ui/standards/StandardsModel.h"
 #include "ui/standards/frmDesig.h"
 #include "ui/standards/frmRptStandards.h"
@@ -114,8 +114,8 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
                                                             "1000", "1500", "1650", "1 Meter", "3 Meter", "Platform"});
     ComboArray[3] = combo(QStringLiteral("ComboArray(3)"), {"Yards", "SCM", "LCM"});
     ComboArray[4] = combo(QStringLiteral("ComboArray(4)"), {"", "Free", "Back", "Breast", "Fly", "IM"});
-    optSex = new OptionArray(QStringLiteral("optSex"), {"Male", "Female", "Both"}, 0, this);
-    SSOSlow = new OptionArray(QStringLiteral("SSOSlow"), {"Faster or Equal", "Slower Than", "Both Standards"}, 0, this);
+    optSex = new OptionGroup(QStringLiteral("optSex"), {"Male", "Female", "Both"}, 0, this);
+    SSOSlow = new OptionGroup(QStringLiteral("SSOSlow"), {"Faster or Equal", "Slower Than", "Both Standards"}, 0, this);
     optSex->choose(2);
     auto* filters = new QGridLayout(vsEFilter);
     filters->addWidget(label(QStringLiteral("lblCombo(0)"), QStringLiteral("Available Standards:")), 0, 0);

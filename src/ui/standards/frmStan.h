@@ -15,7 +15,7 @@ class QTableView;
 
 namespace kvr {
 
-class OptionArray;
+class OptionGroup;
 class StandardsModel;
 class Workspace;
 
@@ -73,8 +73,8 @@ private:
     QComboBox* cboAgeGroup = nullptr;
     QComboBox* cboDesig = nullptr;
     QComboBox* ComboArray[5] = {};
-    OptionArray* optSex = nullptr;
-    OptionArray* SSOSlow = nullptr;
+    OptionGroup* optSex = nullptr;
+    OptionGroup* SSOSlow = nullptr;
     QTableView* TDBGStan = nullptr;
     StandardsModel* m_model = nullptr;
 };

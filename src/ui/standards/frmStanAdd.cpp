@@ -4,7 +4,7 @@
 #include "core/standards/StandardsStore.h"
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/standards/OptionArray.h"
+#include "ui/standards/OptionGroup.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -44,16 +44,16 @@ frmStanAdd::frmStanAdd(Workspace& ws, const QString& table, SexFilter filter, co
     setObjectName(QStringLiteral("frmStanAdd"));
     setWindowTitle(QStringLiteral("Add/Edit One Standard"));
 
-    SSOAge = new OptionArray(QStringLiteral("SSOAge"),
+    SSOAge = new OptionGroup(QStringLiteral("SSOAge"),
                              {"6 && Under", "8 && Under", "10 && Under", "15 && Over", "Open/Senior", "7 - 8", "9 - 10",
                               "11 - 12", "13 - 14", "15 - 16", "17 - 18", "Other", "8-8", "9-9", "10-10", "11-11",
                               "12-12", "13-13", "14-14", "15-15", "16-16", "17-17", "18-18", "15 - 18"},
                              0, this);
-    SSOptDist = new OptionArray(QStringLiteral("SSOptDist"),
+    SSOptDist = new OptionGroup(QStringLiteral("SSOptDist"),
                                 {"25", "50", "100", "200", "400", "500", "800", "1000", "1500", "1650", "Other"}, 0, this);
-    SSOptStroke = new OptionArray(QStringLiteral("SSOptStroke"), {"Free", "Back", "Breast", "Fly", "Medley"}, 1, this);
-    SSOSex = new OptionArray(QStringLiteral("SSOSex"), {"Male", "Female"}, 0, this);
-    SSOI_R = new OptionArray(QStringLiteral("SSOI_R"), {"Individual", "Relay"}, 0, this);
+    SSOptStroke = new OptionGroup(QStringLiteral("SSOptStroke"), {"Free", "Back", "Breast", "Fly", "Medley"}, 1, this);
+    SSOSex = new OptionGroup(QStringLiteral("SSOSex"), {"Male", "Female"}, 0, this);
+    SSOI_R = new OptionGroup(QStringLiteral("SSOI_R"), {"Individual", "Relay"}, 0, this);
     txtAge[0] = numberBox(QStringLiteral("txtAge(0)"), 2);
     txtAge[1] = numberBox(QStringLiteral("txtAge(1)"), 2);
     txtDist = numberBox(QStringLiteral("txtDist"), 5);

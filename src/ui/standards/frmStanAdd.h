@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace kvr {
 
-class OptionArray;
+class OptionGroup;
 class Workspace;
 
 // "Add/Edit One Standard": the key values of one row of the current standard (age range,
@@ -44,11 +44,11 @@ private:
     qint32 m_ownKey = 0;
     qint32 m_savedKey = 0;
     standards::StandardRowForm m_form;
-    OptionArray* SSOAge = nullptr;
-    OptionArray* SSOptDist = nullptr;
-    OptionArray* SSOptStroke = nullptr;
-    OptionArray* SSOSex = nullptr;
-    OptionArray* SSOI_R = nullptr;
+    OptionGroup* SSOAge = nullptr;
+    OptionGroup* SSOptDist = nullptr;
+    OptionGroup* SSOptStroke = nullptr;
+    OptionGroup* SSOSex = nullptr;
+    OptionGroup* SSOI_R = nullptr;
     QLineEdit* txtAge[2] = {};
     QLineEdit* txtDist = nullptr;
     QLabel* lblAge = nullptr;

@@ -1,3 +1,4 @@
+#include "support/QtPrint.h"
 #include "BackupTestSupport.h"
 
 #include "core/backup/BackupArchive.h"
@@ -12,7 +13,6 @@
 using namespace kvr;
 using namespace backuptest;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

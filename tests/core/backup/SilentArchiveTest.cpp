@@ -5,6 +5,7 @@
 #include "platform/archive/ZipWriter.h"
 #include "platform/db/Database.h"
 #include "support/TestEnv.h"
+#include "BackupTestSupport.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -17,6 +18,7 @@
 #include <cstdio>
 
 using namespace kvr;
+using backuptest::writeFile;
 
 namespace {
 
@@ -26,12 +28,6 @@ QByteArray fileHash(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
 }
 
 void setModified(const QString& path, const QDateTime& when) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/QtPrint.h"
 #include "core/converter/Conversion.h"
 #include "support/FirstEditionFamily.h"
 #include "support/TestEnv.h"
@@ -10,7 +11,6 @@
 
 // Readable texts in test failures.
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 QT_END_NAMESPACE
 
 namespace kvr::db {

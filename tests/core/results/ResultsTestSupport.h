@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/QtPrint.h"
 #include "core/app/Session.h"
 #include "core/results/Ranking.h"
 #include "core/schema/UserTables.h"
@@ -14,12 +15,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
-}
 
 namespace resultstest {
 

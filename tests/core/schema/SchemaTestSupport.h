@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/QtPrint.h"
 #include "core/app/Session.h"
 #include "platform/base/Error.h"
 #include "platform/db/Database.h"
@@ -13,10 +14,6 @@
 #include <gtest/gtest.h>
 
 // Readable failure output for Qt texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
-}
 
 namespace schematest {
 

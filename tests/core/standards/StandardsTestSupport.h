@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/QtPrint.h"
 #include "core/app/Session.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/UserTables.h"
@@ -11,7 +12,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace standardstest {
 

@@ -1,3 +1,4 @@
+#include "support/QtPrint.h"
 #include "platform/archive/UnzipComponent.h"
 #include "platform/archive/ZipComponent.h"
 #include "platform/archive/ZipReader.h"
@@ -19,7 +20,6 @@
 using namespace kvr::archive;
 
 // Readable texts in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

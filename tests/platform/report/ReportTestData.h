@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/QtPrint.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ReportData.h"
 #include "platform/report/Template.h"
@@ -9,7 +10,6 @@
 #include <ostream>
 
 // Readable QStrings in test failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace reporttest {
 

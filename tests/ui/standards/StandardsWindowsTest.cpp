@@ -1,3 +1,4 @@
+#include "support/QtPrint.h"
 #include "core/app/Session.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/UserTables.h"
@@ -31,7 +32,6 @@ using namespace kvr;
 using namespace kvr::standards;
 using kvrtest::script;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -1,10 +1,10 @@
+#include "support/QtPrint.h"
 #include "core/interchange/export/ExportRecords.h"
 #include "core/interchange/import/CheckValues.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace kvr::basExp;
 

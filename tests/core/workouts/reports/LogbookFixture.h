@@ -1,19 +1,11 @@
 #pragma once
 
+#include "support/QtPrint.h"
 #include "../engine/WorkoutFixture.h"
 
 #include <QDate>
 #include <QStringList>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << "\n";
-    for (const QString& s : list)
-        *os << "  '" << s.toStdString() << "'\n";
-}
 
 // Workout lines plus workout headers (WkParam) for the report builders.
 class LogbookFixture : public WorkoutFixture {

@@ -10,9 +10,9 @@ namespace kvr {
 
 // An array of option buttons named "Name(i)" in one exclusive group that may also have none
 // chosen. Indexes are the array's own (they may start above 0).
-class OptionArray : public QButtonGroup {
+class OptionGroup : public QButtonGroup {
 public:
-    OptionArray(const QString& name, const QStringList& captions, int firstIndex, QObject* parent)
+    OptionGroup(const QString& name, const QStringList& captions, int firstIndex, QObject* parent)
         : QButtonGroup(parent) {
         for (int i = 0; i < captions.size(); ++i) {
             auto* b = new QRadioButton(captions.at(i));
