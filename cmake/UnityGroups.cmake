@@ -4,7 +4,6 @@
 kvr_unity_group(src_core_0
     src/core/app/AppPaths.cpp
     src/core/app/Session.cpp
-    src/core/app/StatusText.cpp
     src/core/app/VbRuntime.cpp
     src/core/app/basErrors.cpp
     src/core/athletes/AthleteRecord.cpp
@@ -14,11 +13,11 @@ kvr_unity_group(src_core_0
     src/core/backup/RestoreArchive.cpp
     src/core/backup/SafeFiles.cpp
     src/core/backup/SilentArchive.cpp
+    src/core/backup/UpdatePackage.cpp
 )
 kvr_unity_group(src_core_1
     src/core/app/basUtilText.cpp
     src/core/backup/BackupArchive.cpp
-    src/core/backup/UpdatePackage.cpp
     src/core/backup/WebFavorites.cpp
     src/core/calendar/Calendar.cpp
     src/core/calendar/CalendarPrint.cpp
@@ -28,13 +27,13 @@ kvr_unity_group(src_core_1
     src/core/converter/ConverterFolders.cpp
     src/core/converter/CopyTables.cpp
     src/core/converter/FamilyList.cpp
+    src/core/converter/FirstEditionRestore.cpp
 )
 kvr_unity_group(src_core_2
     src/core/app/basUtilTime.cpp
     src/core/backup/UnzipArchive.cpp
     src/core/calendar/Health.cpp
     src/core/converter/Compaction.cpp
-    src/core/converter/FirstEditionRestore.cpp
     src/core/converter/PostProcess.cpp
     src/core/handheld/HandheldFiles.cpp
     src/core/handheld/HandheldFolders.cpp
@@ -42,10 +41,10 @@ kvr_unity_group(src_core_2
     src/core/handheld/HandheldTables.cpp
     src/core/interchange/export/ExportPackage.cpp
     src/core/interchange/export/ExportRecords.cpp
+    src/core/interchange/export/ExportRuns.cpp
 )
 kvr_unity_group(src_core_3
     src/core/backup/UpdateInstall.cpp
-    src/core/interchange/export/ExportRuns.cpp
     src/core/interchange/import/CheckValues.cpp
     src/core/interchange/import/FileInfo.cpp
     src/core/interchange/import/ImportArchive.cpp
@@ -56,16 +55,17 @@ kvr_unity_group(src_core_3
     src/core/interchange/import/KvnImport.cpp
     src/core/interchange/import/Ov3Import.cpp
     src/core/interchange/import/SdifImport.cpp
+    src/core/meets/CopyEvents.cpp
 )
 kvr_unity_group(src_core_4
     src/core/converter/NewDatabaseName.cpp
     src/core/interchange/import/Ov3Records.cpp
     src/core/interchange/import/OvvImport.cpp
     src/core/interchange/import/SdifCheck.cpp
-    src/core/meets/CopyEvents.cpp
     src/core/meets/DefaultEvents.cpp
     src/core/meets/Entries.cpp
     src/core/meets/EventEditor.cpp
+    src/core/meets/Events.cpp
     src/core/meets/Favorites.cpp
     src/core/meets/MeetEditor.cpp
     src/core/meets/MeetList.cpp
@@ -73,7 +73,6 @@ kvr_unity_group(src_core_4
 )
 kvr_unity_group(src_core_5
     src/core/handheld/HandheldExport.cpp
-    src/core/meets/Events.cpp
     src/core/meets/MeetsCommon.cpp
     src/core/reports/engine/AthleteInfo.cpp
     src/core/reports/engine/MeetTeamRows.cpp
@@ -84,10 +83,10 @@ kvr_unity_group(src_core_5
     src/core/reports/engine/ReportText.cpp
     src/core/reports/engine/StandardsReport.cpp
     src/core/reports/engine/TopTimes.cpp
+    src/core/reports/graphs/GraphData.cpp
 )
 kvr_unity_group(src_core_6
     src/core/interchange/import/SdifRecords.cpp
-    src/core/reports/graphs/GraphData.cpp
     src/core/reports/graphs/HealthGraph.cpp
     src/core/reports/graphs/ResultsGraph.cpp
     src/core/reports/misc/MeetListReport.cpp
@@ -98,6 +97,7 @@ kvr_unity_group(src_core_6
     src/core/results/Fastest.cpp
     src/core/results/Goals.cpp
     src/core/results/Merge.cpp
+    src/core/results/Ranking.cpp
 )
 kvr_unity_group(src_core_7
     src/core/reports/misc/OneSwimmerReport.cpp
@@ -114,7 +114,6 @@ kvr_unity_group(src_core_7
     src/core/schema/ReportTables.cpp
 )
 kvr_unity_group(src_core_8
-    src/core/results/Ranking.cpp
     src/core/results/ResultStore.cpp
     src/core/schema/SchemaSupport.cpp
     src/core/schema/StandardsTables.cpp
@@ -126,10 +125,10 @@ kvr_unity_group(src_core_8
     src/core/schema/UserTablesMeets.cpp
     src/core/schema/UserTablesMisc.cpp
     src/core/schema/WorkoutReportTables.cpp
+    src/core/session/ConversionSettings.cpp
 )
 kvr_unity_group(src_core_9
     src/core/schema/WorkoutCodeDefaults.cpp
-    src/core/session/ConversionSettings.cpp
     src/core/session/CurrentSwimmer.cpp
     src/core/session/DatabaseSession.cpp
     src/core/session/FavoriteFolders.cpp
@@ -140,24 +139,24 @@ kvr_unity_group(src_core_9
     src/core/session/Repair.cpp
     src/core/session/ReportPreferences.cpp
     src/core/session/SingleInstance.cpp
+    src/core/session/SqlClauses.cpp
 )
 kvr_unity_group(src_core_10
     src/core/schema/WorkoutTables.cpp
     src/core/session/Reminders.cpp
     src/core/session/SampleDatabase.cpp
-    src/core/session/SqlClauses.cpp
     src/core/session/Standards.cpp
-    src/core/session/Startup.cpp
     src/core/session/SystemOptions.cpp
     src/core/session/UserName.cpp
     src/core/session/WorkFolders.cpp
     src/core/session/Workspace.cpp
     src/core/standards/StandardRowForm.cpp
     src/core/standards/StandardsBrowser.cpp
-)
-kvr_unity_group(src_core_11
     src/core/standards/StandardsFile.cpp
     src/core/standards/StandardsImportFile.cpp
+)
+kvr_unity_group(src_core_11
+    src/core/session/Startup.cpp
     src/core/standards/StandardsStore.cpp
     src/core/workouts/editor/AnalysisTable.cpp
     src/core/workouts/editor/CodeSetups.cpp
@@ -168,12 +167,12 @@ kvr_unity_group(src_core_11
     src/core/workouts/engine/WorkoutAnalysis.cpp
     src/core/workouts/engine/WorkoutFiles.cpp
     src/core/workouts/engine/WorkoutFormats.cpp
+    src/core/workouts/engine/WorkoutInputHelpers.cpp
 )
 kvr_unity_group(src_core_12
     src/core/workouts/editor/LineEditorRules.cpp
     src/core/workouts/editor/WorkoutLineEdits.cpp
     src/core/workouts/editor/WorkoutList.cpp
-    src/core/workouts/engine/WorkoutInputHelpers.cpp
     src/core/workouts/engine/WorkoutNotes.cpp
     src/core/workouts/engine/WorkoutStartParams.cpp
     src/core/workouts/memorised/Wk3Reader.cpp
@@ -444,7 +443,6 @@ kvr_unity_group(tests_core_schema_0
     tests/core/schema/UpgradeTest.cpp
     tests/core/schema/UserDatabaseTest.cpp
     tests/core/schema/UserTablesTest.cpp
-    tests/core/schema/WorkoutReportTablesTest.cpp
     tests/core/schema/WorkoutTablesTest.cpp
 )
 kvr_unity_group(tests_core_session_0
