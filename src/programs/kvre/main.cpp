@@ -26,10 +26,12 @@ int main(int argc, char* argv[]) {
     // A second copy says so and ends before anything is touched.
     kvr::SingleInstance lock;
     if (!kvr::ProgramStart::ClaimSingleInstance(lock)) return 0;
-    kvr::ProgramStart::PrepareProgram();
+    // The program-wide values of this run.
+    kvr::Session& session = kvr::session();
+    kvr::ProgramStart::PrepareProgram(session);
 
     // What is open and who is current, for the whole run.
-    kvr::Workspace workspace(kvr::session());
+    kvr::Workspace workspace(session);
     // An open that finds a damaged file offers to repair it.
     workspace.setRepair(kvr::basUtil::RepairDatabaseFile);
     kvr::frmMDI main(workspace);

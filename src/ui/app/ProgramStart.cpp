@@ -25,13 +25,13 @@ bool ClaimSingleInstance(SingleInstance& lock) {
     return false;
 }
 
-void PrepareProgram() {
+void PrepareProgram(Session& session) {
     // The program's own icon on every window, child windows included.
     QApplication::setWindowIcon(ProgramIcon());
     // An update cut off at its last run is finished or undone before any program file is read.
     update::CompleteUpdateAtStart(update::CurrentTargets());
     AppPaths::installProgramFiles();
-    ui::ReportRunner::install();
+    ui::ReportRunner::install(session);
 }
 
 

@@ -5,6 +5,7 @@ class QIcon;
 namespace kvr {
 
 class SingleInstance;
+struct Session;
 class frmMDI;
 
 // The start procedure's pieces that come before the main window.
@@ -17,7 +18,7 @@ bool ClaimSingleInstance(SingleInstance& lock);
 
 // Sets the program's icon, copies the program's own files into the program folder and routes the
 // reports to the report engine.
-void PrepareProgram();
+void PrepareProgram(Session& session);
 
 // The program's icon, which the application and every window carry.
 QIcon ProgramIcon();

@@ -444,7 +444,7 @@ void frmGraph::SSCTool_Click(int index) {
     case 11: {
         // Straight to the printer: the clipboard keeps what the user put there.
         QPrinter printer(QPrinter::HighResolution);
-        const QString name = ui::ReportRunner::reportPrinter();
+        const QString name = ui::ReportRunner::reportPrinter(m_ws.session());
         if (!name.isEmpty()) printer.setPrinterName(name);
         if (!printer.isValid()) {
             MsgBox(QStringLiteral("No printer is installed."));

@@ -260,7 +260,7 @@ TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
     pdf.pdfPath = path("recruit.pdf");
     basReport::setReportRunner([&](const basReport::ReportJob& job) {
         jobs.append(job);
-        return ui::ReportRunner::run(job, pdf);
+        return ui::ReportRunner::run(kvr::session(), job, pdf);
     });
 
     frmRecr recr(ws);
@@ -492,7 +492,7 @@ TEST_F(AthleteWindowsTest, BirthDatesAreTypedAndOneToComeIsRefused) {
 TEST_F(AthleteWindowsTest, ThePreviewOfTheRecruitingReportComesUpOverTheProfile) {
     const qint32 ann = addSwimmer("Ann");
     ui::ReportOutput preview; // the preview window
-    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(job, preview); });
+    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(kvr::session(), job, preview); });
     frmRecr recr(ws);
     recr.theAthlete = ann;
     report::ReportPreview* shown = nullptr;
@@ -519,7 +519,7 @@ TEST_F(AthleteWindowsTest, TheRecruitingReportLeavesEmptyValuesOut) {
     ui::ReportOutput pdf;
     pdf.destination = report::Destination::Pdf;
     pdf.pdfPath = path("recruit-empty.pdf");
-    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(job, pdf); });
+    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(kvr::session(), job, pdf); });
     frmRecr recr(ws);
     recr.theAthlete = ann;
     recr.show();

@@ -112,7 +112,7 @@ TEST_F(CalendarSampleTest, HealthLogJournalAndPrint) {
     ASSERT_EQ(jobs.size(), 1);
     report::ReportResult result;
     const std::optional<report::Document> doc =
-        report::ReportRun::layout(ui::ReportRunner::request(jobs.last(), ui::ReportOutput()), &result);
+        report::ReportRun::layout(ui::ReportRunner::request(kvr::session(), jobs.last(), ui::ReportOutput()), &result);
     ASSERT_TRUE(doc.has_value()) << result.message.toStdString() << " " << result.detail.toStdString();
     const QStringList texts = doc->texts(0);
     EXPECT_TRUE(texts.contains("Calendar for Maya Wrenfield"));

@@ -482,7 +482,7 @@ TEST_F(ImportWindowTest, Screenshots) {
 
     // The first page of the file report in the preview window.
     ui::ReportOutput preview;
-    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(job, preview); });
+    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(kvr::session(), job, preview); });
     frmImpPX file(ws);
     file.forReports = true;
     choose(QStringLiteral("meet.sd3"), sdifFile());

@@ -29,13 +29,13 @@ protected:
         m_output.pdfPath = path("report.pdf");
         basReport::setReportRunner([this](const basReport::ReportJob& job) {
             jobs.append(job);
-            return ui::ReportRunner::run(job, m_output);
+            return ui::ReportRunner::run(kvr::session(), job, m_output);
         });
     }
     report::Document layout() {
         report::ReportResult result;
         std::optional<report::Document> doc =
-            report::ReportRun::layout(ui::ReportRunner::request(jobs.last(), m_output), &result);
+            report::ReportRun::layout(ui::ReportRunner::request(kvr::session(), jobs.last(), m_output), &result);
         EXPECT_TRUE(doc.has_value()) << result.message.toStdString() << " " << result.detail.toStdString();
         return doc ? *doc : report::Document();
     }

@@ -68,14 +68,14 @@ protected:
         m_output = output;
         basReport::setReportRunner([this](const basReport::ReportJob& job) {
             jobs.append(job);
-            return ui::ReportRunner::run(job, m_output);
+            return ui::ReportRunner::run(kvr::session(), job, m_output);
         });
     }
     // The laid-out pages of the last job.
     report::Document layout() {
         report::ReportResult result;
         std::optional<report::Document> doc =
-            report::ReportRun::layout(ui::ReportRunner::request(jobs.last(), m_output), &result);
+            report::ReportRun::layout(ui::ReportRunner::request(kvr::session(), jobs.last(), m_output), &result);
         EXPECT_TRUE(doc.has_value()) << result.message.toStdString() << " " << result.detail.toStdString();
         return doc ? *doc : report::Document();
     }
@@ -266,12 +266,12 @@ TEST_F(StandardsRunTest, FailuresAreShownAndReported) {
 TEST_F(StandardsRunTest, TheReportPrinterIsUsedOnlyWhenInstalled) {
     const QString before = session().gCurPrinter;
     session().gRptPrinter = QStringLiteral("No Such Printer 4711");
-    EXPECT_EQ(ui::ReportRunner::reportPrinter(), QString());
+    EXPECT_EQ(ui::ReportRunner::reportPrinter(kvr::session()), QString());
     basReport::ReportJob job;
     job.ReportFile = QStringLiteral("x.RPT");
-    EXPECT_EQ(ui::ReportRunner::request(job, ui::ReportOutput()).printerName, QString());
+    EXPECT_EQ(ui::ReportRunner::request(kvr::session(), job, ui::ReportOutput()).printerName, QString());
     session().gRptPrinter.clear();
-    EXPECT_EQ(ui::ReportRunner::reportPrinter(), QString());
+    EXPECT_EQ(ui::ReportRunner::reportPrinter(kvr::session()), QString());
     // The system's default printer is not switched, so the session's record of it is left alone.
     EXPECT_EQ(session().gCurPrinter, before);
 }

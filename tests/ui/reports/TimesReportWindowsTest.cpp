@@ -76,7 +76,7 @@ protected:
         output.pdfPath = path(QStringLiteral("report.pdf"));
         basReport::setReportRunner([this](const basReport::ReportJob& job) {
             jobs.append(job);
-            return ui::ReportRunner::run(job, output);
+            return ui::ReportRunner::run(kvr::session(), job, output);
         });
     }
     qint32 meet(const QString& name, const QDate& start, const QString& course) {
@@ -102,7 +102,7 @@ protected:
     QStringList firstPage() {
         report::ReportResult result;
         std::optional<report::Document> doc =
-            report::ReportRun::layout(ui::ReportRunner::request(jobs.last(), output), &result);
+            report::ReportRun::layout(ui::ReportRunner::request(kvr::session(), jobs.last(), output), &result);
         EXPECT_TRUE(doc.has_value()) << result.message.toStdString() << " " << result.detail.toStdString();
         if (!doc) return {};
         keepPicture(*doc);

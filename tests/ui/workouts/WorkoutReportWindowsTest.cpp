@@ -65,7 +65,7 @@ protected:
         output.pdfPath = path(QStringLiteral("logbook.pdf"));
         basReport::setReportRunner([this](const basReport::ReportJob& job) {
             jobs.append(job);
-            return ui::ReportRunner::run(job, output);
+            return ui::ReportRunner::run(kvr::session(), job, output);
         });
     }
     void TearDown() override {

@@ -7,36 +7,38 @@
 
 namespace kvr::ui {
 
-void ReportRunner::install(const ReportOutput& output) {
-    basReport::setReportRunner([output](const basReport::ReportJob& job) { return run(job, output); });
+void ReportRunner::install(Session& session, const ReportOutput& output) {
+    basReport::setReportRunner(
+        [&session, output](const basReport::ReportJob& job) { return run(session, job, output); });
 }
 
-QString ReportRunner::reportPrinter() {
-    const QString wanted = session().gRptPrinter;
+QString ReportRunner::reportPrinter(const Session& session) {
+    const QString wanted = session.gRptPrinter;
     if (!wanted.isEmpty() && QPrinterInfo::availablePrinterNames().contains(wanted)) return wanted;
     return QString();
 }
 
-report::ReportRequest ReportRunner::request(const basReport::ReportJob& job, const ReportOutput& output) {
+report::ReportRequest ReportRunner::request(Session& session, const basReport::ReportJob& job,
+                                            const ReportOutput& output) {
     report::ReportRequest r;
     r.templatePath = job.ReportFile;
     r.destination = output.destination;
-    r.printerName = reportPrinter();
+    r.printerName = reportPrinter(session);
     r.pdfPath = output.pdfPath;
     r.title = job.ReportTitle;
     r.settings = job.settings;
-    r.resolver = job.resolver ? job.resolver : basReport::ReportTableResolver(session());
+    r.resolver = job.resolver ? job.resolver : basReport::ReportTableResolver(session);
     r.previewParent = output.previewParent;
     return r;
 }
 
-bool ReportRunner::run(const basReport::ReportJob& job, const ReportOutput& output) {
-    const report::ReportResult result = report::ReportRun::run(request(job, output));
+bool ReportRunner::run(Session& session, const basReport::ReportJob& job, const ReportOutput& output) {
+    const report::ReportResult result = report::ReportRun::run(request(session, job, output));
     if (!result.ok) {
         MsgBox(result.message, mb::OKOnly, kAppTitle);
         return false;
     }
-    session().gReportsChecked = true;
+    session.gReportsChecked = true;
     return true;
 }
 

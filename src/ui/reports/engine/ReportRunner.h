@@ -5,6 +5,10 @@
 
 class QWidget;
 
+namespace kvr {
+struct Session;
+}
+
 namespace kvr::ui {
 
 // Where the runs of the program go.
@@ -20,20 +24,22 @@ struct ReportOutput {
 // the report printer, or writes it as a PDF file. The system's default printer is never changed.
 class ReportRunner {
 public:
-    // Makes every RunCrystalReport of the program go through the engine with this output.
-    static void install(const ReportOutput& output = ReportOutput());
+    // Makes every RunCrystalReport of the program go through the engine with this output, on the
+    // program's session (which outlives the runner).
+    static void install(Session& session, const ReportOutput& output = ReportOutput());
 
     // Runs one job; a failure is shown in a message box ("Report File: ... not found.", "Error in
     // Print Engine", "Error: ..."). True when the report was shown, printed or written; then
     // gReportsChecked is set.
-    static bool run(const basReport::ReportJob& job, const ReportOutput& output);
+    static bool run(Session& session, const basReport::ReportJob& job, const ReportOutput& output);
 
     // The request the engine receives for a job.
-    static report::ReportRequest request(const basReport::ReportJob& job, const ReportOutput& output);
+    static report::ReportRequest request(Session& session, const basReport::ReportJob& job,
+                                         const ReportOutput& output);
 
     // The printer a report goes to: the report printer of the printer memory when it is installed,
     // else the system's default printer (an empty name).
-    static QString reportPrinter();
+    static QString reportPrinter(const Session& session);
 };
 
 } // namespace kvr::ui
