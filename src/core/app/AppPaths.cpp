@@ -22,6 +22,13 @@ QString programFolder() {
 
 QString dataFolder() { return QDir::homePath() + QStringLiteral("/KVR-E-Data"); }
 
+bool sameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    return ca.isEmpty() || cb.isEmpty() ? a == b : ca == cb;
+}
+
 QString findNoCase(const QString& folder, const QString& name) {
     const QString exact = folder + QLatin1Char('/') + name;
     if (QFileInfo::exists(exact)) return exact;

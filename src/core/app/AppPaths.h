@@ -17,6 +17,9 @@ QString programFile(const QString& relative);
 
 // The entry of folder whose name equals name ignoring case; folder/name when none does.
 QString findNoCase(const QString& folder, const QString& name);
+// True when both paths name the same file (links and ".." resolved for files that exist); an empty
+// path names no file.
+bool sameFile(const QString& a, const QString& b);
 
 // Copies the files the program ships (Qt resources under :/program) into the program folder
 // where they are missing or differ from the shipped copy. Returns false when one could not be written.

@@ -1,5 +1,6 @@
 #include "core/session/DatabaseSession.h"
 
+#include "core/app/AppPaths.h"
 #include "core/session/Options.h"
 #include "core/session/RecentDatabases.h"
 #include "core/app/Session.h"
@@ -24,17 +25,10 @@ void setMainCaption(const DatabaseHooks& hooks, const QString& text) {
     if (hooks.caption) hooks.caption->setCaption(text);
 }
 
-bool sameFile(const QString& a, const QString& b) {
-    if (a.isEmpty() || b.isEmpty()) return false;
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    const QString cb = QFileInfo(b).canonicalFilePath();
-    return ca.isEmpty() || cb.isEmpty() ? a == b : ca == cb;
-}
-
 // The standard that becomes current with the database at path: the session's own when the same
 // file is opened again, else the one the system database remembers for that file.
 QString standardFor(const Session& s, const QString& path, const QString& currentPath, bool hadCurrent) {
-    if (hadCurrent && sameFile(path, currentPath)) return s.gStdTable;
+    if (hadCurrent && AppPaths::sameFile(path, currentPath)) return s.gStdTable;
     if (const std::optional<QString> remembered = RememberedStandard(s, path)) return *remembered;
     // Without a system database the caller's choice stands, unless it belonged to another database.
     return hadCurrent ? QString() : s.gStdTable;

@@ -59,13 +59,6 @@ template <class F> void reportingErrors(const QString& source, F&& step) {
 const QString kStartSource = QStringLiteral("frmMDI.Form_Activate");
 const QString kSwitchSource = QStringLiteral("frmMDI.mnuFile_Click");
 
-bool sameFile(const QString& a, const QString& b) {
-    if (a.isEmpty() || b.isEmpty()) return false;
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    const QString cb = QFileInfo(b).canonicalFilePath();
-    return ca.isEmpty() || cb.isEmpty() ? a == b : ca == cb;
-}
-
 } // namespace
 
 void SetStartValues(Session& s) {
@@ -208,7 +201,7 @@ bool OpenThroughSetup(Workspace& workspace, StartupWindows& windows, const QStri
     Session& s = workspace.session();
     s.gDBPath = path;
     windows.runSetupWindow(workspace, true);
-    const bool opened = workspace.isOpen() && sameFile(workspace.database().path(), path);
+    const bool opened = workspace.isOpen() && AppPaths::sameFile(workspace.database().path(), path);
     if (!opened && !workspace.isOpen()) {
         s.gDBPath.clear();
         windows.ActivateMainMenu(false);
