@@ -12,6 +12,7 @@
 #include "ui/app/frmSetup.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -177,6 +178,14 @@ TEST_F(MainStartTest, OpenNewCreatesADatabaseAndLeadsToTheSwimmers) {
     EXPECT_EQ(recordedDatabases(), QStringList{file});
 }
 
+// A picture of a window for a look at its layout, written when KVR_SCREENSHOTS names a folder.
+static void screenshot(QWidget* window, const QString& name) {
+    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 TEST_F(MainStartTest, SecondStartOpensTheLastDatabaseAndAsksForTheSwimmer) {
     const QString file = makeDatabase(QStringLiteral("Smith.mdb"),
                                       {Swimmer{QStringLiteral("Robert"), QStringLiteral("Smith"), {}, QStringLiteral("J")},
@@ -190,9 +199,11 @@ TEST_F(MainStartTest, SecondStartOpensTheLastDatabaseAndAsksForTheSwimmer) {
         for (QRadioButton* o : login->optAthlete)
             if (!o->isHidden()) listed << o->text();
         login->optAthlete[1]->click();
+        screenshot(login, QStringLiteral("frmLogin"));
         login->cmdSave[0]->click();
     });
     main.Form_Activate();
+    screenshot(&main, QStringLiteral("frmMDI-started"));
 
     const Session& s = session();
     EXPECT_TRUE(s.gDBOpen);
