@@ -146,6 +146,7 @@ kvr_unity_group(src_core_10
     src/core/session/Reminders.cpp
     src/core/session/SampleDatabase.cpp
     src/core/session/Standards.cpp
+    src/core/session/Startup.cpp
     src/core/session/SystemOptions.cpp
     src/core/session/UserName.cpp
     src/core/session/WorkFolders.cpp
@@ -153,10 +154,9 @@ kvr_unity_group(src_core_10
     src/core/standards/StandardRowForm.cpp
     src/core/standards/StandardsBrowser.cpp
     src/core/standards/StandardsFile.cpp
-    src/core/standards/StandardsImportFile.cpp
 )
 kvr_unity_group(src_core_11
-    src/core/session/Startup.cpp
+    src/core/standards/StandardsImportFile.cpp
     src/core/standards/StandardsStore.cpp
     src/core/workouts/editor/AnalysisTable.cpp
     src/core/workouts/editor/CodeSetups.cpp
