@@ -3,6 +3,7 @@
 #include "core/converter/Conversion.h"
 #include "core/converter/ConvertDatabase.h"
 #include "core/converter/CopyTables.h"
+#include "core/meets/MeetsCommon.h"
 #include "core/results/Ranking.h"
 #include "core/schema/TableBuilders.h"
 #include "platform/db/Database.h"
@@ -161,22 +162,6 @@ void LinkCommentsToResults(db::Database& database) {
     });
 }
 
-int meetEventBase(int distance) {
-    switch (distance) {
-    case 25: return 10;
-    case 50: return 15;
-    case 100: return 20;
-    case 200: return 25;
-    case 400: return 30;
-    case 500: return 35;
-    case 800: return 40;
-    case 1000: return 45;
-    case 1500: return 50;
-    case 1650: return 55;
-    default: return distance / 25;
-    }
-}
-
 void BuildMeetEvents(db::Database& database) {
     inTransaction(database, [&] {
         db::Statement walk(database,
@@ -208,7 +193,7 @@ void BuildMeetEvents(db::Database& database) {
                 }
                 // An event number another event of the meet already has is replaced by a free one
                 // above the standard ranges.
-                int mtEv = meetEventBase(distance.toInt()) + stroke.toInt();
+                int mtEv = meets::eventDistanceCode(distance.toInt()) + stroke.toInt();
                 if (used.contains(mtEv))
                     for (mtEv = 61; used.contains(mtEv); ++mtEv) {
                     }

@@ -32,7 +32,4 @@ void DropConversionFields(db::Database& database);
 void AddConvertedIndexes(db::Database& database, ConvertProgress* progress);
 void SetResultAges(db::Database& database);
 
-// The base of a meet event number for a distance (MtEv = base + stroke).
-int meetEventBase(int distance);
-
 } // namespace kvr::converter

@@ -18,4 +18,20 @@ QDate dateOf(const QVariant& value) {
 
 QString courseLetter(const QString& courseRule) { return courseRule.trimmed().left(1).toUpper(); }
 
+int eventDistanceCode(int distance) {
+    switch (distance) {
+    case 25: return 10;
+    case 50: return 15;
+    case 100: return 20;
+    case 200: return 25;
+    case 400: return 30;
+    case 500: return 35;
+    case 800: return 40;
+    case 1000: return 45;
+    case 1500: return 50;
+    case 1650: return 55;
+    default: return distance / 25;
+    }
+}
+
 } // namespace kvr::meets

@@ -33,4 +33,8 @@ QDate dateOf(const QVariant& value);
 // The first letter of a course rule ("YO" gives "Y"), upper case.
 QString courseLetter(const QString& courseRule);
 
+// The distance part of a substitute meet event number (the stroke number is added to it):
+// 10 for 25, 15 for 50, ... 55 for 1650, else the distance in lengths of 25.
+int eventDistanceCode(int distance);
+
 } // namespace kvr::meets

@@ -47,24 +47,11 @@ QString quoted(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// Removes a plain file; anything else at that path is left for the next step to refuse.
-void removeFileQuietly(const QString& path) {
-    if (QFileInfo(path).isFile()) QFile::remove(path);
-}
-
 void syncPath(const QString& path, int flags) {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
-}
-
-// True when the closed file opens and passes the integrity check; the open's errors are thrown.
-bool passesCheck(const QString& path) {
-    std::shared_ptr<db::Database> database = db::Database::open(path, db::OpenMode::Exclusive);
-    const bool ok = database->integrityCheck();
-    database->close();
-    return ok;
 }
 
 // Refuses a copy that does not open as a database of ours or does not pass the integrity check.
@@ -136,30 +123,6 @@ void salvage(const QString& source, const QString& destination) {
     from->close();
 }
 
-// Puts copy in place of target in one step, so that target is always a whole database. Across
-// file systems the copy is first written beside target and renamed there.
-void replaceFile(const QString& copy, const QString& target) {
-    namespace fs = std::filesystem;
-    const fs::path from(QFile::encodeName(copy).toStdString());
-    const fs::path to(QFile::encodeName(target).toStdString());
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec == std::errc::cross_device_link) {
-        QFile in(copy);
-        QSaveFile out(target);
-        bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
-        while (ok && !in.atEnd()) {
-            const QByteArray block = in.read(1 << 20);
-            ok = !block.isEmpty() && out.write(block) == block.size();
-        }
-        if (!ok) out.cancelWriting();
-        ec = ok && out.commit() ? std::error_code() : std::make_error_code(std::errc::io_error);
-        if (!ec) QFile::remove(copy);
-    }
-    if (ec) throw Error(err::PathFileAccess, QStringLiteral("Path/File access error"));
-    syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
-}
-
 // Writes the repaired and compacted copy of the closed file path to the scratch file, proves it
 // and puts it in place of path. The original is untouched until the rename; on an error the
 // scratch file is removed and the error thrown.
@@ -167,20 +130,19 @@ void rebuildFile(const QString& path, const QString& scratch, const std::functio
                  const std::function<void(const QString&)>& status) {
     try {
         if (status) status(QStringLiteral("Repairing Database..."));
-        const bool damaged = !passesCheck(path);
+        const bool damaged = !DatabaseFileChecksOut(path);
         // A copy left by an interrupted run goes first.
-        removeFileQuietly(scratch);
+        RemoveFileQuietly(scratch);
         if (status) status(QStringLiteral("Compacting Database..."));
         if (damaged)
             salvage(path, scratch);
         else
             db::Database::compact(path, scratch);
         prove(scratch);
-        syncPath(scratch, O_RDWR);
         if (reached) reached(RepairStep::CopyWritten);
-        replaceFile(scratch, path);
+        ReplaceWithCopy(scratch, path);
     } catch (...) {
-        removeFileQuietly(scratch);
+        RemoveFileQuietly(scratch);
         throw;
     }
 }
@@ -218,18 +180,7 @@ bool RepairDB(Session& s, const RepairHooks& hooks) {
     // Room for the copy is measured before anything changes, so a refusal leaves the database
     // open and as it was.
     const qint32 freeBytes = hooks.freeDiskSpace ? hooks.freeDiskSpace(programFolder) : FreeDiskSpace(programFolder);
-    const double freeKb = vb::roundHalfEven(double(freeBytes) / 1024.0);
-    const double sizeKb = vb::roundHalfEven(double(QFileInfo(path).size()) / 1024.0);
-    if (freeKb - sizeKb < 1000) {
-        MsgBox(QStringLiteral("There are ") + vb::Format(freeKb, QStringLiteral("#,##0")) +
-                   QStringLiteral(" Kbytes of disk space left on ") + QStorageInfo(programFolder).rootPath() + CR +
-                   CR + QStringLiteral("This operation will need at least ") +
-                   vb::Format(sizeKb, QStringLiteral("#,##0")) + QStringLiteral(" Kbytes for temporary files.") +
-                   CR + CR +
-                   QStringLiteral("There is not enough extra disk space available to optimize/repair this database."),
-               mb::OKOnly);
-        return false;
-    }
+    if (!RoomForCopy(path, programFolder, freeBytes, CR)) return false;
 
     basErrors::ErrorExit exit(kSource);
     try {
@@ -294,18 +245,65 @@ bool RepairDB(Session& s, const RepairHooks& hooks) {
 bool RepairDatabaseFile(const QString& path) {
     const QString scratch = RepairScratchPath();
     try {
-        if (passesCheck(path)) return true;
-        removeFileQuietly(scratch);
+        if (DatabaseFileChecksOut(path)) return true;
+        RemoveFileQuietly(scratch);
         salvage(path, scratch);
         prove(scratch);
-        syncPath(scratch, O_RDWR);
-        replaceFile(scratch, path);
+        ReplaceWithCopy(scratch, path);
         return true;
     } catch (const std::exception&) {
-        removeFileQuietly(scratch);
+        RemoveFileQuietly(scratch);
         return false;
     }
 }
 
+bool RoomForCopy(const QString& path, const QString& folder, qint32 freeBytes, const QString& lineBreak) {
+    const double freeKb = vb::roundHalfEven(double(freeBytes) / 1024.0);
+    const double sizeKb = vb::roundHalfEven(double(QFileInfo(path).size()) / 1024.0);
+    if (freeKb - sizeKb >= 1000) return true;
+    MsgBox(QStringLiteral("There are ") + vb::Format(freeKb, QStringLiteral("#,##0")) +
+               QStringLiteral(" Kbytes of disk space left on ") + QStorageInfo(folder).rootPath() + lineBreak +
+               lineBreak + QStringLiteral("This operation will need at least ") +
+               vb::Format(sizeKb, QStringLiteral("#,##0")) + QStringLiteral(" Kbytes for temporary files.") +
+               lineBreak + lineBreak +
+               QStringLiteral("There is not enough extra disk space available to optimize/repair this database."),
+           mb::OKOnly);
+    return false;
+}
+
+void RemoveFileQuietly(const QString& path) {
+    if (QFileInfo(path).isFile()) QFile::remove(path);
+}
+
+bool DatabaseFileChecksOut(const QString& path, QString* report) {
+    std::shared_ptr<db::Database> database = db::Database::open(path, db::OpenMode::Exclusive);
+    const bool ok = database->integrityCheck(report);
+    database->close();
+    return ok;
+}
+
+void ReplaceWithCopy(const QString& copy, const QString& target) {
+    syncPath(copy, O_RDWR);
+    namespace fs = std::filesystem;
+    const fs::path from(QFile::encodeName(copy).toStdString());
+    const fs::path to(QFile::encodeName(target).toStdString());
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec == std::errc::cross_device_link) {
+        // Across file systems the copy is first written beside target and renamed there.
+        QFile in(copy);
+        QSaveFile out(target);
+        bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
+        while (ok && !in.atEnd()) {
+            const QByteArray block = in.read(1 << 20);
+            ok = !block.isEmpty() && out.write(block) == block.size();
+        }
+        if (!ok) out.cancelWriting();
+        ec = ok && out.commit() ? std::error_code() : std::make_error_code(std::errc::io_error);
+        if (!ec) QFile::remove(copy);
+    }
+    if (ec) throw Error(err::PathFileAccess, QStringLiteral("Path/File access error"));
+    syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
 
 } // namespace kvr::basUtil

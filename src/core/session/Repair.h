@@ -68,5 +68,18 @@ bool RepairDB(Session& s, const RepairHooks& hooks = {});
 // layer refuses to open at all cannot be read here and gives false.
 bool RepairDatabaseFile(const QString& path);
 
+// The file steps the repair and the converter's compaction share.
+// True when there is room for a copy of path beside the free bytes of folder (1,000 KB to spare);
+// otherwise the disk-space message (lines broken with lineBreak) is shown and false returned.
+bool RoomForCopy(const QString& path, const QString& folder, qint32 freeBytes, const QString& lineBreak);
+// Removes a plain file; anything else at that path is left for the next step to refuse.
+void RemoveFileQuietly(const QString& path);
+// True when the closed file opens and passes the integrity check (its report in report); the
+// open's errors are thrown.
+bool DatabaseFileChecksOut(const QString& path, QString* report = nullptr);
+// Flushes the proved copy to disk and puts it in place of target in one step, so that target is
+// always a whole database; across file systems it is first written beside target. Errors thrown.
+void ReplaceWithCopy(const QString& copy, const QString& target);
+
 
 } // namespace kvr::basUtil

@@ -4,6 +4,7 @@
 #include "core/app/Session.h"
 #include "core/converter/ConvertDatabase.h"
 #include "core/converter/PostProcess.h"
+#include "core/meets/MeetsCommon.h"
 #include "platform/db/Database.h"
 
 namespace convtest {
@@ -31,7 +32,7 @@ TEST_F(PostProcessTest, MeetEventNumbers) {
     };
     for (const Case& c : {Case{100, 1, 21}, Case{200, 5, 30}, Case{1650, 1, 56}, Case{150, 2, 8}, Case{25, 1, 11},
                           Case{250, 1, 11}, Case{0, 2, 2}})
-        EXPECT_EQ(kvr::converter::meetEventBase(c.distance) + c.stroke, c.mtEv) << c.distance << " " << c.stroke;
+        EXPECT_EQ(kvr::meets::eventDistanceCode(c.distance) + c.stroke, c.mtEv) << c.distance << " " << c.stroke;
 }
 
 TEST_F(PostProcessTest, DistanceCodesBecomeDistances) {

@@ -3,6 +3,7 @@
 #include "core/interchange/import/ImportWindow.h"
 
 #include "core/interchange/import/SdifRecords.h"
+#include "core/meets/MeetsCommon.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
@@ -18,23 +19,6 @@ namespace {
 std::atomic<int> g_unnamedMeetCount{0}; // meets without a name met since the program started
 
 const QDate kMissingStart(2003, 1, 1);
-
-// Distance codes of substitute event numbers.
-int distanceCode(int distance) {
-    switch (distance) {
-    case 25: return 10;
-    case 50: return 15;
-    case 100: return 20;
-    case 200: return 25;
-    case 400: return 30;
-    case 500: return 35;
-    case 800: return 40;
-    case 1000: return 45;
-    case 1500: return 50;
-    case 1650: return 55;
-    default: return distance / 25;
-    }
-}
 
 QString ageLetter(int loHi, const QString& given) {
     if (loHi == 99) return given;
@@ -199,7 +183,7 @@ qint32 ImportStore::GetMeetEvent(int distance, int stroke, int loHi, const QStri
     // with every other letter, then the next free number: a number taken by another event is
     // never reused.
     QList<QPair<int, QString>> candidates{{number, letter}};
-    const int substitute = distanceCode(distance) + stroke;
+    const int substitute = meets::eventDistanceCode(distance) + stroke;
     const QString subLetter = ageLetter(loHi, letter);
     candidates.append({substitute, subLetter});
     for (char c = 'A'; c <= 'Z'; ++c) candidates.append({substitute, QString(QLatin1Char(c))});
