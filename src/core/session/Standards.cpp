@@ -3,6 +3,7 @@
 #include "core/app/Session.h"
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
+#include "core/standards/StandardsStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
@@ -14,18 +15,9 @@ namespace {
 constexpr int kDesigColumns = 13;
 constexpr int kDesigRows = 3;
 constexpr int kDesignators = 12;
-// Field positions: STDNAME codes D1-D12 and texts D1Des-D12Des; a standards table's F and S times.
-constexpr int kStdNameCodeAt = 3;
-constexpr int kStdNameTextAt = 15;
+// Field positions of a standards table's F and S times.
 constexpr int kLowerLimitAt = 3;
 constexpr int kTimeAt = 39;
-
-void clearDesignators(Session& s) {
-    for (int k = 0; k < kDesignators; ++k) {
-        SetStdDesig(s, 0, k, QString());
-        SetStdDesig(s, 1, k, QString());
-    }
-}
 
 // A time column's value; Null and 0 both mean no time.
 double timeOf(const QVariant& value) { return value.isNull() ? 0 : value.toDouble(); }
@@ -62,42 +54,10 @@ void OpenStandards(Session& s) {
     basErrors::guarded(
         QStringLiteral("basUtil.OpenStandards"),
         [&] {
-            if (vb::Trim(s.gStdTable).isEmpty()) {
-                clearDesignators(s);
-                s.gRsStandard.reset();
-                return;
-            }
-            db::Database& database = userDatabase(s);
-            QString table;
-            const QStringList names = database.tableNames();
-            for (const QString& name : names)
-                if (name == s.gStdTable) {
-                    table = name;
-                    break;
-                }
-            if (table.isEmpty()) {
-                clearDesignators(s);
-                s.gStdTable.clear();
-                return;
-            }
-            s.gRsStandard.reset();
-            s.gRsStandard = std::make_shared<db::TableCursor>(database.openTable(table));
-            s.gRsStandard->setIndex(QStringLiteral("Hi_Age"));
-
-            db::RowSet stdNames = database.openRowSet(QStringLiteral("SELECT * FROM STDNAME"));
-            if (!stdNames.findFirst(QStringLiteral("StdFile"), s.gStdTable)) return;
-            for (int k = 0; k < kDesignators; ++k) {
-                const QString code = stdNames.value(kStdNameCodeAt + k).toString();
-                if (code.isEmpty()) {
-                    SetStdDesig(s, 0, k, QString());
-                    SetStdDesig(s, 1, k, QString());
-                } else {
-                    SetStdDesig(s, 0, k, code);
-                    SetStdDesig(s, 1, k, stdNames.value(kStdNameTextAt + k).toString());
-                }
-            }
-            s.gStdYear = stdNames.value(QStringLiteral("Year")).toString();
-            s.gStdDesc = stdNames.value(QStringLiteral("Descript")).toString();
+            if (vb::Trim(s.gStdTable).isEmpty() || !s.gDB || !s.gDB->isOpen())
+                standards::clearCurrent(s);
+            else
+                standards::makeCurrent(s, userDatabase(s), s.gStdTable);
         },
         [] {});
 }

@@ -17,8 +17,9 @@ QString StdDesig(const Session& s, int row, int column);
 void SetStdDesig(Session& s, int row, int column, const QString& value);
 
 // Makes the standard named by gStdTable current: gRsStandard open on its table (index Hi_Age),
-// designators, year and description from its STDNAME row. An empty name, or one naming no table
-// (letter case counts), empties the designators; a name naming no table is emptied too.
+// designators, year and description from its STDNAME row (the name matched without letter case).
+// An empty name, or one naming no table, leaves no standard current. Windows go through the
+// workspace, which signals the change.
 void OpenStandards(Session& s);
 
 // What the standards combo shows: an empty item, then "StdFile;Year Descript" per STDNAME row in

@@ -5,6 +5,7 @@
 #include "core/session/DatabaseSession.h"
 #include "core/session/RecentDatabases.h"
 #include "core/session/Repair.h"
+#include "core/standards/StandardsStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 
@@ -31,7 +32,8 @@ db::Database& Workspace::database() const {
 }
 
 Workspace::Before Workspace::before() const {
-    return {isOpen(), isOpen() ? m_session.gDB->path() : QString(), m_session.gAthlete, m_session.gMeet};
+    return {isOpen(), isOpen() ? m_session.gDB->path() : QString(), m_session.gAthlete, m_session.gMeet,
+            m_session.gStdTable};
 }
 
 void Workspace::signalChanges(const Before& was) {
@@ -39,6 +41,8 @@ void Workspace::signalChanges(const Before& was) {
     if (was.open != now.open || was.path != now.path) emit databaseChanged();
     if (was.athlete != now.athlete) emit swimmerChanged(now.athlete);
     if (was.meet != now.meet) emit meetChanged(now.meet);
+    m_standard = now.standard;
+    if (was.standard != now.standard) emit standardChanged(now.standard);
     showStateCaption();
 }
 
@@ -109,8 +113,28 @@ void Workspace::setCurrentMeet(qint32 meet) {
     emit meetChanged(meet);
 }
 
+void Workspace::setCurrentStandard(const QString& name) {
+    Before was = before();
+    was.standard = m_standard;
+    if (isOpen())
+        basErrors::guarded(
+            QStringLiteral("Workspace.setCurrentStandard"),
+            [&] { standards::makeCurrent(m_session, database(), name); }, [] {});
+    else
+        standards::clearCurrent(m_session);
+    signalChanges(was);
+}
+
 void Workspace::notifySwimmersChanged() { emit swimmersChanged(); }
 void Workspace::notifyMeetsChanged() { emit meetsChanged(); }
+
+void Workspace::notifyStandardsChanged() {
+    emit standardsChanged();
+    if (m_standard != m_session.gStdTable) {
+        m_standard = m_session.gStdTable;
+        emit standardChanged(m_standard);
+    }
+}
 
 void Workspace::notifySwimmerChanged() {
     emit swimmerChanged(m_session.gAthlete);

@@ -17,8 +17,8 @@ struct RepairHooks;
 
 namespace kvr {
 
-// Owns what is open and who is current: the user database, the current swimmer and the current
-// meet. Windows read them here and follow the signals; only this object changes them.
+// Owns what is open and who is current: the user database, the current swimmer, the current
+// meet and the current time standard. Windows read them here and follow the signals; only this object changes them.
 class Workspace : public QObject, public CaptionTarget, public StatusTarget {
     Q_OBJECT
 public:
@@ -55,10 +55,17 @@ public:
     bool setCurrentSwimmer(qint32 athlete);
     void clearCurrentSwimmer();
     void setCurrentMeet(qint32 meet);
+    // The current time standard (its stored table name; empty for none). Setting it matches the
+    // name without letter case; a name that names no standard leaves none current.
+    QString currentStandard() const { return m_session.gStdTable; }
+    void setCurrentStandard(const QString& name);
 
     // Callers that add, change, delete or merge swimmers or meets say so, so that lists follow.
     void notifySwimmersChanged();
     void notifyMeetsChanged();
+    // Callers that created, imported, renamed, removed or changed the rows of a standard say so;
+    // a core operation that made another standard current is signalled as a standard change too.
+    void notifyStandardsChanged();
     // Callers that changed the current swimmer's values themselves (the athlete store) say so.
     void notifySwimmerChanged();
 
@@ -78,9 +85,12 @@ signals:
     void swimmerChanged(qint32 athlete);
     // The current meet changed (0: none).
     void meetChanged(qint32 meet);
+    // The current time standard changed (empty: none).
+    void standardChanged(const QString& name);
     // Swimmers or meets of the open database were added, changed, deleted or merged.
     void swimmersChanged();
     void meetsChanged();
+    void standardsChanged();
     // The main window's caption changed.
     void captionChanged(const QString& text);
     // A core operation reports what it is doing.
@@ -93,6 +103,7 @@ private:
         QString path;
         qint32 athlete;
         qint32 meet;
+        QString standard;
     };
     Before before() const;
     void signalChanges(const Before& was);
@@ -101,6 +112,8 @@ private:
     Session* m_handlerBefore = nullptr;
     QString m_caption;
     basUtil::RepairHook m_repair;
+    // The standard last signalled, to tell a change made by a core operation.
+    QString m_standard;
 };
 
 } // namespace kvr

@@ -1,4 +1,5 @@
 #include "ui/app/frmMDI.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include "core/session/Workspace.h"
 
@@ -464,16 +465,12 @@ void frmMDI::fitImage() {
 // Child windows
 
 QMdiSubWindow* frmMDI::showChild(QWidget* window) {
-    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(windowIcon());
     // A window that closes itself (its Exit command, Esc) takes its frame with it.
     window->installEventFilter(this);
     PicRVII->setVisible(false);
+    QMdiSubWindow* sub = ChildWindow::host(window, m_mdi);
     m_children.insert(sub);
     connect(sub, &QObject::destroyed, this, &frmMDI::childClosed);
-    sub->show();
-    m_mdi->setActiveSubWindow(sub);
     return sub;
 }
 

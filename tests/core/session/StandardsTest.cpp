@@ -50,8 +50,14 @@ TEST_F(StandardsTest, OpeningAStandardLoadsItsDesignators) {
     EXPECT_EQ(s.gStdYear, QStringLiteral("2024"));
     EXPECT_EQ(s.gStdDesc, QStringLiteral("Age Group"));
 
-    // A name that differs in letter case only names no standard.
+    // A name that differs in letter case names the same standard, as the standards windows match it.
     session().gStdTable = QStringLiteral("ag2024");
+    basUtil::OpenStandards(kvr::session());
+    EXPECT_EQ(s.gStdTable, QStringLiteral("AG2024"));
+    EXPECT_EQ(basUtil::StdDesig(kvr::session(), 0, 0), QStringLiteral("B"));
+
+    // A name that names no table leaves no standard current.
+    session().gStdTable = QStringLiteral("AG2025");
     basUtil::OpenStandards(kvr::session());
     EXPECT_EQ(s.gStdTable, QString());
     EXPECT_EQ(basUtil::StdDesig(kvr::session(), 0, 0), QString());

@@ -1,0 +1,291 @@
+#include "ui/widgets/ChildWindow.h"
+
+#include "core/session/Workspace.h"
+#include "platform/help/HelpKey.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcut>
+#include <QTimer>
+
+namespace kvr {
+
+namespace {
+
+const char* const kHelperProperty = "kvrChildWindow";
+
+// The item view of window whose cell editor holds the focus, if any (editors live on the viewport).
+QAbstractItemView* editingView(QWidget* window) {
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* w = focus; w && w != window; w = w->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(w))
+            return focus != view && focus != view->viewport() && view->viewport()->isAncestorOf(focus) ? view : nullptr;
+    return nullptr;
+}
+
+// True when a button of window takes Alt+C as its access key.
+bool hasAltCButton(QWidget* window) {
+    const QKeySequence altC(Qt::ALT | Qt::Key_C);
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (QKeySequence::mnemonic(button->text()) == altC) return true;
+    return false;
+}
+
+// Gives the active child window's own keys (its shortcuts and access keys) priority over the main
+// window's menus: a key both claim goes to the child window the user works in.
+class ChildKeyRouter : public QObject {
+public:
+    explicit ChildKeyRouter(QMdiArea* area) : QObject(area), m_area(area) {
+        setObjectName(name());
+        qApp->installEventFilter(this);
+    }
+    static QString name() { return QStringLiteral("kvrChildKeyRouter"); }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut) return false;
+        QMdiSubWindow* sub = m_area->activeSubWindow();
+        QWidget* child = sub ? sub->widget() : nullptr;
+        QWidget* focus = QApplication::focusWidget();
+        if (!child || !focus || (focus != child && !child->isAncestorOf(focus))) return false;
+        auto* shortcutEvent = static_cast<QShortcutEvent*>(event);
+        QWidget* owner = qobject_cast<QWidget*>(receiver);
+        if (auto* sc = qobject_cast<QShortcut*>(receiver)) owner = sc->parentWidget();
+        if (owner && (owner == child || child->isAncestorOf(owner))) {
+            // The child's own key, but claimed by the menus as well: it is the child's.
+            if (!shortcutEvent->isAmbiguous()) return false;
+            return trigger(receiver);
+        }
+        const QKeySequence key = shortcutEvent->key();
+        for (QShortcut* sc : child->findChildren<QShortcut*>())
+            if (sc->isEnabled() && sc->key() == key && sc->parentWidget() && sc->parentWidget()->isVisible())
+                return trigger(sc);
+        for (QAbstractButton* button : child->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == key)
+                return trigger(button);
+        for (QLabel* label : child->findChildren<QLabel*>())
+            if (label->buddy() && label->isVisible() && label->buddy()->isEnabled() &&
+                QKeySequence::mnemonic(label->text()) == key) {
+                label->buddy()->setFocus(Qt::ShortcutFocusReason);
+                return true;
+            }
+        return false;
+    }
+
+private:
+    static bool trigger(QObject* target) {
+        if (auto* sc = qobject_cast<QShortcut*>(target)) {
+            emit sc->activated();
+            return true;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->animateClick();
+            return true;
+        }
+        return false;
+    }
+
+    QMdiArea* m_area;
+};
+
+} // namespace
+
+ChildWindow::ChildWindow(QWidget* window, Workspace* workspace, Follows follows)
+    : QObject(window), m_window(window), m_workspace(workspace), m_follows(follows) {
+    window->setProperty(kHelperProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    window->installEventFilter(this);
+    installHelpKey(window);
+
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, &ChildWindow::escape);
+    m_altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), window);
+    m_altC->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_altC, &QShortcut::activated, this, [this] {
+        if (m_window) m_window->close();
+    });
+
+    if (m_workspace) {
+        Workspace* ws = m_workspace;
+        connect(ws, &Workspace::databaseChanged, this, [this] { changed(Follow::Database); });
+        if (follows.testFlag(Follow::Swimmer))
+            connect(ws, &Workspace::swimmerChanged, this, [this] { changed(Follow::Swimmer); });
+        if (follows.testFlag(Follow::Swimmers))
+            connect(ws, &Workspace::swimmersChanged, this, [this] { changed(Follow::Swimmers); });
+        if (follows.testFlag(Follow::Meet)) connect(ws, &Workspace::meetChanged, this, [this] { changed(Follow::Meet); });
+        if (follows.testFlag(Follow::Meets)) connect(ws, &Workspace::meetsChanged, this, [this] { changed(Follow::Meets); });
+        if (follows.testFlag(Follow::Standard))
+            connect(ws, &Workspace::standardChanged, this, [this] { changed(Follow::Standard); });
+        if (follows.testFlag(Follow::Standards))
+            connect(ws, &Workspace::standardsChanged, this, [this] { changed(Follow::Standards); });
+    }
+    hookFrame();
+}
+
+ChildWindow& ChildWindow::onActivate(std::function<void()> steps) {
+    m_activate = std::move(steps);
+    return *this;
+}
+ChildWindow& ChildWindow::onChange(std::function<void(Follow)> reload) {
+    m_reload = std::move(reload);
+    return *this;
+}
+ChildWindow& ChildWindow::onDelete(std::function<void()> command) {
+    if (!m_delete && m_window) {
+        auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), m_window);
+        del->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(del, &QShortcut::activated, this, [this] {
+            if (m_delete && !m_closing && !editingView(m_window)) m_delete();
+        });
+    }
+    m_delete = std::move(command);
+    return *this;
+}
+ChildWindow& ChildWindow::onCommit(std::function<bool()> commit) {
+    m_commit = std::move(commit);
+    return *this;
+}
+ChildWindow& ChildWindow::onEscape(std::function<void()> command) {
+    m_escape = std::move(command);
+    return *this;
+}
+ChildWindow& ChildWindow::withoutAltC() {
+    delete m_altC;
+    m_altC = nullptr;
+    return *this;
+}
+
+QMdiSubWindow* ChildWindow::frame() const { return m_frame; }
+
+bool ChildWindow::commitPending() const { return !m_commit || m_commit(); }
+
+ChildWindow* ChildWindow::of(const QWidget* window) {
+    if (!window) return nullptr;
+    return qobject_cast<ChildWindow*>(window->property(kHelperProperty).value<QObject*>());
+}
+
+QMdiArea* ChildWindow::areaOf(QWidget* from) {
+    for (QWidget* w = from; w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QMdiArea*>(w)) return area;
+        if (auto* main = qobject_cast<QMainWindow*>(w))
+            if (auto* area = qobject_cast<QMdiArea*>(main->centralWidget())) return area;
+    }
+    return nullptr;
+}
+
+QMdiSubWindow* ChildWindow::host(QWidget* window, QWidget* from) {
+    QMdiArea* area = areaOf(from);
+    if (!area) {
+        window->show();
+        return nullptr;
+    }
+    if (!area->findChild<QObject*>(ChildKeyRouter::name(), Qt::FindDirectChildrenOnly)) new ChildKeyRouter(area);
+    QMdiSubWindow* sub = area->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(area->window()->windowIcon());
+    // The first size shows the whole layout: never below what it needs.
+    sub->resize(sub->sizeHint().expandedTo(sub->minimumSizeHint()));
+    sub->show();
+    area->setActiveSubWindow(sub);
+    return sub;
+}
+
+void ChildWindow::hookFrame() {
+    auto* sub = m_window ? qobject_cast<QMdiSubWindow*>(m_window->parentWidget()) : nullptr;
+    if (!sub || sub == m_frame) return;
+    m_frame = sub;
+    connect(sub, &QMdiSubWindow::aboutToActivate, this, &ChildWindow::queueActivation);
+}
+
+void ChildWindow::queueActivation() {
+    if (m_closing || m_activationQueued) return;
+    m_activationQueued = true;
+    // Runs once the activation is complete; the timer dies with the window.
+    QTimer::singleShot(0, this, &ChildWindow::runActivation);
+}
+
+void ChildWindow::runActivation() {
+    m_activationQueued = false;
+    if (m_closing || !m_window || !m_window->isVisible()) return;
+    if (m_frame)
+        if (QMdiArea* area = m_frame->mdiArea(); area && area->activeSubWindow() && area->activeSubWindow() != m_frame)
+            return;
+    m_activatedOnce = true;
+    if (m_activate) m_activate();
+}
+
+void ChildWindow::changed(Follow what) {
+    if (m_closing || !m_window) return;
+    const bool gone = what == Follow::Database &&
+                      (!m_follows.testFlag(Follow::Database) || (m_workspace && !m_workspace->isOpen()));
+    if (gone || !m_reload) {
+        // Another database: the window closes without writing anything into what is open now.
+        m_discard = gone;
+        m_window->close();
+        m_discard = false;
+        return;
+    }
+    m_reload(what);
+}
+
+void ChildWindow::escape() {
+    if (!m_window) return;
+    if (QAbstractItemView* view = editingView(m_window)) {
+        // The first Esc cancels the cell edit: the editor's own handling gets the key.
+        if (QWidget* editor = QApplication::focusWidget()) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(editor, &key);
+        }
+        if (editingView(m_window) == view) view->setFocus();
+        return;
+    }
+    if (m_escape)
+        m_escape();
+    else
+        m_window->close();
+}
+
+bool ChildWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::ParentChange:
+            hookFrame();
+            break;
+        case QEvent::Show:
+            if (m_altC && hasAltCButton(m_window)) withoutAltC();
+            if (!m_activatedOnce) queueActivation();
+            break;
+        case QEvent::Close:
+            if (!m_discard && !m_closing && m_commit && !m_commit()) {
+                event->ignore();
+                return true;
+            }
+            m_closing = true;
+            QTimer::singleShot(0, this, &ChildWindow::afterClose);
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ChildWindow::afterClose() {
+    if (!m_window) return;
+    if (m_window->isVisible()) {
+        // The window refused its close: it goes on as before.
+        m_closing = false;
+        return;
+    }
+    if (m_frame && m_frame->isVisible()) m_frame->close();
+}
+
+} // namespace kvr

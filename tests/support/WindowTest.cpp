@@ -1,0 +1,205 @@
+#include "support/WindowTest.h"
+
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/schema/ReportTables.h"
+#include "core/schema/SystemDatabase.h"
+#include "core/session/DatabaseSession.h"
+#include "core/session/Workspace.h"
+#include "platform/db/Database.h"
+#include "platform/db/TableCursor.h"
+#include "ui/app/frmMDI.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace kvrtest {
+
+WindowTest::WindowTest() = default;
+WindowTest::~WindowTest() = default;
+
+void WindowTest::SetUp() {
+    TempHomeTest::SetUp();
+    ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
+    kvr::Session& s = session();
+    ASSERT_TRUE(kvr::basSetup::OpenSystemDB(s));
+    ASSERT_TRUE(kvr::basSetup::CheckReportTables(s, nullptr));
+    m_main = std::make_unique<kvr::frmMDI>(workspace());
+    m_main->resize(1024, 700);
+    m_main->show();
+    m_main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+}
+
+void WindowTest::TearDown() {
+    qDeleteAll(m_waiting);
+    m_waiting.clear();
+    // Modal windows a failed test left open, then the child windows and the main window.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        settle();
+        if (QApplication::activeModalWidget() == modal) break;
+    }
+    if (m_main) {
+        for (QMdiSubWindow* sub : m_main->mdiArea()->subWindowList()) delete sub;
+        m_main.reset();
+    }
+    settle();
+    kvr::Session& s = session();
+    kvr::basUtil::CloseCurrentDB(s);
+    kvr::basUtil::CloseReportsDB(s);
+    if (s.gSysDB) s.gSysDB->close();
+    s.gSysDB.reset();
+    TempHomeTest::TearDown();
+}
+
+kvr::Session& WindowTest::session() const { return workspace().session(); }
+
+QString WindowTest::openNewDatabase(const QString& name) {
+    const QString file = path(name);
+    EXPECT_TRUE(workspace().createDatabase(file));
+    EXPECT_TRUE(workspace().openDatabase(file));
+    settle();
+    return file;
+}
+
+void WindowTest::switchDatabase(const QString& file) {
+    EXPECT_TRUE(workspace().openDatabase(file));
+    settle();
+}
+
+qint32 WindowTest::addRow(const QString& table, const QVariantMap& values, const QString& keyField) {
+    kvr::db::TableCursor cursor = workspace().database().openTable(table);
+    cursor.addNew();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) cursor.setValue(it.key(), it.value());
+    cursor.update();
+    return keyField.isEmpty() ? 0 : cursor.value(keyField).toInt();
+}
+
+qint32 WindowTest::addSwimmer(const QString& last, const QString& first, const QString& sex) {
+    const qint32 key = addRow(QStringLiteral("ATHLETE"),
+                              {{"Last", last}, {"First", first}, {"Sex", sex}, {"Birth", QDate(2011, 5, 4)}},
+                              QStringLiteral("Athlete"));
+    workspace().notifySwimmersChanged();
+    return key;
+}
+
+qint32 WindowTest::addMeet(const QString& name, const QString& start, const QString& course) {
+    const QDate first = QDate::fromString(start, Qt::ISODate);
+    const qint32 key = addRow(QStringLiteral("MEET"),
+                              {{"MName", name}, {"Start", first}, {"End", first}, {"AgeUp", first}, {"Course", course}},
+                              QStringLiteral("Meet"));
+    workspace().notifyMeetsChanged();
+    return key;
+}
+
+void WindowTest::chooseSwimmer(qint32 athlete) {
+    EXPECT_TRUE(workspace().setCurrentSwimmer(athlete));
+    settle();
+}
+
+void WindowTest::menu(const QString& name, int index) {
+    QAction* item = m_main->menuItem(name, index);
+    ASSERT_NE(item, nullptr) << name.toStdString() << " " << index;
+    ASSERT_TRUE(item->isEnabled()) << name.toStdString() << " " << index << " is disabled";
+    item->trigger();
+    settle();
+}
+
+QWidget* WindowTest::activeChild() const {
+    QMdiSubWindow* sub = m_main->mdiArea()->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+QList<QWidget*> WindowTest::childWindows() const {
+    QList<QWidget*> windows;
+    for (QMdiSubWindow* sub : m_main->mdiArea()->subWindowList())
+        if (sub->widget() && sub->isVisible()) windows << sub->widget();
+    return windows;
+}
+
+void WindowTest::activate(QWidget* window) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, QPoint(sub->width() / 2, 4));
+    m_main->mdiArea()->setActiveSubWindow(sub);
+    settle();
+}
+
+void WindowTest::closeFrame(QWidget* window) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    settle();
+}
+
+QWidget* WindowTest::focused() { return QApplication::focusWidget(); }
+
+void WindowTest::key(int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = focused();
+    if (!target) target = QApplication::activeWindow();
+    ASSERT_NE(target, nullptr) << "no widget has the focus";
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+    settle();
+}
+
+void WindowTest::type(const QString& text) {
+    QWidget* target = focused();
+    ASSERT_NE(target, nullptr) << "no widget has the focus";
+    QTest::keyClicks(target, text);
+    settle();
+}
+
+void WindowTest::click(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    settle();
+}
+
+void WindowTest::clickCell(QAbstractItemView* view, int row, int column) {
+    ASSERT_NE(view, nullptr);
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    ASSERT_TRUE(cell.isValid()) << row << "," << column;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    settle();
+}
+
+void WindowTest::doubleClickCell(QAbstractItemView* view, int row, int column) {
+    ASSERT_NE(view, nullptr);
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    ASSERT_TRUE(cell.isValid()) << row << "," << column;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    settle();
+}
+
+void WindowTest::onNextModal(std::function<void(QWidget*)> action, const QString& name) {
+    // Waits for the modal window inside its own event loop, then acts once.
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [this, timer, action, name] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || (!name.isEmpty() && modal->objectName() != name)) return;
+        timer->stop();
+        m_waiting.removeOne(timer);
+        timer->deleteLater();
+        action(modal);
+    });
+    m_waiting << timer;
+    timer->start();
+}
+
+void WindowTest::settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace kvrtest

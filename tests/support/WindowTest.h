@@ -1,0 +1,91 @@
+#pragma once
+
+#include "support/TestEnv.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class QAbstractItemView;
+class QMdiSubWindow;
+class QWidget;
+
+namespace kvr {
+class frmMDI;
+struct Session;
+} // namespace kvr
+
+namespace kvrtest {
+
+// Window tests run the way a user drives the program: inside a shown, active main window with its
+// workspace, windows opened from the menus, keys and clicks sent to the focused widget, windows
+// activated through the MDI area, and the database or the swimmer changed while windows are open.
+class WindowTest : public TempHomeTest {
+protected:
+    WindowTest();
+    ~WindowTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    kvr::frmMDI& main() const { return *m_main; }
+    kvr::Session& session() const;
+
+    // A new user database made and opened through the workspace, as File > Open/New does; its path.
+    QString openNewDatabase(const QString& name = QStringLiteral("Family.mdb"));
+    // Opens another database file through the workspace (the database switch of File > Open/New).
+    void switchDatabase(const QString& path);
+    // A row added to a table of the open user database; the value of the key field (0 without one).
+    qint32 addRow(const QString& table, const QVariantMap& values, const QString& key = QString());
+    // A swimmer (ATHLETE row) and a meet (MEET row), with the values a user must give.
+    qint32 addSwimmer(const QString& last, const QString& first, const QString& sex = QStringLiteral("F"));
+    qint32 addMeet(const QString& name, const QString& start = QStringLiteral("2024-03-02"),
+                   const QString& course = QStringLiteral("Y"));
+    // Makes the swimmer current as the Login window does.
+    void chooseSwimmer(qint32 athlete);
+
+    // Triggers a menu item as a click on it does (element index of an item array, -1 for one item).
+    void menu(const QString& name, int index = -1);
+    // The active child window, and the open child windows.
+    QWidget* activeChild() const;
+    QList<QWidget*> childWindows() const;
+    template <class W> W* openWindow() const {
+        for (QWidget* w : childWindows())
+            if (auto* typed = dynamic_cast<W*>(w)) return typed;
+        return nullptr;
+    }
+    // Makes window the active child window through the MDI area, as a click on its frame does.
+    void activate(QWidget* window);
+    // Closes the window's frame as its close button does.
+    void closeFrame(QWidget* window);
+
+    // The widget with the keyboard focus.
+    static QWidget* focused();
+    // A key to the focused widget (shortcuts first, as from the keyboard).
+    static void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Text typed into the focused widget.
+    static void type(const QString& text);
+    // A left click on a widget, or on the cell of an item view.
+    static void click(QWidget* widget);
+    static void clickCell(QAbstractItemView* view, int row, int column);
+    static void doubleClickCell(QAbstractItemView* view, int row, int column);
+    // Runs action on the next modal window that shows (from inside its own event loop); with a name,
+    // on the next modal window of that object name.
+    void onNextModal(std::function<void(QWidget*)> action, const QString& name = QString());
+    // Lets posted events, deferred calls and deletions run.
+    static void settle();
+
+    // The child of window with that object name (the test fails when there is none).
+    template <class W> static W* find(const QWidget* window, const QString& name) {
+        W* w = window ? window->findChild<W*>(name) : nullptr;
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+
+private:
+    std::unique_ptr<kvr::frmMDI> m_main;
+    QList<QObject*> m_waiting;
+};
+
+} // namespace kvrtest
