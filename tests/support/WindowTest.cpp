@@ -10,7 +10,12 @@
 #include "platform/db/TableCursor.h"
 #include "ui/app/frmMDI.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
@@ -37,9 +42,13 @@ void WindowTest::SetUp() {
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
 }
 
-void WindowTest::TearDown() {
+void WindowTest::cancelModalWaits() {
     qDeleteAll(m_waiting);
     m_waiting.clear();
+}
+
+void WindowTest::TearDown() {
+    cancelModalWaits();
     // Modal windows a failed test left open, then the child windows and the main window.
     while (QWidget* modal = QApplication::activeModalWidget()) {
         modal->close();
@@ -193,6 +202,63 @@ void WindowTest::onNextModal(std::function<void(QWidget*)> action, const QString
     });
     m_waiting << timer;
     timer->start();
+}
+
+namespace {
+
+QString described(const QWidget* w, const QString& text) {
+    return QStringLiteral("%1 %2 \"%3\"").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text);
+}
+
+// The text a control shows: access-key marks removed.
+QString shownText(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+} // namespace
+
+QStringList WindowTest::layoutProblems(QWidget* window) {
+    QStringList problems;
+    const QSize minimum = window->minimumSizeHint();
+    if (minimum.isValid() && (window->width() < minimum.width() || window->height() < minimum.height()))
+        problems << QStringLiteral("%1 is %2x%3, its layout needs %4x%5")
+                        .arg(window->objectName())
+                        .arg(window->width())
+                        .arg(window->height())
+                        .arg(minimum.width())
+                        .arg(minimum.height());
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window) || label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+            Qt::mightBeRichText(label->text()) || !label->pixmap().isNull())
+            continue;
+        const QString text = label->buddy() ? shownText(label->text()) : label->text();
+        const QRect room = label->contentsRect();
+        if (label->wordWrap()) {
+            if (label->heightForWidth(room.width()) > label->height() + 1) problems << described(label, text) + " is cut";
+            continue;
+        }
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
+        if (widest > room.width() - 2 * label->margin() - label->indent() + 1) problems << described(label, text) + " is cut";
+    }
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(window) || button->text().isEmpty() || qobject_cast<QToolButton*>(button)) continue;
+        // A push button's own hint has a style minimum; what counts is that its text fits.
+        const int needed = qobject_cast<QPushButton*>(button)
+                               ? button->fontMetrics().horizontalAdvance(shownText(button->text())) + 6
+                               : button->sizeHint().width();
+        if (needed > button->width() + 1) problems << described(button, shownText(button->text())) + " is cut";
+    }
+    for (QGroupBox* box : window->findChildren<QGroupBox*>()) {
+        if (!box->isVisibleTo(window) || box->title().isEmpty()) continue;
+        if (box->fontMetrics().horizontalAdvance(shownText(box->title())) + 16 > box->width())
+            problems << described(box, box->title()) + " title is cut";
+    }
+    return problems;
 }
 
 void WindowTest::settle() {

@@ -3,6 +3,7 @@
 #include "support/TestEnv.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -73,8 +74,14 @@ protected:
     // Runs action on the next modal window that shows (from inside its own event loop); with a name,
     // on the next modal window of that object name.
     void onNextModal(std::function<void(QWidget*)> action, const QString& name = QString());
+    // Drops the waits of onNextModal whose window never showed.
+    void cancelModalWaits();
     // Lets posted events, deferred calls and deletions run.
     static void settle();
+
+    // What is wrong with a window at its present size: smaller than its layout's minimum, or a label,
+    // button or group title whose text does not fit (each problem named by object and text).
+    static QStringList layoutProblems(QWidget* window);
 
     // The child of window with that object name (the test fails when there is none).
     template <class W> static W* find(const QWidget* window, const QString& name) {
