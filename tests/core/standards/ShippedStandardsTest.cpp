@@ -89,6 +89,34 @@ TEST(ShippedStandards, TheFileHoldsEveryPublishedCutOffAsTheProgramWritesIt) {
     EXPECT_TRUE(written == bytes);
 }
 
+// With the published table at hand (KVR_STANDARDS_TABLE names the CSV the file is made from),
+// every one of its cut-offs is in the file, read back by the program's reader, and nothing else.
+TEST(ShippedStandards, EveryCutOffOfThePublishedTableReadsBack) {
+    const QString table = qEnvironmentVariable("KVR_STANDARDS_TABLE");
+    if (table.isEmpty()) GTEST_SKIP() << "KVR_STANDARDS_TABLE not set";
+    StandardsFileContent content;
+    QString reason;
+    ASSERT_TRUE(readStandardsFile(shippedBytes(), FileVariant::Std, content, reason)) << reason.toStdString();
+    QFile f(table);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << table.toStdString();
+    EXPECT_EQ(f.readLine().trimmed(), "standard,low_age,high_age,sex,kind,stroke,distance,course,cutoff_hundredths");
+    int lines = 0;
+    while (!f.atEnd()) {
+        const QList<QByteArray> c = f.readLine().trimmed().split(',');
+        ASSERT_EQ(c.size(), 9) << lines;
+        const standardstest::PublishedEvent e{c[3] == "F" ? "F" : "M", c[1].toInt(), c[2].toInt(), c[5].toInt(),
+                                              c[6].toInt(), c[7] == "S" ? "S" : c[7] == "L" ? "L" : "Y", {}};
+        const StandardRow* r = findRow(content.rows, e);
+        ASSERT_NE(r, nullptr) << c.join(',').toStdString();
+        EXPECT_EQ(r->faster[12 * courseBlock(e.course) + publishedLevels().indexOf(QString::fromLatin1(c[0]))],
+                  c[8].toInt())
+            << c.join(',').toStdString();
+        ++lines;
+    }
+    EXPECT_EQ(lines, 3432);
+    EXPECT_EQ(cutOffs(content.rows, {}), lines);
+}
+
 class ShippedStandardsDbTest : public standardstest::StandardsDbTest {};
 
 // Imported into a new database, the standard has every individual cut-off (relay rows are not
