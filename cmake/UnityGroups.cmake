@@ -460,6 +460,7 @@ kvr_unity_group(tests_core_session_0
     tests/core/session/WorkspaceTest.cpp
 )
 kvr_unity_group(tests_core_standards_0
+    tests/core/standards/ShippedStandardsTest.cpp
     tests/core/standards/StandardsBrowserTest.cpp
     tests/core/standards/StandardsFileTest.cpp
     tests/core/standards/StandardsStoreTest.cpp

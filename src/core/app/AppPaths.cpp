@@ -46,6 +46,11 @@ QString programFile(const QString& relative) {
     return path;
 }
 
+QString shippedFile(const QString& relative) {
+    const QString installed = programFile(relative);
+    return QFileInfo::exists(installed) ? installed : QStringLiteral(":/program/") + relative;
+}
+
 bool installProgramFiles() {
     const QString root = QStringLiteral(":/program");
     const QString target = programFolder();

@@ -21,6 +21,10 @@ QString findNoCase(const QString& folder, const QString& name);
 // path names no file.
 bool sameFile(const QString& a, const QString& b);
 
+// The program folder's copy of a file the program ships (relative as in programFile), or the copy
+// built into the program when the program folder has none.
+QString shippedFile(const QString& relative);
+
 // Copies the files the program ships (Qt resources under :/program) into the program folder
 // where they are missing or differ from the shipped copy. Returns false when one could not be written.
 bool installProgramFiles();

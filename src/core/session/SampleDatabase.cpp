@@ -8,6 +8,8 @@
 #include "core/schema/StandardsTables.h"
 #include "core/schema/Upgrade.h"
 #include "core/schema/UserTables.h"
+#include "core/standards/StandardsImportFile.h"
+#include "core/standards/StandardsStore.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 
@@ -29,9 +31,34 @@ const QString kDemoName = QStringLiteral("DEMO.MDB");
 const QString kScriptName = QStringLiteral("sample/demo-data.txt");
 const QString kShippedScript = QStringLiteral(":/program/sample/demo-data.txt");
 const QString kStdNameTable = QStringLiteral("STDNAME");
+// Not a table: its rows name standards files of the program folder to import.
+const QString kStandardsFileSection = QStringLiteral("Standards File");
 
 [[noreturn]] void badLine(int line, const QString& what) {
     throw Error(err::TypeMismatch, QStringLiteral("Sample data, line %1: %2").arg(line).arg(what));
+}
+
+bool isStandardsFileSection(const SampleSection& section) {
+    return section.table.compare(kStandardsFileSection, Qt::CaseInsensitive) == 0;
+}
+
+// The standards files a script's "Standards File" rows name: the program folder's copies, or the
+// ones built into the program.
+QStringList standardsFilesOf(const QList<SampleSection>& sections) {
+    QStringList paths;
+    for (const SampleSection& section : sections) {
+        if (!isStandardsFileSection(section)) continue;
+        const int file = section.columns.indexOf(QStringLiteral("File"));
+        if (file < 0) badLine(section.columnsLine, QStringLiteral("Standards File needs File"));
+        for (qsizetype r = 0; r < section.rows.size(); ++r) {
+            const QString name = section.rows.at(r).at(file);
+            if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+                name.startsWith(QLatin1Char('.')))
+                badLine(section.lines.at(r), QStringLiteral("%1 is not the name of a file of the program folder").arg(name));
+            paths << AppPaths::shippedFile(name);
+        }
+    }
+    return paths;
 }
 
 bool sameFile(const QString& a, const QString& b) {
@@ -110,6 +137,24 @@ const db::FieldDef& fieldOf(const db::TableDef& def, const QString& column, int 
     badLine(line, QStringLiteral("the table %1 has no field %2").arg(def.name, column));
 }
 
+// Each standards file the script names is imported as the import window does, under the name of
+// its file.
+void importStandardsFiles(Session& s, db::Database& database, const QList<SampleSection>& sections) {
+    for (const QString& path : standardsFilesOf(sections)) {
+        standards::FileVariant variant;
+        QString name, reason;
+        standards::StandardsFileContent content;
+        if (!standards::chooseImportFile(path, variant, name, reason) ||
+            !standards::loadStandardsFile(path, variant, content, reason))
+            throw Error(err::FileNotFound, QStringLiteral("Standards file %1: %2").arg(path, reason));
+        const standards::Outcome imported =
+            standards::importStandard(s, database, name, content, content.year, content.description, false);
+        if (!imported.ok) throw Error(err::GeneralDatabase, QStringLiteral("Standard %1: %2").arg(name, imported.message));
+    }
+    // The build leaves no standard open on the template.
+    standards::clearCurrent(s);
+}
+
 // Each standard of the script gets its table and catalogue row through the standards code. Runs
 // before the data transaction, since creating a table cannot be part of one.
 void createStandards(db::Database& database, const QList<SampleSection>& sections) {
@@ -142,6 +187,7 @@ void createStandards(db::Database& database, const QList<SampleSection>& section
 // Adds the script's rows; STDNAME rows complete the catalogue rows made by createStandards.
 void addRows(db::Database& database, const QList<SampleSection>& sections) {
     for (const SampleSection& section : sections) {
+        if (isStandardsFileSection(section)) continue;
         if (!database.tableExists(section.table))
             badLine(section.tableLine, QStringLiteral("no table %1 in the database").arg(section.table));
         const db::TableDef def = database.tableDef(section.table);
@@ -285,6 +331,7 @@ bool BuildSampleDatabase(const QString& templatePath, const QString& scriptPath)
             if (basSetup::CreateNewDatabase(s, building) && basSetup::CheckUserTables(s)) {
                 db::Database& database = *s.gDB;
                 createStandards(database, sections);
+                importStandardsFiles(s, database, sections);
                 {
                     db::Transaction transaction(database);
                     addRows(database, sections);
@@ -316,7 +363,17 @@ bool EnsureSampleTemplate() {
     const QString templatePath = SampleTemplatePath();
     const QFileInfo current(templatePath);
     const QFileInfo script(SampleScriptPath());
-    if (current.exists() && current.lastModified() >= script.lastModified()) return true;
+    // The template is built again when the script or a standards file it imports is newer.
+    bool upToDate = current.exists() && current.lastModified() >= script.lastModified();
+    if (upToDate) {
+        try {
+            for (const QString& path : standardsFilesOf(ParseSampleScript(readScript(script.filePath()))))
+                if (QFileInfo(path).lastModified() > current.lastModified()) upToDate = false;
+        } catch (const std::exception&) {
+            // A script that cannot be read is reported when it is built.
+        }
+    }
+    if (upToDate) return true;
     if (script.exists()) BuildSampleDatabase(templatePath, script.filePath());
     return QFileInfo::exists(templatePath);
 }

@@ -232,6 +232,7 @@ bool readStandardsFile(const QByteArray& bytes, FileVariant variant, StandardsFi
             return false;
         }
         row.kind = QString(QLatin1Char(kind));
+        const bool relayForm = kind == 'R' && (row.stroke == 6 || row.stroke == 7);
 
         for (int c = 0; c < 3; ++c)
             for (int d = 0; d < slotCount; ++d) {
@@ -240,7 +241,10 @@ bool readStandardsFile(const QByteArray& bytes, FileVariant variant, StandardsFi
                 for (const bool faster : {true, false}) {
                     const QByteArray f = field(record, (faster ? layout.fasterStart : kSlowerStart) + 4 * k, 4);
                     if (isBlank(f)) continue;
-                    const qint64 t = hundredthsOf(mbf::CVSMBF(f));
+                    qint64 t = hundredthsOf(mbf::CVSMBF(f));
+                    // A relay of strokes 6 and 7 holds minutes x 100 + seconds, as the writer puts it.
+                    if (relayForm && t > 0 && t <= std::numeric_limits<qint32>::max())
+                        t = OrvaneToTime(static_cast<qint32>(t));
                     if (t > kMaxFileTime || t < std::numeric_limits<qint32>::min()) {
                         reason = where + QStringLiteral(" holds a time that cannot be read: it is damaged.");
                         return false;

@@ -91,7 +91,7 @@ struct StandardsFileContent {
     QString description;
     std::array<QString, kDesignators> codes; // trailing blanks dropped
     std::array<QString, kDesignators> texts;
-    QList<StandardRow> rows; // every row record but blank ones, relays included
+    QList<StandardRow> rows; // every row record but blank ones, relays included (their times read back whole)
 };
 
 // Reads a whole file. False with reason (a sentence for the user) when the file is not a sound

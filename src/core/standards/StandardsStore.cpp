@@ -1,5 +1,6 @@
 #include "core/standards/StandardsStore.h"
 
+#include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/app/basUtil.h"
 #include "core/schema/SchemaSupport.h"
@@ -423,6 +424,11 @@ QString optionsFolder(db::Database& db, const QString& field) {
     if (field != QLatin1String("ImportDir") && field != QLatin1String("ExportDir")) return {};
     const QString folder = db.scalar(QStringLiteral("SELECT %1 FROM OPTIONS").arg(field)).toString().trimmed();
     return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
+}
+
+QString importStartFolder(db::Database& db) {
+    const QString folder = optionsFolder(db, QStringLiteral("ImportDir"));
+    return folder.isEmpty() ? AppPaths::programFolder() : folder;
 }
 
 ImportName importNameStatus(db::Database& db, const QString& name, QString& reason) {

@@ -124,6 +124,10 @@ void setStandardTime(db::Database& db, const QString& table, qint32 key, bool fa
 // or names no folder.
 QString optionsFolder(db::Database& db, const QString& field);
 
+// The folder the import's file chooser opens in: the import folder of the options when it names a
+// folder, else the program folder, which holds the standards file the program ships.
+QString importStartFolder(db::Database& db);
+
 // How a name may be used for an import: free, a standard (may be overwritten after asking),
 // another table (refused) or not a valid name (refused).
 enum class ImportName { Free, Standard, OtherTable, Invalid };

@@ -98,7 +98,7 @@ frmImpSt::frmImpSt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
 bool frmImpSt::OpenStandardFile() {
     FileDialogSpec spec;
     spec.title = QStringLiteral("Import Standard");
-    spec.folder = optionsFolder(m_ws.database(), QStringLiteral("ImportDir"));
+    spec.folder = importStartFolder(m_ws.database());
     spec.filters = {QStringLiteral("Standard files (*.st*)")};
     m_shortName.clear();
     const QString path = prompt().openFile(spec);

@@ -1,5 +1,6 @@
 #include "BackupTestSupport.h"
 
+#include "core/app/AppPaths.h"
 #include "core/backup/UpdateInstall.h"
 #include "core/backup/UpdatePackage.h"
 #include "platform/archive/ZipReader.h"
@@ -350,4 +351,24 @@ TEST_F(UpdateTest, CreateUpdateGathersTheProgramTemplatesAndStandards) {
     EXPECT_TRUE(update::PrepareUpdate(dest + QStringLiteral("/KVR-EUP.zip"), targets));
     EXPECT_TRUE(update::ApplyPreparedUpdate(targets));
     EXPECT_EQ(readFile(program()), "old program");
+}
+
+// The standards file the program ships lies in the program folder, so Create Update carries it
+// and an install puts it back there.
+TEST_F(UpdateTest, CreateUpdateCarriesTheShippedStandardsFile) {
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    const QString shipped = programFolder() + QStringLiteral("/USAMOT28.STD");
+    const QByteArray bytes = readFile(shipped);
+    ASSERT_EQ(bytes.size(), 219 * 260);
+    const QString dest = path(QStringLiteral("out"));
+    QDir().mkpath(dest);
+    ASSERT_TRUE(update::CreateUpdate(dest, targets, QDate(2026, 12, 1)));
+    archive::ZipReader reader(dest + QStringLiteral("/KVR-EUP.zip"));
+    ASSERT_TRUE(reader.open().ok());
+    QStringList names;
+    for (const auto& e : reader.entries()) names << e.name;
+    EXPECT_TRUE(names.contains(QStringLiteral("USAMOT28.STD"))) << names.join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(reader.extract(path(QStringLiteral("x")), {QStringLiteral("USAMOT28.STD")}).ok());
+    EXPECT_TRUE(readFile(path(QStringLiteral("x/USAMOT28.STD"))) == bytes);
+    EXPECT_EQ(update::TargetFor(targets, QStringLiteral("USAMOT28.STD")), shipped);
 }

@@ -120,14 +120,25 @@ TEST_F(SampleDatabaseTest, TheTemplateHoldsTheFamilyWithRankedSwimsSplitsLegsEnt
                                       "m.Type = 'G' AND r.I_R = 'G' AND r.F_P = 'G' AND r.\"RANK\" = -1")),
               3);
 
-    // The standard: catalogue row with designators, its own table with times.
+    // The standard the program ships, imported from its file: six levels, the fastest first, and
+    // every individual event of the five age groups.
     db::RowSet std = d.openRowSet(QStringLiteral("SELECT * FROM STDNAME"));
     ASSERT_EQ(std.recordCount(), 1);
     const QString stdFile = std.value(QStringLiteral("StdFile")).toString();
-    EXPECT_EQ(std.value(QStringLiteral("D1")).toString(), QStringLiteral("B"));
-    EXPECT_EQ(std.value(QStringLiteral("D1Des")).toString(), QStringLiteral("B Time"));
+    EXPECT_EQ(stdFile, QStringLiteral("USAMOT28"));
+    EXPECT_EQ(std.value(QStringLiteral("Year")).toString(), QStringLiteral("2025"));
+    QStringList codes;
+    for (int k = 1; k <= 12; ++k) codes << std.value(QStringLiteral("D%1").arg(k)).toString();
+    EXPECT_EQ(codes, QStringList({"AAAA", "AAA", "AA", "A", "BB", "B", "", "", "", "", "", ""}));
     EXPECT_EQ(d.fieldNames(stdFile).size(), 79);
-    EXPECT_GT(count(d, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"S(24)\" > 0").arg(stdFile)), 10);
+    EXPECT_EQ(count(d, QStringLiteral("SELECT COUNT(*) FROM %1").arg(stdFile)), 176);
+    // Maya (13) in the 100 free in yards: AAAA 53.29 ... B 1:10.99.
+    EXPECT_EQ(count(d, QStringLiteral("SELECT \"S(24)\" FROM %1 WHERE Sex = 'F' AND Lo_Age = 13 AND Distance = 100 "
+                                      "AND Stroke = 1").arg(stdFile)),
+              5329);
+    EXPECT_EQ(count(d, QStringLiteral("SELECT \"S(29)\" FROM %1 WHERE Sex = 'F' AND Lo_Age = 13 AND Distance = 100 "
+                                      "AND Stroke = 1").arg(stdFile)),
+              7099);
 
     // Calendar with its health records, journal, workouts.
     EXPECT_EQ(
@@ -190,6 +201,8 @@ TEST_F(SampleDatabaseTest, AFailedBuildKeepsTheOlderTemplateAndLeavesNoPartialFi
         {"[ATHLETE]\nAthlete | Birth\n1 | 31/12/2010\n", "line 3: 31/12/2010 is not a date"},
         {"[MEET]\nMeet | MName\n1 | A\n1 | B\n", "line 4:"}, // the key twice
         {"[TEAM]\nTCode\nTOOLONGCODE\n", "line 3:"},         // longer than the field
+        {"[Standards File]\nFile\nNOSUCH.STD\n", "NOSUCH.STD: The file could not be read"},
+        {"[Standards File]\nFile\n../USAMOT28.STD\n", "line 3: ../USAMOT28.STD is not the name of a file"},
     };
     const QString log = programFolder() + QStringLiteral("/KVRError.Log");
     for (const Case& c : cases) {
@@ -228,9 +241,12 @@ TEST_F(SampleDatabaseTest, TheTemplateIsBuiltWhenMissingOrOlderThanTheScript) {
     const QString scriptPath = programFolder() + QStringLiteral("/sample/demo-data.txt");
     ASSERT_EQ(basUtil::SampleScriptPath(), scriptPath);
 
-    // Newer than the script: kept.
+    // Newer than the script and the standards file it imports: kept.
+    const QString standardsPath = programFolder() + QStringLiteral("/USAMOT28.STD");
+    ASSERT_TRUE(QFileInfo::exists(standardsPath));
     const QDateTime scriptTime = QDateTime::currentDateTime().addDays(-2);
     setModified(scriptPath, scriptTime);
+    setModified(standardsPath, scriptTime);
     setModified(templatePath, scriptTime.addDays(1));
     ASSERT_TRUE(basUtil::EnsureSampleTemplate());
     EXPECT_EQ(QFileInfo(templatePath).lastModified(), scriptTime.addDays(1));
@@ -239,6 +255,12 @@ TEST_F(SampleDatabaseTest, TheTemplateIsBuiltWhenMissingOrOlderThanTheScript) {
     setModified(templatePath, scriptTime.addDays(-1));
     ASSERT_TRUE(basUtil::EnsureSampleTemplate());
     EXPECT_GT(QFileInfo(templatePath).lastModified(), scriptTime);
+
+    // Older than the standards file (a new one installed): built again.
+    setModified(templatePath, scriptTime.addDays(1));
+    setModified(standardsPath, scriptTime.addDays(2));
+    ASSERT_TRUE(basUtil::EnsureSampleTemplate());
+    EXPECT_GT(QFileInfo(templatePath).lastModified(), scriptTime.addDays(2));
 
     // Missing: built again.
     ASSERT_TRUE(QFile::remove(templatePath));

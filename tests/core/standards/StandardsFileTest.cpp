@@ -83,6 +83,12 @@ TEST(StandardsFile, TimesAsMbfSingles) {
     EXPECT_EQ(at(r1, 145, 260), blanks(116)); // no other faster time
     EXPECT_EQ(at(r1, 21, 60), blanks(40));
     EXPECT_EQ(at(record(file, 3, FileVariant::Std), 141, 144).toHex(), "ec511188");
+    // Read back, the relay's minutes x 100 + seconds is its time again.
+    StandardsFileContent content;
+    QString reason;
+    ASSERT_TRUE(readStandardsFile(file, FileVariant::Std, content, reason)) << reason.toStdString();
+    EXPECT_EQ(content.rows[0].faster[0], 6532);
+    EXPECT_EQ(content.rows[1].faster[0], 10532);
     EXPECT_EQ(fileNumberOf(0, 1), 0.0f);
     EXPECT_EQ(fileNumberOf(-5, 1), 0.0f);
 }

@@ -1,12 +1,16 @@
 #include "support/QtPrint.h"
+#include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/UserTables.h"
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
+#include "core/standards/StandardsTestSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"
 #include "support/TestEnv.h"
+#include "ui/app/frmMDI.h"
+#include "ui/results/ResultsGridModel.h"
 #include "ui/standards/StandardsModel.h"
 #include "ui/standards/frmDesig.h"
 #include "ui/standards/frmExStd.h"
@@ -26,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace kvr;
@@ -439,6 +444,68 @@ TEST_F(StandardsWindowsTest, ImportWindowPreviewsRenamesAndImports) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(s.gStdTable, QStringLiteral("MYSTD04"));
     EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM MYSTD04").toInt(), 20);
+}
+
+// Standards > Import in the main window: the chooser opens in the program folder, where the
+// published motivational standards the program ships lie; OK imports them, and the results list's
+// Standard column then shows each swim's published level, at a cut-off and a hundredth slower.
+TEST_F(StandardsWindowsTest, TheImportMenuOffersTheShippedStandardsAndTheResultsListShowsTheirLevels) {
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    const QString shipped = AppPaths::programFolder() + "/USAMOT28.STD";
+    ASSERT_TRUE(QFileInfo::exists(shipped));
+    frmMDI main(*ws);
+    main.show();
+    bool imported = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<frmImpSt*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(child<QLineEdit>(w, "txtStdName")->text(), QStringLiteral("USAMOT28"));
+        EXPECT_EQ(child<QLineEdit>(w, "txtYear")->text(), QStringLiteral("2025"));
+        EXPECT_EQ(child<QLineEdit>(w, "txtTime(0)")->text(), QStringLiteral("AAAA"));
+        EXPECT_EQ(child<QLineEdit>(w, "txtTime(5)")->text(), QStringLiteral("B"));
+        EXPECT_EQ(child<QLineEdit>(w, "txtTime(6)")->text(), QString());
+        click(w, "cmdImport(0)");
+        imported = true;
+    });
+    script().answerText(shipped);
+    main.menuItem("mnuStandard", 1)->trigger();
+    ASSERT_TRUE(imported);
+    ASSERT_FALSE(script().calls().isEmpty());
+    EXPECT_EQ(script().calls().first().kind, ScriptedPrompt::Kind::OpenFile);
+    EXPECT_EQ(script().calls().first().text, QStringLiteral("Import Standard"));
+    EXPECT_EQ(script().calls().first().title, AppPaths::programFolder());
+    EXPECT_EQ(script().messages(), QStringList({"A Total of 528 standards were imported."}));
+    EXPECT_EQ(s.gStdTable, QStringLiteral("USAMOT28"));
+    EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM USAMOT28").toInt(), 176);
+
+    QList<results::ResultRow> rows;
+    QStringList expected;
+    for (const auto& e : standardstest::publishedEvents()) {
+        if (e.stroke >= 6) continue; // relay standards are not imported
+        for (qint32 cutoff : e.cutoffs)
+            for (qint32 time : {cutoff, cutoff + 1}) {
+                results::ResultRow r;
+                r.Score = time;
+                r.Sex = QString::fromLatin1(e.sex);
+                r.Distance = e.distance;
+                r.Stroke = e.stroke;
+                r.Age = e.high;
+                r.Course = QString::fromLatin1(e.course);
+                rows << r;
+                const int level = standardstest::publishedLevel(e, time);
+                expected << (level < 0 ? QStringLiteral("    ") : standardstest::publishedLevels()[level]);
+            }
+    }
+    ResultsGridModel model(s);
+    model.setRows(rows);
+    ResultsGridModel::Display display;
+    display.showStandards = true;
+    model.setDisplay(display);
+    QStringList shown;
+    for (int r = 0; r < model.rowCount(); ++r) shown << model.text(r, ResultsGridModel::Standard);
+    EXPECT_EQ(shown, expected);
+    // The 13-14 girl's 100 free in yards at each level's cut-off and a hundredth slower.
+    EXPECT_EQ(shown.mid(0, 12), QStringList({"AAAA", "AAA", "AAA", "AA", "AA", "A", "A", "BB", "BB", "B", "B", "    "}));
 }
 
 TEST_F(StandardsWindowsTest, PrintWindowRefusesWithoutCourseOrStandard) {
