@@ -5,5 +5,8 @@ cd "$(dirname "$0")"
 tools/setup.sh
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
+# The published standards table the shipped standards file is made from, where a copy lies beside the tree.
+table="$PWD/../shared/data/standards/usa-swimming-motivational-2025-2028.csv"
+[ -f "$table" ] && export KVR_STANDARDS_TABLE="$table"
 cd build
 ctest --output-on-failure --parallel "$(nproc)" "$@"
