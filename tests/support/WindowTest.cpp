@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"
 #include "ui/app/frmMDI.h"
+#include "ui/reports/engine/ReportRunner.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -18,6 +19,8 @@
 #include <QToolButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -32,9 +35,13 @@ WindowTest::~WindowTest() = default;
 void WindowTest::SetUp() {
     TempHomeTest::SetUp();
     ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
+    // The data folder the first start makes.
+    QDir().mkpath(kvr::AppPaths::dataFolder());
     kvr::Session& s = session();
     ASSERT_TRUE(kvr::basSetup::OpenSystemDB(s));
     ASSERT_TRUE(kvr::basSetup::CheckReportTables(s, nullptr));
+    // Reports go to the preview, as in the program.
+    kvr::ui::ReportRunner::install(s);
     m_main = std::make_unique<kvr::frmMDI>(workspace());
     m_main->resize(1024, 700);
     m_main->show();
@@ -148,7 +155,21 @@ void WindowTest::closeFrame(QWidget* window) {
     settle();
 }
 
-QWidget* WindowTest::focused() { return QApplication::focusWidget(); }
+QWidget* WindowTest::focused() {
+    // The platform may leave no window active after a modal window closed: the user's next key
+    // goes to the window on top, as under a window manager.
+    if (!QApplication::activeWindow()) {
+        QWidget* top = QApplication::activeModalWidget();
+        if (!top)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && qobject_cast<QMainWindow*>(w)) top = w;
+        if (top) {
+            top->activateWindow();
+            QTest::qWaitForWindowActive(top, 1000);
+        }
+    }
+    return QApplication::focusWidget();
+}
 
 void WindowTest::key(int key, Qt::KeyboardModifiers modifiers) {
     QWidget* target = focused();
@@ -192,9 +213,16 @@ void WindowTest::onNextModal(std::function<void(QWidget*)> action, const QString
     // Waits for the modal window inside its own event loop, then acts once.
     auto* timer = new QTimer;
     timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [this, timer, action, name] {
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [this, timer, action, name, tries] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible() || (!name.isEmpty() && modal->objectName() != name)) return;
+        // Keys go where the user would type them: the window has to be the active one first.
+        if (!modal->isActiveWindow() && ++*tries < 50) {
+            modal->activateWindow();
+            QApplication::setActiveWindow(modal);
+            return;
+        }
         timer->stop();
         m_waiting.removeOne(timer);
         timer->deleteLater();
