@@ -64,7 +64,8 @@ frmWorkoutStartParam::frmWorkoutStartParam(Workspace& ws, QWidget* parent) : QDi
     auto* sets = new QGroupBox(QStringLiteral("Default Settings for Workout Sets"), this);
     auto* setForm = new QFormLayout(sets);
     // Whole numbers only: the planner reads these as numbers each time it opens.
-    txtNumReps[0] = box(sets, QStringLiteral("txtNumReps(0)"), QStringLiteral("[0-9]{0,4}"), 4);
+    // As many digits as the line editor's repetitions take.
+    txtNumReps[0] = box(sets, QStringLiteral("txtNumReps(0)"), QStringLiteral("[0-9]{0,3}"), 3);
     setForm->addRow(QStringLiteral("Number of Reps for Set :"), txtNumReps[0]);
     txtSetDist = box(sets, QStringLiteral("txtSetDist"), QStringLiteral("[0-9]{0,5}"), 5);
     setForm->addRow(QStringLiteral("Distance for Set :"), txtSetDist);

@@ -92,6 +92,7 @@ TEST_F(PlannerWindowsTest, ListsTheDemoWorkoutsAndLaysOutTheLatest) {
     frmWorkout w(workspace());
     w.resize(w.sizeHint());
     w.show();
+    QApplication::processEvents(); // the first activation
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Workouts"));
     ASSERT_EQ(w.listModel()->rowCount(), 3);
     EXPECT_EQ(w.currentGroup(), QStringLiteral("0")); // no current swimmer: all users
@@ -151,6 +152,7 @@ TEST_F(PlannerWindowsTest, EmptyListAddEditAndDelete) {
     db().execute("DELETE FROM WkParam");
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     w.Edit();
     w.Delete();
     EXPECT_EQ(script().messages(), (QStringList{"Nothing to edit; click Add.", "Nothing to delete."}));
@@ -191,6 +193,7 @@ TEST_F(PlannerWindowsTest, SetsNotesAndRefusals) {
     const qint32 wk = emptyWorkout();
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     ASSERT_EQ(w.currentWkPtr(), wk);
     QString caption;
     answerEditor(&caption, "4", "100", "130", "A");
@@ -265,6 +268,7 @@ TEST_F(PlannerWindowsTest, CircuitsAndDragAndDropThroughTheModel) {
     }
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     QString caption;
     answerEditor(&caption, "4", "50", "45", "x");
     w.setCurrentLineRow(2);
@@ -317,6 +321,7 @@ TEST_F(PlannerWindowsTest, OneSwimmerHidesTheUserFilter) {
     workspace().session().gAthlete = 1;
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     EXPECT_FALSE(child<QComboBox>(&w, "cboUser")->isVisibleTo(&w));
     EXPECT_EQ(w.currentGroup(), QStringLiteral("1"));
     ASSERT_EQ(w.listModel()->rowCount(), 1);
@@ -337,6 +342,7 @@ TEST_F(PlannerWindowsTest, OneSwimmerHidesTheUserFilter) {
 TEST_F(PlannerWindowsTest, HeaderEditKeepsTheOwnerAndTheGridFollowsTheEngine) {
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     ASSERT_EQ(w.currentWkPtr(), 3);
     // The lines grid shows exactly the engine's layout of the workout.
     XArray expected;

@@ -1,0 +1,346 @@
+#include "support/WindowTest.h"
+
+#include "core/app/Session.h"
+#include "core/session/Workspace.h"
+#include "core/workouts/editor/WorkoutLineEdits.h"
+#include "core/workouts/editor/WorkoutList.h"
+#include "core/workouts/engine/WorkoutStartParams.h"
+#include "platform/db/Database.h"
+#include "ui/app/frmMDI.h"
+#include "ui/calendar/frmCalendar.h"
+#include "ui/workouts/WorkoutListModel.h"
+#include "ui/workouts/frmWorkout.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kvr;
+using kvrtest::script;
+
+namespace {
+
+// The planner opened from the main window's Workouts menu, driven by keys and clicks.
+class PlannerInMainWindowTest : public kvrtest::WindowTest {
+protected:
+    db::Database& db() { return workspace().database(); }
+    // A workout header of owner (a swimmer's number); its wk_ptr.
+    qint32 addWorkout(int number, const QString& date, qint32 owner, qint32 wkPtr = 0) {
+        if (wkPtr) {
+            db().execute("INSERT INTO WkParam (wk_ptr, wk_num, wk_date, group_abbr, subgroup_abbr, start_time, "
+                         "rest_period, course_yls) VALUES (?, ?, ?, ?, ' ', 960, 0, 'Y')",
+                         {wkPtr, number, QDate::fromString(date, Qt::ISODate), QString::number(owner)});
+            return wkPtr;
+        }
+        return addRow(QStringLiteral("WkParam"),
+                      {{"wk_num", number}, {"wk_date", QDate::fromString(date, Qt::ISODate)},
+                       {"group_abbr", QString::number(owner)}, {"subgroup_abbr", " "}, {"start_time", 960},
+                       {"rest_period", 0}, {"course_yls", "Y"}},
+                      QStringLiteral("wk_ptr"));
+    }
+    // A set line of workout wkPtr.
+    void addSet(qint32 wkPtr, int line, const QString& work = " ", const QString& stroke = " ", int energy = 0) {
+        addRow(QStringLiteral("Workout"), {{"wk_ptr", wkPtr},        {"wk_line", line},       {"wk_type", "S"},
+                                          {"circuit_line", 0},        {"circuit_tot", 0},      {"circuit_reps", 0},
+                                          {"set_reps", 4},            {"set_dist", 100},       {"set_interval", 90},
+                                          {"set_desc", "free"},       {"set_note", " "},       {"set_energyno", energy},
+                                          {"set_type", work},         {"set_categoryabbr", stroke}});
+    }
+    frmWorkout* openPlanner() {
+        menu(QStringLiteral("mnuWkmgr"));
+        auto* planner = openWindow<frmWorkout>();
+        EXPECT_NE(planner, nullptr);
+        if (planner) click(planner->linesGrid()); // the user starts in the lines
+        return planner;
+    }
+    QStringList listedNumbers(const frmWorkout& w) {
+        QStringList out;
+        for (const workouts::WorkoutRow& r : w.listModel()->rows()) out << QString::number(r.wkNum);
+        return out;
+    }
+    int orphanLines() {
+        return db().scalar("SELECT COUNT(*) FROM Workout WHERE wk_ptr NOT IN (SELECT wk_ptr FROM WkParam)").toInt();
+    }
+    // The main window active again once a modal window has closed, as a window manager makes it.
+    void backInMainWindow() {
+        if (!QApplication::activeWindow()) {
+            main().activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&main()));
+        }
+        settle();
+    }
+    // The line editor's control that holds the focus (a list's own text box counts as the list).
+    // OK on a dialog; when it refuses, Cancel, so that the test goes on.
+    static void confirm(QWidget* dialog) {
+        click(find<QPushButton>(dialog, QStringLiteral("cmdSave(0)")));
+        if (dialog->isVisible()) click(find<QPushButton>(dialog, QStringLiteral("cmdSave(1)")));
+    }
+    static QString editorFocus(QWidget* editor) {
+        for (QWidget* w = focused(); w && w != editor; w = w->parentWidget())
+            if (w->objectName().startsWith(QLatin1String("txtSet")) || w->objectName().startsWith(QLatin1String("cbo")))
+                return w->objectName();
+        return {};
+    }
+};
+
+} // namespace
+
+TEST_F(PlannerInMainWindowTest, AnotherDatabaseIsReadAnewAndNothingIsWrittenIntoItForTheOne) {
+    // The second database first: one swimmer with two workouts of its own.
+    const QString second = openNewDatabase(QStringLiteral("Second.mdb"));
+    const qint32 cy = addSwimmer(QStringLiteral("Lund"), QStringLiteral("Cy"));
+    addWorkout(7, QStringLiteral("2026-03-01"), cy);
+    const qint32 eight = addWorkout(8, QStringLiteral("2026-03-02"), cy);
+    openNewDatabase(QStringLiteral("First.mdb"));
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    const qint32 first = addWorkout(1, QStringLiteral("2026-02-01"), ann, 50);
+    addSet(first, 1);
+    chooseSwimmer(ann);
+    frmWorkout* planner = openPlanner();
+    ASSERT_NE(planner, nullptr);
+    ASSERT_EQ(planner->currentWkPtr(), first);
+
+    switchDatabase(second);
+    ASSERT_EQ(openWindow<frmWorkout>(), planner);
+    EXPECT_EQ(listedNumbers(*planner), (QStringList{"7", "8"}));
+    EXPECT_EQ(planner->currentWkPtr(), eight); // the latest, as when the planner opens
+    EXPECT_EQ(planner->WkLinesArray().count(XArray::Rows), 1); // no lines: the End row alone
+
+    // A set added now goes into the workout shown, in the database shown.
+    click(planner->linesGrid());
+    onNextModal(
+        [](QWidget* editor) {
+            settle();
+            type(QStringLiteral("6"));
+            confirm(editor);
+        },
+        QStringLiteral("frmWorkoutLineAddEdit"));
+    key(Qt::Key_F2);
+    EXPECT_EQ(orphanLines(), 0);
+    ASSERT_EQ(workouts::ReadLines(db(), eight).size(), 1u);
+    EXPECT_EQ(workouts::ReadLines(db(), eight).front().reps, 6);
+}
+
+TEST_F(PlannerInMainWindowTest, AfterAFilterChangeAListedWorkoutIsCurrentAndEditOpensIt) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    const qint32 bob = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Bob"), QStringLiteral("M"));
+    addWorkout(1, QStringLiteral("2026-02-01"), ann);
+    const qint32 second = addWorkout(2, QStringLiteral("2026-02-03"), ann);
+    chooseSwimmer(bob);
+    frmWorkout* planner = openPlanner();
+    ASSERT_NE(planner, nullptr);
+    auto* users = find<QComboBox>(planner, QStringLiteral("cboUser"));
+    ASSERT_TRUE(users->isVisible());
+    EXPECT_EQ(planner->listModel()->rowCount(), 0); // Bob has none
+
+    // "All Users", chosen with the keyboard.
+    users->setFocus();
+    key(Qt::Key_Home);
+    ASSERT_EQ(users->currentText(), QStringLiteral("All Users"));
+    ASSERT_EQ(listedNumbers(*planner), (QStringList{"1", "2"}));
+    EXPECT_EQ(planner->workoutGrid()->currentIndex().row(), 0);
+    EXPECT_TRUE(planner->linesCaption().startsWith(QStringLiteral("Wk #1 - "))) << planner->linesCaption().toStdString();
+
+    // Edit opens the header of the current workout; a click on another row makes it current.
+    QString number;
+    onNextModal(
+        [&](QWidget* header) {
+            number = find<QLineEdit>(header, QStringLiteral("txtWkNum"))->text();
+            click(find<QPushButton>(header, QStringLiteral("cmdSave(1)")));
+        },
+        QStringLiteral("frmWorkoutAddEdit"));
+    click(find<QToolButton>(planner, QStringLiteral("SSCTool(1)")));
+    EXPECT_FALSE(script().messages().contains(QStringLiteral("Nothing to edit; click Add.")));
+    EXPECT_EQ(number, QStringLiteral("1"));
+    clickCell(planner->workoutGrid(), 1, WorkoutListModel::Num);
+    EXPECT_EQ(planner->currentWkPtr(), second);
+}
+
+TEST_F(PlannerInMainWindowTest, AltCClosesThePlannerAndOpensNoCalendar) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    chooseSwimmer(ann);
+    QPointer<frmWorkout> planner = openPlanner();
+    ASSERT_FALSE(planner.isNull());
+    ASSERT_TRUE(main().menuItem(QStringLiteral("mnuCalendar"))->isEnabled());
+    key(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(planner.isNull() || !planner->isVisible());
+    EXPECT_EQ(openWindow<frmCalendar>(), nullptr);
+    EXPECT_TRUE(childWindows().isEmpty());
+}
+
+TEST_F(PlannerInMainWindowTest, StartingACircuitTabAndEnterGoThroughRepsDistanceAndInterval) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    const qint32 wk = addWorkout(1, QStringLiteral("2026-02-01"), ann);
+    chooseSwimmer(ann);
+    ASSERT_NE(openPlanner(), nullptr);
+
+    QStringList visited;
+    onNextModal(
+        [&](QWidget* editor) {
+            settle();
+            visited << editorFocus(editor);
+            type(QStringLiteral("3"));
+            key(Qt::Key_Tab);
+            visited << editorFocus(editor);
+            type(QStringLiteral("5"));
+            key(Qt::Key_Return);
+            visited << editorFocus(editor);
+            type(QStringLiteral("200"));
+            key(Qt::Key_Tab);
+            visited << editorFocus(editor);
+            type(QStringLiteral("330"));
+            key(Qt::Key_Return);
+            visited << editorFocus(editor);
+            confirm(editor);
+        },
+        QStringLiteral("frmWorkoutLineAddEdit"));
+    key(Qt::Key_F4); // New Circuit
+    EXPECT_EQ(visited, (QStringList{"txtSet(4)", "txtSet(0)", "txtSet(1)", "txtSet(2)", "cboSetDesc"}));
+    const auto lines = workouts::ReadLines(db(), wk);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].circuitReps, 3);
+    EXPECT_EQ(lines[0].reps, 5);
+    EXPECT_EQ(lines[0].dist, 200);
+    EXPECT_EQ(lines[0].interval, 210);
+}
+
+TEST_F(PlannerInMainWindowTest, ATypedEnergyCodeOfNoLevelIsRefusedAndAKnownOneStored) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    const qint32 wk = addWorkout(1, QStringLiteral("2026-02-01"), ann);
+    chooseSwimmer(ann);
+    ASSERT_NE(openPlanner(), nullptr);
+
+    QStringList messages;
+    bool stayed = false;
+    onNextModal(
+        [&](QWidget* editor) {
+            settle();
+            auto* energy = find<QComboBox>(editor, QStringLiteral("cboWkCombo(0)"));
+            for (int i = 0; i < 4 && !energy->isAncestorOf(focused()) && focused() != energy; ++i)
+                key(Qt::Key_Tab); // reps, distance, interval, description, energy
+            type(QStringLiteral("zz"));
+            click(find<QPushButton>(editor, QStringLiteral("cmdSave(0)")));
+            messages = script().messages();
+            stayed = editor->isVisible() && (focused() == energy || energy->isAncestorOf(focused()));
+            if (!editor->isVisible()) return;
+            // The code of a level, typed over the refused one.
+            energy->lineEdit()->selectAll();
+            type(QStringLiteral("en2"));
+            confirm(editor);
+        },
+        QStringLiteral("frmWorkoutLineAddEdit"));
+    key(Qt::Key_F2);
+    EXPECT_EQ(messages, QStringList{"Please choose an Energy level from the list !"});
+    EXPECT_TRUE(stayed);
+    const auto lines = workouts::ReadLines(db(), wk);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].energyNo, 3); // EN2
+}
+
+TEST_F(PlannerInMainWindowTest, WithTheCategoryListsHiddenALineWhoseCodesWereDeletedIsSaved) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    const qint32 wk = addWorkout(1, QStringLiteral("2026-02-01"), ann);
+    addSet(wk, 1, QStringLiteral("Q"), QStringLiteral("ZZ"), 2); // no work type Q, no stroke ZZ any more
+    ASSERT_TRUE(workouts::StoreColumnSwitches(session(), false, true));
+    chooseSwimmer(ann);
+    frmWorkout* planner = openPlanner();
+    ASSERT_NE(planner, nullptr);
+    clickCell(planner->linesGrid(), 0, 0);
+
+    bool hidden = false;
+    onNextModal(
+        [&](QWidget* editor) {
+            settle();
+            hidden = !find<QComboBox>(editor, QStringLiteral("cboWkCombo(2)"))->isVisible();
+            key(Qt::Key_Home);
+            type(QStringLiteral("8")); // reps 8 in front of 4: "84"
+            confirm(editor);
+        },
+        QStringLiteral("frmWorkoutLineAddEdit"));
+    key(Qt::Key_F6);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+    const auto lines = workouts::ReadLines(db(), wk);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].reps, 84);
+    EXPECT_EQ(lines[0].category, QStringLiteral("ZZ")); // kept as stored
+    EXPECT_EQ(lines[0].setType, QStringLiteral("Q"));
+    EXPECT_EQ(lines[0].energyNo, 2);
+}
+
+TEST_F(PlannerInMainWindowTest, StartParametersTakeNoMoreRepetitionsThanTheLineEditor) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    addWorkout(1, QStringLiteral("2026-02-01"), ann);
+    chooseSwimmer(ann);
+    ASSERT_NE(openPlanner(), nullptr);
+
+    QString typed;
+    onNextModal(
+        [&](QWidget* dialog) {
+            auto* reps = find<QLineEdit>(dialog, QStringLiteral("txtNumReps(0)"));
+            click(reps);
+            reps->selectAll();
+            type(QStringLiteral("1234"));
+            typed = reps->text();
+            confirm(dialog);
+        },
+        QStringLiteral("frmWorkoutStartParam"));
+    menu(QStringLiteral("mnuWkStartParam"));
+    backInMainWindow();
+    EXPECT_EQ(typed, QStringLiteral("123"));
+    QStringList params;
+    basDKUtil::LoadStartParams(session(), params);
+    EXPECT_EQ(params.value(4), QStringLiteral("123"));
+
+    // A new set starts with the repetitions as stored.
+    QString offered;
+    onNextModal(
+        [&](QWidget* editor) {
+            offered = find<QLineEdit>(editor, QStringLiteral("txtSet(0)"))->text();
+            click(find<QPushButton>(editor, QStringLiteral("cmdSave(1)")));
+        },
+        QStringLiteral("frmWorkoutLineAddEdit"));
+    click(find<QWidget>(openWindow<frmWorkout>(), QStringLiteral("TDBGridWkLines")));
+    key(Qt::Key_F2);
+    EXPECT_EQ(offered, QStringLiteral("123"));
+}
+
+TEST_F(PlannerInMainWindowTest, EscAndAltCCancelTheLineEditorAndLeaveThePlannerOpen) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    const qint32 wk = addWorkout(1, QStringLiteral("2026-02-01"), ann);
+    chooseSwimmer(ann);
+    QPointer<frmWorkout> planner = openPlanner();
+    ASSERT_FALSE(planner.isNull());
+    for (const auto& [keyCode, modifiers] : {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_C, Qt::AltModifier}}) {
+        bool closed = false;
+        onNextModal(
+            [&](QWidget* editor) {
+                settle();
+                type(QStringLiteral("9"));
+                key(keyCode, modifiers);
+                // An access key clicks its button the way a press shows it: a moment later.
+                closed = QTest::qWaitFor([editor] { return !editor->isVisible(); }, 2000);
+                if (!closed) click(find<QPushButton>(editor, QStringLiteral("cmdSave(1)")));
+            },
+            QStringLiteral("frmWorkoutLineAddEdit"));
+        key(Qt::Key_F2);
+        EXPECT_TRUE(closed) << keyCode;
+        EXPECT_TRUE(workouts::ReadLines(db(), wk).empty());
+        ASSERT_FALSE(planner.isNull());
+        EXPECT_TRUE(planner->isVisible());
+        backInMainWindow();
+        click(planner->linesGrid());
+    }
+}
