@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -93,8 +92,6 @@ frmWorkoutStartParam::frmWorkoutStartParam(Workspace& ws, QWidget* parent) : QDi
         connect(e, &QLineEdit::editingFinished, this, [e] { e->setText(workouts::NormaliseRestText(e->text())); });
     for (QLineEdit* e : {txtStartTime, txtRestPeriod[0], txtNumReps[0], txtSetDist, txtRestPeriod[1], txtNumReps[1], txtDesc})
         connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
     installHelpKey(this);
 }
 

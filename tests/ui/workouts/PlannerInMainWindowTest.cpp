@@ -316,31 +316,50 @@ TEST_F(PlannerInMainWindowTest, StartParametersTakeNoMoreRepetitionsThanTheLineE
     EXPECT_EQ(offered, QStringLiteral("123"));
 }
 
-TEST_F(PlannerInMainWindowTest, EscAndAltCCancelTheLineEditorAndLeaveThePlannerOpen) {
+TEST_F(PlannerInMainWindowTest, EscAndAltCCancelThePlannersDialogsAndLeaveThePlannerOpen) {
     openNewDatabase();
     const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
     const qint32 wk = addWorkout(1, QStringLiteral("2026-02-01"), ann);
     chooseSwimmer(ann);
     QPointer<frmWorkout> planner = openPlanner();
     ASSERT_FALSE(planner.isNull());
-    for (const auto& [keyCode, modifiers] : {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_C, Qt::AltModifier}}) {
+    QStringList params;
+    basDKUtil::LoadStartParams(session(), params);
+    const auto lineEditor = [this] { key(Qt::Key_F2); };
+    const auto header = [&] { click(find<QToolButton>(planner, QStringLiteral("SSCTool(0)"))); };
+    const auto startParameters = [this] { menu(QStringLiteral("mnuWkStartParam")); };
+    struct Case {
+        std::function<void()> open;
+        const char* dialog;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {{lineEditor, "frmWorkoutLineAddEdit", Qt::Key_Escape, Qt::NoModifier},
+                 {lineEditor, "frmWorkoutLineAddEdit", Qt::Key_C, Qt::AltModifier},
+                 {header, "frmWorkoutAddEdit", Qt::Key_C, Qt::AltModifier},
+                 {startParameters, "frmWorkoutStartParam", Qt::Key_C, Qt::AltModifier}};
+    for (const Case& c : cases) {
         bool closed = false;
         onNextModal(
-            [&](QWidget* editor) {
+            [&](QWidget* dialog) {
                 settle();
                 type(QStringLiteral("9"));
-                key(keyCode, modifiers);
+                key(c.key, c.modifiers);
                 // An access key clicks its button the way a press shows it: a moment later.
-                closed = QTest::qWaitFor([editor] { return !editor->isVisible(); }, 2000);
-                if (!closed) click(find<QPushButton>(editor, QStringLiteral("cmdSave(1)")));
+                closed = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 2000);
+                if (!closed) click(find<QPushButton>(dialog, QStringLiteral("cmdSave(1)")));
             },
-            QStringLiteral("frmWorkoutLineAddEdit"));
-        key(Qt::Key_F2);
-        EXPECT_TRUE(closed) << keyCode;
-        EXPECT_TRUE(workouts::ReadLines(db(), wk).empty());
+            QString::fromLatin1(c.dialog));
+        c.open();
+        EXPECT_TRUE(closed) << c.dialog << " " << c.key;
         ASSERT_FALSE(planner.isNull());
         EXPECT_TRUE(planner->isVisible());
         backInMainWindow();
         click(planner->linesGrid());
     }
+    // Nothing was written.
+    EXPECT_TRUE(workouts::ReadLines(db(), wk).empty());
+    EXPECT_EQ(planner->listModel()->rowCount(), 1);
+    QStringList after;
+    basDKUtil::LoadStartParams(session(), after);
+    EXPECT_EQ(after, params);
 }
