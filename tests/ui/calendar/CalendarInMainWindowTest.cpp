@@ -112,3 +112,27 @@ TEST_F(CalendarInMainWindowTest, TheDayViewScrollsToAnEventAfterTheHoursItShowed
     EXPECT_TRUE(scroll->viewport()->rect().intersects(shown))
         << "entry at " << shown.y() << ", viewport height " << scroll->viewport()->height();
 }
+
+TEST_F(CalendarInMainWindowTest, TheMenusOpenTheWindowsAndTheExitButtonClosesTheCalendar) {
+    chooseSwimmer(ann);
+    QPointer<frmCalendar> cal = openCalendar();
+    ASSERT_FALSE(cal.isNull());
+    EXPECT_FALSE(main().PicRVII->isVisible());
+    menu(QStringLiteral("mnuCalendar")); // the open calendar comes forward, no second one
+    EXPECT_EQ(childWindows().size(), 1);
+    EXPECT_EQ(activeChild(), cal.data());
+    for (const auto& [item, index, name] : {std::tuple{"mnuHealth", -1, "frmHealth"}, std::tuple{"mnuFile", 18, "frmJourn"}}) {
+        QString shown;
+        onNextModal([&shown](QWidget* modal) {
+            shown = modal->objectName();
+            modal->close();
+        });
+        menu(QString::fromLatin1(item), index);
+        EXPECT_EQ(shown, QString::fromLatin1(name));
+    }
+    activate(cal);
+    click(find<QWidget>(cal, QStringLiteral("SSCTool(6)")));
+    EXPECT_TRUE(cal.isNull() || !cal->isVisible());
+    EXPECT_TRUE(childWindows().isEmpty());
+    EXPECT_TRUE(main().PicRVII->isVisible());
+}

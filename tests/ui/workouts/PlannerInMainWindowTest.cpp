@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace kvr;
@@ -25,9 +26,35 @@ using kvrtest::script;
 
 namespace {
 
+// Stands in for the window manager: once a modal window has closed, the window under it is the
+// active one again (the offscreen platform leaves no window active).
+class ModalCloseActivates : public QObject {
+public:
+    explicit ModalCloseActivates(QWidget* main) : QObject(main), m_main(main) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Hide && window && window->isWindow() && window->isModal())
+            QTimer::singleShot(0, this, [this] {
+                if (QApplication::activeWindow()) return;
+                QWidget* below = QApplication::activeModalWidget();
+                (below ? below : m_main)->activateWindow();
+            });
+        return false;
+    }
+
+private:
+    QWidget* m_main;
+};
+
 // The planner opened from the main window's Workouts menu, driven by keys and clicks.
 class PlannerInMainWindowTest : public kvrtest::WindowTest {
 protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        new ModalCloseActivates(&main());
+    }
     db::Database& db() { return workspace().database(); }
     // A workout header of owner (a swimmer's number); its wk_ptr.
     qint32 addWorkout(int number, const QString& date, qint32 owner, qint32 wkPtr = 0) {
@@ -66,15 +93,6 @@ protected:
     int orphanLines() {
         return db().scalar("SELECT COUNT(*) FROM Workout WHERE wk_ptr NOT IN (SELECT wk_ptr FROM WkParam)").toInt();
     }
-    // The main window active again once a modal window has closed, as a window manager makes it.
-    void backInMainWindow() {
-        if (!QApplication::activeWindow()) {
-            main().activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&main()));
-        }
-        settle();
-    }
-    // The line editor's control that holds the focus (a list's own text box counts as the list).
     // OK on a dialog; when it refuses, Cancel, so that the test goes on.
     static void confirm(QWidget* dialog) {
         click(find<QPushButton>(dialog, QStringLiteral("cmdSave(0)")));
@@ -297,7 +315,6 @@ TEST_F(PlannerInMainWindowTest, StartParametersTakeNoMoreRepetitionsThanTheLineE
         },
         QStringLiteral("frmWorkoutStartParam"));
     menu(QStringLiteral("mnuWkStartParam"));
-    backInMainWindow();
     EXPECT_EQ(typed, QStringLiteral("123"));
     QStringList params;
     basDKUtil::LoadStartParams(session(), params);
@@ -353,7 +370,6 @@ TEST_F(PlannerInMainWindowTest, EscAndAltCCancelThePlannersDialogsAndLeaveThePla
         EXPECT_TRUE(closed) << c.dialog << " " << c.key;
         ASSERT_FALSE(planner.isNull());
         EXPECT_TRUE(planner->isVisible());
-        backInMainWindow();
         click(planner->linesGrid());
     }
     // Nothing was written.
@@ -362,4 +378,106 @@ TEST_F(PlannerInMainWindowTest, EscAndAltCCancelThePlannersDialogsAndLeaveThePla
     QStringList after;
     basDKUtil::LoadStartParams(session(), after);
     EXPECT_EQ(after, params);
+}
+
+TEST_F(PlannerInMainWindowTest, TheFunctionKeysAddInsertNoteAndDeleteLinesWhereTheUserIs) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    const qint32 wk = addWorkout(1, QStringLiteral("2026-02-01"), ann);
+    chooseSwimmer(ann);
+    frmWorkout* planner = openPlanner();
+    ASSERT_NE(planner, nullptr);
+    const auto descs = [&] {
+        QStringList out;
+        for (const workouts::StoredLine& l : workouts::ReadLines(db(), wk)) out << (l.desc.isEmpty() ? l.note : l.desc);
+        return out;
+    };
+    // Answers the line editor by typing a set along its row (descriptions no listed one begins with).
+    QString caption;
+    const auto typeSet = [&](const QString& reps, const QString& dist, const QString& interval, const QString& desc) {
+        onNextModal(
+            [&caption, reps, dist, interval, desc](QWidget* editor) {
+                settle();
+                caption = editor->windowTitle();
+                for (const QString& text : {reps, dist, interval, desc}) {
+                    type(text);
+                    key(Qt::Key_Tab);
+                }
+                confirm(editor);
+            },
+            QStringLiteral("frmWorkoutLineAddEdit"));
+    };
+
+    typeSet("4", "100", "130", "Zone A");
+    key(Qt::Key_F6); // on the empty workout: its first line
+    EXPECT_EQ(caption, QStringLiteral("Add Line 1"));
+    EXPECT_EQ(descs(), QStringList{"Zone A"});
+    EXPECT_EQ(workouts::ReadLines(db(), wk)[0].interval, 90);
+    EXPECT_EQ(planner->currentLineRow(), 2); // the selection moved on to the End row
+
+    typeSet("2", "50", "0:40", "Zone B");
+    key(Qt::Key_F2); // on the End row: appended
+    EXPECT_EQ(caption, QStringLiteral("Add Single Set in front of Line 2"));
+    clickCell(planner->linesGrid(), 0, 0);
+    typeSet("1", "200", "300", "Zone C");
+    key(Qt::Key_F2);
+    EXPECT_EQ(descs(), (QStringList{"Zone C", "Zone A", "Zone B"}));
+    EXPECT_EQ(planner->currentLineRow(), 2); // still on the former line 1
+
+    // The line editor's refusals keep it open with the focus where the fault is.
+    QStringList refusals;
+    onNextModal(
+        [&refusals](QWidget* editor) {
+            settle();
+            auto* ok = find<QPushButton>(editor, QStringLiteral("cmdSave(0)"));
+            type(QStringLiteral("0"));
+            click(ok);
+            refusals << focused()->objectName();
+            type(QStringLiteral("4"));
+            key(Qt::Key_Tab);
+            key(Qt::Key_Tab);
+            type(QStringLiteral("00:00"));
+            click(ok);
+            refusals << focused()->objectName();
+            type(QStringLiteral("01:00"));
+            for (int i = 0; i < 3; ++i) key(Qt::Key_Tab); // description, energy, work
+            type(QStringLiteral("SX"));
+            click(ok);
+            click(find<QPushButton>(editor, QStringLiteral("cmdSave(1)")));
+        },
+        QStringLiteral("frmWorkoutLineAddEdit"));
+    key(Qt::Key_F6);
+    EXPECT_EQ(script().messages().mid(script().messages().size() - 3),
+              (QStringList{"Please enter a number for Reps !", "Please enter an interval !",
+                           "There are invalid characters for Work Type !"}));
+    EXPECT_EQ(refusals, (QStringList{"txtSet(0)", "txtSet(2)"}));
+    EXPECT_EQ(descs(), (QStringList{"Zone C", "Zone A", "Zone B"}));
+
+    clickCell(planner->linesGrid(), 2, 0);
+    onNextModal(
+        [&caption](QWidget* editor) {
+            settle();
+            caption = editor->windowTitle();
+            type(QStringLiteral("  Easy swim  "));
+            confirm(editor);
+        },
+        QStringLiteral("frmWorkoutLineAddEdit"));
+    key(Qt::Key_F5);
+    EXPECT_EQ(caption, QStringLiteral("Add Note in front of Line 3"));
+    EXPECT_EQ(descs(), (QStringList{"Zone C", "Zone A", "Easy swim", "Zone B"}));
+    EXPECT_EQ(planner->WkLinesArray().value(3, 4).toString(), QStringLiteral(" Easy swim"));
+
+    // Deleting asks first; the End row is no line to delete.
+    clickCell(planner->linesGrid(), 0, 0);
+    script().answer(MsgResult::No);
+    key(Qt::Key_F7);
+    EXPECT_EQ(script().messages().last(), QStringLiteral("Delete Line 1 ?"));
+    EXPECT_EQ(descs().size(), 4);
+    script().answer(MsgResult::Yes);
+    key(Qt::Key_F7);
+    EXPECT_EQ(descs(), (QStringList{"Zone A", "Easy swim", "Zone B"}));
+    clickCell(planner->linesGrid(), 3, 0);
+    const int asked = int(script().calls().size());
+    key(Qt::Key_F7);
+    EXPECT_EQ(int(script().calls().size()), asked);
 }
