@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace kvr;
@@ -135,4 +136,16 @@ TEST_F(CalendarInMainWindowTest, TheMenusOpenTheWindowsAndTheExitButtonClosesThe
     EXPECT_TRUE(cal.isNull() || !cal->isVisible());
     EXPECT_TRUE(childWindows().isEmpty());
     EXPECT_TRUE(main().PicRVII->isVisible());
+}
+
+TEST_F(CalendarInMainWindowTest, TheCalendarsTabKeysWinOverTheMainMenus) {
+    chooseSwimmer(ann);
+    frmCalendar* cal = openCalendar();
+    ASSERT_NE(cal, nullptr);
+    click(cal->SSDay1);
+    key(Qt::Key_Y, Qt::AltModifier);
+    EXPECT_EQ(cal->vsIndexYrMon->currentIndex(), 1);
+    key(Qt::Key_M, Qt::AltModifier); // "&Month View", not the main "&Meets"
+    EXPECT_EQ(cal->vsIndexYrMon->currentIndex(), 0);
+    EXPECT_EQ(childWindows(), QList<QWidget*>{cal});
 }

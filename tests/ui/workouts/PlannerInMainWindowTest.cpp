@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -480,4 +481,23 @@ TEST_F(PlannerInMainWindowTest, TheFunctionKeysAddInsertNoteAndDeleteLinesWhereT
     const int asked = int(script().calls().size());
     key(Qt::Key_F7);
     EXPECT_EQ(int(script().calls().size()), asked);
+}
+
+TEST_F(PlannerInMainWindowTest, ThePlannersMenuKeysWinOverTheMainMenus) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    chooseSwimmer(ann);
+    frmWorkout* planner = openPlanner();
+    ASSERT_NE(planner, nullptr);
+    // "&Reports" against the main "&Results", "Set&ups" against the main "Set-&up".
+    for (const auto& [letter, menuName] : {std::pair{Qt::Key_R, "mnuReports"}, std::pair{Qt::Key_U, "mnuSetups"}}) {
+        key(letter, Qt::AltModifier);
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_EQ(shown, find<QMenu>(planner, QString::fromLatin1(menuName))) << menuName;
+        if (shown) shown->close();
+        settle();
+        EXPECT_EQ(childWindows(), QList<QWidget*>{planner}) << menuName;
+        EXPECT_EQ(activeChild(), planner);
+        click(planner->linesGrid());
+    }
 }
