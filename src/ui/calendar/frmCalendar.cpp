@@ -6,7 +6,6 @@
 #include "core/meets/MeetList.h"
 #include "core/session/Workspace.h"
 #include "platform/base/Error.h"
-#include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/calendar/CalendarViews.h"
@@ -19,7 +18,6 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -40,7 +38,8 @@ void showRunError(const QString& label, const std::exception& e) {
 }
 } // namespace
 
-frmCalendar::frmCalendar(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
+frmCalendar::frmCalendar(Workspace& ws, QWidget* parent)
+    : QWidget(parent), m_ws(ws), m_athlete(ws.currentSwimmer()) {
     setObjectName(QStringLiteral("frmCalendar"));
     setWindowTitle(QStringLiteral("Calendar"));
     setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
@@ -110,6 +109,7 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws
     SSDay1 = new DayView(dayBox);
     SSDay1->setObjectName(QStringLiteral("SSDay1"));
     m_dayScroll = new QScrollArea(dayBox);
+    m_dayScroll->setObjectName(QStringLiteral("dayScroll"));
     m_dayScroll->setWidget(SSDay1);
     m_dayScroll->setWidgetResizable(true);
     txtEvents = new QPlainTextEdit(dayBox);
@@ -133,8 +133,9 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws
     layout->setMenuBar(menu);
     layout->addWidget(toolbar);
     layout->addWidget(splitter, 1);
-    installHelpKey(this);
-    installEscapeClose(this);
+    // Hosting, activation, Esc, Alt+C and F1; the swimmer, the database and the meets it shows.
+    m_child = new ChildWindow(this, &ws, Follow::Database | Follow::Swimmer | Follow::Meets);
+    m_child->onActivate([this] { activated(); }).onChange([this](Follow what) { reload(what); });
 
     connect(SSMonth1, &MonthView::selectionChanged, this, &frmCalendar::monthDateChanged);
     connect(SSMonth1, &MonthView::dayDoubleClicked, this, [this] {
@@ -165,15 +166,11 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws
 
     // Loading.
     m_loading = true;
-    GetOptions();
     StyleArray = calendar::StyleArray();
     ComboEvent->addItems(calendar::filterEntries());
-    MinTime = m_options.times[0];
-    MaxTime = m_options.times[1];
     SSDay1->setClock12(m_ws.session().gClock12);
-    SSDay1->setTimeRange(MinTime, MaxTime);
+    takeOptions();
     ComboEvent->setCurrentIndex(0);
-    SSYear1->setFirstMonth(m_options.firstMonth);
     LoadCalendar();
     lblDayCaption->setText(QLocale().toString(SSMonth1->selectedDate(), QLocale::LongFormat));
     UpdateDayView();
@@ -182,23 +179,41 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws
 
 frmCalendar::~frmCalendar() = default;
 
-void frmCalendar::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_hooked) return;
-    m_hooked = true;
-    // Each activation inside the main window marks every event again.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        connect(sub, &QMdiSubWindow::aboutToActivate, this, &frmCalendar::activated);
-    activated();
-}
-
 bool frmCalendar::open() const { return m_ws.isOpen(); }
 
 void frmCalendar::closeWindow() { close(); }
 
 void frmCalendar::GetOptions() {
     if (!open()) return;
-    m_options = calendar::GetOptions(m_ws.database(), m_ws.session().gAthlete);
+    m_options = calendar::GetOptions(m_ws.database(), m_athlete);
+}
+
+void frmCalendar::takeOptions() {
+    GetOptions();
+    MinTime = m_options.times[0];
+    MaxTime = m_options.times[1];
+    SSDay1->setTimeRange(MinTime, MaxTime);
+    SSYear1->setFirstMonth(m_options.firstMonth);
+}
+
+void frmCalendar::reload(Follow what) {
+    if (what == Follow::Meets) {
+        LoadEvents(m_filter);
+        UpdateDayView();
+        return;
+    }
+    // Another swimmer, or another database: the calendar is that swimmer's, or closes without one.
+    const qint32 swimmer = m_ws.isOpen() ? m_ws.currentSwimmer() : 0;
+    if (swimmer == 0) {
+        close();
+        return;
+    }
+    m_athlete = swimmer;
+    m_warned.clear();
+    m_slotPicked = false;
+    takeOptions();
+    LoadEvents(m_filter);
+    UpdateDayView();
 }
 
 void frmCalendar::loadShownRange() {
@@ -206,7 +221,7 @@ void frmCalendar::loadShownRange() {
     const QDate from = std::min(SSMonth1->firstShown(), SSYear1->firstShown());
     const QDate to = std::max(SSMonth1->lastShown(), SSYear1->lastShown());
     try {
-        m_model->load(m_ws.database(), m_ws.session().gAthlete, m_filter, from, to);
+        m_model->load(m_ws.database(), m_athlete, m_filter, from, to);
     } catch (const std::exception& e) {
         showRunError(QStringLiteral("LoadEvents: "), e);
     }
@@ -248,7 +263,7 @@ void frmCalendar::UpdateDayView() {
     if (!open()) return;
     QList<calendar::EventRow> rows;
     try {
-        rows = calendar::dayEvents(m_ws.database(), m_ws.session().gAthlete, date);
+        rows = calendar::dayEvents(m_ws.database(), m_athlete, date);
     } catch (const std::exception& e) {
         return showRunError(QStringLiteral("UpdateDayView: "), e);
     }
@@ -274,9 +289,17 @@ void frmCalendar::UpdateDayView() {
     txtEvents->setPlainText(lines);
     SSDay1->setTimeRange(MinTime, MaxTime);
     m_model->setMark(date, calendar::dayMark(entries));
-    if (!entries.isEmpty()) SSDay1->setSelectedIndex(0);
-    if (!entries.isEmpty())
-        m_dayScroll->verticalScrollBar()->setValue(std::max(0, SSDay1->yOf(entries.first().start) - 20));
+    if (!entries.isEmpty()) {
+        SSDay1->setSelectedIndex(0);
+        scrollToEntry(0);
+    }
+}
+
+void frmCalendar::scrollToEntry(int index) {
+    // The day view takes the height of its widened hours now, before it is scrolled.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_dayScroll, &request);
+    m_dayScroll->verticalScrollBar()->setValue(std::max(0, SSDay1->entryRect(index).top() - 20));
 }
 
 void frmCalendar::slotPicked(const QTime& time, bool withMenu, const QPoint& globalPos) {
@@ -295,6 +318,7 @@ void frmCalendar::openEditor() {
     in.aStartTime = aStartTime;
     in.aEndTime = aEndTime;
     in.aComment = aComment;
+    in.athlete = m_athlete;
     frmKVREVENT editor(m_ws, in, this);
     emit editorOpening(&editor);
     if (editor.exec() == QDialog::Accepted) LongEvent = editor.LongEvent;
@@ -324,7 +348,7 @@ void frmCalendar::AddEvent(int type) {
     qint32 found = 0;
     try {
         if (const auto start = calendar::parseTimeText(aStartTime))
-            found = calendar::findDuplicate(m_ws.database(), m_ws.session().gAthlete, date, type, *start);
+            found = calendar::findDuplicate(m_ws.database(), m_athlete, date, type, *start);
     } catch (const std::exception& e) {
         showRunError(QStringLiteral("AddEvent: "), e);
     }
@@ -358,9 +382,9 @@ void frmCalendar::AddEvent(int type) {
 }
 
 bool frmCalendar::inFilter(const calendar::EventRow& row) const {
-    if (m_filter <= 0) return row.athlete == m_ws.session().gAthlete || row.type == calendar::MeetEvent;
+    if (m_filter <= 0) return row.athlete == m_athlete || row.type == calendar::MeetEvent;
     if (row.type != m_filter) return false;
-    return m_filter == calendar::MeetEvent || row.athlete == m_ws.session().gAthlete;
+    return m_filter == calendar::MeetEvent || row.athlete == m_athlete;
 }
 
 void frmCalendar::ModifyTask() {

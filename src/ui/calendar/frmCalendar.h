@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calendar/Calendar.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include <QSet>
 #include <QStringList>
@@ -25,7 +26,8 @@ class frmKVREVENT;
 
 // The calendar ("Calendar"): the current swimmer's events and every meet as marks in a month and a
 // year view, the events of the chosen day in a day view; adds, changes, moves and deletes events
-// and prints the month. A child window of the main window.
+// and prints the month. A child window of the main window: it shows the swimmer current when it
+// opened, follows a change of swimmer and of the meets, and closes when no swimmer is left.
 class frmCalendar : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +53,9 @@ public:
     void DeleteTask();
     // The window became the active one: every event is marked again.
     void activated();
+    // The workspace changed what the calendar shows: another swimmer (or database) is loaded anew,
+    // changed meets are marked again.
+    void reload(Follow what);
     // A time slot of the day view was picked (withMenu: the add menu pops up at globalPos).
     void slotPicked(const QTime& time, bool withMenu, const QPoint& globalPos);
     // The day view's entry index was moved, stretched or retyped.
@@ -71,9 +76,6 @@ public:
     QComboBox* ComboEvent = nullptr;
     QMenu* mnuAdds = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 signals:
     // Emitted before the event editor is shown, so that tests can see it.
     void editorOpening(frmKVREVENT* editor);
@@ -86,15 +88,20 @@ private:
     bool inFilter(const calendar::EventRow& row) const;
     void closeWindow();
     bool open() const;
+    // The swimmer's options: the day view's hours and the year view's first month.
+    void takeOptions();
+    // Shows the day view's entry from its start on.
+    void scrollToEntry(int index);
 
     Workspace& m_ws;
+    ChildWindow* m_child = nullptr;
+    qint32 m_athlete = 0;
     CalendarModel* m_model = nullptr;
     QScrollArea* m_dayScroll = nullptr;
     calendar::CalendarOptions m_options;
     int m_filter = -1;
     bool m_loading = true;
     bool m_slotPicked = false;
-    bool m_hooked = false;
     QSet<qint32> m_warned; // events whose end-before-start message was shown
 };
 

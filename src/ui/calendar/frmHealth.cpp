@@ -97,7 +97,7 @@ QVariant HealthListModel::headerData(int section, Qt::Orientation orientation, i
 
 // --- frmHealth ---
 
-frmHealth::frmHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+frmHealth::frmHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_athlete(ws.currentSwimmer()) {
     setObjectName(QStringLiteral("frmHealth"));
     setWindowTitle(QStringLiteral("Health"));
     setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
@@ -221,7 +221,7 @@ void frmHealth::fill(bool allDates) {
     const bool ok = basErrors::guarded(
         QStringLiteral("frmHealth.RefreshGrid"),
         [&] {
-            list = health::healthRows(m_ws.database(), m_ws.session().gAthlete,
+            list = health::healthRows(m_ws.database(), m_athlete,
                                       allDates ? QDate() : m_since.value_or(QDate()),
                                       allDates ? QDate() : m_until.value_or(QDate()));
             return true;

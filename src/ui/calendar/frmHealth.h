@@ -75,6 +75,7 @@ private:
     void pickerChanged(int picker);
 
     Workspace& m_ws;
+    qint32 m_athlete = 0; // the swimmer whose log is shown: the current one when it opened
     HealthListModel* m_model = nullptr;
     std::optional<QDate> m_since, m_until;
     qint32 m_reselect = 0;

@@ -49,7 +49,7 @@ void limitLength(QPlainTextEdit* box, int maxLength) {
 }
 
 EventEditorBase::EventEditorBase(Workspace& ws, const QString& name, const QString& caption, QWidget* parent)
-    : QDialog(parent), m_ws(ws) {
+    : QDialog(parent), m_ws(ws), m_athlete(ws.currentSwimmer()) {
     setObjectName(name);
     setWindowTitle(caption);
     setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
@@ -159,7 +159,7 @@ bool EventEditorBase::save(const calendar::EventInput& input) {
     if (!m_ws.isOpen()) return false;
     calendar::SaveOutcome out;
     try {
-        out = calendar::saveEvent(m_ws.database(), m_ws.session().gAthlete, input);
+        out = calendar::saveEvent(m_ws.database(), m_athlete, input);
     } catch (const std::exception& e) {
         // Nothing was written; the window stays open.
         showRunError(QStringLiteral("SaveEventRecord: "), e);
@@ -178,6 +178,7 @@ bool EventEditorBase::save(const calendar::EventInput& input) {
 
 frmKVREVENT::frmKVREVENT(Workspace& ws, const Input& input, QWidget* parent)
     : EventEditorBase(ws, QStringLiteral("frmKVREVENT"), QStringLiteral("Event Record"), parent), m_input(input) {
+    if (input.athlete != 0) m_athlete = input.athlete;
     sDate = QLocale().toString(input.date, QLocale::ShortFormat);
     LabelDate->setText(QLocale().toString(input.date, QLocale::LongFormat));
     TextTime[0]->setText(input.aStartTime);
@@ -273,7 +274,7 @@ frmKVREVENTHealth::frmKVREVENTHealth(Workspace& ws, bool forEdit, qint32 eventId
         // The swimmer's default health times; missing ones are 5:00 AM and 9:00 PM as in the calendar.
         try {
             const calendar::CalendarOptions options =
-                calendar::GetOptions(m_ws.database(), m_ws.session().gAthlete);
+                calendar::GetOptions(m_ws.database(), m_athlete);
             const bool clock12 = m_ws.session().gClock12;
             TextTime[0]->setText(calendar::editorTimeText(options.defaultStart(calendar::Health), clock12));
             TextTime[1]->setText(calendar::editorTimeText(options.defaultEnd(calendar::Health), clock12));

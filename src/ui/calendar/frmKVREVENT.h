@@ -46,6 +46,7 @@ protected:
     bool save(const calendar::EventInput& input);
     QWidget* dateRow = nullptr; // the row holding the date (label or picker)
     Workspace& m_ws;
+    qint32 m_athlete = 0; // the swimmer whose event is edited: the current one when the editor opened
 
 private:
     void checkTimeBox(int box);
@@ -64,6 +65,7 @@ public:
         bool AddNew = true;  // false: change the event LongEvent
         qint32 LongEvent = 0;
         QString aStartTime, aEndTime, aComment;
+        qint32 athlete = 0;  // the swimmer the calendar shows (0: the current one)
     };
     frmKVREVENT(Workspace& ws, const Input& input, QWidget* parent = nullptr);
 

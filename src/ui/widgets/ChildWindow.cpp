@@ -12,7 +12,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTimer>
 
 namespace kvr {
@@ -70,6 +72,26 @@ protected:
         for (QAbstractButton* button : child->findChildren<QAbstractButton*>())
             if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == key)
                 return trigger(button);
+        // The child's own menu bar and tabs: a menu opens, a command runs, a tab comes forward.
+        for (QMenuBar* bar : child->findChildren<QMenuBar*>()) {
+            if (!bar->isVisible()) continue;
+            for (QAction* action : bar->actions())
+                if (action->isVisible() && action->isEnabled() && QKeySequence::mnemonic(action->text()) == key) {
+                    if (action->menu())
+                        bar->setActiveAction(action);
+                    else
+                        action->trigger();
+                    return true;
+                }
+        }
+        for (QTabBar* tabs : child->findChildren<QTabBar*>()) {
+            if (!tabs->isVisible()) continue;
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabEnabled(i) && QKeySequence::mnemonic(tabs->tabText(i)) == key) {
+                    tabs->setCurrentIndex(i);
+                    return true;
+                }
+        }
         for (QLabel* label : child->findChildren<QLabel*>())
             if (label->buddy() && label->isVisible() && label->buddy()->isEnabled() &&
                 QKeySequence::mnemonic(label->text()) == key) {

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kvr {
@@ -36,8 +35,6 @@ frmDKSearch::frmDKSearch(QWidget* parent) : QDialog(parent) {
     connect(ok, &QPushButton::clicked, this, &frmDKSearch::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(SSDateWkOut->lineEdit(), &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
     installHelpKey(this);
 }
 

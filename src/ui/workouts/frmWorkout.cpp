@@ -13,7 +13,6 @@
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ToolButtons.h"
@@ -245,12 +244,10 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
             [this] { workoutRowChanged(); });
     connect(TDBGridWorkouts, &QTableView::doubleClicked, this, [this] { Edit(); });
     connect(cboUser, &QComboBox::activated, this, [this](int) { userChosen(cboUser->currentText()); });
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    altC->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(altC, &QShortcut::activated, this, &QWidget::close);
-    installEscapeClose(this);
-    installHelpKey(this);
     TDBGridWorkouts->installEventFilter(this);
+    // Hosting, the first activation, Esc, Alt+C and F1; the database and the swimmers it shows.
+    m_child = new ChildWindow(this, &ws, Follow::Database | Follow::Swimmer | Follow::Swimmers);
+    m_child->onActivate([this] { Form_Activate(); }).onChange([this](Follow what) { reload(what); });
     ws.session().gFormOpen |= kFormFlag;
     ResetWkLines();
     ConfigWkLinesGrid();
@@ -272,13 +269,8 @@ bool frmWorkout::eventFilter(QObject* watched, QEvent* event) {
 
 QSize frmWorkout::sizeHint() const { return {twipsToPixels(12600), twipsToPixels(9600)}; }
 
-void frmWorkout::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_firstActivation) Form_Activate();
-}
-
 void frmWorkout::Form_Activate() {
-    if (!m_firstActivation) return;
+    if (!m_firstActivation || !m_ws.isOpen()) return;
     m_firstActivation = false;
     Session& s = m_ws.session();
     basDKUtil::StartParameters p;
@@ -302,30 +294,73 @@ void frmWorkout::Form_Activate() {
     basDKUtil::gLoadDKEnergyArray(db, s);
     basDKUtil::gLoadDKWorkStrokeArray(db, s);
     basDKUtil::gLoadDKSetDescArray(db, s);
-    basDKUtil::gLoadDKUsers(db, s, 5, m_userList);
-    m_currentGroup = QStringLiteral("0");
-    const int users = m_userList.isEmpty() ? 0 : m_userList.count(XArray::Rows);
-    if (users > 1) {
-        cboUser->addItem(QStringLiteral("All Users"));
-        for (int r = m_userList.lowerBound(XArray::Rows); r <= m_userList.upperBound(XArray::Rows); ++r) {
-            const QString name = m_userList.value(r, 2).toString();
-            cboUser->addItem(name);
-            if (name.trimmed().toUpper() == s.gAthleteName.trimmed().toUpper())
-                m_currentGroup = m_userList.value(r, 1).toString();
-        }
-        const int at = cboUser->findText(s.gAthleteName);
-        cboUser->setCurrentIndex(m_currentGroup == QLatin1String("0") || at < 0 ? 0 : at);
-    } else {
-        cboUser->hide();
-        LblUser->hide();
-        m_currentGroup = QString::number(s.gAthlete);
-    }
+    m_athlete = m_ws.currentSwimmer();
+    loadUsers(true);
     m_sort = {};
     m_sort.headingClick(1);
     m_listModel->setSortColumn(1);
     m_currentWkPtr = 0;
     SetWorkouts();
     if (m_listModel->rowCount() > 0) selectWorkout(m_listModel->rowCount() - 1);
+}
+
+void frmWorkout::loadUsers(bool first) {
+    const Session& s = m_ws.session();
+    basDKUtil::gLoadDKUsers(m_ws.database(), m_ws.session(), 5, m_userList);
+    const int users = m_userList.isEmpty() ? 0 : m_userList.count(XArray::Rows);
+    const QSignalBlocker quiet(cboUser);
+    cboUser->clear();
+    if (users <= 1) {
+        cboUser->hide();
+        LblUser->hide();
+        if (first) m_currentGroup = QString::number(m_athlete);
+        return;
+    }
+    cboUser->show();
+    LblUser->show();
+    if (first) m_currentGroup = QStringLiteral("0");
+    cboUser->addItem(QStringLiteral("All Users"));
+    int shown = 0;
+    for (int r = m_userList.lowerBound(XArray::Rows); r <= m_userList.upperBound(XArray::Rows); ++r) {
+        const QString name = m_userList.value(r, 2).toString();
+        const QString code = m_userList.value(r, 1).toString();
+        cboUser->addItem(name);
+        if (first && name.trimmed().toUpper() == s.gAthleteName.trimmed().toUpper()) m_currentGroup = code;
+        if (!first && code == m_currentGroup) shown = cboUser->count() - 1;
+    }
+    if (first) {
+        const int at = cboUser->findText(s.gAthleteName);
+        shown = m_currentGroup == QLatin1String("0") || at < 0 ? 0 : at;
+    }
+    cboUser->setCurrentIndex(shown);
+}
+
+void frmWorkout::reload(Follow what) {
+    switch (what) {
+    case Follow::Database:
+        // Nothing of the previous database stays: its workouts, users, code lists and the current workout.
+        m_firstActivation = true;
+        m_currentWkPtr = 0;
+        m_lastWkNum = 0;
+        m_currentGroup = QStringLiteral("0");
+        m_requerying = true;
+        m_listModel->setRows({});
+        m_requerying = false;
+        ResetWkLines();
+        m_linesCaption->clear();
+        Form_Activate();
+        break;
+    case Follow::Swimmer:
+        m_athlete = m_ws.currentSwimmer();
+        break;
+    case Follow::Swimmers:
+        if (m_firstActivation) break;
+        loadUsers(false);
+        SetWorkouts(); // the user names shown
+        break;
+    default:
+        break;
+    }
 }
 
 void frmWorkout::SetWorkouts() {
@@ -343,12 +378,13 @@ void frmWorkout::SetWorkouts() {
             m_requerying = false;
             return false;
         });
-    if (m_currentWkPtr < 1 || m_listModel->rowCount() == 0) {
+    if (m_listModel->rowCount() == 0) {
+        m_currentWkPtr = 0;
         ResetWkLines();
-        if (m_listModel->rowCount() == 0) m_currentWkPtr = 0;
         return;
     }
-    if (!findWorkout(m_currentWkPtr)) selectWorkout(0);
+    // A listed workout is always the current one: the one that was, else the first.
+    if (m_currentWkPtr < 1 || !findWorkout(m_currentWkPtr)) selectWorkout(0);
 }
 
 bool frmWorkout::findWorkout(qint32 wkPtr) {
@@ -575,8 +611,7 @@ void frmWorkout::SaveWorkoutAs() {
         return;
     }
     const workouts::WorkoutRow w = m_listModel->rows().at(row);
-    const QString owner = m_currentGroup == QLatin1String("0") ? QString::number(m_ws.session().gAthlete)
-                                                               : m_currentGroup;
+    const QString owner = m_currentGroup == QLatin1String("0") ? QString::number(m_athlete) : m_currentGroup;
     frmWorkoutSaveAs ask(this);
     ask.WorkoutNumber = w.wkNum;
     ask.exec();

@@ -2,6 +2,7 @@
 
 #include "core/workouts/editor/WorkoutList.h"
 #include "platform/grid/XArray.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include <QWidget>
 
@@ -20,7 +21,7 @@ class WorkoutLinesModel;
 // The workout planner: the workouts of the open database for all users or one swimmer, and the
 // lines of the current workout as the workout engine lays them out. Adds, edits and deletes
 // workouts; inserts, edits, deletes and moves (by drag and drop) sets, notes and circuit lines.
-// A child window of the main window.
+// A child window of the main window; another database is read anew, as are changed swimmers.
 class frmWorkout : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,9 @@ public:
 
     // The first activation: start parameters, code lists, users, the list and its last workout.
     void Form_Activate();
+    // The workspace changed what the planner shows: another database is loaded as at the first
+    // activation; changed swimmers refill the user list; the current swimmer owns Save As copies.
+    void reload(Follow what);
     // Reads the list again for the user filter and order, keeping the current workout current.
     void SetWorkouts();
     // A click on heading `column` of the workout list.
@@ -86,11 +90,12 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void workoutRowChanged();
+    // Fills the user list; the first time the current swimmer's name chooses the user.
+    void loadUsers(bool first);
     void LoadWorkoutLines();
     void ConfigWkLinesGrid();
     bool findWorkout(qint32 wkPtr); // selects the row; false when not listed
@@ -101,6 +106,8 @@ private:
     template <class Body> void lineOperation(const char* name, Body&& body);
 
     Workspace& m_ws;
+    ChildWindow* m_child = nullptr;
+    qint32 m_athlete = 0; // the current swimmer: the owner of a copy when all users are listed
     workouts::WorkoutSort m_sort;
     WorkoutListModel* m_listModel = nullptr;
     WorkoutLinesModel* m_linesModel = nullptr;

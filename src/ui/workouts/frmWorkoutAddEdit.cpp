@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -91,8 +90,6 @@ frmWorkoutAddEdit::frmWorkoutAddEdit(Workspace& ws, QWidget* parent) : QDialog(p
     basDKUtil::LayoutButtonBar(*this);
     connect(ok, &QPushButton::clicked, this, &frmWorkoutAddEdit::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
     installHelpKey(this);
     // Enter in a box moves on as Tab does.
     for (QLineEdit* e : {txtWkNum, txtStartTime, SSDateWkOut->lineEdit(), txtRestPeriod})

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kvr {
@@ -47,8 +46,6 @@ frmWorkoutCopyFile::frmWorkoutCopyFile(Workspace& ws, QWidget* parent) : QDialog
     connect(browse, &QPushButton::clicked, this, &frmWorkoutCopyFile::browse);
     connect(ok, &QPushButton::clicked, this, &frmWorkoutCopyFile::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
     installHelpKey(this);
 }
 

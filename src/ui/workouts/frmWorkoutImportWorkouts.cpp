@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -63,8 +62,6 @@ frmWorkoutImportWorkouts::frmWorkoutImportWorkouts(Workspace& ws, QWidget* paren
     layout->addLayout(centredRow({cmdOK, cmdCancel}));
     connect(cmdOK, &QPushButton::clicked, this, &frmWorkoutImportWorkouts::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
     installHelpKey(this);
 }
 

@@ -5,7 +5,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kvr {
@@ -39,8 +38,6 @@ frmWorkoutInsertMemCirName::frmWorkoutInsertMemCirName(QWidget* parent) : QDialo
     basDKUtil::LayoutButtonBar(*this);
     connect(ok, &QPushButton::clicked, this, &frmWorkoutInsertMemCirName::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
     installHelpKey(this);
 }
 

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -162,8 +161,12 @@ frmWorkoutLineAddEdit::frmWorkoutLineAddEdit(Workspace& ws, QWidget* parent) : Q
     basDKUtil::LayoutButtonBar(*this);
     connect(ok, &QPushButton::clicked, this, &frmWorkoutLineAddEdit::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
+    // Tab and Enter go along the row as it reads: circuit repetitions first, the note last.
+    const QList<QWidget*> order = {txtSet[4],      txtSet[0],      txtSet[1],      txtSet[2], cboSetDesc,
+                                   cboWkCombo[0], cboWkCombo[1], cboWkCombo[2], txtSet[3], ok, cancel};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // Alt+C is the access key of "&Cancel".
     installHelpKey(this);
 }
 
@@ -237,8 +240,10 @@ void frmWorkoutLineAddEdit::save() {
     f.intervalText = txtSet[2]->text();
     f.desc = cboSetDesc->currentText();
     f.noteText = txtSet[3]->text();
-    const int energyRow = cboWkCombo[0]->currentIndex();
-    f.energyNo = energyRow >= 0 ? cboWkCombo[0]->model()->index(energyRow, 2).data().toInt() : 0;
+    f.energyText = cboWkCombo[0]->currentText();
+    f.energyNo = values.energyNo;
+    f.energyShown = !m_ws.session().gDisableEnergyColumn;
+    f.categoriesShown = !m_ws.session().gDisableStrokeColumn;
     f.workText = cboWkCombo[1]->currentText();
     f.strokeText = cboWkCombo[2]->currentText();
     const workouts::LineCheck check = workouts::CheckLineForm(m_ws.session(), f);
@@ -247,6 +252,7 @@ void frmWorkoutLineAddEdit::save() {
         using F = workouts::LineCheck::Field;
         QWidget* box = check.field == F::Interval ? static_cast<QWidget*>(txtSet[2])
                        : check.field == F::Note   ? static_cast<QWidget*>(txtSet[3])
+                       : check.field == F::Energy ? static_cast<QWidget*>(cboWkCombo[0])
                        : check.field == F::Work   ? static_cast<QWidget*>(cboWkCombo[1])
                        : check.field == F::Stroke ? static_cast<QWidget*>(cboWkCombo[2])
                        : check.field == F::Desc   ? static_cast<QWidget*>(cboSetDesc)

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kvr {
@@ -35,8 +34,6 @@ frmWorkoutNotes::frmWorkoutNotes(Workspace& ws, QWidget* parent) : QDialog(paren
     connect(buttons[0], &QPushButton::clicked, this, &frmWorkoutNotes::ok);
     connect(buttons[1], &QPushButton::clicked, this, &QDialog::reject);
     connect(buttons[2], &QPushButton::clicked, this, &frmWorkoutNotes::deleteText);
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
     installHelpKey(this);
     resize(480, 320);
 }

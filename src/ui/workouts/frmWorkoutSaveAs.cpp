@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kvr {
@@ -40,8 +39,6 @@ frmWorkoutSaveAs::frmWorkoutSaveAs(QWidget* parent) : QDialog(parent) {
     basDKUtil::LayoutButtonBar(*this);
     connect(ok, &QPushButton::clicked, this, &frmWorkoutSaveAs::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
     installHelpKey(this);
     setMinimumWidth(280);
 }

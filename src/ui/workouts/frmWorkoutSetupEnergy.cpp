@@ -162,8 +162,6 @@ frmWorkoutSetupEnergyEdit::frmWorkoutSetupEnergyEdit(Workspace& ws, QWidget* par
     basDKUtil::LayoutButtonBar(*this);
     connect(ok, &QPushButton::clicked, this, &frmWorkoutSetupEnergyEdit::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
     installHelpKey(this);
 }
 

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -64,7 +63,8 @@ frmWorkoutStartParam::frmWorkoutStartParam(Workspace& ws, QWidget* parent) : QDi
     auto* sets = new QGroupBox(QStringLiteral("Default Settings for Workout Sets"), this);
     auto* setForm = new QFormLayout(sets);
     // Whole numbers only: the planner reads these as numbers each time it opens.
-    txtNumReps[0] = box(sets, QStringLiteral("txtNumReps(0)"), QStringLiteral("[0-9]{0,4}"), 4);
+    // As many digits as the line editor's repetitions take.
+    txtNumReps[0] = box(sets, QStringLiteral("txtNumReps(0)"), QStringLiteral("[0-9]{0,3}"), 3);
     setForm->addRow(QStringLiteral("Number of Reps for Set :"), txtNumReps[0]);
     txtSetDist = box(sets, QStringLiteral("txtSetDist"), QStringLiteral("[0-9]{0,5}"), 5);
     setForm->addRow(QStringLiteral("Distance for Set :"), txtSetDist);
@@ -92,8 +92,6 @@ frmWorkoutStartParam::frmWorkoutStartParam(Workspace& ws, QWidget* parent) : QDi
         connect(e, &QLineEdit::editingFinished, this, [e] { e->setText(workouts::NormaliseRestText(e->text())); });
     for (QLineEdit* e : {txtStartTime, txtRestPeriod[0], txtNumReps[0], txtSetDist, txtRestPeriod[1], txtNumReps[1], txtDesc})
         connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
     installHelpKey(this);
 }
 

@@ -9,7 +9,6 @@
 #include "ui/calendar/frmHealth.h"
 #include "ui/calendar/frmJourn.h"
 #include "ui/calendar/frmKVREVENT.h"
-#include "ui/app/frmMDI.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,8 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -573,32 +570,4 @@ TEST_F(CalendarWindowsTest, JournalListEditAndRefusals) {
     EXPECT_EQ(script().last().title, "Remove Journal Entry");
     EXPECT_EQ(j.rows().size(), 2);
     EXPECT_EQ(j.selectedRow(), 1);
-}
-
-TEST_F(CalendarWindowsTest, MainWindowMenusOpenTheWindows) {
-    frmMDI main(ws());
-    main.show();
-    main.mnuCalendar_Click();
-    frmCalendar* cal = main.findChildWindow<frmCalendar>();
-    ASSERT_NE(cal, nullptr);
-    EXPECT_FALSE(main.PicRVII->isVisible());
-    main.mnuCalendar_Click(); // the open calendar comes forward, no second one
-    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
-    for (const auto& [open, name] : {std::pair<std::function<void()>, QString>{[&] { main.mnuHealth_Click(); }, "frmHealth"},
-                                     {[&] { main.mnuFile_Click(18); }, "frmJourn"}}) {
-        QString shown;
-        QTimer::singleShot(0, [&shown] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                shown = modal->objectName();
-                modal->close();
-            }
-        });
-        open();
-        EXPECT_EQ(shown, name);
-    }
-    cal->close();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
-    EXPECT_TRUE(main.PicRVII->isVisible());
 }

@@ -207,6 +207,7 @@ TEST_F(MemorisedWindowsTest, PlannerMemorisesAndInsertsSetsAndCircuits) {
     workouts::StoreInsertCircuit(db(), wk, 2, v);
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     ASSERT_EQ(w.currentWkPtr(), wk);
 
     w.setCurrentLineRow(3); // the End row

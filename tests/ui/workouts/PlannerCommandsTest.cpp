@@ -36,6 +36,7 @@ protected:
 TEST_F(PlannerCommandsTest, SaveAsCopiesLinesAndNotesUnderTheNextNumber) {
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     ASSERT_EQ(w.listModel()->rowCount(), 3);
     const qint32 source = w.currentWkPtr();
     const workouts::WorkoutRow src = workouts::ReadWorkout(db(), source);
@@ -89,6 +90,7 @@ TEST_F(PlannerCommandsTest, SaveAsCopiesLinesAndNotesUnderTheNextNumber) {
 TEST_F(PlannerCommandsTest, NotesAreReadAndAppended) {
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     const qint32 wk = w.currentWkPtr();
     const workouts::WorkoutRow row = workouts::ReadWorkout(db(), wk);
     QString caption, shown;
@@ -131,6 +133,7 @@ TEST_F(PlannerCommandsTest, FindByDateOrNumberInTheListDirection) {
                      {num, QString::fromLatin1(date)});
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     const auto number = [&] { return workouts::ReadWorkout(db(), w.currentWkPtr()).wkNum; };
     const auto findDate = [&](QDate d) {
         onModal([d](QWidget* dialog) {
@@ -229,6 +232,7 @@ TEST_F(PlannerCommandsTest, AnalysisTableOfTheWorkout) {
     const qint32 wk = db().scalar("SELECT MAX(wk_ptr) FROM WkParam").toInt();
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     ASSERT_EQ(w.currentWkPtr(), wk);
     w.AnalyzeCurrentWorkout(); // no lines
     EXPECT_EQ(script().messages().last(), QStringLiteral("Nothing to analyze for this workout."));
@@ -280,6 +284,7 @@ TEST_F(PlannerCommandsTest, SetPermutationsReplaceRepsAndInterval) {
     workouts::StoreInsertSingle(db(), wk, 0, a);
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     QStringList shown;
     int highlighted = 0;
     onModal([&](QWidget* d) {

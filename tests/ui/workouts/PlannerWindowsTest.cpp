@@ -92,6 +92,7 @@ TEST_F(PlannerWindowsTest, ListsTheDemoWorkoutsAndLaysOutTheLatest) {
     frmWorkout w(workspace());
     w.resize(w.sizeHint());
     w.show();
+    QApplication::processEvents(); // the first activation
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Workouts"));
     ASSERT_EQ(w.listModel()->rowCount(), 3);
     EXPECT_EQ(w.currentGroup(), QStringLiteral("0")); // no current swimmer: all users
@@ -151,6 +152,7 @@ TEST_F(PlannerWindowsTest, EmptyListAddEditAndDelete) {
     db().execute("DELETE FROM WkParam");
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     w.Edit();
     w.Delete();
     EXPECT_EQ(script().messages(), (QStringList{"Nothing to edit; click Add.", "Nothing to delete."}));
@@ -187,72 +189,6 @@ TEST_F(PlannerWindowsTest, EmptyListAddEditAndDelete) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM WkParam").toInt(), 0);
 }
 
-TEST_F(PlannerWindowsTest, SetsNotesAndRefusals) {
-    const qint32 wk = emptyWorkout();
-    frmWorkout w(workspace());
-    w.show();
-    ASSERT_EQ(w.currentWkPtr(), wk);
-    QString caption;
-    answerEditor(&caption, "4", "100", "130", "A");
-    w.EditWorkoutLine(); // the first line of an empty workout
-    EXPECT_EQ(caption, QStringLiteral("Add Line 1"));
-    EXPECT_EQ(lineDescs(wk), QStringList{"A"});
-    EXPECT_EQ(w.currentLineRow(), 2); // the selection moved on to the End row
-    EXPECT_EQ(workouts::ReadLines(db(), wk)[0].interval, 90);
-
-    answerEditor(&caption, "2", "50", "0:40", "B");
-    w.InsertSingleSet(); // on the End row: appended
-    EXPECT_EQ(caption, QStringLiteral("Add Single Set in front of Line 2"));
-    answerEditor(nullptr, "1", "200", "300", "C");
-    w.setCurrentLineRow(1);
-    w.InsertSingleSet();
-    EXPECT_EQ(lineDescs(wk), (QStringList{"C", "A", "B"}));
-    EXPECT_EQ(w.currentLineRow(), 2); // still on the former line 1
-
-    // The line editor's refusals keep it open.
-    onModal([&](QWidget* d) {
-        child<QLineEdit>(d, "txtSet(0)")->setText("0");
-        click(d, "cmdSave(0)");
-        child<QLineEdit>(d, "txtSet(0)")->setText("4");
-        child<QLineEdit>(d, "txtSet(2)")->setText("00:00");
-        click(d, "cmdSave(0)");
-        child<QLineEdit>(d, "txtSet(2)")->setText("01:00");
-        child<QComboBox>(d, "cboWkCombo(1)")->setEditText("SX");
-        click(d, "cmdSave(0)");
-        click(d, "cmdSave(1)");
-    });
-    w.EditWorkoutLine();
-    EXPECT_EQ(script().messages().mid(script().messages().size() - 3),
-              (QStringList{"Please enter a number for Reps !", "Please enter an interval !",
-                           "There are invalid characters for Work Type !"}));
-    EXPECT_EQ(lineDescs(wk), (QStringList{"C", "A", "B"}));
-
-    onModal([&](QWidget* d) {
-        caption = d->windowTitle();
-        child<QLineEdit>(d, "txtSet(3)")->setText("  Easy swim  ");
-        click(d, "cmdSave(0)");
-    });
-    w.setCurrentLineRow(3);
-    w.InsertNoteLine();
-    EXPECT_EQ(caption, QStringLiteral("Add Note in front of Line 3"));
-    EXPECT_EQ(lineDescs(wk), (QStringList{"C", "A", "Easy swim", "B"}));
-    EXPECT_EQ(cell(w, 3, 4), QStringLiteral(" Easy swim"));
-
-    // Deleting asks first.
-    w.setCurrentLineRow(1);
-    script().answer(MsgResult::No);
-    w.DeleteWorkoutLine();
-    EXPECT_EQ(script().messages().last(), QStringLiteral("Delete Line 1 ?"));
-    EXPECT_EQ(lineDescs(wk).size(), 4);
-    script().answer(MsgResult::Yes);
-    w.DeleteWorkoutLine();
-    EXPECT_EQ(lineDescs(wk), (QStringList{"A", "Easy swim", "B"}));
-    w.setCurrentLineRow(4); // the End row
-    const int asked = int(script().calls().size());
-    w.DeleteWorkoutLine();
-    EXPECT_EQ(int(script().calls().size()), asked);
-}
-
 TEST_F(PlannerWindowsTest, CircuitsAndDragAndDropThroughTheModel) {
     const qint32 wk = emptyWorkout();
     for (const char* d : {"a", "b", "c"}) {
@@ -265,6 +201,7 @@ TEST_F(PlannerWindowsTest, CircuitsAndDragAndDropThroughTheModel) {
     }
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     QString caption;
     answerEditor(&caption, "4", "50", "45", "x");
     w.setCurrentLineRow(2);
@@ -317,6 +254,7 @@ TEST_F(PlannerWindowsTest, OneSwimmerHidesTheUserFilter) {
     workspace().session().gAthlete = 1;
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     EXPECT_FALSE(child<QComboBox>(&w, "cboUser")->isVisibleTo(&w));
     EXPECT_EQ(w.currentGroup(), QStringLiteral("1"));
     ASSERT_EQ(w.listModel()->rowCount(), 1);
@@ -337,6 +275,7 @@ TEST_F(PlannerWindowsTest, OneSwimmerHidesTheUserFilter) {
 TEST_F(PlannerWindowsTest, HeaderEditKeepsTheOwnerAndTheGridFollowsTheEngine) {
     frmWorkout w(workspace());
     w.show();
+    QApplication::processEvents(); // the first activation
     ASSERT_EQ(w.currentWkPtr(), 3);
     // The lines grid shows exactly the engine's layout of the workout.
     XArray expected;

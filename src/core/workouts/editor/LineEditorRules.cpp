@@ -37,6 +37,15 @@ bool isStrokeCode(const Session& s, const QString& code) {
     return false;
 }
 
+// The number of the energy level with that code; 0 for a blank code, -1 for a code of no level.
+int energyLevelOf(const Session& s, const QString& code) {
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty()) return 0;
+    for (int i = 0; i < s.gDKEnergy.size(); ++i)
+        if (!s.gDKEnergy.at(i).abbr.trimmed().isEmpty() && s.gDKEnergy.at(i).abbr.trimmed() == wanted) return i;
+    return -1;
+}
+
 LineCheck refuse(LineCheck::Field field, const char* message) {
     LineCheck c;
     c.field = field;
@@ -70,13 +79,21 @@ LineCheck CheckLineForm(const Session& s, const LineForm& form) {
     if (v.desc.size() > kDescLength) return refuse(LineCheck::Desc, "The Set Description is too long !");
     v.circuitReps = SliceValue(form.circuitRepsText.left(3));
     v.energyNo = form.energyNo;
+    if (form.energyShown) {
+        v.energyNo = energyLevelOf(s, form.energyText);
+        if (v.energyNo < 0) return refuse(LineCheck::Energy, "Please choose an Energy level from the list !");
+    }
     v.workAbbr = form.workText.isEmpty() ? QStringLiteral(" ") : form.workText;
+    const QString stroke = form.strokeText.trimmed();
+    v.strokeAbbr = stroke.isEmpty() ? QStringLiteral(" ") : stroke;
+    if (!form.categoriesShown) {
+        if (v.desc.isEmpty()) v.desc = QStringLiteral(" ");
+        return out;
+    }
     const QString cleaned = CleanWorkTypes(s, v.workAbbr);
     if (cleaned != v.workAbbr) return refuse(LineCheck::Work, "There are invalid characters for Work Type !");
     if (v.workAbbr.size() > kWorkLength)
         return refuse(LineCheck::Work, "Work Type holds at most 4 codes !");
-    const QString stroke = form.strokeText.trimmed();
-    v.strokeAbbr = stroke.isEmpty() ? QStringLiteral(" ") : stroke;
     if (!stroke.isEmpty() && !isStrokeCode(s, stroke))
         return refuse(LineCheck::Stroke, "Please choose a Stroke category from the list !");
     if (v.desc.isEmpty()) v.desc = QStringLiteral(" ");

@@ -14,11 +14,15 @@ struct LineForm {
     QString fromWhere = QStringLiteral("W");
     QString circuitRepsText, repsText, distText, intervalText;
     QString desc, workText, strokeText, noteText;
-    int energyNo = 0;
+    QString energyText; // the energy list's text: the code of a level, blank for none
+    int energyNo = 0;   // the line's level as it was opened, kept while the energy list is hidden
+    // Hidden lists cannot be corrected: their loaded values are kept as they are, unchecked.
+    bool energyShown = true;
+    bool categoriesShown = true; // the work-type and stroke lists
 };
 
 struct LineCheck {
-    enum Field { None, Reps, Interval, Desc, Work, Stroke, Note };
+    enum Field { None, Reps, Interval, Desc, Energy, Work, Stroke, Note };
     Field field = None;
     QString message; // empty when the line passes
     LineValues values;

@@ -288,3 +288,43 @@ TEST(LineEditorRules, RefusalsAndValues) {
     EXPECT_EQ(CheckLineForm(s, note).message, QStringLiteral("The note cannot be blank !"));
     EXPECT_EQ(CleanWorkTypes(s, QStringLiteral("SS")), QStringLiteral("SS"));
 }
+
+TEST(LineEditorRules, EnergyCodesAndHiddenLists) {
+    Session s;
+    s.gDKCategories = {{QStringLiteral("S"), QStringLiteral("Swim"), 1}, {QStringLiteral("FR"), QStringLiteral("Free"), 2}};
+    s.gDKEnergy = {{}, {QStringLiteral("REC"), QStringLiteral("Recovery")}, {QStringLiteral("EN1"), QStringLiteral("Base")}};
+    const auto form = [](const char* energy, bool energyShown, bool categoriesShown) {
+        LineForm f;
+        f.repsText = QStringLiteral("4");
+        f.distText = QStringLiteral("100");
+        f.intervalText = QStringLiteral("01:30");
+        f.energyText = QString::fromLatin1(energy);
+        f.energyNo = 5; // the line's level as opened
+        f.workText = QStringLiteral("Q");
+        f.strokeText = QStringLiteral("ZZ");
+        f.energyShown = energyShown;
+        f.categoriesShown = categoriesShown;
+        return f;
+    };
+    struct Case {
+        const char* energy;
+        bool energyShown, categoriesShown;
+        const char* message;
+        int energyNo;
+    } cases[] = {
+        {"EN1", true, false, "", 2},
+        {"  ", true, false, "", 0},                                             // blank: undefined
+        {"ZZ", true, false, "Please choose an Energy level from the list !", 0}, // a code of no level
+        {"ZZ", false, false, "", 5},                                            // hidden: kept as opened
+        {"EN1", true, true, "There are invalid characters for Work Type !", 0}, // shown lists are checked
+    };
+    for (const Case& c : cases) {
+        const LineCheck check = CheckLineForm(s, form(c.energy, c.energyShown, c.categoriesShown));
+        EXPECT_EQ(check.message, QString::fromLatin1(c.message)) << c.energy << c.energyShown << c.categoriesShown;
+        if (check.message.isEmpty()) {
+            EXPECT_EQ(check.values.energyNo, c.energyNo) << c.energy;
+            EXPECT_EQ(check.values.workAbbr, QStringLiteral("Q"));    // hidden lists keep what was stored
+            EXPECT_EQ(check.values.strokeAbbr, QStringLiteral("ZZ"));
+        }
+    }
+}
