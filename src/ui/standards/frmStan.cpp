@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -64,6 +65,22 @@ QComboBox* combo(const QString& name, const QStringList& items = {}) {
 
 bool sameStandard(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// The access keys of the window's own menu bar as keys of the window, so that they win over the
+// main window's menus of the same letter (Alt+S opens this window's Standards menu).
+void takeMenuKeys(QWidget* window, QMenuBar* bar) {
+    for (QAction* action : bar->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(action->text());
+        if (key.isEmpty()) continue;
+        auto* shortcut = new QShortcut(key, window);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, bar, [bar, action] {
+            if (!action->isEnabled()) return;
+            if (action->menu()) bar->setActiveAction(action);
+            else action->trigger();
+        });
+    }
+}
+
 } // namespace
 
 frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
@@ -96,6 +113,7 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     mnuFilters->setChecked(true);
     action(nullptr, QStringLiteral("mnuPrint"), QStringLiteral("&Print"), [this] { SSCTool_Click(3); });
     action(nullptr, QStringLiteral("mnuHelp"), QStringLiteral("&Help"), [this] { basErrors::ShowHelpTopic(this); });
+    takeMenuKeys(this, m_menuBar);
 
     // Toolbar
     auto* toolbar = new QHBoxLayout;

@@ -10,12 +10,15 @@
 #include "ui/standards/frmStan.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollBar>
@@ -313,6 +316,47 @@ TEST_F(StandardsBrowserEventsTest, ATypedTimeIsStoredForTheRowItWasTypedIn) {
     key(Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(browser.isNull() || !browser->isVisible());
     EXPECT_EQ(stored(QStringLiteral("PAC"), pacFirst), 5999);
+}
+
+TEST_F(StandardsBrowserEventsTest, EscOnAnOpenListClosesTheListFirst) {
+    addStandard(QStringLiteral("AG"));
+    workspace().setCurrentStandard(QStringLiteral("AG"));
+    QPointer<frmStan> browser = openBrowser();
+    click(find<QComboBox>(browser, QStringLiteral("cboStandards")));
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_FALSE(browser.isNull());
+    EXPECT_TRUE(browser->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(browser.isNull() || !browser->isVisible());
+}
+
+TEST_F(StandardsBrowserEventsTest, TheBrowsersAccessKeysWinOverTheMainWindowsMenus) {
+    addStandard(QStringLiteral("AG"));
+    workspace().setCurrentStandard(QStringLiteral("AG"));
+    frmStan* browser = openBrowser();
+    clickCell(keyView(browser), 0, 0);
+    // Alt+S: the browser's Standards menu, not the main window's.
+    key(Qt::Key_S, Qt::AltModifier);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), QStringLiteral("mnuStandard"));
+    EXPECT_TRUE(browser->isAncestorOf(popup) || popup->parentWidget() == browser->findChild<QMenuBar*>());
+    QTest::keyClick(popup, Qt::Key_Escape); // the open menu takes the keys
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(activeChild(), browser);
+    // Alt+P prints the standard shown.
+    bool printed = false;
+    onNextModal(
+        [&printed](QWidget* print) {
+            printed = true;
+            click(find<QAbstractButton>(print, QStringLiteral("SSCPrint(1)")));
+        },
+        QStringLiteral("frmRptStandards"));
+    key(Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(printed);
 }
 
 TEST_F(StandardsBrowserEventsTest, AnotherDatabaseClosesTheBrowser) {
