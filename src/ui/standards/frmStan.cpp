@@ -212,12 +212,9 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
                               QAbstractItemView::AnyKeyPressed);
     TDBGStan->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (int c = StandardsModel::FirstFaster; c < StandardsModel::Filler; ++c) TDBGStan->setColumnHidden(c, true);
-    // A double click on a data row opens it in the row editor (a time cell is edited in place).
+    // A double click on a row's key columns opens it in the row editor (a time cell is edited in place).
     connect(m_keys, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) openRowEditor(true);
-    });
-    connect(TDBGStan, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid() && index.column() < StandardsModel::FirstFaster) openRowEditor(true);
     });
 
     // The grid's panel keeps its place when no standard is shown.

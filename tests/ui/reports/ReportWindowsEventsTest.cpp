@@ -10,6 +10,7 @@
 #include "ui/reports/frmRptOneSwimmer.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -165,6 +166,13 @@ TEST_F(ReportWindowsEventsTest, AMemorisedReportWithoutAStandardsNameKeepsTheCur
     });
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("AG"));
     EXPECT_TRUE(ticked);
+}
+
+TEST_F(ReportWindowsEventsTest, MeetResultsWithoutAMeetSaysSoOnceAndCloses) {
+    // The window's first showing runs its activation: the message, then the window closes.
+    menu(QStringLiteral("mnuPerfRpt"), 2);
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("No meets available to report.")});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ReportWindowsEventsTest, TheOneSwimmerReportPrintsTheListAsItIsAtCreateReport) {
