@@ -358,6 +358,8 @@ void frmStan::cboStandards_Click() {
 }
 
 void frmStan::showStandard(const QString& name) {
+    // Another standard's rows start without a current row.
+    if (!sameStandard(name.trimmed(), m_standard)) TDBGStan->selectionModel()->clear();
     m_definition = StandardDefinition();
     m_standard.clear();
     if (!name.trimmed().isEmpty() && m_ws.isOpen()) {

@@ -196,14 +196,15 @@ void frmStanAdd::cmdSave_Click(int index) {
         MsgBox(ok.message);
         return;
     }
-    const Outcome saved = saveStandardRow(m_ws.database(), m_table, m_form.values(), m_forEdit ? m_ownKey : 0);
-    if (!saved.ok) {
-        MsgBox(saved.message);
+    const Outcome written = saveStandardRow(m_ws.database(), m_table, m_form.values(), m_forEdit ? m_ownKey : 0);
+    if (!written.ok) {
+        MsgBox(written.message);
         return;
     }
-    m_savedKey = saved.count;
+    m_savedKey = written.count;
+    // The windows that show standards follow; the browser shows the row written as its current one.
     m_ws.notifyStandardsChanged();
-    emit this->saved(m_savedKey);
+    emit saved(m_savedKey);
     ClearForm();
     if (m_forEdit) accept();
 }
