@@ -305,7 +305,12 @@ Outcome copyStandard(Session& session, db::Database& db, const QString& source, 
 }
 
 Outcome saveDefinition(Session& session, db::Database& db, StandardDefinition definition) {
-    const QString old = session.gStdTable;
+    return saveDefinition(session, db, session.gStdTable, std::move(definition));
+}
+
+Outcome saveDefinition(Session& session, db::Database& db, const QString& standard, StandardDefinition definition) {
+    const QString old = standard.trimmed();
+    const QString wasCurrent = session.gStdTable;
     definition.name = definition.name.trimmed().toUpper();
     if (definition.name.isEmpty()) return refused(nameProblem(definition.name), 0);
     Outcome o = GoodDesigs(definition.codes);
@@ -335,7 +340,7 @@ Outcome saveDefinition(Session& session, db::Database& db, StandardDefinition de
         }
         t.commit();
     } catch (const std::exception& e) {
-        makeCurrent(session, db, old);
+        makeCurrent(session, db, wasCurrent);
         return refused(QStringLiteral("The standard's definition could not be saved: ") + failureText(e));
     }
     makeCurrent(session, db, renamed ? definition.name : (oldTable.isEmpty() ? old : oldTable));

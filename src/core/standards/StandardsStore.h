@@ -86,9 +86,11 @@ Outcome createStandard(Session& session, db::Database& db, StandardDefinition de
 // standards available to copy in selected file."). Success says count + " standards copied."
 Outcome copyStandard(Session& session, db::Database& db, const QString& source, StandardDefinition definition);
 
-// Saves the definition of the session's current standard: name, year, description and
-// designators (each code right-aligned in four characters). A new name renames the standard's
-// table; it must follow the name rule and belong to no other table.
+// Saves the definition of the standard named standard: name, year, description and designators
+// (each code right-aligned in four characters). A new name renames the standard's table; it must
+// follow the name rule and belong to no other table. The saved standard becomes current.
+Outcome saveDefinition(Session& session, db::Database& db, const QString& standard, StandardDefinition definition);
+// The same for the session's current standard.
 Outcome saveDefinition(Session& session, db::Database& db, StandardDefinition definition);
 
 // Removes the standard: its catalogue row and its table together. A table that is not laid out

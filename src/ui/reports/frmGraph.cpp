@@ -3,10 +3,10 @@
 #include "core/app/basUtil.h"
 #include "core/session/SqlClauses.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/widgets/ComboLoaders.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/ToolButtons.h"
 
@@ -224,7 +224,12 @@ frmGraph::frmGraph(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     });
     connect(SSDateSince->lineEdit(), &QLineEdit::textEdited, this, [this] { markStale(); });
 
-    installHelpKey(this);
+    // The first showing loads the lists and draws the graph; a health graph with too few entries
+    // closes as soon as it shows.
+    (new ChildWindow(this, &ws))->onActivate([this] {
+        if (!m_loaded) Load();
+        if (m_closeOnActivate) close();
+    });
 }
 
 frmGraph::~frmGraph() {
@@ -275,23 +280,7 @@ QString frmGraph::panelText(int panel) const {
     return panel == 1 ? m_panel1->text() : panel == 2 ? m_panel2->text() : m_panel3->text();
 }
 
-void frmGraph::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_loaded) Load();
-    // A health graph with too few entries closes as soon as it shows.
-    if (m_closeOnActivate) QTimer::singleShot(0, this, &QDialog::reject);
-}
-
-bool frmGraph::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && m_closeOnActivate) QTimer::singleShot(0, this, &QDialog::reject);
-    return QDialog::event(event);
-}
-
 void frmGraph::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || (event->key() == Qt::Key_C && event->modifiers() == Qt::AltModifier)) {
-        reject();
-        return;
-    }
     if (event->key() == Qt::Key_C && event->modifiers() == Qt::ControlModifier) {
         copyChart();
         return;

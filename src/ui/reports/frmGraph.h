@@ -90,8 +90,6 @@ public:
     QString panelText(int panel) const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -1,10 +1,10 @@
 #include "ui/reports/frmRptCustom.h"
 
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/times/frmRptMeet.h"
 #include "ui/reports/times/frmRptTopTimes.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ToolButtons.h"
 
@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -25,8 +24,8 @@ namespace kvr {
 namespace {
 
 // The report window of each memorised type, shown modally with the memorised settings.
-QMap<QString, ReportWindowOpener>& openers() {
-    static QMap<QString, ReportWindowOpener> table{
+QMap<QString, ReportWindowOpener> defaultOpeners() {
+    return {
         {QStringLiteral("frmRptTopTimes"),
          [](Workspace& ws, const basReport::CustomReportOptions& o, const basReport::ReportWindowRequest&,
             QWidget* parent) {
@@ -40,6 +39,10 @@ QMap<QString, ReportWindowOpener>& openers() {
              window.exec();
          }},
     };
+}
+
+QMap<QString, ReportWindowOpener>& openers() {
+    static QMap<QString, ReportWindowOpener> table = defaultOpeners();
     return table;
 }
 
@@ -50,7 +53,7 @@ constexpr int twips(int t) {
 } // namespace
 
 void frmRptCustom::setReportWindowOpener(const QString& window, ReportWindowOpener opener) {
-    openers()[window] = std::move(opener);
+    openers()[window] = opener ? std::move(opener) : defaultOpeners().value(window);
 }
 
 frmRptCustom::frmRptCustom(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_options(ws.session().CustomReportOptions) {
@@ -125,13 +128,11 @@ frmRptCustom::frmRptCustom(Workspace& ws, QWidget* parent) : QDialog(parent), m_
     main->addWidget(TDBGRpt, 1);
     main->addWidget(info);
     main->addLayout(buttons);
-    installHelpKey(this);
-    closeOnAltC(this);
-}
-
-void frmRptCustom::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!m_activated && !Activate()) QTimer::singleShot(0, this, &QDialog::reject);
+    // The first showing lists the reports, or closes the window when none is memorised (unless
+    // the opener has done so already).
+    (new ChildWindow(this, &ws))->onActivate([this] {
+        if (!m_activated && !Activate()) close();
+    });
 }
 
 bool frmRptCustom::Activate() {

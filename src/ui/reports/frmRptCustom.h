@@ -24,8 +24,8 @@ class frmRptCustom : public QDialog {
 public:
     explicit frmRptCustom(Workspace& ws, QWidget* parent = nullptr);
 
-    // The report windows by name ("frmRptTopTimes", "frmRptMeet"); a type whose window has no
-    // opener runs nothing.
+    // The report windows by name ("frmRptTopTimes", "frmRptMeet"); none gives back the window's
+    // own opener. A type whose window has no opener runs nothing.
     static void setReportWindowOpener(const QString& window, ReportWindowOpener opener);
 
     // What the window does each time it becomes active: all types by type, the settings record
@@ -42,9 +42,6 @@ public:
 
     const basReport::CustomReportOptions& options() const { return m_options; }
     QList<basReport::MemorisedRow> rows() const { return m_rows; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     bool GetReports();

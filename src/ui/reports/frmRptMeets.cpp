@@ -4,7 +4,7 @@
 #include "core/schema/SchemaSupport.h"
 #include "core/session/SqlClauses.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DateBox.h"
 
 #include <QCheckBox>
@@ -101,8 +101,7 @@ frmRptMeets::frmRptMeets(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addLayout(buttons);
-    installHelpKey(this);
-    closeOnAltC(this);
+    new ChildWindow(this, &ws);
 }
 
 void frmRptMeets::cmdOK_Click() {

@@ -1,9 +1,10 @@
 #include "ui/reports/frmRptOneSwimmer.h"
 
 #include "core/app/Session.h"
+#include "core/app/basErrors.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +17,13 @@
 namespace kvr {
 
 frmRptOneSwimmer::frmRptOneSwimmer(Workspace& ws, const ResultsListView& list, QWidget* parent)
-    : QDialog(parent), m_ws(ws), m_list(list), m_showConversion(list.showConversion) {
+    : frmRptOneSwimmer(ws, ResultsListSource([list] { return list; }), parent) {}
+
+frmRptOneSwimmer::frmRptOneSwimmer(Workspace& ws, ResultsListSource source, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_list(std::move(source)) {
+    // What the window offers follows the list as it is when the window opens.
+    const ResultsListView list = m_list ? m_list() : ResultsListView();
+    m_showConversion = list.showConversion;
     setObjectName(QStringLiteral("frmRptOneSwimmer"));
     setWindowTitle(QStringLiteral("Report for One Athlete"));
     auto* frame = new QGroupBox(QStringLiteral("Splits"));
@@ -44,12 +51,15 @@ frmRptOneSwimmer::frmRptOneSwimmer(Workspace& ws, const ResultsListView& list, Q
     main->addWidget(SSPInfo);
     main->addLayout(print.row());
     setMinimumWidth(320);
-    installHelpKey(this);
-    closeOnAltC(this);
+    new ChildWindow(this, &ws);
 }
 
 frmRptOneSwimmer* frmRptOneSwimmer::showFor(Workspace& ws, const ResultsListView& list, QWidget* resultsWindow) {
-    auto* window = new frmRptOneSwimmer(ws, list, resultsWindow);
+    return showFor(ws, ResultsListSource([list] { return list; }), resultsWindow);
+}
+
+frmRptOneSwimmer* frmRptOneSwimmer::showFor(Workspace& ws, ResultsListSource list, QWidget* resultsWindow) {
+    auto* window = new frmRptOneSwimmer(ws, std::move(list), resultsWindow);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setModal(false);
     window->show();
@@ -68,16 +78,24 @@ void frmRptOneSwimmer::SSCPrint_Click(int index) {
     if (!m_ws.isOpen()) return;
     SSPInfo->setVisible(true);
     SSPInfo->repaint();
+    // The list as the results window shows it now.
+    const ResultsListView list = m_list ? m_list() : ResultsListView();
     basReport::OneSwimmerOptions o;
     o.splits = std::max(0, SSOSplits.selected());
     o.includeDQs = chkDQ->isChecked();
     o.fastestOnly = fastestOffered() && chkFastest->isChecked();
-    o.showStandards = m_list.showStandards;
-    o.standardsByCurrentAge = m_list.standardsByCurrentAge;
-    o.currentAge = m_list.currentAge;
+    o.showStandards = list.showStandards;
+    o.standardsByCurrentAge = list.standardsByCurrentAge;
+    o.currentAge = list.currentAge;
     o.showConversion = m_showConversion;
-    const QList<basReport::ListedSwim> swims = basReport::listedSwims(m_ws.database(), m_list.resultKeys);
-    basReport::OneSwimmerReport(m_ws.session(), schema::require(m_ws.session().gReportsDB), swims, o);
+    // A database error is reported through the program's error exit; nothing crosses the event loop.
+    basErrors::guarded(
+        QStringLiteral("frmRptOneSwimmer.SSCPrint_Click"),
+        [&] {
+            const QList<basReport::ListedSwim> swims = basReport::listedSwims(m_ws.database(), list.resultKeys);
+            return basReport::OneSwimmerReport(m_ws.session(), schema::require(m_ws.session().gReportsDB), swims, o);
+        },
+        [] { return false; });
     SSPInfo->setVisible(false);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -26,13 +27,20 @@ struct ResultsListView {
     int currentAge = 0;
 };
 
-// "Report for One Athlete": prints the swims of the results list, one line each.
+// Reads the results list as it is now: the report takes it at each "Create Report".
+using ResultsListSource = std::function<ResultsListView()>;
+
+// "Report for One Athlete": prints the swims of the results list, one line each, as the list is
+// when "Create Report" is pressed.
 class frmRptOneSwimmer : public QDialog {
     Q_OBJECT
 public:
+    frmRptOneSwimmer(Workspace& ws, ResultsListSource list, QWidget* parent = nullptr);
+    // A list that does not change while the window is open.
     frmRptOneSwimmer(Workspace& ws, const ResultsListView& list, QWidget* parent = nullptr);
 
     // Opens the window without waiting, as a child of the results window, so that it closes with it.
+    static frmRptOneSwimmer* showFor(Workspace& ws, ResultsListSource list, QWidget* resultsWindow);
     static frmRptOneSwimmer* showFor(Workspace& ws, const ResultsListView& list, QWidget* resultsWindow);
 
     void SSCPrint_Click(int index);
@@ -40,7 +48,8 @@ public:
 
 private:
     Workspace& m_ws;
-    ResultsListView m_list;
+    ResultsListSource m_list;
+    // "Show Conversion" of the list when the window opened.
     bool m_showConversion;
     OptionArray SSOSplits;
     QCheckBox* chkDQ = nullptr;

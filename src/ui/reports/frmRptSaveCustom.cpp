@@ -1,7 +1,7 @@
 #include "ui/reports/frmRptSaveCustom.h"
 
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 
 #include <QComboBox>
@@ -61,8 +61,7 @@ frmRptSaveCustom::frmRptSaveCustom(Workspace& ws, int RptType, const basReport::
     main->addLayout(grid);
     main->addWidget(info);
     main->addLayout(buttons);
-    installHelpKey(this);
-    closeOnAltC(this);
+    new ChildWindow(this, &ws);
 }
 
 void frmRptSaveCustom::cmdOK_Click() {

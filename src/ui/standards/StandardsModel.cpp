@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 
 #include <QColor>
+#include <QLineEdit>
 
 namespace kvr {
 
@@ -40,6 +41,46 @@ int StandardsModel::rowOfKey(qint32 key) const {
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         if (m_rows.at(i).std == key) return static_cast<int>(i);
     return -1;
+}
+
+qint32 StandardsModel::keyAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row).std : 0; }
+
+TimeCellTarget StandardsModel::cellTarget(const QModelIndex& index) const {
+    TimeCellTarget t;
+    if (!index.isValid() || index.row() >= m_rows.size()) return t;
+    if (!timeColumnSlot(index.column(), m_course, t.slot, t.faster)) {
+        t.slot = -1;
+        return t;
+    }
+    t.db = m_db;
+    t.table = m_table;
+    t.key = m_rows.at(index.row()).std;
+    return t;
+}
+
+bool StandardsModel::writeTime(const TimeCellTarget& target, const QString& text) {
+    const std::shared_ptr<db::Database> db = target.db.lock();
+    if (!target.isValid() || !db || !db->isOpen()) return false;
+    qint32 score = 0;
+    try {
+        QString typed = text;
+        score = basUtil::TimeToScore(typed);
+        setStandardTime(*db, target.table, target.key, target.faster, target.slot, score);
+    } catch (const std::exception&) {
+        return false;
+    }
+    // The grid shows the stored time when it still shows that row.
+    if (target.table.compare(m_table, Qt::CaseInsensitive) != 0 || m_db.lock() != db) return true;
+    const int row = rowOfKey(target.key);
+    if (row < 0) return true;
+    (target.faster ? m_rows[row].faster : m_rows[row].slower)[target.slot] = score > 0 ? score : 0;
+    for (int c = FirstFaster; c < Filler; ++c) {
+        int slot = 0;
+        bool faster = false;
+        if (timeColumnSlot(c, m_course, slot, faster) && slot == target.slot && faster == target.faster)
+            emit dataChanged(index(row, c), index(row, c));
+    }
+    return true;
 }
 
 int StandardsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(m_rows.size()); }
@@ -104,22 +145,27 @@ Qt::ItemFlags StandardsModel::flags(const QModelIndex& index) const {
 }
 
 bool StandardsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    const std::shared_ptr<db::Database> db = m_db.lock();
-    if (role != Qt::EditRole || !index.isValid() || !db || !db->isOpen()) return false;
-    int slot = 0;
-    bool faster = false;
-    if (!timeColumnSlot(index.column(), m_course, slot, faster)) return false;
-    StandardRow& r = m_rows[index.row()];
-    try {
-        QString text = value.toString();
-        const qint32 score = basUtil::TimeToScore(text);
-        setStandardTime(*db, m_table, r.std, faster, slot, score);
-        (faster ? r.faster : r.slower)[slot] = score > 0 ? score : 0;
-    } catch (const std::exception&) {
-        return false;
+    if (role != Qt::EditRole) return false;
+    return writeTime(cellTarget(index), value.toString());
+}
+
+QWidget* StandardsTimeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                             const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (!editor) return editor;
+    if (const auto* model = qobject_cast<const StandardsModel*>(index.model())) m_targets.insert(editor, model->cellTarget(index));
+    connect(editor, &QObject::destroyed, this, [this, editor] { m_targets.remove(editor); });
+    return editor;
+}
+
+void StandardsTimeDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    auto* standards = qobject_cast<StandardsModel*>(model);
+    auto* box = qobject_cast<QLineEdit*>(editor);
+    if (!standards || !box || !m_targets.contains(editor)) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
     }
-    emit dataChanged(index, index);
-    return true;
+    standards->writeTime(m_targets.value(editor), box->text());
 }
 
 } // namespace kvr

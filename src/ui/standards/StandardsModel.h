@@ -3,7 +3,9 @@
 #include "core/standards/StandardsFile.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
+#include <QStyledItemDelegate>
 
 #include <memory>
 
@@ -13,9 +15,20 @@ class Database;
 
 namespace kvr {
 
-// The rows of the current standard as the standards browser's grid shows them: six key columns,
-// twelve faster and twelve slower time columns of one course, and a filler column. Typed times
-// are written to the standard's table at once.
+// The cell a typed time is for: the database, standard, row and time field, taken when the edit
+// starts so that the time goes there whatever the grid shows by the time it is committed.
+struct TimeCellTarget {
+    std::weak_ptr<db::Database> db;
+    QString table;
+    qint32 key = 0;
+    bool faster = false;
+    int slot = -1;
+    bool isValid() const { return key != 0 && slot >= 0 && !table.isEmpty(); }
+};
+
+// The rows of a standard as the standards browser's grid shows them: six key columns, twelve
+// faster and twelve slower time columns of one course, and a filler column. Typed times are
+// written to the standard's table at once.
 class StandardsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -31,6 +44,13 @@ public:
     int sortColumn() const { return m_sortColumn; }
     const QList<standards::StandardRow>& rows() const { return m_rows; }
     int rowOfKey(qint32 key) const;
+    // The key of the row at row (0 for none).
+    qint32 keyAt(int row) const;
+
+    // The target of a time cell (invalid for another cell).
+    TimeCellTarget cellTarget(const QModelIndex& index) const;
+    // Writes a typed time to its target; the shown row takes it when it is still that row.
+    bool writeTime(const TimeCellTarget& target, const QString& text);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -49,6 +69,19 @@ private:
     int m_course = 0;
     std::array<QString, standards::kDesignators> m_codes;
     int m_sortColumn = 0;
+};
+
+// Edits the time cells of the standards grid: the target is taken when the editor opens and the
+// typed time is written there when the edit is committed.
+class StandardsTimeDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    mutable QHash<const QWidget*, TimeCellTarget> m_targets;
 };
 
 } // namespace kvr

@@ -2,15 +2,14 @@
 
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,10 +29,10 @@ QLineEdit* textBox(const QString& name, int length, int width) {
 }
 } // namespace
 
-frmDesig::frmDesig(Workspace& ws, bool forEdit, QWidget* parent) : QDialog(parent), m_ws(ws), m_forEdit(forEdit) {
+frmDesig::frmDesig(Workspace& ws, bool forEdit, const QString& standard, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_forEdit(forEdit), m_standard(forEdit ? standard.trimmed() : QString()) {
     setObjectName(QStringLiteral("frmDesig"));
     setWindowTitle(QStringLiteral("Standard Definition"));
-    Session& s = ws.session();
 
     txtStdName = textBox(QStringLiteral("txtStdName"), 8, 90);
     txtYear = textBox(QStringLiteral("txtYear"), 4, 50);
@@ -100,21 +99,31 @@ frmDesig::frmDesig(Workspace& ws, bool forEdit, QWidget* parent) : QDialog(paren
     main->addLayout(top);
     main->addLayout(buttons);
 
+    // The keyboard goes through the name, year and description, then each designator's code and
+    // description, the copy list, and the buttons.
+    QList<QWidget*> order{txtStdName, txtYear, txtStdDescript};
+    for (int i = 0; i < 12; ++i) order << txtDesig[i] << txtDescript[i];
+    order << cboStandards << ok << cancel;
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
+
     if (m_forEdit) {
+        // The definition of the standard given, as stored.
         ssfCopy->hide();
+        StandardDefinition d;
+        if (!m_standard.isEmpty() && ws.isOpen()) readDefinition(ws.database(), m_standard, d);
         for (int i = 0; i < 12; ++i) {
-            txtDesig[i]->setText(s.gStdDesig.value(i));
-            txtDescript[i]->setText(s.gStdDesig.value(13 + i));
+            txtDesig[i]->setText(d.codes[i]);
+            txtDescript[i]->setText(d.codes[i].isEmpty() ? QString() : d.texts[i]);
         }
+        txtStdName->setText(m_standard);
+        txtYear->setText(d.year);
+        txtStdDescript->setText(d.description);
     } else {
         cboStandards->addItem(QString());
         for (const StandardDefinition& d : catalogue(ws.database()))
             cboStandards->addItem(d.name + QStringLiteral("  ") + d.year + QLatin1Char(' ') + d.description, d.name);
     }
-    txtStdName->setText(s.gStdTable);
-    txtYear->setText(s.gStdYear);
-    txtStdDescript->setText(s.gStdDesc);
-    installHelpKey(this);
+    new ChildWindow(this, &ws);
 }
 
 void frmDesig::cmdDone_Click(int index) {
@@ -152,6 +161,7 @@ void frmDesig::cmdDone_Click(int index) {
                        mb::YesNo) != MsgResult::Yes)
                 return;
             const Outcome copied = copyStandard(s, db, source, d);
+            if (copied.ok) m_ws.notifyStandardsChanged();
             MsgBox(copied.message);
             if (copied.ok) accept();
             return;
@@ -162,20 +172,13 @@ void frmDesig::cmdDone_Click(int index) {
         refuse(designators, txtDesig[designators.focus]);
         return;
     }
-    const Outcome saved = m_forEdit ? saveDefinition(s, db, d) : createStandard(s, db, d);
+    const Outcome saved = m_forEdit ? saveDefinition(s, db, m_standard, d) : createStandard(s, db, d);
     if (!saved.ok) {
         refuse(saved, saved.focus == 0 ? txtStdName : nullptr);
         return;
     }
+    m_ws.notifyStandardsChanged();
     accept();
-}
-
-void frmDesig::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || (event->key() == Qt::Key_C && event->modifiers() == Qt::AltModifier)) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace kvr

@@ -12,22 +12,21 @@ namespace kvr {
 class Workspace;
 
 // "Standard Definition": creates a standard from typed designators or as a copy of another, or
-// (ForEdit) changes the current standard's name, year, description and designators. Shown
-// modally by the standards browser; the outcome is the session's current standard.
+// (ForEdit) changes the name, year, description and designators of the standard it is given.
+// Shown modally by the standards browser; a created or saved standard becomes the current one.
 class frmDesig : public QDialog {
     Q_OBJECT
 public:
-    frmDesig(Workspace& ws, bool forEdit, QWidget* parent = nullptr);
+    // standard: the standard to edit (ForEdit); not used when creating.
+    frmDesig(Workspace& ws, bool forEdit, const QString& standard, QWidget* parent = nullptr);
 
     bool ForEdit() const { return m_forEdit; }
     void cmdDone_Click(int index);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     Workspace& m_ws;
     bool m_forEdit;
+    QString m_standard;
     QLineEdit* txtStdName = nullptr;
     QLineEdit* txtYear = nullptr;
     QLineEdit* txtStdDescript = nullptr;

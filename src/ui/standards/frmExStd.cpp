@@ -2,15 +2,14 @@
 
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,7 +28,7 @@ frmExStd::frmExStd(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     int selected = 0;
     for (const StandardDefinition& d : catalogue(ws.database())) {
         cboStandards->addItem(d.name + QStringLiteral("  ") + d.year + QLatin1Char(' ') + d.description, d.name);
-        if (d.name.compare(ws.session().gStdTable, Qt::CaseInsensitive) == 0) selected = cboStandards->count() - 1;
+        if (d.name.compare(ws.currentStandard(), Qt::CaseInsensitive) == 0) selected = cboStandards->count() - 1;
     }
     cboStandards->setCurrentIndex(selected);
     Dir1 = new QLineEdit;
@@ -66,7 +65,7 @@ frmExStd::frmExStd(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     main->addLayout(form);
     main->addWidget(SSPImp);
     main->addLayout(buttons);
-    installHelpKey(this);
+    new ChildWindow(this, &ws);
 }
 
 void frmExStd::chooseFolder() {
@@ -89,16 +88,11 @@ void frmExStd::OKButton_Click() {
                QStringLiteral("Export Record File")) != MsgResult::Yes)
         return;
     if (name.isEmpty()) return;
+    // The chosen standard becomes the current one (the windows that follow it are told), then it
+    // is written.
+    m_ws.setCurrentStandard(name);
     const Outcome o = exportStandard(m_ws.session(), m_ws.database(), name, folder, QDate::currentDate());
     if (!o.message.isEmpty()) MsgBox(o.message);
-}
-
-void frmExStd::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || (event->key() == Qt::Key_C && event->modifiers() == Qt::AltModifier)) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace kvr

@@ -20,9 +20,6 @@ public:
     void OKButton_Click();
     void chooseFolder();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     Workspace& m_ws;
     QComboBox* cboStandards = nullptr;

@@ -3,14 +3,13 @@
 #include "core/app/basUtil.h"
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,7 +91,7 @@ frmImpSt::frmImpSt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     main->addWidget(frameStd);
     main->addWidget(help);
     main->addLayout(buttons);
-    installHelpKey(this);
+    new ChildWindow(this, &ws);
 }
 
 bool frmImpSt::OpenStandardFile() {
@@ -168,16 +167,10 @@ void frmImpSt::cmdImport_Click(int index) {
     }
     const Outcome o = importStandard(s, db, m_shortName, m_content, txtYear->text(), txtDescript->text(),
                                      status == ImportName::Standard);
+    // The imported standard is current now; the windows that show standards follow.
+    if (o.ok) m_ws.notifyStandardsChanged();
     MsgBox(o.message);
     if (o.ok) accept();
-}
-
-void frmImpSt::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || (event->key() == Qt::Key_C && event->modifiers() == Qt::AltModifier)) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace kvr

@@ -25,9 +25,6 @@ public:
     void cmdImport_Click(int index);
     QString ShortName() const { return m_shortName; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void ShowOneStandard();
 

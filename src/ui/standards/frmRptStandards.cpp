@@ -3,9 +3,9 @@
 #include "core/reports/engine/StandardsReport.h"
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/standards/OptionGroup.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -18,24 +18,30 @@ namespace kvr {
 
 using namespace standards;
 
-frmRptStandards::frmRptStandards(Workspace& ws, bool fromStandardForm, int browserCourse, QWidget* parent)
-    : QDialog(parent), m_ws(ws), m_fromStandardForm(fromStandardForm) {
+frmRptStandards::frmRptStandards(Workspace& ws, bool fromStandardForm, int browserCourse, QWidget* parent,
+                                 const QString& standard)
+    : QDialog(parent), m_ws(ws), m_fromStandardForm(fromStandardForm),
+      m_standard(standard.isEmpty() ? ws.currentStandard() : standard.trimmed()) {
     setObjectName(QStringLiteral("frmRptStandards"));
     setWindowTitle(QStringLiteral("Time Standards Report"));
-    Session& s = ws.session();
     cboStandards = new QComboBox;
     cboStandards->setObjectName(QStringLiteral("cboStandards"));
     cboStandards->addItem(QString(), QString());
     int selected = 0;
+    QString listed;
     for (const StandardDefinition& d : catalogue(ws.database())) {
         cboStandards->addItem(d.name + QStringLiteral("  ") + d.year + QLatin1Char(' ') + d.description, d.name);
-        if (d.name.compare(s.gStdTable, Qt::CaseInsensitive) == 0) selected = cboStandards->count() - 1;
+        if (d.name.compare(m_standard, Qt::CaseInsensitive) == 0) {
+            selected = cboStandards->count() - 1;
+            listed = d.name;
+        }
     }
+    m_standard = listed;
     cboStandards->setCurrentIndex(selected);
+    // A choice is the program's current standard, and the one printed.
     connect(cboStandards, &QComboBox::activated, this, [this] {
-        const QString name = cboStandards->currentData().toString().trimmed();
-        if (name.isEmpty()) clearCurrent(m_ws.session());
-        else makeCurrent(m_ws.session(), m_ws.database(), name);
+        m_ws.setCurrentStandard(cboStandards->currentData().toString().trimmed());
+        m_standard = m_ws.currentStandard();
     });
 
     optCourse = new OptionGroup(QStringLiteral("optCourse"),
@@ -83,7 +89,7 @@ frmRptStandards::frmRptStandards(Workspace& ws, bool fromStandardForm, int brows
         m_course = optCourse->at(k)->text().left(1);
         for (int i = 0; i < 3; ++i) optCourse->at(i)->setEnabled(false);
     }
-    installHelpKey(this);
+    new ChildWindow(this, &ws);
 }
 
 void frmRptStandards::SSCPrint_Click(int index) {
@@ -95,11 +101,11 @@ void frmRptStandards::SSCPrint_Click(int index) {
         MsgBox(QStringLiteral("Please select a Course."));
         return;
     }
-    if (m_ws.session().gStdTable.isEmpty()) {
+    if (m_standard.isEmpty()) {
         MsgBox(QStringLiteral("Please select a Standard."));
         return;
     }
-    basReport::StandardsReport(m_ws.session(), m_course, SSOOrient->chosen() == 0);
+    basReport::StandardsReport(m_ws.session(), m_standard, m_course, SSOOrient->chosen() == 0);
 }
 
 } // namespace kvr

@@ -1,10 +1,8 @@
 #include "ui/standards/frmStan.h"
 
-#include "core/app/Session.h"
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/standards/OptionGroup.h"
@@ -19,12 +17,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -32,6 +30,23 @@
 namespace kvr {
 
 using namespace standards;
+
+// The scrolling part of the standards grid, which can commit an open cell edit on request.
+class StandardsGridView : public QTableView {
+public:
+    using QTableView::QTableView;
+    bool isEditing() const { return state() == EditingState; }
+    // Commits the open time-cell edit, if any (the editor lives on the viewport).
+    void commitOpenEdit() {
+        if (state() != EditingState) return;
+        const QList<QWidget*> editors = viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* editor : editors)
+            if (editor->isVisible() && itemDelegate()) {
+                commitData(editor);
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
+    }
+};
 
 namespace {
 
@@ -46,6 +61,24 @@ QComboBox* combo(const QString& name, const QStringList& items = {}) {
     c->setObjectName(name);
     c->addItems(items);
     return c;
+}
+
+bool sameStandard(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The access keys of the window's own menu bar as keys of the window, so that they win over the
+// main window's menus of the same letter (Alt+S opens this window's Standards menu).
+void takeMenuKeys(QWidget* window, QMenuBar* bar) {
+    for (QAction* action : bar->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(action->text());
+        if (key.isEmpty()) continue;
+        auto* shortcut = new QShortcut(key, window);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, bar, [bar, action] {
+            if (!action->isEnabled()) return;
+            if (action->menu()) bar->setActiveAction(action);
+            else action->trigger();
+        });
+    }
 }
 
 } // namespace
@@ -80,6 +113,7 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     mnuFilters->setChecked(true);
     action(nullptr, QStringLiteral("mnuPrint"), QStringLiteral("&Print"), [this] { SSCTool_Click(3); });
     action(nullptr, QStringLiteral("mnuHelp"), QStringLiteral("&Help"), [this] { basErrors::ShowHelpTopic(this); });
+    takeMenuKeys(this, m_menuBar);
 
     // Toolbar
     auto* toolbar = new QHBoxLayout;
@@ -97,6 +131,7 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
         auto* b = new QPushButton(style()->standardIcon(t.icon), QString());
         b->setObjectName(QStringLiteral("SSCTool(%1)").arg(t.index));
         b->setToolTip(QString::fromLatin1(t.tip));
+        b->setFocusPolicy(Qt::NoFocus);
         const int index = t.index;
         connect(b, &QPushButton::clicked, this, [this, index] { SSCTool_Click(index); });
         toolbar->addWidget(b);
@@ -106,6 +141,7 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     // Filter panel
     vsEFilter = new QFrame;
     vsEFilter->setObjectName(QStringLiteral("vsEFilter"));
+    vsEFilter->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     cboStandards = combo(QStringLiteral("cboStandards"));
     cboStandards->setMinimumWidth(220);
     cboAgeGroup = combo(QStringLiteral("cboAgeGroup"));
@@ -138,34 +174,70 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     sexRow->addStretch();
     filters->addLayout(sexRow, 2, 0, 1, 6);
 
-    // Grid
+    // Grid: the six key columns stay in a frozen part on the left; the time columns scroll.
     m_model = new StandardsModel(this);
-    TDBGStan = new QTableView;
+    TDBGStan = new StandardsGridView;
     TDBGStan->setObjectName(QStringLiteral("TDBGStan"));
-    TDBGStan->setModel(m_model);
-    QFont gridFont(QStringLiteral("Arial"), 8);
-    TDBGStan->setFont(gridFont);
-    TDBGStan->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
-    TDBGStan->verticalHeader()->hide();
-    TDBGStan->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGStan->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_keys = new QTableView;
+    m_keys->setObjectName(QStringLiteral("TDBGStanKeys"));
+    const QFont gridFont(QStringLiteral("Arial"), 8);
+    for (QTableView* v : {static_cast<QTableView*>(TDBGStan), m_keys}) {
+        v->setModel(m_model);
+        v->setFont(gridFont);
+        v->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
+        v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        v->verticalHeader()->hide();
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v->setSelectionMode(QAbstractItemView::SingleSelection);
+        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        v->horizontalHeader()->setSectionsClickable(true);
+        v->horizontalHeader()->setSectionsMovable(false);
+        for (int c = 0; c < StandardsModel::kColumns; ++c) v->setColumnWidth(c, twipsToPixels(StandardsModel::widthTwips(c)));
+        connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { HeadClick(c); });
+    }
+    m_keys->setSelectionModel(TDBGStan->selectionModel());
+    // The frozen part: exactly the six key columns, no focus, no resizing, scrolled with the rest.
+    m_keys->setFocusPolicy(Qt::NoFocus);
+    m_keys->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_keys->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_keys->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_keys->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    for (int c = StandardsModel::FirstFaster; c < StandardsModel::kColumns; ++c) m_keys->setColumnHidden(c, true);
+    for (int c = 0; c < StandardsModel::FirstFaster; ++c) TDBGStan->setColumnHidden(c, true);
+    connect(TDBGStan->verticalScrollBar(), &QScrollBar::valueChanged, m_keys->verticalScrollBar(), &QScrollBar::setValue);
+    connect(m_keys->verticalScrollBar(), &QScrollBar::valueChanged, TDBGStan->verticalScrollBar(), &QScrollBar::setValue);
+    // The scrolling part: the time columns, edited in place.
+    TDBGStan->setItemDelegate(new StandardsTimeDelegate(TDBGStan));
     TDBGStan->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
                               QAbstractItemView::AnyKeyPressed);
-    TDBGStan->horizontalHeader()->setSectionsClickable(true);
     TDBGStan->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    for (int c = 0; c < StandardsModel::kColumns; ++c)
-        TDBGStan->setColumnWidth(c, twipsToPixels(StandardsModel::widthTwips(c)));
     for (int c = StandardsModel::FirstFaster; c < StandardsModel::Filler; ++c) TDBGStan->setColumnHidden(c, true);
-    connect(TDBGStan->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { HeadClick(c); });
-    connect(TDBGStan, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid() && index.column() < StandardsModel::FirstFaster) openRowEditor(true);
+    // A double click on a row's key columns opens it in the row editor (a time cell is edited in place).
+    connect(m_keys, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) openRowEditor(true);
     });
+
+    // The grid's panel keeps its place when no standard is shown.
+    vsEBody = new QWidget;
+    vsEBody->setObjectName(QStringLiteral("vsEBody"));
+    vsEBody->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* body = new QHBoxLayout(vsEBody);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(m_keys);
+    body->addWidget(TDBGStan, 1);
 
     auto* main = new QVBoxLayout(this);
     main->setMenuBar(m_menuBar);
     main->addLayout(toolbar);
     main->addWidget(vsEFilter);
-    main->addWidget(TDBGStan, 1);
+    main->addWidget(vsEBody, 1);
+
+    // The order of the keyboard: the standards, the grid, then the filters.
+    QWidget* order[] = {cboStandards, TDBGStan,      optSex->at(0), optSex->at(1), optSex->at(2), cboAgeGroup,
+                        ComboArray[1], ComboArray[3], ComboArray[4], cboDesig,      SSOSlow->at(0), SSOSlow->at(1),
+                        SSOSlow->at(2)};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     // Filter handlers: nothing while loading, except the speed options.
     connect(cboStandards, &QComboBox::activated, this, [this] { cboStandards_Click(); });
@@ -187,18 +259,30 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     });
     connect(SSOSlow, &QButtonGroup::idClicked, this, [this] { ShowDesignators(); });
 
-    // Another database: this one's rows no longer apply.
-    connect(&m_ws, &Workspace::databaseChanged, this, &QWidget::close);
+    // Another database closes the window (nothing typed is written into it); the current standard
+    // and the standards of the workspace are followed.
+    m_child = new ChildWindow(this, &ws, Follow::Standard | Follow::Standards);
+    m_child->onActivate([this] { activate(); })
+        .onChange([this](Follow what) { follow(what); })
+        .onCommit([this] { return commitPendingEdit(); })
+        .onDelete([this] {
+            if (m_model->rowCount() > 0) DeleteOneStandard();
+        });
 
+    // The standard current when the window opens is the one it shows.
+    m_standard = ws.currentStandard();
     LoadStandardsCombo();
     m_loading = false;
-    m_noStandard = m_ws.session().gStdTable.isEmpty();
     if (!m_noStandard) LoadAgeGroups();
-    installHelpKey(this);
-    resize(twipsToPixels(11000), twipsToPixels(6600));
 }
 
 frmStan::~frmStan() = default;
+
+QTableView* frmStan::grid() const { return TDBGStan; }
+
+QSize frmStan::sizeHint() const {
+    return QWidget::sizeHint().expandedTo(QSize(twipsToPixels(11000), twipsToPixels(6600)));
+}
 
 SexFilter frmStan::sexFilter() const {
     return optSex->chosen() == 0 ? SexFilter::Male : optSex->chosen() == 1 ? SexFilter::Female : SexFilter::Both;
@@ -213,63 +297,135 @@ Speed frmStan::speed() const {
     }
 }
 
-std::array<QString, kDesignators> frmStan::codes() const {
-    std::array<QString, kDesignators> c;
-    const QStringList& desig = m_ws.session().gStdDesig;
-    for (int i = 0; i < kDesignators; ++i) c[i] = desig.value(i);
-    return c;
+std::array<QString, kDesignators> frmStan::codes() const { return m_definition.codes; }
+
+bool frmStan::commitPendingEdit() {
+    TDBGStan->commitOpenEdit();
+    return true;
+}
+
+qint32 frmStan::currentKey() const {
+    const QModelIndex current = TDBGStan->currentIndex();
+    return current.isValid() ? m_model->keyAt(current.row()) : 0;
+}
+
+void frmStan::selectKey(qint32 key, int column) {
+    const int row = m_model->rowOfKey(key);
+    if (row < 0) return;
+    // Making a row current never opens a cell for editing by itself.
+    const auto triggers = TDBGStan->editTriggers();
+    TDBGStan->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGStan->setCurrentIndex(m_model->index(row, column >= 0 ? column : 0));
+    TDBGStan->setEditTriggers(triggers);
 }
 
 void frmStan::LoadStandardsCombo() {
+    fillStandardsList();
+    showStandard(cboStandards->currentData().toString().trimmed());
+}
+
+void frmStan::fillStandardsList() {
     const bool was = m_loading;
     m_loading = true;
     cboStandards->clear();
     cboStandards->addItem(QString(), QString());
     int selected = 0;
-    const QString current = m_ws.session().gStdTable;
     const QList<StandardDefinition> list = catalogue(m_ws.database());
     for (const StandardDefinition& d : list) {
         cboStandards->addItem(d.name + QStringLiteral("  ") + d.year + QLatin1Char(' ') + d.description, d.name);
-        if (d.name.trimmed().compare(current, Qt::CaseInsensitive) == 0) selected = cboStandards->count() - 1;
+        if (sameStandard(d.name.trimmed(), m_standard)) selected = cboStandards->count() - 1;
     }
-    if (list.isEmpty()) m_ws.session().gStdTable.clear();
     cboStandards->setCurrentIndex(selected);
     m_loading = was;
-    cboStandards_Click();
+    // With no standard catalogued there is no current standard.
+    if (list.isEmpty() && !m_ws.currentStandard().isEmpty()) m_ws.setCurrentStandard(QString());
 }
 
 void frmStan::chooseStandard(const QString& name) {
-    const int i = cboStandards->findData(name);
+    const int i = cboStandards->findData(name, Qt::UserRole, Qt::MatchFixedString);
     cboStandards->setCurrentIndex(i < 0 ? 0 : i);
     cboStandards_Click();
 }
 
 void frmStan::cboStandards_Click() {
-    Session& s = m_ws.session();
+    commitPendingEdit();
     const QString name = cboStandards->currentData().toString().trimmed();
-    if (name.isEmpty()) clearCurrent(s);
-    else makeCurrent(s, m_ws.database(), name);
-    if (!s.gStdTable.isEmpty()) {
+    // The choice is the program's current standard; the window shows what that makes current.
+    m_choosing = true;
+    m_ws.setCurrentStandard(name);
+    m_choosing = false;
+    showStandard(m_ws.currentStandard());
+}
+
+void frmStan::showStandard(const QString& name) {
+    // Another standard's rows start without a current row.
+    if (!sameStandard(name.trimmed(), m_standard)) TDBGStan->selectionModel()->clear();
+    m_definition = StandardDefinition();
+    m_standard.clear();
+    if (!name.trimmed().isEmpty() && m_ws.isOpen()) {
+        const QString stored = tableNamed(m_ws.database(), name.trimmed());
+        if (!stored.isEmpty() && readDefinition(m_ws.database(), stored, m_definition)) m_standard = stored;
+    }
+    const bool was = m_loading;
+    m_loading = true;
+    const int entry = m_standard.isEmpty() ? 0 : cboStandards->findData(m_standard, Qt::UserRole, Qt::MatchFixedString);
+    cboStandards->setCurrentIndex(std::max(0, entry));
+    m_loading = was;
+    if (!m_standard.isEmpty()) {
         m_noStandard = false;
-        const bool was = m_loading;
         m_loading = true;
         LoadGrid();
         m_loading = was;
         LoadAgeGroups();
+        m_keys->show();
         TDBGStan->show();
     } else {
         m_noStandard = true;
         m_model->setTable(nullptr, QString());
         m_model->setRows({});
+        m_keys->hide();
         TDBGStan->hide();
+        m_loading = true;
         cboAgeGroup->clear();
         cboDesig->clear();
+        m_loading = was;
     }
 }
 
+void frmStan::follow(Follow what) {
+    // A typed time goes to the row it was typed in before anything is read again.
+    commitPendingEdit();
+    if (what == Follow::Standards) {
+        // A standard that is gone gives way to the current one; otherwise the list, the definition
+        // and the rows of the one shown are read again, its filters and current row kept.
+        StandardDefinition definition;
+        const QString stored = m_standard.isEmpty() ? QString() : tableNamed(m_ws.database(), m_standard);
+        if (stored.isEmpty() || !readDefinition(m_ws.database(), stored, definition)) {
+            m_standard = m_ws.currentStandard();
+            LoadStandardsCombo();
+            return;
+        }
+        fillStandardsList();
+        const bool designatorsChanged = definition.codes != m_definition.codes;
+        m_standard = stored;
+        m_definition = definition;
+        if (designatorsChanged) showStandard(m_standard);
+        else LoadGrid();
+        return;
+    }
+    if (what == Follow::Standard && !m_choosing && !sameStandard(m_ws.currentStandard(), m_standard))
+        showStandard(m_ws.currentStandard());
+}
+
+void frmStan::activate() {
+    // Each activation reads the rows again, sorted by low age; a time cell opened by the click
+    // that activated the window stays open for typing.
+    if (TDBGStan->isEditing()) return;
+    HeadClick(1);
+}
+
 void frmStan::LoadGrid() {
-    const QString table = m_ws.session().gStdTable;
-    if (table.isEmpty()) return;
+    if (m_standard.isEmpty()) return;
     BrowserFilter f;
     f.sex = sexFilter();
     const int age = cboAgeGroup->currentIndex();
@@ -277,18 +433,36 @@ void frmStan::LoadGrid() {
     f.stroke = std::max(0, ComboArray[4]->currentIndex());
     f.distance = distanceOfEntry(ComboArray[1]->currentIndex());
     f.sortOrder = m_sortOrder;
+    const qint32 key = currentKey();
+    const int column = TDBGStan->currentIndex().column();
     try {
-        m_model->setTable(&m_ws.database(), table);
-        m_model->setRows(browseRows(m_ws.database(), table, f));
+        m_model->setTable(&m_ws.database(), m_standard);
+        m_model->setRows(browseRows(m_ws.database(), m_standard, f));
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("frmStan.LoadGrid: ") + QString::fromUtf8(e.what()));
     }
     // The key columns keep their widths unless their texts need more.
     for (int c = 0; c < StandardsModel::FirstFaster; ++c) {
-        TDBGStan->resizeColumnToContents(c);
-        TDBGStan->setColumnWidth(c, std::max(twipsToPixels(StandardsModel::widthTwips(c)), TDBGStan->columnWidth(c)));
+        m_keys->resizeColumnToContents(c);
+        m_keys->setColumnWidth(c, std::max(twipsToPixels(StandardsModel::widthTwips(c)), m_keys->columnWidth(c)));
     }
+    fitKeyColumns();
     BuildSTDTable();
+    selectKey(key, column);
+}
+
+void frmStan::fitKeyColumns() {
+    int width = 2 * m_keys->frameWidth();
+    for (int c = 0; c < StandardsModel::FirstFaster; ++c) width += m_keys->columnWidth(c);
+    m_keys->setFixedWidth(width);
+    // Both parts have headers of one height, so that their rows line up.
+    QHeaderView* a = m_keys->horizontalHeader();
+    QHeaderView* b = TDBGStan->horizontalHeader();
+    a->setMinimumHeight(0);
+    b->setMinimumHeight(0);
+    const int height = std::max(a->sizeHint().height(), b->sizeHint().height());
+    a->setFixedHeight(height);
+    b->setFixedHeight(height);
 }
 
 void frmStan::BuildSTDTable() {
@@ -308,8 +482,10 @@ void frmStan::ShowDesignators() {
     for (int c = StandardsModel::FirstFaster; c < StandardsModel::Filler; ++c) TDBGStan->setColumnHidden(c, true);
     for (int c : visibleTimeColumns(codes(), speed(), std::max(0, cboDesig->currentIndex())))
         TDBGStan->setColumnHidden(c, false);
+    fitKeyColumns();
     if (m_model->rowCount() > 0)
-        TDBGStan->scrollTo(m_model->index(0, firstTimeColumn(speed())), QAbstractItemView::PositionAtTop);
+        TDBGStan->scrollTo(m_model->index(TDBGStan->rowAt(0) < 0 ? 0 : TDBGStan->rowAt(0), firstTimeColumn(speed())),
+                           QAbstractItemView::PositionAtTop);
 }
 
 void frmStan::LoadAgeGroups() {
@@ -339,7 +515,8 @@ void frmStan::HeadClick(int column) {
 }
 
 void frmStan::SSCTool_Click(int index) {
-    if (m_ws.session().gStdTable.isEmpty() && index != 4) {
+    commitPendingEdit();
+    if (m_standard.isEmpty() && index != 4) {
         MsgBox(QStringLiteral("Please select a standard or create a new standard."));
         return;
     }
@@ -352,7 +529,8 @@ void frmStan::SSCTool_Click(int index) {
     case 1: openRowEditor(true); break;
     case 2: DeleteOneStandard(); break;
     case 3: {
-        frmRptStandards print(m_ws, true, std::max(0, ComboArray[3]->currentIndex()), this);
+        // The print is of the standard shown, in the course shown.
+        frmRptStandards print(m_ws, true, std::max(0, ComboArray[3]->currentIndex()), this, m_standard);
         print.exec();
         break;
     }
@@ -363,87 +541,71 @@ void frmStan::SSCTool_Click(int index) {
 }
 
 void frmStan::openRowEditor(bool forEdit) {
+    commitPendingEdit();
+    if (m_standard.isEmpty()) return;
     const int current = TDBGStan->currentIndex().isValid() ? TDBGStan->currentIndex().row() : 0;
     StandardRow row;
     if (forEdit) {
         if (current < 0 || current >= m_model->rowCount()) return;
         row = m_model->rows().at(current);
     }
-    frmStanAdd editor(m_ws, m_ws.session().gStdTable, sexFilter(), forEdit ? &row : nullptr, this);
+    frmStanAdd editor(m_ws, m_standard, sexFilter(), forEdit ? &row : nullptr, this);
+    // Each row written shows at once, as the current row.
+    connect(&editor, &frmStanAdd::saved, this, [this](qint32 key) {
+        LoadGrid();
+        selectKey(key);
+    });
     editor.exec();
-    LoadGrid();
-    const int written = m_model->rowOfKey(editor.savedKey());
-    if (written >= 0) TDBGStan->setCurrentIndex(m_model->index(written, 0));
 }
 
 void frmStan::DeleteOneStandard() {
+    commitPendingEdit();
     const QModelIndex current = TDBGStan->currentIndex();
-    if (!current.isValid() || current.row() >= m_model->rowCount()) return;
+    if (m_standard.isEmpty() || !current.isValid() || current.row() >= m_model->rowCount()) return;
     const int at = current.row();
+    const QString table = m_standard;
     const StandardRow row = m_model->rows().at(at);
     if (MsgBox(removeRowQuestion(row), mb::YesNo, QStringLiteral("Remove Standard")) != MsgResult::Yes) return;
-    deleteStandardRow(m_ws.database(), m_ws.session().gStdTable, row.std);
+    deleteStandardRow(m_ws.database(), table, row.std);
+    m_ws.notifyStandardsChanged();
     LoadGrid();
-    if (m_model->rowCount() > 0) TDBGStan->setCurrentIndex(m_model->index(std::min(at, m_model->rowCount() - 1), 0));
+    if (m_model->rowCount() > 0) selectKey(m_model->keyAt(std::min(at, m_model->rowCount() - 1)));
 }
 
 bool frmStan::RemoveEntireStandard() {
-    Session& s = m_ws.session();
-    if (s.gStdTable.isEmpty()) return false;
-    const QString name = s.gStdTable;
+    commitPendingEdit();
+    if (m_standard.isEmpty()) return false;
+    const QString name = m_standard;
     if (MsgBox(QStringLiteral("Warning: This will completely remove the currently displayed standard.\rAre you sure you "
                               "want to delete the [") +
                    name + QStringLiteral("] Time Standard ?"),
                mb::YesNo) != MsgResult::Yes)
         return false;
-    const Outcome o = removeStandard(s, m_ws.database(), name);
+    const Outcome o = removeStandard(m_ws.session(), m_ws.database(), name);
     if (!o.ok && !o.message.isEmpty()) MsgBox(o.message);
-    LoadStandardsCombo();
+    // The removed standard is no longer current; the window follows and shows none.
+    m_ws.notifyStandardsChanged();
     return o.ok;
 }
 
 void frmStan::mnuCreate_Click() {
-    Session& s = m_ws.session();
-    const QString remembered = s.gStdTable;
-    s.gStdYear.clear();
-    s.gStdDesc.clear();
-    s.gStdTable.clear();
-    frmDesig window(m_ws, false, this);
+    commitPendingEdit();
+    // A created standard becomes current; the window follows it.
+    frmDesig window(m_ws, false, QString(), this);
     window.exec();
-    if (s.gStdTable.isEmpty()) s.gStdTable = remembered;
-    LoadStandardsCombo();
 }
 
 void frmStan::mnuDesignators_Click() {
-    frmDesig window(m_ws, true, this);
+    commitPendingEdit();
+    // The definition of the standard shown; a new name renames its table and the window follows.
+    frmDesig window(m_ws, true, m_standard, this);
     window.exec();
-    LoadStandardsCombo();
 }
 
 void frmStan::mnuFilters_Click() {
     const bool show = !vsEFilter->isVisible();
     mnuFilters->setChecked(show);
     vsEFilter->setVisible(show);
-}
-
-void frmStan::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || (event->key() == Qt::Key_C && event->modifiers() == Qt::AltModifier)) {
-        close();
-        return;
-    }
-    if (event->key() == Qt::Key_Delete) {
-        if (m_model->rowCount() > 0) DeleteOneStandard();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frmStan::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        HeadClick(1);
-    }
 }
 
 } // namespace kvr

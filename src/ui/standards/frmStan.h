@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/standards/StandardsBrowser.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -16,12 +17,15 @@ class QTableView;
 namespace kvr {
 
 class OptionGroup;
+class StandardsGridView;
 class StandardsModel;
 class Workspace;
 
-// "Time Standards": the browser and in-place editor of the current time standard. Its rows by sex,
-// age group, stroke and distance, the times of one course by designator and speed, typed times,
-// and the commands that add, edit and delete rows, create, redefine and remove a standard.
+// "Time Standards": the browser and in-place editor of a time standard, the current one when it
+// opens. Its rows by sex, age group, stroke and distance, the times of one course by designator and
+// speed, typed times, and the commands that add, edit and delete rows, create, redefine and remove
+// a standard. Every command acts on the standard the window shows; the window follows the current
+// standard and the standards of the workspace.
 class frmStan : public QWidget {
     Q_OBJECT
 public:
@@ -43,25 +47,39 @@ public:
     // Chooses the standard of that name in the standards list (as a click there does).
     void chooseStandard(const QString& name);
 
-    QTableView* grid() const { return TDBGStan; }
+    // The standard the window shows (its table name; empty for none).
+    QString standard() const { return m_standard; }
+    // The grid's scrolling part (the time columns) and its frozen part (the six key columns).
+    QTableView* grid() const;
+    QTableView* keyGrid() const { return m_keys; }
     StandardsModel* model() const { return m_model; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    QSize sizeHint() const override;
 
 private:
     void LoadStandardsCombo();
+    void fillStandardsList();
     void cboStandards_Click();
+    void showStandard(const QString& name);
+    void follow(Follow what);
+    void activate();
+    bool commitPendingEdit();
     void openRowEditor(bool forEdit);
+    qint32 currentKey() const;
+    void selectKey(qint32 key, int column = -1);
+    void fitKeyColumns();
     standards::SexFilter sexFilter() const;
     standards::Speed speed() const;
     std::array<QString, standards::kDesignators> codes() const;
 
     Workspace& m_ws;
+    ChildWindow* m_child = nullptr;
+    // The standard shown and its catalogue row; every command acts on it.
+    QString m_standard;
+    standards::StandardDefinition m_definition;
     bool m_loading = true;
     bool m_noStandard = true;
-    bool m_activated = false;
+    bool m_choosing = false;
     QString m_sortOrder = standards::kDefaultSortOrder;
     bool m_relaysFirst = false;
     QStringList m_ageKeys;
@@ -69,13 +87,15 @@ private:
     QMenuBar* m_menuBar = nullptr;
     QAction* mnuFilters = nullptr;
     QFrame* vsEFilter = nullptr;
+    QWidget* vsEBody = nullptr;
     QComboBox* cboStandards = nullptr;
     QComboBox* cboAgeGroup = nullptr;
     QComboBox* cboDesig = nullptr;
     QComboBox* ComboArray[5] = {};
     OptionGroup* optSex = nullptr;
     OptionGroup* SSOSlow = nullptr;
-    QTableView* TDBGStan = nullptr;
+    StandardsGridView* TDBGStan = nullptr;
+    QTableView* m_keys = nullptr;
     StandardsModel* m_model = nullptr;
 };
 

@@ -2,15 +2,14 @@
 
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/standards/OptionGroup.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +121,17 @@ frmStanAdd::frmStanAdd(Workspace& ws, const QString& table, SexFilter filter, co
     main->addWidget(lblInfo);
     main->addLayout(buttons);
 
+    // The keyboard goes through the controls in the order of the form: ages, distance, stroke,
+    // gender, kind, then the buttons.
+    QList<QWidget*> order;
+    for (int i = 0; i < 24; ++i) order << SSOAge->at(i);
+    order << txtAge[0] << txtAge[1];
+    for (int i = 0; i <= 10; ++i) order << SSOptDist->at(i);
+    order << txtDist;
+    for (int i = 1; i <= 5; ++i) order << SSOptStroke->at(i);
+    order << SSOSex->at(0) << SSOSex->at(1) << SSOI_R->at(0) << SSOI_R->at(1) << ok << cancel;
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
+
     // Choices go to the form; the form's state is shown back.
     connect(SSOAge, &QButtonGroup::idClicked, this, [this](int k) {
         m_form.chooseAge(k);
@@ -150,7 +160,7 @@ frmStanAdd::frmStanAdd(Workspace& ws, const QString& table, SexFilter filter, co
         if (!m_forEdit) MsgBox(StandardRowForm::sexFilterMessage(filter));
     }
     showForm();
-    installHelpKey(this);
+    new ChildWindow(this, &ws);
 }
 
 frmStanAdd::~frmStanAdd() = default;
@@ -186,22 +196,17 @@ void frmStanAdd::cmdSave_Click(int index) {
         MsgBox(ok.message);
         return;
     }
-    const Outcome saved = saveStandardRow(m_ws.database(), m_table, m_form.values(), m_forEdit ? m_ownKey : 0);
-    if (!saved.ok) {
-        MsgBox(saved.message);
+    const Outcome written = saveStandardRow(m_ws.database(), m_table, m_form.values(), m_forEdit ? m_ownKey : 0);
+    if (!written.ok) {
+        MsgBox(written.message);
         return;
     }
-    m_savedKey = saved.count;
+    m_savedKey = written.count;
+    // The windows that show standards follow; the browser shows the row written as its current one.
+    m_ws.notifyStandardsChanged();
+    emit saved(m_savedKey);
     ClearForm();
     if (m_forEdit) accept();
-}
-
-void frmStanAdd::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || (event->key() == Qt::Key_C && event->modifiers() == Qt::AltModifier)) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace kvr

@@ -13,9 +13,9 @@ namespace kvr {
 class OptionGroup;
 class Workspace;
 
-// "Add/Edit One Standard": the key values of one row of the current standard (age range,
-// distance, stroke, sex and kind). Add mode writes a row per OK and stays open; edit mode
-// (ForEdit) changes the given row and closes. Shown modally by the standards browser.
+// "Add/Edit One Standard": the key values of one row of a standard (age range, distance, stroke,
+// sex and kind). Add mode writes a row per OK and stays open; edit mode (ForEdit) changes the given
+// row and closes. Shown modally by the standards browser, for the standard it shows.
 class frmStanAdd : public QDialog {
     Q_OBJECT
 public:
@@ -32,8 +32,9 @@ public:
     void cmdSave_Click(int index);
     void ClearForm();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+signals:
+    // A row was written (its key), so that the browser shows it at once.
+    void saved(qint32 key);
 
 private:
     void showForm();

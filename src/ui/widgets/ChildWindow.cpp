@@ -118,6 +118,28 @@ private:
     QMdiArea* m_area;
 };
 
+// Esc on an open drop-down list (a combo box's popup) closes the list only: the key is kept from
+// the shortcuts of the window that holds the list.
+class PopupEscapeGuard : public QObject {
+public:
+    static void install() {
+        static PopupEscapeGuard* guard = nullptr;
+        if (guard) return;
+        guard = new PopupEscapeGuard;
+        guard->setParent(qApp);
+        qApp->installEventFilter(guard);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride || !QApplication::activePopupWidget()) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape) return false;
+        key->accept();
+        return true;
+    }
+};
+
 } // namespace
 
 ChildWindow::ChildWindow(QWidget* window, Workspace* workspace, Follows follows)
@@ -125,6 +147,7 @@ ChildWindow::ChildWindow(QWidget* window, Workspace* workspace, Follows follows)
     window->setProperty(kHelperProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     window->installEventFilter(this);
     installHelpKey(window);
+    PopupEscapeGuard::install();
 
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     esc->setContext(Qt::WidgetWithChildrenShortcut);

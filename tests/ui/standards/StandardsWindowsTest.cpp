@@ -306,7 +306,7 @@ TEST_F(StandardsWindowsTest, RowEditorSavesAnUnchangedRowAsItWas) {
 
 TEST_F(StandardsWindowsTest, DefinitionWindowCreatesAndCopies) {
     addDemoStandard();
-    frmDesig create(*ws, false);
+    frmDesig create(*ws, false, QString());
     type(&create, "txtStdName", " pac ");
     type(&create, "txtYear", "2025");
     type(&create, "txtStdDescript", "Pacific Champs");
@@ -327,12 +327,12 @@ TEST_F(StandardsWindowsTest, DefinitionWindowCreatesAndCopies) {
     ASSERT_TRUE(readDefinition(*m_db, "PAC", pac));
     EXPECT_EQ(pac.texts[0], QStringLiteral("Junior Olympic"));
 
-    frmDesig again(*ws, false);
+    frmDesig again(*ws, false, QString());
     type(&again, "txtStdName", "team");
     click(&again, "cmdDone(0)");
     EXPECT_EQ(script().messages().last(), QStringLiteral("TEAM already exists."));
 
-    frmDesig copy(*ws, false);
+    frmDesig copy(*ws, false, QString());
     type(&copy, "txtStdName", "AG2");
     child<QComboBox>(&copy, "cboStandards")->setCurrentIndex(1); // AG2024
     script().clear();
@@ -345,7 +345,7 @@ TEST_F(StandardsWindowsTest, DefinitionWindowCreatesAndCopies) {
 TEST_F(StandardsWindowsTest, DefinitionWindowRenamesTheCurrentStandard) {
     addDemoStandard();
     makeCurrent(s, *m_db, "AG2024");
-    frmDesig edit(*ws, true);
+    frmDesig edit(*ws, true, "AG2024");
     EXPECT_FALSE(child<QWidget>(&edit, "ssfCopy")->isVisibleTo(&edit));
     EXPECT_EQ(child<QLineEdit>(&edit, "txtDesig(1)")->text(), QStringLiteral("AAA"));
     type(&edit, "txtStdName", "options");

@@ -42,7 +42,10 @@ bool courseSwims(const QString& course, const QString& kind, int distance, int s
 } // namespace
 
 bool StandardsReport(Session& s, const QString& CourseCode, bool Portrait) {
-    const QString table = s.gStdTable;
+    return StandardsReport(s, s.gStdTable, CourseCode, Portrait);
+}
+
+bool StandardsReport(Session& s, const QString& table, const QString& CourseCode, bool Portrait) {
     basErrors::ErrorExit exit(QStringLiteral("basReport.StandardsReport"));
     try {
         // The catalogue row of the standard.

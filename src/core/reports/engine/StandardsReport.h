@@ -15,5 +15,7 @@ namespace kvr::basReport {
 // standard without rows prints nothing. True when the report was printed or shown. A failure goes
 // to the error exit "basReport.StandardsReport".
 bool StandardsReport(Session& session, const QString& CourseCode, bool Portrait);
+// The same for the standard whose table is named table.
+bool StandardsReport(Session& session, const QString& table, const QString& CourseCode, bool Portrait);
 
 } // namespace kvr::basReport

@@ -50,7 +50,7 @@ void loadStandards(Workspace& ws, QComboBox* combo) {
     int selected = 0;
     for (const standards::StandardDefinition& d : standards::catalogue(ws.database())) {
         combo->addItem(d.name + QStringLiteral("  ") + d.year + QLatin1Char(' ') + d.description, d.name);
-        if (d.name.compare(ws.session().gStdTable, Qt::CaseInsensitive) == 0) selected = combo->count() - 1;
+        if (d.name.compare(ws.currentStandard(), Qt::CaseInsensitive) == 0) selected = combo->count() - 1;
     }
     combo->setCurrentIndex(selected);
 }
@@ -74,12 +74,8 @@ QList<qint32> loadMeets(Workspace& ws, QComboBox* combo, bool withAllMeets) {
 }
 
 bool chooseStandard(Workspace& ws, const QString& name) {
-    if (name.trimmed().isEmpty() || !ws.isOpen()) {
-        standards::clearCurrent(ws.session());
-        return false;
-    }
-    standards::makeCurrent(ws.session(), ws.database(), name.trimmed());
-    return !ws.session().gStdTable.isEmpty();
+    ws.setCurrentStandard(name.trimmed());
+    return !ws.currentStandard().isEmpty();
 }
 
 QString reportPath(const QString& file) {

@@ -22,7 +22,8 @@ void loadStandards(Workspace& ws, QComboBox* combo);
 // Fills the meet list, newest first (with "All Meets" first when asked); answers the meet of each
 // item in item order (0 for "All Meets" and for "No Meets Available").
 QList<qint32> loadMeets(Workspace& ws, QComboBox* combo, bool withAllMeets);
-// Makes the chosen standard current (an empty choice: none); answers whether one is current.
+// Makes the chosen standard the program's current one (an empty choice: none), through the
+// workspace so that the windows showing it follow; answers whether one is current.
 bool chooseStandard(Workspace& ws, const QString& name);
 // The Reports folder's path of a template.
 QString reportPath(const QString& file);

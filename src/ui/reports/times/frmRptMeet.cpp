@@ -14,14 +14,13 @@
 #include "core/results/WindowRank.h"
 #include "core/session/Workspace.h"
 #include "platform/db/Database.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/times/ReportWindowSupport.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
-#include <QTimer>
 #include <optional>
 
 namespace kvr {
@@ -63,7 +62,7 @@ frmRptMeet::frmRptMeet(Workspace& ws, bool eligibility, bool entry, const Report
     hasMeets = ws.isOpen() && !m_meetIds.isEmpty() && m_meetIds.first() != 0;
     reportwindow::loadStrokeAndDistance(ws, m_ui->ComboArray__4, m_ui->ComboArray__1);
     if (!(forEligibility && !forEntry)) reportwindow::loadStandards(ws, m_ui->cboStandards);
-    const qint32 current = ws.session().gMeet;
+    const qint32 current = ws.currentMeet();
     if (current > 0) {
         const int i = int(m_meetIds.indexOf(current));
         if (i >= 0) m_ui->cboMeets->setCurrentIndex(i);
@@ -91,9 +90,12 @@ frmRptMeet::frmRptMeet(Workspace& ws, bool eligibility, bool entry, const Report
         m_ui->ComboArray__1->setCurrentIndex(r.Distance);
         m_ui->ComboArray__4->setCurrentIndex(r.Stroke);
         m_ui->chkStandards->setChecked(r.chkStandards);
-        if (r.chkStandards && ws.session().gStdTable != r.StdName) reportwindow::chooseStandard(ws, r.StdName);
+        // The memorised standard becomes current; a report memorised without a standard's name
+        // keeps the current one.
+        if (r.chkStandards && !r.StdName.trimmed().isEmpty() && ws.currentStandard() != r.StdName)
+            reportwindow::chooseStandard(ws, r.StdName);
         if (r.chkStandards) {
-            const int i = m_ui->cboStandards->findData(ws.session().gStdTable, Qt::UserRole, Qt::MatchFixedString);
+            const int i = m_ui->cboStandards->findData(ws.currentStandard(), Qt::UserRole, Qt::MatchFixedString);
             if (i >= 0) m_ui->cboStandards->setCurrentIndex(i);
         }
         m_ui->chkSince->setChecked(r.chkSince);
@@ -104,8 +106,10 @@ frmRptMeet::frmRptMeet(Workspace& ws, bool eligibility, bool entry, const Report
     } else if (!ws.session().gFavorite.isEmpty()) {
         ResetCustomReportOptions(m_record);
     }
-    const bool standard = !ws.session().gStdTable.isEmpty();
+    // The standard the list shows is the one a memorised report keeps.
+    const bool standard = !ws.currentStandard().isEmpty();
     m_ui->chkStandards->setEnabled(standard);
+    m_record.StdName = ws.currentStandard();
 
     connect(m_ui->cboMeets, &QComboBox::currentIndexChanged, this, [this] { cboMeets_Click(); });
     connect(m_ui->cboStandards, &QComboBox::activated, this, [this] { cboStandards_Click(); });
@@ -123,19 +127,11 @@ frmRptMeet::frmRptMeet(Workspace& ws, bool eligibility, bool entry, const Report
         if (m_ui->SSDateSince->hasDate()) m_record.SinceDate = m_ui->SSDateSince->date();
     });
     connect(m_ui->cmdCancelPrint, &QPushButton::clicked, this, [this] { cmdCancelPrint_Click(); });
-    closeOnAltC(this);
-    installHelpKey(this);
+    // Its activation makes the chosen meet current, or closes the window when there is no meet.
+    (new ChildWindow(this, &ws))->onActivate([this] { Form_Activate(); });
 }
 
 frmRptMeet::~frmRptMeet() = default;
-
-void frmRptMeet::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!activated) {
-        activated = true;
-        QTimer::singleShot(0, this, [this] { Form_Activate(); });
-    }
-}
 
 bool frmRptMeet::Form_Activate() {
     if (!hasMeets) {
@@ -158,7 +154,7 @@ void frmRptMeet::cboMeets_Click() {
 
 void frmRptMeet::cboStandards_Click() {
     const bool on = reportwindow::chooseStandard(m_ws, m_ui->cboStandards->currentData().toString());
-    m_record.StdName = m_ws.session().gStdTable;
+    m_record.StdName = m_ws.currentStandard();
     m_ui->chkStandards->setEnabled(on);
     if (!on) m_ui->chkStandards->setChecked(false);
 }

@@ -43,9 +43,6 @@ public:
     bool PrintMeetReports();
     void cmdCancelPrint_Click();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void cboMeets_Click();
     void cboStandards_Click();
@@ -61,7 +58,6 @@ private:
     bool isLoading = true;
     bool hasMeets = false;
     bool cancelPrint = false;
-    bool activated = false;
 };
 
 } // namespace kvr

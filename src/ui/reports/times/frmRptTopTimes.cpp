@@ -12,9 +12,9 @@
 #include "core/reports/engine/ReportText.h"
 #include "core/session/Workspace.h"
 #include "platform/base/Error.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/times/ReportWindowSupport.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -71,7 +71,7 @@ frmRptTopTimes::frmRptTopTimes(Workspace& ws, const ReportOptionsRecord* fromCus
 
     connect(m_ui->cboMeets, &QComboBox::currentIndexChanged, this, [this] { cboMeets_Click(); });
     // The current meet is chosen in the list (its selection applies the one-meet rules once).
-    const qint32 current = ws.session().gMeet;
+    const qint32 current = ws.currentMeet();
     const int currentIndex = current > 0 ? int(m_meetIds.indexOf(current)) : -1;
     if (currentIndex > 0) m_ui->cboMeets->setCurrentIndex(currentIndex);
     else cboMeets_Click();
@@ -123,15 +123,16 @@ frmRptTopTimes::frmRptTopTimes(Workspace& ws, const ReportOptionsRecord* fromCus
     connect(m_ui->cmdCancelPrint, &QPushButton::clicked, this, [this] { cmdCancelPrint_Click(); });
 
     if (fromCustom) {
+        // A memorised report is of all meets: "All Meets" is chosen before its settings go into
+        // the controls, so that the rules of a current meet leave its course and Top N alone.
+        m_ui->cboMeets->setCurrentIndex(0);
         m_record = *fromCustom;
         applyCustom(*fromCustom);
-        m_ui->cboMeets->setCurrentIndex(0);
     } else {
         applyFavourite();
     }
-    m_record.StdName = ws.session().gStdTable;
-    closeOnAltC(this);
-    installHelpKey(this);
+    m_record.StdName = ws.currentStandard();
+    new ChildWindow(this, &ws);
 }
 
 frmRptTopTimes::~frmRptTopTimes() = default;
@@ -165,9 +166,12 @@ void frmRptTopTimes::applyCustom(const ReportOptionsRecord& r) {
     m_ui->ComboArray__1->setCurrentIndex(r.Distance);
     m_ui->ComboArray__4->setCurrentIndex(r.Stroke);
     m_ui->chkStandards->setChecked(r.chkStandards);
-    if (r.chkStandards && m_ws.session().gStdTable != r.StdName) reportwindow::chooseStandard(m_ws, r.StdName);
+    // The memorised standard becomes current; a report memorised without a standard's name keeps
+    // the current one.
+    if (r.chkStandards && !r.StdName.trimmed().isEmpty() && m_ws.currentStandard() != r.StdName)
+        reportwindow::chooseStandard(m_ws, r.StdName);
     if (r.chkStandards) {
-        const int i = m_ui->cboStandards->findData(m_ws.session().gStdTable, Qt::UserRole, Qt::MatchFixedString);
+        const int i = m_ui->cboStandards->findData(m_ws.currentStandard(), Qt::UserRole, Qt::MatchFixedString);
         if (i >= 0) m_ui->cboStandards->setCurrentIndex(i);
     }
     m_ui->chkSince->setChecked(r.chkSince);
@@ -240,7 +244,7 @@ void frmRptTopTimes::cboStandards_Click() {
     const bool on = reportwindow::chooseStandard(m_ws, m_ui->cboStandards->currentData().toString());
     if (!on) m_ui->chkStandards->setChecked(false);
     m_ui->chkStandards->setEnabled(on);
-    if (!isLoading) m_record.StdName = m_ws.session().gStdTable;
+    if (!isLoading) m_record.StdName = m_ws.currentStandard();
 }
 
 void frmRptTopTimes::chkSince_Click() {
