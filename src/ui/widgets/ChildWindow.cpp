@@ -59,16 +59,17 @@ protected:
         if (!child || !focus || (focus != child && !child->isAncestorOf(focus))) return false;
         auto* shortcutEvent = static_cast<QShortcutEvent*>(event);
         QWidget* owner = qobject_cast<QWidget*>(receiver);
-        if (auto* sc = qobject_cast<QShortcut*>(receiver)) owner = sc->parentWidget();
+        if (auto* sc = qobject_cast<QShortcut*>(receiver)) owner = qobject_cast<QWidget*>(sc->parent());
         if (owner && (owner == child || child->isAncestorOf(owner))) {
             // The child's own key, but claimed by the menus as well: it is the child's.
             if (!shortcutEvent->isAmbiguous()) return false;
             return trigger(receiver);
         }
         const QKeySequence key = shortcutEvent->key();
-        for (QShortcut* sc : child->findChildren<QShortcut*>())
-            if (sc->isEnabled() && sc->key() == key && sc->parentWidget() && sc->parentWidget()->isVisible())
-                return trigger(sc);
+        for (QShortcut* sc : child->findChildren<QShortcut*>()) {
+            auto* holder = qobject_cast<QWidget*>(sc->parent());
+            if (sc->isEnabled() && sc->key() == key && holder && holder->isVisible()) return trigger(sc);
+        }
         for (QAbstractButton* button : child->findChildren<QAbstractButton*>())
             if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == key)
                 return trigger(button);
