@@ -635,3 +635,37 @@ TEST_F(AthleteListTest, AltCAndEscCloseTheList) {
 }
 
 } // namespace
+
+namespace {
+
+class AthleteListOfAnEmptyDatabaseTest : public AthleteListTest {};
+
+// A database without swimmers: the list's first showing opens the add window once; cancelled, the
+// list stays empty and its other commands say there is nobody yet; the Delete key does nothing.
+TEST_F(AthleteListOfAnEmptyDatabaseTest, TheFirstShowingOpensTheAddWindowOnce) {
+    openNewDatabase();
+    main().showSwimmerMenus(); // the menus of a database without swimmers, as the start sets them
+    int opened = 0;
+    std::function<void(QWidget*)> cancel = [&](QWidget* record) {
+        if (++opened == 1) onNextModal(cancel, QStringLiteral("frmAthMt"));
+        static_cast<QDialog*>(record)->reject();
+    };
+    onNextModal(cancel, QStringLiteral("frmAthMt"));
+    frmAthlete* list = openList();
+    ASSERT_NE(list, nullptr);
+    settle();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(list->rows().isEmpty());
+    for (const char* tool : {"SSCTool(1)", "SSCTool(2)"}) {
+        script().clear();
+        click(find<QToolButton>(list, QString::fromLatin1(tool)));
+        EXPECT_EQ(script().messages(), QStringList{"No Athletes have been added yet."}) << tool;
+    }
+    script().clear();
+    list->grid()->setFocus();
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(script().calls().isEmpty());
+    EXPECT_EQ(opened, 1);
+}
+
+} // namespace
