@@ -45,6 +45,11 @@ frmPalm::frmPalm(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_
     // Every change of the selection, by mouse or by keyboard, is held to the five meets.
     connect(m_ui->lstMeets->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) { lstMeets_Click(selected); });
+    // Tab goes through the controls in the order the window lists them: whom, course, result meets,
+    // entry meet, since date, then the buttons.
+    QWidget* order[] = {m_ui->optAthlete__0, m_ui->optAthlete__1, m_ui->CSCboCourse, m_ui->lstMeets, m_ui->cboMeets,
+                        m_ui->chkSince,      m_ui->SSDateSince,   m_ui->OKButton,    m_ui->CancelButton};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     ShowInfo();
     const Session& s = m_ws.session();
     // "Include just the Active Swimmer" is the swimmer current when the window opened.

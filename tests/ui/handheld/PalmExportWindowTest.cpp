@@ -148,4 +148,31 @@ TEST_F(PalmExportFromMenuTest, ASixthMeetChosenWithTheKeyboardIsRefused) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// Tab goes from the course through the result meets, the entry meet and the since date to OK.
+TEST_F(PalmExportFromMenuTest, TabFollowsTheControlsInTheirOrder) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Smith"), QStringLiteral("Ann"));
+    const qint32 champs = addMeet(QStringLiteral("Winter Champs"), QStringLiteral("2003-12-01"));
+    addRow(QStringLiteral("ENTRY"), {{"Meet", champs}, {"Athlete", ann}, {"I_R", "I"}, {"Course", "Y"}, {"Score", 6100}});
+    chooseSwimmer(ann);
+    const QStringList order{"CSCboCourse", "lstMeets", "cboMeets", "chkSince", "SSDateSince", "OKButton"};
+    QStringList visited;
+    onNextModal(
+        [&](QWidget* window) {
+            QApplication::setActiveWindow(window); // the dialog takes the keyboard, as under a window manager
+            find<QWidget>(window, QStringLiteral("CSCboCourse"))->setFocus();
+            for (int i = 1; i < order.size(); ++i) {
+                key(Qt::Key_Tab);
+                QString name = focused() ? focused()->objectName() : QString();
+                for (const QString& control : order)
+                    if (find<QWidget>(window, control)->isAncestorOf(focused())) name = control;
+                visited << name;
+            }
+            key(Qt::Key_Escape);
+        },
+        QStringLiteral("frmPalm"));
+    menu(QStringLiteral("mnuExport"), 9);
+    EXPECT_EQ(visited, order.mid(1));
+}
+
 } // namespace
