@@ -6,7 +6,7 @@
 #include "core/session/ConversionSettings.h"
 #include "core/session/Options.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
+#include "ui/widgets/ChildWindow.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QGridLayout>
@@ -46,7 +46,8 @@ frmConvt::frmConvt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmConvt"));
     setWindowTitle(QStringLiteral("Course Conversion Setup"));
     setModal(true);
-    installHelpKey(this);
+    // A modal window: the helper gives its keys (Esc, Alt+C, F1).
+    new ChildWindow(this, nullptr, Follow::Nothing);
 
     const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("0.00000")) + 16;
     for (int i = 0; i < 9; ++i) {
@@ -145,7 +146,6 @@ frmConvt::frmConvt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     m_buttons = ButtonArray::create(this, QStringLiteral("cmdSave"), {QStringLiteral("OK"), QStringLiteral("Cancel")},
                                     [this](int i) { cmdSave_Click(i); });
     for (int i = 0; i < 2; ++i) cmdSave[i] = m_buttons[i];
-    closeOnAltC(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(yards);

@@ -4,7 +4,7 @@
 
 #include "core/session/FavoriteFolders.h"
 #include "core/app/Session.h"
-#include "platform/help/HelpKey.h"
+#include "ui/widgets/ChildWindow.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QDir>
@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kvr {
@@ -33,7 +32,8 @@ frmDirectories::frmDirectories(Workspace& ws, QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmDirectories"));
     setWindowTitle(QStringLiteral("Favorite Directories"));
     setModal(true);
-    installHelpKey(this);
+    // A modal window: the helper gives its keys (Esc, Alt+C, F1).
+    new ChildWindow(this, nullptr, Follow::Nothing);
 
     m_lblInfo = new QLabel(this);
     m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
@@ -77,8 +77,6 @@ frmDirectories::frmDirectories(Workspace& ws, QWidget* parent) : QDialog(parent)
     m_cmdClose->setObjectName(QStringLiteral("cmdCalc(1)"));
     m_cmdClose->setAutoDefault(false);
     connect(m_cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_cmdClose);

@@ -1,12 +1,11 @@
 #include "ui/app/frmExit.h"
 
-#include "platform/help/HelpKey.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kvr {
@@ -15,7 +14,8 @@ frmExit::frmExit(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmExit"));
     setWindowTitle(QStringLiteral("Exit KVR"));
     setModal(true);
-    installHelpKey(this);
+    // A modal window: the helper gives its keys (Esc, Alt+C, F1).
+    new ChildWindow(this, nullptr, Follow::Nothing);
 
     const QString captions[2] = {QStringLiteral("Exit KVR-E"), QStringLiteral("Switch User")};
     auto* options = new QVBoxLayout;
@@ -36,8 +36,6 @@ frmExit::frmExit(QWidget* parent) : QDialog(parent) {
         row->addWidget(cmdSave[i]);
     }
     cmdSave[0]->setDefault(true);
-    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);

@@ -565,6 +565,12 @@ void frmMDI::changeEvent(QEvent* event) {
 }
 
 void frmMDI::closeEvent(QCloseEvent* event) {
+    // The program has ended (exit, update, converter): the application's closing of its windows
+    // asks nothing and runs no second shutdown.
+    if (m_ended) {
+        event->accept();
+        return;
+    }
     if (Form_QueryUnload())
         event->ignore();
     else
@@ -585,7 +591,10 @@ void frmMDI::mnuFile_Click(int index) {
             Startup::AfterDatabaseChange(m_workspace, *this);
         break;
     case 2: // Convert: the converter takes over; this program ends without the exit question
-        if (FileMenu::StartConverter([this] { closeForExit(false); })) emit programEnded();
+        if (FileMenu::StartConverter([this] { closeForExit(false); },
+                                     [this](const QString& program) { return m_links->startProgram(program); },
+                                     m_links->programPath(QStringLiteral("KVR-ECONVERT"))))
+            endProgram();
         break;
     case 3: // Install KVR-E Mobile
         FileMenu::InstallMobile();
@@ -746,7 +755,7 @@ void frmMDI::finishUpdate(const QString& version, const update::UpdateTargets& t
         MsgBox(QStringLiteral("KVR-E ") + version + QStringLiteral(" has been installed.") + QLatin1Char('\r') +
                    QStringLiteral("Start KVR-E again to use it."),
                mb::OKOnly);
-    emit programEnded();
+    endProgram();
 }
 
 void frmMDI::chooseSwimmer() {
@@ -1037,6 +1046,12 @@ bool frmMDI::Form_QueryUnload() {
 
 void frmMDI::shutDown() {
     closeForExit();
+    endProgram();
+}
+
+void frmMDI::endProgram() {
+    // From here on the window closes without a question: the databases are closed.
+    m_ended = true;
     emit programEnded();
 }
 

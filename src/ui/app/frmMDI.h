@@ -253,6 +253,8 @@ private:
     void followSwimmer(qint32 athlete);
     void showSwimmerChoice();
     void shutDown();
+    // The program ends: programEnded is emitted and any later close is accepted as it stands.
+    void endProgram();
     // The exit steps; with recordDatabase false the open database is not recorded in Settings.
     void closeForExit(bool recordDatabase = true);
     void backupCommand(int mode);
@@ -275,6 +277,7 @@ private:
     bool m_ready = false;
     int m_activationCount = 0;
     bool m_backupResult = false;
+    bool m_ended = false;
 };
 
 } // namespace kvr

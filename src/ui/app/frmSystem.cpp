@@ -3,7 +3,7 @@
 #include "core/results/Ranking.h"
 #include "core/session/SystemOptions.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/app/ProgressBarPanel.h"
 #include "ui_frmSystem.h"
 
@@ -12,7 +12,8 @@ namespace kvr {
 frmSystem::frmSystem(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmSystem) {
     m_ui->setupUi(this);
     nameArrays(this);
-    installHelpKey(this);
+    // A modal window: the helper gives its keys (Esc, Alt+C, F1).
+    new ChildWindow(this, nullptr, Follow::Nothing);
 
     m_SSOSex = OptionArray::find(this, QStringLiteral("SSOSex"));
     m_SSODate = OptionArray::find(this, QStringLiteral("SSODate"));
@@ -22,7 +23,6 @@ frmSystem::frmSystem(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
     m_ui->SSPProgress->setVisible(false);
     // Alt+C belongs to the window: it closes without saving.
     m_SSComSave[1]->setShortcut(QKeySequence());
-    closeOnAltC(this);
 
     m_ui->pnlAuto->setText(basUtil::AutoReminderText());
     m_loaded = LoadFields();

@@ -7,21 +7,19 @@
 #include "core/results/Merge.h"
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmWait.h"
 #include "ui/athletes/AthleteListModel.h"
 #include "ui/athletes/frmAthMt.h"
 #include "ui/athletes/frmRecr.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -80,27 +78,22 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     layout->addWidget(toolbar);
     layout->addWidget(TDBGAthlete, 1);
 
-    installHelpKey(this);
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_C)}) {
-        auto* s = new QShortcut(key, this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, &QWidget::close);
-    }
-    auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
-    del->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(del, &QShortcut::activated, this, [this] {
-        if (!rows().isEmpty()) DeleteOneAthlete();
-    });
-
-    // The list follows the open database and the swimmers others add, change or merge.
-    connect(&m_ws, &Workspace::databaseChanged, this, &frmAthlete::GetAthletes);
-    connect(&m_ws, &Workspace::swimmersChanged, this, [this] {
-        if (!m_notifying) GetAthletes();
-    });
-    connect(&m_ws, &Workspace::swimmerChanged, this, [this](qint32 athlete) {
-        m_model->setCurrent(athlete);
-        TDBGAthlete->viewport()->update();
-    });
+    // The list follows the open database, the swimmers others add, change or merge, and the current
+    // swimmer; each activation with an empty list opens the add window; the helper gives Esc, Alt+C,
+    // Delete and F1.
+    m_helper = new ChildWindow(this, &m_ws, Follow::Database | Follow::Swimmers | Follow::Swimmer);
+    m_helper->onActivate([this] { Form_Activate(); })
+        .onChange([this](Follow what) {
+            if (what == Follow::Swimmer) {
+                m_model->setCurrent(m_ws.currentSwimmer());
+                TDBGAthlete->viewport()->update();
+            } else if (!m_notifying) {
+                GetAthletes();
+            }
+        })
+        .onDelete([this] {
+            if (!rows().isEmpty()) DeleteOneAthlete();
+        });
 
     // Opening.
     frmWait wait;
@@ -197,16 +190,6 @@ int frmAthlete::selectedRow() const {
 }
 
 void frmAthlete::selectCell(int row, int column) { TDBGAthlete->setCurrentIndex(m_model->index(row, column)); }
-
-void frmAthlete::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_activationHooked) return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        m_activationHooked = true;
-        connect(sub, &QMdiSubWindow::aboutToActivate, this,
-                [this] { QTimer::singleShot(0, this, &frmAthlete::Form_Activate); });
-    }
-}
 
 void frmAthlete::Form_Activate() {
     if (rows().isEmpty() && !m_adding && m_ws.isOpen()) Add();
@@ -326,8 +309,13 @@ void frmAthlete::dropped(qint32 key, int row) {
     m_dragKey = a.key;
     m_dragSex = a.sex;
     m_dragDescription = athletes::MergeDescription(a, false);
-    // The question is asked once the drag has ended.
-    QTimer::singleShot(0, this, [this, row] { TDBGAthlete_DragDrop(row); });
+    // The question is asked once the drag has ended, for the swimmers dropped on: the call carries
+    // their keys, and a window closed meanwhile asks nothing.
+    const qint32 target = row >= 0 && row < rows().size() ? rows()[row].key : 0;
+    QTimer::singleShot(0, this, [this, key, target] {
+        if (m_helper->isClosing() || m_dragKey != key) return;
+        TDBGAthlete_DragDrop(m_model->rowOf(target));
+    });
 }
 
 void frmAthlete::TDBGAthlete_DragDrop(int row) {

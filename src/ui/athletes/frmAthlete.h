@@ -13,6 +13,7 @@ class QToolButton;
 namespace kvr {
 
 class AthleteListModel;
+class ChildWindow;
 class Workspace;
 
 // The athlete list: every swimmer of the open database; chooses the current swimmer (its "Active"
@@ -58,7 +59,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void ConfigureAthleteGrid();
@@ -73,8 +73,8 @@ private:
     AthleteListModel* m_model = nullptr;
     QTableView* TDBGAthlete = nullptr;
     QMenuBar* m_menu = nullptr;
+    ChildWindow* m_helper = nullptr;
     bool m_adding = false;
-    bool m_activationHooked = false;
     bool m_notifying = false;
     // Drag state: the dragged swimmer's key, description and sex.
     qint32 m_dragKey = 0;

@@ -3,7 +3,7 @@
 #include "core/session/Workspace.h"
 #include "core/app/AppPaths.h"
 #include "core/app/basErrors.h"
-#include "platform/help/HelpKey.h"
+#include "ui/widgets/ChildWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui_frmRecr.h"
 
@@ -78,8 +78,8 @@ frmRecr::frmRecr(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_
         if (i == 2) RecruitingReport();
     });
 
-    installHelpKey(this);
-    closeOnAltC(this);
+    // A modal window: the helper gives its keys (Esc, Alt+C, F1).
+    new ChildWindow(this, nullptr, Follow::Nothing);
 }
 
 frmRecr::~frmRecr() = default;

@@ -7,8 +7,9 @@
 #include "core/backup/UpdateInstall.h"
 #include "core/session/WorkFolders.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/backup/WholeText.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 
 #include <QApplication>
@@ -47,8 +48,8 @@ QString updateInfo() {
 frmBackup::frmBackup(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmBackup>()) {
     m_ui->setupUi(this);
     nameArrays(this);
-    closeOnAltC(this);
-    installHelpKey(this);
+    // A modal window that closes the database itself: it follows nothing; the helper gives its keys.
+    new ChildWindow(this, nullptr, Follow::Nothing);
     m_ui->SSPInfo->hide();
     m_ui->dynastat1__0->hide();
     m_ui->dynastat1__1->hide();
@@ -81,6 +82,8 @@ void frmBackup::Activate() {
         m_ui->txtZipComment->hide();
         setFolder(AppPaths::programFolder());
     }
+    // The information keeps all its lines, also while the progress bars show below it.
+    keepWholeText(m_ui->pnlUpdate);
     adjustSize();
 }
 

@@ -8,8 +8,9 @@
 #include "core/session/RecentDatabases.h"
 #include "core/session/WorkFolders.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/backup/WholeText.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 
 #include <QApplication>
@@ -27,8 +28,8 @@ frmRestore::frmRestore(Workspace& ws, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmRestore>()), m_targets(update::CurrentTargets()) {
     m_ui->setupUi(this);
     nameArrays(this);
-    closeOnAltC(this);
-    installHelpKey(this);
+    // A modal window that replaces the database itself: it follows nothing; the helper gives its keys.
+    new ChildWindow(this, nullptr, Follow::Nothing);
     m_ui->SSPInfo->hide();
     m_ui->dynastat1__0->hide();
     m_ui->dynastat1__1->hide();
@@ -107,6 +108,8 @@ bool frmRestore::Activate() {
             m_ui->cmdNewFolder->setEnabled(false);
         }
     }
+    // Every text keeps all its lines, also while the progress bars show.
+    keepWholeTexts(this);
     adjustSize();
     return true;
 }

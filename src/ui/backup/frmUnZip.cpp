@@ -5,8 +5,9 @@
 #include "core/backup/UnzipArchive.h"
 #include "core/session/WorkFolders.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/backup/WholeText.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 
 #include <QApplication>
@@ -17,10 +18,11 @@ namespace kvr {
 frmUnZip::frmUnZip(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmUnZip>()) {
     m_ui->setupUi(this);
     nameArrays(this);
-    closeOnAltC(this);
-    installHelpKey(this);
+    // A modal window: the helper gives its keys.
+    new ChildWindow(this, nullptr, Follow::Nothing);
     m_folder = backup::UnzipFolder();
     m_ui->pnlBottext->setText(backup::UnzipInfoText(m_folder).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    keepWholeText(m_ui->pnlBottext);
     connect(m_ui->cmdImport__0, &QPushButton::clicked, this, [this] { cmdImport_Click(0); });
     connect(m_ui->cmdImport__1, &QPushButton::clicked, this, [this] { cmdImport_Click(1); });
 }
@@ -46,6 +48,8 @@ bool frmUnZip::GetZipFile() {
     if (shown.isEmpty()) return false;
     m_zipPath = chosen;
     m_ui->lblFileName->setText(shown);
+    keepWholeText(m_ui->lblFileName);
+    adjustSize();
     return true;
 }
 

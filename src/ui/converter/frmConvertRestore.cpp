@@ -4,7 +4,7 @@
 
 #include "core/converter/ConverterFolders.h"
 #include "core/converter/FirstEditionRestore.h"
-#include "platform/help/HelpKey.h"
+#include "ui/widgets/ChildWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 
@@ -18,8 +18,8 @@ frmConvertRestore::frmConvertRestore(const QString& workFolder, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::frmConvertRestore>()), m_workFolder(workFolder) {
     m_ui->setupUi(this);
     nameArrays(this);
-    closeOnAltC(this);
-    installHelpKey(this);
+    // A modal window: the helper gives its keys (Esc, Alt+C, F1).
+    new ChildWindow(this, nullptr, Follow::Nothing);
     connect(m_ui->cmdDoBackup__0, &QPushButton::clicked, this, [this] { cmdDoBackup_Click(0); });
     connect(m_ui->cmdDoBackup__1, &QPushButton::clicked, this, [this] { cmdDoBackup_Click(1); });
 }

@@ -7,8 +7,8 @@
 #include "core/results/Ranking.h"
 #include "core/session/Workspace.h"
 #include "platform/db/Database.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 
 #include <QApplication>
@@ -38,13 +38,22 @@ private:
 frmPalm::frmPalm(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmPalm>()) {
     m_ui->setupUi(this);
     nameArrays(this);
-    closeOnAltC(this);
-    installHelpKey(this);
+    // A modal window: the helper gives its keys.
+    new ChildWindow(this, nullptr, Follow::Nothing);
     connect(m_ui->OKButton, &QPushButton::clicked, this, &frmPalm::OKButton_Click);
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->lstMeets, &QListWidget::itemClicked, this, &frmPalm::lstMeets_Click);
+    // Every change of the selection, by mouse or by keyboard, is held to the five meets.
+    connect(m_ui->lstMeets->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) { lstMeets_Click(selected); });
+    // Tab goes through the controls in the order the window lists them: whom, course, result meets,
+    // entry meet, since date, then the buttons.
+    QWidget* order[] = {m_ui->optAthlete__0, m_ui->optAthlete__1, m_ui->CSCboCourse, m_ui->lstMeets, m_ui->cboMeets,
+                        m_ui->chkSince,      m_ui->SSDateSince,   m_ui->OKButton,    m_ui->CancelButton};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     ShowInfo();
     const Session& s = m_ws.session();
+    // "Include just the Active Swimmer" is the swimmer current when the window opened.
+    m_athlete = m_ws.currentSwimmer();
     for (int i = 1; i <= 3; ++i)
         m_ui->CSCboCourse->addItem(i < s.gCourses.size() ? s.gCourses[i]
                                                          : QStringList{"", "Yards", "SCM", "LCM"}[i]);
@@ -114,18 +123,18 @@ void frmPalm::CSCboCourse_Click() {
     }
 }
 
-void frmPalm::lstMeets_Click(QListWidgetItem* item) {
-    if (m_ui->lstMeets->selectedItems().size() > handheld::kMaxResultMeets) {
-        MsgBox(QStringLiteral("You can only select 5 Meets for export."), mb::OKOnly);
-        if (item) item->setSelected(false);
-    }
+void frmPalm::lstMeets_Click(const QItemSelection& selected) {
+    if (m_ui->lstMeets->selectedItems().size() <= handheld::kMaxResultMeets) return;
+    // What was just selected is undone before the message, so no sixth meet is ever chosen.
+    m_ui->lstMeets->selectionModel()->select(selected, QItemSelectionModel::Deselect);
+    MsgBox(QStringLiteral("You can only select 5 Meets for export."), mb::OKOnly);
 }
 
 handheld::ExportChoices frmPalm::choices() const {
     handheld::ExportChoices c;
     c.course = courseCode();
     // Only the current swimmer: with none current, a key that matches no swimmer.
-    if (m_ui->optAthlete__0->isChecked()) c.athlete = m_ws.currentSwimmer() != 0 ? m_ws.currentSwimmer() : -1;
+    if (m_ui->optAthlete__0->isChecked()) c.athlete = m_athlete != 0 ? m_athlete : -1;
     for (int i = 0; i < m_ui->lstMeets->count() && c.resultMeets.size() < handheld::kMaxResultMeets; ++i)
         if (m_ui->lstMeets->item(i)->isSelected()) c.resultMeets << ResultMeetIds.value(i);
     c.sinceMode = m_ui->chkSince->isChecked() && m_ui->SSDateSince->hasDate();

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <memory>
 
-class QListWidgetItem;
+class QItemSelection;
 
 namespace Ui {
 class frmPalm;
@@ -36,13 +36,15 @@ public:
 
 private:
     void CSCboCourse_Click();
-    void lstMeets_Click(QListWidgetItem* item);
+    // A change of the result meets' selection: a sixth meet is refused.
+    void lstMeets_Click(const QItemSelection& selected);
     QString courseCode() const;
 
     Workspace& m_ws;
     std::unique_ptr<Ui::frmPalm> m_ui;
     QList<qint32> ResultMeetIds;
     QList<qint32> m_entryMeetIds; // by item, from the second
+    qint32 m_athlete = 0;         // the current swimmer when the window opened
 };
 
 } // namespace kvr

@@ -6,7 +6,7 @@
 #include "core/app/basErrors.h"
 #include "core/handheld/HandheldImport.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
+#include "ui/widgets/ChildWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 
@@ -23,8 +23,8 @@ frmPalmDirectory::frmPalmDirectory(Workspace& ws, const QString& palmBackupPath,
     : QDialog(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmPalmDirectory>()) {
     m_ui->setupUi(this);
     nameArrays(this);
-    closeOnAltC(this);
-    installHelpKey(this);
+    // A modal window: the helper gives its keys (Esc, Alt+C, F1).
+    new ChildWindow(this, nullptr, Follow::Nothing);
     connect(m_ui->cmdDirectory, &QPushButton::clicked, this, &frmPalmDirectory::cmdDirectory_Click);
     connect(m_ui->cmdCalc, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->cmdBrowse, &QPushButton::clicked, this, &frmPalmDirectory::chooseFolder);

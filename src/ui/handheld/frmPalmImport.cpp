@@ -6,9 +6,9 @@
 #include "core/handheld/HandheldFolders.h"
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/handheld/frmPalmDirectory.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 
 #include <QAbstractTableModel>
@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QHeaderView>
-#include <QTimer>
 
 namespace kvr {
 
@@ -102,7 +101,10 @@ frmPalmImport::frmPalmImport(Workspace& ws, QWidget* parent)
       m_model(std::make_unique<PalmResultsModel>(m_rows)), m_work(handheld::ImportFolder()) {
     m_ui->setupUi(this);
     nameArrays(this);
-    installHelpKey(this);
+    // A modal window: the helper gives its keys and runs the start-up sequence once the window shows.
+    (new ChildWindow(this, nullptr, Follow::Nothing))->onActivate([this] {
+        if (!m_activated && !Activate()) reject();
+    });
     m_ui->TDBGPalm->setModel(m_model.get());
     connect(m_ui->OKButton, &QPushButton::clicked, this, &frmPalmImport::OKButton_Click);
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &frmPalmImport::CancelButton_Click);
@@ -115,15 +117,6 @@ frmPalmImport::~frmPalmImport() { handheld::CleanUpMDBs(m_work); }
 
 QString frmPalmImport::DefaultPalmRoot() { return QDir::home().filePath(QStringLiteral("Palm")); }
 
-void frmPalmImport::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_activated) return;
-    m_activated = true;
-    QTimer::singleShot(0, this, [this] {
-        if (!Activate()) reject();
-    });
-}
-
 void frmPalmImport::status(const QString& text) {
     // The texts' line breaks are carriage returns; the label breaks lines at new-line characters.
     m_ui->SSPanel1->setText(QString(text).replace(CR, QLatin1Char('\n')));
@@ -131,6 +124,7 @@ void frmPalmImport::status(const QString& text) {
 }
 
 bool frmPalmImport::Activate() {
+    m_activated = true;
     if (!m_ws.isOpen()) return false;
     db::Database& database = m_ws.database();
     try {

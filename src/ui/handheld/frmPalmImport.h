@@ -40,7 +40,6 @@ public:
     const QList<handheld::PalmRow>& rows() const { return m_rows; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:

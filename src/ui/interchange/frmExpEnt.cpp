@@ -6,7 +6,7 @@
 #include "core/session/WorkFolders.h"
 #include "core/session/Workspace.h"
 #include "platform/db/Database.h"
-#include "platform/help/HelpKey.h"
+#include "ui/widgets/ChildWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 
@@ -19,8 +19,8 @@ namespace kvr {
 frmExpEnt::frmExpEnt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmExpEnt>()) {
     m_ui->setupUi(this);
     nameArrays(this);
-    closeOnAltC(this);
-    installHelpKey(this);
+    // A modal window: the helper gives its keys (Esc, Alt+C, F1).
+    new ChildWindow(this, nullptr, Follow::Nothing);
     connect(m_ui->OKButton, &QPushButton::clicked, this, &frmExpEnt::ExportEntries);
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->cmdBrowse, &QPushButton::clicked, this, &frmExpEnt::chooseFolder);

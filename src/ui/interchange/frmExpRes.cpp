@@ -7,7 +7,7 @@
 #include "core/session/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
-#include "platform/help/HelpKey.h"
+#include "ui/widgets/ChildWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
@@ -26,8 +26,8 @@ const QStringList kCourseLetters = {QStringLiteral("Y"), QStringLiteral("S"), QS
 frmExpRes::frmExpRes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmExpRes>()) {
     m_ui->setupUi(this);
     nameArrays(this);
-    closeOnAltC(this);
-    installHelpKey(this);
+    // A modal window: the helper gives its keys (Esc, Alt+C, F1).
+    new ChildWindow(this, nullptr, Follow::Nothing);
     connect(m_ui->OKButton, &QPushButton::clicked, this, &frmExpRes::ExportResults);
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->cmdBrowse, &QPushButton::clicked, this, &frmExpRes::chooseFolder);

@@ -7,8 +7,8 @@
 #include "core/session/WorkFolders.h"
 #include "core/session/Workspace.h"
 #include "platform/archive/ZipReader.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 
 #include <QDir>
@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPushButton>
-#include <QTimer>
 
 namespace kvr {
 
@@ -31,19 +30,13 @@ frmImpEv::frmImpEv(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdImport_Click(i); });
     }
-    closeOnAltC(this);
-    installHelpKey(this);
-}
-
-frmImpEv::~frmImpEv() = default;
-
-void frmImpEv::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_activated) return;
-    QTimer::singleShot(0, this, [this] {
+    // A modal window: the helper gives its keys and runs the file choice once the window shows.
+    (new ChildWindow(this, nullptr, Follow::Nothing))->onActivate([this] {
         if (!m_activated && !Activate()) done(QDialog::Rejected);
     });
 }
+
+frmImpEv::~frmImpEv() = default;
 
 bool frmImpEv::Activate() {
     m_activated = true;

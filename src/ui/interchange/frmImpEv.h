@@ -33,9 +33,6 @@ public:
     const import::OvvMeet& meet() const { return m_meet; }
     int eventsImported() const { return m_added; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     Workspace& m_ws;
     std::unique_ptr<Ui::frmImpEv> m_ui;

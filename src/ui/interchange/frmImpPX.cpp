@@ -15,8 +15,8 @@
 #include "core/session/Workspace.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/db/Database.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 
 #include <QApplication>
@@ -30,7 +30,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 
 namespace kvr {
 
@@ -94,8 +93,11 @@ frmImpPX::frmImpPX(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdImp_Click(i); });
     }
-    closeOnAltC(this);
-    installHelpKey(this);
+    // A modal window: nothing it shows changes under it; the helper gives its keys and runs the
+    // file choice once the window shows.
+    (new ChildWindow(this, nullptr, Follow::Nothing))->onActivate([this] {
+        if (!m_activated && !Activate()) done(QDialog::Rejected);
+    });
 }
 
 frmImpPX::~frmImpPX() = default;
@@ -109,14 +111,6 @@ QPushButton* frmImpPX::cmdImp(int index) const {
 }
 
 QString frmImpPX::statusText() const { return m_statusPanel->text(); }
-
-void frmImpPX::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_activated) return;
-    QTimer::singleShot(0, this, [this] {
-        if (!m_activated && !Activate()) done(QDialog::Rejected);
-    });
-}
 
 bool frmImpPX::Activate() {
     m_activated = true;
@@ -133,7 +127,10 @@ bool frmImpPX::Activate() {
     }
     if (!forReports && (m_ext == QLatin1String(".TXT") || m_ext == QLatin1String(".OV3"))) {
         setStatusText(QStringLiteral(" Checking for Athletes... "));
-        if (!OV3AthleteCheck(m_state, m_lines, m_ws.database(), *this, options())) return false;
+        // The family option is read at OK: the check accepts a file of any family member.
+        ImportOptions check = options();
+        check.familyMode = true;
+        if (!OV3AthleteCheck(m_state, m_lines, m_ws.database(), *this, check)) return false;
     }
     return true;
 }
@@ -236,9 +233,9 @@ bool frmImpPX::ReadImportFile() {
     swimmer.Last = s.gAthleteLast;
     swimmer.Pref = s.gAthletePref;
     swimmer.Sex = s.gAthleteSex;
-    const bool family = m_ui->chkImportAll->isChecked();
-    BeginImportFile(m_state, swimmer, family, LoadFamily(m_ws.database()), m_path);
-    m_state.gFamilyMode = family;
+    // The user ticks "Import All Family Members in this File" after the file is read: the check
+    // matches the whole family, and OK reads the box.
+    BeginImportFile(m_state, swimmer, true, LoadFamily(m_ws.database()), m_path);
 
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -372,6 +369,12 @@ void frmImpPX::cmdImp_Click(int index) {
         return;
     }
     if (m_path.isEmpty()) return;
+    const ImportOptions o = options();
+    if (!forReports && m_ext != QLatin1String(".KVN") && !o.familyMode && !m_state.gCurrentSwimmerFound) {
+        // Only other members of the family are in the file: nothing to import without the family box.
+        TellNoResults(m_state);
+        return;
+    }
     setStatusText(forReports ? QStringLiteral(" Building Report... ") : QStringLiteral(" Importing File... "));
     cmdImp(0)->setEnabled(false);
     m_stop = false;
@@ -386,7 +389,6 @@ void frmImpPX::cmdImp_Click(int index) {
         }
         return;
     }
-    const ImportOptions o = options();
     if (o.familyMode && m_state.gFamily.isEmpty()) m_state.gFamily = LoadFamily(m_ws.database());
     m_state.gFamilyMode = o.familyMode;
     ImportOutcome outcome;

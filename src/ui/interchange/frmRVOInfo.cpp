@@ -2,7 +2,7 @@
 
 #include "ui_frmRVOInfo.h"
 
-#include "platform/help/HelpKey.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 
 #include <QPushButton>
@@ -34,8 +34,8 @@ frmRVOInfo::frmRVOInfo(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdImp_Click(i); });
     }
-    closeOnAltC(this);
-    installHelpKey(this);
+    // A modal window: the helper gives its keys (Esc, Alt+C, F1).
+    new ChildWindow(this, nullptr, Follow::Nothing);
 }
 
 frmRVOInfo::~frmRVOInfo() = default;

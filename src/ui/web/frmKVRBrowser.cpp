@@ -6,9 +6,9 @@
 #include "core/app/Session.h"
 #include "core/backup/UpdatePackage.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/backup/frmRestore.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 
 #include <QCloseEvent>
@@ -31,7 +31,6 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, const QUrl& start, QWidget* parent)
     m_loadTime = QDateTime::currentDateTime();
     m_ui->setupUi(this);
     nameArrays(this);
-    installHelpKey(this);
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_toolBar = new QToolBar(this);
@@ -76,6 +75,8 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, const QUrl& start, QWidget* parent)
 
     m_view = new QWebEngineView(this);
     m_view->setObjectName(QStringLiteral("brwWebBrowser"));
+    // The page area is the window: it never opens smaller than a readable page.
+    m_view->setMinimumSize(480, 320);
     m_ui->layoutBrowser->addWidget(m_view);
     m_ui->FrameFav->hide();
     m_ui->lblLoading->hide();
@@ -102,6 +103,15 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, const QUrl& start, QWidget* parent)
     setDownloadFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     connect(profile, &QWebEngineProfile::downloadRequested, this, &frmKVRBrowser::downloadRequested);
 
+    // A child window of the main window: its favourites and their owner follow the database and the
+    // swimmer; the helper gives the common keys.
+    (new ChildWindow(this, &m_ws, Follow::Database | Follow::Swimmer))
+        ->onChange([this](Follow) {
+            m_ui->lblPages__1->setText(web::PagesOwnerText(m_ws.session()));
+            loadFavorites();
+        })
+        // Esc stops the page's loading, as in any browser; Alt+C and Close close the window.
+        .onEscape([this] { tbToolBar_ButtonClick(QStringLiteral("Stop")); });
     m_ui->lblPages__1->setText(web::PagesOwnerText(m_ws.session()));
     loadFavorites();
     const QString first = start.isEmpty() ? web::OrvanePages().at(0) : start.toString();
@@ -120,6 +130,8 @@ void frmKVRBrowser::navigate(const QString& address) {
 }
 
 QString frmKVRBrowser::pageTitle() const { return m_view->title(); }
+
+QSize frmKVRBrowser::sizeHint() const { return QSize(900, 620).expandedTo(minimumSizeHint()); }
 
 void frmKVRBrowser::pageLoaded(bool) {
     m_ui->lblLoading->hide();

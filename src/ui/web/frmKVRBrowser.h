@@ -48,6 +48,8 @@ public:
     QString downloadFolder() const { return m_downloadFolder; }
     void setDownloadFolder(const QString& folder);
     QDateTime loadTime() const { return m_loadTime; }
+    // A page of a usable size, the favourites beside it.
+    QSize sizeHint() const override;
 
 signals:
     void updatePrepared(const QString& version);

@@ -32,11 +32,12 @@ QAbstractItemView* editingView(QWidget* window) {
     return nullptr;
 }
 
-// True when a button of window takes Alt+C as its access key.
+// True when a button of window takes Alt+C as its access key (a window may take the key from a
+// button whose caption shows it).
 bool hasAltCButton(QWidget* window) {
     const QKeySequence altC(Qt::ALT | Qt::Key_C);
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (QKeySequence::mnemonic(button->text()) == altC) return true;
+        if (button->shortcut() == altC) return true;
     return false;
 }
 
@@ -71,7 +72,7 @@ protected:
             if (sc->isEnabled() && sc->key() == key && holder && holder->isVisible()) return trigger(sc);
         }
         for (QAbstractButton* button : child->findChildren<QAbstractButton*>())
-            if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == key)
+            if (button->isVisible() && button->isEnabled() && button->shortcut() == key)
                 return trigger(button);
         // The child's own menu bar and tabs: a menu opens, a command runs, a tab comes forward.
         for (QMenuBar* bar : child->findChildren<QMenuBar*>()) {

@@ -13,6 +13,7 @@
 #include "ui/app/frmMDI.h"
 #include "ui/athletes/AthleteListModel.h"
 #include "ui/widgets/DateBox.h"
+#include "support/WindowTest.h"
 #include "platform/report/ReportPreview.h"
 #include "ui/reports/engine/ReportRunner.h"
 
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -362,34 +364,6 @@ TEST_F(AthleteWindowsTest, MergeDialogAnswers) {
     EXPECT_EQ(dialog.MergeOption(), 2);
 }
 
-TEST_F(AthleteWindowsTest, TheListFollowsTheDatabaseAndTellsOfItsChanges) {
-    addSwimmer("Ann");
-    frmAthlete list(ws);
-    int changes = 0;
-    QObject::connect(&ws, &Workspace::swimmersChanged, [&] { ++changes; });
-    // Added through the record window: the workspace hears of it.
-    addThroughWindow(list, "Bea");
-    EXPECT_EQ(list.rows().size(), 2);
-    EXPECT_GE(changes, 1);
-    // Swimmers added elsewhere show once the workspace says so.
-    addSwimmer("Cleo");
-    ws.notifySwimmersChanged();
-    EXPECT_EQ(list.rows().size(), 3);
-    // Another database (here: none) replaces the list.
-    const QString file = session().gDBPath;
-    ws.closeDatabase();
-    EXPECT_TRUE(list.rows().isEmpty());
-    ASSERT_TRUE(ws.openDatabase(file));
-    EXPECT_EQ(list.rows().size(), 3);
-    // A delete tells it too.
-    changes = 0;
-    list.selectCell(0, 1);
-    script().answer(MsgResult::Yes);
-    list.DeleteOneAthlete();
-    EXPECT_EQ(list.rows().size(), 2);
-    EXPECT_GE(changes, 1);
-}
-
 TEST_F(AthleteWindowsTest, DragDataCarriesTheSwimmerAndADropAsksForTheMerge) {
     addSwimmer("Ann");
     addSwimmer("Anne");
@@ -568,6 +542,130 @@ TEST_F(AthleteWindowsTest, Screenshots) {
     frmTeamMaint team(ws);
     team.show();
     EXPECT_TRUE(team.grab().save(folder + "/frmTeamMaint.png"));
+}
+
+} // namespace
+
+namespace {
+
+// The athlete list as the user opens it: Athletes in the main window's menu bar.
+class AthleteListTest : public kvrtest::WindowTest {
+protected:
+    frmAthlete* openList() {
+        menu(QStringLiteral("mnuAthlete"));
+        backToMain(); // the wait window shown while the list opens took the keyboard
+        auto* list = openWindow<frmAthlete>();
+        EXPECT_NE(list, nullptr);
+        return list;
+    }
+    // The main window takes the keyboard again, as a window manager gives it back when a window
+    // that had it goes away.
+    void backToMain() {
+        main().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main()));
+    }
+};
+
+// The list follows the workspace: swimmers added elsewhere show once the workspace says so, another
+// database replaces the list, and with no database the list closes. What the list itself adds or
+// deletes (the Add button, the Delete key) it tells the workspace.
+TEST_F(AthleteListTest, TheListFollowsTheDatabaseAndTellsOfItsChanges) {
+    const QString family = openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+    frmAthlete* list = openList();
+    ASSERT_NE(list, nullptr);
+    int changes = 0;
+    QObject::connect(&workspace(), &Workspace::swimmersChanged, list, [&] { ++changes; });
+
+    onNextModal(
+        [](QWidget* record) {
+            QApplication::setActiveWindow(record); // the dialog takes the keyboard, as under a window manager
+            find<QLineEdit>(record, QStringLiteral("txtFirst"))->setFocus();
+            type(QStringLiteral("Bea"));
+            click(find<QRadioButton>(record, QStringLiteral("SSOSex(1)")));
+            click(find<QPushButton>(record, QStringLiteral("cmdSave(0)")));
+        },
+        QStringLiteral("frmAthMt"));
+    click(find<QToolButton>(list, QStringLiteral("SSCTool(0)")));
+    backToMain();
+    EXPECT_EQ(list->rows().size(), 2);
+    EXPECT_GE(changes, 1);
+
+    addSwimmer(QStringLiteral("Reed"), QStringLiteral("Cleo"));
+    EXPECT_EQ(list->rows().size(), 3);
+
+    // Another database: its swimmers; back again: these.
+    const QString other = path(QStringLiteral("Other.mdb"));
+    ASSERT_TRUE(workspace().createDatabase(other));
+    switchDatabase(other);
+    EXPECT_EQ(openWindow<frmAthlete>(), list);
+    EXPECT_TRUE(list->rows().isEmpty());
+    switchDatabase(family);
+    EXPECT_EQ(list->rows().size(), 3);
+
+    // The Delete key in the grid deletes the selected swimmer after the question.
+    changes = 0;
+    clickCell(list->grid(), 0, AthleteListModel::FirstName);
+    script().answer(MsgResult::Yes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(script().last().title, QStringLiteral("Remove Athlete"));
+    EXPECT_EQ(list->rows().size(), 2);
+    EXPECT_GE(changes, 1);
+
+    // No database: nothing to show, the list closes.
+    workspace().closeDatabase();
+    settle();
+    EXPECT_EQ(openWindow<frmAthlete>(), nullptr);
+    EXPECT_EQ(session().gFormOpen & 1u, 0u);
+}
+
+// Alt+C closes the list although its menu bar shows "Re&cruit" and the main window's "&Calendar";
+// Esc closes it as well.
+TEST_F(AthleteListTest, AltCAndEscCloseTheList) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+    for (int k : {Qt::Key_C, Qt::Key_Escape}) {
+        frmAthlete* list = openList();
+        ASSERT_NE(list, nullptr);
+        clickCell(list->grid(), 0, AthleteListModel::FirstName);
+        key(k, k == Qt::Key_C ? Qt::AltModifier : Qt::NoModifier);
+        EXPECT_EQ(openWindow<frmAthlete>(), nullptr) << k;
+        EXPECT_TRUE(childWindows().isEmpty()) << k;
+    }
+}
+
+} // namespace
+
+namespace {
+
+class AthleteListOfAnEmptyDatabaseTest : public AthleteListTest {};
+
+// A database without swimmers: the list's first showing opens the add window once; cancelled, the
+// list stays empty and its other commands say there is nobody yet; the Delete key does nothing.
+TEST_F(AthleteListOfAnEmptyDatabaseTest, TheFirstShowingOpensTheAddWindowOnce) {
+    openNewDatabase();
+    main().showSwimmerMenus(); // the menus of a database without swimmers, as the start sets them
+    int opened = 0;
+    std::function<void(QWidget*)> cancel = [&](QWidget* record) {
+        if (++opened == 1) onNextModal(cancel, QStringLiteral("frmAthMt"));
+        static_cast<QDialog*>(record)->reject();
+    };
+    onNextModal(cancel, QStringLiteral("frmAthMt"));
+    frmAthlete* list = openList();
+    ASSERT_NE(list, nullptr);
+    settle();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(list->rows().isEmpty());
+    for (const char* tool : {"SSCTool(1)", "SSCTool(2)"}) {
+        script().clear();
+        click(find<QToolButton>(list, QString::fromLatin1(tool)));
+        EXPECT_EQ(script().messages(), QStringList{"No Athletes have been added yet."}) << tool;
+    }
+    script().clear();
+    list->grid()->setFocus();
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(script().calls().isEmpty());
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace

@@ -11,13 +11,16 @@
 #include "ui/backup/frmBackup.h"
 #include "ui/backup/frmRestore.h"
 #include "ui/backup/frmUnZip.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
+#include <climits>
 #include <QCheckBox>
 #include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -298,3 +301,92 @@ TEST_F(BackupWindowsTest, TheWebBrowserMenuAndTheUpdateReminderOpenTheEmbeddedBr
     EXPECT_EQ(browsers.made, 1);
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
 }
+
+namespace {
+
+// The backup windows as the user reaches them from the File menu inside the main window.
+class BackupFromMenuTest : public kvrtest::WindowTest {
+protected:
+    void SetUp() override {
+        kvrtest::WindowTest::SetUp();
+        openNewDatabase();
+        chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("Mary")));
+        script().clear();
+    }
+    // Slack of a text label: its height less the height its text needs at its width.
+    static int slack(const QLabel* label) { return label->height() - label->heightForWidth(label->width()); }
+};
+
+// The backup window's information keeps all its lines at the window's first size and while the
+// progress bars show below it.
+TEST_F(BackupFromMenuTest, TheBackupInformationStaysWholeWhileProgressShows) {
+    const QString folder = path(QStringLiteral("Backups"));
+    QDir().mkpath(folder);
+    int atFirstSize = -1, whileProgress = INT_MAX;
+    bool progressSeen = false, fitsLayout = false;
+    QTimer watch;
+    watch.setInterval(0);
+    onNextModal(
+        [&](QWidget* window) {
+            auto* info = find<QLabel>(window, QStringLiteral("pnlUpdate"));
+            auto* bar = find<QProgressBar>(window, QStringLiteral("dynastat1(0)"));
+            atFirstSize = slack(info);
+            fitsLayout = window->height() >= window->minimumSizeHint().height() &&
+                         window->width() >= window->minimumSizeHint().width();
+            QObject::connect(&watch, &QTimer::timeout, [&, info, bar] {
+                if (!bar->isVisible()) return;
+                progressSeen = true;
+                whileProgress = std::min(whileProgress, slack(info));
+            });
+            watch.start();
+            script().answerText(folder);
+            click(find<QPushButton>(window, QStringLiteral("cmdBrowse")));
+            click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
+            watch.stop();
+        },
+        QStringLiteral("frmBackup"));
+    menu(QStringLiteral("mnuFile"), 5);
+    EXPECT_TRUE(fitsLayout);
+    EXPECT_GE(atFirstSize, 0);
+    EXPECT_TRUE(progressSeen);
+    EXPECT_GE(whileProgress, 0);
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.zip")}, QDir::Files).size(), 1);
+    EXPECT_TRUE(workspace().isOpen()); // opened again after the backup
+}
+
+// The unzip window shows the whole of its file name and information at its first size and at its
+// smallest; Esc closes it.
+TEST_F(BackupFromMenuTest, TheUnzipWindowShowsItsWholeTextAtItsFirstSize) {
+    const QString zip = path(QStringLiteral("in/best.zip"));
+    craftArchive(zip, {{"BEST.TXT", "best"}}, {});
+    script().answerText(zip);
+    int fileName = -1, information = -1;
+    bool fitsLayout = false, closedByEsc = false;
+    onNextModal(
+        [&](QWidget* window) {
+            auto* name = find<QLabel>(window, QStringLiteral("lblFileName"));
+            auto* info = find<QLabel>(window, QStringLiteral("pnlBottext"));
+            fitsLayout = window->height() >= window->minimumSizeHint().height() &&
+                         window->width() >= window->minimumSizeHint().width();
+            // A window manager may give the window any size down to its minimum: the text holds there too.
+            fileName = slack(name);
+            information = slack(info);
+            window->resize(window->minimumSize());
+            settle();
+            fileName = std::min(fileName, slack(name));
+            information = std::min(information, slack(info));
+            // The dialog takes the keyboard as it does under a window manager.
+            QApplication::setActiveWindow(window);
+            key(Qt::Key_Escape);
+            closedByEsc = !window->isVisible();
+            if (!closedByEsc) static_cast<QDialog*>(window)->reject();
+        },
+        QStringLiteral("frmUnZip"));
+    menu(QStringLiteral("mnuFile"), 7);
+    EXPECT_TRUE(fitsLayout);
+    EXPECT_GE(fileName, 0);
+    EXPECT_GE(information, 0);
+    EXPECT_TRUE(closedByEsc);
+}
+
+} // namespace

@@ -3,8 +3,10 @@
 
 #include "core/handheld/HandheldFolders.h"
 #include "core/session/Workspace.h"
+#include "support/WindowTest.h"
 #include "ui/handheld/frmPalm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -100,3 +102,77 @@ TEST_F(PalmExportWindowTest, ACourseWithoutEntriesDisablesTheEntryList) {
     EXPECT_FALSE(child<QComboBox>(&w, "cboMeets")->isEnabled());
     EXPECT_EQ(child<QComboBox>(&w, "cboMeets")->count(), 0);
 }
+
+namespace {
+
+// The export window as the user reaches it: File > Export > KVR-E Mobile inside the main window.
+class PalmExportFromMenuTest : public kvrtest::WindowTest {};
+
+// The five-meet limit holds for the keyboard as for the mouse: Space on a sixth meet is refused with
+// the message and leaves five chosen, and the run exports those five.
+TEST_F(PalmExportFromMenuTest, ASixthMeetChosenWithTheKeyboardIsRefused) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Smith"), QStringLiteral("Ann"));
+    addRow(QStringLiteral("ATHINFO"), {{"Athlete", ann}});
+    for (int i = 1; i <= 6; ++i) {
+        const qint32 meet = addMeet(QStringLiteral("Meet number %1").arg(i), QDate(2003, i, 1).toString(Qt::ISODate));
+        addRow(QStringLiteral("RESULT"), {{"Athlete", ann}, {"I_R", "I"}, {"Course", "Y"}, {"Score", 6000 + i},
+                                          {"Stroke", 1}, {"Distance", 100}, {"Meet", meet}, {"MtEvent", i},
+                                          {"F_P", "F"}, {"Rank", 1}});
+    }
+    chooseSwimmer(ann);
+    QStringList atSixth;
+    int chosen = -1;
+    onNextModal(
+        [&](QWidget* window) {
+            auto* list = find<QListWidget>(window, QStringLiteral("lstMeets"));
+            list->setFocus();
+            key(Qt::Key_Home);
+            for (int i = 0; i < 6; ++i) {
+                if (i > 0) key(Qt::Key_Down);
+                key(Qt::Key_Space);
+            }
+            atSixth = script().messages();
+            chosen = int(list->selectedItems().size());
+            EXPECT_FALSE(list->item(5)->isSelected());
+            click(find<QPushButton>(window, QStringLiteral("OKButton")));
+            key(Qt::Key_Escape);
+        },
+        QStringLiteral("frmPalm"));
+    menu(QStringLiteral("mnuExport"), 9);
+    EXPECT_EQ(atSixth, QStringList{"You can only select 5 Meets for export."});
+    EXPECT_EQ(chosen, 5);
+    ASSERT_FALSE(script().messages().isEmpty());
+    EXPECT_TRUE(script().messages().last().contains(QStringLiteral("Exported Results for 5 meets")))
+        << script().messages().last().toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Tab goes from the course through the result meets, the entry meet and the since date to OK.
+TEST_F(PalmExportFromMenuTest, TabFollowsTheControlsInTheirOrder) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Smith"), QStringLiteral("Ann"));
+    const qint32 champs = addMeet(QStringLiteral("Winter Champs"), QStringLiteral("2003-12-01"));
+    addRow(QStringLiteral("ENTRY"), {{"Meet", champs}, {"Athlete", ann}, {"I_R", "I"}, {"Course", "Y"}, {"Score", 6100}});
+    chooseSwimmer(ann);
+    const QStringList order{"CSCboCourse", "lstMeets", "cboMeets", "chkSince", "SSDateSince", "OKButton"};
+    QStringList visited;
+    onNextModal(
+        [&](QWidget* window) {
+            QApplication::setActiveWindow(window); // the dialog takes the keyboard, as under a window manager
+            find<QWidget>(window, QStringLiteral("CSCboCourse"))->setFocus();
+            for (int i = 1; i < order.size(); ++i) {
+                key(Qt::Key_Tab);
+                QString name = focused() ? focused()->objectName() : QString();
+                for (const QString& control : order)
+                    if (find<QWidget>(window, control)->isAncestorOf(focused())) name = control;
+                visited << name;
+            }
+            key(Qt::Key_Escape);
+        },
+        QStringLiteral("frmPalm"));
+    menu(QStringLiteral("mnuExport"), 9);
+    EXPECT_EQ(visited, order.mid(1));
+}
+
+} // namespace

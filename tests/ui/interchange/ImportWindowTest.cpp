@@ -10,6 +10,7 @@
 #include "ui/interchange/frmImpPX.h"
 #include "ui/interchange/frmRVOInfo.h"
 #include "ui/reports/engine/ReportRunner.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 
@@ -627,6 +628,83 @@ TEST_F(MeetEventWindowTest, ResultsFromTheOnlineService) {
     window.findChild<QPushButton*>("cmdImp(0)")->click();
     EXPECT_TRUE(window.imported()) << script().messages().join('|').toStdString();
     EXPECT_EQ(results(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The import window as the user reaches it: File > Import > Meet Results inside the main window.
+class ImportFromMenuTest : public kvrtest::WindowTest {
+protected:
+    QString write(const QString& name, const QStringList& lines) {
+        const QString file = path(name);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(crlf(lines));
+        return file;
+    }
+    qint64 resultsOf(qint32 athlete) {
+        return workspace().database().scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT WHERE Athlete=?"), {athlete})
+            .toLongLong();
+    }
+};
+
+// A family file in which only another member swam: the file is read and kept, OK without the family
+// box says it holds nothing of the chosen swimmer and imports nothing, and with the box ticked the
+// other member's swims are imported.
+TEST_F(ImportFromMenuTest, TheFamilyBoxTickedAfterTheFileIsReadIsHonoured) {
+    openNewDatabase();
+    const qint32 john = addSwimmer(QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("M"));
+    const qint32 mary = addSwimmer(QStringLiteral("Smith"), QStringLiteral("Mary"), QStringLiteral("F"));
+    chooseSwimmer(john);
+    for (const char* name : {"family.sd3", "family.ov3"}) {
+        SCOPED_TRACE(name);
+        workspace().database().execute(QStringLiteral("DELETE FROM RESULT"));
+        const bool sdif = QLatin1String(name).endsWith(QLatin1String("sd3"));
+        script().clear();
+        script().answerText(write(QString::fromLatin1(name),
+                                  sdif ? QStringList{a0(), b1(), c1(), d0("SMITH, MARY", "F"), d3(), z0()}
+                                       : QStringList{a1(), ob1(), ov3(Line("B2", 130).put(99, "L")),
+                                                     od1("SMITH", "MARY", "F"), oe1(200, "A", 7), oe2("F", "124.00"),
+                                                     ov3(Line("Z0", 130))}));
+        bool okAfterRefusal = false;
+        QStringList atFirstOK;
+        qint64 importedWithoutBox = -1;
+        // Once the file is chosen and checked (the window lets events through while it reads).
+        QTimer ready;
+        ready.setInterval(0);
+        QObject::connect(&ready, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<frmImpPX*>(QApplication::activeModalWidget());
+            if (!window || window->busy() ||
+                !(window->statusText().contains(QLatin1String("Click OK")) ||
+                  window->statusText().contains(QLatin1String("Successful"))))
+                return;
+            ready.stop();
+            auto* ok = find<QPushButton>(window, QStringLiteral("cmdImp(0)"));
+            script().clear();
+            click(ok);
+            atFirstOK = script().messages();
+            okAfterRefusal = ok->isEnabled();
+            importedWithoutBox = resultsOf(mary) + resultsOf(john);
+            click(find<QCheckBox>(window, QStringLiteral("chkImportAll")));
+            click(ok);
+            key(Qt::Key_Escape);
+        });
+        ready.start();
+        menu(QStringLiteral("mnuImport"), 0);
+        ASSERT_FALSE(ready.isActive()) << "the window closed: " << script().messages().join('|').toStdString();
+        ASSERT_FALSE(atFirstOK.isEmpty());
+        EXPECT_EQ(atFirstOK.first(),
+                  "This file did not contain any results for JOHN SMITH\r\rPlease run the Import/Export Files Report "
+                  "to determine if this swimmer's name was spelled correctly by the meet host.");
+        EXPECT_TRUE(okAfterRefusal);
+        EXPECT_EQ(importedWithoutBox, 0);
+        EXPECT_EQ(resultsOf(mary), 1);
+        EXPECT_EQ(resultsOf(john), 0);
+        EXPECT_EQ(activeChild(), nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 } // namespace

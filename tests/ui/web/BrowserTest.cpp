@@ -1,6 +1,8 @@
 #include "../../core/backup/BackupTestSupport.h"
 
 #include "core/backup/WebFavorites.h"
+#include "support/WindowTest.h"
+#include "ui/app/frmMDI.h"
 #include "ui/web/frmKVRBrowser.h"
 
 #include <QAction>
@@ -168,3 +170,32 @@ TEST_F(BrowserTest, ClosingOffersAnUpdateDownloadedWhileItWasOpen) {
     second->close();
     EXPECT_TRUE(script().messages().isEmpty());
 }
+
+namespace {
+
+// The browser as the user opens it: Internet in the main window's menu bar.
+class BrowserFromMenuTest : public kvrtest::WindowTest {};
+
+// The page area is a readable page at the window's first size; Alt+C closes the window.
+TEST_F(BrowserFromMenuTest, ThePageAreaIsUsableAtTheFirstSize) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("Mary")));
+    WebBrowserWindows browsers;
+    main().setBrowserWindows(&browsers);
+    menu(QStringLiteral("mnuInternet"));
+    auto* browser = openWindow<frmKVRBrowser>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(activeChild(), browser);
+    browser->view()->stop();
+    EXPECT_GE(browser->view()->height(), 320);
+    EXPECT_GE(browser->view()->width(), 480);
+    EXPECT_GE(browser->width(), browser->minimumSizeHint().width());
+    EXPECT_GE(browser->height(), browser->minimumSizeHint().height());
+    find<QComboBox>(browser, QStringLiteral("cboAddress"))->setFocus();
+    key(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(openWindow<frmKVRBrowser>(), nullptr);
+    EXPECT_TRUE(childWindows().isEmpty());
+    main().setBrowserWindows(nullptr);
+}
+
+} // namespace

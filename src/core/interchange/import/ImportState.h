@@ -179,6 +179,8 @@ struct ImportState {
     bool gSwimmerMatched = false;
     bool gOtherSwimmersFound = false;
     QStringList gOtherSwimmers;
+    // A swimmer line of the file names the chosen swimmer (whether or not the family is matched)
+    bool gCurrentSwimmerFound = false;
 
     // Options
     bool gOverlayResults = false;

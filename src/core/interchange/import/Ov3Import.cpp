@@ -65,6 +65,7 @@ void startRun(ImportState& s, db::Database& database, ImportWindow& window, cons
     s.gSwimmerMatched = false;
     s.gOtherSwimmersFound = false;
     s.gOtherSwimmers.clear();
+    s.gCurrentSwimmerFound = false;
 }
 
 QString lineMessage(const ImportState& s, int index, const QString& line) {
@@ -83,22 +84,20 @@ bool OV3AthleteCheck(ImportState& s, const QStringList& lines, db::Database& dat
     startRun(s, database, window, options);
     const int total = std::max<int>(1, static_cast<int>(lines.size()));
     bool found = false;
-    for (int index = 1; index < lines.size() && !found; ++index) {
+    // In family mode the walk goes on past another member until the chosen swimmer is found too.
+    for (int index = 1; index < lines.size() && !(found && s.gCurrentSwimmerFound); ++index) {
         window.setFloodPercent(index * 100 / total);
         const QString& line = lines.at(index);
         if (!line.startsWith(QLatin1String("D1"))) continue;
         if (!LoadOV3AthleteRec(s, line)) {
+            if (found) break;
             s.gImportProblem.clear();
             MsgBox(lineMessage(s, index, line), mb::OKOnly | mb::Critical, QStringLiteral("error"));
             break;
         }
-        found = s.gSwimmerMatched;
+        found = found || s.gSwimmerMatched;
     }
-    if (!found) {
-        MsgBox(nothingFound(s) + QStringLiteral("\r\rPlease run the Import/Export Files Report to determine if this "
-                                                "swimmer's name was spelled correctly by the meet host."));
-        tellOthers(s);
-    }
+    if (!found) TellNoResults(s);
     window.setProgressVisible(false);
     s.gAthlete = s.swimmer.Athlete;
     s.gBusy = false;

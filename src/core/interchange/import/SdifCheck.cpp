@@ -15,6 +15,18 @@ QString problemLineText(const QString& lead, const QString& lineLabel, int lineN
     return text;
 }
 
+void TellNoResults(const ImportState& s) {
+    MsgBox(QStringLiteral("This file did not contain any results for ") + s.swimmer.First + QLatin1Char(' ') +
+           s.swimmer.Last +
+           QStringLiteral("\r\rPlease run the Import/Export Files Report to determine if this swimmer's name "
+                          "was spelled correctly by the meet host."));
+    if (!s.gOtherSwimmersFound) return;
+    QString text = QStringLiteral("The file did contain the following athlete(s) with the last name of ") +
+                   s.swimmer.Last + QLatin1Char('\r');
+    for (const QString& name : std::as_const(s.gOtherSwimmers)) text += name + QLatin1Char('\r');
+    MsgBox(text);
+}
+
 bool SetReportTitles(ImportState& s) {
     const QString sub = s.A0Rec.SubCode;
     QString what = QStringLiteral("Individual Results");
@@ -88,6 +100,7 @@ bool SDIFCheck(ImportState& s, const QStringList& lines, bool forReports, Import
     s.gSwimmerMatched = false;
     s.gOtherSwimmersFound = false;
     s.gOtherSwimmers.clear();
+    s.gCurrentSwimmerFound = false;
     bool resultsFound = false;
     const bool sd3 = s.fileName.right(3).toUpper() == QLatin1String("SD3");
     const int total = std::max(1, s.gImportLineCount);
@@ -134,16 +147,7 @@ bool SDIFCheck(ImportState& s, const QStringList& lines, bool forReports, Import
     s.gEntriesFile = SetReportTitles(s) || s.gEntriesFile;
 
     if (!forReports && !resultsFound) {
-        MsgBox(QStringLiteral("This file did not contain any results for ") + s.swimmer.First + QLatin1Char(' ') +
-               s.swimmer.Last +
-               QStringLiteral("\r\rPlease run the Import/Export Files Report to determine if this swimmer's name "
-                              "was spelled correctly by the meet host."));
-        if (s.gOtherSwimmersFound) {
-            QString text = QStringLiteral("The file did contain the following athlete(s) with the last name of ") +
-                           s.swimmer.Last + QLatin1Char('\r');
-            for (const QString& name : std::as_const(s.gOtherSwimmers)) text += name + QLatin1Char('\r');
-            MsgBox(text);
-        }
+        TellNoResults(s);
         s.gBusy = false;
         return false;
     }

@@ -18,6 +18,10 @@ bool AcceptSdifHeader(ImportState& s, const QStringList& lines, bool px2, bool f
 // may go on; otherwise the user has been told why (the text is also in gImportProblem's message).
 bool SDIFCheck(ImportState& s, const QStringList& lines, bool forReports, ImportWindow& window);
 
+// Tells the user that the file holds no results of the chosen swimmer, and names the other swimmers of
+// that last name the file holds.
+void TellNoResults(const ImportState& s);
+
 // The message of a line that stops a pass: its number, its two halves and the problem.
 QString problemLineText(const QString& lead, const QString& lineLabel, int lineNumber, const QString& line,
                         const QString& problem);

@@ -577,6 +577,9 @@ void MatchSwimmer(ImportState& s, const QString& name, const QString& sex) {
     const QString last = (comma < 0 ? upper : upper.left(comma)).trimmed();
     if (last.isEmpty() || last != s.swimmer.Last) return;
     const QString firsts = comma < 0 ? QString() : upper.mid(comma + 1).simplified();
+    const bool own = (nameMatches(firsts, s.swimmer.First) || nameMatches(firsts, s.swimmer.Pref)) &&
+                     sexMatches(s.swimmer.Sex, sex);
+    if (own) s.gCurrentSwimmerFound = true;
     if (s.gFamilyMode && s.gFamily.size() >= 2) {
         for (const FamilyMember& m : std::as_const(s.gFamily))
             if ((nameMatches(firsts, m.First) || nameMatches(firsts, m.Pref)) && sexMatches(m.Sex, sex)) {
@@ -585,8 +588,7 @@ void MatchSwimmer(ImportState& s, const QString& name, const QString& sex) {
                 return;
             }
     }
-    if ((nameMatches(firsts, s.swimmer.First) || nameMatches(firsts, s.swimmer.Pref)) &&
-        sexMatches(s.swimmer.Sex, sex)) {
+    if (own) {
         s.gSwimmerMatched = true;
         s.gAthlete = s.swimmer.Athlete;
         return;

@@ -47,7 +47,8 @@ bool LoadZ0Rec(ImportState& s, const QString& line);
 
 // Swimmer matching of a D0 name ("LAST, FIRST MIDDLE") and sex: whole first name or preferred
 // name, same sex, never an empty name. Sets gSwimmerMatched (and gAthlete in family mode) or
-// lists the swimmer in gOtherSwimmers when the last name is the swimmer's.
+// lists the swimmer in gOtherSwimmers when the last name is the swimmer's; sets
+// gCurrentSwimmerFound whenever the name is the chosen swimmer's own, family mode or not.
 void MatchSwimmer(ImportState& s, const QString& name, const QString& sex);
 
 // --- Validators (every one passes a PX2 line untested) ---
