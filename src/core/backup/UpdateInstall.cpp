@@ -279,9 +279,10 @@ bool GetNewVersion(const QString& zipPath, const UpdateTargets& t, QString& vers
     const std::optional<Manifest> manifest = ParseManifest(signedManifest);
     QByteArray bytes;
     bool listed = false;
-    if (manifest && reader.readMember(kVersionFile, kMaxVersionFileBytes, bytes).ok())
-        for (const Manifest::File& f : manifest->files)
-            listed = listed || (f.name == kVersionFile && f.sha256 == QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    if (manifest && reader.readMember(kVersionFile, kMaxVersionFileBytes, bytes).ok()) {
+        const QByteArray sum = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        for (const Manifest::File& f : manifest->files) listed = listed || (f.name == kVersionFile && f.sha256 == sum);
+    }
     if (!listed) {
         MsgBox(errorText, mb::OKOnly);
         return false;
@@ -338,8 +339,10 @@ bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHoo
     }
     const QString staging = stagingFolder(QStringLiteral("update"));
     const archive::ArchiveResult extracted =
-        staging.isEmpty() ? archive::ArchiveResult::failure(archive::code::CannotCreate, basUtil::kTempFolder)
-                          : reader.extract(staging);
+        staging.isEmpty()
+            ? archive::ArchiveResult::failure(archive::code::WriteFailed,
+                                              QStringLiteral("The work folder %1/update cannot be made.").arg(basUtil::kTempFolder))
+            : reader.extract(staging);
     if (!extracted.ok()) {
         MsgBox(QStringLiteral("There was an error installing the upgrade.  Error: ") + extracted.text + CR + kRetained,
                mb::OKOnly);
