@@ -18,6 +18,7 @@ kvr_unity_group(src_core_0
 kvr_unity_group(src_core_1
     src/core/app/basUtilText.cpp
     src/core/backup/BackupArchive.cpp
+    src/core/backup/UpdateSignature.cpp
     src/core/backup/WebFavorites.cpp
     src/core/calendar/Calendar.cpp
     src/core/calendar/CalendarPrint.cpp
@@ -27,13 +28,13 @@ kvr_unity_group(src_core_1
     src/core/converter/ConverterFolders.cpp
     src/core/converter/CopyTables.cpp
     src/core/converter/FamilyList.cpp
-    src/core/converter/FirstEditionRestore.cpp
 )
 kvr_unity_group(src_core_2
     src/core/app/basUtilTime.cpp
     src/core/backup/UnzipArchive.cpp
     src/core/calendar/Health.cpp
     src/core/converter/Compaction.cpp
+    src/core/converter/FirstEditionRestore.cpp
     src/core/converter/PostProcess.cpp
     src/core/handheld/HandheldFiles.cpp
     src/core/handheld/HandheldFolders.cpp
@@ -41,10 +42,10 @@ kvr_unity_group(src_core_2
     src/core/handheld/HandheldTables.cpp
     src/core/interchange/export/ExportPackage.cpp
     src/core/interchange/export/ExportRecords.cpp
-    src/core/interchange/export/ExportRuns.cpp
 )
 kvr_unity_group(src_core_3
     src/core/backup/UpdateInstall.cpp
+    src/core/interchange/export/ExportRuns.cpp
     src/core/interchange/import/CheckValues.cpp
     src/core/interchange/import/FileInfo.cpp
     src/core/interchange/import/ImportArchive.cpp
@@ -55,17 +56,16 @@ kvr_unity_group(src_core_3
     src/core/interchange/import/KvnImport.cpp
     src/core/interchange/import/Ov3Import.cpp
     src/core/interchange/import/SdifImport.cpp
-    src/core/meets/CopyEvents.cpp
 )
 kvr_unity_group(src_core_4
     src/core/converter/NewDatabaseName.cpp
     src/core/interchange/import/Ov3Records.cpp
     src/core/interchange/import/OvvImport.cpp
     src/core/interchange/import/SdifCheck.cpp
+    src/core/meets/CopyEvents.cpp
     src/core/meets/DefaultEvents.cpp
     src/core/meets/Entries.cpp
     src/core/meets/EventEditor.cpp
-    src/core/meets/Events.cpp
     src/core/meets/Favorites.cpp
     src/core/meets/MeetEditor.cpp
     src/core/meets/MeetList.cpp
@@ -73,6 +73,7 @@ kvr_unity_group(src_core_4
 )
 kvr_unity_group(src_core_5
     src/core/handheld/HandheldExport.cpp
+    src/core/meets/Events.cpp
     src/core/meets/MeetsCommon.cpp
     src/core/reports/engine/AthleteInfo.cpp
     src/core/reports/engine/MeetTeamRows.cpp
@@ -83,10 +84,10 @@ kvr_unity_group(src_core_5
     src/core/reports/engine/ReportText.cpp
     src/core/reports/engine/StandardsReport.cpp
     src/core/reports/engine/TopTimes.cpp
-    src/core/reports/graphs/GraphData.cpp
 )
 kvr_unity_group(src_core_6
     src/core/interchange/import/SdifRecords.cpp
+    src/core/reports/graphs/GraphData.cpp
     src/core/reports/graphs/HealthGraph.cpp
     src/core/reports/graphs/ResultsGraph.cpp
     src/core/reports/misc/MeetListReport.cpp
@@ -97,7 +98,6 @@ kvr_unity_group(src_core_6
     src/core/results/Fastest.cpp
     src/core/results/Goals.cpp
     src/core/results/Merge.cpp
-    src/core/results/Ranking.cpp
 )
 kvr_unity_group(src_core_7
     src/core/reports/misc/OneSwimmerReport.cpp
@@ -114,6 +114,7 @@ kvr_unity_group(src_core_7
     src/core/schema/ReportTables.cpp
 )
 kvr_unity_group(src_core_8
+    src/core/results/Ranking.cpp
     src/core/results/ResultStore.cpp
     src/core/schema/SchemaSupport.cpp
     src/core/schema/StandardsTables.cpp
@@ -125,10 +126,10 @@ kvr_unity_group(src_core_8
     src/core/schema/UserTablesMeets.cpp
     src/core/schema/UserTablesMisc.cpp
     src/core/schema/WorkoutReportTables.cpp
-    src/core/session/ConversionSettings.cpp
 )
 kvr_unity_group(src_core_9
     src/core/schema/WorkoutCodeDefaults.cpp
+    src/core/session/ConversionSettings.cpp
     src/core/session/CurrentSwimmer.cpp
     src/core/session/DatabaseSession.cpp
     src/core/session/FavoriteFolders.cpp
@@ -139,12 +140,12 @@ kvr_unity_group(src_core_9
     src/core/session/Repair.cpp
     src/core/session/ReportPreferences.cpp
     src/core/session/SingleInstance.cpp
-    src/core/session/SqlClauses.cpp
 )
 kvr_unity_group(src_core_10
     src/core/schema/WorkoutTables.cpp
     src/core/session/Reminders.cpp
     src/core/session/SampleDatabase.cpp
+    src/core/session/SqlClauses.cpp
     src/core/session/Standards.cpp
     src/core/session/Startup.cpp
     src/core/session/SystemOptions.cpp
@@ -153,9 +154,9 @@ kvr_unity_group(src_core_10
     src/core/session/Workspace.cpp
     src/core/standards/StandardRowForm.cpp
     src/core/standards/StandardsBrowser.cpp
-    src/core/standards/StandardsFile.cpp
 )
 kvr_unity_group(src_core_11
+    src/core/standards/StandardsFile.cpp
     src/core/standards/StandardsImportFile.cpp
     src/core/standards/StandardsStore.cpp
     src/core/workouts/editor/AnalysisTable.cpp
@@ -167,12 +168,12 @@ kvr_unity_group(src_core_11
     src/core/workouts/engine/WorkoutAnalysis.cpp
     src/core/workouts/engine/WorkoutFiles.cpp
     src/core/workouts/engine/WorkoutFormats.cpp
-    src/core/workouts/engine/WorkoutInputHelpers.cpp
 )
 kvr_unity_group(src_core_12
     src/core/workouts/editor/LineEditorRules.cpp
     src/core/workouts/editor/WorkoutLineEdits.cpp
     src/core/workouts/editor/WorkoutList.cpp
+    src/core/workouts/engine/WorkoutInputHelpers.cpp
     src/core/workouts/engine/WorkoutNotes.cpp
     src/core/workouts/engine/WorkoutStartParams.cpp
     src/core/workouts/memorised/Wk3Reader.cpp
@@ -320,6 +321,7 @@ kvr_unity_group(src_ui_6
     src/ui/standards/frmStan.cpp
     src/ui/standards/frmStanAdd.cpp
     src/ui/web/frmKVRBrowser.cpp
+    src/ui/widgets/ChildWindow.cpp
     src/ui/widgets/ComboLoaders.cpp
     src/ui/widgets/ControlArray.cpp
     src/ui/widgets/DateBox.cpp
@@ -327,10 +329,10 @@ kvr_unity_group(src_ui_6
     src/ui/workouts/WorkoutGrids.cpp
     src/ui/workouts/WorkoutLinesModel.cpp
     src/ui/workouts/WorkoutWindowHelpers.cpp
-    src/ui/workouts/frmDKSearch.cpp
 )
 kvr_unity_group(src_ui_7
     src/ui/results/frmGoals.cpp
+    src/ui/workouts/frmDKSearch.cpp
     src/ui/workouts/frmWorkoutAddEdit.cpp
     src/ui/workouts/frmWorkoutAnalysis.cpp
     src/ui/workouts/frmWorkoutCopyFile.cpp
@@ -341,13 +343,13 @@ kvr_unity_group(src_ui_7
     src/ui/workouts/frmWorkoutPermutations.cpp
     src/ui/workouts/frmWorkoutRptLogBook.cpp
     src/ui/workouts/frmWorkoutSaveAs.cpp
-    src/ui/workouts/frmWorkoutSetupEnergy.cpp
 )
 kvr_unity_group(src_ui_8
     src/ui/results/frmResNa.cpp
     src/ui/workouts/WorkoutListModel.cpp
     src/ui/workouts/frmWorkoutLineAddEdit.cpp
     src/ui/workouts/frmWorkoutRptStats.cpp
+    src/ui/workouts/frmWorkoutSetupEnergy.cpp
     src/ui/workouts/frmWorkoutSetupStokeCat.cpp
     src/ui/workouts/frmWorkoutStartParam.cpp
 )
@@ -361,6 +363,8 @@ kvr_unity_group(src_ui_10
 )
 kvr_unity_group(tests_core_app_0
     tests/core/app/AppPathsTest.cpp
+    tests/core/app/ExitOrderProbe.cpp
+    tests/core/app/ExitOrderTest.cpp
     tests/core/app/VbRuntimeTest.cpp
     tests/core/app/basErrorsTest.cpp
     tests/core/app/basUtilTextTest.cpp
@@ -513,10 +517,13 @@ kvr_unity_group(tests_support_0
     tests/support/TestEnv.cpp
     tests/support/TestMain.cpp
     tests/support/TestMainCore.cpp
+    tests/support/WindowTest.cpp
 )
 kvr_unity_group(tests_ui_app_0
     tests/ui/app/FileMenuTest.cpp
+    tests/ui/app/FirstHourTest.cpp
     tests/ui/app/StartupTest.cpp
+    tests/ui/app/WindowSizesTest.cpp
     tests/ui/app/frmAboutTest.cpp
     tests/ui/app/frmCalcTest.cpp
     tests/ui/app/frmDemoInfoTest.cpp
@@ -525,9 +532,9 @@ kvr_unity_group(tests_ui_app_0
     tests/ui/app/frmMDIMenuTest.cpp
     tests/ui/app/frmMDITest.cpp
     tests/ui/app/frmReptPrefTest.cpp
-    tests/ui/app/frmSystemTest.cpp
 )
 kvr_unity_group(tests_ui_calendar_0
+    tests/ui/calendar/CalendarInMainWindowTest.cpp
     tests/ui/calendar/CalendarScreenshotsTest.cpp
     tests/ui/calendar/CalendarWindowsTest.cpp
 )
@@ -543,10 +550,16 @@ kvr_unity_group(tests_ui_reports_0
     tests/ui/reports/GraphWindowTest.cpp
     tests/ui/reports/MemorisedWindowsTest.cpp
     tests/ui/reports/MiscReportWindowsTest.cpp
+    tests/ui/reports/ReportWindowsEventsTest.cpp
     tests/ui/reports/StandardsReportRunTest.cpp
     tests/ui/reports/TimesReportWindowsTest.cpp
 )
+kvr_unity_group(tests_ui_standards_0
+    tests/ui/standards/StandardsBrowserEventsTest.cpp
+    tests/ui/standards/StandardsWindowsTest.cpp
+)
 kvr_unity_group(tests_ui_widgets_0
+    tests/ui/widgets/ChildWindowTest.cpp
     tests/ui/widgets/ComboLoadersTest.cpp
     tests/ui/widgets/DateBoxTest.cpp
 )
@@ -554,6 +567,7 @@ kvr_unity_group(tests_ui_workouts_0
     tests/ui/workouts/CodeSetupsTest.cpp
     tests/ui/workouts/MemorisedWindowsTest.cpp
     tests/ui/workouts/PlannerCommandsTest.cpp
+    tests/ui/workouts/PlannerInMainWindowTest.cpp
     tests/ui/workouts/PlannerWindowsTest.cpp
     tests/ui/workouts/WorkoutReportsRunTest.cpp
     tests/ui/workouts/WorkoutWindowHelpersTest.cpp

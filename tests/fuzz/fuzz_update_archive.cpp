@@ -1,6 +1,8 @@
-// Update archives' own files: the manifest reader, the version record and the member-name check,
-// on every input; a parsed manifest is written out and read back unchanged.
+// Update archives' own files: the manifest reader, the version record, the member-name check and
+// the signature check, on every input; a parsed manifest is written out and read back unchanged,
+// and no input passes as signed by a key whose secret the input cannot know.
 #include "core/backup/UpdatePackage.h"
+#include "core/backup/UpdateSignature.h"
 
 #include <QByteArray>
 
@@ -17,6 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto again = ParseManifest(WriteManifest(*manifest));
         if (!again || again->files.size() != manifest->files.size() || again->version != manifest->version) __builtin_trap();
     }
+    // The input as a signature member and the manifest it claims to sign: never the maker's.
+    static const SigningKey key = NewSigningKey();
+    const qsizetype split = bytes.indexOf('\n') + 1;
+    if (VerifyManifestSignature(bytes.mid(split), bytes.left(split), key.publicKey, &why)) __builtin_trap();
+    // A signature made here checks out, and fails for the manifest with one byte more.
+    const QByteArray signature = SignManifest(bytes, key);
+    if (!VerifyManifestSignature(bytes, signature, key.publicKey, nullptr) ||
+        VerifyManifestSignature(bytes + 'x', signature, key.publicKey, nullptr))
+        __builtin_trap();
     const QString text = QString::fromLatin1(bytes.left(200));
     IsSafeMemberName(text);
     CompareVersions(text, kProgramVersion);

@@ -1,5 +1,5 @@
 // Fuzz target of the standards file reader: any bytes, read as .STD and as .ST2, must give either
-// a reason or a content that writes back and reads again to the same rows.
+// a reason or a content that writes back and reads again to the same rows and times (every stroke).
 #include "core/standards/StandardsFile.h"
 
 #include <QDate>
@@ -16,8 +16,7 @@ bool sameRows(const StandardRow& a, const StandardRow& b) {
     if (a.sex != b.sex || a.stroke != b.stroke || a.distance != b.distance || a.loAge != b.loAge ||
         a.hiAge != b.hiAge || a.kind != b.kind)
         return false;
-    // Strokes 6 and 7 are written in another form that this reader does not turn back.
-    return a.stroke == 6 || a.stroke == 7 || (a.faster == b.faster && a.slower == b.slower);
+    return a.faster == b.faster && a.slower == b.slower;
 }
 
 void check(const QByteArray& bytes, FileVariant variant) {

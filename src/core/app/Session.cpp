@@ -21,4 +21,25 @@ db::Database& userDatabase(const Session& s) {
 
 void resetSession() { instance() = Session{}; }
 
+void closeSessionDatabases(Session& s) {
+    s.gRsAthlete.reset();
+    s.gRsEntry.reset();
+    s.gRsMeet.reset();
+    s.gRsMtEvent.reset();
+    s.gRsResult.reset();
+    s.gRsSplits.reset();
+    s.gRsStandard.reset();
+    s.gRsMeetList.reset();
+    for (std::shared_ptr<db::Database>* d : {&s.gDB, &s.gReportsDB, &s.gSysDB}) {
+        if (!*d) continue;
+        try {
+            (*d)->close();
+        } catch (const std::exception&) {
+            // Closing at the end of the program: nothing is left to tell.
+        }
+        d->reset();
+    }
+    s.gDBOpen = false;
+}
+
 } // namespace kvr

@@ -135,4 +135,20 @@ Session& session();
 // Resets every value to its start state (tests use it between cases).
 void resetSession();
 
+// Closes what the session holds open, cursors and row sets before the databases they stand on.
+// The programs run it on every way out of main, before static clean-up.
+void closeSessionDatabases(Session& session);
+
+// Closes the session's databases when it goes out of scope (declared in main after the session).
+class SessionCloser {
+public:
+    explicit SessionCloser(Session& session) : m_session(session) {}
+    ~SessionCloser() { closeSessionDatabases(m_session); }
+    SessionCloser(const SessionCloser&) = delete;
+    SessionCloser& operator=(const SessionCloser&) = delete;
+
+private:
+    Session& m_session;
+};
+
 } // namespace kvr

@@ -63,6 +63,8 @@ BackupOutcome BackupRVDatabase(Workspace& workspace, const QString& folderIn, co
 
     // A folder that cannot be written ends the backup when the user gives up.
     if (!basUtil::CheckDiskInDrive(folder)) return outcome;
+    // What a backup killed while it wrote left here goes first.
+    RemoveArchiveLeftovers(folder);
 
     const QString archivePath = NextBackupArchivePath(folder, s.gDBName);
     if (QFileInfo::exists(archivePath)) {
@@ -109,7 +111,7 @@ BackupOutcome BackupRVDatabase(Workspace& workspace, const QString& folderIn, co
 
     if (!result.ok()) {
         outcome.resultText =
-            QStringLiteral("There was an error creating the backup file.  Error: ") + QString::number(result.code);
+            QStringLiteral("There was an error creating the backup file.  Error: ") + result.text;
     } else {
         outcome.done = true;
         outcome.archivePath = archivePath;

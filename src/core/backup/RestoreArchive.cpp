@@ -40,6 +40,12 @@ QString extensionOf(const QString& name) {
     return dot < 0 ? QString() : name.mid(dot);
 }
 
+// Deletes the files of folder (the restore's work folder).
+void emptyFolder(const QString& folder) {
+    QDir dir(folder);
+    for (const QString& file : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) dir.remove(file);
+}
+
 bool samePath(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
     const QFileInfo fa(a), fb(b);
@@ -104,7 +110,8 @@ QString RestoreTargetPath(const Session& s, const RestorePlan& plan) {
     return LandsOnOpenDatabase(s, target) ? s.gDBPath : target;
 }
 
-bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const archive::ProgressHandler& progress) {
+bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const archive::ProgressHandler& progress,
+                       const archive::ExtractLimits& limits) {
     Session& s = workspace.session();
     const QString openPath = s.gDBPath;
     const QString member = archive::extractionPath(plan.memberName, false);
@@ -115,25 +122,34 @@ bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const arch
     }
     const QString target = RestoreTargetPath(s, plan);
     const bool replacesOpen = plan.option == RestoreOption::ReplaceOpen || LandsOnOpenDatabase(s, target);
-    bool overwrite = replacesOpen || QFileInfo::exists(target);
 
     if (workspace.isOpen()) workspace.closeDatabase();
 
-    // Everything is extracted and checked in the work folder before anything is replaced.
+    // Everything is extracted and checked in the work folder before anything is replaced. However
+    // the restore ends, no copy of the database or its notes stays there (one left by a restore
+    // that was killed goes when the next restore empties the folder).
     const QString work = basUtil::WorkFolder(basUtil::kTempFolder + QStringLiteral("/restore"), true);
-    archive::ArchiveResult extracted = archive::ArchiveResult::failure(archive::code::CannotCreate);
+    struct EmptiedAtEnd {
+        QString folder;
+        ~EmptiedAtEnd() {
+            if (!folder.isEmpty()) emptyFolder(folder);
+        }
+    } emptied{work};
+    archive::ArchiveResult extracted = archive::ArchiveResult::failure(
+        archive::code::WriteFailed, QStringLiteral("The work folder %1/restore cannot be made.").arg(basUtil::kTempFolder));
     if (!work.isEmpty()) {
         archive::ZipReader reader(plan.zipPath);
         if (progress) reader.setProgressHandler(progress);
+        reader.setLimits(limits);
         const QString base = withoutExtension(member);
         extracted = reader.extract(work, {member, base + kNotesSuffixes[0], base + kNotesSuffixes[1]});
-        if (extracted.ok() && !looksLikeDatabase(QDir(work).filePath(member)))
-            extracted = archive::ArchiveResult::failure(archive::code::BadArchive);
+        if (extracted.ok() && !looksLikeDatabase(QDir(work).filePath(member))) {
+            extracted.code = archive::code::BadArchive;
+            extracted.text = member + QStringLiteral(" in the archive is not a KVR-E database.");
+        }
     }
     if (!extracted.ok()) {
-        MsgBox(QStringLiteral("There was an error extracting the backup file.  Error: ") +
-                   QString::number(extracted.code),
-               mb::OKOnly);
+        MsgBox(QStringLiteral("There was an error extracting the backup file.  Error: ") + extracted.text, mb::OKOnly);
         return false;
     }
 
@@ -152,11 +168,15 @@ bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const arch
         }
     }
     // The file about to be replaced is archived first; without that safety copy nothing is replaced.
-    if (QFileInfo::exists(target) && !SilentBackup(target)) {
-        MsgBox(kCanceled, mb::OKOnly);
-        return false;
+    // Only then does the closing message say that the previous database was archived.
+    bool archived = false;
+    if (QFileInfo::exists(target)) {
+        if (!SilentBackup(target)) {
+            MsgBox(kCanceled, mb::OKOnly);
+            return false;
+        }
+        archived = true;
     }
-    overwrite = overwrite || QFileInfo::exists(target);
 
     QString why;
     if (!replaceFileFrom(QDir(work).filePath(member), target, &why)) {
@@ -179,7 +199,7 @@ bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const arch
         }
     }
 
-    MsgBox(overwrite ? QStringLiteral("Restore completed successfully and your previous database has been archived.")
+    MsgBox(archived ? QStringLiteral("Restore completed successfully and your previous database has been archived.")
                      : QStringLiteral("Restore completed successfully..."),
            mb::OKOnly);
     s.gDBPath = plan.makeCurrent || replacesOpen ? target : openPath;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/archive/ArchiveResult.h"
+#include "platform/archive/ZipReader.h"
 
 #include <QDateTime>
 #include <QString>
@@ -68,8 +69,11 @@ bool LandsOnOpenDatabase(const Session& s, const QString& path);
 // Restores the plan's database with its notes files. The open database is closed through the
 // workspace first (no swimmer is current afterwards); the caller opens gDBPath again, which is the
 // restored file when makeCurrent is set and the previous database otherwise. Asks before a file is
-// replaced and archives it silently first; a failed safety archive stops the restore. True when the
-// database was restored; every failure leaves the files as they were and says so.
-bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const archive::ProgressHandler& progress = {});
+// replaced and archives it silently first; a failed safety archive stops the restore. The restored
+// file keeps the permissions of the file it replaces. True when the database was restored; every
+// failure leaves the files as they were, says so in words and leaves nothing in the work folder.
+// limits bound the extraction (the disk's free space by default).
+bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const archive::ProgressHandler& progress = {},
+                       const archive::ExtractLimits& limits = {});
 
 } // namespace kvr::backup

@@ -1,6 +1,11 @@
 #include "core/backup/SafeFiles.h"
 
+#include "core/app/AppPaths.h"
+#include "core/backup/SilentArchive.h"
+#include "core/session/WorkFolders.h"
+
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -8,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kvr::backup {
@@ -24,7 +30,15 @@ bool renameOver(const QString& source, const QString& target, QString* why) {
     return false;
 }
 
-bool copyWhole(const QString& source, const QString& target, QString* why) {
+namespace {
+
+// The permission bits of a file (0 when it cannot be read).
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+bool copyWith(const QString& source, const QString& target, mode_t mode, QString* why) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         if (why) *why = in.errorString() + QStringLiteral(": ") + source;
@@ -48,14 +62,30 @@ bool copyWhole(const QString& source, const QString& target, QString* why) {
         if (why) *why = out.errorString() + QStringLiteral(": ") + target;
         return false;
     }
-    out.setPermissions(QFileInfo(source).permissions());
+    if (mode != 0) ::fchmod(out.handle(), mode);
     if (!renameOver(out.fileName(), target, why)) return false;
     out.setAutoRemove(false);
     return true;
 }
 
+} // namespace
+
+bool copyWhole(const QString& source, const QString& target, QString* why) {
+    return copyWith(source, target, modeOf(source), why);
+}
+
 bool replaceFileFrom(const QString& source, const QString& target, QString* why) {
-    return copyWhole(source, target, why);
+    // A replaced file keeps its permissions (a read-only database stays read-only).
+    const mode_t old = modeOf(target);
+    return copyWith(source, target, old != 0 ? old : modeOf(source), why);
+}
+
+void RemoveLeftoversAtStart(const QStringList& archiveFolders) {
+    const QDir work(QDir(AppPaths::programFolder()).filePath(basUtil::kTempFolder));
+    for (const QString& name : {QStringLiteral("restore"), QStringLiteral("update"), QStringLiteral("check"),
+                                QStringLiteral("build")})
+        if (work.exists(name)) QDir(work.filePath(name)).removeRecursively();
+    for (const QString& folder : archiveFolders) RemoveArchiveLeftovers(folder);
 }
 
 QByteArray fileSha256(const QString& path) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // File steps of the restore and the update install that never leave a half-written file behind.
 namespace kvr::backup {
@@ -10,7 +11,8 @@ namespace kvr::backup {
 bool looksLikeDatabase(const QString& path);
 
 // Copies source into a temporary file beside target, flushes it to disk and renames it over
-// target in one step: target is the old file or the new one, never a part. False (with why) when
+// target in one step: target is the old file or the new one, never a part. The new file keeps the
+// permissions of the file it replaces (those of source when there was none). False (with why) when
 // any step failed; target is then as it was.
 bool replaceFileFrom(const QString& source, const QString& target, QString* why);
 
@@ -20,6 +22,11 @@ bool copyWhole(const QString& source, const QString& target, QString* why);
 
 // Renames source over target in one step (same file system). False with why on failure.
 bool renameOver(const QString& source, const QString& target, QString* why);
+
+// Run at each start, once this copy of the program holds the program folder: removes what file
+// work killed part way left behind, the restore's extracted copies and the update's staged files
+// in the program folder's KVR-ETemp, and the temporary files of archives in archiveFolders.
+void RemoveLeftoversAtStart(const QStringList& archiveFolders);
 
 // The SHA-256 sum of a file as 64 lower-case hex digits; empty when it cannot be read.
 QByteArray fileSha256(const QString& path);

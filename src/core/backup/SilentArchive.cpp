@@ -64,6 +64,14 @@ int numberIn(const XArray& table, int row) { return int(vb::Val(table.value(row,
 
 } // namespace
 
+void RemoveArchiveLeftovers(const QString& folder) {
+    if (folder.isEmpty()) return;
+    QDir dir(folder);
+    // The archive writer's temporary file is the archive's name and six more characters.
+    const QStringList patterns = {QStringLiteral("KVR-EBkup*.zip.??????"), QStringLiteral("KVR-EArchive-*.zip.??????")};
+    for (const QString& name : dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System)) dir.remove(name);
+}
+
 QString BackupZipComment(const QString& text) {
     QString comment = QStringLiteral("KVRE") + text.left(kCommentTextLength);
     return comment.leftJustified(kCommentLength, QLatin1Char(' '));
@@ -95,6 +103,7 @@ bool SilentBackup(const QString& databasePath, const archive::ProgressHandler& p
         QStringLiteral("frmRestore.SilentBackup"),
         [&] {
             const ArchiveNaming n = namingFor(databasePath);
+            RemoveArchiveLeftovers(n.folder);
             const QString archivePath = SilentArchivePath(databasePath);
 
             // The older archive of this name stays in place until the new one is complete: the
@@ -110,8 +119,7 @@ bool SilentBackup(const QString& databasePath, const archive::ProgressHandler& p
             writer.addFile(notes + QStringLiteral("-DKmodelNotes.txt"));
             const archive::ArchiveResult result = writer.write();
             if (!result.ok()) {
-                MsgBox(QStringLiteral("There was an error creating silent backup file.  Error: ") +
-                           QString::number(result.code),
+                MsgBox(QStringLiteral("There was an error creating silent backup file.  Error: ") + result.text,
                        mb::OKOnly);
                 return false;
             }

@@ -38,14 +38,16 @@ void ClearZipDirectory(const QString& folder) {
 }
 
 bool UnZIPFile(const QString& zipPath, const QString& displayPath, const QString& folder,
-               const archive::ProgressHandler& progress) {
+               const archive::ProgressHandler& progress, const archive::ExtractLimits& limits) {
     archive::ZipReader reader(zipPath);
     if (progress) reader.setProgressHandler(progress);
+    reader.setLimits(limits);
     const archive::ArchiveResult result =
-        folder.isEmpty() ? archive::ArchiveResult::failure(archive::code::CannotCreate) : reader.extract(folder);
+        folder.isEmpty()
+            ? archive::ArchiveResult::failure(archive::code::WriteFailed, QStringLiteral("The unzip folder cannot be made."))
+            : reader.extract(folder);
     if (!result.ok()) {
-        MsgBox(QStringLiteral("There was an error Unzipping the file.  Error: ") + QString::number(result.code) + CR,
-               mb::OKOnly);
+        MsgBox(QStringLiteral("There was an error Unzipping the file.  Error: ") + result.text + CR, mb::OKOnly);
         return false;
     }
     MsgBox(displayPath + CR + CR + QStringLiteral("Successfully Unzipped to ") + folder + QStringLiteral("."), mb::OKOnly);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/archive/ArchiveResult.h"
+#include "platform/archive/ZipReader.h"
 
 #include <QString>
 
@@ -21,10 +22,11 @@ QString CheckZipFileName(const QString& path);
 // Deletes the files of folder (not its subfolders); failures are passed over.
 void ClearZipDirectory(const QString& folder);
 
-// Extracts every member of zipPath into folder under its bare name and says how it went. Members
-// whose names would leave the folder (absolute, "..", links) are refused and never written.
-// True when every member was extracted.
+// Extracts every member of zipPath into folder under its bare name and says how it went, a failure in
+// words. Members whose names would leave the folder (absolute, "..", links) are refused and never
+// written; an archive that would not fit the disk or the limits is refused before anything is
+// written. True when every member was extracted.
 bool UnZIPFile(const QString& zipPath, const QString& displayPath, const QString& folder,
-               const archive::ProgressHandler& progress = {});
+               const archive::ProgressHandler& progress = {}, const archive::ExtractLimits& limits = {});
 
 } // namespace kvr::backup

@@ -9,6 +9,7 @@
 #include "platform/prompt/Prompt.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,11 +92,22 @@ void failed(InstallStep step, const QString& detail) {
 
 bool isProgramMember(const QString& member) { return member.endsWith(QStringLiteral(".ex_"), Qt::CaseInsensitive); }
 
+bool fail(QString* why, const QString& text) {
+    if (why) *why = text;
+    return false;
+}
+
+// The members that describe the update rather than belong to it.
+bool isPackageFile(const QString& name) { return name == kManifestFile || name == kSignatureFile; }
+
+constexpr qint64 kMaxManifestBytes = 64 * 1024;
+constexpr qint64 kMaxVersionFileBytes = 64 * 1024;
+
 } // namespace
 
 UpdateTargets CurrentTargets() {
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    return {AppPaths::programFolder(), program.absolutePath(), program.fileName()};
+    return {AppPaths::programFolder(), program.absolutePath(), program.fileName(), {}};
 }
 
 QString JournalPath(const UpdateTargets& targets) {
@@ -114,7 +126,9 @@ QString StepName(InstallStep step) {
 }
 
 QString TargetFor(const UpdateTargets& t, const QString& member) {
-    if (member.compare(kManifestFile, Qt::CaseInsensitive) == 0 || !IsSafeMemberName(member)) return {};
+    if (member.compare(kManifestFile, Qt::CaseInsensitive) == 0 || member.compare(kSignatureFile, Qt::CaseInsensitive) == 0 ||
+        !IsSafeMemberName(member))
+        return {};
     // Only the two programs of the product; an update never places any other program.
     if (member.compare(kProgramMember, Qt::CaseInsensitive) == 0) return QDir(t.programDir).filePath(t.programName);
     if (member.compare(QStringLiteral("KVR-ECONVERT.ex_"), Qt::CaseInsensitive) == 0)
@@ -134,7 +148,9 @@ QString TargetFor(const UpdateTargets& t, const QString& member) {
 }
 
 archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QList<QPair<QString, QString>>& files,
-                                          const QString& version, const QDate& revision) {
+                                          const QString& version, const QDate& revision, const SigningKey& key) {
+    if (!key.isValid())
+        return archive::ArchiveResult::failure(archive::code::BadArguments, QStringLiteral("No key to sign the update with."));
     const QString work = stagingFolder(QStringLiteral("build"));
     if (work.isEmpty()) return archive::ArchiveResult::failure(archive::code::CannotCreate, archivePath);
     Manifest manifest;
@@ -150,7 +166,8 @@ archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QLis
         writer.addFile(source, member);
     };
     for (const auto& [source, member] : files)
-        if (member.compare(kVersionFile, Qt::CaseInsensitive) != 0 && member.compare(kManifestFile, Qt::CaseInsensitive) != 0)
+        if (member.compare(kVersionFile, Qt::CaseInsensitive) != 0 && member.compare(kManifestFile, Qt::CaseInsensitive) != 0 &&
+            member.compare(kSignatureFile, Qt::CaseInsensitive) != 0)
             add(source, member);
     const QString versionFile = QDir(work).filePath(kVersionFile);
     {
@@ -161,21 +178,38 @@ archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QLis
         if (!f.commit()) return archive::ArchiveResult::failure(archive::code::WriteFailed, versionFile);
     }
     add(versionFile, kVersionFile);
-    const QString manifestFile = QDir(work).filePath(kManifestFile);
-    {
-        QSaveFile f(manifestFile);
-        if (!f.open(QIODevice::WriteOnly)) return archive::ArchiveResult::failure(archive::code::WriteFailed, manifestFile);
-        f.write(WriteManifest(manifest));
-        if (!f.commit()) return archive::ArchiveResult::failure(archive::code::WriteFailed, manifestFile);
+    // The manifest and the maker's signature of it.
+    const QByteArray manifestBytes = WriteManifest(manifest);
+    const QList<QPair<QString, QByteArray>> described = {{kManifestFile, manifestBytes},
+                                                         {kSignatureFile, SignManifest(manifestBytes, key)}};
+    for (const auto& [name, bytes] : described) {
+        const QString file = QDir(work).filePath(name);
+        QSaveFile f(file);
+        if (!f.open(QIODevice::WriteOnly)) return archive::ArchiveResult::failure(archive::code::WriteFailed, file);
+        f.write(bytes);
+        if (!f.commit()) return archive::ArchiveResult::failure(archive::code::WriteFailed, file);
+        writer.addFile(file, name);
     }
-    writer.addFile(manifestFile, kManifestFile);
     const archive::ArchiveResult result = writer.write();
     QDir(work).removeRecursively();
     return result;
 }
 
-bool CreateUpdate(const QString& destinationIn, const UpdateTargets& t, const QDate& revision) {
+bool CreateUpdate(const QString& destinationIn, const UpdateTargets& t, const QDate& revision, const QString& keyFile) {
     const QString destination = QDir::cleanPath(destinationIn);
+    // Without the maker's key nothing is made: an unsigned update would be refused everywhere.
+    SigningKey key;
+    QString why;
+    if (keyFile.isEmpty())
+        why = QStringLiteral("No maker's key file is named: set the environment variable %1 to the path of the "
+                             "maker's private key file.")
+                  .arg(QString::fromLatin1(kMakerKeyVariable));
+    else if (ReadSigningKey(keyFile, key, &why) && key.publicKey != (t.makerKey.isEmpty() ? MakerPublicKey() : t.makerKey))
+        why = QStringLiteral("The key in %1 is not the maker's key that KVR-E checks updates with.").arg(keyFile);
+    if (!why.isEmpty()) {
+        MsgBox(QStringLiteral("The update cannot be signed, so no update was created.") + CR + why, mb::OKOnly);
+        return false;
+    }
     if (!basUtil::CheckDiskInDrive(destination)) return false;
     QList<QPair<QString, QString>> files;
     const QDir reports(AppPaths::findNoCase(t.programFolder, QStringLiteral("Reports")));
@@ -188,7 +222,7 @@ bool CreateUpdate(const QString& destinationIn, const UpdateTargets& t, const QD
         if (fi.suffix().compare(QStringLiteral("std"), Qt::CaseInsensitive) == 0) files.append({fi.filePath(), fi.fileName()});
 
     const QString archivePath = QDir(destination).filePath(kUpdateArchive);
-    const archive::ArchiveResult result = BuildUpdateArchive(archivePath, files, kProgramVersion, revision);
+    const archive::ArchiveResult result = BuildUpdateArchive(archivePath, files, kProgramVersion, revision, key);
     if (!result.ok()) {
         MsgBox(QStringLiteral("Error: ") + result.text, mb::OKOnly);
         return false;
@@ -213,20 +247,48 @@ std::optional<QString> CheckUpdateArchive(const QString& zipPath) {
     return std::nullopt;
 }
 
-bool GetNewVersion(const QString& zipPath, QString& version) {
-    const QString work = stagingFolder(QStringLiteral("check"));
+bool ReadSignedManifest(archive::ZipReader& reader, const UpdateTargets& t, QByteArray& manifest, QString* why) {
+    manifest.clear();
+    const archive::ArchiveResult opened = reader.open();
+    if (!opened.ok()) return fail(why, QStringLiteral("the archive cannot be read (") + opened.text + QLatin1Char(')'));
+    QByteArray signature;
+    const archive::ArchiveResult signatureRead = reader.readMember(kSignatureFile, kMaxSignatureBytes, signature);
+    if (signatureRead.code == archive::code::NoMatch) return fail(why, QStringLiteral("it carries no signature of its maker"));
+    if (!signatureRead.ok())
+        return fail(why, QStringLiteral("its signature cannot be read (") + signatureRead.text + QLatin1Char(')'));
+    QByteArray bytes;
+    const archive::ArchiveResult manifestRead = reader.readMember(kManifestFile, kMaxManifestBytes, bytes);
+    if (manifestRead.code == archive::code::NoMatch) return fail(why, QStringLiteral("it carries no list of its files"));
+    if (!manifestRead.ok())
+        return fail(why, QStringLiteral("its list of files cannot be read (") + manifestRead.text + QLatin1Char(')'));
+    if (!VerifyManifestSignature(bytes, signature, t.makerKey.isEmpty() ? MakerPublicKey() : t.makerKey, why)) return false;
+    manifest = bytes;
+    return true;
+}
+
+bool GetNewVersion(const QString& zipPath, const UpdateTargets& t, QString& version) {
     const QString errorText = QStringLiteral("Error extracting version information.");
     archive::ZipReader reader(zipPath);
-    if (work.isEmpty() || !reader.extract(work, {kVersionFile}).ok()) {
+    QByteArray signedManifest;
+    QString why;
+    if (!ReadSignedManifest(reader, t, signedManifest, &why)) {
+        MsgBox(QStringLiteral("This update cannot be installed: ") + why + QLatin1Char('.'), mb::OKOnly);
+        return false;
+    }
+    // The version file is read into memory and must be the one the maker signed.
+    const std::optional<Manifest> manifest = ParseManifest(signedManifest);
+    QByteArray bytes;
+    bool listed = false;
+    if (manifest && reader.readMember(kVersionFile, kMaxVersionFileBytes, bytes).ok()) {
+        const QByteArray sum = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        for (const Manifest::File& f : manifest->files) listed = listed || (f.name == kVersionFile && f.sha256 == sum);
+    }
+    if (!listed) {
         MsgBox(errorText, mb::OKOnly);
         return false;
     }
-    QFile f(QDir(work).filePath(kVersionFile));
-    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.read(25) : QByteArray();
-    f.close();
-    QDir(work).removeRecursively();
     bool checkFailed = false;
-    const QString text = ReadVersionRecord(bytes, &checkFailed);
+    const QString text = ReadVersionRecord(bytes.left(25), &checkFailed);
     if (text.isEmpty()) {
         if (checkFailed) MsgBox(QStringLiteral("Problem with version number in the update file."), mb::OKOnly);
         MsgBox(errorText, mb::OKOnly);
@@ -255,7 +317,8 @@ bool GetNewVersion(const QString& zipPath, QString& version) {
     return true;
 }
 
-bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHook& hook) {
+bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHook& hook,
+                   const archive::ExtractLimits& limits) {
     int stepNumber = 0;
     auto step = [&] {
         if (hook) hook(++stepNumber);
@@ -263,14 +326,25 @@ bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHoo
     // An earlier install that never reached its swap is undone first.
     CompleteUpdateAtStart(t);
 
+    // Nothing is extracted from an archive that the maker did not sign; its signed manifest is the
+    // one every extracted file is checked against.
     step();
-    const QString staging = stagingFolder(QStringLiteral("update"));
     archive::ZipReader reader(zipPath);
+    reader.setLimits(limits);
+    QByteArray signedManifest;
+    QString why;
+    if (!ReadSignedManifest(reader, t, signedManifest, &why)) {
+        failed(InstallStep::Verify, why);
+        return false;
+    }
+    const QString staging = stagingFolder(QStringLiteral("update"));
     const archive::ArchiveResult extracted =
-        staging.isEmpty() ? archive::ArchiveResult::failure(archive::code::CannotCreate) : reader.extract(staging);
+        staging.isEmpty()
+            ? archive::ArchiveResult::failure(archive::code::WriteFailed,
+                                              QStringLiteral("The work folder %1/update cannot be made.").arg(basUtil::kTempFolder))
+            : reader.extract(staging);
     if (!extracted.ok()) {
-        MsgBox(QStringLiteral("There was an error installing the upgrade.  Error: ") + QString::number(extracted.code) + CR +
-                   kRetained,
+        MsgBox(QStringLiteral("There was an error installing the upgrade.  Error: ") + extracted.text + CR + kRetained,
                mb::OKOnly);
         QDir(staging).removeRecursively();
         return false;
@@ -283,11 +357,7 @@ bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHoo
 
     // Every member must be listed in the manifest with its sum, and every listed file be there.
     step();
-    QFile manifestFile(QDir(staging).filePath(kManifestFile));
-    if (!manifestFile.open(QIODevice::ReadOnly)) return stop(InstallStep::Verify, QStringLiteral("no manifest"));
-    QString why;
-    const std::optional<Manifest> manifest = ParseManifest(manifestFile.read(64 * 1024 + 1), &why);
-    manifestFile.close();
+    const std::optional<Manifest> manifest = ParseManifest(signedManifest, &why);
     if (!manifest) return stop(InstallStep::Verify, why);
     QSet<QString> listed;
     for (const Manifest::File& f : manifest->files) {
@@ -298,7 +368,7 @@ bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHoo
     }
     const QFileInfoList stagedFiles = QDir(staging).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo& fi : stagedFiles)
-        if (fi.fileName() != kManifestFile && (!fi.isFile() || !listed.contains(fi.fileName())))
+        if (!isPackageFile(fi.fileName()) && (!fi.isFile() || !listed.contains(fi.fileName())))
             return stop(InstallStep::Verify, fi.fileName() + QStringLiteral(" is not in the manifest"));
     if (!listed.contains(kProgramMember)) return stop(InstallStep::Verify, kProgramMember + QStringLiteral(" is missing"));
     for (const Manifest::File& f : manifest->files)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/backup/UpdateSignature.h"
 #include "platform/archive/ArchiveResult.h"
+#include "platform/archive/ZipReader.h"
 
 #include <QDate>
 #include <QList>
@@ -22,6 +24,7 @@ struct UpdateTargets {
     QString programFolder; // the user's program folder: report templates and data files
     QString programDir;    // the folder the programs run from
     QString programName;   // the main program's file there
+    QByteArray makerKey;   // the public key updates must be signed with; empty: the maker's key built in
 };
 
 // The running program's targets.
@@ -34,23 +37,33 @@ UpdateTargets CurrentTargets();
 QString TargetFor(const UpdateTargets& targets, const QString& member);
 
 // Writes an update archive at archivePath from files (source path, member name): the files, the
-// version file and the manifest, with the comment "KVRE" + the description.
+// version file, the manifest and the manifest's signature by key, with the comment "KVRE" + the
+// description.
 archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QList<QPair<QString, QString>>& files,
-                                          const QString& version, const QDate& revision);
+                                          const QString& version, const QDate& revision, const SigningKey& key);
 
 // Create Update: gathers the report templates, the programs and the standards files into
-// KVR-EUP.zip in destination and says how it went. True when the archive was written.
-bool CreateUpdate(const QString& destination, const UpdateTargets& targets, const QDate& revision);
+// KVR-EUP.zip in destination, signed with the maker's private key in keyFile, and says how it went.
+// Without a usable key file (or one whose public key is not the one the targets check) it says that
+// the update cannot be signed and writes nothing. True when the archive was written.
+bool CreateUpdate(const QString& destination, const UpdateTargets& targets, const QDate& revision,
+                  const QString& keyFile = MakerKeyPath());
+
+// Reads the manifest of the update archive into manifest and checks its signature against the
+// targets' key, without extracting anything. False with why (words, no full stop) when it is not
+// signed by the maker.
+bool ReadSignedManifest(archive::ZipReader& reader, const UpdateTargets& targets, QByteArray& manifest, QString* why);
 
 // The comment of an update archive from its fifth character (at most 150); empty after the message
 // when the comment does not begin with "KVR" ("This is not a KVR-E backup.") or the archive has no
 // main program ("Not a valid KVR-E update.").
 std::optional<QString> CheckUpdateArchive(const QString& zipPath);
 
-// Reads and checks the version of the update archive: the version file's check number, then the
-// version against the program's (older ones are refused, the same one is installed only when the
-// user agrees). True with the update's version text in version.
-bool GetNewVersion(const QString& zipPath, QString& version);
+// Reads and checks the version of the update archive without extracting it: the maker's signature of
+// the manifest, the version file's sum in it and its check number, then the version against the
+// program's (older ones are refused, the same one is installed only when the user agrees). True with
+// the update's version text in version.
+bool GetNewVersion(const QString& zipPath, const UpdateTargets& targets, QString& version);
 
 // The steps of an install, as a failure message names them.
 enum class InstallStep { Extract, Verify, SaveReports, Prepare, Swap };
@@ -60,11 +73,12 @@ QString StepName(InstallStep step);
 // cut the install off there as a crash would.
 using StepHook = std::function<void(int step)>;
 
-// The first half of the install: extract, verify against the manifest and the version, save the old
-// report templates (Reports/OldRpts.zip) and place every new file beside its target. A failure says
-// which step failed and leaves the installed program as it was. True when the update is ready to
-// be swapped in after the shutdown.
-bool PrepareUpdate(const QString& zipPath, const UpdateTargets& targets, const StepHook& hook = {});
+// The first half of the install: check the maker's signature, extract (within limits), verify against
+// the signed manifest and the version, save the old report templates (Reports/OldRpts.zip) and place
+// every new file beside its target. A failure says which step failed and leaves the installed
+// program as it was. True when the update is ready to be swapped in after the shutdown.
+bool PrepareUpdate(const QString& zipPath, const UpdateTargets& targets, const StepHook& hook = {},
+                   const archive::ExtractLimits& limits = {});
 
 // The second half, after the program has shut down normally: every new file renamed over its
 // target, the reports database removed so that the next start builds it anew. On a failure the

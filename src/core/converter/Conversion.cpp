@@ -133,7 +133,19 @@ bool convertOldDatabase(const ConvertJob& job, db::Database& target, int n, cons
 
 bool ConvertFromKVR_I(Session& session, const ConvertJob& job, ConvertProgress& progress, QString* newDatabasePath) {
     QString newPath;
-    std::shared_ptr<db::Database> target = OpenNewKVRFile(session, job.workFolder, &newPath);
+    std::shared_ptr<db::Database> target;
+    // A conversion that does not complete leaves no new database behind.
+    struct RemovedUnlessComplete {
+        std::shared_ptr<db::Database>& target;
+        const QString& workFolder;
+        bool complete = false;
+        ~RemovedUnlessComplete() {
+            if (complete) return;
+            if (target) target->close();
+            RemoveConversionLeftovers(workFolder);
+        }
+    } leftovers{target, job.workFolder};
+    target = OpenNewKVRFile(session, job.workFolder, &newPath);
     if (!target) return false;
 
     QList<QVariantMap> family;
@@ -186,6 +198,7 @@ bool ConvertFromKVR_I(Session& session, const ConvertJob& job, ConvertProgress& 
     if (!RepairCompactNewDatabase(newPath, scratchFolder, job.freeDiskSpace)) return false;
     ShowConvertStatus(&progress, QStringLiteral("Conversion Complete"), QString());
     if (newDatabasePath) *newDatabasePath = newPath;
+    leftovers.complete = true;
     return true;
 }
 

@@ -15,6 +15,10 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace kvr::converter {
 
 using namespace schema::build;
@@ -213,6 +217,25 @@ std::shared_ptr<db::Database> OpenNewKVRFile(Session& session, const QString& wo
         return CreateConvertDatabase(path);
     } catch (const std::exception&) {
         return nullptr;
+    }
+}
+
+void RemoveConversionLeftovers(const QString& workFolder) {
+    if (workFolder.isEmpty()) return;
+    QDir dir(workFolder);
+    const QStringList databases = dir.entryList({QStringLiteral("KVRTEMP.MDB"), QStringLiteral("KVR*-work.db")},
+                                                QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : databases) {
+        // A database that a running conversion holds open (and locked) is not a leftover.
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.constData());
+            for (const QString& journal : dir.entryList({name + QStringLiteral("-*")}, QDir::Files | QDir::Hidden))
+                dir.remove(journal);
+        }
+        ::close(fd);
     }
 }
 

@@ -53,6 +53,11 @@ std::shared_ptr<db::Database> CreateConvertDatabase(const QString& path);
 // and creates the file with its tables. nullptr when there is no new database.
 std::shared_ptr<db::Database> OpenNewKVRFile(Session& session, const QString& workFolder, QString* newPath);
 
+// Removes what a conversion that failed or was killed left in the work folder: the new database
+// KVRTEMP.MDB and the old databases' work copies, with their journals. The files of a restored
+// first-edition backup stay. The converter runs it at its start.
+void RemoveConversionLeftovers(const QString& workFolder);
+
 // Adds a field (type: the engine's number, 10 Text, 4 Long) to a table of an old database's work
 // copy unless it has one of that name in any letter case. A failure is shown and gives false.
 bool AddConversionField(db::Database& old, const QString& table, int fieldType, const QString& field, int size);

@@ -60,6 +60,14 @@ bool numberField(const QByteArray& bytes, int& value) {
     return true;
 }
 
+// A time in hundredths as minutes:seconds.hundredths.
+QString timeText(qint32 t) {
+    return QStringLiteral("%1:%2.%3")
+        .arg(t / 6000)
+        .arg(t / 100 % 60, 2, 10, QLatin1Char('0'))
+        .arg(t % 100, 2, 10, QLatin1Char('0'));
+}
+
 QByteArray rightAligned(const QString& text, int width) { return latin1(text.right(width).rightJustified(width, QLatin1Char(' '))); }
 
 } // namespace
@@ -102,6 +110,25 @@ qint64 hundredthsOf(float seconds) {
     const double h = std::nearbyint(static_cast<double>(seconds) * 100.0);
     if (!(std::fabs(h) < 9.0e18)) return std::numeric_limits<qint64>::max();
     return static_cast<qint64>(h);
+}
+
+qint32 timeOfFileNumber(float number, int stroke, bool& valid) {
+    valid = true;
+    const qint64 value = hundredthsOf(number);
+    if (value <= 0) return 0;
+    if (stroke == 6 || stroke == 7) {
+        // minutes x 100 + seconds: the packed form of the time, read back to hundredths.
+        if (value > TimeToOrvane(kMaxFileTime) || value % 10000 >= 6000) {
+            valid = false;
+            return 0;
+        }
+        return OrvaneToTime(static_cast<qint32>(value));
+    }
+    if (value > kMaxFileTime) {
+        valid = false;
+        return 0;
+    }
+    return static_cast<qint32>(value);
 }
 
 QString GetExtension(int designators, bool& isStd) {
@@ -232,7 +259,6 @@ bool readStandardsFile(const QByteArray& bytes, FileVariant variant, StandardsFi
             return false;
         }
         row.kind = QString(QLatin1Char(kind));
-        const bool relayForm = kind == 'R' && (row.stroke == 6 || row.stroke == 7);
 
         for (int c = 0; c < 3; ++c)
             for (int d = 0; d < slotCount; ++d) {
@@ -241,16 +267,14 @@ bool readStandardsFile(const QByteArray& bytes, FileVariant variant, StandardsFi
                 for (const bool faster : {true, false}) {
                     const QByteArray f = field(record, (faster ? layout.fasterStart : kSlowerStart) + 4 * k, 4);
                     if (isBlank(f)) continue;
-                    qint64 t = hundredthsOf(mbf::CVSMBF(f));
-                    // A relay of strokes 6 and 7 holds minutes x 100 + seconds, as the writer puts it.
-                    if (relayForm && t > 0 && t <= std::numeric_limits<qint32>::max())
-                        t = OrvaneToTime(static_cast<qint32>(t));
-                    if (t > kMaxFileTime || t < std::numeric_limits<qint32>::min()) {
+                    bool valid = true;
+                    // Only times above zero are times; other numbers stand for no time.
+                    const qint32 t = timeOfFileNumber(mbf::CVSMBF(f), row.stroke, valid);
+                    if (!valid) {
                         reason = where + QStringLiteral(" holds a time that cannot be read: it is damaged.");
                         return false;
                     }
-                    // Only times above zero are times; other numbers stand for no time.
-                    if (t > 0) (faster ? row.faster : row.slower)[slot] = static_cast<qint32>(t);
+                    if (t > 0) (faster ? row.faster : row.slower)[slot] = t;
                 }
             }
         content.rows.append(row);
@@ -296,6 +320,14 @@ bool writeStandardsFile(const StandardDefinition& definition, const QList<Standa
             reason = where + QStringLiteral(" does not fit the fields of a standards file.");
             return false;
         }
+        // Every time must come back as written: the reader refuses anything beyond the longest.
+        for (const auto* times : {&row.slower, &row.faster})
+            for (const qint32 t : *times)
+                if (t > kMaxFileTime) {
+                    reason = where + QStringLiteral(" has the time %1, longer than the %2 a standards file can hold.")
+                                         .arg(timeText(t), timeText(kMaxFileTime));
+                    return false;
+                }
         QByteArray record(length, ' ');
         put(record, 1, row.sex == QLatin1String("F") ? "2" : row.sex == QLatin1String("M") ? "1" : "0");
         put(record, 2, latin1(QString::number(row.stroke)));

@@ -29,7 +29,8 @@ FileLayout layoutOf(FileVariant variant);
 constexpr int kDesignators = 12; // designators a standards table holds per course
 constexpr int kTimeSlots = 36;   // 3 courses x 12 designators: slot 12c + d
 constexpr int kMaxFileRows = 9999; // the header's count field has four digits
-// The longest time a file may hold, 999:59.99; longer ones cannot come back to the same hundredths.
+// The longest time a file may hold, 999:59.99, in every stroke; longer ones cannot come back to the
+// same hundredths. The writer refuses them and the reader refuses any field beyond it.
 constexpr qint32 kMaxFileTime = 5999999;
 
 // One row of a standard: its key values and times in hundredths by slot (0 = no time). Slot
@@ -68,6 +69,10 @@ qint32 OrvaneToTime(qint32 value);
 float fileNumberOf(qint32 time, int stroke);
 // The time in hundredths that a file number of seconds stands for (halves to even).
 qint64 hundredthsOf(float seconds);
+// The time in hundredths that a time field of a row of that stroke holds: the inverse of
+// fileNumberOf. Sets valid to false for a number no writer makes (beyond 999:59.99, or for strokes 6
+// and 7 a packed form with 60 or more seconds); 0 (no time) for numbers not above zero.
+qint32 timeOfFileNumber(float number, int stroke, bool& valid);
 
 // The extension for a standard with that many designators: ".STD" for 1 to 9, ".ST2" for 10 to
 // 12, empty for none; isStd tells which writer applies.

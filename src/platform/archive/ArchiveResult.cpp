@@ -17,6 +17,10 @@ QString errorText(int c) {
     case code::CannotCreate: return QStringLiteral("The archive could not be created.");
     case code::ReadFailed: return QStringLiteral("A file could not be read.");
     case code::DiskFull: return QStringLiteral("The disk is full.");
+    case code::NoRoom: return QStringLiteral("There is not enough free disk space for what the archive holds.");
+    case code::TooLarge:
+        return QStringLiteral("The archive unpacks to far more than an archive of its kind can hold: it is damaged "
+                              "or made to fill the disk. Nothing was extracted.");
     case code::Cancelled: return QStringLiteral("The operation was cancelled.");
     default: return QStringLiteral("Archive error %1.").arg(c);
     }

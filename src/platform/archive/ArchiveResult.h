@@ -20,14 +20,16 @@ constexpr int WriteFailed = 14;     // a file could not be written (archive or e
 constexpr int CannotCreate = 15;    // the archive or its temporary file could not be created
 constexpr int ReadFailed = 18;      // a file to be added, or the archive, could not be read
 constexpr int DiskFull = 50;
+constexpr int NoRoom = 51;          // the free disk space is less than what the members unpack to
+constexpr int TooLarge = 52;        // the members unpack to more than any sane archive (ratio or total)
 constexpr int Cancelled = 80;       // a progress handler asked to stop
 } // namespace code
 
 // The fixed text of a result code.
 QString errorText(int code);
 
-// The outcome of an archive operation: a code, its text with the file concerned, and the entry
-// names that an extraction refused.
+// The outcome of an archive operation: a code, its text in words with the file concerned, and the
+// entry names that an extraction refused. Messages show the text, never the bare code.
 struct ArchiveResult {
     int code = code::Ok;
     QString text;

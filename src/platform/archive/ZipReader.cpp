@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
+#include <QStorageInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,17 +48,40 @@ bool passesThroughLink(const QString& root, const QString& relative) {
     return false;
 }
 
+const QString kPartPrefix = QStringLiteral(".kvr-unzip-");
+const QString kPartSuffix = QStringLiteral(".part");
+
 // A new empty file with a free name in folder, created with the usual permissions.
 int createTemporary(const QString& folder, QString& path) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = folder + QStringLiteral("/.kvr-unzip-%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        path = folder + QLatin1Char('/') + kPartPrefix +
+               QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')) + kPartSuffix;
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
+// Removes the temporary files an extraction into folder left when it was killed.
+void removeStaleParts(const QString& folder) {
+    QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({kPartPrefix + QLatin1Char('*') + kPartSuffix}, QDir::Files | QDir::Hidden | QDir::System))
+        dir.remove(name);
+}
+
+qint64 systemFreeBytes(const QString& folder) {
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
+}
+
 } // namespace
+
+QString sizeText(qint64 bytes) {
+    if (bytes >= 1000000) return QString::number(double(bytes) / 1e6, 'f', 1) + QStringLiteral(" MB");
+    if (bytes >= 1000) return QString::number(bytes / 1000) + QStringLiteral(" KB");
+    return QString::number(bytes) + QStringLiteral(" bytes");
+}
 
 ZipReader::ZipReader(const QString& archivePath) : m_path(archivePath) {}
 
@@ -63,6 +90,7 @@ ZipReader::~ZipReader() {
 }
 
 void ZipReader::setProgressHandler(ProgressHandler handler) { m_progress = std::move(handler); }
+void ZipReader::setLimits(const ExtractLimits& limits) { m_limits = limits; }
 
 ArchiveResult ZipReader::open() {
     if (m_zip) return ArchiveResult::success();
@@ -93,8 +121,10 @@ ArchiveResult ZipReader::open() {
         ArchiveEntry e;
         e.position = int(i) + 1;
         e.name = QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
-        e.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
-        e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
+        // Sizes beyond any disk are kept as the largest number, never as negative ones.
+        constexpr zip_uint64_t largest = zip_uint64_t(std::numeric_limits<qint64>::max());
+        e.size = (st.valid & ZIP_STAT_SIZE) ? qint64(std::min(st.size, largest)) : 0;
+        e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(std::min(st.comp_size, largest)) : 0;
         if (st.valid & ZIP_STAT_MTIME) e.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
         e.isFolder = e.name.endsWith(QLatin1Char('/')) || e.name.endsWith(QLatin1Char('\\'));
         zip_uint8_t opsys = 0;
@@ -155,11 +185,22 @@ ArchiveResult ZipReader::extract(const QString& folder, const QStringList& patte
     }
     if (matched == 0) return ArchiveResult::failure(code::NoMatch, m_path);
 
+    // The stated sizes are checked before anything is written.
+    QList<ArchiveEntry> members;
+    for (const Job& job : jobs) members << job.entry;
+    ArchiveResult checked = checkLimits(members, root);
+    if (!checked.ok()) return checked;
+
     ProgressTracker tracker(m_progress, totalBytes, int(jobs.size()));
+    QSet<QString> cleaned;
     for (const Job& job : jobs) {
         const QString target = root + QLatin1Char('/') + job.relative;
         if (!QDir().mkpath(QFileInfo(target).path()))
             return ArchiveResult::failure(code::WriteFailed, QFileInfo(target).path());
+        if (!cleaned.contains(QFileInfo(target).path())) {
+            cleaned.insert(QFileInfo(target).path());
+            removeStaleParts(QFileInfo(target).path());
+        }
         ArchiveResult written = writeEntry(job.entry, target, tracker);
         if (!written.ok()) return written;
     }
@@ -171,6 +212,66 @@ ArchiveResult ZipReader::extract(const QString& folder, const QStringList& patte
         return r;
     }
     return ArchiveResult::success();
+}
+
+ArchiveResult ZipReader::checkLimits(const QList<ArchiveEntry>& members, const QString& folder) const {
+    qint64 total = 0;
+    for (const ArchiveEntry& e : members) {
+        if (e.size > m_limits.ratioFromBytes && e.size / std::max<qint64>(e.compressedSize, 1) > m_limits.maxRatio)
+            return ArchiveResult::failure(code::TooLarge, QStringLiteral("%1 unpacks to %2 from %3 (more than %4 times "
+                                                                         "its packed size).")
+                                                              .arg(e.name, sizeText(e.size), sizeText(e.compressedSize))
+                                                              .arg(m_limits.maxRatio));
+        if (e.size > m_limits.maxTotalBytes - total)
+            return ArchiveResult::failure(code::TooLarge, QStringLiteral("Its files unpack to more than %1 together.")
+                                                              .arg(sizeText(m_limits.maxTotalBytes)));
+        total += e.size;
+    }
+    const qint64 free = m_limits.freeBytes ? m_limits.freeBytes(folder) : systemFreeBytes(folder);
+    if (total > 0 && free >= 0 && total > free - m_limits.spareBytes)
+        return ArchiveResult::failure(code::NoRoom, QStringLiteral("Its files unpack to %1, and %2 are free in %3.")
+                                                        .arg(sizeText(total), sizeText(std::max<qint64>(free, 0)), folder));
+    return ArchiveResult::success();
+}
+
+ArchiveResult ZipReader::readMember(const QString& name, qint64 maxBytes, QByteArray& bytes) {
+    bytes.clear();
+    ArchiveResult opened = open();
+    if (!opened.ok()) return opened;
+    for (const ArchiveEntry& e : m_entries) {
+        if (e.isFolder || e.isSymLink || normalizedEntryName(e.name).compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (e.size > maxBytes)
+            return ArchiveResult::failure(code::TooLarge, QStringLiteral("%1 states %2, more than the %3 it may hold.")
+                                                              .arg(e.name, sizeText(e.size), sizeText(maxBytes)));
+        zip_file_t* zf = zip_fopen_index(m_zip, zip_uint64_t(e.position - 1), 0);
+        if (!zf) return ArchiveResult::failure(code::BadArchive, e.name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(m_zip)));
+        QByteArray data(qsizetype(e.size), Qt::Uninitialized);
+        qint64 got = 0;
+        for (;;) {
+            char extra;
+            // One byte beyond the stated size tells a member that unpacks to more than it states.
+            const zip_int64_t n = got < e.size ? zip_fread(zf, data.data() + got, zip_uint64_t(e.size - got))
+                                               : zip_fread(zf, &extra, 1);
+            if (n < 0) {
+                const QString detail = e.name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(zf));
+                zip_fclose(zf);
+                return ArchiveResult::failure(code::BadArchive, detail);
+            }
+            if (n == 0) break;
+            if (got >= e.size) {
+                zip_fclose(zf);
+                return ArchiveResult::failure(code::BadArchive,
+                                              e.name + QStringLiteral(" unpacks to more than the %1 the archive states.")
+                                                           .arg(sizeText(e.size)));
+            }
+            got += n;
+        }
+        zip_fclose(zf);
+        data.truncate(qsizetype(got));
+        bytes = data;
+        return ArchiveResult::success();
+    }
+    return ArchiveResult::failure(code::NoMatch, name);
 }
 
 ArchiveResult ZipReader::writeEntry(const ArchiveEntry& entry, const QString& target, ProgressTracker& tracker) {
@@ -191,6 +292,7 @@ ArchiveResult ZipReader::writeEntry(const ArchiveEntry& entry, const QString& ta
     if (!zf) return fail(code::BadArchive, entry.name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(m_zip)));
     tracker.beginItem(entry.name, entry.size);
     std::vector<char> buffer(64 * 1024);
+    qint64 written = 0;
     while (!tracker.cancelled()) {
         const zip_int64_t n = zip_fread(zf, buffer.data(), buffer.size());
         if (n < 0) {
@@ -199,6 +301,13 @@ ArchiveResult ZipReader::writeEntry(const ArchiveEntry& entry, const QString& ta
             return fail(code::BadArchive, detail);
         }
         if (n == 0) break;
+        // A member never writes more than the archive states: a lying size cannot fill the disk.
+        if (n > entry.size - written) {
+            zip_fclose(zf);
+            return fail(code::BadArchive, entry.name + QStringLiteral(" unpacks to more than the %1 the archive states.")
+                                              .arg(sizeText(entry.size)));
+        }
+        written += n;
         if (out.write(buffer.data(), n) != n) {
             const int c = out.error() == QFileDevice::ResourceError ? code::DiskFull : code::WriteFailed;
             const QString detail = target + QStringLiteral(": ") + out.errorString();

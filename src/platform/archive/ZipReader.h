@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct zip;
 
 namespace kvr::archive {
@@ -24,13 +26,30 @@ struct ArchiveEntry {
     bool isSymLink = false;     // a symbolic link stored by a Unix archiver
 };
 
+// What one extraction may write. The members' stated sizes are checked against these before anything
+// is written, and the write of each member stops where it passes its stated size.
+struct ExtractLimits {
+    qint64 maxTotalBytes = qint64(8) << 30;   // all the members extracted together
+    int maxRatio = 200;                       // unpacked : packed size of one member ...
+    qint64 ratioFromBytes = qint64(1) << 20;  // ... that unpacks to more than this
+    qint64 spareBytes = qint64(1) << 20;      // left free on the disk afterwards
+    // Free bytes of the disk that holds folder, negative when unknown; the file system's figure when
+    // empty (tests give a small disk here).
+    std::function<qint64(const QString& folder)> freeBytes;
+};
+
+// A byte count for a message: "12.3 MB", "640 KB" or "12 bytes".
+QString sizeText(qint64 bytes);
+
 // Reads a ZIP archive: its comment, its members, and extraction into a folder.
 //
 // Extraction keeps every file inside the destination folder: entries whose names are absolute,
 // start with a drive letter or hold a ".." part, symbolic links, and entries whose folders would
 // pass through an existing link are refused and reported, never written. Each file is written
 // into a temporary file beside its target and renamed over it, so an existing file is replaced
-// whole or left as it was.
+// whole or left as it was; such files left by an extraction that was killed are removed by the next
+// extraction into the folder. Before anything is written the members are checked against the limits
+// (code::TooLarge) and the free space of the folder's disk (code::NoRoom).
 class ZipReader {
 public:
     explicit ZipReader(const QString& archivePath);
@@ -50,6 +69,12 @@ public:
     QList<ArchiveEntry> entries();
 
     void setProgressHandler(ProgressHandler handler);
+    void setLimits(const ExtractLimits& limits);
+
+    // The content of the member whose bare name is name (letter case ignored) into bytes, when it
+    // is a file of at most maxBytes. code::NoMatch when there is no such member, code::TooLarge when
+    // it is larger.
+    ArchiveResult readMember(const QString& name, qint64 maxBytes, QByteArray& bytes);
 
     // Extracts the members that match one of the patterns (names or * ? wildcards, letter case
     // ignored; a pattern without "/" is matched against the member's bare name; no pattern
@@ -61,12 +86,14 @@ public:
 
 private:
     ArchiveResult writeEntry(const ArchiveEntry& entry, const QString& target, ProgressTracker& tracker);
+    ArchiveResult checkLimits(const QList<ArchiveEntry>& members, const QString& folder) const;
 
     QString m_path;
     struct zip* m_zip = nullptr;
     QString m_comment;
     QList<ArchiveEntry> m_entries;
     ProgressHandler m_progress;
+    ExtractLimits m_limits;
 };
 
 } // namespace kvr::archive

@@ -33,14 +33,16 @@ struct LockEntry {
     int shared = 0;
 };
 
+// Both are never destroyed: a database closed during static clean-up (by an object destroyed after
+// them) still finds its lock.
 QMutex& lockMutex() {
-    static QMutex m;
-    return m;
+    static QMutex* m = new QMutex;
+    return *m;
 }
 
 QHash<QString, LockEntry>& lockRegistry() {
-    static QHash<QString, LockEntry> r;
-    return r;
+    static auto* r = new QHash<QString, LockEntry>;
+    return *r;
 }
 
 [[noreturn]] void failInUse(const QString& path) {

@@ -1,3 +1,6 @@
+#include "core/app/AppPaths.h"
+#include "core/app/Session.h"
+#include "core/backup/SafeFiles.h"
 #include "core/session/Repair.h"
 #include "core/session/SingleInstance.h"
 #include "core/session/Workspace.h"
@@ -26,9 +29,13 @@ int main(int argc, char* argv[]) {
     // A second copy says so and ends before anything is touched.
     kvr::SingleInstance lock;
     if (!kvr::ProgramStart::ClaimSingleInstance(lock)) return 0;
-    // The program-wide values of this run.
+    // The program-wide values of this run. Whatever they hold open is closed when main ends, after
+    // the windows and before static clean-up.
     kvr::Session& session = kvr::session();
+    kvr::SessionCloser closer(session);
     kvr::ProgramStart::PrepareProgram(session);
+    // What a restore, update or backup killed part way left behind.
+    kvr::backup::RemoveLeftoversAtStart({kvr::AppPaths::dataFolder()});
 
     // What is open and who is current, for the whole run.
     kvr::Workspace workspace(session);

@@ -1,5 +1,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
+#include "core/converter/ConvertDatabase.h"
+#include "core/converter/ConverterFolders.h"
 #include "core/session/Workspace.h"
 #include "platform/prompt/QtPrompt.h"
 #include "ui/app/ProgramStart.h"
@@ -18,6 +20,10 @@ int main(int argc, char* argv[]) {
     // The help pages and other shipped files, as the main program installs them.
     kvr::AppPaths::installProgramFiles();
 
+    // What a conversion killed part way left in the work folder (one still running keeps its files).
+    kvr::converter::RemoveConversionLeftovers(kvr::converter::ConverterWorkFolder());
+    // Whatever the session holds open is closed when main ends, before static clean-up.
+    kvr::SessionCloser closer(kvr::session());
     kvr::Workspace workspace(kvr::session());
     kvr::converter::frmConvt window(workspace);
     QObject::connect(&window, &kvr::converter::frmConvt::programEnded, &app, &QCoreApplication::quit,

@@ -90,7 +90,7 @@ bool frmRestore::Activate() {
     if (m_zipPath.isEmpty()) return false;
     m_ui->dynastat1__0->setValue(0);
     m_ui->dynastat1__1->setValue(0);
-    if (Backup == 13 && !update::GetNewVersion(m_zipPath, m_version)) return false;
+    if (Backup == 13 && !update::GetNewVersion(m_zipPath, m_targets, m_version)) return false;
     if (!GetZipComments()) return false;
     if (Backup != 13) {
         // With no database open only a chosen folder can take the restore.

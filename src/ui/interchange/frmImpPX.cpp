@@ -237,13 +237,12 @@ bool frmImpPX::ReadImportFile() {
     // matches the whole family, and OK reads the box.
     BeginImportFile(m_state, swimmer, true, LoadFamily(m_ws.database()), m_path);
 
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        MsgBox(QStringLiteral("Error reading file; ") + file.errorString());
+    QString unread;
+    const QByteArray data = readResultsFile(m_path, &unread);
+    if (!unread.isEmpty()) {
+        MsgBox(QStringLiteral("Error reading file; ") + unread);
         return false;
     }
-    const QByteArray data = file.readAll();
-    file.close();
     if (data.trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Error reading file; ") + QStringLiteral("Input past end of file"));
         return false;
@@ -293,12 +292,16 @@ QString frmImpPX::GetPXFileFromZIP(const QString& archivePath) {
     archive::ZipReader reader(archivePath);
     const archive::ArchiveResult opened = reader.open();
     if (!opened.ok()) {
-        MsgBox(QStringLiteral("There was an error extracting from your ZIP file.  Error: ") +
-               QString::number(opened.code) + QLatin1Char('\r'));
+        MsgBox(QStringLiteral("There was an error extracting from your ZIP file.  Error: ") + opened.text +
+               QLatin1Char('\r'));
         return QString();
     }
     QString problem;
     const QStringList extracted = extractImportArchive(archivePath, folder, &problem);
+    if (!problem.isEmpty()) {
+        MsgBox(QStringLiteral("There was an error extracting from your ZIP file.  Error: ") + problem + QLatin1Char('\r'));
+        return QString();
+    }
     QStringList usable;
     bool ov3Archive = false;
     for (const QString& file : extracted) {

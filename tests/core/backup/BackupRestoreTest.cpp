@@ -3,12 +3,18 @@
 
 #include "core/backup/BackupArchive.h"
 #include "core/backup/RestoreArchive.h"
+#include "core/backup/SafeFiles.h"
 #include "core/backup/SilentArchive.h"
 #include "core/backup/UnzipArchive.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/archive/ZipWriter.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kvr;
 using namespace backuptest;
@@ -314,7 +320,10 @@ TEST_F(BackupTest, AMemberThatIsNoDatabaseIsNotRestored) {
     kvrtest::script().answer(MsgResult::Yes);
     EXPECT_FALSE(backup::RestoreRVDatabase(
         workspace(), {zip, QStringLiteral("Family.mdb"), backup::RestoreOption::ReplaceOpen, {}, QStringLiteral("Family"), true}));
-    EXPECT_EQ(kvrtest::script().messages(), QStringList({QStringLiteral("There was an error extracting the backup file.  Error: 3")}));
+    EXPECT_EQ(kvrtest::script().messages(),
+              QStringList({QStringLiteral("There was an error extracting the backup file.  Error: Family.mdb in the archive "
+                                          "is not a KVR-E database.")}));
+    EXPECT_TRUE(filesUnder(programFolder() + QStringLiteral("/KVR-ETemp")).isEmpty());
     EXPECT_EQ(markerOf(dbPath()), QStringLiteral("open"));
 }
 
@@ -348,7 +357,10 @@ TEST_F(BackupTest, UnzipKeepsHostileNamesOutOfEveryOtherFolder) {
     writeFile(folder + QStringLiteral("/old.txt"), "old");
     backup::ClearZipDirectory(folder);
     EXPECT_FALSE(backup::UnZIPFile(zip, zip.toUpper(), folder));
-    EXPECT_EQ(kvrtest::script().messages(), QStringList({QStringLiteral("There was an error Unzipping the file.  Error: 1\r")}));
+    EXPECT_EQ(kvrtest::script().messages(),
+              QStringList({QStringLiteral("There was an error Unzipping the file.  Error: ") +
+                           archive::errorText(archive::code::EntriesRefused) +
+                           QStringLiteral(" ../escape.txt, /tmp/kvr-absolute.txt, C:\\drive.txt, sub/../../up.txt, link\r")}));
     EXPECT_EQ(filesUnder(folder), QStringList({"BEST.TXT"}));
     EXPECT_EQ(filesUnder(path(QStringLiteral("in"))), QStringList({"best.zip"}));
     EXPECT_FALSE(QFile::exists(programFolder() + QStringLiteral("/escape.txt")));
@@ -367,4 +379,155 @@ TEST_F(BackupTest, UnzipOfAGoodArchiveSaysWhereItWent) {
     EXPECT_EQ(backup::CheckZipFileName(QStringLiteral("/x/best.txt")), QString());
     EXPECT_EQ(kvrtest::script().messages(), QStringList({QStringLiteral("Not a valid filename/X/BEST.TXT")}));
     EXPECT_EQ(backup::CheckZipFileName(QStringLiteral("/x/best.zip")), QStringLiteral("/X/BEST.ZIP"));
+}
+
+// --- Limits, leftovers and true messages -----------------------------------------------------------
+
+namespace {
+
+archive::ExtractLimits diskWithFree(qint64 bytes) {
+    archive::ExtractLimits limits;
+    limits.freeBytes = [bytes](const QString&) { return bytes; };
+    return limits;
+}
+
+} // namespace
+
+// An archive that would not fit the disk, or a bomb, is refused with its reason before anything
+// is written, by the unzip and by the restore.
+TEST_F(BackupTest, UnzipAndRestoreRefuseArchivesThatWouldFillTheDisk) {
+    const QString bomb = path(QStringLiteral("in/bomb.zip"));
+    craftArchive(bomb, {{"ZEROS.TXT", QByteArray(24 << 20, '\0')}}, {});
+    const QString folder = backup::UnzipFolder();
+    EXPECT_FALSE(backup::UnZIPFile(bomb, bomb.toUpper(), folder));
+    ASSERT_EQ(kvrtest::script().messages().size(), 1);
+    EXPECT_TRUE(kvrtest::script().messages().first().startsWith(
+        QStringLiteral("There was an error Unzipping the file.  Error: ") + archive::errorText(archive::code::TooLarge) +
+        QStringLiteral(" ZEROS.TXT unpacks to 25.2 MB from ")))
+        << kvrtest::script().messages().first().toStdString();
+    EXPECT_TRUE(filesUnder(folder).isEmpty());
+
+    kvrtest::script().clear();
+    const QString best = path(QStringLiteral("in/best.zip"));
+    craftArchive(best, {{"BEST.TXT", QByteArray(200000, 'b')}}, {});
+    EXPECT_FALSE(backup::UnZIPFile(best, best.toUpper(), folder, {}, diskWithFree(1100000)));
+    EXPECT_EQ(kvrtest::script().messages(),
+              QStringList({QStringLiteral("There was an error Unzipping the file.  Error: ") +
+                           archive::errorText(archive::code::NoRoom) + QStringLiteral(" Its files unpack to 200 KB, and ") +
+                           QStringLiteral("1.1 MB are free in ") + folder + QStringLiteral(".\r")}));
+    EXPECT_TRUE(filesUnder(folder).isEmpty());
+
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    makeBackupOf(zip, QStringLiteral("archived"));
+    kvrtest::script().clear();
+    EXPECT_FALSE(backup::RestoreRVDatabase(
+        workspace(), {zip, QStringLiteral("Family.mdb"), backup::RestoreOption::ReplaceOpen, {}, QStringLiteral("Family"), true},
+        {}, diskWithFree(1000)));
+    ASSERT_EQ(kvrtest::script().messages().size(), 1);
+    EXPECT_TRUE(kvrtest::script().messages().first().startsWith(
+        QStringLiteral("There was an error extracting the backup file.  Error: ") + archive::errorText(archive::code::NoRoom)));
+    EXPECT_EQ(markerOf(dbPath()), QStringLiteral("open"));
+    EXPECT_TRUE(filesUnder(programFolder() + QStringLiteral("/KVR-ETemp")).isEmpty());
+}
+
+// However a restore ends, the copy it extracted does not stay in the work folder.
+TEST_F(BackupTest, ARestoreThatFailsLeavesNoCopyInTheWorkFolder) {
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    makeBackupOf(zip, QStringLiteral("archived"), QStringLiteral("Family.mdb"), {{"Family-DKNotes.txt", "n"}});
+    struct Case {
+        const char* label;
+        backup::RestorePlan plan;
+        QList<MsgResult> answers;
+        QString lastMessage;
+    };
+    const QString missing = path(QStringLiteral("no such folder"));
+    const QList<Case> cases = {
+        {"answered No", {zip, "Family.mdb", backup::RestoreOption::ReplaceOpen, {}, "Family", true}, {MsgResult::No},
+         QStringLiteral("Restore Canceled.")},
+        {"target cannot be written", {zip, "Family.mdb", backup::RestoreOption::ToSelectedFolder, missing, "Family", true}, {},
+         QStringLiteral("There was an error restoring the database: ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(workspace().openDatabase(dbPath()));
+        kvrtest::script().clear();
+        for (MsgResult a : c.answers) kvrtest::script().answer(a);
+        EXPECT_FALSE(backup::RestoreRVDatabase(workspace(), c.plan));
+        EXPECT_TRUE(kvrtest::script().messages().last().startsWith(c.lastMessage))
+            << kvrtest::script().messages().join('|').toStdString();
+        EXPECT_TRUE(filesUnder(programFolder() + QStringLiteral("/KVR-ETemp")).isEmpty());
+        EXPECT_EQ(markerOf(dbPath()), QStringLiteral("open"));
+    }
+}
+
+// The closing message says the previous database was archived only when it was; a replaced file
+// keeps its permissions.
+TEST_F(BackupTest, TheRestoreSaysWhatItDidAndKeepsTheReplacedFilesPermissions) {
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    makeBackupOf(zip, QStringLiteral("archived"));
+    // The open database's file is gone before the restore: there is nothing to archive.
+    QFile::remove(dbPath());
+    kvrtest::script().clear();
+    kvrtest::script().answer(MsgResult::Yes);
+    ASSERT_TRUE(backup::RestoreRVDatabase(
+        workspace(), {zip, QStringLiteral("Family.mdb"), backup::RestoreOption::ReplaceOpen, {}, QStringLiteral("Family"), true}));
+    EXPECT_EQ(kvrtest::script().messages().last(), QStringLiteral("Restore completed successfully..."));
+    EXPECT_FALSE(QFile::exists(dataDir() + QStringLiteral("/KVR-EArchive-Family-01.zip")));
+    EXPECT_EQ(markerOf(dbPath()), QStringLiteral("archived"));
+
+    const QString chosen = path(QStringLiteral("Chosen"));
+    const QString target = chosen + QStringLiteral("/Family.mdb");
+    makeDatabase(target, QStringLiteral("there"));
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(target, readOnly));
+    kvrtest::script().clear();
+    kvrtest::script().answer(MsgResult::Yes);
+    ASSERT_TRUE(backup::RestoreRVDatabase(
+        workspace(), {zip, QStringLiteral("Family.mdb"), backup::RestoreOption::ToSelectedFolder, chosen, QStringLiteral("Family"), false}));
+    EXPECT_EQ(kvrtest::script().messages().last(),
+              QStringLiteral("Restore completed successfully and your previous database has been archived."));
+    EXPECT_EQ(markerOf(target), QStringLiteral("archived"));
+    EXPECT_FALSE(QFile::permissions(target) & QFileDevice::WriteOwner);
+    EXPECT_TRUE(QFile::permissions(target) & QFileDevice::ReadGroup);
+}
+
+// A backup killed while it writes leaves the archive's temporary file; the next backup removes it,
+// and so does the next start. The start also empties the restore's and the update's work folders.
+TEST_F(BackupTest, WhatKilledBackupsAndRestoresLeftIsRemoved) {
+    QDir().mkpath(backups());
+    backup::BackupHooks hooks;
+    hooks.freeBytes = [](const QString&) { return qint64(1) << 40; };
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        kvrtest::script().answer(MsgResult::Yes);
+        hooks.progress = [](archive::ProgressLevel, const QString&, int, int&) { ::raise(SIGKILL); };
+        backup::BackupRVDatabase(workspace(), backups(), QStringLiteral("killed"), hooks);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList left = filesUnder(backups());
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^KVR-EBkupFamily-01\\.zip\\.\\w{6}$")).match(left.first()).hasMatch())
+        << left.first().toStdString();
+
+    kvrtest::script().answer(MsgResult::Yes);
+    ASSERT_TRUE(backup::BackupRVDatabase(workspace(), backups(), QStringLiteral("again"), hooks).done);
+    EXPECT_EQ(filesUnder(backups()), QStringList({"KVR-EBkupFamily-01.zip"}));
+
+    // What the start removes, and what it keeps.
+    const QString work = programFolder() + QStringLiteral("/KVR-ETemp");
+    writeFile(work + QStringLiteral("/restore/Family.mdb"), "extracted");
+    writeFile(work + QStringLiteral("/update/KVR-E.ex_"), "staged");
+    writeFile(work + QStringLiteral("/KVR1.MDB"), "the converter's");
+    writeFile(dataDir() + QStringLiteral("/KVR-EBkupFamily-02.zip.Ab12Cd"), "half");
+    writeFile(dataDir() + QStringLiteral("/KVR-EArchive-Family-01.zip.x9Y8z7"), "half");
+    writeFile(dataDir() + QStringLiteral("/KVR-EArchive-Family-02.zip"), "whole");
+    writeFile(dataDir() + QStringLiteral("/notes.zip.abcdef"), "not ours");
+    backup::RemoveLeftoversAtStart({dataDir()});
+    EXPECT_EQ(filesUnder(work), QStringList({"KVR1.MDB"}));
+    EXPECT_EQ(filesUnder(dataDir()), QStringList({"Family.mdb", "KVR-EArchive-Family-02.zip", "notes.zip.abcdef"}));
 }

@@ -178,7 +178,9 @@ TEST_F(SilentArchiveTest, AFailedArchiveIsReportedAndLeavesTheOldOneInPlace) {
     EXPECT_FALSE(backup::SilentBackup(dbPath(), stop));
 
     EXPECT_EQ(kvrtest::script().messages(),
-              QStringList({QStringLiteral("There was an error creating silent backup file.  Error: 80")}));
+              QStringList({QStringLiteral("There was an error creating silent backup file.  Error: The operation was "
+                                          "cancelled. ") +
+                           archive(1)}));
     EXPECT_EQ(fileHash(archive(1)), oldest);
     EXPECT_EQ(QDir(dataDir()).entryList({QStringLiteral("KVR-EArchive-*")}, QDir::Files).size(), 5);
 }

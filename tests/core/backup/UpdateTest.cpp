@@ -3,10 +3,13 @@
 #include "core/app/AppPaths.h"
 #include "core/backup/UpdateInstall.h"
 #include "core/backup/UpdatePackage.h"
+#include "core/backup/UpdateSignature.h"
 #include "platform/archive/ZipReader.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -31,7 +34,10 @@ class UpdateTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
-        targets = {programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E")};
+        // The tests' own maker: its public key is the one the install checks.
+        key = update::NewSigningKey();
+        ASSERT_TRUE(key.isValid());
+        targets = {programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E"), key.publicKey};
         installOld();
     }
     void installOld() {
@@ -59,19 +65,23 @@ protected:
                                                {{path(QStringLiteral("src/prog")), update::kProgramMember},
                                                 {path(QStringLiteral("src/KVRMeet.RPT")), QStringLiteral("KVRMeet.RPT")},
                                                 {path(QStringLiteral("src/US2024.std")), QStringLiteral("US2024.std")}},
-                                               version, QDate(2026, 12, 1))
+                                               version, QDate(2026, 12, 1), key)
                         .ok());
         return zip;
     }
 
-    // An archive crafted member by member with a manifest as given.
+    // An archive crafted member by member with a manifest as given, signed by the tests' maker.
     QString craftedArchive(const QList<RawEntry>& members, const update::Manifest& manifest,
-                           const QString& recordVersion = QStringLiteral("2.2Aa")) {
+                           const QString& recordVersion = QStringLiteral("2.2Aa"), const QByteArray& signature = "sign") {
         QList<RawEntry> entries = members;
         const QByteArray record =
             (update::UpdateVersionRecord(recordVersion, QDate(2026, 12, 1)) + update::UpdateDescription() + QStringLiteral("\r\n")).toLatin1();
         entries.append({"zdane.bmt", record});
-        entries.append({update::kManifestFile.toLatin1(), update::WriteManifest(manifest)});
+        const QByteArray manifestBytes = update::WriteManifest(manifest);
+        entries.append({update::kManifestFile.toLatin1(), manifestBytes});
+        if (!signature.isEmpty())
+            entries.append({update::kSignatureFile.toLatin1(),
+                            signature == "sign" ? update::SignManifest(manifestBytes, key) : signature});
         const QString zip = path(QStringLiteral("dl/crafted.zip"));
         craftArchive(zip, entries, "KVRE crafted");
         return zip;
@@ -99,6 +109,7 @@ protected:
             EXPECT_FALSE(f.endsWith(QStringLiteral(".kvr-new")) || f.endsWith(QStringLiteral(".kvr-old"))) << f.toStdString();
     }
 
+    update::SigningKey key;
     update::UpdateTargets targets;
 };
 
@@ -160,7 +171,7 @@ TEST_F(UpdateTest, TheVersionCheckRefusesOlderUpdatesAndAsksForTheSameOne) {
         kvrtest::script().clear();
         for (MsgResult a : c.answers) kvrtest::script().answer(a);
         QString version;
-        EXPECT_EQ(update::GetNewVersion(zip, version), c.accepted) << c.version.toStdString();
+        EXPECT_EQ(update::GetNewVersion(zip, targets, version), c.accepted) << c.version.toStdString();
         EXPECT_EQ(kvrtest::script().messages(), c.messages) << c.version.toStdString();
         if (c.accepted) {
             EXPECT_EQ(version, c.version);
@@ -172,14 +183,26 @@ TEST_F(UpdateTest, AWrongCheckNumberOrNoVersionFileIsReported) {
     const QString zip = path(QStringLiteral("dl/bad.zip"));
     QString record = update::UpdateVersionRecord(QStringLiteral("2.2Aa"), QDate(2026, 1, 1));
     record[20] = record[20] == QLatin1Char('1') ? QLatin1Char('2') : QLatin1Char('1');
-    craftArchive(zip, {{"zdane.bmt", record.toLatin1()}, {"KVR-E.ex_", "p"}}, "KVRE x");
+    const QList<RawEntry> members = {{"zdane.bmt", record.toLatin1()}, {"KVR-E.ex_", "p"}};
+    update::Manifest manifest;
+    manifest.version = QStringLiteral("2.2Aa");
+    for (const RawEntry& e : members) manifest.files.append({QString::fromLatin1(e.name), sumOf(e.data)});
+    const QByteArray manifestBytes = update::WriteManifest(manifest);
+    craftArchive(zip,
+                 members + QList<RawEntry>{{"KVR-EUP.sha256", manifestBytes},
+                                           {"KVR-EUP.sig", update::SignManifest(manifestBytes, key)}},
+                 "KVRE x");
     QString version;
-    EXPECT_FALSE(update::GetNewVersion(zip, version));
+    EXPECT_FALSE(update::GetNewVersion(zip, targets, version));
     EXPECT_EQ(kvrtest::script().messages(), QStringList({QStringLiteral("Problem with version number in the update file."),
                                                         QStringLiteral("Error extracting version information.")}));
     kvrtest::script().clear();
-    craftArchive(zip, {{"KVR-E.ex_", "p"}}, "KVRE x");
-    EXPECT_FALSE(update::GetNewVersion(zip, version));
+    manifest.files.removeFirst();
+    const QByteArray withoutVersion = update::WriteManifest(manifest);
+    craftArchive(zip,
+                 {{"KVR-E.ex_", "p"}, {"KVR-EUP.sha256", withoutVersion}, {"KVR-EUP.sig", update::SignManifest(withoutVersion, key)}},
+                 "KVRE x");
+    EXPECT_FALSE(update::GetNewVersion(zip, targets, version));
     EXPECT_EQ(kvrtest::script().messages(), QStringList({QStringLiteral("Error extracting version information.")}));
 }
 
@@ -271,7 +294,9 @@ TEST_F(UpdateTest, HostileMemberNamesAreRefusedBeforeAnythingIsWritten) {
     const QString zip = craftedArchive(members, manifestFor({members[0]}));
     EXPECT_FALSE(update::PrepareUpdate(zip, targets));
     EXPECT_EQ(kvrtest::script().messages(),
-              QStringList({QStringLiteral("There was an error installing the upgrade.  Error: 1\rPrevious version will be retained.")}));
+              QStringList({QStringLiteral("There was an error installing the upgrade.  Error: ") +
+                           archive::errorText(archive::code::EntriesRefused) +
+                           QStringLiteral(" ../../bin/KVR-E\rPrevious version will be retained.")}));
     expectOldProgram();
     kvrtest::script().clear();
     EXPECT_FALSE(update::ParseManifest("KVRE-UPDATE-MANIFEST 1\nversion 2.2\n" + sumOf("x") + "  ../KVR-E\n").has_value());
@@ -331,7 +356,9 @@ TEST_F(UpdateTest, CreateUpdateGathersTheProgramTemplatesAndStandards) {
     writeFile(targets.programDir + QStringLiteral("/KVR-EOLD"), "never");
     const QString dest = path(QStringLiteral("out"));
     QDir().mkpath(dest);
-    ASSERT_TRUE(update::CreateUpdate(dest, targets, QDate(2026, 12, 1)));
+    const QString keyFile = path(QStringLiteral("keys/maker.pem"));
+    writeFile(keyFile, update::SigningKeyFile(key));
+    ASSERT_TRUE(update::CreateUpdate(dest, targets, QDate(2026, 12, 1), keyFile));
     EXPECT_EQ(kvrtest::script().messages(),
               QStringList({QStringLiteral("Update file named KVR-EUP.zip has been successfully\rcreated and copied to ") + dest +
                            QLatin1Char('/')}));
@@ -341,12 +368,12 @@ TEST_F(UpdateTest, CreateUpdateGathersTheProgramTemplatesAndStandards) {
     QStringList names;
     for (const auto& e : reader.entries()) names << e.name;
     names.sort();
-    EXPECT_EQ(names, QStringList({"KVR-E.ex_", "KVR-EUP.sha256", "KVRMeet.RPT", "US2024.std", "zdane.bmt"}));
+    EXPECT_EQ(names, QStringList({"KVR-E.ex_", "KVR-EUP.sha256", "KVR-EUP.sig", "KVRMeet.RPT", "US2024.std", "zdane.bmt"}));
     // What it made installs.
     kvrtest::script().clear();
     kvrtest::script().answer(MsgResult::Yes);
     QString version;
-    EXPECT_TRUE(update::GetNewVersion(dest + QStringLiteral("/KVR-EUP.zip"), version));
+    EXPECT_TRUE(update::GetNewVersion(dest + QStringLiteral("/KVR-EUP.zip"), targets, version));
     EXPECT_EQ(version, update::kProgramVersion);
     EXPECT_TRUE(update::PrepareUpdate(dest + QStringLiteral("/KVR-EUP.zip"), targets));
     EXPECT_TRUE(update::ApplyPreparedUpdate(targets));
@@ -362,7 +389,9 @@ TEST_F(UpdateTest, CreateUpdateCarriesTheShippedStandardsFile) {
     ASSERT_EQ(bytes.size(), 219 * 260);
     const QString dest = path(QStringLiteral("out"));
     QDir().mkpath(dest);
-    ASSERT_TRUE(update::CreateUpdate(dest, targets, QDate(2026, 12, 1)));
+    const QString keyFile = path(QStringLiteral("keys/maker.pem"));
+    writeFile(keyFile, update::SigningKeyFile(key));
+    ASSERT_TRUE(update::CreateUpdate(dest, targets, QDate(2026, 12, 1), keyFile));
     archive::ZipReader reader(dest + QStringLiteral("/KVR-EUP.zip"));
     ASSERT_TRUE(reader.open().ok());
     QStringList names;
@@ -371,4 +400,129 @@ TEST_F(UpdateTest, CreateUpdateCarriesTheShippedStandardsFile) {
     ASSERT_TRUE(reader.extract(path(QStringLiteral("x")), {QStringLiteral("USAMOT28.STD")}).ok());
     EXPECT_TRUE(readFile(path(QStringLiteral("x/USAMOT28.STD"))) == bytes);
     EXPECT_EQ(update::TargetFor(targets, QStringLiteral("USAMOT28.STD")), shipped);
+}
+
+// Only the maker's signature of the manifest makes an update installable: an archive without it,
+// changed after signing or signed by someone else is refused with its reason before anything is
+// extracted, however good its sums are.
+TEST_F(UpdateTest, UnsignedChangedOrForeignUpdatesAreRefusedBeforeAnythingIsExtracted) {
+    const QList<RawEntry> members = {{"KVR-E.ex_", "new program"}};
+    const update::Manifest manifest = manifestFor(members);
+    update::Manifest changed = manifestFor({{"KVR-E.ex_", "evil program"}});
+    const QByteArray signedGood = update::SignManifest(update::WriteManifest(manifest), key);
+    const QByteArray foreign = update::SignManifest(update::WriteManifest(manifest), update::NewSigningKey());
+    const QString notTheMakers = QStringLiteral("its signature is not the maker's: the archive was changed after it "
+                                                "was signed, or someone else made it");
+    struct Case {
+        const char* label;
+        QList<RawEntry> archived;
+        update::Manifest manifest;
+        QByteArray signature;
+        QString reason;
+    };
+    const QList<Case> cases = {
+        {"unsigned", members, manifest, QByteArray(), QStringLiteral("it carries no signature of its maker")},
+        {"changed after signing", {{"KVR-E.ex_", "evil program"}}, changed, signedGood, notTheMakers},
+        {"signed by another key", members, manifest, foreign, notTheMakers},
+        {"malformed signature", members, manifest, "ed25519 12ab\n", QStringLiteral("its signature is malformed")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString zip = craftedArchive(c.archived, c.manifest, QStringLiteral("2.2Aa"), c.signature);
+        kvrtest::script().clear();
+        QString version;
+        EXPECT_FALSE(update::GetNewVersion(zip, targets, version));
+        EXPECT_EQ(kvrtest::script().messages(),
+                  QStringList({QStringLiteral("This update cannot be installed: ") + c.reason + QLatin1Char('.')}));
+        kvrtest::script().clear();
+        EXPECT_FALSE(update::PrepareUpdate(zip, targets));
+        EXPECT_EQ(kvrtest::script().messages(),
+                  QStringList({QStringLiteral("The update could not be installed: the step \"Checking the update's "
+                                              "files\" failed (") +
+                               c.reason + QStringLiteral(").\rPrevious version will be retained.")}));
+        EXPECT_FALSE(QFileInfo::exists(programFolder() + QStringLiteral("/KVR-ETemp/update")));
+        expectOldProgram();
+    }
+    // The program's own key is not the tests' key: a good archive of theirs is refused with it.
+    update::UpdateTargets builtIn = targets;
+    builtIn.makerKey.clear();
+    kvrtest::script().clear();
+    EXPECT_FALSE(update::PrepareUpdate(goodArchive(), builtIn));
+    EXPECT_TRUE(kvrtest::script().messages().value(0).contains(notTheMakers));
+}
+
+TEST_F(UpdateTest, AnUpdateThatDoesNotFitTheDiskIsRefusedBeforeAnythingIsWritten) {
+    archive::ExtractLimits smallDisk;
+    smallDisk.freeBytes = [](const QString&) { return qint64(1000); };
+    EXPECT_FALSE(update::PrepareUpdate(goodArchive(), targets, {}, smallDisk));
+    const QString message = kvrtest::script().messages().value(0);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("There was an error installing the upgrade.  Error: ") +
+                                   archive::errorText(archive::code::NoRoom)))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("\rPrevious version will be retained.")));
+    expectOldProgram();
+    EXPECT_TRUE(filesUnder(programFolder() + QStringLiteral("/KVR-ETemp")).isEmpty());
+}
+
+// Create Update signs with the key file the maker names; without a usable one of the maker's key it
+// says so and writes nothing.
+TEST_F(UpdateTest, CreateUpdateWithoutTheMakersKeyWritesNothing) {
+    const QString dest = path(QStringLiteral("out"));
+    QDir().mkpath(dest);
+    writeFile(path(QStringLiteral("keys/other.pem")), update::SigningKeyFile(update::NewSigningKey()));
+    writeFile(path(QStringLiteral("keys/junk.pem")), "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n");
+    const QString head = QStringLiteral("The update cannot be signed, so no update was created.\r");
+    struct Case {
+        QString keyFile;
+        QString reason;
+    };
+    const QList<Case> cases = {
+        {QString(), QStringLiteral("No maker's key file is named: set the environment variable KVR_E_UPDATE_KEY to the "
+                                   "path of the maker's private key file.")},
+        {path(QStringLiteral("keys/none.pem")), QStringLiteral("The maker's key file ") + path(QStringLiteral("keys/none.pem")) +
+                                                    QStringLiteral(" cannot be read: No such file or directory.")},
+        {path(QStringLiteral("keys/junk.pem")), QStringLiteral("The maker's key file ") + path(QStringLiteral("keys/junk.pem")) +
+                                                    QStringLiteral(" holds no Ed25519 private key.")},
+        {path(QStringLiteral("keys/other.pem")), QStringLiteral("The key in ") + path(QStringLiteral("keys/other.pem")) +
+                                                     QStringLiteral(" is not the maker's key that KVR-E checks updates with.")},
+    };
+    for (const Case& c : cases) {
+        kvrtest::script().clear();
+        EXPECT_FALSE(update::CreateUpdate(dest, targets, QDate(2026, 12, 1), c.keyFile));
+        EXPECT_EQ(kvrtest::script().messages(), QStringList({head + c.reason}));
+        EXPECT_TRUE(filesUnder(dest).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(programFolder() + QStringLiteral("/KVR-ETemp/build")));
+    }
+    // The variable names the key file when none is given.
+    const QByteArray saved = qgetenv(update::kMakerKeyVariable);
+    qputenv(update::kMakerKeyVariable, QFile::encodeName(path(QStringLiteral("keys/other.pem"))));
+    EXPECT_EQ(update::MakerKeyPath(), path(QStringLiteral("keys/other.pem")));
+    qputenv(update::kMakerKeyVariable, saved);
+}
+
+// A key file made by the key tool's openssl call is read, and the key files this program writes
+// are read back to the same key.
+TEST_F(UpdateTest, MakersKeyFilesAreRead) {
+    update::SigningKey back;
+    writeFile(path(QStringLiteral("keys/k.pem")), update::SigningKeyFile(key));
+    ASSERT_TRUE(update::ReadSigningKey(path(QStringLiteral("keys/k.pem")), back, nullptr));
+    EXPECT_EQ(back.publicKey, key.publicKey);
+    EXPECT_EQ(back.secretKey, key.secretKey);
+    EXPECT_EQ(update::MakerPublicKey().size(), 32);
+
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty()) GTEST_SKIP() << "openssl is not installed";
+    const QString made = path(QStringLiteral("keys/openssl.pem"));
+    ASSERT_EQ(QProcess::execute(openssl, {QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("ed25519"),
+                                          QStringLiteral("-out"), made}),
+              0);
+    QProcess pub;
+    pub.start(openssl, {QStringLiteral("pkey"), QStringLiteral("-in"), made, QStringLiteral("-pubout"),
+                        QStringLiteral("-outform"), QStringLiteral("DER")});
+    ASSERT_TRUE(pub.waitForFinished());
+    ASSERT_TRUE(update::ReadSigningKey(made, back, nullptr));
+    EXPECT_EQ(back.publicKey, pub.readAllStandardOutput().right(32));
+    const QByteArray signature = update::SignManifest("manifest", back);
+    EXPECT_TRUE(update::VerifyManifestSignature("manifest", signature, back.publicKey, nullptr));
+    EXPECT_FALSE(update::VerifyManifestSignature("manifest!", signature, back.publicKey, nullptr));
 }

@@ -272,6 +272,8 @@ TEST_F(ConversionTest, UnreadableOldDatabaseFailsWithItsMessage) {
     EXPECT_EQ(script().messages().last(), QStringLiteral("KVR3.MDB is missing."));
     EXPECT_FALSE(progress.statuses.contains("Conversion Complete|"));
     EXPECT_FALSE(QFileInfo::exists(workFolder() + "/KVR3-work.db"));
+    // A failed conversion leaves no new database behind.
+    EXPECT_FALSE(QFileInfo::exists(workFolder() + "/KVRTEMP.MDB"));
 }
 
 
@@ -321,6 +323,7 @@ TEST_F(ConversionTest, MissingFamilyDatabaseConvertsNothing) {
     EXPECT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(progress.statuses.isEmpty());
     EXPECT_EQ(progress.started, 0);
+    EXPECT_FALSE(QFileInfo::exists(workFolder() + "/KVRTEMP.MDB"));
 }
 
 } // namespace

@@ -48,6 +48,27 @@ TEST_F(ConverterTest, NewDatabaseReplacesALeftoverFileWithNineteenTables) {
     EXPECT_TRUE(script().messages().isEmpty());
 }
 
+// At the converter's start the files of a conversion that was killed go; the restored first-edition
+// files stay, and so does a new database that a running conversion holds open.
+TEST_F(ConverterTest, LeftoversOfAKilledConversionGoUnlessInUse) {
+    auto write = [&](const QString& name) {
+        QFile file(workFolder() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    };
+    for (const char* name : {"KVR1.MDB", "DRELLAN.MDB", "KVR2-work.db", "KVR2-work.db-journal"})
+        write(QString::fromLatin1(name));
+    auto running = kvr::db::Database::create(workFolder() + "/KVRTEMP.MDB");
+    kvr::converter::RemoveConversionLeftovers(workFolder());
+    const QStringList databases{"*.MDB", "*.db*"};
+    EXPECT_EQ(QDir(workFolder()).entryList(databases, QDir::Files, QDir::Name),
+              (QStringList{"DRELLAN.MDB", "KVR1.MDB", "KVRTEMP.MDB"}));
+    running->close();
+    write("KVRTEMP.MDB-journal");
+    kvr::converter::RemoveConversionLeftovers(workFolder());
+    EXPECT_EQ(QDir(workFolder()).entryList(QDir::Files, QDir::Name), (QStringList{"DRELLAN.MDB", "KVR1.MDB"}));
+}
+
 TEST_F(ConverterTest, ConversionLayoutsCarryTheConversionFieldsWithoutLaterIndexes) {
     QString path;
     auto db = kvr::converter::OpenNewKVRFile(kvr::session(), workFolder(), &path);

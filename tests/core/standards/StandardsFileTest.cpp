@@ -259,6 +259,55 @@ TEST(StandardsFile, EveryTypedTimeComesBack) {
     }
 }
 
+// Whatever the writer accepts the reader gives back to the hundredth, in every stroke (strokes 6 and
+// 7 keep their minutes x 100 + seconds form); what it could not give back the writer refuses.
+TEST(StandardsFile, WriterAndReaderAgreeOnEveryTime) {
+    struct Case {
+        int stroke;
+        qint32 time;
+        bool written;
+    };
+    const Case cases[] = {
+        {1, kMaxFileTime, true},      {6, 3600000, true},           {7, 3600000, true}, // 600:00.00
+        {6, kMaxFileTime, true},      {6, 10532, true},             {1, kMaxFileTime + 1, false},
+        {6, kMaxFileTime + 1, false}, {7, 2000000000, false},
+    };
+    for (const Case& c : cases) {
+        StandardRow r = row("F", c.stroke, 400, 0, 99, c.stroke >= 6 ? "R" : "I");
+        r.faster[0] = c.time;
+        r.slower[13] = c.time;
+        QByteArray bytes;
+        QString reason;
+        ASSERT_EQ(writeStandardsFile(definition("AG", 2), {r}, FileVariant::Std, QDate(2024, 1, 1), bytes, reason),
+                  c.written)
+            << c.stroke << " " << c.time;
+        if (!c.written) {
+            EXPECT_EQ(reason, QStringLiteral("The standard 400 %1 (ages 0-99) has the time %2, longer than the "
+                                             "999:59.99 a standards file can hold.")
+                                  .arg(c.stroke)
+                                  .arg(c.time == kMaxFileTime + 1 ? QStringLiteral("1000:00.00")
+                                                                  : QStringLiteral("333333:20.00")));
+            continue;
+        }
+        const StandardsFileContent back = read(bytes, FileVariant::Std);
+        ASSERT_EQ(back.rows.size(), 1);
+        EXPECT_EQ(back.rows[0].faster[0], c.time) << c.stroke;
+        EXPECT_EQ(back.rows[0].slower[13], c.time) << c.stroke;
+    }
+    // Every packed time comes back through its single.
+    for (qint32 t = 1; t <= kMaxFileTime; t += 997) {
+        bool valid = false;
+        ASSERT_EQ(timeOfFileNumber(fileNumberOf(t, 6), 6, valid), t) << t;
+        ASSERT_TRUE(valid);
+    }
+    // A packed form no writer makes (75 seconds) is not a time.
+    bool valid = true;
+    EXPECT_EQ(timeOfFileNumber(175.0f, 7, valid), 0);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(timeOfFileNumber(-3.0f, 7, valid), 0);
+    EXPECT_TRUE(valid);
+}
+
 TEST(StandardsFile, PackedTimes) {
     EXPECT_EQ(TimeToOrvane(6532), 10532);
     EXPECT_EQ(TimeToOrvane(599), 599);

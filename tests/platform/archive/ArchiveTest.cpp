@@ -323,3 +323,103 @@ TEST_F(ArchiveTest, FileThatIsNotAZipArchiveGivesTheRightError) {
     }
     EXPECT_FALSE(QFileInfo::exists(path("dest")));
 }
+
+namespace {
+
+// The archive at path with the unpacked size of its one member stated as size in both headers.
+void stateSize(const QString& path, quint32 size) {
+    QByteArray bytes = readFile(path);
+    auto patch = [&](const QByteArray& signature, int offset) {
+        const qsizetype at = bytes.indexOf(signature);
+        ASSERT_GE(at, 0);
+        for (int i = 0; i < 4; ++i) bytes[at + offset + i] = char((size >> (8 * i)) & 0xFF);
+    };
+    patch(QByteArray("PK\x03\x04", 4), 22);
+    patch(QByteArray("PK\x01\x02", 4), 24);
+    writeFile(path, bytes);
+}
+
+QByteArray noise(int size) {
+    QByteArray data(size, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char& c : data) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x);
+    }
+    return data;
+}
+
+} // namespace
+
+// Before anything is written the members' stated sizes are checked against the free space, a sane
+// packing ratio and a total; while writing, no member passes its stated size.
+TEST_F(ArchiveTest, ExtractionChecksSizesBeforeWritingAnything) {
+    writeFile(path("in/bomb.zip"), {});
+    craftArchive(path("in/bomb.zip"), {{"small.txt", "fine"}, {"zeros.bin", QByteArray(20 << 20, '\0')}});
+    craftArchive(path("in/noise.zip"), {{"a.bin", noise(150000)}, {"b.bin", noise(150000)}});
+    craftArchive(path("in/lying.zip"), {{"big.txt", QByteArray(300000, 'x')}});
+    stateSize(path("in/lying.zip"), 1000);
+
+    struct Case {
+        const char* label;
+        const char* archive;
+        ExtractLimits limits;
+        int expected;
+        QString text;
+    };
+    ExtractLimits smallDisk;
+    smallDisk.freeBytes = [](const QString&) { return qint64(1200000); }; // the spare 1 MB leaves 151 KB
+    ExtractLimits smallTotal;
+    smallTotal.maxTotalBytes = 200000;
+    const QString dest = path("out");
+    const Case cases[] = {
+        {"bomb", "bomb.zip", {}, code::TooLarge,
+         errorText(code::TooLarge) + QStringLiteral(" zeros.bin unpacks to 21.0 MB from ")},
+        {"no room", "noise.zip", smallDisk, code::NoRoom,
+         errorText(code::NoRoom) + QStringLiteral(" Its files unpack to 300 KB, and 1.2 MB are free in ") + dest + "."},
+        {"total", "noise.zip", smallTotal, code::TooLarge,
+         errorText(code::TooLarge) + QStringLiteral(" Its files unpack to more than 200 KB together.")},
+        {"lying size", "lying.zip", {}, code::BadArchive,
+         errorText(code::BadArchive) + QStringLiteral(" big.txt unpacks to more than the 1 KB the archive states.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(dest).removeRecursively();
+        ZipReader reader(path("in/") + QLatin1String(c.archive));
+        reader.setLimits(c.limits);
+        const ArchiveResult r = reader.extract(dest);
+        EXPECT_EQ(r.code, c.expected);
+        EXPECT_TRUE(r.text.startsWith(c.text)) << r.text.toStdString();
+        EXPECT_EQ(filesUnder(dest), QStringList());
+    }
+    // The same archive fits a disk with room for it.
+    ExtractLimits roomy;
+    roomy.freeBytes = [](const QString&) { return qint64(1400000); };
+    ZipReader reader(path("in/noise.zip"));
+    reader.setLimits(roomy);
+    EXPECT_TRUE(reader.extract(dest).ok());
+    EXPECT_EQ(filesUnder(dest), QStringList({"a.bin", "b.bin"}));
+}
+
+TEST_F(ArchiveTest, AKilledExtractionsFilesGoAtTheNextOneAndMembersReadIntoMemory) {
+    QDir().mkpath(path("in"));
+    craftArchive(path("in/a.zip"), {{"a.txt", "alpha"}, {"big.bin", noise(5000)}});
+    writeFile(path("out/.kvr-unzip-0badf00d.part"), "half");
+    writeFile(path("out/keep.txt"), "mine");
+    ZipReader reader(path("in/a.zip"));
+    ASSERT_TRUE(reader.extract(path("out"), {QStringLiteral("a.txt")}).ok());
+    EXPECT_EQ(filesUnder(path("out")), QStringList({"a.txt", "keep.txt"}));
+
+    QByteArray bytes;
+    EXPECT_TRUE(reader.readMember(QStringLiteral("A.TXT"), 100, bytes).ok());
+    EXPECT_EQ(bytes, "alpha");
+    EXPECT_EQ(reader.readMember(QStringLiteral("big.bin"), 4999, bytes).code, code::TooLarge);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(reader.readMember(QStringLiteral("none.txt"), 100, bytes).code, code::NoMatch);
+    craftArchive(path("in/lying.zip"), {{"big.txt", QByteArray(300000, 'x')}});
+    stateSize(path("in/lying.zip"), 1000);
+    ZipReader lying(path("in/lying.zip"));
+    EXPECT_EQ(lying.readMember(QStringLiteral("big.txt"), 5000, bytes).code, code::BadArchive);
+}

@@ -188,14 +188,27 @@ TEST_F(BackupWindowsTest, CancellingTheChooserClosesQuietlyAndOtherNamesAreRefus
 }
 
 TEST_F(BackupWindowsTest, InstallUpdateModeChecksTheArchiveAndPreparesTheInstall) {
-    update::UpdateTargets targets{programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E")};
+    const update::SigningKey key = update::NewSigningKey();
+    update::UpdateTargets targets{programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E"), key.publicKey};
     writeFile(path(QStringLiteral("bin/KVR-E")), "old program");
     writeFile(path(QStringLiteral("src/prog")), "new program");
     const QString zip = path(QStringLiteral("dl/KVR-EUP.zip"));
     QDir().mkpath(path(QStringLiteral("dl")));
     ASSERT_TRUE(update::BuildUpdateArchive(zip, {{path(QStringLiteral("src/prog")), update::kProgramMember}},
-                                           QStringLiteral("2.2Aa"), QDate(2026, 12, 1))
+                                           QStringLiteral("2.2Aa"), QDate(2026, 12, 1), key)
                     .ok());
+    {
+        // The window checks with the targets' key: an archive signed with another is refused at once.
+        frmRestore foreign(workspace());
+        foreign.Backup = 13;
+        foreign.setUpdateTargets({programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E"),
+                                  update::NewSigningKey().publicKey});
+        script().answerText(zip);
+        EXPECT_FALSE(foreign.Activate());
+        EXPECT_TRUE(script().messages().value(0).startsWith(
+            QStringLiteral("This update cannot be installed: its signature is not the maker's")));
+        script().clear();
+    }
     frmRestore window(workspace());
     window.Backup = 13;
     window.DownloadPath = path(QStringLiteral("dl"));

@@ -299,6 +299,49 @@ TEST_F(ImportWindowTest, RefusedFilesSayWhy) {
     }
 }
 
+// A file larger than any meet's results, and an archive whose files cannot be extracted, are refused
+// with what happened in words.
+TEST_F(ImportWindowTest, AHugeFileOrAnArchiveThatCannotBeExtractedSaysWhy) {
+    const QString huge = writeFile(QStringLiteral("huge.sd3"), QByteArray());
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(40000000)); // sparse: quick to make, no disk used
+    }
+    script().clear();
+    {
+        frmImpPX window(ws);
+        script().answerText(huge);
+        EXPECT_FALSE(window.Activate());
+        EXPECT_EQ(script().messages(),
+                  QStringList({"Error reading file; the file is 40.0 MB, and no meet's results file is larger than 32.0 MB.",
+                               kNoValidFile}));
+    }
+    // Bytes of the stored results changed: the member fails its check when it is extracted.
+    const QString px2 = writeFile("meet.px2", crlf(sdifFile(true)));
+    const QString damaged = path("damaged.zip");
+    archive::ZipWriter zip(damaged);
+    zip.setCompressionFactor(0);
+    zip.addFile(px2);
+    ASSERT_TRUE(zip.write().ok());
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    bytes[bytes.indexOf("meet.px2") + 100] = '#';
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    script().clear();
+    frmImpPX window(ws);
+    script().answerText(damaged);
+    EXPECT_FALSE(window.Activate());
+    ASSERT_EQ(script().messages().size(), 2);
+    EXPECT_TRUE(script().messages().first().startsWith("There was an error extracting from your ZIP file.  Error: " +
+                                                      archive::errorText(archive::code::BadArchive)))
+        << script().messages().first().toStdString();
+    EXPECT_TRUE(QDir(QDir(programFolder()).filePath("KVR-ETemp")).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(ImportWindowTest, SdifFileWithoutTheSwimmerIsRefusedByTheCheck) {
     frmImpPX window(ws);
     choose(QStringLiteral("meet.sd3"), {a0(), b1(), c1(), d0("DOE, JIM"), d3(), z0()});

@@ -62,7 +62,7 @@ bool ZipExportFiles(const QString& archivePath, const QStringList& files, const 
     if (!result.ok()) {
         QFile::remove(work);
         MsgBox(QStringLiteral("There was an error creating the Zip file: ") + archivePath +
-               QStringLiteral(".  Error: ") + QString::number(result.code));
+               QStringLiteral(".  Error: ") + result.text);
         return false;
     }
     const QString targetFolder = QFileInfo(archivePath).absolutePath();
@@ -85,7 +85,7 @@ bool ZipExportFiles(const QString& archivePath, const QStringList& files, const 
     if (!ok) {
         QFile::remove(partial);
         MsgBox(QStringLiteral("There was an error creating the Zip file: ") + archivePath +
-               QStringLiteral(".  Error: ") + QString::number(archive::code::WriteFailed));
+               QStringLiteral(".  Error: ") + archive::errorText(archive::code::WriteFailed));
     }
     return ok;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/archive/ZipReader.h"
+
 // Reading a results file into its lines: fixed widths by file family, line ends CR LF or LF,
 // trailing blanks that a mail program cut off restored, check values tested.
 namespace kvr::import {
@@ -43,8 +45,19 @@ LineRead readImportData(const QByteArray& data, FileKind byName);
 
 // The files of a ZIP archive, extracted by their bare names into folder (a private work folder of
 // the caller): the paths of the members that are results files (by extension), or every file when
-// none is. Empty with problem set when the archive cannot be read.
-QStringList extractImportArchive(const QString& archivePath, const QString& folder, QString* problem);
+// none is. Empty with problem set (in words: a full disk, a damaged archive) when the archive cannot
+// be read or extracted; nothing it held is left in folder then. Empty without a problem when the
+// archive holds no file.
+QStringList extractImportArchive(const QString& archivePath, const QString& folder, QString* problem,
+                                 const archive::ExtractLimits& limits = {});
+
+// The largest results file read whole: far more than any meet's results (a large championship
+// writes a few megabytes), so reading one keeps memory bounded.
+constexpr qint64 kMaxResultsFileBytes = 32000000;
+
+// The bytes of a results file; empty with problem set when it cannot be read or is larger than
+// kMaxResultsFileBytes (the problem then names both sizes), in which case nothing is read.
+QByteArray readResultsFile(const QString& path, QString* problem);
 
 extern const QString kPX2IntegrityText;
 extern const QString kOV3IntegrityText;

@@ -184,3 +184,48 @@ TEST(ImportArchive, MembersByTheirBareNamesIntoTheWorkFolder) {
     EXPECT_TRUE(problem.isEmpty());
     EXPECT_FALSE(QFile::exists(QDir(work).filePath(QStringLiteral("2024"))));
 }
+
+// An archive that cannot be extracted (here: not room enough on the disk) says so in words and
+// leaves nothing of it in the work folder; it is not taken for an archive without results.
+TEST(ImportArchive, AnArchiveThatCannotBeExtractedSaysWhyAndLeavesNothing) {
+    QTemporaryDir dir;
+    QFile source(dir.filePath(QStringLiteral("meet.sd3")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(crlf({a0(), z0()}));
+    source.close();
+    const QString zip = dir.filePath(QStringLiteral("results.zip"));
+    archive::ZipWriter writer(zip);
+    writer.addFile(source.fileName());
+    ASSERT_TRUE(writer.write().ok());
+
+    const QString work = dir.filePath(QStringLiteral("work"));
+    archive::ExtractLimits fullDisk;
+    fullDisk.freeBytes = [](const QString&) { return qint64(0); };
+    QString problem;
+    EXPECT_TRUE(import::extractImportArchive(zip, work, &problem, fullDisk).isEmpty());
+    EXPECT_TRUE(problem.startsWith(archive::errorText(archive::code::NoRoom))) << problem.toStdString();
+    EXPECT_TRUE(QDir(work).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(import::extractImportArchive(zip, work, &problem).size(), 1);
+    EXPECT_TRUE(problem.isEmpty());
+}
+
+// A results file larger than any meet's is refused unread, with both sizes in the reason.
+TEST(ImportArchive, AResultsFileLargerThanAnyMeetsIsNotRead) {
+    QTemporaryDir dir;
+    QFile huge(dir.filePath(QStringLiteral("huge.sd3")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(40000000)); // sparse: quick to make, no disk used
+    huge.close();
+    QString problem;
+    EXPECT_TRUE(import::readResultsFile(huge.fileName(), &problem).isEmpty());
+    EXPECT_EQ(problem, QStringLiteral("the file is 40.0 MB, and no meet's results file is larger than 32.0 MB."));
+
+    QFile small(dir.filePath(QStringLiteral("meet.sd3")));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write(crlf({a0(), z0()}));
+    small.close();
+    EXPECT_EQ(import::readResultsFile(small.fileName(), &problem), crlf({a0(), z0()}));
+    EXPECT_TRUE(problem.isEmpty());
+    EXPECT_TRUE(import::readResultsFile(dir.filePath(QStringLiteral("none.sd3")), &problem).isEmpty());
+    EXPECT_FALSE(problem.isEmpty());
+}

@@ -1,0 +1,39 @@
+#include "core/app/Session.h"
+#include "platform/db/Database.h"
+#include "platform/db/TableCursor.h"
+#include "support/TestEnv.h"
+
+#include <QProcess>
+
+using namespace kvr;
+
+class ExitOrderTest : public kvrtest::TempHomeTest {};
+
+// A program that ends with its database open must end normally: the database layer's locks
+// outlive the session that static clean-up destroys last. Freed memory is overwritten, so a use
+// after the end shows.
+TEST_F(ExitOrderTest, AProgramEndingWithItsDatabaseOpenEndsNormally) {
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MALLOC_PERTURB_"), QStringLiteral("165"));
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(KVR_EXIT_ORDER_PROBE), {path(QStringLiteral("probe.mdb"))});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << probe.readAllStandardError().toStdString();
+    EXPECT_EQ(probe.exitCode(), 0);
+}
+
+// Closing the session closes its cursors and its databases, also those another owner still holds.
+TEST_F(ExitOrderTest, ClosingTheSessionClosesEveryDatabase) {
+    Session s;
+    s.gDB = db::Database::create(path(QStringLiteral("user.mdb")));
+    s.gDB->execute(QStringLiteral("CREATE TABLE ATHLETE (Athlete INTEGER PRIMARY KEY)"));
+    s.gDBOpen = true;
+    s.gRsAthlete = std::make_shared<db::TableCursor>(s.gDB->openTable(QStringLiteral("ATHLETE")));
+    s.gSysDB = db::Database::create(path(QStringLiteral("sys.mdb")));
+    s.gReportsDB = db::Database::create(path(QStringLiteral("reports.mdb")));
+    const auto heldUser = s.gDB, heldSystem = s.gSysDB, heldReports = s.gReportsDB;
+    closeSessionDatabases(s);
+    EXPECT_FALSE(s.gDB || s.gSysDB || s.gReportsDB || s.gRsAthlete || s.gDBOpen);
+    EXPECT_FALSE(heldUser->isOpen() || heldSystem->isOpen() || heldReports->isOpen());
+}

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Builds the programs and the tests with the address and undefined-behaviour sanitizers into
+# build-asan/ and runs the whole test suite there; a report ends the test that made it.
+# Usage: tools/sanitize.sh [ctest arguments...]   JOBS sets the parallel jobs (default: every core).
+# Leak reports that come from system libraries only are suppressed in tools/sanitize.supp. The web
+# engine deletes one of its own objects with a mismatched size (in ~WebContentsAdapter, inside
+# libQt6WebEngineCore); that check cannot be suppressed by library, so the browser tests run apart
+# without it and every other test with it.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KVR_ASAN_BUILD:-$root/build-asan}
+jobs=${JOBS:-$(nproc)}
+flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+
+export CCACHE_BASEDIR="$root"
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVR_BUILD_BENCH=OFF \
+        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+fi
+cmake --build "$build" --parallel "$jobs"
+
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/tools/sanitize.supp:print_suppressions=0"
+export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
+cd "$build"
+if [ $# -gt 0 ]; then
+    exec ctest --output-on-failure -j"$jobs" "$@"
+fi
+status=0
+ctest --output-on-failure -j"$jobs" -E '^BrowserTest\.' || status=1
+ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" ctest --output-on-failure -j"$jobs" -R '^BrowserTest\.' || status=1
+exit $status
