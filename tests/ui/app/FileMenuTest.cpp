@@ -6,6 +6,7 @@
 #include "core/session/RecentDatabases.h"
 #include "core/backup/UpdateInstall.h"
 #include "core/backup/UpdatePackage.h"
+#include "core/backup/UpdateSignature.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "support/TestEnv.h"
@@ -162,13 +163,16 @@ protected:
 };
 
 TEST_F(ProgramEndTest, AnInstalledUpdateEndsTheProgramWithoutTheExitQuestion) {
-    const kvr::update::UpdateTargets targets{programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E")};
+    // The test's own maker signs the update and is the one the install checks.
+    const kvr::update::SigningKey key = kvr::update::NewSigningKey();
+    const kvr::update::UpdateTargets targets{programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E"),
+                                             key.publicKey};
     write(path(QStringLiteral("bin/KVR-E")), "old program");
     write(path(QStringLiteral("src/prog")), "new program");
     const QString zip = path(QStringLiteral("dl/KVR-EUP.zip"));
     QDir().mkpath(path(QStringLiteral("dl")));
     ASSERT_TRUE(kvr::update::BuildUpdateArchive(zip, {{path(QStringLiteral("src/prog")), kvr::update::kProgramMember}},
-                                                QStringLiteral("2.2Aa"), QDate(2026, 12, 1))
+                                                QStringLiteral("2.2Aa"), QDate(2026, 12, 1), key)
                     .ok());
     script().answerText(zip);
     onNextModal(

@@ -41,8 +41,8 @@ protected:
         return -1;
     }
 
-    // Adds a swimmer through the athlete list's Add command and the athlete record.
-    void addSwimmerByHand(QWidget* list, const QString& first, bool boy, const QString& birth) {
+    // Fills the athlete record of a new swimmer once it shows, and saves it.
+    void fillAthleteRecord(const QString& first, bool boy, const QString& birth) {
         onNextModal(
             [=](QWidget* record) {
                 find<QLineEdit>(record, QStringLiteral("txtFirst"))->setFocus();
@@ -54,6 +54,11 @@ protected:
                 click(find<QAbstractButton>(record, QStringLiteral("cmdSave(0)")));
             },
             QStringLiteral("frmAthMt"));
+    }
+
+    // Adds a swimmer through the athlete list's Add command and the athlete record.
+    void addSwimmerByHand(QWidget* list, const QString& first, bool boy, const QString& birth) {
+        fillAthleteRecord(first, boy, birth);
         QAction* add = list->findChild<QAction*>(QStringLiteral("mnuAdd"));
         ASSERT_NE(add, nullptr);
         add->trigger();
@@ -66,6 +71,8 @@ TEST_F(FirstHourTest, FromANewDatabaseToABackupByEventsAlone) {
     // File > Open/New: the chooser answered with a new file; the system options confirmed.
     kvrtest::script().answerText(path(QStringLiteral("Rivera.mdb")));
     onNextModal([](QWidget* options) { static_cast<QDialog*>(options)->accept(); }, QStringLiteral("frmSystem"));
+    // A database without swimmers opens the athlete list with the record of the first swimmer.
+    fillAthleteRecord(QStringLiteral("Ana"), false, QStringLiteral("05/04/2011"));
     menu(QStringLiteral("mnuFile(0)"));
     cancelModalWaits();
     ASSERT_TRUE(workspace().isOpen());
@@ -76,7 +83,6 @@ TEST_F(FirstHourTest, FromANewDatabaseToABackupByEventsAlone) {
     QWidget* athletes = activeChild();
     ASSERT_NE(athletes, nullptr);
     ASSERT_EQ(athletes->objectName(), QStringLiteral("frmAthlete"));
-    addSwimmerByHand(athletes, QStringLiteral("Ana"), false, QStringLiteral("05/04/2011"));
     addSwimmerByHand(athletes, QStringLiteral("Ben"), true, QStringLiteral("09/12/2013"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ATHLETE")), 2);
     // Ana works now: a click on her "Active" cell makes her the current swimmer.
