@@ -183,6 +183,7 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     TDBGResults->setObjectName(QStringLiteral("TDBGResults"));
     TDBGResults->setModel(m_model);
     TDBGResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGResults->setTabKeyNavigation(false); // a list to read: Tab goes on to the filters
     TDBGResults->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGResults->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGResults->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -261,6 +262,15 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
         refreshDisplay();
     });
     connect(chkUseCurrentAge, &QCheckBox::clicked, this, [this] { refreshDisplay(); });
+
+    // Tab runs from the list through the filters in the order of the filter table.
+    QList<QWidget*> order = {TDBGResults, cboMeets, CSCboCourse, CSCboMeetType, cboStroke, cboDistance, SSDateSince,
+                             txtFastest};
+    for (QCheckBox* c : SSCFilter) order << c;
+    order << cboStandards << chkStandards << chkUseCurrentAge;
+    for (QPushButton* b : SSRibCvt) order << b;
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    setFocusProxy(TDBGResults);
 
     CurrentAge = m_swimmer.age;
     m_loading = false;

@@ -1,3 +1,4 @@
+#include "support/QtPrint.h"
 #include "support/WindowTest.h"
 
 #include "core/app/Session.h"
@@ -17,6 +18,7 @@
 #include "ui/results/frmResNa.h"
 #include "ui/results/frmResults.h"
 #include "ui/results/frmSplits.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -448,6 +450,24 @@ TEST_F(ResultsListTest, TheStandardChosenGoesThroughTheWorkspaceAndTheBoxFollows
     key(Qt::Key_Home);
     EXPECT_EQ(workspace().currentStandard(), "");
     EXPECT_FALSE(find<QWidget>(list, QStringLiteral("chkStandards"))->isEnabled());
+}
+
+TEST_F(ResultsListTest, TabRunsFromTheListThroughTheFiltersInTheirOrder) {
+    session().gUseLeadOff = true;
+    frmResults* list = openList();
+    ASSERT_NE(list, nullptr);
+    list->grid()->setFocus();
+    QStringList reached;
+    for (int i = 0; i < 14; ++i) {
+        key(Qt::Key_Tab);
+        QWidget* w = focused();
+        ASSERT_NE(w, nullptr);
+        // A date box takes the focus in its text box.
+        reached << (qobject_cast<DateBox*>(w->parentWidget()) ? w->parentWidget()->objectName() : w->objectName());
+    }
+    EXPECT_EQ(reached, (QStringList{"cboMeets", "CSCboCourse", "CSCboMeetType", "ComboArray(4)", "ComboArray(1)",
+                                    "SSDateSince", "txtFastest", "SSCFilter(0)", "SSCFilter(1)", "SSCFilter(2)",
+                                    "SSCFilter(3)", "SSCFilter(4)", "SSCFilter(5)", "cboStandards"}));
 }
 
 TEST_F(ResultsListTest, TheResultsMenuOpensOneListAndItsKeysWork) {

@@ -9,7 +9,6 @@
 #include "platform/grid/Twips.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/report/ReportRun.h"
-#include "ui/app/frmMDI.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/results/ResNaModels.h"

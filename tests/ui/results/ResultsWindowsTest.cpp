@@ -6,7 +6,6 @@
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform/prompt/ScriptedPrompt.h"
-#include "ui/app/frmMDI.h"
 #include "ui/results/ResultsGridModel.h"
 #include "ui/results/frmComments.h"
 #include "ui/results/frmResults.h"
@@ -21,8 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
