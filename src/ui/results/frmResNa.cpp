@@ -174,7 +174,11 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     // The window keeps to its meet: another database closes it; the swimmer list and the meet's
     // record are read again when they change.
     m_child = new ChildWindow(this, &m_ws, Follow::Swimmer | Follow::Swimmers | Follow::Meets);
-    m_child->onChange([this](Follow what) { followed(int(what)); }).onCommit([this] { return commitPending(); });
+    // Closing stores what was typed; a refused entry is said, and the window closes all the same.
+    m_child->onChange([this](Follow what) { followed(int(what)); }).onCommit([this] {
+        commitPending();
+        return true;
+    });
 
     if (m_ws.isOpen() && m_meet.Meet != 0) m_ws.setCurrentMeet(m_meet.Meet);
     GetAthletes();
@@ -427,7 +431,7 @@ void frmResNa::TimeCalc() {
 }
 
 void frmResNa::ExitToMainForm() {
-    if (!commitPending()) return;
+    commitPending();
     emit exitToMainForm();
     close();
 }

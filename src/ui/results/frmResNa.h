@@ -20,7 +20,9 @@ class Workspace;
 // the active swimmers; the event grid the meet's events of the selected swimmer's sex with a time,
 // DQ and place cell for each round, each accepted cell written at once. Opens the splits editor,
 // the relay-leg window, the meet results report and the time calculator. The window keeps to the
-// meet it was opened for.
+// meet it was opened for and closes with its database. A typed cell is stored for the swimmer, event
+// and round it was typed in: before another swimmer is chosen, before F4 and F5 step, before a
+// command and before the window closes (a refused entry is said; closing is never refused).
 class frmResNa : public QWidget {
     Q_OBJECT
 public:

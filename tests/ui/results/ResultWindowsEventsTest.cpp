@@ -259,6 +259,17 @@ TEST_F(ResultsByNameTest, ClosingStoresTheTypedCellAndAnotherDatabaseClosesWitho
     EXPECT_TRUE(w.isNull() || !w->isVisible());
     EXPECT_EQ(result(ann, back100), "7000 0 Y");
 
+    // A refused entry is said, and the window closes all the same.
+    w = openResultsByName();
+    ASSERT_FALSE(w.isNull());
+    clickCell(w->TDBGMtEvents, 0, ResNaEventModel::PrelimTime);
+    type(QStringLiteral("7.99"));
+    key(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_EQ(script().messages(), QStringList{"Invalid Time"});
+    EXPECT_EQ(result(ann, back100, QStringLiteral("P")), "none");
+    script().clear();
+
     w = openResultsByName();
     ASSERT_FALSE(w.isNull());
     clickCell(w->TDBGMtEvents, 0, ResNaEventModel::SemiTime);
