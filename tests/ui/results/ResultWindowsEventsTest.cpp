@@ -282,6 +282,23 @@ TEST_F(ResultsByNameTest, ClosingStoresTheTypedCellAndAnotherDatabaseClosesWitho
     EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
 }
 
+TEST_F(ResultsByNameTest, TheResultsListShowsATimeTypedElsewhereWhenItIsActivatedAgain) {
+    menu(QStringLiteral("mnuResults"));
+    auto* list = qobject_cast<frmResults*>(activeChild());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    frmResNa* w = openResultsByName();
+    ASSERT_NE(w, nullptr);
+    clickCell(w->TDBGMtEvents, 0, ResNaEventModel::FinalTime);
+    type(QStringLiteral("1:05.32"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(result(ann, back100), "6532 0 Y");
+    activate(list);
+    EXPECT_EQ(activeChild(), list);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->rows()[0].MtEvent, back100);
+}
+
 // --- The splits editor ---------------------------------------------------------------------------------
 
 TEST_F(ResultsByNameTest, TheSplitsEditorOfALongRaceOpensWithinTheScreenOverTheMainWindow) {
