@@ -147,8 +147,8 @@ QList<ReportGoal> GetGoals(db::Database& database, qint32 goalsMeet, qint32 athl
     return out;
 }
 
-bool LoadGoals(db::Database& reports, Session& session, const QList<ReportGoal>& goals, qint32 goalsMeet,
-               const QString& course) {
+bool LoadGoals(db::Database& reports, Session& session, const ShownSwimmer& swimmer, const QList<ReportGoal>& goals,
+               qint32 goalsMeet, const QString& course) {
     return basErrors::guarded(
         QStringLiteral("frmGoals.LoadGoals"),
         [&] {
@@ -160,11 +160,11 @@ bool LoadGoals(db::Database& reports, Session& session, const QList<ReportGoal>&
             db::TableCursor splits = reports.openTable(QStringLiteral("RSPLITS"));
             for (const ReportGoal& g : goals) {
                 meeti.addNew();
-                sizes.set(meeti, QStringLiteral("LAST"), session.gAthleteLast);
-                sizes.set(meeti, QStringLiteral("FIRST"), session.gAthleteFirst);
-                sizes.set(meeti, QStringLiteral("NAME"), session.gAthleteName);
-                sizes.set(meeti, QStringLiteral("SEX"), session.gAthleteSex);
-                meeti.setValue(QStringLiteral("ATHLETE"), session.gAthlete);
+                sizes.set(meeti, QStringLiteral("LAST"), swimmer.last);
+                sizes.set(meeti, QStringLiteral("FIRST"), swimmer.first);
+                sizes.set(meeti, QStringLiteral("NAME"), swimmer.name);
+                sizes.set(meeti, QStringLiteral("SEX"), swimmer.sex);
+                meeti.setValue(QStringLiteral("ATHLETE"), swimmer.athlete);
                 sizes.set(meeti, QStringLiteral("I_R"), QString());
                 meeti.setValue(QStringLiteral("INTDIST"), g.Distance);
                 meeti.setValue(QStringLiteral("INTSTROKE"), g.Stroke);
@@ -173,7 +173,7 @@ bool LoadGoals(db::Database& reports, Session& session, const QList<ReportGoal>&
                 sizes.set(meeti, QStringLiteral("STROKE"), session.gRptUcase ? stroke.toUpper() : stroke);
                 meeti.setValue(QStringLiteral("MEETID"), goalsMeet);
                 sizes.set(meeti, QStringLiteral("COURSE"), course);
-                sizes.set(meeti, QStringLiteral("EVENTSEX"), session.gAthleteSex);
+                sizes.set(meeti, QStringLiteral("EVENTSEX"), swimmer.sex);
                 if (g.Score != 0) {
                     sizes.set(meeti, QStringLiteral("SCORE"), basUtil::ScoreToTime(g.Score, true) + course);
                     meeti.setValue(QStringLiteral("CONVT"), g.Score);
@@ -190,30 +190,30 @@ bool LoadGoals(db::Database& reports, Session& session, const QList<ReportGoal>&
         [] { return false; });
 }
 
-QString goalReportTitle(const Session& session, const QString& goalsMeetName) {
-    return QStringLiteral("Goals for ") + session.gAthleteName + QStringLiteral(" for ") + goalsMeetName;
+QString goalReportTitle(const ShownSwimmer& swimmer, const QString& goalsMeetName) {
+    return QStringLiteral("Goals for ") + swimmer.name + QStringLiteral(" for ") + goalsMeetName;
 }
 
 QString goalReportSortCode(const Session& session) {
     return session.gRptUcase ? QStringLiteral("YSM   ") : QStringLiteral("NSM   ");
 }
 
-bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session, qint32 goalsMeet,
-                     const QString& goalsMeetName, const QString& course) {
+bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session, const ShownSwimmer& swimmer,
+                     qint32 goalsMeet, const QString& goalsMeetName, const QString& course) {
     return basErrors::guarded(
         QStringLiteral("frmGoals.PrintGoalReport"),
         [&] {
             const QString file = AppPaths::programFile(QStringLiteral("Reports/KVRGoals.rpt"));
-            const QList<ReportGoal> goals = GetGoals(database, goalsMeet, session.gAthlete);
+            const QList<ReportGoal> goals = GetGoals(database, goalsMeet, swimmer.athlete);
             if (goals.isEmpty()) {
                 MsgBox(QStringLiteral("No Goals to report."));
                 return false;
             }
-            if (!LoadGoals(reports, session, goals, goalsMeet, course)) {
+            if (!LoadGoals(reports, session, swimmer, goals, goalsMeet, course)) {
                 MsgBox(QStringLiteral("No Goals to Report."));
                 return false;
             }
-            const QString title = goalReportTitle(session, goalsMeetName);
+            const QString title = goalReportTitle(swimmer, goalsMeetName);
             basReport::FillReportHeader(session, title, goalReportSortCode(session), QString(), QString(), QString(),
                                         QString());
             return basReport::RunCrystalReport(session, file, QString(), title, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "core/meets/Events.h"
 #include "core/results/ResultEntry.h"
+#include "core/results/ShownSwimmer.h"
 
 #include <QList>
 #include <QString>
@@ -68,16 +69,16 @@ struct ReportGoal {
 };
 // The swimmer's goals in the goals meet with their comments, by stroke, distance and time.
 QList<ReportGoal> GetGoals(db::Database& database, qint32 goalsMeet, qint32 athlete);
-// Empties RMEETI and RSPLITS of the reports database and writes one row per goal (and its splits);
-// true when RMEETI then holds a row.
-bool LoadGoals(db::Database& reports, Session& session, const QList<ReportGoal>& goals, qint32 goalsMeet,
-               const QString& course);
+// Empties RMEETI and RSPLITS of the reports database and writes one row per goal of the swimmer (and
+// its splits); true when RMEETI then holds a row.
+bool LoadGoals(db::Database& reports, Session& session, const ShownSwimmer& swimmer, const QList<ReportGoal>& goals,
+               qint32 goalsMeet, const QString& course);
 // The report's title and sort code.
-QString goalReportTitle(const Session& session, const QString& goalsMeetName);
+QString goalReportTitle(const ShownSwimmer& swimmer, const QString& goalsMeetName);
 QString goalReportSortCode(const Session& session);
 // Prints the swimmer's goals of the course: "No Goals to report." without goals, "No Goals to
 // Report." when nothing was written; true when the report ran.
-bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session, qint32 goalsMeet,
-                     const QString& goalsMeetName, const QString& course);
+bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session, const ShownSwimmer& swimmer,
+                     qint32 goalsMeet, const QString& goalsMeetName, const QString& course);
 
 } // namespace kvr::results

@@ -36,6 +36,11 @@ void ResNaAthleteModel::setRows(QList<meets::SwimmerRow> rows, qint32 current) {
     endResetModel();
 }
 
+void ResNaAthleteModel::setCurrent(qint32 current) {
+    m_current = current;
+    if (!m_rows.isEmpty()) emit dataChanged(index(0, Last), index(int(m_rows.size()) - 1, First));
+}
+
 int ResNaAthleteModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 int ResNaAthleteModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
@@ -92,11 +97,21 @@ QList<GridColumn> ResNaEventModel::columns() {
             column("", Spare, 45, kLeft)};
 }
 
-void ResNaEventModel::setRows(QList<meets::EventRow> rows, results::SwimmerResults stored) {
+void ResNaEventModel::setRows(QList<meets::EventRow> rows, results::SwimmerResults stored,
+                              const results::CellTarget& swimmer, const QString& courseLetter) {
     beginResetModel();
     m_rows = std::move(rows);
     m_stored = std::move(stored);
+    m_swimmer = swimmer;
+    m_swimmer.event = basUtil::MeetEventRec();
+    m_courseLetter = courseLetter;
     endResetModel();
+}
+
+results::CellTarget ResNaEventModel::target(int row) const {
+    results::CellTarget t = m_swimmer;
+    if (row >= 0 && row < m_rows.size()) t.event = results::eventRecord(m_rows[row], m_courseLetter);
+    return t;
 }
 
 void ResNaEventModel::setResults(results::SwimmerResults stored) {
@@ -169,7 +184,7 @@ bool ResNaEventModel::setData(const QModelIndex& index, const QVariant& value, i
     const QString previous = cellText(index.row(), index.column());
     const QString text = value.toString();
     if (text == previous) return false;
-    emit cellTyped(index.row(), index.column(), text, previous);
+    emit cellTyped({target(index.row()), index.column(), text, previous});
     return true;
 }
 

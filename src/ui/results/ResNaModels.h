@@ -18,6 +18,8 @@ public:
     explicit ResNaAthleteModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
     static QList<GridColumn> columns();
     void setRows(QList<meets::SwimmerRow> rows, qint32 current);
+    // The current swimmer, whose names are marked.
+    void setCurrent(qint32 current);
     const QList<meets::SwimmerRow>& rows() const { return m_rows; }
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -27,6 +29,14 @@ public:
 private:
     QList<meets::SwimmerRow> m_rows;
     qint32 m_current = 0;
+};
+
+// A result cell typed in the event grid, with the meet, swimmer, age and event it was typed for.
+struct ResultCellEdit {
+    results::CellTarget target;
+    int column = 0;
+    QString text;
+    QString previous;
 };
 
 // The event grid of results entry: the meet's individual events of the selected swimmer's sex, each
@@ -41,9 +51,15 @@ public:
     };
     explicit ResNaEventModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
     static QList<GridColumn> columns();
-    void setRows(QList<meets::EventRow> rows, results::SwimmerResults stored);
+    // The events shown for a swimmer: swimmer holds the meet, the swimmer and the age a new result
+    // gets; courseLetter is the meet's course letter.
+    void setRows(QList<meets::EventRow> rows, results::SwimmerResults stored, const results::CellTarget& swimmer,
+                 const QString& courseLetter);
     // The swimmer's results again (after a write), the rows kept.
     void setResults(results::SwimmerResults stored);
+    // What a cell of the row writes to: the shown swimmer in the row's event.
+    results::CellTarget target(int row) const;
+    const results::CellTarget& swimmer() const { return m_swimmer; }
     const QList<meets::EventRow>& rows() const { return m_rows; }
     const results::StoredResult* result(int row, int column) const;
     // The text a cell shows.
@@ -58,11 +74,14 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
-    void cellTyped(int row, int column, const QString& text, const QString& previous);
+    // A changed time or place cell, with the target of its row as the grid showed it.
+    void cellTyped(const ResultCellEdit& edit);
 
 private:
     QList<meets::EventRow> m_rows;
     results::SwimmerResults m_stored;
+    results::CellTarget m_swimmer;
+    QString m_courseLetter;
 };
 
 } // namespace kvr

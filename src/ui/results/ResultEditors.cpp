@@ -4,6 +4,9 @@
 #include "ui/results/frmComments.h"
 #include "ui/results/frmSplits.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+
 namespace kvr {
 
 void openSplitsEditor(Workspace& ws, const SplitsEditorSettings& settings, QWidget* parent) {
@@ -17,6 +20,26 @@ void openSplitsEditor(Workspace& ws, const SplitsEditorSettings& settings, QWidg
 }
 
 void closeSplitsEditor() { frmSplits::CloseOpen(); }
+
+void commitOpenEditor(QAbstractItemView* view) {
+    if (!view) return;
+    const QModelIndex index = view->currentIndex();
+    QWidget* editor = index.isValid() ? view->indexWidget(index) : nullptr;
+    QAbstractItemDelegate* delegate = index.isValid() ? view->itemDelegateForIndex(index) : nullptr;
+    if (!editor || !delegate) return;
+    // The same path as leaving the cell: the view hands the text to the model, then closes the editor.
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void editCell(QAbstractItemView* view, int row, int column) {
+    if (!view || !view->model()) return;
+    const QModelIndex index = view->model()->index(row, column);
+    if (!index.isValid()) return;
+    view->setFocus();
+    view->setCurrentIndex(index);
+    if (!view->indexWidget(index)) view->edit(index);
+}
 
 void showResultComments(Workspace& ws, qint32 result, const QString& eventLine, const QString& meetLine,
                         QWidget* parent) {

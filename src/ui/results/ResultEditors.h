@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace kvr {
@@ -23,6 +24,12 @@ struct SplitsEditorSettings {
 // again when their current cell moves or they close.
 void openSplitsEditor(Workspace& ws, const SplitsEditorSettings& settings, QWidget* parent);
 void closeSplitsEditor();
+
+// Ends an open cell edit of view: the typed text goes to the model (which takes it or refuses it)
+// and the editor closes. Nothing happens when no cell is being edited.
+void commitOpenEditor(QAbstractItemView* view);
+// Opens the cell of view for editing, unless it is being edited already.
+void editCell(QAbstractItemView* view, int row, int column);
 
 // The comment window of a result (modal), with its event and meet lines.
 void showResultComments(Workspace& ws, qint32 result, const QString& eventLine, const QString& meetLine,

@@ -74,7 +74,7 @@ QString ResultsGridModel::computed(int row, int column) const {
     if (column == Time) {
         value = r.Ex + basUtil::ScoreOrCodeText(r.Score, r.Stroke, r.Course, r.NT);
     } else if (column == Standard) {
-        if (m_display.showStandards && !m_session.gStdTable.isEmpty()) {
+        if (m_display.showStandards && !m_display.standard.isEmpty()) {
             int age = r.Age == 0 ? 99 : r.Age;
             if (m_display.useCurrentAge && m_display.currentAge > 0) age = m_display.currentAge;
             int level = 0;

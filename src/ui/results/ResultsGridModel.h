@@ -36,6 +36,7 @@ public:
         bool showStandards = false;
         bool useCurrentAge = false;
         int currentAge = 0;
+        QString standard;  // the standard the column compares with (the current one); empty for none
         QString convertTo; // a pressed course button: "L", "S", "Y"; empty for none
     };
     void setDisplay(const Display& display);

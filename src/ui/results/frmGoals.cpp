@@ -5,23 +5,21 @@
 #include "core/app/basUtil.h"
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmCalc.h"
 #include "ui/results/ResultEditors.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ToolButtons.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QTableView>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace kvr {
 
@@ -39,10 +37,31 @@ QList<GridColumn> GoalsModel::columns() {
             GridColumn(QStringLiteral("Comments"), Comments, 4600, kLeft)};
 }
 
-void GoalsModel::setRows(QList<results::GoalRow> rows) {
+void GoalsModel::setRows(const GoalsTarget& target, QList<results::GoalRow> rows) {
+    bool sameEvents = target == m_target && rows.size() == m_rows.size();
+    for (int i = 0; sameEvents && i < rows.size(); ++i) sameEvents = rows[i].event.MtEvent == m_rows[i].event.MtEvent;
+    if (sameEvents) {
+        m_rows = std::move(rows);
+        if (!m_rows.isEmpty()) emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+        return;
+    }
     beginResetModel();
+    m_target = target;
     m_rows = std::move(rows);
     endResetModel();
+}
+
+void GoalsModel::clear() {
+    beginResetModel();
+    m_target = GoalsTarget();
+    m_rows.clear();
+    endResetModel();
+}
+
+int GoalsModel::rowOf(qint32 mtEvent) const {
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].event.MtEvent == mtEvent) return i;
+    return -1;
 }
 
 QString GoalsModel::cellText(int row, int column) const { return data(index(row, column)).toString(); }
@@ -81,7 +100,7 @@ Qt::ItemFlags GoalsModel::flags(const QModelIndex& index) const {
 bool GoalsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole || index.column() != GoalTime) return false;
     if (value.toString() == cellText(index.row(), GoalTime)) return false;
-    emit goalTyped(index.row(), value.toString());
+    emit goalTyped({m_target, m_rows[index.row()].event, value.toString()});
     return true;
 }
 
@@ -91,6 +110,7 @@ frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
     setAttribute(Qt::WA_DeleteOnClose);
     m_ws.session().gFormOpen |= kFormFlag;
+    m_swimmer = results::shownSwimmer(m_ws.session());
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
@@ -150,7 +170,11 @@ frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
         const QModelIndex under = TDBGMtEvents->indexAt(pos);
         if (under.isValid()) ShowSplits(under.column());
     });
-    connect(m_model, &GoalsModel::goalTyped, this, &frmGoals::typeGoal, Qt::QueuedConnection);
+    // A typed goal keeps what it was typed for; it is stored once the grid's own handling is over.
+    connect(m_model, &GoalsModel::goalTyped, this, [this](const GoalEdit& edit) {
+        m_pending << edit;
+        QMetaObject::invokeMethod(this, [this] { flushPending(); }, Qt::QueuedConnection);
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -158,43 +182,61 @@ frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     layout->addWidget(toolbar);
     layout->addWidget(caption);
     layout->addWidget(TDBGMtEvents, 1);
-    installHelpKey(this);
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_C)}) {
-        auto* sc = new QShortcut(key, this);
-        sc->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(sc, &QShortcut::activated, this, &QWidget::close);
-    }
+
+    m_child = new ChildWindow(this, &m_ws, Follow::Database | Follow::Swimmer);
+    m_child->onActivate([this] { Form_Activate(); })
+        .onChange([this](Follow what) { followed(int(what)); })
+        .onCommit([this] { return commitPending(); });
 }
 
 frmGoals::~frmGoals() = default;
 
-void frmGoals::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_activationHooked) return;
-    m_activationHooked = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { QTimer::singleShot(0, this, &frmGoals::Form_Activate); });
-    Form_Activate();
-}
+GoalsTarget frmGoals::target() const { return {m_goalsMeet, m_course, m_swimmer}; }
 
 void frmGoals::Form_Activate() {
-    if (!m_ws.isOpen()) return;
-    m_goalsMeetName = results::goalsMeetName(CurrCourse);
-    m_goalsMeet = results::GetGoalMeet(m_ws.database(), CurrCourse);
-    if (m_goalsMeet == 0) {
+    if (!m_ws.isOpen() || m_child->isClosing()) return;
+    const QString course = CurrCourse;
+    const qint32 meet = results::GetGoalMeet(m_ws.database(), course);
+    if (meet == 0) {
         MsgBox(QStringLiteral("Problem getting Goal Meet"));
-        QTimer::singleShot(0, this, &QWidget::close);
+        close();
         return;
     }
+    // A goal still being typed belongs to the course it was typed for.
+    if (course != m_course || meet != m_goalsMeet) commitPending();
+    m_course = course;
+    m_goalsMeetName = results::goalsMeetName(course);
+    m_goalsMeet = meet;
     GetEvents();
+}
+
+void frmGoals::followed(int what) {
+    if (Follow(what) == Follow::Database) {
+        // Nothing typed for the other database is written into this one.
+        m_pending.clear();
+        m_model->clear();
+        m_goalsMeet = 0;
+        m_course.clear();
+        m_swimmer = results::shownSwimmer(m_ws.session());
+        Form_Activate();
+        return;
+    }
+    // Another swimmer: what was typed for the one shown is stored for that one first.
+    commitPending();
+    m_swimmer = results::shownSwimmer(m_ws.session());
+    if (m_goalsMeet == 0)
+        Form_Activate();
+    else
+        GetEvents();
 }
 
 void frmGoals::GetEvents() {
     if (!m_ws.isOpen() || m_goalsMeet == 0) return;
-    results::loadGoalEvents(m_ws.database(), prompt(), m_goalsMeet, CurrCourse);
+    results::loadGoalEvents(m_ws.database(), prompt(), m_goalsMeet, m_course);
     const int row = currentRow();
-    m_model->setRows(results::goalRows(m_ws.database(), m_goalsMeet, m_ws.currentSwimmer(), m_ws.session().gAthleteSex));
-    if (!m_model->rows().isEmpty()) {
+    const bool refilled = !(m_model->target() == target());
+    m_model->setRows(target(), results::goalRows(m_ws.database(), m_goalsMeet, m_swimmer.athlete, m_swimmer.sex));
+    if (refilled && !m_model->rows().isEmpty()) {
         QSignalBlocker block(TDBGMtEvents->selectionModel());
         TDBGMtEvents->setCurrentIndex(m_model->index(qBound(0, row, int(m_model->rows().size()) - 1), GoalsModel::Distance));
     }
@@ -202,18 +244,38 @@ void frmGoals::GetEvents() {
 
 int frmGoals::currentRow() const { return TDBGMtEvents->currentIndex().row(); }
 
-void frmGoals::typeGoal(int row, const QString& text) {
-    if (!m_ws.isOpen() || row < 0 || row >= m_model->rows().size()) return;
-    const results::CellWrite write =
-        results::typeGoal(m_ws.database(), m_ws.session(), m_goalsMeet, CurrCourse, m_ws.currentSwimmer(),
-                          m_model->rows()[row].event, m_ws.session().gAthleteSex, text);
-    if (!write.ok && !write.message.isEmpty()) MsgBox(write.message);
-    // A refused goal shows the stored one again.
+bool frmGoals::commitPending() {
+    commitOpenEditor(TDBGMtEvents);
+    return flushPending();
+}
+
+bool frmGoals::flushPending() {
+    if (m_pending.isEmpty()) return true;
+    bool ok = true;
+    std::optional<GoalEdit> refused;
+    while (!m_pending.isEmpty()) {
+        const GoalEdit edit = m_pending.takeFirst();
+        if (!m_ws.isOpen() || m_child->isClosing()) continue;
+        const results::CellWrite write =
+            results::typeGoal(m_ws.database(), m_ws.session(), edit.target.goalsMeet, edit.target.course,
+                              edit.target.swimmer.athlete, edit.event, edit.target.swimmer.sex, edit.text);
+        if (!write.ok) {
+            if (!write.message.isEmpty()) MsgBox(write.message);
+            ok = false;
+            refused = edit;
+        }
+    }
+    // The grid shows what is stored now; a refused goal shows the stored one again.
     GetEvents();
-    TDBGMtEvents->setCurrentIndex(m_model->index(row, GoalsModel::GoalTime));
+    // A refused goal keeps the user in its cell.
+    if (refused && refused->target == target())
+        if (const int row = m_model->rowOf(refused->event.MtEvent); row >= 0)
+            editCell(TDBGMtEvents, row, GoalsModel::GoalTime);
+    return ok;
 }
 
 void frmGoals::ShowGoalComments() {
+    commitPending();
     const int row = currentRow();
     if (!m_ws.isOpen() || row < 0 || row >= m_model->rows().size()) return;
     const results::GoalRow& goal = m_model->rows()[row];
@@ -231,6 +293,7 @@ void frmGoals::ShowGoalComments() {
 
 void frmGoals::ShowSplits(int column) {
     if (column != GoalsModel::GoalTime) return;
+    commitPending();
     const int row = currentRow();
     if (!m_ws.isOpen() || row < 0 || row >= m_model->rows().size()) return;
     const results::GoalRow& goal = m_model->rows()[row];
@@ -248,9 +311,10 @@ void frmGoals::ShowSplits(int column) {
 }
 
 void frmGoals::Print() {
+    commitPending();
     if (!m_ws.isOpen() || !m_ws.session().gReportsDB) return;
-    results::PrintGoalReport(m_ws.database(), *m_ws.session().gReportsDB, m_ws.session(), m_goalsMeet,
-                             m_goalsMeetName, CurrCourse);
+    results::PrintGoalReport(m_ws.database(), *m_ws.session().gReportsDB, m_ws.session(), m_swimmer, m_goalsMeet,
+                             m_goalsMeetName, m_course);
 }
 
 void frmGoals::TimeCalc() {
@@ -262,6 +326,7 @@ void frmGoals::TimeCalc() {
 void frmGoals::closeEvent(QCloseEvent* event) {
     closeSplitsEditor();
     m_ws.session().gFormOpen &= ~kFormFlag;
+    m_pending.clear();
     m_goalsMeetName.clear();
     m_goalsMeet = 0;
     event->accept();

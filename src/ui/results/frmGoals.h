@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/results/Goals.h"
+#include "core/results/ShownSwimmer.h"
 
 #include "platform/grid/GridColumn.h"
 
@@ -11,7 +12,23 @@ class QTableView;
 
 namespace kvr {
 
+class ChildWindow;
 class Workspace;
+
+// What the goals grid shows: one swimmer's goals in one course's goals meet.
+struct GoalsTarget {
+    qint32 goalsMeet = 0;
+    QString course;
+    results::ShownSwimmer swimmer;
+    bool operator==(const GoalsTarget&) const = default;
+};
+
+// A goal typed into a goal cell, with the swimmer, course and event it was typed for.
+struct GoalEdit {
+    GoalsTarget target;
+    meets::EventRow event;
+    QString text;
+};
 
 // The goal events of the goals window: distance, stroke, the swimmer's goal time and its comment.
 class GoalsModel : public QAbstractTableModel {
@@ -20,8 +37,14 @@ public:
     enum Column { Distance, Stroke, GoalTime, Comments, ColumnCount };
     explicit GoalsModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
     static QList<GridColumn> columns();
-    void setRows(QList<results::GoalRow> rows);
+    // The rows of a target. The same target with the same events is refreshed in place, so that a cell
+    // being edited stays open; anything else fills the grid anew.
+    void setRows(const GoalsTarget& target, QList<results::GoalRow> rows);
+    void clear();
+    const GoalsTarget& target() const { return m_target; }
     const QList<results::GoalRow>& rows() const { return m_rows; }
+    // The row of an event of the goals meet, -1 when not listed.
+    int rowOf(qint32 mtEvent) const;
     QString cellText(int row, int column) const;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,35 +54,43 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
-    void goalTyped(int row, const QString& text);
+    // A changed goal cell, with the target the grid showed while it was edited.
+    void goalTyped(const GoalEdit& edit);
 
 private:
+    GoalsTarget m_target;
     QList<results::GoalRow> m_rows;
 };
 
-// "Goals": the current swimmer's goal time, comment and splits for each individual event of one pool
-// course, kept in that course's goals meet; prints the goal report.
+// "Goals": a swimmer's goal time, comment and splits for each individual event of one pool course,
+// kept in that course's goals meet; prints the goal report. The window shows the current swimmer and
+// follows a change of swimmer or database; a typed goal is stored for the swimmer and course it was
+// typed for.
 class frmGoals : public QWidget {
     Q_OBJECT
 public:
     explicit frmGoals(Workspace& ws, QWidget* parent = nullptr);
     ~frmGoals() override;
 
-    // The course ("Y", "S" or "L"); read again at each activation.
+    // The course asked for ("Y", "S" or "L"); the window takes it at its next activation.
     QString CurrCourse = QStringLiteral("Y");
 
-    // Each activation: the goals meet and its events are read again.
+    // Each activation: the goals meet of the course asked for and its events are read again.
     void Form_Activate();
     void GetEvents();
-    // A goal typed into the goal cell of a row.
-    void typeGoal(int row, const QString& text);
     void ShowGoalComments();
     void ShowSplits(int column);
     void Print();
     void TimeCalc();
 
+    // Stores a typed goal that is still open or waiting; false when one was refused (and said so).
+    bool commitPending();
+
     qint32 goalsMeet() const { return m_goalsMeet; }
     const QString& goalsMeetName() const { return m_goalsMeetName; }
+    // The course and the swimmer the grid shows.
+    const QString& course() const { return m_course; }
+    const results::ShownSwimmer& swimmer() const { return m_swimmer; }
     GoalsModel* model() const { return m_model; }
     QTableView* TDBGMtEvents = nullptr;
 
@@ -68,15 +99,22 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
+    void followed(int what);
+    GoalsTarget target() const;
+    // Stores the goals typed so far, in the order typed; false when one was refused.
+    bool flushPending();
     int currentRow() const;
+
     Workspace& m_ws;
+    ChildWindow* m_child = nullptr;
     GoalsModel* m_model = nullptr;
+    results::ShownSwimmer m_swimmer;
+    QString m_course;
     qint32 m_goalsMeet = 0;
     QString m_goalsMeetName;
-    bool m_activationHooked = false;
+    QList<GoalEdit> m_pending;
 };
 
 } // namespace kvr

@@ -23,7 +23,8 @@
 namespace kvr {
 
 frmRelayLegs::frmRelayLegs(Workspace& ws, qint32 meet, const QString& courseLetter, QWidget* parent)
-    : QDialog(parent), m_ws(ws), m_meet(meet), m_course(courseLetter) {
+    : QDialog(parent), m_ws(ws), m_meet(meet), m_course(courseLetter), m_athlete(ws.currentSwimmer()),
+      m_sex(ws.session().gAthleteSex) {
     setObjectName(QStringLiteral("frmRelayLegs"));
     setWindowTitle(QStringLiteral("Relay Legs"));
 
@@ -110,7 +111,7 @@ frmRelayLegs::frmRelayLegs(Workspace& ws, qint32 meet, const QString& courseLett
 
 void frmRelayLegs::LoadRelayCombo() {
     m_relays.clear();
-    if (m_ws.isOpen()) m_relays = results::LoadRelayCombo(m_ws.database(), m_meet, m_ws.session().gAthleteSex);
+    if (m_ws.isOpen()) m_relays = results::LoadRelayCombo(m_ws.database(), m_meet, m_sex);
     QSignalBlocker block(cboRelay);
     cboRelay->clear();
     for (const results::RelayChoice& r : m_relays) cboRelay->addItem(r.text);
@@ -183,7 +184,7 @@ void frmRelayLegs::cmdOK() {
     const int index = cboRelay->currentIndex();
     if (index < 0 || index >= m_relays.size() || !m_ws.isOpen()) return;
     results::RelayLeg leg;
-    leg.athlete = m_ws.session().gAthlete;
+    leg.athlete = m_athlete;
     leg.meet = m_meet;
     leg.mtEvent = m_relays[index].MtEvent;
     leg.relayDistance = m_relays[index].Distance;

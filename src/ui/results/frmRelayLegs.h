@@ -14,7 +14,7 @@ namespace kvr {
 
 class Workspace;
 
-// "Relay Legs": records the current swimmer's own leg of one of the meet's relays (lead-off or
+// "Relay Legs": records the current swimmer's (as the window opened) own leg of one of the meet's relays (lead-off or
 // another leg, final or prelim, the leg's stroke and time) as a result of kind "L" or "N".
 class frmRelayLegs : public QDialog {
     Q_OBJECT
@@ -47,6 +47,8 @@ private:
     Workspace& m_ws;
     qint32 m_meet = 0;
     QString m_course;
+    qint32 m_athlete = 0; // the swimmer the leg is for
+    QString m_sex;
     QList<results::RelayChoice> m_relays;
     QButtonGroup* m_strokes = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "core/app/basUtil.h"
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmCalc.h"
@@ -14,6 +13,7 @@
 #include "ui/results/ResNaModels.h"
 #include "ui/results/ResultEditors.h"
 #include "ui/results/frmRelayLegs.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ToolButtons.h"
 
 #include <QCloseEvent>
@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace kvr {
 
@@ -51,6 +52,8 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     setAttribute(Qt::WA_DeleteOnClose);
 
     frmWait wait;
+    // Information only: the window the user works in keeps the keyboard.
+    wait.setAttribute(Qt::WA_ShowWithoutActivating);
     wait.SSPWait->setText(QStringLiteral("Opening Results by Name..."));
     wait.show();
     wait.repaint();
@@ -99,7 +102,15 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     TDBGAthlete->setMaximumHeight(TDBGAthlete->verticalHeader()->defaultSectionSize() * 5 +
                                   TDBGAthlete->horizontalHeader()->sizeHint().height() + 4);
     connect(TDBGAthlete->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { selectAthlete(current.row()); });
+            [this](const QModelIndex& current) {
+                if (m_reverting) return;
+                // What was typed for the swimmer shown is stored for that swimmer before another is shown.
+                if (!flushPending()) return showSelectedSwimmer();
+                selectAthlete(current.row());
+            });
+    // A click on another swimmer ends the cell edit first: the cell is stored, or refused and the
+    // click goes nowhere.
+    TDBGAthlete->viewport()->installEventFilter(this);
 
     lblCaption = new QLabel(MeetListModel::mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName, this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
@@ -138,9 +149,11 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
         const QModelIndex under = TDBGMtEvents->indexAt(pos);
         if (under.isValid()) ShowSplits(under.column());
     });
-    connect(m_events, &ResNaEventModel::cellTyped, this,
-            [this](int row, int column, const QString& text, const QString&) { typeCell(row, column, text); },
-            Qt::QueuedConnection);
+    // A typed cell keeps what it was typed for; it is stored once the grid's own handling is over.
+    connect(m_events, &ResNaEventModel::cellTyped, this, [this](const ResultCellEdit& edit) {
+        m_pending << edit;
+        QMetaObject::invokeMethod(this, [this] { flushPending(); }, Qt::QueuedConnection);
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -150,16 +163,22 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     layout->addWidget(lblCaption);
     layout->addWidget(TDBGMtEvents, 1);
 
-    installHelpKey(this);
     const auto shortcut = [this](const QKeySequence& key, auto slot) {
         auto* sc = new QShortcut(key, this);
         sc->setContext(Qt::WidgetWithChildrenShortcut);
         connect(sc, &QShortcut::activated, this, slot);
     };
-    shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
-    shortcut(QKeySequence(Qt::ALT | Qt::Key_C), [this] { close(); });
     shortcut(QKeySequence(Qt::Key_F4), [this] { previousSwimmer(); });
     shortcut(QKeySequence(Qt::Key_F5), [this] { nextSwimmer(); });
+
+    // The window keeps to its meet: another database closes it; the swimmer list and the meet's
+    // record are read again when they change.
+    m_child = new ChildWindow(this, &m_ws, Follow::Swimmer | Follow::Swimmers | Follow::Meets);
+    // Closing stores what was typed; a refused entry is said, and the window closes all the same.
+    m_child->onChange([this](Follow what) { followed(int(what)); }).onCommit([this] {
+        commitPending();
+        return true;
+    });
 
     if (m_ws.isOpen() && m_meet.Meet != 0) m_ws.setCurrentMeet(m_meet.Meet);
     GetAthletes();
@@ -169,18 +188,38 @@ frmResNa::~frmResNa() = default;
 
 void frmResNa::GetAthletes() {
     if (!m_ws.isOpen()) return;
+    const qint32 keep = mAthlete;
     m_athletes->setRows(results::resultSwimmers(m_ws.database(), m_meet), m_ws.currentSwimmer());
     if (m_athletes->rows().isEmpty()) {
         mAthlete = 0;
         mAge = 0;
+        mSex.clear();
         GetEvents();
         return;
     }
-    int row = 0;
-    for (int r = 0; r < m_athletes->rows().size(); ++r)
-        if (m_athletes->rows()[r].Athlete == m_ws.currentSwimmer()) row = r;
-    TDBGAthlete->setCurrentIndex(m_athletes->index(row, 0));
+    int row = rowOfSwimmer(keep);
+    if (row < 0) row = std::max(0, rowOfSwimmer(m_ws.currentSwimmer()));
+    {
+        QSignalBlocker block(TDBGAthlete->selectionModel());
+        TDBGAthlete->setCurrentIndex(m_athletes->index(row, 0));
+    }
+    TDBGAthlete->viewport()->update();
     selectAthlete(row);
+}
+
+int frmResNa::rowOfSwimmer(qint32 athlete) const {
+    if (athlete == 0) return -1;
+    for (int r = 0; r < m_athletes->rows().size(); ++r)
+        if (m_athletes->rows()[r].Athlete == athlete) return r;
+    return -1;
+}
+
+void frmResNa::showSelectedSwimmer() {
+    const int row = rowOfSwimmer(mAthlete);
+    if (row < 0) return;
+    m_reverting = true;
+    TDBGAthlete->setCurrentIndex(m_athletes->index(row, 0));
+    m_reverting = false;
 }
 
 void frmResNa::selectAthlete(int row) {
@@ -195,8 +234,12 @@ void frmResNa::selectAthlete(int row) {
 
 void frmResNa::GetEvents() {
     if (!m_ws.isOpen()) return;
+    results::CellTarget swimmer;
+    swimmer.meet = m_meet.Meet;
+    swimmer.athlete = mAthlete;
+    swimmer.age = mAge;
     m_events->setRows(results::resultEvents(m_ws.database(), m_meet.Meet, mSex),
-                      results::SwimmerResults(m_ws.database(), m_meet.Meet, mAthlete));
+                      results::SwimmerResults(m_ws.database(), m_meet.Meet, mAthlete), swimmer, m_meet.courseLetter);
     m_event = basUtil::MeetEventRec();
     if (!m_events->rows().isEmpty()) {
         QSignalBlocker block(TDBGMtEvents->selectionModel());
@@ -211,57 +254,127 @@ void frmResNa::selectEvent(int row) {
 }
 
 void frmResNa::previousSwimmer() {
+    if (!commitPending()) return;
     const int row = TDBGAthlete->currentIndex().row();
     if (m_athletes->rows().isEmpty() || row <= 0) return;
     TDBGAthlete->setCurrentIndex(m_athletes->index(row - 1, 0));
 }
 
 void frmResNa::nextSwimmer() {
+    if (!commitPending()) return;
     const int row = TDBGAthlete->currentIndex().row();
     if (m_athletes->rows().isEmpty() || row + 1 >= m_athletes->rows().size()) return;
     TDBGAthlete->setCurrentIndex(m_athletes->index(row + 1, 0));
 }
 
-results::CellTarget frmResNa::target(int row) const {
-    results::CellTarget t;
-    t.meet = m_meet.Meet;
-    t.athlete = mAthlete;
-    t.age = mAge;
-    if (row >= 0 && row < m_events->rows().size())
-        t.event = results::eventRecord(m_events->rows()[row], m_meet.courseLetter);
-    return t;
+void frmResNa::followed(int what) {
+    switch (Follow(what)) {
+    case Follow::Swimmer: // the current swimmer's names are marked; the selection stays
+        m_athletes->setCurrent(m_ws.currentSwimmer());
+        break;
+    case Follow::Meets: {
+        const results::ResultMeet meet = m_ws.isOpen() ? results::loadResultMeet(m_ws.database(), m_meet.Meet)
+                                                       : results::ResultMeet();
+        if (meet.Meet == 0) {
+            // The meet is gone: nothing typed is written for it.
+            m_pending.clear();
+            m_events->setRows({}, {}, {}, QString());
+            close();
+            return;
+        }
+        commitPending();
+        m_meet = meet;
+        lblCaption->setText(MeetListModel::mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName);
+        GetAthletes();
+        break;
+    }
+    default: // the swimmer list
+        commitPending();
+        GetAthletes();
+        break;
+    }
 }
 
 void frmResNa::refreshResults() {
-    if (m_ws.isOpen()) m_events->setResults(results::SwimmerResults(m_ws.database(), m_meet.Meet, mAthlete));
+    if (m_ws.isOpen())
+        m_events->setResults(results::SwimmerResults(m_ws.database(), m_meet.Meet, m_events->swimmer().athlete));
+}
+
+bool frmResNa::store(const ResultCellEdit& edit) {
+    const auto cell = results::cellColumn(edit.column);
+    if (!cell || !m_ws.isOpen()) return true;
+    results::CellWrite write;
+    if (cell->kind == results::CellKind::Time)
+        write = results::typeTime(m_ws.database(), m_ws.session(), edit.target, cell->round, edit.text, edit.previous);
+    else if (cell->kind == results::CellKind::Place)
+        write = results::typePlace(m_ws.database(), edit.target, cell->round, edit.text);
+    else
+        return true;
+    if (!write.ok && !write.message.isEmpty()) MsgBox(write.message);
+    return write.ok;
 }
 
 void frmResNa::typeCell(int row, int column, const QString& text) {
-    const auto cell = results::cellColumn(column);
-    if (!cell || !m_ws.isOpen() || row < 0 || row >= m_events->rows().size()) return;
-    const QString previous = m_events->cellText(row, column);
-    results::CellWrite write;
-    if (cell->kind == results::CellKind::Time)
-        write = results::typeTime(m_ws.database(), m_ws.session(), target(row), cell->round, text, previous);
-    else if (cell->kind == results::CellKind::Place)
-        write = results::typePlace(m_ws.database(), target(row), cell->round, text);
-    if (!write.ok && !write.message.isEmpty()) MsgBox(write.message);
+    if (row < 0 || row >= m_events->rows().size()) return;
+    store({m_events->target(row), column, text, m_events->cellText(row, column)});
     // A refused entry shows the stored value again.
     refreshResults();
+}
+
+bool frmResNa::commitPending() {
+    commitOpenEditor(TDBGMtEvents);
+    return flushPending();
+}
+
+bool frmResNa::flushPending() {
+    if (m_pending.isEmpty()) return true;
+    bool ok = true;
+    std::optional<ResultCellEdit> refused;
+    while (!m_pending.isEmpty()) {
+        const ResultCellEdit edit = m_pending.takeFirst();
+        if (m_child->isClosing()) continue;
+        if (!store(edit)) {
+            ok = false;
+            refused = edit;
+        }
+    }
+    // The cells show what is stored now; a refused entry shows the stored value again.
+    refreshResults();
+    // A refused time keeps the user in its cell when its swimmer is still shown.
+    if (refused && refused->target.athlete == m_events->swimmer().athlete && refused->target.meet == m_meet.Meet) {
+        const auto cell = results::cellColumn(refused->column);
+        for (int r = 0; cell && cell->kind == results::CellKind::Time && r < m_events->rows().size(); ++r)
+            if (m_events->rows()[r].MtEvent == refused->target.event.MtEvent) {
+                editCell(TDBGMtEvents, r, refused->column);
+                break;
+            }
+    }
+    return ok;
+}
+
+bool frmResNa::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TDBGAthlete->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) && !flushPending())
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmResNa::clickDQ(int row, int column) {
     const auto cell = results::cellColumn(column);
     if (!cell || cell->kind != results::CellKind::DQ || !m_ws.isOpen() || row < 0 || row >= m_events->rows().size())
         return;
-    const bool ticked = results::dqTicked(m_events->result(row, column));
-    const results::CellWrite write =
-        results::storeDQ(m_ws.database(), m_ws.session(), target(row), !ticked, cell->round);
+    // Cells typed before the click are stored first, in order.
+    const results::CellTarget target = m_events->target(row);
+    flushPending();
+    const results::StoredResult* stored = m_events->result(row, column);
+    const bool ticked = stored && results::dqTicked(stored);
+    const results::CellWrite write = results::storeDQ(m_ws.database(), m_ws.session(), target, !ticked, cell->round);
     if (!write.ok && !write.message.isEmpty()) MsgBox(write.message);
     refreshResults();
 }
 
 void frmResNa::ShowSplits(int column) {
+    commitPending();
     const auto cell = results::cellColumn(column);
     if (!cell || cell->kind != results::CellKind::Time) {
         MsgBox(QStringLiteral("You must be in a Time column to show splits."));
@@ -269,7 +382,7 @@ void frmResNa::ShowSplits(int column) {
     }
     const int row = TDBGMtEvents->currentIndex().row();
     if (!m_ws.isOpen() || row < 0 || row >= m_events->rows().size()) return;
-    const auto found = results::findResult(m_ws.database(), m_meet.Meet, mAthlete, QStringLiteral("I"),
+    const auto found = results::findResult(m_ws.database(), m_meet.Meet, m_events->swimmer().athlete, QStringLiteral("I"),
                                            m_events->rows()[row].MtEvent, cell->round);
     if (!found) return;
     SplitsEditorSettings settings;
@@ -290,6 +403,7 @@ void frmResNa::ShowSplits(int column) {
 }
 
 void frmResNa::RelayLegs() {
+    commitPending();
     if (!m_ws.isOpen()) return;
     // The relay-leg window works for the current swimmer.
     if (!results::hasRelayEvents(m_ws.database(), m_meet.Meet, m_ws.session().gAthleteSex)) {
@@ -302,9 +416,12 @@ void frmResNa::RelayLegs() {
 }
 
 void frmResNa::Print() {
-    const qint32 saved = m_ws.session().gMeet;
+    commitPending();
+    // The report window opens on this window's meet; the current meet is as it was afterwards.
+    const qint32 saved = m_ws.currentMeet();
+    if (m_ws.isOpen() && m_meet.Meet != 0) m_ws.setCurrentMeet(m_meet.Meet);
     if (m_reportWindow) m_reportWindow();
-    if (m_ws.session().gMeet != saved) m_ws.setCurrentMeet(saved);
+    if (m_ws.currentMeet() != saved) m_ws.setCurrentMeet(saved);
 }
 
 void frmResNa::TimeCalc() {
@@ -314,6 +431,7 @@ void frmResNa::TimeCalc() {
 }
 
 void frmResNa::ExitToMainForm() {
+    commitPending();
     emit exitToMainForm();
     close();
 }
@@ -321,6 +439,7 @@ void frmResNa::ExitToMainForm() {
 void frmResNa::closeEvent(QCloseEvent* event) {
     closeSplitsEditor();
     m_ws.session().gFormOpen &= ~kFormFlag;
+    m_pending.clear();
     event->accept();
     emit closed();
 }

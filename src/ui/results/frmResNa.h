@@ -10,21 +10,26 @@ class QTableView;
 
 namespace kvr {
 
+class ChildWindow;
 class ResNaAthleteModel;
 class ResNaEventModel;
+struct ResultCellEdit;
 class Workspace;
 
 // "Results by Name": one meet's individual results typed swimmer by swimmer. The swimmer grid lists
 // the active swimmers; the event grid the meet's events of the selected swimmer's sex with a time,
 // DQ and place cell for each round, each accepted cell written at once. Opens the splits editor,
 // the relay-leg window, the meet results report and the time calculator. The window keeps to the
-// meet it was opened for.
+// meet it was opened for and closes with its database. A typed cell is stored for the swimmer, event
+// and round it was typed in: before another swimmer is chosen, before F4 and F5 step, before a
+// command and before the window closes (a refused entry is said; closing is never refused).
 class frmResNa : public QWidget {
     Q_OBJECT
 public:
     frmResNa(Workspace& ws, qint32 meet, QWidget* parent = nullptr);
     ~frmResNa() override;
 
+    // The swimmer list again, keeping the swimmer selected when still listed, else the current one.
     void GetAthletes();
     void GetEvents();
     void selectAthlete(int row);
@@ -33,9 +38,11 @@ public:
     void previousSwimmer();
     void nextSwimmer();
 
-    // What a cell edit does (the grid calls these; tests too).
+    // What a cell edit does for the row's event of the swimmer shown (the rules of the cells).
     void typeCell(int row, int column, const QString& text);
     void clickDQ(int row, int column);
+    // Stores a typed cell that is still open or waiting; false when one was refused (and said so).
+    bool commitPending();
 
     // Commands.
     void ShowSplits(int column);
@@ -64,12 +71,23 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    results::CellTarget target(int row) const;
+    void followed(int what);
     void refreshResults();
+    // Writes one typed cell for the target it was typed for; false when refused (and said so).
+    bool store(const ResultCellEdit& edit);
+    // Stores the cells typed so far, in the order typed; false when one was refused.
+    bool flushPending();
+    int rowOfSwimmer(qint32 athlete) const;
+    // Puts the swimmer grid's current row back on the swimmer shown.
+    void showSelectedSwimmer();
 
     Workspace& m_ws;
+    ChildWindow* m_child = nullptr;
+    QList<ResultCellEdit> m_pending;
+    bool m_reverting = false;
     results::ResultMeet m_meet;
     ResNaAthleteModel* m_athletes = nullptr;
     ResNaEventModel* m_events = nullptr;

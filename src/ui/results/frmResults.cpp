@@ -7,7 +7,6 @@
 #include "core/session/Standards.h"
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmCalc.h"
@@ -15,6 +14,7 @@
 #include "ui/results/frmComments.h"
 #include "ui/results/frmReRank.h"
 #include "ui/results/frmSplits.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/ToolButtons.h"
 
@@ -26,14 +26,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include "ui/reports/frmGraph.h"
 #include "ui/reports/frmRptOneSwimmer.h"
 
-#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -52,6 +50,7 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     setAttribute(Qt::WA_DeleteOnClose);
     Session& s = m_ws.session();
     s.gFormOpen |= kFormFlag;
+    m_swimmer = results::shownSwimmer(s);
 
     // Menus: each repeats a toolbar button.
     m_menu = new QMenuBar(this);
@@ -184,6 +183,7 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     TDBGResults->setObjectName(QStringLiteral("TDBGResults"));
     TDBGResults->setModel(m_model);
     TDBGResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGResults->setTabKeyNavigation(false); // a list to read: Tab goes on to the filters
     TDBGResults->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGResults->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGResults->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -214,30 +214,21 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     layout->addWidget(gridCaption);
     layout->addWidget(TDBGResults, 1);
 
-    // Keys.
-    installHelpKey(this);
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_C)}) {
-        auto* sc = new QShortcut(key, this);
-        sc->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(sc, &QShortcut::activated, this, &QWidget::close);
-    }
-    auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
-    del->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(del, &QShortcut::activated, this, [this] {
-        if (m_model->rowCount() > 0) DeleteOneResult();
-    });
+    // Hosting, activation, the workspace it follows and the common keys (Delete deletes the current result).
+    m_child = new ChildWindow(this, &m_ws,
+                              Follow::Database | Follow::Swimmer | Follow::Meets | Follow::Standard | Follow::Standards);
+    m_child->onActivate([this] { Form_Activate(); })
+        .onChange([this](Follow what) { followed(int(what)); })
+        .onDelete([this] {
+            if (m_model->rowCount() > 0) DeleteOneResult();
+        });
 
     // Loading.
     SSCFilter[3]->setEnabled(s.gUseLeadOff);
     for (int i = 0; i <= 7; ++i) cboStroke->addItem(s.gStrokes.value(i));
     for (const QString& d : s.gDistances) cboDistance->addItem(d);
     for (const QString& c : basUtil::LoadCourseCombo(m_ws.session())) CSCboCourse->addItem(c);
-    CSCboMeetType->addItem(QString(), QString());
-    if (const auto types = m_ws.isOpen() ? basUtil::LoadMeetTypeCombo(m_ws.database()) : std::nullopt)
-        for (int i = 1; i < types->size(); ++i) {
-            const QStringList parts = types->at(i).split(QLatin1Char(';'));
-            CSCboMeetType->addItem(parts.value(0) + QStringLiteral("  ") + parts.value(1), parts.value(0));
-        }
+    loadMeetTypes();
     if (!s.gFavCourse.isEmpty()) {
         const int i = QStringLiteral("YSL").indexOf(s.gFavCourse.left(1).toUpper());
         if (i >= 0) CSCboCourse->setCurrentIndex(i + 1);
@@ -246,14 +237,7 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
         const int i = CSCboMeetType->findData(s.gFavMeetType, Qt::UserRole, Qt::MatchFixedString);
         if (i > 0) CSCboMeetType->setCurrentIndex(i);
     }
-    const basUtil::StandardsCombo standards = basUtil::LoadStandardsCombo(m_ws.session());
-    for (const QString& item : standards.items) {
-        const QStringList parts = item.split(QLatin1Char(';'));
-        cboStandards->addItem(item.isEmpty() ? QString() : parts.value(0) + QStringLiteral("  ") + parts.value(1),
-                              parts.value(0).trimmed());
-    }
-    cboStandards->setCurrentIndex(standards.listIndex);
-    chkStandards->setEnabled(cboStandards->currentIndex() >= 1);
+    loadStandards();
     chkUseCurrentAge->setVisible(false);
     txtFastest->setText(QStringLiteral("1"));
     courseChanged();
@@ -278,9 +262,17 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
         refreshDisplay();
     });
     connect(chkUseCurrentAge, &QCheckBox::clicked, this, [this] { refreshDisplay(); });
-    connect(&m_ws, &Workspace::swimmerChanged, this, [this] { swimmerChanged(); });
 
-    CurrentAge = s.gAthleteAge;
+    // Tab runs from the list through the filters in the order of the filter table.
+    QList<QWidget*> order = {TDBGResults, cboMeets, CSCboCourse, CSCboMeetType, cboStroke, cboDistance, SSDateSince,
+                             txtFastest};
+    for (QCheckBox* c : SSCFilter) order << c;
+    order << cboStandards << chkStandards << chkUseCurrentAge;
+    for (QPushButton* b : SSRibCvt) order << b;
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    setFocusProxy(TDBGResults);
+
+    CurrentAge = m_swimmer.age;
     m_loading = false;
     ShowMeetDetails(true);
     HeadClick(ResultsGridModel::Stroke); // opens sorted by stroke
@@ -307,10 +299,74 @@ void frmResults::fitColumns() {
     }
 }
 
-QString frmResults::caption() const { return QStringLiteral("Results for: ") + m_ws.session().gAthleteName; }
+QString frmResults::caption() const { return QStringLiteral("Results for: ") + m_swimmer.name; }
+
+void frmResults::loadMeetTypes() {
+    CSCboMeetType->clear();
+    CSCboMeetType->addItem(QString(), QString());
+    if (const auto types = m_ws.isOpen() ? basUtil::LoadMeetTypeCombo(m_ws.database()) : std::nullopt)
+        for (int i = 1; i < types->size(); ++i) {
+            const QStringList parts = types->at(i).split(QLatin1Char(';'));
+            CSCboMeetType->addItem(parts.value(0) + QStringLiteral("  ") + parts.value(1), parts.value(0));
+        }
+}
+
+void frmResults::loadStandards() {
+    cboStandards->clear();
+    const basUtil::StandardsCombo standards =
+        m_ws.isOpen() ? basUtil::LoadStandardsCombo(m_ws.session()) : basUtil::StandardsCombo{{QString()}};
+    for (const QString& item : standards.items) {
+        const QStringList parts = item.split(QLatin1Char(';'));
+        cboStandards->addItem(item.isEmpty() ? QString() : parts.value(0) + QStringLiteral("  ") + parts.value(1),
+                              parts.value(0).trimmed());
+    }
+    showCurrentStandard();
+}
+
+void frmResults::showCurrentStandard() {
+    const QString current = m_ws.currentStandard().trimmed();
+    int index = 0;
+    for (int i = 1; !current.isEmpty() && i < cboStandards->count(); ++i)
+        if (cboStandards->itemData(i).toString().compare(current, Qt::CaseInsensitive) == 0) index = i;
+    cboStandards->setCurrentIndex(index);
+    chkStandards->setEnabled(index >= 1);
+}
+
+void frmResults::followed(int what) {
+    switch (Follow(what)) {
+    case Follow::Database: // another database: its meets, meet types, standards and current swimmer
+        SSCFilter[3]->setEnabled(m_ws.session().gUseLeadOff);
+        loadMeetTypes();
+        loadStandards();
+        courseChanged();
+        swimmerChanged();
+        break;
+    case Follow::Swimmer:
+        swimmerChanged();
+        break;
+    case Follow::Meets: { // the meet chosen stays chosen while it is listed
+        const int entry = cboMeets->currentIndex();
+        const qint32 chosen = entry > 0 && entry < m_meetIds.size() ? m_meetIds.at(entry) : 0;
+        courseChanged();
+        const int again = chosen ? int(m_meetIds.indexOf(chosen)) : -1;
+        if (again > 0) cboMeets->setCurrentIndex(again);
+        GetResults();
+        break;
+    }
+    case Follow::Standards:
+        loadStandards();
+        refreshDisplay();
+        break;
+    default: // the current standard
+        showCurrentStandard();
+        refreshDisplay();
+        break;
+    }
+}
 
 void frmResults::swimmerChanged() {
-    CurrentAge = m_ws.session().gAthleteAge;
+    m_swimmer = results::shownSwimmer(m_ws.session());
+    CurrentAge = m_swimmer.age;
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblCaption"))) l->setText(caption());
     refreshDisplay();
     GetResults();
@@ -353,7 +409,7 @@ void frmResults::GetResults() {
     bool ok = true;
     QList<results::ResultRow> rows = basErrors::guarded(
         QStringLiteral("frmResults.GetResults"),
-        [&] { return results::GetResults(m_ws.database(), s, s.gAthlete, f, ranker); },
+        [&] { return results::GetResults(m_ws.database(), s, m_swimmer.athlete, f, ranker); },
         [&] {
             ok = false;
             return QList<results::ResultRow>();
@@ -383,10 +439,9 @@ void frmResults::EnableConvertCourse(bool on) {
 }
 
 void frmResults::standardChosen() {
-    Session& s = m_ws.session();
-    chkStandards->setEnabled(cboStandards->currentIndex() >= 1);
-    s.gStdTable = cboStandards->currentData().toString().trimmed();
-    if (!s.gStdTable.isEmpty()) basUtil::OpenStandards(s);
+    // The chosen standard becomes the current one; the empty entry leaves none current.
+    m_ws.setCurrentStandard(cboStandards->currentData().toString().trimmed());
+    showCurrentStandard();
     refreshDisplay();
 }
 
@@ -395,6 +450,7 @@ void frmResults::refreshDisplay() {
     d.showStandards = chkStandards->isChecked() && chkStandards->isEnabled();
     d.useCurrentAge = chkUseCurrentAge->isChecked();
     d.currentAge = CurrentAge;
+    d.standard = m_ws.currentStandard();
     static const char* const letters[] = {"L", "S", "Y"};
     for (int i = 0; i < SSRibCvt.size(); ++i)
         if (SSRibCvt[i]->isEnabled() && SSRibCvt[i]->isChecked()) {
@@ -493,31 +549,20 @@ void frmResults::SSCTool_Click(int index) {
         vsEFilter->setVisible(show);
         break;
     }
-    case 3: { // the one-swimmer report of the swims listed, beside this window
-        ResultsListView view;
-        for (const results::ResultRow& r : m_model->rows()) view.resultKeys << r.Result;
-        view.courseFilter = CSCboCourse->currentText();
-        view.fastest = SSCFilter[0]->isChecked();
-        view.fastestCount = txtFastest->text().trimmed().toInt();
-        view.showConversion = SSCFilter[2]->isChecked();
-        view.showStandards = chkStandards->isChecked();
-        view.standardsByCurrentAge = chkUseCurrentAge->isChecked();
-        view.currentAge = CurrentAge;
-        frmRptOneSwimmer::showFor(m_ws, view, this);
+    case 3: // the one-swimmer report of the swims listed, beside this window
+        frmRptOneSwimmer::showFor(m_ws, listView(), this);
         break;
-    }
     case 7: { // the graph of the chosen row's event
         const int row = std::max(0, currentRow());
         const results::ResultRow& r = m_model->rows().at(row);
-        const Session& s = m_ws.session();
         ResultsListChoice choice;
         choice.useSinceDate = SSCFilter[4]->isChecked() && SSDateSince->hasDate();
         choice.sinceText = graphs::shortDateText(SSDateSince->date());
         choice.stroke = r.Stroke;
         choice.distance = r.Distance;
         choice.course = r.Course;
-        choice.last = s.gAthleteLast;
-        choice.first = s.gAthleteFirst;
+        choice.last = m_swimmer.last;
+        choice.first = m_swimmer.first;
         choice.nonLeadLegs = SSCFilter[3]->isChecked();
         const int meetIndex = cboMeets->currentIndex();
         choice.meet = meetIndex > 0 && meetIndex < m_meetIds.size() ? m_meetIds.at(meetIndex) : 0;
@@ -534,6 +579,19 @@ void frmResults::SSCTool_Click(int index) {
     }
 }
 
+ResultsListView frmResults::listView() const {
+    ResultsListView view;
+    for (const results::ResultRow& r : m_model->rows()) view.resultKeys << r.Result;
+    view.courseFilter = CSCboCourse->currentText();
+    view.fastest = SSCFilter[0]->isChecked();
+    view.fastestCount = txtFastest->text().trimmed().toInt();
+    view.showConversion = SSCFilter[2]->isChecked();
+    view.showStandards = chkStandards->isChecked();
+    view.standardsByCurrentAge = chkUseCurrentAge->isChecked();
+    view.currentAge = CurrentAge;
+    return view;
+}
+
 void frmResults::ShowSplits() {
     const int row = currentRow();
     if (row < 0) return;
@@ -548,7 +606,7 @@ void frmResults::ShowComments() {
     if (row < 0) return;
     const results::ResultRow& r = m_model->rows().at(row);
     frmComments window(m_ws, r.Result, this);
-    window.setEventText(results::EventLine(m_model->eventTexts(row), r.F_P, m_ws.session().gAthleteSex));
+    window.setEventText(results::EventLine(m_model->eventTexts(row), r.F_P, m_swimmer.sex));
     window.setMeetText(results::MeetLine(m_model->text(row, ResultsGridModel::StartDate), r.MName));
     window.exec();
 }
@@ -559,7 +617,7 @@ void frmResults::DeleteOneResult() {
     const results::ResultRow r = m_model->rows().at(row);
     const QString question =
         results::DeleteResultQuestion(m_model->eventTexts(row), r.I_R, m_model->text(row, ResultsGridModel::StartDate),
-                                      r.MName, m_ws.session().gAthleteName);
+                                      r.MName, m_swimmer.name);
     if (MsgBox(question, mb::YesNo, QStringLiteral("Remove Result")) != MsgResult::Yes) return;
     const bool removed = basErrors::guarded(
         QStringLiteral("frmResults.DeleteOneResult"),
@@ -574,22 +632,14 @@ void frmResults::DeleteOneResult() {
 }
 
 void frmResults::Form_Activate() {
-    CurrentAge = m_ws.session().gAthleteAge;
+    // The list reads the current swimmer's results again, with results added elsewhere.
+    m_swimmer = results::shownSwimmer(m_ws.session());
+    CurrentAge = m_swimmer.age;
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lblCaption"))) l->setText(caption());
     const int row = currentRow();
     const qint32 result = row >= 0 ? m_model->rows().at(row).Result : 0;
     GetResults();
     if (result) findResult(result);
-}
-
-bool frmResults::event(QEvent* e) {
-    if (e->type() == QEvent::Show) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !property("hooked").toBool()) {
-            setProperty("hooked", true);
-            connect(sub, &QMdiSubWindow::aboutToActivate, this,
-                    [this] { QTimer::singleShot(0, this, &frmResults::Form_Activate); });
-        }
-    }
-    return QWidget::event(e);
 }
 
 void frmResults::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/results/ResultsList.h"
+#include "core/results/ShownSwimmer.h"
+#include "ui/reports/frmRptOneSwimmer.h"
 
 #include <QList>
 #include <QWidget>
@@ -16,6 +18,7 @@ class QTableView;
 
 namespace kvr {
 
+class ChildWindow;
 class DateBox;
 class ResultsGridModel;
 class Workspace;
@@ -23,7 +26,9 @@ class Workspace;
 // "Individual Results Browser": the current swimmer's results, narrowed by meet, course, meet type,
 // stroke, distance, a since date, the fastest n, goals and other relay legs, sorted by the headings,
 // with the standard achieved and the time converted to another course. Opens the splits editor and
-// the comment of a result and deletes a result. A child window of the main window.
+// the comment of a result and deletes a result. A child window of the main window that follows the
+// current swimmer, the open database, the meets and the current standard; its commands act on the
+// swimmer it shows.
 class frmResults : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +55,11 @@ public:
     // The window became active: the list follows the current swimmer and results added elsewhere.
     void Form_Activate();
 
+    // The swimmer the list shows.
+    const results::ShownSwimmer& swimmer() const { return m_swimmer; }
+    // The list as the one-swimmer report prints it: the swims listed and the display choices.
+    ResultsListView listView() const;
+
     ResultsGridModel* model() const { return m_model; }
     QTableView* grid() const { return TDBGResults; }
     results::ResultsFilter filter() const;
@@ -63,9 +73,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
+    void followed(int what);
+    void loadMeetTypes();
+    void loadStandards();
+    // Shows the workspace's current standard in the standards box.
+    void showCurrentStandard();
     void filterClicked(int index);
     void courseChanged();
     void standardChosen();
@@ -76,6 +90,8 @@ private:
     QString caption() const;
 
     Workspace& m_ws;
+    ChildWindow* m_child = nullptr;
+    results::ShownSwimmer m_swimmer;
     ResultsGridModel* m_model = nullptr;
     QTableView* TDBGResults = nullptr;
     QFrame* vsEFilter = nullptr;

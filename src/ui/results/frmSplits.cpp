@@ -3,16 +3,16 @@
 #include "core/app/basErrors.h"
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui_frmSplits.h"
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
 
 namespace kvr {
 
@@ -89,13 +89,9 @@ frmSplits::frmSplits(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws)
             if (on) SSOSplit_Click(i);
         });
     m_cmdSave = ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) { cmdSave_Click(i); });
-    installHelpKey(this);
-    // Esc and Alt+C close at once, discarding changes.
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_C)}) {
-        auto* s = new QShortcut(key, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, &QWidget::close);
-    }
+    // Esc and Alt+C close at once, discarding changes; F1 opens the help. The splits belong to a result
+    // of the open database: another database closes the editor without saving.
+    new ChildWindow(this, &m_ws, Follow::Nothing);
 }
 
 frmSplits::~frmSplits() {
@@ -118,7 +114,8 @@ void frmSplits::Load() {
     m_SSOSplit.select(SplitSize == 25 ? 0 : SplitSize == 50 ? 1 : 2);
     LoadSplitGrid();
     // A long race takes the main window's width.
-    if (m_editor.slotCount() > 20 && m_owner) resize(m_owner->window()->width() - twipsToPixels(200, logicalDpiX()), height());
+    if (m_editor.slotCount() > 20 && m_owner)
+        resize(m_owner->window()->width() - twipsToPixels(200, logicalDpiX()), sizeHint().height());
     m_loading = false;
 }
 
@@ -183,6 +180,33 @@ void frmSplits::closeEvent(QCloseEvent* event) {
 
 frmSplits* frmSplits::instance() { return g_open.data(); }
 
+void frmSplits::keepOnScreen() {
+    QWidget* main = m_owner ? m_owner->window() : nullptr;
+    QScreen* screen = main ? main->screen() : this->screen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    // Over the main window where it is on the screen and leaves room enough; else the whole screen.
+    QRect area = available;
+    const QSize least = minimumSizeHint();
+    if (main) {
+        const QRect over = main->frameGeometry() & available;
+        if (over.width() >= least.width() && over.height() >= least.height()) area = over;
+    }
+    // The window manager's frame, once there is one.
+    const QRect inner = geometry(), outer = frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QSize wanted = testAttribute(Qt::WA_Resized) ? size() : sizeHint().expandedTo(least);
+    const QSize size = wanted.boundedTo(area.size().shrunkBy(frame)).expandedTo(least);
+    resize(size);
+    const QSize framed = size.grownBy(frame);
+    int x = area.left() + (area.width() - framed.width()) / 2;
+    int y = area.top() + (area.height() - framed.height()) / 2;
+    x = std::max(available.left(), std::min(x, available.right() + 1 - framed.width()));
+    y = std::max(available.top(), std::min(y, available.bottom() + 1 - framed.height()));
+    move(x, y);
+}
+
 frmSplits* frmSplits::Open(Workspace& ws, const results::SplitsSource& source, const QString& title,
                            const QString& caption, QWidget* owner) {
     if (frmSplits* open = g_open.data()) {
@@ -205,7 +229,10 @@ frmSplits* frmSplits::Open(Workspace& ws, const results::SplitsSource& source, c
     window->setWindowTitle(caption);
     window->Load();
     g_open = window;
+    window->keepOnScreen();
     window->show();
+    // Placed again once the window manager has given it a frame.
+    window->keepOnScreen();
     return window;
 }
 

@@ -21,7 +21,8 @@ class SplitsGridModel;
 
 // "Splits": the split times of one result as cumulative splits and laps at a split distance of 25,
 // 50 or 100 units, typed as either, and saved as the result's 25-unit slots. One editor at a time,
-// non-modal, kept above the other windows.
+// non-modal, kept above the other windows, placed over the main window and within the screen. It
+// closes when the database changes.
 //
 // A caller fills the public settings and calls Load() then show(), or lets Open() do it all (the
 // usual way): Open() brings the editor of the same result forward, and closes an editor of another
@@ -66,6 +67,10 @@ public:
     bool SaveSplits();
     void cmdSave_Click(int index);
     void SSOSplit_Click(int index);
+
+    // Places the window over the main window of its owner (centred) and within the screen, no wider
+    // or taller than the room there.
+    void keepOnScreen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

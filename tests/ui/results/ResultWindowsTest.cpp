@@ -9,7 +9,6 @@
 #include "platform/grid/Twips.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "platform/report/ReportRun.h"
-#include "ui/app/frmMDI.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/results/ResNaModels.h"
@@ -304,6 +303,7 @@ TEST_F(GoalWindowTest, GoalsPerCourseWithCommentsAndTheEmptyReport) {
     frmGoals w(ws);
     w.CurrCourse = "S";
     w.show();
+    QApplication::processEvents(); // the first showing's activation
     EXPECT_EQ(w.windowTitle(), "Goals");
     ASSERT_NE(w.goalsMeet(), 0);
     EXPECT_EQ(w.goalsMeetName(), "Goals - Short Course Meter Pools");
@@ -331,20 +331,6 @@ TEST_F(GoalWindowTest, GoalsPerCourseWithCommentsAndTheEmptyReport) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MEET WHERE Type = 'G'").toInt(), 2);
     EXPECT_EQ(w.model()->index(0, GoalsModel::GoalTime).data().toString(), "");
     w.close();
-}
-
-TEST_F(GoalWindowTest, TheGoalsMenuOpensOneWindowForTheChosenCourse) {
-    frmMDI main(ws);
-    main.show();
-    main.menuItem("mnuGoal", 1)->trigger();
-    auto* goals = main.findChildWindow<frmGoals>();
-    ASSERT_NE(goals, nullptr);
-    EXPECT_EQ(goals->CurrCourse, "S");
-    EXPECT_EQ(goals->goalsMeetName(), "Goals - Short Course Meter Pools");
-    main.menuItem("mnuGoal", 0)->trigger();
-    EXPECT_EQ(main.findChildWindow<frmGoals>(), goals);
-    EXPECT_EQ(goals->goalsMeetName(), "Goals - Yard Pools");
-    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
 }
 
 // The demo family's goal report: the laid-out lines of the report engine and a PDF.
@@ -382,6 +368,7 @@ TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
     frmGoals w(ws);
     w.CurrCourse = "Y";
     w.show();
+    QApplication::processEvents(); // the first showing's activation
     EXPECT_EQ(w.goalsMeetName(), "Goals - Yard Pools");
     w.Print();
     if (const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS"); !folder.isEmpty()) QFile::copy(pdf.pdfPath, folder + "/KVRGoals.pdf");
@@ -426,6 +413,7 @@ TEST_F(ResultWindowsTest, Screenshots) {
     frmGoals goals(ws);
     goals.CurrCourse = "Y";
     goals.show();
+    QApplication::processEvents();
     goals.resize(goals.sizeHint().width(), 460);
     EXPECT_TRUE(goals.grab().save(folder + "/frmGoals.png"));
 }

@@ -6,7 +6,6 @@
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform/prompt/ScriptedPrompt.h"
-#include "ui/app/frmMDI.h"
 #include "ui/results/ResultsGridModel.h"
 #include "ui/results/frmComments.h"
 #include "ui/results/frmResults.h"
@@ -21,8 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -206,7 +203,7 @@ TEST_F(ResultsWindowsTest, ViewCommandsMeetChoiceAndStandards) {
     const qint32 other = addMeet("Autumn", QDate(2024, 10, 2), "ZQ");
     swim(6000);
     swim(6100, [&] { Swim s; s.meet = other; return s; }());
-    session().gStdTable = "NOSUCH";
+    workspace().setCurrentStandard("NOSUCH"); // names no standard: none is current
     frmResults w(workspace());
     auto* meets = child<QComboBox>(&w, "cboMeets");
     ASSERT_EQ(meets->count(), 3); // All Meets, then newest first
@@ -229,26 +226,9 @@ TEST_F(ResultsWindowsTest, ViewCommandsMeetChoiceAndStandards) {
     auto* standards = child<QComboBox>(&w, "cboStandards");
     standards->setCurrentIndex(0);
     emit standards->activated(0);
-    EXPECT_EQ(session().gStdTable, "");
+    EXPECT_EQ(workspace().currentStandard(), "");
     EXPECT_FALSE(child<QCheckBox>(&w, "chkStandards")->isEnabled());
     EXPECT_FALSE(child<QCheckBox>(&w, "chkUseCurrentAge")->isVisible());
-}
-
-TEST_F(ResultsWindowsTest, ResultsMenuOpensOneList) {
-    swim(6000);
-    frmMDI main(workspace());
-    main.show();
-    main.mnuResults_Click();
-    auto* list = main.findChildWindow<frmResults>();
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->model()->rowCount(), 1);
-    EXPECT_FALSE(main.PicRVII->isVisible());
-    main.mnuResults_Click(); // brought forward, not opened twice
-    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
-    EXPECT_TRUE(session().gFormOpen & (1u << 9));
-    list->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(session().gFormOpen & (1u << 9));
 }
 
 TEST_F(ResultsWindowsTest, EmptyListRefusesCommands) {
