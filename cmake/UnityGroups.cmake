@@ -554,6 +554,10 @@ kvr_unity_group(tests_ui_reports_0
     tests/ui/reports/StandardsReportRunTest.cpp
     tests/ui/reports/TimesReportWindowsTest.cpp
 )
+kvr_unity_group(tests_ui_results_0
+    tests/ui/results/ResultWindowsEventsTest.cpp
+    tests/ui/results/ResultWindowsTest.cpp
+)
 kvr_unity_group(tests_ui_standards_0
     tests/ui/standards/StandardsBrowserEventsTest.cpp
     tests/ui/standards/StandardsWindowsTest.cpp

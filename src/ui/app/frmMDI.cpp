@@ -735,6 +735,7 @@ void frmMDI::restoreCommand(int mode) {
     {
         frmRestore window(m_workspace, this);
         window.Backup = mode;
+        if (m_updateTargets) window.setUpdateTargets(*m_updateTargets);
         window.exec();
         prepared = mode == 13 && window.updatePrepared();
         version = window.updateVersion();
@@ -744,6 +745,10 @@ void frmMDI::restoreCommand(int mode) {
     if (mode == 13) return;
     if (!m_workspace.isOpen() && !s.gDBPath.isEmpty()) Startup::OpenNewDatabase(m_workspace, *this, true);
     Startup::AfterDatabaseChange(m_workspace, *this);
+}
+
+void frmMDI::setUpdateTargets(const update::UpdateTargets& targets) {
+    m_updateTargets = std::make_unique<update::UpdateTargets>(targets);
 }
 
 void frmMDI::installPreparedUpdate(const QString& version) { finishUpdate(version, update::CurrentTargets()); }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
     // What makes the embedded browser window (the program sets it; without one the update page
     // goes to the desktop's browser). It must outlive the window.
     void setBrowserWindows(BrowserWindows* browsers) { m_browsers = browsers; }
+    // Where Install Update puts the files and whose signature it accepts (the running program's
+    // when not set).
+    void setUpdateTargets(const update::UpdateTargets& targets);
     // Opens the browser window, or brings the open one forward.
     void openBrowser();
 
@@ -264,6 +268,7 @@ private:
     Workspace& m_workspace;
     LinkOpener* m_links;
     BrowserWindows* m_browsers = nullptr;
+    std::unique_ptr<update::UpdateTargets> m_updateTargets;
     QMdiArea* m_mdi;
     std::vector<Item> m_items;
     QHash<QString, size_t> m_byKey;

@@ -550,7 +550,8 @@ void frmResults::SSCTool_Click(int index) {
         break;
     }
     case 3: // the one-swimmer report of the swims listed, beside this window
-        frmRptOneSwimmer::showFor(m_ws, listView(), this);
+        // The report reads the list again at each Create Report.
+        frmRptOneSwimmer::showFor(m_ws, ResultsListSource([this] { return listView(); }), this);
         break;
     case 7: { // the graph of the chosen row's event
         const int row = std::max(0, currentRow());

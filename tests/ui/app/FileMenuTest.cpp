@@ -175,10 +175,10 @@ TEST_F(ProgramEndTest, AnInstalledUpdateEndsTheProgramWithoutTheExitQuestion) {
                                                 QStringLiteral("2.2Aa"), QDate(2026, 12, 1), key)
                     .ok());
     script().answerText(zip);
+    // The install goes to the test's folders, not beside the test program.
+    main().setUpdateTargets(targets);
     onNextModal(
         [&](QWidget* window) {
-            // The install goes to the test's folders, not beside the test program.
-            static_cast<kvr::frmRestore*>(window)->setUpdateTargets(targets);
             click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
         },
         QStringLiteral("frmRestore"));

@@ -500,6 +500,7 @@ TEST_F(StandardsWindowsTest, TheImportMenuOffersTheShippedStandardsAndTheResults
     model.setRows(rows);
     ResultsGridModel::Display display;
     display.showStandards = true;
+    display.standard = ws->currentStandard();
     model.setDisplay(display);
     QStringList shown;
     for (int r = 0; r < model.rowCount(); ++r) shown << model.text(r, ResultsGridModel::Standard);
