@@ -101,9 +101,18 @@ MeetSaveResult SaveMeet(db::Database& database, const Session& session, Prompt& 
     };
     if (name.isEmpty()) return refuse(QStringLiteral("Meet Name is required."), MeetSaveResult::Name);
     if (course.isEmpty()) return refuse(QStringLiteral("Please select a course"), MeetSaveResult::Course);
+    auto refuseDate = [&](const QString& text, MeetSaveResult::Focus focus) {
+        result.dateForm = true;
+        return refuse(text, focus);
+    };
+    if (input.noDate[0]) return refuseDate(QStringLiteral("Invalid Start Date"), MeetSaveResult::Start);
     if (!input.Start.isValid()) return refuse(QStringLiteral("Start Date is required."), MeetSaveResult::Start);
-    if (input.useSince && !input.Since.isValid())
-        return refuse(QStringLiteral("Invalid Since Date"), MeetSaveResult::Since);
+    if (input.noDate[1]) return refuseDate(QStringLiteral("Invalid End Date"), MeetSaveResult::End);
+    if (input.End.isValid() && input.End < input.Start)
+        return refuse(QStringLiteral("The End Date cannot be before the Start Date."), MeetSaveResult::End);
+    if (input.noDate[2]) return refuseDate(QStringLiteral("Invalid Age-up Date"), MeetSaveResult::AgeUp);
+    if (input.useSince && (input.noDate[3] || !input.Since.isValid()))
+        return refuseDate(QStringLiteral("Invalid Since Date"), MeetSaveResult::Since);
 
     const bool firstMeet = database.scalar(QStringLiteral("SELECT COUNT(*) FROM MEET")).toLongLong() == 0;
     const QVariant same = database.scalar(QStringLiteral("SELECT Meet FROM MEET WHERE MName = ? AND Start = ?"),

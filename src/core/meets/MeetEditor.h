@@ -30,6 +30,8 @@ struct MeetRecord {
     QDate Start, End, AgeUp;
     bool useSince = false;
     QDate Since;
+    // The date boxes (start, end, age-up, since) whose typed text reads as no date.
+    bool noDate[4] = {false, false, false, false};
 };
 
 // The meet with that key, or nothing.
@@ -52,15 +54,17 @@ QString courseChangeQuestion(const QString& oldLetter, const QString& newLetter)
 
 // What a save answers: saved, or the refusal and the box to focus.
 struct MeetSaveResult {
-    enum Focus { None, Name, Course, Start, Since };
+    enum Focus { None, Name, Course, Start, Since, End, AgeUp };
     bool saved = false;
     QString message;
     Focus focus = None;
+    bool dateForm = false; // the refusal is of a date: the window tells the form a date is typed in
     qint32 meet = 0;      // the saved meet: the meet that should become current
     bool firstMeet = false; // the first meet of the database was added (the defaults were offered)
 };
 
-// Saves `input` (editing meet `editMeet` when it is not 0, else adding). A change of the course
+// Saves `input` (editing meet `editMeet` when it is not 0, else adding). A date box whose text is
+// no date is refused, and so is an end date before the start date. A change of the course
 // letter of a meet with results asks first (No: nothing saved, empty message). The meet row, its
 // calendar days (one tblEvents row of type 2 per day, times from gDayStart/gDayEnd) and, after a
 // course change, the course of the meet's results and events are written in one transaction, and

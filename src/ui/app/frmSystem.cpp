@@ -18,7 +18,6 @@ frmSystem::frmSystem(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
     m_SSOSex = OptionArray::find(this, QStringLiteral("SSOSex"));
     m_SSODate = OptionArray::find(this, QStringLiteral("SSODate"));
     m_SSComSave = ButtonArray::find(this, QStringLiteral("SSComSave"), [this](int i) { SSComSave_Click(i); });
-    m_ui->SSDMeetAgeup->setDateOrder(m_ws.session().gDateOrder);
     m_ui->SSDMeetAgeup->setToolTip(QStringLiteral("The fixed age-up date"));
     m_ui->SSPProgress->setVisible(false);
     // Alt+C belongs to the window: it closes without saving.

@@ -83,7 +83,6 @@ frmAthMt::frmAthMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     txtInit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\p{L}?")), txtInit));
     SSOSex = {m_ui->SSOSex__0, m_ui->SSOSex__1};
 
-    SSDBirth->setDateOrder(m_ws.session().gDateOrder);
     connect(SSDBirth, &DateBox::editingFinished, this, [this] {
         // Leaving for Cancel does not compute the age.
         QWidget* next = QApplication::focusWidget();

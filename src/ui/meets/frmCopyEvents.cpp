@@ -22,7 +22,7 @@
 
 namespace kvr {
 
-frmCopyEvents::frmCopyEvents(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
+frmCopyEvents::frmCopyEvents(Workspace& ws, qint32 meet, QWidget* parent) : QDialog(parent), m_ws(ws), m_meet(meet) {
     setObjectName(QStringLiteral("frmCopyEvents"));
     setWindowTitle(QStringLiteral("Copy Events"));
     setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
@@ -81,10 +81,10 @@ frmCopyEvents::frmCopyEvents(Workspace& ws, QWidget* parent) : QDialog(parent), 
     auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
     connect(altC, &QShortcut::activated, this, &QDialog::reject);
 
-    // The meets of the current meet's course, newest first.
+    // The meets of the course of the meet copied into, newest first.
     QString letter;
     if (m_ws.isOpen())
-        if (const auto meet = meets::loadMeet(m_ws.database(), m_ws.currentMeet())) letter = meets::courseLetter(meet->Course);
+        if (const auto target = meets::loadMeet(m_ws.database(), m_meet)) letter = meets::courseLetter(target->Course);
     const int courseIndex = letter == u"Y" ? 1 : letter == u"S" ? 2 : letter == u"L" ? 3 : 0;
     if (m_ws.isOpen() && courseIndex > 0) {
         const basUtil::MeetList list = basUtil::LoadMeetArray(m_ws.session(), false, false, courseIndex);
@@ -112,7 +112,7 @@ bool frmCopyEvents::CopyEvents() {
     options.kinds = std::max(0, SSOCopy.selected());
     options.includeEntries = chkIncludeEntries->isChecked();
     const meets::CopyEventsResult result =
-        meets::CopyEvents(m_ws.database(), prompt(), m_ws.currentMeet(), m_ids[item], options);
+        meets::CopyEvents(m_ws.database(), prompt(), m_meet, m_ids[item], options);
     if (!result.ok) {
         if (!result.message.isEmpty()) MsgBox(result.message);
         return false;

@@ -15,12 +15,12 @@ namespace kvr {
 class Workspace;
 
 // "Copy Events": copies the entry events, the result events or both of another meet of the same
-// course into the current meet, all or only individual or relay events, optionally with the
-// entries. After a copy it shows the counts and offers only Close. Modal.
+// course into the meet it was opened for (the events window's), all or only individual or relay
+// events, optionally with the entries. After a copy it shows the counts and offers only Close. Modal.
 class frmCopyEvents : public QDialog {
     Q_OBJECT
 public:
-    explicit frmCopyEvents(Workspace& ws, QWidget* parent = nullptr);
+    frmCopyEvents(Workspace& ws, qint32 meet, QWidget* parent = nullptr);
     ~frmCopyEvents() override;
 
     // OK: the copy; true when it ran to the end.
@@ -40,6 +40,7 @@ private:
     void eventChanged();
 
     Workspace& m_ws;
+    const qint32 m_meet; // the meet the events are copied into
     QList<qint32> m_ids;
 };
 

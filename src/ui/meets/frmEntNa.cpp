@@ -7,11 +7,11 @@
 #include "core/app/basUtil.h"
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmCalc.h"
 #include "ui/meets/MeetListModel.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ToolButtons.h"
 
 #include <QBrush>
@@ -24,7 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QShortcut>
+#include <QPointer>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -64,6 +64,12 @@ void EntryAthleteModel::setRows(QList<meets::SwimmerRow> rows, qint32 current) {
     m_rows = std::move(rows);
     m_current = current;
     endResetModel();
+}
+
+void EntryAthleteModel::setCurrent(qint32 current) {
+    if (current == m_current) return;
+    m_current = current;
+    if (!m_rows.isEmpty()) emit dataChanged(index(0, Last), index(int(m_rows.size()) - 1, First));
 }
 
 int EntryAthleteModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
@@ -163,40 +169,63 @@ Qt::ItemFlags EntryGridModel::flags(const QModelIndex& index) const {
     return f;
 }
 
-bool EntryGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || index.column() != CustomTime || index.row() >= m_rows.size())
-        return false;
-    // Only a changed text is an entry time.
-    if (value.toString() != m_rows[index.row()].customTime) emit timeTyped(index.row(), value.toString());
-    return true;
-}
-
-
-namespace {
-// The editor of the "Custom Time" cells; it tells the window which keys were typed in it (Tab and
-// the arrows end the edit and move the cursor).
+// The editor of the "Custom Time" cells. It tells the window when an edit begins (so that the
+// window takes the swimmer and event of the cell then), the text it ends with, and which keys were
+// typed in it (Tab and the arrows end the edit and move the cursor). The model is not written: the
+// window stores the time and fills the grid again.
 class EntryTimeDelegate : public QStyledItemDelegate {
 public:
-    EntryTimeDelegate(std::function<void(int)> onKey, QObject* parent)
-        : QStyledItemDelegate(parent), m_onKey(std::move(onKey)) {}
+    struct Hooks {
+        std::function<void(int)> key;
+        std::function<void(const QModelIndex&)> started;
+        std::function<void(const QString&)> ended;
+    };
+    EntryTimeDelegate(Hooks hooks, QObject* parent) : QStyledItemDelegate(parent), m_hooks(std::move(hooks)) {}
+
+    // The editor open, if any.
+    QWidget* openEditor() const { return m_editor; }
+    // Ends the open edit as leaving the cell does: its text is committed.
+    void commitAndClose() {
+        QWidget* editor = m_editor;
+        if (!editor) return;
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_editor = editor;
+        m_hooks.started(index);
+        return editor;
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) m_hooks.ended(line->text());
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor == m_editor) m_editor = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) m_onKey(static_cast<QKeyEvent*>(event)->key());
+        if (event->type() == QEvent::KeyPress) m_hooks.key(static_cast<QKeyEvent*>(event)->key());
         return QStyledItemDelegate::eventFilter(editor, event);
     }
 
 private:
-    std::function<void(int)> m_onKey;
+    Hooks m_hooks;
+    mutable QPointer<QWidget> m_editor;
 };
-} // namespace
 
 frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmEntNa"));
     setWindowTitle(QStringLiteral("Entries by Name"));
     setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
-    setAttribute(Qt::WA_DeleteOnClose);
     m_ws.session().gFormOpen |= kFormFlag;
+    // Hosting, the common keys, a pending time stored before the window closes; the window follows
+    // the swimmers and the meets, and closes with the database.
+    m_child = new ChildWindow(this, &m_ws, Follow::Swimmers | Follow::Swimmer | Follow::Meets);
+    m_child->onCommit([this] { return commitEdit(); }).onChange([this](Follow what) { changed(int(what)); });
     // The meet is pinned now: its course, since and age-up dates and the rows stored are its own.
     if (m_ws.isOpen()) {
         m_meet = meets::loadEntryMeet(m_ws.database(), meet);
@@ -254,7 +283,11 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     // Only "Custom Time" is typed in; the window opens its editor itself (cursorMove, beginEdit),
     // and a typed character opens it too.
     TDBGEntry->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-    TDBGEntry->setItemDelegate(new EntryTimeDelegate([this](int key) { noteKey(key); }, TDBGEntry));
+    m_delegate = new EntryTimeDelegate({[this](int key) { noteKey(key); },
+                                        [this](const QModelIndex& index) { editStarted(index); },
+                                        [this](const QString& text) { editEnded(text); }},
+                                       TDBGEntry);
+    TDBGEntry->setItemDelegate(m_delegate);
     TDBGEntry->installEventFilter(this);
     TDBGEntry->viewport()->installEventFilter(this);
     connect(TDBGEntry->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -264,14 +297,6 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
         if (m_pressOnCurrent && index == TDBGEntry->currentIndex()) beginEdit(index);
         m_pressOnCurrent = false;
     });
-    // The time is stored for the swimmer and event it was typed for (the edit also ends when the
-    // user moves to another swimmer), once the grid is done moving.
-    connect(m_entries, &EntryGridModel::timeTyped, this, [this](int row, const QString& text) {
-        if (row < 0 || row >= m_entries->rows().size()) return;
-        const qint32 athlete = mAthlete;
-        const meets::EventRow event = m_entries->rows()[row].event;
-        QTimer::singleShot(0, this, [this, athlete, event, text] { storeTime(athlete, event, text); });
-    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -280,15 +305,10 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     layout->addWidget(TDBGAthlete);
     layout->addWidget(lblCaption);
     layout->addWidget(TDBGEntry, 1);
-    installHelpKey(this);
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_C)}) {
-        auto* sc = new QShortcut(key, this);
-        sc->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(sc, &QShortcut::activated, this, &QWidget::close);
-    }
-    // F4 and F5 move through the swimmers wherever the focus is.
+    // F4 and F5 move through the swimmers wherever the focus is; a press on the swimmers ends a time edit.
     installEventFilter(this);
     TDBGAthlete->installEventFilter(this);
+    TDBGAthlete->viewport()->installEventFilter(this);
     GetAthletes();
 }
 
@@ -313,8 +333,10 @@ void frmEntNa::GetAthletes() {
 
 void frmEntNa::selectAthlete(int row) {
     if (row < 0 || row >= m_athletes->rows().size()) return;
-    const meets::SwimmerRow& a = m_athletes->rows()[row];
+    const meets::SwimmerRow a = m_athletes->rows()[row];
     if (a.Athlete == mAthlete && !m_entries->rows().isEmpty()) return; // a move within the row
+    // A time typed for the swimmer shown so far is stored (or refused) first.
+    commitEdit();
     mAthlete = a.Athlete;
     mAge = a.age;
     mSex = a.Sex;
@@ -397,23 +419,87 @@ void frmEntNa::clickExhib(int row) {
 
 void frmEntNa::typeTime(int row, const QString& text) {
     if (row < 0 || row >= m_entries->rows().size()) return;
-    storeTime(mAthlete, m_entries->rows()[row].event, text);
+    // The event is taken now: storing fills the grid's rows anew.
+    const meets::EventRow event = m_entries->rows()[row].event;
+    storeTime(mAthlete, event, text);
 }
 
-void frmEntNa::storeTime(qint32 athlete, const meets::EventRow& event, const QString& text) {
-    if (!m_ws.isOpen() || athlete == 0) return;
+void frmEntNa::editStarted(const QModelIndex& index) {
+    m_edit.reset();
+    if (!index.isValid() || index.row() >= m_entries->rows().size()) return;
+    const meets::EntryGridRow& row = m_entries->rows()[index.row()];
+    m_edit = TimeEdit{mAthlete, row.event, row.customTime, QString()};
+}
+
+void frmEntNa::editEnded(const QString& text) {
+    if (!m_edit) return;
+    TimeEdit edit = *m_edit;
+    m_edit.reset();
+    // Only a changed text is an entry time. It is stored once the grid is done moving (or at once
+    // before the swimmer changes, a key steps or the window closes), for the cell it was typed in.
+    if (text == edit.before) return;
+    edit.text = text;
+    m_pending = edit;
+    QTimer::singleShot(0, this, [this] { storePending(); });
+}
+
+bool frmEntNa::storePending() {
+    if (!m_pending) return true;
+    const TimeEdit edit = *m_pending;
+    m_pending.reset();
+    return storeTime(edit.athlete, edit.event, edit.text);
+}
+
+bool frmEntNa::commitEdit() {
+    m_delegate->commitAndClose();
+    return storePending();
+}
+
+bool frmEntNa::storeTime(qint32 athlete, meets::EventRow event, const QString& text) {
+    if (!m_ws.isOpen() || athlete == 0) return true;
     const meets::TypedEntry typed = meets::typeEntryTime(m_ws.database(), m_meet, athlete, event, text);
     if (!typed.ok && !typed.message.isEmpty()) MsgBox(typed.message);
-    if (athlete != mAthlete) return; // the grid shows another swimmer now
+    if (athlete != mAthlete) return typed.ok; // the grid shows another swimmer now
     refresh();
     // The cursor goes back to "Custom Time" (unless the grid is already editing another time).
     for (const QLineEdit* editor : TDBGEntry->viewport()->findChildren<QLineEdit*>())
-        if (editor->isVisible()) return;
+        if (editor->isVisible()) return typed.ok;
     int row = -1;
     for (int r = 0; r < m_entries->rows().size(); ++r)
         if (m_entries->rows()[r].event.MtEvent == event.MtEvent) row = r;
     const QModelIndex current = TDBGEntry->currentIndex();
     toCustomTime(typed.ok && current.isValid() ? current.row() : row, false);
+    return typed.ok;
+}
+
+void frmEntNa::changed(int what) {
+    if (what == int(Follow::Swimmer)) {
+        m_athletes->setCurrent(m_ws.currentSwimmer());
+        return;
+    }
+    commitEdit();
+    if (!m_ws.isOpen()) return;
+    if (what == int(Follow::Meets)) {
+        // The meet may have been changed (course, dates) or removed.
+        const meets::EntryMeet meet = m_ws.isOpen() ? meets::loadEntryMeet(m_ws.database(), m_meet.Meet) : meets::EntryMeet{};
+        if (meet.Meet == 0) {
+            close();
+            return;
+        }
+        m_meet = meet;
+        lblCaption->setText(MeetListModel::mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName);
+    }
+    // The swimmers again, on the swimmer shown when there still is that one.
+    const qint32 shown = mAthlete;
+    m_athletes->setRows(meets::GetAthletes(m_ws.database(), m_meet), m_ws.currentSwimmer());
+    int row = -1;
+    for (int r = 0; r < m_athletes->rows().size(); ++r)
+        if (m_athletes->rows()[r].Athlete == shown) row = r;
+    if (row < 0) return GetAthletes();
+    mAthlete = 0; // read the swimmer's age and events again
+    m_entries->setRows({});
+    TDBGAthlete->setCurrentIndex(m_athletes->index(row, 0));
+    selectAthlete(row);
 }
 
 void frmEntNa::ExitToMainForm() {
@@ -432,6 +518,7 @@ bool frmEntNa::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool plain = !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
         if (plain && (key->key() == Qt::Key_F4 || key->key() == Qt::Key_F5)) {
+            commitEdit();
             const int count = int(m_athletes->rows().size());
             if (count > 0) {
                 const int row = std::clamp(TDBGAthlete->currentIndex().row() + (key->key() == Qt::Key_F4 ? -1 : 1), 0, count - 1);
@@ -450,6 +537,9 @@ bool frmEntNa::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
+    } else if (event->type() == QEvent::MouseButtonPress && watched == TDBGAthlete->viewport()) {
+        // The time typed is stored before the user works among the swimmers.
+        commitEdit();
     } else if (event->type() == QEvent::MouseButtonPress && watched == TDBGEntry->viewport()) {
         mArrowPressed = mTabPressed = false;
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
@@ -461,14 +551,19 @@ bool frmEntNa::eventFilter(QObject* watched, QEvent* event) {
 void frmEntNa::closeEvent(QCloseEvent* event) {
     m_ws.session().gFormOpen &= ~kFormFlag;
     event->accept();
-    emit closed();
 }
 
-// The meet entries report, opened on this window's meet.
+// The meet entries report, opened on this window's meet; the current meet is as before afterwards,
+// whatever meet the report window chose.
 void frmEntNa::PrintEntries() {
+    commitEdit();
+    const qint32 before = m_ws.currentMeet();
     if (m_meet.Meet > 0) m_ws.setCurrentMeet(m_meet.Meet);
-    frmRptMeet window(m_ws, true, true, nullptr, this);
-    window.exec();
+    {
+        frmRptMeet window(m_ws, true, true, nullptr, this);
+        window.exec();
+    }
+    if (m_ws.isOpen() && m_ws.currentMeet() != before) m_ws.setCurrentMeet(before);
 }
 
 } // namespace kvr

@@ -6,12 +6,15 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QTableView;
 
 namespace kvr {
 
+class ChildWindow;
+class EntryTimeDelegate;
 class Workspace;
 
 // The swimmers of the entries window with their ages for the meet.
@@ -23,6 +26,8 @@ public:
     static QList<GridColumn> columns();
     void setRows(QList<meets::SwimmerRow> rows, qint32 current);
     const QList<meets::SwimmerRow>& rows() const { return m_rows; }
+    // The program's current swimmer, whose names are marked.
+    void setCurrent(qint32 current);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -50,19 +55,15 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // A typed entry time is handed to the window, which stores it and fills the grid again.
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-
-signals:
-    // A "Custom Time" cell was left with a changed text.
-    void timeTyped(int row, const QString& text);
 
 private:
     QList<meets::EntryGridRow> m_rows;
 };
 
 // "Entries by Name": the swimmers of the database and, for the selected one, the meet's entry
-// events they may swim, where entries, entry times and exhibition marks are made.
+// events they may swim, where entries, entry times and exhibition marks are made. It holds the meet
+// it was opened for; a typed time is stored for the swimmer and event of the cell it was typed in.
+// A child window of the main window that follows the swimmers and the meets.
 class frmEntNa : public QWidget {
     Q_OBJECT
 public:
@@ -77,6 +78,8 @@ public:
     void clickExhib(int row);
     // A time typed for the event of `row` of the selected swimmer.
     void typeTime(int row, const QString& text);
+    // Ends an open time edit and stores a time typed but not yet stored; false when it was refused.
+    bool commitEdit();
     // The entry grid's current cell moved to `index` (by the mouse, or by an arrow or Tab key).
     void cursorMove(const QModelIndex& index);
     // Closes the meets list (through exitToMainForm) and this window.
@@ -95,7 +98,6 @@ public:
     QLabel* lblCaption = nullptr;
 
 signals:
-    void closed();
     // "Exit to Main Form": the meets list that opened this window closes too.
     void exitToMainForm();
 
@@ -104,8 +106,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Stores a typed time of the swimmer in the event and shows it.
-    void storeTime(qint32 athlete, const meets::EventRow& event, const QString& text);
+    // A time edit: the swimmer and event of the cell, taken when the edit began, and the text then.
+    struct TimeEdit {
+        qint32 athlete = 0;
+        meets::EventRow event;
+        QString before;
+        QString text; // the typed text, once the edit ended with a change
+    };
+    // A time edit began on the cell at index; it ended with the text typed.
+    void editStarted(const QModelIndex& index);
+    void editEnded(const QString& text);
+    // Stores the time typed but not yet stored; false when it was refused.
+    bool storePending();
+    // Stores a typed time of the swimmer in the event and shows it; false when it was refused.
+    bool storeTime(qint32 athlete, meets::EventRow event, const QString& text);
+    // The workspace changed the swimmers, the current swimmer or the meets.
+    void changed(int what);
     // Refills the grid's cells for the same swimmer (after a change).
     void refresh();
     // Puts the cursor on the row's "Custom Time" cell, editing it when asked.
@@ -116,9 +132,13 @@ private:
     void beginEdit(const QModelIndex& index);
 
     Workspace& m_ws;
+    ChildWindow* m_child = nullptr;
     meets::EntryMeet m_meet;
     EntryAthleteModel* m_athletes = nullptr;
     EntryGridModel* m_entries = nullptr;
+    EntryTimeDelegate* m_delegate = nullptr;
+    std::optional<TimeEdit> m_edit;    // the time edit open
+    std::optional<TimeEdit> m_pending; // a time typed and left, not yet stored
     qint32 mAthlete = 0;
     int mAge = 0;
     QString mSex;

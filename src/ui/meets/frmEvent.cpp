@@ -8,12 +8,12 @@
 #include "core/meets/MeetEditor.h"
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/app/frmWait.h"
+#include "ui/meets/OpeningWait.h"
 #include "ui/meets/frmCopyEvents.h"
 #include "ui/meets/frmEvntAdd.h"
+#include "ui/widgets/ChildWindow.h"
 
 #include <QBrush>
 #include <QCloseEvent>
@@ -22,13 +22,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTableView>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -92,16 +89,13 @@ QVariant EventListModel::headerData(int section, Qt::Orientation orientation, in
     return {};
 }
 
-frmEvent::frmEvent(Workspace& ws, bool forResults, QWidget* parent) : QWidget(parent), ForResults(forResults), m_ws(ws) {
+frmEvent::frmEvent(Workspace& ws, qint32 meet, bool forResults, QWidget* parent)
+    : QWidget(parent), ForResults(forResults), m_ws(ws) {
     setObjectName(QStringLiteral("frmEvent"));
     setWindowTitle(QStringLiteral("Events"));
     setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
-    setAttribute(Qt::WA_DeleteOnClose);
 
-    frmWait wait;
-    wait.SSPWait->setText(QStringLiteral("Opening Events..."));
-    wait.show();
-    wait.repaint();
+    const OpeningWait wait(QStringLiteral("Opening Events..."));
     m_ws.session().gFormOpen |= kFormFlag;
 
     auto* menu = new QMenuBar(this);
@@ -212,20 +206,18 @@ frmEvent::frmEvent(Workspace& ws, bool forResults, QWidget* parent) : QWidget(pa
     layout->addWidget(lblCaption);
     layout->addWidget(TDBGEvents, 1);
 
-    installHelpKey(this);
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_C)}) {
-        auto* sc = new QShortcut(key, this);
-        sc->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(sc, &QShortcut::activated, this, &QWidget::close);
-    }
-    auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
-    del->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(del, &QShortcut::activated, this, [this] {
-        if (!rows().isEmpty()) DeleteOneEvent();
-    });
+    // Hosting, activation, the common keys; the window follows the current meet (the meets list's
+    // selection) and closes with the database or when its meet is gone.
+    m_child = new ChildWindow(this, &m_ws, Follow::Meet | Follow::Meets);
+    m_child->onActivate([this] { Form_Activate(); })
+        .onChange([this](Follow what) { changed(what == Follow::Meet); })
+        .onDelete([this] {
+            if (!rows().isEmpty()) DeleteOneEvent();
+        });
 
-    // The kind: entry events give way to result events when the meet has results.
-    if (!ForResults && m_ws.isOpen()) ForResults = meets::IsForResults(m_ws.database(), m_ws.currentMeet());
+    // The meet shown, then the kind: entry events give way to result events when the meet has results.
+    if (m_ws.isOpen()) loadMeet(meet);
+    if (!ForResults && m_ws.isOpen()) ForResults = meets::IsForResults(m_ws.database(), m_meet.Meet);
     SSOType[ForResults ? 1 : 0]->setChecked(true);
     ConfigureEventGrid();
     m_loading = false;
@@ -266,7 +258,7 @@ void frmEvent::GetEvents() {
     const bool ok = basErrors::guarded(
         QStringLiteral("frmEvent.GetEvents"),
         [&] {
-            list = meets::GetEvents(m_ws.database(), ForResults, m_ws.currentMeet(), filter, m_sort.order);
+            list = meets::GetEvents(m_ws.database(), ForResults, m_meet.Meet, filter, m_sort.order);
             return true;
         },
         [] { return false; });
@@ -282,7 +274,7 @@ void frmEvent::LoadAgeGroups() {
     if (!m_ws.isOpen()) return;
     const bool loading = m_loading;
     m_loading = true;
-    m_ageGroups = meets::LoadAgeGroups(m_ws.database(), m_ws.currentMeet());
+    m_ageGroups = meets::LoadAgeGroups(m_ws.database(), m_meet.Meet);
     cboAgeGroup->clear();
     cboAgeGroup->addItem(QString());
     for (const meets::AgeGroupItem& item : m_ageGroups) cboAgeGroup->addItem(item.text, item.code);
@@ -318,11 +310,22 @@ void frmEvent::DeleteOneEvent() {
     selectRow(std::min(row, int(rows().size()) - 1));
 }
 
+template <class F> void frmEvent::modal(F&& run) {
+    ++m_modal;
+    run();
+    --m_modal;
+    if (m_modal == 0 && m_changedMeanwhile) {
+        m_changedMeanwhile = false;
+        changed(true);
+    }
+}
+
 void frmEvent::Add() {
-    {
+    if (!m_ws.isOpen() || m_meet.Meet == 0) return;
+    modal([this] {
         frmEvntAdd editor(m_ws, *this, false, this);
         editor.exec();
-    }
+    });
     LoadAgeGroups();
 }
 
@@ -336,10 +339,10 @@ void frmEvent::Edit() {
         return;
     }
     const qint32 edited = rows()[row].MtEvent;
-    {
+    modal([this] {
         frmEvntAdd editor(m_ws, *this, true, this);
         editor.exec();
-    }
+    });
     LoadAgeGroups();
     // Back on the event the editor was opened for, wherever its stepping ended.
     for (int r = 0; r < rows().size(); ++r)
@@ -352,10 +355,11 @@ void frmEvent::ExitToMainForm() {
 }
 
 void frmEvent::CopyEvents() {
-    {
-        frmCopyEvents copy(m_ws, this);
+    if (!m_ws.isOpen() || m_meet.Meet == 0) return;
+    modal([this] {
+        frmCopyEvents copy(m_ws, m_meet.Meet, this);
         copy.exec();
-    }
+    });
     GetEvents();
     LoadAgeGroups();
 }
@@ -368,38 +372,60 @@ void frmEvent::typeChanged() {
 }
 
 void frmEvent::copyOffer() {
-    if (!m_ws.isOpen() || !meets::offerCopyToResults(m_ws.database(), ForResults, m_ws.currentMeet())) return;
+    if (!m_ws.isOpen() || m_meet.Meet == 0 || !meets::offerCopyToResults(m_ws.database(), ForResults, m_meet.Meet)) return;
     if (MsgBox(meets::copyToResultsQuestion(), mb::YesNo) == MsgResult::Yes)
-        meets::CopyEntryEventsToResults(m_ws.database(), m_ws.currentMeet());
+        meets::CopyEntryEventsToResults(m_ws.database(), m_meet.Meet);
 }
 
-void frmEvent::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_activationHooked) return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        m_activationHooked = true;
-        connect(sub, &QMdiSubWindow::aboutToActivate, this,
-                [this] { QTimer::singleShot(0, this, &frmEvent::Form_Activate); });
+bool frmEvent::loadMeet(qint32 meet) {
+    std::optional<meets::MeetRecord> record;
+    if (m_ws.isOpen() && meet != 0) record = meets::loadMeet(m_ws.database(), meet);
+    if (!record) return false;
+    m_meet = *record;
+    lblCaption->setText(meets::eventsCaption(m_meet.Start, m_meet.MName, m_meet.Course));
+    return true;
+}
+
+void frmEvent::showMeet(qint32 meet, bool forResults) {
+    if (!loadMeet(meet)) return;
+    const bool kind = forResults || meets::IsForResults(m_ws.database(), m_meet.Meet);
+    m_loading = true;
+    ForResults = kind;
+    SSOType[kind ? 1 : 0]->setChecked(true);
+    m_loading = false;
+    GetEvents();
+    LoadAgeGroups();
+}
+
+void frmEvent::changed(bool meetChanged) {
+    // An editor or the copy window of this one works on the meet it was opened for: the window
+    // takes the change once it is closed.
+    if (m_modal > 0) {
+        m_changedMeanwhile = true;
+        return;
     }
+    const qint32 target = meetChanged && m_ws.currentMeet() != 0 ? m_ws.currentMeet() : m_meet.Meet;
+    if (!loadMeet(target) && !loadMeet(m_meet.Meet)) {
+        // The meet shown is gone.
+        close();
+        return;
+    }
+    GetEvents();
+    LoadAgeGroups();
 }
 
 void frmEvent::Form_Activate() {
-    if (!m_ws.isOpen()) return;
+    if (!m_ws.isOpen() || m_meet.Meet == 0) return;
     GetEvents();
     LoadAgeGroups();
-    const std::optional<meets::MeetRecord> meet = meets::loadMeet(m_ws.database(), m_ws.currentMeet());
-    if (!meet) return;
-    const QString letter = meets::courseLetter(meet->Course);
-    lblCaption->setText(meets::eventsCaption(meet->Start, meet->MName, meet->Course));
     copyOffer();
-    meets::LoadDefaultEvents(m_ws.database(), prompt(), meet->Meet, letter, ForResults, false);
+    meets::LoadDefaultEvents(m_ws.database(), prompt(), m_meet.Meet, meets::courseLetter(m_meet.Course), ForResults, false);
     GetEvents();
 }
 
 void frmEvent::closeEvent(QCloseEvent* event) {
     m_ws.session().gFormOpen &= ~kFormFlag;
     event->accept();
-    emit closed();
 }
 
 } // namespace kvr

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/meets/Events.h"
+#include "core/meets/MeetEditor.h"
 #include "platform/grid/GridColumn.h"
 
 #include <QAbstractTableModel>
@@ -16,6 +17,7 @@ class QWidget;
 
 namespace kvr {
 
+class ChildWindow;
 class Workspace;
 
 // A meet's events: "Event #", letter, "Gen", "Distance", "Stroke", "Age" and a narrow empty column.
@@ -40,17 +42,24 @@ private:
     int m_sorted = 0;
 };
 
-// The events window ("Events"): the result events or the entry events of the current meet, with
-// filters by gender, age group, stroke and distance, header sorts and deletion; it offers to copy
-// entry events for results and the default program when the meet has none.
+// The events window ("Events"): the result events or the entry events of one meet, with filters
+// by gender, age group, stroke and distance, header sorts and deletion; it offers to copy entry
+// events for results and the default program when the meet has none. It shows the meet it was
+// opened for and follows the current meet (the meets list's selection); every command acts on the
+// meet it shows. A child window of the main window.
 class frmEvent : public QWidget {
     Q_OBJECT
 public:
     // forResults as the opener asks; entry events give way to result events when the meet has results.
-    frmEvent(Workspace& ws, bool forResults, QWidget* parent = nullptr);
+    frmEvent(Workspace& ws, qint32 meet, bool forResults, QWidget* parent = nullptr);
     ~frmEvent() override;
 
     bool ForResults = false;
+
+    // The meet the window shows.
+    const meets::MeetRecord& meet() const { return m_meet; }
+    // Shows the events of another meet (of the kind asked; entry events give way as at opening).
+    void showMeet(qint32 meet, bool forResults);
 
     void GetEvents();
     void LoadAgeGroups();
@@ -63,7 +72,7 @@ public:
     void CopyEvents();
     // Closes the meets list (through exitToMainForm) and this window.
     void ExitToMainForm();
-    // Runs on each activation: reads the current meet, the caption and the offers.
+    // Runs on each activation: reads the events again, the caption and the offers.
     void Form_Activate();
 
     int selectedRow() const;
@@ -81,25 +90,32 @@ public:
     QLabel* lblCaption = nullptr;
 
 signals:
-    void closed();
     // "Exit to Main Form": the meets list that opened this window closes too.
     void exitToMainForm();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void ConfigureEventGrid();
     void typeChanged();
     void copyOffer();
+    // Reads the meet the window shows (false when it is gone) and puts its caption up.
+    bool loadMeet(qint32 meet);
+    // The workspace changed the current meet or the meets.
+    void changed(bool meetChanged);
+    // Runs a modal window of this one: the meet shown stays while it is open.
+    template <class F> void modal(F&& run);
 
     Workspace& m_ws;
+    ChildWindow* m_child = nullptr;
+    meets::MeetRecord m_meet;
     EventListModel* m_model = nullptr;
     meets::EventSort m_sort;
     QList<meets::AgeGroupItem> m_ageGroups;
     bool m_loading = true;
-    bool m_activationHooked = false;
+    int m_modal = 0;
+    bool m_changedMeanwhile = false;
 };
 
 } // namespace kvr

@@ -40,7 +40,7 @@ void clearOptions(OptionArray& options) {
 } // namespace
 
 frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* parent)
-    : QDialog(parent), ForEdit(forEdit), ForResults(events.ForResults), m_ws(ws), m_events(events) {
+    : QDialog(parent), ForEdit(forEdit), ForResults(events.ForResults), m_ws(ws), m_events(events), m_meet(events.meet()) {
     setObjectName(QStringLiteral("frmEvntAdd"));
     setWindowTitle(QStringLiteral("Meet Event Maintenance") +
                    (ForResults ? QStringLiteral(" [Results]") : QStringLiteral(" [Entries]")));
@@ -190,7 +190,7 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
         m_low = 0;
         m_high = 99;
         if (m_ws.isOpen())
-            txtNumber->setText(QString::number(meets::GetHighestMtEv(m_ws.database(), ForResults, m_ws.currentMeet())));
+            txtNumber->setText(QString::number(meets::GetHighestMtEv(m_ws.database(), ForResults, m_meet.Meet)));
     }
     m_changed = false;
     ShowEvent();
@@ -344,11 +344,9 @@ void frmEvntAdd::ClearForm() {
 }
 
 bool frmEvntAdd::SaveEvent() {
-    if (!m_ws.isOpen()) return false;
-    const std::optional<meets::MeetRecord> meet = meets::loadMeet(m_ws.database(), m_ws.currentMeet());
-    if (!meet) return false;
+    if (!m_ws.isOpen() || m_meet.Meet == 0) return false;
     const meets::SaveEventResult result =
-        meets::SaveEvent(m_ws.database(), prompt(), ForResults, meet->Meet, meet->Course, m_events.rows(), m_editing, input());
+        meets::SaveEvent(m_ws.database(), prompt(), ForResults, m_meet.Meet, m_meet.Course, m_events.rows(), m_editing, input());
     if (!result.message.isEmpty()) MsgBox(result.message);
     if (result.message == u"Bad Event Number") {
         txtNumber->setFocus();

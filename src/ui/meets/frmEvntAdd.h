@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/meets/EventEditor.h"
+#include "core/meets/MeetEditor.h"
 #include "ui/widgets/ControlArray.h"
 
 #include <QDialog>
@@ -16,9 +17,10 @@ namespace kvr {
 class Workspace;
 class frmEvent;
 
-// "Meet Event Maintenance": adds events to the current meet (staying open for the next one, with
-// the next free number proposed) or changes the event selected in the events window and steps
-// through that window's list. Works on the kind of events the events window shows. Modal.
+// "Meet Event Maintenance": adds events to the meet of the events window (staying open for the next
+// one, with the next free number proposed) or changes the event selected in the events window and
+// steps through that window's list. Works on the meet and the kind of events the events window
+// shows when it opens. Modal.
 class frmEvntAdd : public QDialog {
     Q_OBJECT
 public:
@@ -77,6 +79,7 @@ private:
 
     Workspace& m_ws;
     frmEvent& m_events;
+    const meets::MeetRecord m_meet; // the meet the events are added to or changed in
     qint32 m_editing = 0;
     // Held values between the controls and the save.
     QVariant m_low, m_high;

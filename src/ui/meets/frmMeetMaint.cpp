@@ -92,6 +92,10 @@ frmMeetMaint::frmMeetMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_
     layout->addWidget(info);
     layout->addWidget(dates);
     layout->addLayout(SSComSave.row());
+    // Tab goes through the fields in their order; "Use Since Date" comes before the box it enables.
+    QWidget* order[] = {txtName,       CSCboCourse,   CSCboMeetType, txtLocation, txtRemarks,   SSDateCbo[0],
+                        SSDateCbo[1],  SSDateCbo[2],  SSChkSince,    SSDateCbo[3], SSComSave[0], SSComSave[1]};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     installHelpKey(this);
     auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
@@ -100,14 +104,15 @@ frmMeetMaint::frmMeetMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_
 
 frmMeetMaint::~frmMeetMaint() = default;
 
-bool frmMeetMaint::load() {
+bool frmMeetMaint::load(qint32 meet) {
     if (!m_ws.isOpen()) return false;
     if (ForEdit) {
+        m_meet = meet;
         std::optional<meets::MeetRecord> record;
         basErrors::guarded(
             QStringLiteral("frmMeetMaint.LoadFields"),
             [&] {
-                record = meets::loadMeet(m_ws.database(), m_ws.currentMeet());
+                record = meets::loadMeet(m_ws.database(), meet);
                 return true;
             },
             [] { return false; });
@@ -157,6 +162,7 @@ meets::MeetRecord frmMeetMaint::input() const {
     r.AgeUp = SSDateCbo[2]->date();
     r.useSince = SSChkSince->isChecked();
     r.Since = SSDateCbo[3]->date();
+    for (int i = 0; i < 4; ++i) r.noDate[i] = SSDateCbo[i]->hasUnreadText();
     return r;
 }
 
@@ -171,7 +177,8 @@ void frmMeetMaint::dateSet(int box) {
 
 bool frmMeetMaint::SaveMeet() {
     if (!m_ws.isOpen()) return false;
-    const qint32 editMeet = ForEdit ? m_ws.currentMeet() : 0;
+    if (ForEdit && m_meet == 0) return false;
+    const qint32 editMeet = ForEdit ? m_meet : 0;
     meets::MeetSaveResult result;
     const bool ran = basErrors::guarded(
         QStringLiteral("frmMeetMaint.SaveMeet"),
@@ -182,11 +189,15 @@ bool frmMeetMaint::SaveMeet() {
         [] { return false; });
     if (!ran) return false;
     if (!result.saved) {
-        if (!result.message.isEmpty()) MsgBox(result.message);
+        // A refused date says how a date is typed.
+        if (!result.message.isEmpty())
+            MsgBox(result.dateForm ? result.message + QLatin1Char('\r') + DateBox::expectedForm() : result.message);
         switch (result.focus) {
         case meets::MeetSaveResult::Name: txtName->setFocus(); break;
         case meets::MeetSaveResult::Course: CSCboCourse->setFocus(); break;
         case meets::MeetSaveResult::Start: SSDateCbo[0]->setFocus(); break;
+        case meets::MeetSaveResult::End: SSDateCbo[1]->setFocus(); break;
+        case meets::MeetSaveResult::AgeUp: SSDateCbo[2]->setFocus(); break;
         case meets::MeetSaveResult::Since: SSDateCbo[3]->setFocus(); break;
         case meets::MeetSaveResult::None: break;
         }

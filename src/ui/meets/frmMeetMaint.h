@@ -14,10 +14,10 @@ namespace kvr {
 class DateBox;
 class Workspace;
 
-// The meet editor ("Meet Maintenance"): adds a meet (ForEdit false) or edits the current meet
-// (ForEdit true): name, course rule, meet type, location, remarks and the start, end, age-up and
-// since dates. OK saves through the core and makes the saved meet current; Cancel, Esc and Alt+C
-// close without saving.
+// The meet editor ("Meet Maintenance"): adds a meet (ForEdit false) or edits the meet it was loaded
+// with (ForEdit true): name, course rule, meet type, location, remarks and the start, end, age-up
+// and since dates. OK saves through the core and makes the saved meet current; Cancel, Esc and
+// Alt+C close without saving.
 class frmMeetMaint : public QDialog {
     Q_OBJECT
 public:
@@ -25,9 +25,9 @@ public:
     ~frmMeetMaint() override;
 
     bool ForEdit = false;
-    // Fills the window for ForEdit: the current meet's fields, or the defaults of a new meet.
-    // False when the meet to edit was not found (the window closes when shown).
-    bool load();
+    // Fills the window for ForEdit: the fields of meet (the meet the window edits and saves), or the
+    // defaults of a new meet. False when the meet to edit was not found (the window closes when shown).
+    bool load(qint32 meet = 0);
 
     // OK: saves; true when the meet was saved (the window then closes).
     bool SaveMeet();
@@ -49,6 +49,7 @@ private:
     meets::MeetRecord input() const;
 
     Workspace& m_ws;
+    qint32 m_meet = 0; // the meet edited
     ButtonArray SSComSave;
     bool m_notFound = false;
     int m_MtAgeUp = -1;

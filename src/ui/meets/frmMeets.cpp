@@ -1,6 +1,7 @@
 #include "ui/widgets/ToolButtons.h"
 #include "ui/meets/frmMeets.h"
 
+#include "ui/reports/frmRptMeets.h"
 #include "ui/reports/times/frmRptMeet.h"
 
 #include "core/app/Session.h"
@@ -8,15 +9,15 @@
 #include "core/session/SqlClauses.h"
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/app/frmWait.h"
+#include "ui/meets/OpeningWait.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmEvent.h"
 #include "ui/meets/frmMeetMaint.h"
 #include "ui/results/frmResNa.h"
+#include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DateBox.h"
 
 #include <QCheckBox>
@@ -33,7 +34,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -53,12 +53,8 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmMeets"));
     setWindowTitle(QStringLiteral("Meet Browser"));
     setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
-    setAttribute(Qt::WA_DeleteOnClose);
 
-    frmWait wait;
-    wait.SSPWait->setText(QStringLiteral("Opening Meets..."));
-    wait.show();
-    wait.repaint();
+    const OpeningWait wait(QStringLiteral("Opening Meets..."));
 
     // Menus.
     m_menu = new QMenuBar(this);
@@ -80,7 +76,7 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     command(m_menu, "mnuResults", "&Results", [this] { Results(); });
     QMenu* print = m_menu->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
-    command(print, "mnuMeetReports", "&Meet Reports", [] {}, false);
+    command(print, "mnuMeetReports", "&Meet Reports", [this] { MeetListReport(); });
     command(print, "mnuEntryReport", "&Entry Report", [this] { MeetReport(true); });
     command(print, "mnuResultsReport", "&Results Report", [this] { MeetReport(false); });
     QMenu* window = m_menu->addMenu(QStringLiteral("&Window"));
@@ -107,7 +103,7 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
                {3, "Events", "Events", QStyle::SP_FileDialogListView, [this] { Events(); }},
                {4, "Entries", "Entries", QStyle::SP_FileDialogContentsView, [this] { Entries(); }},
                {5, "Results", "Results", QStyle::SP_FileDialogInfoView, [this] { Results(); }},
-               {6, "Print", "Print", QStyle::SP_DialogSaveButton, {}},
+               {6, "Print", "Print", QStyle::SP_DialogSaveButton, [this] { MeetListReport(); }},
                {7, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
 
     // Filters.
@@ -164,8 +160,13 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     m_fixed->setSelectionModel(TDBGMeets->selectionModel());
     connect(TDBGMeets->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { rowChanged(); });
     connect(m_model, &MeetListModel::dropped, this, [this](qint32 key, int row) {
-        const int from = m_model->rowOf(key);
-        QTimer::singleShot(0, this, [this, from, row] { dragDrop(from, row); });
+        // The merge runs once the drag is over, on the two meets of the drop (the list may be read
+        // again meanwhile), and not on a closing window.
+        if (row < 0 || row >= rows().size()) return;
+        const qint32 target = rows()[row].Meet;
+        QTimer::singleShot(0, this, [this, key, target] {
+            if (!m_child->isClosing()) dragDrop(m_model->rowOf(key), m_model->rowOf(target));
+        });
     });
     for (QTableView* v : {m_fixed, TDBGMeets}) {
         connect(v, &QTableView::doubleClicked, this, [this] { Edit(); });
@@ -195,46 +196,21 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     layout->addLayout(letters);
     layout->addLayout(gridRow, 1);
 
-    // Keys: Esc and Alt+C close, F1 help, Delete deletes the selected meet.
-    installHelpKey(this);
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_C)}) {
-        auto* s = new QShortcut(key, this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, &QWidget::close);
-    }
-    auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
-    del->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(del, &QShortcut::activated, this, [this] {
-        if (!rows().isEmpty()) DeleteOneMeet();
-    });
-
-    // The list follows the open database, the meets others change and the current meet.
-    connect(&m_ws, &Workspace::databaseChanged, this, [this] {
-        filterChanged();
-    });
-    connect(&m_ws, &Workspace::meetsChanged, this, [this] {
-        if (m_notifying) return;
-        GetMeets();
-        FindCurrentMeet();
-    });
-    connect(&m_ws, &Workspace::meetChanged, this, [this] {
-        if (!m_positioning) FindCurrentMeet();
-    });
+    // Hosting, activation (the offer of an empty list) and the keys: Esc and Alt+C close, F1 help,
+    // Delete deletes the selected meet. The list follows the open database, the meets others change
+    // and the current meet.
+    m_child = new ChildWindow(this, &m_ws, Follow::Database | Follow::Meets | Follow::Meet);
+    m_child->onActivate([this] { Form_Activate(); })
+        .onChange([this](Follow what) { changed(int(what)); })
+        .onDelete([this] {
+            if (!rows().isEmpty()) DeleteOneMeet();
+        });
 
     // Opening: the filters (with the default favourite), then newest first.
     Session& s = m_ws.session();
     s.gFormOpen |= kFormFlag;
     for (const QString& c : basUtil::LoadCourseCombo(m_ws.session())) cboCourse->addItem(c);
-    cboMeetType->addItem(QString(), QString());
-    if (m_ws.isOpen()) {
-        if (const auto types = basUtil::LoadMeetTypeCombo(m_ws.database())) {
-            for (qsizetype i = 1; i < types->size(); ++i) {
-                const QString abbr = types->at(i).section(QLatin1Char(';'), 0, 0);
-                const QString desc = types->at(i).section(QLatin1Char(';'), 1);
-                cboMeetType->addItem(abbr + QStringLiteral("  ") + desc, abbr);
-            }
-        }
-    }
+    LoadMeetTypes();
     if (!s.gFavCourse.isEmpty()) {
         const int i = cboCourse->findText(s.gFavCourse, Qt::MatchFixedString);
         if (i > 0) cboCourse->setCurrentIndex(i);
@@ -323,6 +299,60 @@ void frmMeets::filterChanged() {
     FindCurrentMeet();
 }
 
+void frmMeets::LoadMeetTypes() {
+    const QSignalBlocker block(cboMeetType);
+    const QString chosen = cboMeetType->currentIndex() > 0 ? cboMeetType->currentData().toString() : QString();
+    QStringList before;
+    for (int i = 1; i < cboMeetType->count(); ++i) before << cboMeetType->itemData(i).toString();
+    cboMeetType->clear();
+    cboMeetType->addItem(QString(), QString());
+    QStringList after;
+    if (m_ws.isOpen()) {
+        if (const auto types = basUtil::LoadMeetTypeCombo(m_ws.database())) {
+            for (qsizetype i = 1; i < types->size(); ++i) {
+                const QString abbr = types->at(i).section(QLatin1Char(';'), 0, 0);
+                const QString desc = types->at(i).section(QLatin1Char(';'), 1);
+                cboMeetType->addItem(abbr + QStringLiteral("  ") + desc, abbr);
+                after << abbr;
+            }
+        }
+    }
+    if (chosen.isEmpty()) return;
+    int index = cboMeetType->findData(chosen, Qt::UserRole, Qt::MatchFixedString);
+    if (index < 0) {
+        // A renamed type: the one code that went and the one that came.
+        QStringList gone, added;
+        for (const QString& code : before)
+            if (!after.contains(code, Qt::CaseInsensitive)) gone << code;
+        for (const QString& code : after)
+            if (!before.contains(code, Qt::CaseInsensitive)) added << code;
+        if (gone.size() == 1 && added.size() == 1) index = cboMeetType->findData(added[0], Qt::UserRole, Qt::MatchFixedString);
+    }
+    cboMeetType->setCurrentIndex(std::max(0, index));
+}
+
+void frmMeets::changed(int what) {
+    switch (Follow(what)) {
+    case Follow::Database:
+        // Another database: its meet types, its meets from the newest, no meet current yet.
+        LoadMeetTypes();
+        GetMeets();
+        FindCurrentMeet();
+        break;
+    case Follow::Meets:
+        if (m_notifying) return;
+        LoadMeetTypes();
+        GetMeets();
+        showCurrentMeet();
+        break;
+    case Follow::Meet:
+        if (!m_positioning) showCurrentMeet();
+        break;
+    default:
+        break;
+    }
+}
+
 void frmMeets::GetMeets() {
     if (!m_ws.isOpen()) {
         m_model->setRows({});
@@ -372,6 +402,26 @@ void frmMeets::FindCurrentMeet() {
     rowChanged();
 }
 
+void frmMeets::showCurrentMeet() {
+    const qint32 meet = m_ws.currentMeet();
+    if (meet == 0) return;
+    const auto find = [this, meet] {
+        for (int r = 0; r < rows().size(); ++r)
+            if (rows()[r].Meet == meet) return r;
+        return -1;
+    };
+    int row = find();
+    if (row < 0) {
+        // A meet saved elsewhere that the list does not hold yet.
+        GetMeets();
+        row = find();
+    }
+    // The list never makes another meet current in answer to a change made elsewhere.
+    m_positioning = true;
+    if (row >= 0) selectRow(row);
+    m_positioning = false;
+}
+
 void frmMeets::rowChanged() {
     if (m_positioning) return;
     const int row = selectedRow();
@@ -399,16 +449,6 @@ void frmMeets::letterClicked(int index) {
     const int row = meets::findLetter(rows(), QChar('A' + index));
     if (row < 0) return;
     selectRow(row);
-}
-
-void frmMeets::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_activationHooked) return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        m_activationHooked = true;
-        connect(sub, &QMdiSubWindow::aboutToActivate, this,
-                [this] { QTimer::singleShot(0, this, &frmMeets::Form_Activate); });
-    }
 }
 
 void frmMeets::Form_Activate() {
@@ -454,7 +494,7 @@ void frmMeets::Edit() {
     {
         frmMeetMaint editor(m_ws, this);
         editor.ForEdit = true;
-        editor.load();
+        editor.load(rows()[row].Meet);
         saved = editor.exec() == QDialog::Accepted;
     }
     if (!saved) return;
@@ -503,8 +543,9 @@ void frmMeets::Events() {
     if (noMeets()) return;
     const int row = selectedRow();
     if (row < 0) return;
-    m_ws.setCurrentMeet(rows()[row].Meet);
-    openEvents(meets::eventsForResults(rows()[row].Start));
+    const meets::MeetRow meet = rows()[row];
+    m_ws.setCurrentMeet(meet.Meet);
+    openEvents(meet.Meet, meets::eventsForResults(meet.Start));
 }
 
 void frmMeets::Results() {
@@ -516,62 +557,34 @@ void frmMeets::Results() {
     if (!open.message.isEmpty()) MsgBox(open.message);
     // The results are always written under the meet the list shows.
     if (open.currentMeet != 0) m_ws.setCurrentMeet(open.currentMeet);
-    if (open.window == meets::ResultsOpen::EventsForResults) openEvents(true);
+    if (open.window == meets::ResultsOpen::EventsForResults) openEvents(meet.Meet, true);
     if (open.window != meets::ResultsOpen::Results) return;
     // One results window, on the meet it was opened for.
     if (m_results) m_results->close();
     auto* results = new frmResNa(m_ws, open.currentMeet);
     m_results = results;
     connect(results, &frmResNa::exitToMainForm, this, &QWidget::close);
-    showBeside(results);
+    ChildWindow::host(results, this);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(results->parentWidget()))
         connect(results, &frmResNa::closed, sub, [sub] {
             if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
         });
 }
 
-void frmMeets::openEvents(bool forResults) {
-    QMdiArea* area = nullptr;
-    for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QMdiArea*>(w);
-    if (m_events) {
-        // One events window: it reads the selected meet again when it comes forward.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_events->parentWidget()); sub && area)
-            area->setActiveSubWindow(sub);
+void frmMeets::openEvents(qint32 meet, bool forResults) {
+    if (auto* events = qobject_cast<frmEvent*>(m_events.data()); events && !ChildWindow::of(events)->isClosing()) {
+        // One events window: it shows this meet and comes forward (its activation makes the offers).
+        events->showMeet(meet, forResults);
+        if (QMdiSubWindow* sub = ChildWindow::of(events)->frame(); sub && sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
         else
-            m_events->activateWindow();
-        auto* events = static_cast<frmEvent*>(m_events.data());
-        if (forResults && !events->ForResults) events->SSOType[1]->setChecked(true);
-        events->Form_Activate();
+            events->activateWindow();
         return;
     }
-    auto* events = new frmEvent(m_ws, forResults);
+    auto* events = new frmEvent(m_ws, meet, forResults);
     m_events = events;
     connect(events, &frmEvent::exitToMainForm, this, &QWidget::close);
-    if (area) {
-        QMdiSubWindow* sub = area->addSubWindow(events);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        connect(events, &frmEvent::closed, sub, [sub] {
-            if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
-        });
-        sub->show();
-        area->setActiveSubWindow(sub);
-    } else {
-        events->show();
-        events->Form_Activate();
-    }
-}
-
-void frmMeets::showBeside(QWidget* window) {
-    QMdiArea* area = nullptr;
-    for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget()) area = qobject_cast<QMdiArea*>(w);
-    if (!area) {
-        window->show();
-        return;
-    }
-    QMdiSubWindow* sub = area->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-    area->setActiveSubWindow(sub);
+    ChildWindow::host(events, this);
 }
 
 void frmMeets::Entries() {
@@ -590,11 +603,7 @@ void frmMeets::Entries() {
     auto* entries = new frmEntNa(m_ws, meet.Meet);
     m_entries = entries;
     connect(entries, &frmEntNa::exitToMainForm, this, &QWidget::close);
-    showBeside(entries);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(entries->parentWidget()))
-        connect(entries, &frmEntNa::closed, sub, [sub] {
-            if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
-        });
+    ChildWindow::host(entries, this);
 }
 
 void frmMeets::closeEvent(QCloseEvent* event) {
@@ -606,6 +615,13 @@ void frmMeets::closeEvent(QCloseEvent* event) {
 // The meet report window for the entries or the results of the current meet.
 void frmMeets::MeetReport(bool entries) {
     frmRptMeet window(m_ws, entries, entries, nullptr, this);
+    window.exec();
+}
+
+// The meet list report; a window made anew each time.
+void frmMeets::MeetListReport() {
+    if (noMeets() || !m_ws.isOpen()) return;
+    frmRptMeets window(m_ws, this);
     window.exec();
 }
 

@@ -17,14 +17,17 @@ class QToolButton;
 
 namespace kvr {
 
+class ChildWindow;
 class DateBox;
 class MeetListModel;
 class Workspace;
 
 // The meets list ("Meet Browser"): the meets of the open database filtered by course, meet type and
-// a since date, sorted by name, start date or course, with a letter bar. The selected row is the
-// current meet. Adds and edits meets in the meet editor, deletes a meet, merges two meets by drag
-// and drop. A child window of the main window that follows the workspace's database and meets.
+// a since date, sorted by name, start date or course, with a letter bar. The row the user selects is
+// the current meet, and the list selects the current meet made elsewhere. Adds and edits meets in
+// the meet editor, deletes a meet, merges two meets by drag and drop; every command acts on the
+// selected row. A child window of the main window that follows the workspace's database, meets and
+// current meet.
 class frmMeets : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +40,8 @@ public:
     void GetMeets();
     // Print menu: the entries (or results) report of the current meet.
     void MeetReport(bool entries);
+    // Print button and "&Meet Reports": the meet list report.
+    void MeetListReport();
     // Selects the row of the current meet (else the first row), which becomes the current meet.
     void FindCurrentMeet();
     // A click on heading `column`: the sort orders of name, start date and course.
@@ -81,7 +86,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void ConfigureMeetGrid();
@@ -89,6 +93,11 @@ private:
     void rowChanged();
     void meetsChanged();
     void filterChanged();
+    // Fills the meet-type list again, keeping the chosen type (or the new code of a renamed one).
+    void LoadMeetTypes();
+    // The workspace changed the current meet: its row is selected when the list holds it.
+    void showCurrentMeet();
+    void changed(int what);
 
     Workspace& m_ws;
     meets::MeetSort m_sort;
@@ -100,17 +109,15 @@ private:
     DateBox* txtSince = nullptr;
     QCheckBox* chkSince = nullptr;
     QMenuBar* m_menu = nullptr;
+    ChildWindow* m_child = nullptr;
     bool m_adding = false;
-    bool m_activationHooked = false;
     bool m_notifying = false;
     bool m_positioning = false;
     QPointer<QWidget> m_events;
     QPointer<QWidget> m_entries;
     QPointer<QWidget> m_results;
-    // Shows a window of this list beside it in the main window's area (or alone without one).
-    void showBeside(QWidget* window);
-    // Opens (or brings forward) the events window of the current meet.
-    void openEvents(bool forResults);
+    // Opens (or brings forward) the events window on a meet.
+    void openEvents(qint32 meet, bool forResults);
 };
 
 } // namespace kvr

@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
+#include <utility>
 
 namespace kvr {
 
@@ -53,7 +54,18 @@ public:
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Esc on an open drop-down closes the drop-down (which it does on this event) and
+            // nothing else: the window's Esc that follows for the same key is not run.
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && QApplication::activePopupWidget())
+                m_popupEscape = true;
+            return false;
+        }
+        if (event->type() == QEvent::KeyRelease) m_popupEscape = false;
         if (event->type() != QEvent::Shortcut) return false;
+        if (std::exchange(m_popupEscape, false) &&
+            static_cast<QShortcutEvent*>(event)->key() == QKeySequence(Qt::Key_Escape))
+            return true;
         QMdiSubWindow* sub = m_area->activeSubWindow();
         QWidget* child = sub ? sub->widget() : nullptr;
         QWidget* focus = QApplication::focusWidget();
@@ -118,6 +130,7 @@ private:
     }
 
     QMdiArea* m_area;
+    bool m_popupEscape = false;
 };
 
 // Esc on an open drop-down list (a combo box's popup) closes the list only: the key is kept from
@@ -254,6 +267,9 @@ void ChildWindow::hookFrame() {
 
 void ChildWindow::queueActivation() {
     if (m_closing || m_activationQueued) return;
+    // The program coming forward again (after another program's window or a passing top-level
+    // window) re-activates its active child: no activation of a window that stayed the active child.
+    if (m_activatedOnce && m_activeChild) return;
     m_activationQueued = true;
     // Runs once the activation is complete; the timer dies with the window.
     QTimer::singleShot(0, this, &ChildWindow::runActivation);
@@ -266,6 +282,13 @@ void ChildWindow::runActivation() {
         if (QMdiArea* area = m_frame->mdiArea(); area && area->activeSubWindow() && area->activeSubWindow() != m_frame)
             return;
     m_activatedOnce = true;
+    m_activeChild = true;
+    if (m_frame && m_frame->mdiArea() && !m_areaHooked) {
+        m_areaHooked = true;
+        connect(m_frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+            if (sub && sub != m_frame) m_activeChild = false;
+        });
+    }
     if (m_activate) m_activate();
 }
 
@@ -285,6 +308,11 @@ void ChildWindow::changed(Follow what) {
 
 void ChildWindow::escape() {
     if (!m_window) return;
+    // An open drop-down (a list's, a calendar's) takes the first Esc: it closes, the window stays.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
     if (QAbstractItemView* view = editingView(m_window)) {
         // The first Esc cancels the cell edit: the editor's own handling gets the key.
         if (QWidget* editor = QApplication::focusWidget()) {

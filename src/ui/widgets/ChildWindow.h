@@ -96,6 +96,8 @@ private:
     bool m_discard = false; // closing because what it showed is gone: nothing is committed
     bool m_activationQueued = false;
     bool m_activatedOnce = false;
+    bool m_activeChild = false; // activated, and no other child window of the area since
+    bool m_areaHooked = false;
 };
 
 } // namespace kvr

@@ -1,5 +1,7 @@
 #include "ui/widgets/DateBox.h"
 
+#include "core/app/basUtil.h"
+
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -23,13 +25,28 @@ QDate inRange(const QDate& date) {
     return date.isValid() && date >= DateBox::kMinimum && date <= DateBox::kMaximum ? date : QDate();
 }
 
+// Numeric dates: three groups of digits separated by "/", "-" or ".".
+const QRegularExpression& dateBoxNumeric() {
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,4})\\s*[/.-]\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{1,4})$"));
+    return re;
+}
+
+// Dates with the month's name: "Mar 5, 2024", "March 5 2024", "5 Mar 2024", "05-Mar-24".
+const QRegularExpression& dateBoxNamed() {
+    static const QRegularExpression re(
+        QStringLiteral("^(?:([A-Za-z]+)\\.?\\s*(\\d{1,2})|(\\d{1,2})[\\s-]*([A-Za-z]+)\\.?)[\\s,-]+(\\d{2}|\\d{4})$"));
+    return re;
+}
+
+// The order of every date box; -1 until it is read from the system.
+int g_dateBoxOrder = -1;
+
 } // namespace
 
 DateBox::DateBox(QWidget* parent) : QWidget(parent) {
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("dateText"));
     m_edit->setMaxLength(20);
-    m_edit->setPlaceholderText(QString());
     m_button = new QToolButton(this);
     m_button->setObjectName(QStringLiteral("dateCalendar"));
     m_button->setArrowType(Qt::DownArrow);
@@ -47,17 +64,11 @@ DateBox::DateBox(QWidget* parent) : QWidget(parent) {
     connect(m_calendar, &QCalendarWidget::clicked, this, &DateBox::picked);
     connect(m_calendar, &QCalendarWidget::activated, this, &DateBox::picked);
 
-    connect(m_edit, &QLineEdit::textChanged, this, [this] {
-        const QDate now = date();
-        if (now != m_last) {
-            m_last = now;
-            emit dateChanged(now);
-        }
-    });
-    connect(m_edit, &QLineEdit::editingFinished, this, [this] {
-        normalize();
-        emit editingFinished();
-    });
+    // Typing reports a date only once it is whole; leaving the box reports what it holds.
+    connect(m_edit, &QLineEdit::textEdited, this, &DateBox::typed);
+    connect(m_edit, &QLineEdit::editingFinished, this, &DateBox::finished);
+    m_edit->setPlaceholderText(formText());
+    m_edit->setToolTip(expectedForm());
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -70,6 +81,32 @@ DateBox::DateBox(QWidget* parent) : QWidget(parent) {
     m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(QStringLiteral("Wwww 00, 00000")) + 8);
 }
 
+DateBox::~DateBox() {
+    // The line edit loses the focus as it goes with the box: nothing of that reaches this box.
+    m_edit->disconnect(this);
+    m_calendar->disconnect(this);
+    m_menu->disconnect(this);
+}
+
+int DateBox::systemOrder() {
+    if (g_dateBoxOrder < 0) g_dateBoxOrder = basUtil::GetDateOrder();
+    return g_dateBoxOrder;
+}
+
+void DateBox::setSystemOrder(int order) { g_dateBoxOrder = order >= 0 && order <= 2 ? order : -1; }
+
+QString DateBox::formText(int order) {
+    switch (order) {
+    case 1: return QStringLiteral("dd/mm/yyyy");
+    case 2: return QStringLiteral("yyyy/mm/dd");
+    default: return QStringLiteral("mm/dd/yyyy");
+    }
+}
+
+QString DateBox::expectedForm(int order) {
+    return QStringLiteral("Type the date as ") + formText(order) + QStringLiteral(" or pick it from the calendar.");
+}
+
 QString DateBox::displayText(const QDate& date) {
     if (!date.isValid() || date == kEmptyDate) return {};
     return QLocale::c().toString(date, QStringLiteral("MMM dd, yyyy"));
@@ -78,8 +115,7 @@ QString DateBox::displayText(const QDate& date) {
 QDate DateBox::parse(const QString& input, int order) {
     const QString text = input.trimmed();
     if (text.isEmpty()) return {};
-    static const QRegularExpression numeric(QStringLiteral("^(\\d{1,4})\\s*[/.-]\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{1,4})$"));
-    const QRegularExpressionMatch m = numeric.match(text);
+    const QRegularExpressionMatch m = dateBoxNumeric().match(text);
     if (m.hasMatch()) {
         const QString a = m.captured(1), b = m.captured(2), c = m.captured(3);
         if (a.size() > 2 || order == 2) {
@@ -90,10 +126,7 @@ QDate DateBox::parse(const QString& input, int order) {
         if (order == 1) return inRange(QDate(fullYear(c), b.toInt(), a.toInt()));
         return inRange(QDate(fullYear(c), a.toInt(), b.toInt()));
     }
-    // With the month's name: "Mar 5, 2024", "March 5 2024", "5 Mar 2024", "05-Mar-24".
-    static const QRegularExpression named(
-        QStringLiteral("^(?:([A-Za-z]+)\\.?\\s*(\\d{1,2})|(\\d{1,2})[\\s-]*([A-Za-z]+)\\.?)[\\s,-]+(\\d{2}|\\d{4})$"));
-    const QRegularExpressionMatch n = named.match(text);
+    const QRegularExpressionMatch n = dateBoxNamed().match(text);
     if (!n.hasMatch()) return {};
     const QString monthName = (n.captured(1).isEmpty() ? n.captured(4) : n.captured(1)).toLower();
     const int day = (n.captured(2).isEmpty() ? n.captured(3) : n.captured(2)).toInt();
@@ -107,7 +140,18 @@ QDate DateBox::parse(const QString& input, int order) {
     return {};
 }
 
-QDate DateBox::date() const { return parse(m_edit->text(), m_order); }
+bool DateBox::isComplete(const QString& input, int order) {
+    const QString text = input.trimmed();
+    const QRegularExpressionMatch m = dateBoxNumeric().match(text);
+    if (m.hasMatch()) {
+        if (m.captured(1).size() > 2 || order == 2) return m.captured(3).size() == 2;
+        return m.captured(3).size() == 4;
+    }
+    const QRegularExpressionMatch n = dateBoxNamed().match(text);
+    return n.hasMatch() && n.captured(5).size() == 4;
+}
+
+QDate DateBox::date() const { return parse(m_edit->text()); }
 
 QDate DateBox::storedDate() const {
     const QDate d = date();
@@ -116,13 +160,43 @@ QDate DateBox::storedDate() const {
 
 bool DateBox::isEmpty() const { return m_edit->text().trimmed().isEmpty(); }
 
-void DateBox::setDate(const QDate& date) { m_edit->setText(displayText(inRange(date))); }
+void DateBox::setDate(const QDate& date) {
+    m_edit->setText(displayText(inRange(date)));
+    report();
+}
 
-void DateBox::clear() { m_edit->clear(); }
+void DateBox::clear() {
+    m_edit->clear();
+    report();
+}
 
 QString DateBox::text() const { return m_edit->text(); }
 
-void DateBox::setText(const QString& text) { m_edit->setText(text); }
+void DateBox::setText(const QString& text) {
+    m_edit->setText(text);
+    typed();
+}
+
+void DateBox::typed() {
+    if (isComplete(m_edit->text())) report();
+}
+
+void DateBox::finished() {
+    // A box that goes with its closing window (hidden after it was shown) finishes nothing: the
+    // window may be on its way out.
+    const QWidget* top = window();
+    if (top->testAttribute(Qt::WA_WState_ExplicitShowHide) && (top->isHidden() || !isVisible())) return;
+    normalize();
+    report();
+    emit editingFinished();
+}
+
+void DateBox::report() {
+    const QDate now = date();
+    if (now == m_reported) return;
+    m_reported = now;
+    emit dateChanged(now);
+}
 
 void DateBox::normalize() {
     const QDate d = date();

@@ -12,10 +12,12 @@ namespace kvr {
 
 // The program's date box: a date typed or picked from a drop-down calendar, shown as
 // "Mar 05, 2024", from 1900-01-01 to 2050-01-01. The box may be empty (the database's empty date
-// 1900-01-01). A typed date is taken as soon as it reads as a date (month, day and year in the
-// box's date order separated by "/", "-" or "."; or with the month's name); two-digit years
-// 30-99 are 1930-1999 and 00-29 are 2000-2029. Text that is no date stays as typed, so the window
-// can say so. An empty box's calendar opens at today.
+// 1900-01-01). Every box reads typed dates in the system's order of day, month and year (separated
+// by "/", "-" or "."), or with the month's name; two-digit years 30-99 are 1930-1999 and 00-29 are
+// 2000-2029. A typed date is reported (dateChanged) once it is complete (its four-digit year typed)
+// or when editing finishes, never a date read from text still being typed ("12/10/2" is no 2002).
+// Text that is no date stays as typed, so the window can say so (expectedForm() tells the form).
+// An empty box's calendar opens at today.
 class DateBox : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +26,7 @@ public:
     static inline const QDate kMaximum{2050, 1, 1};
 
     explicit DateBox(QWidget* parent = nullptr);
+    ~DateBox() override;
 
     // The date in the box; invalid when the box is empty or its text is no date in range.
     QDate date() const;
@@ -32,6 +35,8 @@ public:
     bool isEmpty() const;
     // True when the box holds a date in range.
     bool hasDate() const { return date().isValid(); }
+    // True when the box holds text that reads as no date.
+    bool hasUnreadText() const { return !isEmpty() && !hasDate(); }
     // Shows date; an invalid date or the empty date empties the box.
     void setDate(const QDate& date);
     void clear();
@@ -39,8 +44,13 @@ public:
     // Text as the user types it (the date is read from it; it is shown as a date once the box is left).
     void setText(const QString& text);
 
-    // Day, month and year order of typed dates: 0 month first, 1 day first, 2 year first.
-    void setDateOrder(int order) { m_order = order; }
+    // The order of day, month and year every box reads typed dates in: 0 month first, 1 day first,
+    // 2 year first. The system's (from its short date form) unless set otherwise for the program.
+    static int systemOrder();
+    static void setSystemOrder(int order);
+    // The typed form of a date in an order ("mm/dd/yyyy"), and the sentence that tells it.
+    static QString formText(int order = systemOrder());
+    static QString expectedForm(int order = systemOrder());
 
     QLineEdit* lineEdit() const { return m_edit; }
     QToolButton* calendarButton() const { return m_button; }
@@ -51,11 +61,15 @@ public:
     // The text of a date as the box shows it ("Mar 05, 2024"); empty for the empty date.
     static QString displayText(const QDate& date);
     // The date a text reads as, in the given order; invalid when it is none or out of range.
-    static QDate parse(const QString& text, int order = 0);
+    static QDate parse(const QString& text, int order = systemOrder());
+    // True when text is a whole date as typed: its year has four digits (numeric dates with the
+    // year first: the day has two), so that typing on cannot make it another date.
+    static bool isComplete(const QString& text, int order = systemOrder());
 
 signals:
+    // The box's date changed: set by the program, picked, typed in full, or left after typing.
     void dateChanged(const QDate& date);
-    // The user left the box or picked a date.
+    // The user left the box or picked a date (not when the box goes with its window).
     void editingFinished();
 
 protected:
@@ -64,13 +78,16 @@ protected:
 private:
     void normalize();
     void picked(const QDate& date);
+    void typed();
+    void finished();
+    // Reports the box's date when it differs from the one reported last.
+    void report();
 
     QLineEdit* m_edit = nullptr;
     QToolButton* m_button = nullptr;
     QMenu* m_menu = nullptr;
     QCalendarWidget* m_calendar = nullptr;
-    QDate m_last;
-    int m_order = 0;
+    QDate m_reported;
 };
 
 } // namespace kvr

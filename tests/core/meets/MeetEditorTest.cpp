@@ -30,24 +30,45 @@ TEST_F(MeetEditorTest, Refusals) {
         MeetRecord input;
         const char* message;
         MeetSaveResult::Focus focus;
+        bool dateForm = false; // the window adds the form of a typed date
     };
     MeetRecord noSince = meet("X", QDate(2024, 1, 1));
     noSince.useSince = true;
+    // Text typed in a date box that reads as no date: refused, the box's own name said.
+    const auto typedNoDate = [this](int box) {
+        MeetRecord r = meet("X", QDate(2024, 1, 1));
+        r.noDate[box] = true;
+        r.useSince = box == 3;
+        if (box == 0) r.Start = QDate();
+        return r;
+    };
+    MeetRecord sinceNotUsed = typedNoDate(3);
+    sinceNotUsed.useSince = false;
+    sinceNotUsed.MName = "spring open";
+    sinceNotUsed.Start = QDate(2024, 3, 3);
     const Case cases[] = {
         {meet("   ", QDate(2024, 1, 1)), "Meet Name is required.", MeetSaveResult::Name},
         {meet("X", QDate(2024, 1, 1), ""), "Please select a course", MeetSaveResult::Course},
         {meet("X", QDate()), "Start Date is required.", MeetSaveResult::Start},
-        {noSince, "Invalid Since Date", MeetSaveResult::Since},
-        {meet("spring open ", QDate(2024, 3, 3)),
+        {noSince, "Invalid Since Date", MeetSaveResult::Since, true},
+        {typedNoDate(0), "Invalid Start Date", MeetSaveResult::Start, true},
+        {typedNoDate(1), "Invalid End Date", MeetSaveResult::End, true},
+        {typedNoDate(2), "Invalid Age-up Date", MeetSaveResult::AgeUp, true},
+        {typedNoDate(3), "Invalid Since Date", MeetSaveResult::Since, true},
+        {meet("X", QDate(2024, 1, 5), "Y", QDate(2024, 1, 4)), "The End Date cannot be before the Start Date.",
+         MeetSaveResult::End},
+        // The since box is not used: its text is not looked at.
+        {sinceNotUsed,
          "There is already a meet named 'spring open with a start date of Mar 03, 2024\r"
          "Duplicates are not allowed so please change the meet name or start date.",
          MeetSaveResult::None},
     };
     for (const Case& c : cases) {
         const MeetSaveResult r = SaveMeet(db(), s(), script(), 0, c.input);
-        EXPECT_FALSE(r.saved);
+        EXPECT_FALSE(r.saved) << c.message;
         EXPECT_EQ(r.message, QString::fromLatin1(c.message));
-        EXPECT_EQ(r.focus, c.focus);
+        EXPECT_EQ(r.focus, c.focus) << c.message;
+        EXPECT_EQ(r.dateForm, c.dateForm) << c.message;
     }
     EXPECT_EQ(count("MEET"), 2);
     EXPECT_EQ(script().calls().size(), 0);
@@ -70,9 +91,13 @@ TEST_F(MeetEditorTest, AddAndEditWriteTheRowAndTheCalendarDays) {
     EXPECT_FALSE(loaded->Since.isValid());
     EXPECT_EQ(count("tblEvents WHERE Type = 2 AND Athlete = ?", {added.meet}), 3);
 
-    // Editing itself is no duplicate; an end before the start gives the start day alone.
+    // An end before the start is refused; editing itself is no duplicate, and no end date gives
+    // the start day alone.
     MeetRecord edit = *loaded;
     edit.End = QDate(2024, 3, 1);
+    EXPECT_FALSE(SaveMeet(db(), s(), script(), added.meet, edit).saved);
+    EXPECT_EQ(count("tblEvents WHERE Type = 2 AND Athlete = ?", {added.meet}), 3);
+    edit.End = QDate();
     const MeetSaveResult edited = SaveMeet(db(), s(), script(), added.meet, edit);
     ASSERT_TRUE(edited.saved);
     EXPECT_EQ(edited.meet, added.meet);

@@ -432,6 +432,11 @@ TEST_F(AthleteWindowsTest, SiblingsAreListedByFirstNameAndAddressInTwoColumns) {
 }
 
 TEST_F(AthleteWindowsTest, BirthDatesAreTypedAndOneToComeIsRefused) {
+    // Date boxes read the system's order; these dates are typed month first.
+    struct MonthFirst {
+        MonthFirst() { DateBox::setSystemOrder(0); }
+        ~MonthFirst() { DateBox::setSystemOrder(-1); }
+    } monthFirst;
     frmAthMt record(ws);
     record.ForEdit = false;
     record.show();

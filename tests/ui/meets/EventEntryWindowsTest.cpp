@@ -94,7 +94,7 @@ TEST_F(EventEntryWindowsTest, EditorStepsThroughTheEventsListUnlessChangesAreUns
     addEvent("MTEVENTE", meet, 1, {}, 50, 1, "I", "F", 1112);
     addEvent("MTEVENTE", meet, 2, {}, 100, 2, "I", "M", 1314);
     addEvent("MTEVENTE", meet, 3, {}, 75, 3, "I", "X", 1215);
-    frmEvent events(ws, false);
+    frmEvent events(ws, meet, false);
     {
         frmEvntAdd adding(ws, events, false);
         EXPECT_FALSE(adding.CSSpin1->isVisibleTo(&adding));
@@ -147,7 +147,7 @@ TEST_F(EventEntryWindowsTest, EditorStepsThroughTheEventsListUnlessChangesAreUns
 TEST_F(EventEntryWindowsTest, EditorKeepsItsHeldValuesBetweenAdds) {
     const qint32 meet = addMeet("Spring", QDate(2030, 3, 5));
     ws.setCurrentMeet(meet);
-    frmEvent events(ws, false);
+    frmEvent events(ws, meet, false);
     frmEvntAdd e(ws, events, false);
     EXPECT_EQ(e.txtNumber->text(), "1");
     EXPECT_EQ(e.lblInfo->text(), "For 'Other' Age Ranges, use 0 to designate 'Under' and 99 to designate 'Over'.");
@@ -209,7 +209,7 @@ TEST_F(EventEntryWindowsTest, EditorChecksTheNumberBoxWhenItIsLeftAndEnterSaves)
     const qint32 meet = addMeet("Spring", QDate(2030, 3, 5));
     ws.setCurrentMeet(meet);
     addEvent("MTEVENTE", meet, 12, {}, 50, 1, "I", "F", 10);
-    frmEvent events(ws, false);
+    frmEvent events(ws, meet, false);
     frmEvntAdd e(ws, events, false);
     struct Case {
         const char* typed;
@@ -248,7 +248,7 @@ TEST_F(EventEntryWindowsTest, EditorLocksAnEventWithResultsButForTheDivingChoice
     const qint32 diving = addEvent("MTEVENT", meet, 1, {}, 9991, 6, "I", "F", 99);
     addEvent("MTEVENT", meet, 2, {}, 50, 2, "I", "M", 1112);
     const qint32 result = addResult(meet, addSwimmer("Reed"), diving, 25000, "Y", 9991, 6);
-    frmEvent events(ws, true);
+    frmEvent events(ws, meet, true);
     events.selectRow(0);
     EXPECT_TRUE(meets::canEditEvent(db(), true, events.rows()[0]).ok);
     frmEvntAdd e(ws, events, true);
@@ -297,9 +297,11 @@ TEST_F(EventEntryWindowsTest, EventsWindowExitsToTheMainFormAndKeepsTheEditedRow
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->toolTip(), "Exit to Main Form");
     exit->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(list);
-    EXPECT_FALSE(events);
+    settle();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(events->isVisible());
+    delete events;
+    delete list;
 }
 
 // --- The meets list's Results command ---
@@ -328,6 +330,7 @@ TEST_F(EventEntryWindowsTest, ResultsCommandOffersAndMakesTheSelectedMeetCurrent
     EXPECT_TRUE(events->ForResults);
     EXPECT_EQ(ws.currentMeet(), meet);
     events->close();
+    delete events;
     s().gMeet = 0;
     script().clear();
     script().answer(MsgResult::Yes);
@@ -366,8 +369,9 @@ TEST_F(EventEntryWindowsTest, EntriesCaptionRowColoursAndToolbar) {
     EXPECT_TRUE(calc->isVisible());
     calc->close();
     w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(w);
+    settle();
+    EXPECT_FALSE(w->isVisible());
+    delete w;
 }
 
 TEST_F(EventEntryWindowsTest, EntriesExitToTheMainFormAndStepThroughSwimmers) {
@@ -390,9 +394,11 @@ TEST_F(EventEntryWindowsTest, EntriesExitToTheMainFormAndStepThroughSwimmers) {
     key(w->TDBGAthlete, Qt::Key_F4, Qt::ControlModifier);
     EXPECT_EQ(w->selectedAthlete(), brown);
     w->findChild<QToolButton*>("SSCTool(0)")->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(list);
-    EXPECT_FALSE(w);
+    settle();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(w->isVisible());
+    delete w;
+    delete list;
 }
 
 TEST_F(EventEntryWindowsTest, ArrowAndTabMovesNeverEnterRemoveOrMark) {
@@ -439,6 +445,7 @@ TEST_F(EventEntryWindowsTest, ArrowAndTabMovesNeverEnterRemoveOrMark) {
     EXPECT_EQ(entry(reed, ev[2]), (QStringList{"0", "Y", "", ""}));
     EXPECT_TRUE(script().messages().isEmpty());
     w->close();
+    delete w;
 }
 
 TEST_F(EventEntryWindowsTest, TypedTimesAreStoredWhenTheCellIsLeft) {
@@ -498,6 +505,7 @@ TEST_F(EventEntryWindowsTest, TypedTimesAreStoredWhenTheCellIsLeft) {
     clickCell(grid, cell(w, 0, EntryGridModel::Entered));
     EXPECT_TRUE(entry(reed, event).isEmpty());
     w->close();
+    delete w;
 }
 
 TEST_F(EventEntryWindowsTest, ATimeTypedBeforeChangingSwimmerIsStoredForTheFirst) {
@@ -518,6 +526,7 @@ TEST_F(EventEntryWindowsTest, ATimeTypedBeforeChangingSwimmerIsStoredForTheFirst
     EXPECT_TRUE(entry(brown, event).isEmpty());
     EXPECT_EQ(cell(w, 0, EntryGridModel::CustomTime).data().toString(), "");
     w->close();
+    delete w;
 }
 
 } // namespace

@@ -190,7 +190,7 @@ TEST_F(MeetWindowsTest, EmptyListOffersTheEditorAndCommandsNeedAMeet) {
     const QStringList messages = script().messages();
     ASSERT_GE(messages.size(), 5);
     EXPECT_EQ(messages.mid(1, 4), (QStringList{"Meet Name is required.", "Please select a course", "Start Date is required.",
-                                               "Invalid Since Date"}));
+                                               "Invalid Since Date\r" + DateBox::expectedForm()}));
     ASSERT_EQ(list.rows().size(), 1);
     EXPECT_EQ(list.rows()[0].MName, "Spring Open");
     EXPECT_EQ(list.rows()[0].Course, "YO");
@@ -209,6 +209,7 @@ TEST_F(MeetWindowsTest, EditRefusesADuplicateAndSavesAChange) {
         EXPECT_EQ(name->text(), "Alpha");
         EXPECT_EQ(child<DateBox>(w, "SSDateCbo(0)")->date(), QDate(2024, 1, 5));
         child<DateBox>(w, "SSDateCbo(0)")->setDate(QDate(2024, 3, 5));
+        child<DateBox>(w, "SSDateCbo(1)")->setDate(QDate(2024, 3, 5));
         name->setText("bravo");
         child<QPushButton>(w, "SSComSave(0)")->click();
         name->setText("Alpha Open");
@@ -445,7 +446,7 @@ TEST_F(EventWindowTest, EntryEventsGiveWayToResultEventsWhenTheMeetHasResults) {
     addEvent("MTEVENTE", meet, 1, {}, 100, 1, "I", "F", 1112);
     addEvent("MTEVENTE", meet, 2, {}, 50, 2, "I", "M", 1112);
     {
-        frmEvent entries(ws, false);
+        frmEvent entries(ws, meet, false);
         EXPECT_EQ(entries.windowTitle(), "Events");
         EXPECT_FALSE(entries.ForResults);
         EXPECT_TRUE(entries.SSOType[0]->isChecked());
@@ -465,7 +466,7 @@ TEST_F(EventWindowTest, EntryEventsGiveWayToResultEventsWhenTheMeetHasResults) {
     }
     const qint32 ev = addEvent("MTEVENT", meet, 0);
     addResult(meet, addSwimmer("Reed"), ev, 6000);
-    frmEvent results(ws, false);
+    frmEvent results(ws, meet, false);
     EXPECT_TRUE(results.ForResults);
     EXPECT_TRUE(results.SSOType[1]->isChecked());
     EXPECT_EQ(numbers(results), QList<int>{0});
@@ -477,7 +478,7 @@ TEST_F(EventWindowTest, DeleteRefusesLinkedEventsAndAsks) {
     const qint32 linked = addEvent("MTEVENT", meet, 1);
     addEvent("MTEVENT", meet, 2);
     addResult(meet, addSwimmer("Reed"), linked, 6000);
-    frmEvent w(ws, true);
+    frmEvent w(ws, meet, true);
     w.selectRow(0);
     child<QToolButton>(&w, "SSCTool(2)")->click();
     EXPECT_EQ(script().messages(), QStringList{"That event has at least one Result linked to it.  Can't delete."});
@@ -494,7 +495,7 @@ TEST_F(EventWindowTest, ActivationOffersTheCopyOfEntryEvents) {
     ws.setCurrentMeet(meet);
     addEvent("MTEVENTE", meet, 1);
     addEvent("MTEVENTE", meet, 2);
-    frmEvent w(ws, false);
+    frmEvent w(ws, meet, false);
     script().answer(MsgResult::Yes);
     w.SSOType[1]->setChecked(true);
     EXPECT_EQ(script().last().text, meets::copyToResultsQuestion());
@@ -515,7 +516,7 @@ TEST_F(EventWindowTest, TheMeetsListOpensTheEventsOfTheSelectedMeet) {
     ASSERT_NE(events, nullptr);
     EXPECT_TRUE(events->ForResults);
     EXPECT_EQ(numbers(*events), QList<int>{7});
-    events->close();
+    delete events;
 }
 
 TEST_F(EventWindowTest, CopyEventsFromAnotherMeet) {
@@ -526,7 +527,7 @@ TEST_F(EventWindowTest, CopyEventsFromAnotherMeet) {
     addEvent("MTEVENTE", source, 2, {}, 200, 1, "R");
     addEvent("MTEVENTE", source, 0);
     ws.setCurrentMeet(current);
-    frmEvent w(ws, false);
+    frmEvent w(ws, current, false);
     onModal([this, current](QWidget* d) {
         auto* copy = qobject_cast<frmCopyEvents*>(d);
         ASSERT_NE(copy, nullptr);
@@ -556,7 +557,7 @@ TEST_F(EventWindowTest, TheEditorAddsEventsOneAfterAnother) {
     const qint32 meet = addMeet("Spring", QDate(2030, 3, 5), "S");
     ws.setCurrentMeet(meet);
     addEvent("MTEVENTE", meet, 4);
-    frmEvent w(ws, false);
+    frmEvent w(ws, meet, false);
     onModal([](QWidget* d) {
         auto* e = qobject_cast<frmEvntAdd*>(d);
         ASSERT_NE(e, nullptr);
@@ -591,7 +592,7 @@ TEST_F(EventWindowTest, TheEditorChangesTheSelectedEventUnlessItHasResults) {
     const qint32 swum = addEvent("MTEVENT", meet, 1);
     addEvent("MTEVENT", meet, 2, {}, 50, 2, "I", "M", 1112);
     addResult(meet, addSwimmer("Reed"), swum, 6000);
-    frmEvent w(ws, true);
+    frmEvent w(ws, meet, true);
     w.selectRow(0);
     w.Edit();
     EXPECT_EQ(script().messages(),
@@ -641,7 +642,7 @@ TEST_F(EventWindowTest, EntriesByNameEnterTimeAndExhibition) {
     script().answer(MsgResult::Yes);
     w->clickEntered(0);
     EXPECT_EQ(count("ENTRY WHERE Meet = ?", {meet}), 0);
-    w->close();
+    delete w;
 }
 
 TEST_F(MeetWindowsTest, Screenshots) {
@@ -657,7 +658,7 @@ TEST_F(MeetWindowsTest, Screenshots) {
     EXPECT_TRUE(list.grab().save(folder + "/frmMeets.png"));
     frmMeetMaint editor(ws);
     editor.ForEdit = true;
-    editor.load();
+    editor.load(ws.currentMeet());
     editor.show();
     EXPECT_TRUE(editor.grab().save(folder + "/frmMeetMaint.png"));
     frmCodes codeList(ws);
@@ -702,7 +703,7 @@ TEST_F(MeetWindowsTest, Screenshots) {
         EXPECT_TRUE(entries->grab().save(folder + "/frmEntNa.png"));
     }
     {
-        frmCopyEvents copy(ws);
+        frmCopyEvents copy(ws, ws.currentMeet());
         copy.show();
         EXPECT_TRUE(copy.grab().save(folder + "/frmCopyEvents.png"));
     }

@@ -1,6 +1,8 @@
+#include "core/app/basUtil.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QDialog>
@@ -8,7 +10,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace kvr;
@@ -52,22 +56,93 @@ TEST(DateBoxTest, TypedTextReadsAsADate) {
     }
 }
 
-TEST(DateBoxTest, ATypedDateIsTakenAtOnceAndShownInFullWhenLeft) {
-    DateBox box;
-    int changed = 0;
-    QObject::connect(&box, &DateBox::dateChanged, [&] { ++changed; });
-    box.lineEdit()->setText(QStringLiteral("3/5/2024"));
-    // Taken while the focus is still in the box.
-    EXPECT_EQ(box.date(), QDate(2024, 3, 5));
-    EXPECT_EQ(changed, 1);
-    emit box.lineEdit()->editingFinished();
-    EXPECT_EQ(box.text(), QStringLiteral("Mar 05, 2024"));
+TEST(DateBoxTest, OnlyAWholeDateIsComplete) {
+    const struct {
+        const char* typed;
+        int order;
+        bool complete;
+    } cases[] = {
+        {"12/10/2", 0, false},  {"12/10/20", 0, false},   {"12/10/202", 0, false}, {"12/10/2024", 0, true},
+        {"Jan 10, 20", 0, false}, {"Jan 10, 2020", 0, true}, {"10 Jan 2020", 1, true}, {"2024-03-5", 0, false},
+        {"2024-03-05", 0, true}, {"24/03/05", 2, true},     {"abc", 0, false},       {"", 0, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DateBox::isComplete(QString::fromLatin1(c.typed), c.order), c.complete) << c.typed;
+    EXPECT_EQ(DateBox::formText(0), QStringLiteral("mm/dd/yyyy"));
+    EXPECT_EQ(DateBox::formText(1), QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(DateBox::formText(2), QStringLiteral("yyyy/mm/dd"));
+    EXPECT_EQ(DateBox::expectedForm(1), QStringLiteral("Type the date as dd/mm/yyyy or pick it from the calendar."));
+    // Boxes read the system's order and show its form while empty.
+    DateBox::setSystemOrder(-1);
+    EXPECT_EQ(DateBox::systemOrder(), basUtil::GetDateOrder());
+    EXPECT_EQ(DateBox().lineEdit()->placeholderText(), DateBox::formText(basUtil::GetDateOrder()));
+}
+
+// Every box reads the program's one order of typed dates; these tests type month first.
+struct MonthFirst {
+    MonthFirst() { DateBox::setSystemOrder(0); }
+    ~MonthFirst() { DateBox::setSystemOrder(-1); }
+};
+
+TEST(DateBoxTest, ATypedDateIsReportedWhenWholeOrWhenTheBoxIsLeft) {
+    const MonthFirst order;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new DateBox(&window);
+    auto* next = new QLineEdit(&window);
+    layout->addWidget(box);
+    layout->addWidget(next);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QList<QDate> reported;
+    QObject::connect(box, &DateBox::dateChanged, [&](const QDate& d) { reported << d; });
+    box->setFocus();
+    // "12/10/2" is no date of 2002: nothing is reported until the year is whole.
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("12/10/2"));
+    EXPECT_TRUE(reported.isEmpty());
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("024"));
+    EXPECT_EQ(reported, QList<QDate>{QDate(2024, 12, 10)});
+    // "Jan 10, 20" is reported as 2020 only when the box is left so.
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("Jan 10, 20"));
+    EXPECT_EQ(reported.size(), 1);
+    next->setFocus();
+    EXPECT_EQ(reported.value(1), QDate(2020, 1, 10));
+    EXPECT_EQ(box->text(), QStringLiteral("Jan 10, 2020"));
     // Text that is no date stays as typed, and the box holds no date.
-    box.setText(QStringLiteral("2/30/2024"));
-    emit box.lineEdit()->editingFinished();
-    EXPECT_EQ(box.text(), QStringLiteral("2/30/2024"));
-    EXPECT_FALSE(box.hasDate());
-    EXPECT_FALSE(box.isEmpty());
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("2/30/2024"));
+    next->setFocus();
+    EXPECT_EQ(box->text(), QStringLiteral("2/30/2024"));
+    EXPECT_FALSE(box->hasDate());
+    EXPECT_TRUE(box->hasUnreadText());
+    EXPECT_EQ(reported.value(2), QDate());
+}
+
+TEST(DateBoxTest, ABoxThatGoesWithItsWindowFinishesNothing) {
+    const MonthFirst order;
+    for (const bool wholeWindow : {false, true}) {
+        auto* window = new QWidget;
+        auto* layout = new QVBoxLayout(window);
+        auto* other = new QLineEdit(window);
+        auto* box = new DateBox(window);
+        layout->addWidget(other);
+        layout->addWidget(box);
+        window->show();
+        QApplication::setActiveWindow(window);
+        box->setFocus();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("3/5/20"));
+        int finished = 0, changed = 0;
+        QObject::connect(box, &DateBox::editingFinished, [&] { ++finished; });
+        QObject::connect(box, &DateBox::dateChanged, [&] { ++changed; });
+        if (wholeWindow)
+            delete window;
+        else
+            delete box;
+        EXPECT_EQ(finished, 0) << wholeWindow;
+        EXPECT_EQ(changed, 0) << wholeWindow;
+        if (!wholeWindow) delete window;
+    }
 }
 
 TEST(DateBoxTest, EmptyMeansTheEmptyDate) {

@@ -1,0 +1,427 @@
+#include "support/WindowTest.h"
+
+#include "core/app/Session.h"
+#include "core/meets/Events.h"
+#include "core/session/Workspace.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
+#include "ui/app/frmMDI.h"
+#include "ui/meets/MeetListModel.h"
+#include "ui/meets/frmEntNa.h"
+#include "ui/meets/frmEvent.h"
+#include "ui/meets/frmMeets.h"
+#include "ui/widgets/DateBox.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kvr;
+using kvrtest::script;
+
+namespace {
+
+// The meet windows driven as a user does: the Meet Browser opened from the main menu, its commands
+// by their buttons, cells by clicks and keys, and the current meet changed elsewhere meanwhile.
+class MeetWindowsDrivenTest : public kvrtest::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        DateBox::setSystemOrder(0); // dates are typed month first here
+        openNewDatabase();
+        chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        DateBox::setSystemOrder(-1);
+    }
+
+    qint32 addEvent(const QString& table, qint32 meet, int number, int distance = 100, int stroke = 1,
+                    const QString& sex = QStringLiteral("F")) {
+        return addRow(table,
+                      {{"Meet", meet}, {"MtEv", number}, {"Distance", distance}, {"Stroke", stroke}, {"I_R", "I"},
+                       {"Course", "Y"}, {"Sex", sex}, {"Lo_Hi", 99}},
+                      QStringLiteral("MtEvent"));
+    }
+    QVariant value(const QString& sql, const db::Params& params = {}) { return workspace().database().scalar(sql, params); }
+    qint64 count(const QString& where, const db::Params& params = {}) {
+        return value(QStringLiteral("SELECT COUNT(*) FROM ") + where, params).toLongLong();
+    }
+
+    // The Meet Browser from the Meets menu.
+    frmMeets* openBrowser() {
+        menu(QStringLiteral("mnuMeets"));
+        auto* browser = openWindow<frmMeets>();
+        EXPECT_NE(browser, nullptr);
+        return browser;
+    }
+    // A click on the browser's row of that meet.
+    void selectMeet(frmMeets* browser, qint32 meet) {
+        const int row = browser->model()->rowOf(meet);
+        ASSERT_GE(row, 0);
+        clickCell(browser->fixedGrid(), row, 0);
+    }
+    static QToolButton* tool(QWidget* window, int index) {
+        return find<QToolButton>(window, QStringLiteral("SSCTool(%1)").arg(index));
+    }
+    // The text typed into a widget, key by key, after a click into it.
+    void typeInto(QWidget* widget, const QString& text) {
+        widget->setFocus(Qt::MouseFocusReason);
+        settle();
+        type(text);
+    }
+    // Acts on the next modal window of that name once it is the active window.
+    void onModal(const QString& name, std::function<void(QWidget*)> action) {
+        onNextModal([action](QWidget* modal) {
+            modal->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; }));
+            action(modal);
+        }, name);
+    }
+    static DateBox* dateBox(QWidget* editor, int index) {
+        return find<DateBox>(editor, QStringLiteral("SSDateCbo(%1)").arg(index));
+    }
+};
+
+// --- The events window ---
+
+TEST_F(MeetWindowsDrivenTest, TheEventsWindowShowsItsMeetAndOffersAtOnceAndLeavingItIsSafe) {
+    const qint32 past = addMeet(QStringLiteral("Spring"), QStringLiteral("2024-03-02"));
+    addEvent(QStringLiteral("MTEVENTE"), past, 1);
+    addEvent(QStringLiteral("MTEVENTE"), past, 2, 50);
+    frmMeets* browser = openBrowser();
+    // The meet started before today: result events, of which it has none; the first showing offers
+    // the copy of its entry events.
+    script().answer(MsgResult::Yes);
+    click(tool(browser, 3));
+    auto* events = openWindow<frmEvent>();
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(activeChild(), events);
+    EXPECT_EQ(script().messages(), QStringList{meets::copyToResultsQuestion()});
+    EXPECT_TRUE(events->lblCaption->text().endsWith(QStringLiteral("Spring  - Yards")));
+    EXPECT_EQ(events->rows().size(), 2);
+    EXPECT_EQ(count(QStringLiteral("MTEVENT WHERE Meet = ?"), {past}), 2);
+
+    // Left with the browser active: by its frame, then by Esc after the Events command again.
+    QPointer<frmEvent> watched = events;
+    activate(browser);
+    script().clear();
+    closeFrame(events);
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+    EXPECT_EQ(activeChild(), browser);
+    EXPECT_TRUE(script().messages().isEmpty());
+    click(tool(browser, 3));
+    watched = openWindow<frmEvent>();
+    ASSERT_FALSE(watched.isNull());
+    clickCell(watched->TDBGEvents, 0, 0);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+    EXPECT_EQ(activeChild(), browser);
+    // "Exit to Main Form" closes both.
+    click(tool(browser, 3));
+    watched = openWindow<frmEvent>();
+    ASSERT_FALSE(watched.isNull());
+    QPointer<frmMeets> list = browser;
+    click(tool(watched, 6));
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+    EXPECT_TRUE(list.isNull() || !list->isVisible());
+    EXPECT_TRUE(childWindows().isEmpty());
+}
+
+TEST_F(MeetWindowsDrivenTest, EventCommandsActOnTheMeetShownWhenAnotherBecameCurrentMeanwhile) {
+    const qint32 shown = addMeet(QStringLiteral("Shown"), QStringLiteral("2031-05-03"));
+    const qint32 other = addMeet(QStringLiteral("Other"), QStringLiteral("2031-06-07"));
+    const qint32 source = addMeet(QStringLiteral("Source"), QStringLiteral("2030-01-04"));
+    addEvent(QStringLiteral("MTEVENTE"), shown, 1);
+    addEvent(QStringLiteral("MTEVENTE"), source, 7, 200);
+    frmMeets* browser = openBrowser();
+    selectMeet(browser, shown);
+    click(tool(browser, 3));
+    auto* events = openWindow<frmEvent>();
+    ASSERT_NE(events, nullptr);
+    ASSERT_FALSE(events->ForResults);
+
+    // The event editor: another meet becomes current while it is open.
+    onModal(QStringLiteral("frmEvntAdd"), [this, other](QWidget* editor) {
+        workspace().setCurrentMeet(other);
+        find<QRadioButton>(editor, QStringLiteral("SSOAge(0)"))->click();
+        find<QRadioButton>(editor, QStringLiteral("SSOptDist(2)"))->click();
+        find<QRadioButton>(editor, QStringLiteral("SSOptStroke(2)"))->click();
+        find<QRadioButton>(editor, QStringLiteral("SSOSex(1)"))->click();
+        find<QPushButton>(editor, QStringLiteral("cmdSave(0)"))->click();
+        find<QPushButton>(editor, QStringLiteral("cmdSave(1)"))->click();
+    });
+    click(tool(events, 0));
+    EXPECT_EQ(count(QStringLiteral("MTEVENTE WHERE Meet = ?"), {shown}), 2);
+    EXPECT_EQ(count(QStringLiteral("MTEVENTE WHERE Meet = ?"), {other}), 0);
+
+    // The copy window, likewise.
+    workspace().setCurrentMeet(shown);
+    settle();
+    ASSERT_EQ(events->meet().Meet, shown);
+    onModal(QStringLiteral("frmCopyEvents"), [this, other](QWidget* copy) {
+        workspace().setCurrentMeet(other);
+        auto* meets = find<QComboBox>(copy, QStringLiteral("cboMeets"));
+        meets->setCurrentIndex(meets->findText(QStringLiteral("Source"), Qt::MatchContains));
+        find<QPushButton>(copy, QStringLiteral("cmdDone(0)"))->click();
+        find<QPushButton>(copy, QStringLiteral("cmdDone(1)"))->click();
+    });
+    script().answer(MsgResult::Yes).answer(MsgResult::Yes);
+    click(tool(events, 5));
+    EXPECT_EQ(count(QStringLiteral("MTEVENTE WHERE Meet = ? AND MtEv = 7"), {shown}), 1);
+    EXPECT_EQ(count(QStringLiteral("MTEVENTE WHERE Meet = ?"), {other}), 0);
+
+    // The meet record edited from the browser is the selected one.
+    activate(browser);
+    selectMeet(browser, shown);
+    onModal(QStringLiteral("frmMeetMaint"), [this, other](QWidget* editor) {
+        workspace().setCurrentMeet(other);
+        auto* name = find<QLineEdit>(editor, QStringLiteral("txtName"));
+        name->selectAll();
+        name->setFocus();
+        type(QStringLiteral("Renamed"));
+        find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
+    });
+    click(tool(browser, 1));
+    EXPECT_EQ(value(QStringLiteral("SELECT MName FROM MEET WHERE Meet = ?"), {shown}).toString(), QStringLiteral("Renamed"));
+    EXPECT_EQ(value(QStringLiteral("SELECT MName FROM MEET WHERE Meet = ?"), {other}).toString(), QStringLiteral("Other"));
+}
+
+// --- The meet record and its date boxes ---
+
+TEST_F(MeetWindowsDrivenTest, TypedDatesAreTakenWhenCompleteAndRefusedWithTheirForm) {
+    addMeet(QStringLiteral("Existing"), QStringLiteral("2020-01-04"));
+    // New meets take the start date as their age-up date.
+    if (count(QStringLiteral("OPTIONS")) == 0) addRow(QStringLiteral("OPTIONS"), {{"MtAgeUp", 0}});
+    workspace().database().execute(QStringLiteral("UPDATE OPTIONS SET MtAgeUp = 0"));
+    frmMeets* browser = openBrowser();
+    struct Case {
+        const char* start;
+        QDate taken;
+    };
+    // The end and age-up boxes follow the start date the user typed, never a part of it.
+    const Case cases[] = {{"12/10/2024", QDate(2024, 12, 10)}, {"Jan 10, 2019", QDate(2019, 1, 10)}};
+    for (const Case& c : cases) {
+        onModal(QStringLiteral("frmMeetMaint"), [&](QWidget* editor) {
+            typeInto(dateBox(editor, 0)->lineEdit(), QString::fromLatin1(c.start));
+            EXPECT_EQ(dateBox(editor, 1)->date(), c.taken) << c.start;
+            EXPECT_EQ(dateBox(editor, 2)->date(), c.taken) << c.start;
+            find<QPushButton>(editor, QStringLiteral("SSComSave(1)"))->click();
+        });
+        click(tool(browser, 0));
+    }
+
+    // A date that is none says how a date is typed; an end before the start is refused.
+    onModal(QStringLiteral("frmMeetMaint"), [&](QWidget* editor) {
+        typeInto(find<QLineEdit>(editor, QStringLiteral("txtName")), QStringLiteral("Summer"));
+        auto* course = find<QComboBox>(editor, QStringLiteral("CSCboCourse"));
+        course->setFocus();
+        key(Qt::Key_Down);
+        typeInto(dateBox(editor, 0)->lineEdit(), QStringLiteral("3/5/2024"));
+        QLineEdit* end = dateBox(editor, 1)->lineEdit();
+        end->selectAll();
+        typeInto(end, QStringLiteral("2/30/2024"));
+        find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
+        end->selectAll();
+        typeInto(end, QStringLiteral("3/4/2024"));
+        find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
+        end->selectAll();
+        typeInto(end, QStringLiteral("3/6/2024"));
+        find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
+    });
+    script().clear();
+    click(tool(browser, 0));
+    EXPECT_EQ(script().messages(),
+              (QStringList{QStringLiteral("Invalid End Date\rType the date as ") + DateBox::formText() +
+                               QStringLiteral(" or pick it from the calendar."),
+                           QStringLiteral("The End Date cannot be before the Start Date.")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT \"End\" FROM MEET WHERE MName = 'Summer'")).toDate(), QDate(2024, 3, 6));
+}
+
+TEST_F(MeetWindowsDrivenTest, EveryDateBoxReadsTheSystemsOrder) {
+    DateBox::setSystemOrder(1); // day first
+    addMeet(QStringLiteral("Early"), QStringLiteral("2020-01-04"));
+    addMeet(QStringLiteral("Late"), QStringLiteral("2020-03-04"));
+    frmMeets* browser = openBrowser();
+    find<QCheckBox>(browser, QStringLiteral("chkSince"))->click();
+    typeInto(find<DateBox>(browser, QStringLiteral("txtSince"))->lineEdit(), QStringLiteral("01/02/2020"));
+    ASSERT_EQ(browser->rows().size(), 1);
+    EXPECT_EQ(browser->rows()[0].MName, QStringLiteral("Late"));
+    onModal(QStringLiteral("frmMeetMaint"), [&](QWidget* editor) {
+        typeInto(dateBox(editor, 0)->lineEdit(), QStringLiteral("10/12/2024"));
+        EXPECT_EQ(dateBox(editor, 0)->date(), QDate(2024, 12, 10));
+        EXPECT_EQ(dateBox(editor, 0)->lineEdit()->placeholderText(), QStringLiteral("dd/mm/yyyy"));
+        find<QPushButton>(editor, QStringLiteral("SSComSave(1)"))->click();
+    });
+    click(tool(browser, 0));
+}
+
+// --- The Meet Browser ---
+
+TEST_F(MeetWindowsDrivenTest, AnAddedMeetBecomesTheCurrentMeet) {
+    addMeet(QStringLiteral("Alpha"), QStringLiteral("2024-01-05"));
+    addMeet(QStringLiteral("Bravo"), QStringLiteral("2024-03-05"));
+    frmMeets* browser = openBrowser();
+    onModal(QStringLiteral("frmMeetMaint"), [&](QWidget* editor) {
+        typeInto(find<QLineEdit>(editor, QStringLiteral("txtName")), QStringLiteral("Charlie"));
+        find<QComboBox>(editor, QStringLiteral("CSCboCourse"))->setFocus();
+        key(Qt::Key_Down);
+        typeInto(dateBox(editor, 0)->lineEdit(), QStringLiteral("2/1/2024"));
+        find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
+    });
+    click(tool(browser, 0));
+    const qint32 charlie = value(QStringLiteral("SELECT Meet FROM MEET WHERE MName = 'Charlie'")).toInt();
+    ASSERT_NE(charlie, 0);
+    EXPECT_EQ(workspace().currentMeet(), charlie);
+    ASSERT_GE(browser->selectedRow(), 0);
+    EXPECT_EQ(browser->rows()[browser->selectedRow()].Meet, charlie);
+}
+
+TEST_F(MeetWindowsDrivenTest, ARenamedMeetTypeKeepsTheFilterOnIt) {
+    workspace().database().execute(QStringLiteral("DELETE FROM CODE WHERE Type = 3"));
+    addRow(QStringLiteral("CODE"), {{"Abbr", "AG"}, {"Desc", "Age Group"}, {"Type", 3}});
+    addRow(QStringLiteral("CODE"), {{"Abbr", "HS"}, {"Desc", "High School"}, {"Type", 3}});
+    const qint32 school = addMeet(QStringLiteral("School"), QStringLiteral("2024-01-05"));
+    workspace().database().execute(QStringLiteral("UPDATE MEET SET Type = 'HS' WHERE Meet = ?"), {school});
+    addMeet(QStringLiteral("Club"), QStringLiteral("2024-02-05"));
+    frmMeets* browser = openBrowser();
+    auto* types = find<QComboBox>(browser, QStringLiteral("cboMeetType"));
+    types->setFocus();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down); // HS
+    ASSERT_EQ(browser->rows().size(), 1);
+
+    // Meet Types: HS renamed VAR, the meets carried along.
+    onModal(QStringLiteral("frmCodes"), [this](QWidget* codes) {
+        auto* grid = find<QTableView>(codes, QStringLiteral("TDBGCodes"));
+        clickCell(grid, 1, 0);
+        onModal(QStringLiteral("frmCodMt"), [](QWidget* editor) {
+            auto* code = find<QLineEdit>(editor, QStringLiteral("txtCode"));
+            code->selectAll();
+            code->setFocus();
+            type(QStringLiteral("VAR"));
+            find<QPushButton>(editor, QStringLiteral("cmdSave(0)"))->click();
+        });
+        script().answer(MsgResult::Yes);
+        find<QToolButton>(codes, QStringLiteral("SSCTool(1)"))->click();
+        codes->close();
+    });
+    menu(QStringLiteral("mnuCodes"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Type FROM MEET WHERE Meet = ?"), {school}).toString(), QStringLiteral("VAR"));
+    EXPECT_EQ(types->findData(QStringLiteral("HS")), -1);
+    EXPECT_EQ(types->currentData().toString(), QStringLiteral("VAR"));
+    ASSERT_EQ(browser->rows().size(), 1);
+    EXPECT_EQ(browser->rows()[0].Meet, school);
+}
+
+TEST_F(MeetWindowsDrivenTest, EscOnAnOpenFilterListClosesTheListFirst) {
+    addMeet(QStringLiteral("Alpha"), QStringLiteral("2024-01-05"));
+    QPointer<frmMeets> browser = openBrowser();
+    auto* course = find<QComboBox>(browser, QStringLiteral("cboCourse"));
+    course->setFocus();
+    key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_FALSE(browser.isNull());
+    EXPECT_TRUE(browser->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(browser.isNull() || !browser->isVisible());
+}
+
+TEST_F(MeetWindowsDrivenTest, ThePrintMenuAndButtonShowTheMeetListReport) {
+    frmMeets* browser = nullptr;
+    script().answer(MsgResult::Cancel); // the empty list's offer of the editor
+    browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    script().clear();
+    click(tool(browser, 6));
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("No meets have been setup yet.")});
+
+    addMeet(QStringLiteral("Alpha"), QStringLiteral("2024-01-05"));
+    int shown = 0;
+    const auto closeReport = [&shown](QWidget* report) {
+        ++shown;
+        report->close();
+    };
+    onModal(QStringLiteral("frmRptMeets"), closeReport);
+    click(tool(browser, 6));
+    auto* item = browser->findChild<QAction*>(QStringLiteral("mnuMeetReports"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    onModal(QStringLiteral("frmRptMeets"), closeReport);
+    item->trigger();
+    settle();
+    EXPECT_EQ(shown, 2);
+}
+
+// --- Entries by Name ---
+
+TEST_F(MeetWindowsDrivenTest, PrintingFromEntriesLeavesTheBrowserOnItsMeet) {
+    const qint32 entered = addMeet(QStringLiteral("Entered"), QStringLiteral("2031-05-03"));
+    const qint32 other = addMeet(QStringLiteral("Other"), QStringLiteral("2031-06-07"));
+    addEvent(QStringLiteral("MTEVENTE"), entered, 1);
+    frmMeets* browser = openBrowser();
+    selectMeet(browser, entered);
+    click(tool(browser, 4));
+    auto* entries = openWindow<frmEntNa>();
+    ASSERT_NE(entries, nullptr);
+    activate(browser);
+    selectMeet(browser, other);
+    activate(entries);
+    onModal(QStringLiteral("frmRptMeet"), [](QWidget* report) { report->close(); });
+    click(tool(entries, 5));
+    EXPECT_EQ(workspace().currentMeet(), other);
+    EXPECT_EQ(browser->rows()[browser->selectedRow()].Meet, other);
+}
+
+TEST_F(MeetWindowsDrivenTest, ATypedTimeIsStoredForTheCellItWasTypedIn) {
+    const qint32 meet = addMeet(QStringLiteral("Spring"), QStringLiteral("2031-05-03"));
+    const qint32 ann = workspace().currentSwimmer();
+    const qint32 bea = addSwimmer(QStringLiteral("Stone"), QStringLiteral("Bea"));
+    const qint32 free = addEvent(QStringLiteral("MTEVENTE"), meet, 1);
+    const qint32 back = addEvent(QStringLiteral("MTEVENTE"), meet, 2, 100, 2);
+    frmMeets* browser = openBrowser();
+    click(tool(browser, 4));
+    QPointer<frmEntNa> entries = openWindow<frmEntNa>();
+    ASSERT_FALSE(entries.isNull());
+    ASSERT_EQ(entries->selectedAthlete(), ann);
+    const auto score = [this, meet](qint32 athlete, qint32 event) {
+        return value(QStringLiteral("SELECT Score FROM ENTRY WHERE Meet = ? AND Athlete = ? AND MtEvent = ?"),
+                     {meet, athlete, event});
+    };
+
+    // Typed and not left: F5 steps to the next swimmer after storing it for the first.
+    clickCell(entries->TDBGEntry, 0, EntryGridModel::MtEv);
+    type(QStringLiteral("1:05.32"));
+    key(Qt::Key_F5);
+    EXPECT_EQ(entries->selectedAthlete(), bea);
+    EXPECT_EQ(score(ann, free).toInt(), 6532);
+    EXPECT_TRUE(score(bea, free).isNull());
+
+    // Typed, then a click on another swimmer: stored for the swimmer and event it was typed for.
+    clickCell(entries->TDBGEntry, 1, EntryGridModel::MtEv);
+    type(QStringLiteral("1:10.00"));
+    clickCell(entries->TDBGAthlete, 0, 0);
+    EXPECT_EQ(entries->selectedAthlete(), ann);
+    EXPECT_EQ(score(bea, back).toInt(), 7000);
+    EXPECT_TRUE(score(ann, back).isNull());
+
+    // Typed, then the window closed by its frame: stored first.
+    clickCell(entries->TDBGEntry, 1, EntryGridModel::MtEv);
+    type(QStringLiteral("1:20.00"));
+    closeFrame(entries);
+    EXPECT_TRUE(entries.isNull() || !entries->isVisible());
+    EXPECT_EQ(score(ann, back).toInt(), 8000);
+}
+
+} // namespace
