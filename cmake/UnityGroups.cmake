@@ -544,6 +544,7 @@ kvr_unity_group(tests_ui_interchange_0
 )
 kvr_unity_group(tests_ui_meets_0
     tests/ui/meets/EventEntryWindowsTest.cpp
+    tests/ui/meets/MeetWindowsDrivenTest.cpp
     tests/ui/meets/MeetWindowsTest.cpp
 )
 kvr_unity_group(tests_ui_reports_0

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmMDI.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -68,6 +69,11 @@ protected:
 };
 
 TEST_F(FirstHourTest, FromANewDatabaseToABackupByEventsAlone) {
+    // This family's computer writes dates month first.
+    DateBox::setSystemOrder(0);
+    struct Restore {
+        ~Restore() { DateBox::setSystemOrder(-1); }
+    } restore;
     // File > Open/New: the chooser answered with a new file; the system options confirmed.
     kvrtest::script().answerText(path(QStringLiteral("Rivera.mdb")));
     onNextModal([](QWidget* options) { static_cast<QDialog*>(options)->accept(); }, QStringLiteral("frmSystem"));
@@ -100,26 +106,25 @@ TEST_F(FirstHourTest, FromANewDatabaseToABackupByEventsAlone) {
     closeFrame(athletes);
     const qint32 ana = workspace().currentSwimmer();
 
-    // Meets: a new meet through the Meet Browser's Add and the meet record.
+    // Meets: the Meet Browser of a database without meets opens the meet record of a new meet.
+    const auto fillMeet = [this](QWidget* record) {
+        find<QLineEdit>(record, QStringLiteral("txtName"))->setFocus();
+        type(QStringLiteral("Winter Invitational"));
+        auto* course = find<QComboBox>(record, QStringLiteral("CSCboCourse"));
+        course->setFocus();
+        key(Qt::Key_Down);
+        find<QWidget>(record, QStringLiteral("SSDateCbo(0)"))->setFocus();
+        type(QStringLiteral("01/18/2025"));
+        key(Qt::Key_Tab);
+        click(find<QAbstractButton>(record, QStringLiteral("SSComSave(0)")));
+    };
+    onNextModal(fillMeet, QStringLiteral("frmMeetMaint"));
     menu(QStringLiteral("mnuMeets"));
-    QWidget* meets = activeChild();
-    ASSERT_EQ(meets->objectName(), QStringLiteral("frmMeets"));
-    onNextModal(
-        [this](QWidget* record) {
-            find<QLineEdit>(record, QStringLiteral("txtName"))->setFocus();
-            type(QStringLiteral("Winter Invitational"));
-            auto* course = find<QComboBox>(record, QStringLiteral("CSCboCourse"));
-            course->setFocus();
-            key(Qt::Key_Down);
-            find<QWidget>(record, QStringLiteral("SSDateCbo(0)"))->setFocus();
-            type(QStringLiteral("01/18/2025"));
-            key(Qt::Key_Tab);
-            click(find<QAbstractButton>(record, QStringLiteral("SSComSave(0)")));
-        },
-        QStringLiteral("frmMeetMaint"));
-    meets->findChild<QAction*>(QStringLiteral("mnuAdd"))->trigger();
-    settle();
     cancelModalWaits();
+    QWidget* meets = openWindow<QWidget>();
+    for (QWidget* w : childWindows())
+        if (w->objectName() == QLatin1String("frmMeets")) meets = w;
+    ASSERT_EQ(meets->objectName(), QStringLiteral("frmMeets"));
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MEET WHERE MName = 'Winter Invitational'")), 1);
     const qint32 meet = qint32(count(QStringLiteral("SELECT Meet FROM MEET WHERE MName = 'Winter Invitational'")));
     EXPECT_EQ(workspace().currentMeet(), meet);

@@ -141,6 +141,10 @@ TEST_F(frmSystemTest, TheFixedAgeUpDateIsCheckedFirst) {
 }
 
 TEST_F(frmSystemTest, TheAgeUpRuleAndDateAreStored) {
+    DateBox::setSystemOrder(0); // dates typed month first
+    struct Restore {
+        ~Restore() { DateBox::setSystemOrder(-1); }
+    } restore;
     {
         frmSystem w(ws);
         w.show();

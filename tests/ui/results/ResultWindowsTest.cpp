@@ -242,8 +242,11 @@ TEST_F(ResultWindowsTest, TheMeetsListsResultsCommandOpensTheWindow) {
     list->show();
     w->ExitToMainForm();
     QApplication::processEvents();
-    EXPECT_TRUE(list.isNull());
-    EXPECT_TRUE(w.isNull());
+    // Both are closed (their frames, when hosted, delete them).
+    EXPECT_TRUE(list.isNull() || !list->isVisible());
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    delete list;
+    delete w;
 }
 
 TEST_F(ResultWindowsTest, RelayLegWindow) {

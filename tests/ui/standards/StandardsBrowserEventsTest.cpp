@@ -243,7 +243,10 @@ TEST_F(StandardsBrowserEventsTest, EachActivationReadsTheRowsAgain) {
     chooseSwimmer(addSwimmer(QStringLiteral("Lake"), QStringLiteral("Robin")));
     frmStan* browser = openBrowser();
     const int before = browser->model()->rowCount();
+    // The Meet Browser of a database without meets opens the meet record: cancelled.
+    onNextModal([](QWidget* record) { record->close(); }, QStringLiteral("frmMeetMaint"));
     menu(QStringLiteral("mnuMeets"));
+    cancelModalWaits();
     ASSERT_NE(activeChild(), browser);
     // A row added while another window is active shows when the browser is active again.
     addRow(QStringLiteral("AG"), {{"Lo_Age", 13}, {"Hi_age", 14}, {"Distance", 50}, {"Stroke", 1}, {"Sex", "F"}, {"I_R", "I"}});
