@@ -298,7 +298,6 @@ TEST_F(EventEntryWindowsTest, ResultsCommandOffersAndMakesTheSelectedMeetCurrent
     EXPECT_TRUE(events->ForResults);
     EXPECT_EQ(ws.currentMeet(), meet);
     events->close();
-    delete events;
     s().gMeet = 0;
     script().clear();
     script().answer(MsgResult::Yes);
@@ -337,9 +336,8 @@ TEST_F(EventEntryWindowsTest, EntriesCaptionRowColoursAndToolbar) {
     EXPECT_TRUE(calc->isVisible());
     calc->close();
     w->close();
-    settle();
-    EXPECT_FALSE(w->isVisible());
-    delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
 }
 
 TEST_F(EventEntryWindowsTest, ArrowAndTabMovesNeverEnterRemoveOrMark) {
@@ -386,7 +384,6 @@ TEST_F(EventEntryWindowsTest, ArrowAndTabMovesNeverEnterRemoveOrMark) {
     EXPECT_EQ(entry(reed, ev[2]), (QStringList{"0", "Y", "", ""}));
     EXPECT_TRUE(script().messages().isEmpty());
     w->close();
-    delete w;
 }
 
 TEST_F(EventEntryWindowsTest, TypedTimesAreStoredWhenTheCellIsLeft) {
@@ -446,7 +443,6 @@ TEST_F(EventEntryWindowsTest, TypedTimesAreStoredWhenTheCellIsLeft) {
     clickCell(grid, cell(w, 0, EntryGridModel::Entered));
     EXPECT_TRUE(entry(reed, event).isEmpty());
     w->close();
-    delete w;
 }
 
 TEST_F(EventEntryWindowsTest, ATimeTypedBeforeChangingSwimmerIsStoredForTheFirst) {
@@ -467,7 +463,6 @@ TEST_F(EventEntryWindowsTest, ATimeTypedBeforeChangingSwimmerIsStoredForTheFirst
     EXPECT_TRUE(entry(brown, event).isEmpty());
     EXPECT_EQ(cell(w, 0, EntryGridModel::CustomTime).data().toString(), "");
     w->close();
-    delete w;
 }
 
 } // namespace
