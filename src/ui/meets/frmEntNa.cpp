@@ -221,6 +221,7 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("frmEntNa"));
     setWindowTitle(QStringLiteral("Entries by Name"));
     setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setAttribute(Qt::WA_DeleteOnClose);
     m_ws.session().gFormOpen |= kFormFlag;
     // Hosting, the common keys, a pending time stored before the window closes; the window follows
     // the swimmers and the meets, and closes with the database.

@@ -94,6 +94,7 @@ frmEvent::frmEvent(Workspace& ws, qint32 meet, bool forResults, QWidget* parent)
     setObjectName(QStringLiteral("frmEvent"));
     setWindowTitle(QStringLiteral("Events"));
     setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setAttribute(Qt::WA_DeleteOnClose);
 
     const OpeningWait wait(QStringLiteral("Opening Events..."));
     m_ws.session().gFormOpen |= kFormFlag;

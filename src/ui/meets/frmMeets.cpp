@@ -53,6 +53,7 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmMeets"));
     setWindowTitle(QStringLiteral("Meet Browser"));
     setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setAttribute(Qt::WA_DeleteOnClose);
 
     const OpeningWait wait(QStringLiteral("Opening Meets..."));
 

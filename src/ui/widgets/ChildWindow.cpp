@@ -344,7 +344,7 @@ bool ChildWindow::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             m_closing = true;
-            QTimer::singleShot(0, this, &ChildWindow::afterClose);
+            afterClose();
             break;
         default:
             break;
@@ -354,13 +354,20 @@ bool ChildWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChildWindow::afterClose() {
-    if (!m_window) return;
-    if (m_window->isVisible()) {
-        // The window refused its close: it goes on as before.
-        m_closing = false;
-        return;
-    }
-    if (m_frame && m_frame->isVisible()) m_frame->close();
+    // Once the close is through, the frame closes too; a window that refused its close goes on as
+    // before. A window that deletes itself on closing takes this helper with it: the frame does
+    // this on its own then.
+    QPointer<ChildWindow> self(this);
+    QPointer<QWidget> window(m_window);
+    QPointer<QMdiSubWindow> frame(m_frame);
+    QObject* context = frame ? static_cast<QObject*>(frame.data()) : this;
+    QTimer::singleShot(0, context, [self, window, frame] {
+        if (window && window->isVisible()) {
+            if (self) self->m_closing = false;
+            return;
+        }
+        if (frame && frame->isVisible()) frame->close();
+    });
 }
 
 } // namespace kvr

@@ -80,6 +80,7 @@ private:
     void runActivation();
     void changed(Follow what);
     void escape();
+    // Closes the frame once the window closed (or lets the window go on when it refused).
     void afterClose();
 
     QPointer<QWidget> m_window;

@@ -24,6 +24,11 @@ protected:
     void SetUp() override {
         OptionWindowTest::SetUp();
         session().gDBOpen = true;
+        DateBox::setSystemOrder(0); // date boxes read the system's order; these dates are typed month first
+    }
+    void TearDown() override {
+        DateBox::setSystemOrder(-1);
+        OptionWindowTest::TearDown();
     }
     // Types text into the date box name as the user would.
     static void typeDate(QWidget& window, const QString& name, const QString& text) {

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace kvr;
@@ -273,37 +272,6 @@ TEST_F(EventEntryWindowsTest, EditorLocksAnEventWithResultsButForTheDivingChoice
     EXPECT_FALSE(e.SSOptStroke[2]->isEnabled());
 }
 
-TEST_F(EventEntryWindowsTest, EventsWindowExitsToTheMainFormAndKeepsTheEditedRow) {
-    const qint32 meet = addMeet("Spring", QDate(2030, 3, 5));
-    addEvent("MTEVENTE", meet, 1);
-    addEvent("MTEVENTE", meet, 2, {}, 50);
-    QPointer<frmMeets> list = new frmMeets(ws);
-    list->show();
-    list->Events();
-    QPointer<frmEvent> events = qobject_cast<frmEvent*>(list->eventsWindow());
-    ASSERT_TRUE(events);
-    events->selectRow(0);
-    // The editor steps on to the second event; the list comes back to the first.
-    QTimer::singleShot(0, [] {
-        auto* editor = qobject_cast<frmEvntAdd*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        editor->cmdNext->click();
-        EXPECT_EQ(editor->txtNumber->text(), "2");
-        editor->reject();
-    });
-    events->Edit();
-    EXPECT_EQ(events->selectedRow(), 0);
-    QToolButton* exit = events->findChild<QToolButton*>("SSCTool(6)");
-    ASSERT_NE(exit, nullptr);
-    EXPECT_EQ(exit->toolTip(), "Exit to Main Form");
-    exit->click();
-    settle();
-    EXPECT_FALSE(list->isVisible());
-    EXPECT_FALSE(events->isVisible());
-    delete events;
-    delete list;
-}
-
 // --- The meets list's Results command ---
 
 TEST_F(EventEntryWindowsTest, ResultsCommandOffersAndMakesTheSelectedMeetCurrent) {
@@ -330,7 +298,6 @@ TEST_F(EventEntryWindowsTest, ResultsCommandOffersAndMakesTheSelectedMeetCurrent
     EXPECT_TRUE(events->ForResults);
     EXPECT_EQ(ws.currentMeet(), meet);
     events->close();
-    delete events;
     s().gMeet = 0;
     script().clear();
     script().answer(MsgResult::Yes);
@@ -369,36 +336,8 @@ TEST_F(EventEntryWindowsTest, EntriesCaptionRowColoursAndToolbar) {
     EXPECT_TRUE(calc->isVisible());
     calc->close();
     w->close();
-    settle();
-    EXPECT_FALSE(w->isVisible());
-    delete w;
-}
-
-TEST_F(EventEntryWindowsTest, EntriesExitToTheMainFormAndStepThroughSwimmers) {
-    const qint32 meet = addMeet("Spring", QDate(2030, 3, 5));
-    addEvent("MTEVENTE", meet, 1, {}, 100, 1, "I", "X", 99);
-    const qint32 adams = addSwimmer("Adams", "F");
-    const qint32 brown = addSwimmer("Brown", "M");
-    QPointer<frmMeets> list = new frmMeets(ws);
-    list->show();
-    list->Entries();
-    QPointer<frmEntNa> w = qobject_cast<frmEntNa*>(list->entriesWindow());
-    ASSERT_TRUE(w);
-    EXPECT_EQ(w->selectedAthlete(), adams);
-    key(w->TDBGEntry, Qt::Key_F4); // stays on the first
-    EXPECT_EQ(w->selectedAthlete(), adams);
-    key(w->TDBGEntry, Qt::Key_F5);
-    EXPECT_EQ(w->selectedAthlete(), brown);
-    key(w->TDBGAthlete, Qt::Key_F5); // stays on the last
-    EXPECT_EQ(w->selectedAthlete(), brown);
-    key(w->TDBGAthlete, Qt::Key_F4, Qt::ControlModifier);
-    EXPECT_EQ(w->selectedAthlete(), brown);
-    w->findChild<QToolButton*>("SSCTool(0)")->click();
-    settle();
-    EXPECT_FALSE(list->isVisible());
-    EXPECT_FALSE(w->isVisible());
-    delete w;
-    delete list;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
 }
 
 TEST_F(EventEntryWindowsTest, ArrowAndTabMovesNeverEnterRemoveOrMark) {
@@ -445,7 +384,6 @@ TEST_F(EventEntryWindowsTest, ArrowAndTabMovesNeverEnterRemoveOrMark) {
     EXPECT_EQ(entry(reed, ev[2]), (QStringList{"0", "Y", "", ""}));
     EXPECT_TRUE(script().messages().isEmpty());
     w->close();
-    delete w;
 }
 
 TEST_F(EventEntryWindowsTest, TypedTimesAreStoredWhenTheCellIsLeft) {
@@ -505,7 +443,6 @@ TEST_F(EventEntryWindowsTest, TypedTimesAreStoredWhenTheCellIsLeft) {
     clickCell(grid, cell(w, 0, EntryGridModel::Entered));
     EXPECT_TRUE(entry(reed, event).isEmpty());
     w->close();
-    delete w;
 }
 
 TEST_F(EventEntryWindowsTest, ATimeTypedBeforeChangingSwimmerIsStoredForTheFirst) {
@@ -526,7 +463,6 @@ TEST_F(EventEntryWindowsTest, ATimeTypedBeforeChangingSwimmerIsStoredForTheFirst
     EXPECT_TRUE(entry(brown, event).isEmpty());
     EXPECT_EQ(cell(w, 0, EntryGridModel::CustomTime).data().toString(), "");
     w->close();
-    delete w;
 }
 
 } // namespace

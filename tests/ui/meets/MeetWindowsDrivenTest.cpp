@@ -131,6 +131,7 @@ TEST_F(MeetWindowsDrivenTest, TheEventsWindowShowsItsMeetAndOffersAtOnceAndLeavi
     watched = openWindow<frmEvent>();
     ASSERT_FALSE(watched.isNull());
     QPointer<frmMeets> list = browser;
+    EXPECT_EQ(tool(watched, 6)->toolTip(), QStringLiteral("Exit to Main Form"));
     click(tool(watched, 6));
     EXPECT_TRUE(watched.isNull() || !watched->isVisible());
     EXPECT_TRUE(list.isNull() || !list->isVisible());
@@ -194,6 +195,25 @@ TEST_F(MeetWindowsDrivenTest, EventCommandsActOnTheMeetShownWhenAnotherBecameCur
     click(tool(browser, 1));
     EXPECT_EQ(value(QStringLiteral("SELECT MName FROM MEET WHERE Meet = ?"), {shown}).toString(), QStringLiteral("Renamed"));
     EXPECT_EQ(value(QStringLiteral("SELECT MName FROM MEET WHERE Meet = ?"), {other}).toString(), QStringLiteral("Other"));
+}
+
+TEST_F(MeetWindowsDrivenTest, TheEditorStepsThroughTheEventsAndTheListComesBackToTheEditedOne) {
+    const qint32 meet = addMeet(QStringLiteral("Spring"), QStringLiteral("2030-03-05"));
+    addEvent(QStringLiteral("MTEVENTE"), meet, 1);
+    addEvent(QStringLiteral("MTEVENTE"), meet, 2, 50);
+    frmMeets* browser = openBrowser();
+    click(tool(browser, 3));
+    auto* events = openWindow<frmEvent>();
+    ASSERT_NE(events, nullptr);
+    onModal(QStringLiteral("frmEvntAdd"), [](QWidget* editor) {
+        auto* number = find<QLineEdit>(editor, QStringLiteral("txtNumber"));
+        EXPECT_EQ(number->text(), QStringLiteral("1"));
+        find<QToolButton>(editor, QStringLiteral("cmdNext"))->click();
+        EXPECT_EQ(number->text(), QStringLiteral("2"));
+        find<QPushButton>(editor, QStringLiteral("cmdSave(1)"))->click();
+    });
+    doubleClickCell(events->TDBGEvents, 0, 0);
+    EXPECT_EQ(events->selectedRow(), 0);
 }
 
 // --- The meet record and its date boxes ---
@@ -382,6 +402,32 @@ TEST_F(MeetWindowsDrivenTest, PrintingFromEntriesLeavesTheBrowserOnItsMeet) {
     click(tool(entries, 5));
     EXPECT_EQ(workspace().currentMeet(), other);
     EXPECT_EQ(browser->rows()[browser->selectedRow()].Meet, other);
+}
+
+TEST_F(MeetWindowsDrivenTest, EntriesStepThroughTheSwimmersAndExitToTheMainForm) {
+    const qint32 meet = addMeet(QStringLiteral("Spring"), QStringLiteral("2031-05-03"));
+    addEvent(QStringLiteral("MTEVENTE"), meet, 1, 100, 1, QStringLiteral("X"));
+    const qint32 ann = workspace().currentSwimmer();
+    const qint32 bob = addSwimmer(QStringLiteral("Stone"), QStringLiteral("Bob"), QStringLiteral("M"));
+    QPointer<frmMeets> browser = openBrowser();
+    click(tool(browser, 4));
+    QPointer<frmEntNa> entries = openWindow<frmEntNa>();
+    ASSERT_FALSE(entries.isNull());
+    EXPECT_EQ(entries->selectedAthlete(), ann);
+    clickCell(entries->TDBGAthlete, 0, 0);
+    key(Qt::Key_F4); // stays on the first
+    EXPECT_EQ(entries->selectedAthlete(), ann);
+    key(Qt::Key_F5);
+    EXPECT_EQ(entries->selectedAthlete(), bob);
+    key(Qt::Key_F5); // stays on the last
+    EXPECT_EQ(entries->selectedAthlete(), bob);
+    key(Qt::Key_F4, Qt::ShiftModifier); // only without Shift, Ctrl (the frame's close) or Alt
+    ASSERT_FALSE(entries.isNull());
+    EXPECT_EQ(entries->selectedAthlete(), bob);
+    click(tool(entries, 0));
+    EXPECT_TRUE(entries.isNull() || !entries->isVisible());
+    EXPECT_TRUE(browser.isNull() || !browser->isVisible());
+    EXPECT_TRUE(childWindows().isEmpty());
 }
 
 TEST_F(MeetWindowsDrivenTest, ATypedTimeIsStoredForTheCellItWasTypedIn) {

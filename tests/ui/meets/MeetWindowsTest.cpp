@@ -516,7 +516,7 @@ TEST_F(EventWindowTest, TheMeetsListOpensTheEventsOfTheSelectedMeet) {
     ASSERT_NE(events, nullptr);
     EXPECT_TRUE(events->ForResults);
     EXPECT_EQ(numbers(*events), QList<int>{7});
-    delete events;
+    events->close();
 }
 
 TEST_F(EventWindowTest, CopyEventsFromAnotherMeet) {
@@ -642,7 +642,7 @@ TEST_F(EventWindowTest, EntriesByNameEnterTimeAndExhibition) {
     script().answer(MsgResult::Yes);
     w->clickEntered(0);
     EXPECT_EQ(count("ENTRY WHERE Meet = ?", {meet}), 0);
-    delete w;
+    w->close();
 }
 
 TEST_F(MeetWindowsTest, Screenshots) {
