@@ -53,22 +53,20 @@ bool ValidDBName(const QString& name, int maximum) {
 QString CheckChosenDatabaseFile(const QString& chosen, bool& askAgain) {
     askAgain = false;
     if (chosen.isEmpty()) return {};
-    const QString upper = chosen.toUpper();
-    if (!upper.endsWith(QStringLiteral("MDB"))) {
-        MsgBox(QStringLiteral("Not a valid filename: ") + upper, mb::OKOnly, kAppTitle);
+    // A name typed without an extension gets the database extension, as a save dialog adds it.
+    QString path = chosen;
+    if (!QFileInfo(path).fileName().contains(QLatin1Char('.'))) path += QStringLiteral(".mdb");
+    // A refused name is shown as typed and the chooser opens again for another.
+    askAgain = true;
+    if (!path.toUpper().endsWith(QStringLiteral("MDB"))) {
+        MsgBox(QStringLiteral("Not a valid filename: ") + path, mb::OKOnly, kAppTitle);
         return {};
     }
-    const QString title = QFileInfo(chosen).fileName();
+    const QString title = QFileInfo(path).fileName();
     const qsizetype point = title.indexOf(QLatin1Char('.'));
-    if (point < 0) {
-        MsgBox(QStringLiteral("Not a valid validfilename: ") + upper, mb::OKOnly, kAppTitle);
-        return {};
-    }
-    if (!ValidDBName(title.left(point), kMaxDbNameLength)) {
-        askAgain = true;
-        return {};
-    }
-    return chosen;
+    if (!ValidDBName(title.left(point), kMaxDbNameLength)) return {};
+    askAgain = false;
+    return path;
 }
 
 QString GetRVFileName(const Session& s) {

@@ -23,9 +23,9 @@ constexpr int kMaxDbNameLength = 20;
 // is explained in a message box.
 bool ValidDBName(const QString& name, int maximum);
 
-// Checks a path chosen in the database file chooser. Returns the path when it may be used; an
-// empty text after a message when it is refused; with askAgain set (and no path) when the name
-// rule refused it and the chooser should open again.
+// Checks a path chosen in the database file chooser. Returns the path to use (".mdb" added to a
+// name typed without an extension); when the name is refused, a message names it as typed, the
+// result is empty and askAgain is set so that the chooser opens again.
 QString CheckChosenDatabaseFile(const QString& chosen, bool& askAgain);
 
 // Asks for an existing database file or the name of a new one, starting in gDataDir. Empty when

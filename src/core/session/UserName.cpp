@@ -1,5 +1,6 @@
 #include "core/session/UserName.h"
 
+#include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "platform/db/Database.h"
 #include "core/schema/SystemDatabase.h"
@@ -41,16 +42,43 @@ void StoreUserName(db::Database& system, const QString& name) {
     system.execute(QStringLiteral("INSERT INTO Installation (UserName) VALUES (?)"), {NormalizeUserName(name)});
 }
 
+QString AccountFamilyName() { return AccountFullName().trimmed().section(QLatin1Char(' '), -1); }
+
+QString UserNameQuestion() {
+    return QStringLiteral("Please enter your family's last name.") + QLatin1Char('\r') +
+           QStringLiteral("It becomes the last name of every swimmer you add and the user name on your reports.") +
+           QLatin1Char('\r') + QStringLiteral("You can change it later under Set-up, System Preferences.");
+}
+
 void LoadUserName(Session& session, db::Database& system) {
     QString name = StoredUserName(system);
     if (name.isEmpty()) {
-        const QString account = AccountFullName();
-        const std::optional<QString> answer =
-            prompt().inputBox(QStringLiteral("Please enter your family's last name:"), kAppTitle, account);
-        name = NormalizeUserName(answer && !answer->trimmed().isEmpty() ? *answer : account);
+        const QString offered = AccountFamilyName();
+        for (;;) {
+            const std::optional<QString> answer = prompt().inputBox(UserNameQuestion(), kAppTitle, offered);
+            // Cancelled: the name offered, which the user can change later.
+            name = NormalizeUserName(answer ? *answer : offered);
+            if (!name.isEmpty() || !answer) break;
+            MsgBox(QStringLiteral("The family's last name can not be blank."), mb::OKOnly, kAppTitle);
+        }
         if (!name.isEmpty()) StoreUserName(system, name);
     }
     session.gUserName = NormalizeUserName(name);
+}
+
+bool ChangeUserName(Session& session, const QString& name) {
+    const QString kept = NormalizeUserName(name);
+    if (kept.isEmpty()) {
+        MsgBox(QStringLiteral("The family's last name can not be blank."), mb::OKOnly, kAppTitle);
+        return false;
+    }
+    if (kept == session.gUserName) return true;
+    std::shared_ptr<db::Database> system = session.gSysDB;
+    if (!system || !system->isOpen())
+        system = db::Database::open(AppPaths::programFile(QStringLiteral("KVR-Esys.mdb")), db::OpenMode::Shared);
+    StoreUserName(*system, kept);
+    session.gUserName = kept;
+    return true;
 }
 
 } // namespace kvr::basUtil

@@ -28,9 +28,18 @@ QString NormalizeUserName(const QString& name);
 QString StoredUserName(db::Database& system);
 void StoreUserName(db::Database& system, const QString& name);
 
-// Sets gUserName from the system database; when none is kept yet the user is asked once with an
-// input box whose default is the account's full name, and the answer (the default when cancelled
-// or empty) is kept. Engine errors reach the caller.
+// The last word of the account's full name: the family name offered in the first question.
+QString AccountFamilyName();
+// The first-run question: what the name is and what it is used for.
+QString UserNameQuestion();
+
+// Sets gUserName from the system database; when none is kept yet the user is asked once (a blank
+// answer is refused and asked again; cancelling takes the name offered), and the answer is kept.
+// Engine errors reach the caller.
 void LoadUserName(Session& session, db::Database& system);
+
+// Changes the kept name (the System Preferences window): a blank name is refused with a message and
+// gives false. Engine errors reach the caller.
+bool ChangeUserName(Session& session, const QString& name);
 
 } // namespace kvr::basUtil

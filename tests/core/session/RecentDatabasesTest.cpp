@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace kvr;
 using kvrtest::script;
@@ -75,9 +76,10 @@ TEST_F(RecentDatabasesTest, ChosenFileNames) {
     const Case cases[] = {
         {QStringLiteral("/d/Smith.MDB"), true, false, {}},
         {QStringLiteral("/d/smith.mdb"), true, false, {}},
-        {QStringLiteral("/d/Smith.mdbx"), false, false, QStringLiteral("Not a valid filename: /D/SMITH.MDBX")},
-        {QStringLiteral("/d/Smith"), false, false, QStringLiteral("Not a valid filename: /D/SMITH")},
-        {QStringLiteral("/d/SmithMDB"), false, false, QStringLiteral("Not a valid validfilename: /D/SMITHMDB")},
+        {QStringLiteral("/d/Smith.mdbx"), false, true, QStringLiteral("Not a valid filename: /d/Smith.mdbx")},
+        {QStringLiteral("/d/Smith.txt"), false, true, QStringLiteral("Not a valid filename: /d/Smith.txt")},
+        {QStringLiteral("/d/Smith"), true, false, {}}, // the extension is added
+        {QStringLiteral("/d/SmithMDB"), true, false, {}},
         {QStringLiteral("/d/") + QString(21, QLatin1Char('a')) + QStringLiteral(".mdb"), false, true, kNameRule},
         {QStringLiteral("/d/") + QString(20, QLatin1Char('a')) + QStringLiteral(".mdb"), true, false, {}},
     };
@@ -85,7 +87,8 @@ TEST_F(RecentDatabasesTest, ChosenFileNames) {
         script().clear();
         bool askAgain = false;
         const QString result = basUtil::CheckChosenDatabaseFile(c.chosen, askAgain);
-        EXPECT_EQ(result, c.accepted ? c.chosen : QString()) << c.chosen.toStdString();
+        const QString expected = QFileInfo(c.chosen).fileName().contains(QLatin1Char('.')) ? c.chosen : c.chosen + ".mdb";
+        EXPECT_EQ(result, c.accepted ? expected : QString()) << c.chosen.toStdString();
         EXPECT_EQ(askAgain, c.askAgain) << c.chosen.toStdString();
         EXPECT_EQ(script().messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }

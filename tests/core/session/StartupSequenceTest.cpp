@@ -221,10 +221,24 @@ TEST_F(StartupSequenceTest, TheUserNameIsAskedOnceKeptInCapitalsAndSetAtEverySta
     EXPECT_EQ(session().gUserName, QStringLiteral("VAN DER BERG"));
 }
 
+TEST_F(StartupSequenceTest, TheFamilyNameQuestionSaysWhatItIsForAndTakesNoBlankAnswer) {
+    script().answerText(QStringLiteral("   ")).answerText(QStringLiteral("Rivera"));
+    Startup::PrepareStart(workspace(), windows);
+    ASSERT_GE(script().calls().size(), 3);
+    EXPECT_EQ(script().calls().at(0).kind, ScriptedPrompt::Kind::Input);
+    EXPECT_TRUE(script().calls().at(0).text.contains(QStringLiteral("last name of every swimmer")));
+    // The offer is a family name, not the account's full name.
+    EXPECT_FALSE(script().calls().at(0).defaultText.contains(QLatin1Char(' ')));
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("The family's last name can not be blank.")});
+    EXPECT_EQ(script().calls().at(2).kind, ScriptedPrompt::Kind::Input);
+    EXPECT_EQ(session().gUserName, QStringLiteral("RIVERA"));
+    EXPECT_EQ(basUtil::StoredUserName(*session().gSysDB), QStringLiteral("RIVERA"));
+}
+
 TEST_F(StartupSequenceTest, ACancelledUserNameTakesTheAccountsName) {
     script().answerCancel();
     Startup::PrepareStart(workspace(), windows);
-    EXPECT_EQ(session().gUserName, basUtil::NormalizeUserName(basUtil::AccountFullName()));
+    EXPECT_EQ(session().gUserName, basUtil::NormalizeUserName(basUtil::AccountFamilyName()));
     EXPECT_FALSE(basUtil::AccountFullName().isEmpty());
 }
 
