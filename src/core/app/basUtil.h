@@ -128,8 +128,8 @@ QString ValidTableName(const QString& name);
 
 // A typed clock time in display form ("930" gives "9:30", "130PM" "1:30PM"), or the empty text when
 // it is refused; times must be on a quarter hour. Refusals other than plainly malformed entries are
-// explained in a message box.
-QString ValidClockTime(const QString& text);
+// explained in a message box (explained, when given, says whether one was shown).
+QString ValidClockTime(const QString& text, bool* explained = nullptr);
 
 // The order of day and month in the system's short date: 0 month first, 1 day first, 2 year first.
 quint8 GetDateOrder();

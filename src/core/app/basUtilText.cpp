@@ -335,7 +335,12 @@ QString ValidTableName(const QString& name) {
         [] { return QString(); });
 }
 
-QString ValidClockTime(const QString& text) {
+QString ValidClockTime(const QString& text, bool* explained) {
+    if (explained) *explained = false;
+    const auto refuse = [explained](const QString& message) {
+        if (explained) *explained = true;
+        return basUtil::refuse(message);
+    };
     // Nothing typed is no time (not midnight).
     if (vb::Trim(text).isEmpty()) return QString();
 

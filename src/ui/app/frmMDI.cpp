@@ -160,6 +160,9 @@ frmMDI::frmMDI(Workspace& workspace, QWidget* parent)
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setFrameShape(QFrame::NoFrame);
     m_mdi->setBackground(QColor(0x12, 0x2b, 0x45));
+    // On a small screen the work area scrolls to the parts of child windows outside it.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
 
     buildMenus();

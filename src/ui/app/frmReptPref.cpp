@@ -124,6 +124,8 @@ frmReptPref::frmReptPref(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws
         buttons->addWidget(b);
     }
     buttons->addStretch();
+    // Enter presses OK.
+    m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmReptPref::cmdOK_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 

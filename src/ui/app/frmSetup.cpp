@@ -3,6 +3,7 @@
 #include "core/app/Session.h"
 #include "platform/grid/Twips.h"
 #include "platform/help/HelpKey.h"
+#include "platform/help/HelpWindow.h"
 #include "core/session/RecentDatabases.h"
 #include "core/session/Workspace.h"
 
@@ -60,7 +61,13 @@ frmSetup::frmSetup(Workspace& workspace, StartupWindows* main, QWidget* parent)
         QStringLiteral("2. Click on 'File' then 'Convert KVR Database to New KVR-E format' if you have the original "
                        "version of KVR.")));
     texts->addWidget(frameText(SSFRVII, QStringLiteral("Please follow the steps in the OnLine Help under:")));
-    texts->addWidget(frameText(SSFRVII, QStringLiteral("\"What to Do First\""), true));
+    // The topic's name is a link that opens it.
+    QLabel* topic = frameText(SSFRVII, QStringLiteral("<a href=\"WhatToDoFirst\">\"What to Do First\"</a>"), true);
+    topic->setObjectName(QStringLiteral("lblWhatToDoFirst"));
+    topic->setTextFormat(Qt::RichText);
+    topic->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(topic, &QLabel::linkActivated, this, [this](const QString& page) { basErrors::ShowHelpPage(this, page); });
+    texts->addWidget(topic);
     texts->addWidget(frameText(SSFRVII, QStringLiteral("You are now ready to setup your Database.")));
     texts->addWidget(frameText(SSFRVII, QStringLiteral("Enjoy your new Orvane Product!")));
     texts->addWidget(frameText(SSFRVII, QStringLiteral("The Orvane Team")));

@@ -2,10 +2,17 @@
 
 #include "core/results/Ranking.h"
 #include "core/session/SystemOptions.h"
+#include "core/session/UserName.h"
+#include "core/app/Session.h"
+#include "core/app/basErrors.h"
 #include "core/session/Workspace.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/app/ProgressBarPanel.h"
 #include "ui_frmSystem.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace kvr {
 
@@ -18,10 +25,26 @@ frmSystem::frmSystem(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
     m_SSOSex = OptionArray::find(this, QStringLiteral("SSOSex"));
     m_SSODate = OptionArray::find(this, QStringLiteral("SSODate"));
     m_SSComSave = ButtonArray::find(this, QStringLiteral("SSComSave"), [this](int i) { SSComSave_Click(i); });
+    // Enter in a box saves, as OK does.
+    m_SSComSave.setDefault(0);
     m_ui->SSDMeetAgeup->setToolTip(QStringLiteral("The fixed age-up date"));
     m_ui->SSPProgress->setVisible(false);
     // Alt+C belongs to the window: it closes without saving.
     m_SSComSave[1]->setShortcut(QKeySequence());
+
+    // The family's last name given at the first start, which new swimmers and reports carry.
+    auto* nameRow = new QHBoxLayout;
+    auto* nameLabel = new QLabel(QStringLiteral("Family's &Last Name:"), this);
+    nameLabel->setObjectName(QStringLiteral("lblFamilyName"));
+    txtFamilyName = new QLineEdit(this);
+    txtFamilyName->setObjectName(QStringLiteral("txtFamilyName"));
+    txtFamilyName->setMaxLength(basUtil::kUserNameLength);
+    txtFamilyName->setToolTip(QStringLiteral("The last name of every swimmer you add and the user name on your reports"));
+    nameLabel->setBuddy(txtFamilyName);
+    nameRow->addWidget(nameLabel);
+    nameRow->addWidget(txtFamilyName, 1);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertLayout(0, nameRow);
+    txtFamilyName->setText(m_ws.session().gUserName);
 
     m_ui->pnlAuto->setText(basUtil::AutoReminderText());
     m_loaded = LoadFields();
@@ -42,6 +65,13 @@ bool frmSystem::LoadFields() {
 }
 
 bool frmSystem::SaveOptions() {
+    // The family name first: a kept name cleared is refused before anything is written.
+    const bool nameGiven = !txtFamilyName->text().trimmed().isEmpty();
+    if (!nameGiven && !m_ws.session().gUserName.isEmpty()) {
+        MsgBox(QStringLiteral("The family's last name can not be blank."));
+        txtFamilyName->setFocus();
+        return false;
+    }
     basUtil::SystemPreferences values;
     values.favSex = m_SSOSex.selected();
     values.useLeadOff = m_ui->chkLeadOff->isChecked();
@@ -58,7 +88,11 @@ bool frmSystem::SaveOptions() {
         return false;
     }
     if (outcome.dateRefused) m_ui->SSDMeetAgeup->setFocus();
-    return outcome.result == basUtil::OptionsSave::Saved;
+    if (outcome.result != basUtil::OptionsSave::Saved) return false;
+    if (!nameGiven) return true;
+    return basErrors::guarded(
+        QStringLiteral("frmSystem.SaveOptions"),
+        [&] { return basUtil::ChangeUserName(m_ws.session(), txtFamilyName->text()); }, [] { return false; });
 }
 
 void frmSystem::SSComSave_Click(int index) {

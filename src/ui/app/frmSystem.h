@@ -3,6 +3,7 @@
 #include "ui/widgets/ControlArray.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <memory>
 
 namespace Ui {
@@ -31,6 +32,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+    QLineEdit* txtFamilyName = nullptr;
 
 private:
     void closeQuietly();

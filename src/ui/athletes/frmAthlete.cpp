@@ -215,13 +215,25 @@ void frmAthlete::Add() {
     }
     m_adding = true;
     const qsizetype before = rows().size();
+    qint32 added = 0;
     {
         frmAthMt record(m_ws, this);
         record.ForEdit = false;
-        record.exec();
+        if (record.exec() == QDialog::Accepted) added = record.athlete();
     }
     GetAthletes();
-    if (rows().size() != before) swimmersChanged();
+    if (rows().size() != before) {
+        // Without a current swimmer the one just added becomes current, so a family of one can work
+        // at once (menus, caption and picture follow).
+        if (m_ws.currentSwimmer() == 0 && !rows().isEmpty()) {
+            const qint32 key = m_model->rowOf(added) >= 0 ? added : rows().constFirst().key;
+            if (m_ws.setCurrentSwimmer(key)) {
+                m_model->setCurrent(key);
+                positionOn(key);
+            }
+        }
+        swimmersChanged();
+    }
     // The activation that follows the record window's closing does not open it again.
     QTimer::singleShot(0, this, [this] { m_adding = false; });
 }

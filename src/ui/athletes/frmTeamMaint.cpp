@@ -52,6 +52,8 @@ frmTeamMaint::frmTeamMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_
 
     m_SSComSave = ButtonArray::create(this, QStringLiteral("SSComSave"), {QStringLiteral("&OK"), QStringLiteral("&Cancel")},
                                       [this](int i) { SSComSave_Click(i); });
+    // Enter in a box saves, as OK does.
+    m_SSComSave.setDefault(0);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(names);

@@ -142,7 +142,16 @@ void EventEditorBase::checkTimeBox(int box) {
     QWidget* next = QApplication::focusWidget();
     if (next && next->property("Tag").toString() == u"Cancel") return;
     m_checking = true;
-    const QString result = basUtil::ValidClockTime(TextTime[box]->text());
+    const QString typed = TextTime[box]->text();
+    bool explained = false;
+    const QString result = basUtil::ValidClockTime(typed, &explained);
+    // A refused time is named with what was typed; the click that left the box saves nothing.
+    if (result.isEmpty() && !typed.trimmed().isEmpty()) {
+        if (!explained)
+            MsgBox((box == 0 ? QStringLiteral("Invalid Start Time: ") : QStringLiteral("Invalid End Time: ")) + typed.trimmed());
+        m_timeRefused = true;
+        QTimer::singleShot(0, this, [this] { m_timeRefused = false; });
+    }
     TextTime[box]->setText(result);
     m_checking = false;
     if (result.isEmpty()) QTimer::singleShot(0, TextTime[box], [b = TextTime[box]] { b->setFocus(); });
@@ -232,6 +241,10 @@ void frmKVREVENT::ShowHealthRecord() {
 
 void frmKVREVENT::SaveEventRecord() {
     NoGo = false;
+    if (m_timeRefused) {
+        NoGo = true;
+        return;
+    }
     calendar::EventInput in;
     in.addNew = m_input.AddNew;
     in.id = LongEvent;

@@ -38,6 +38,8 @@ public:
     qint32 LongEvent = 0;
 
 protected:
+    // A time box refused its text just now (the save of the same click is not run).
+    bool m_timeRefused = false;
     EventEditorBase(Workspace& ws, const QString& name, const QString& caption, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Fills the health boxes (empty for Null).

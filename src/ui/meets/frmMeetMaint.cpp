@@ -87,6 +87,8 @@ frmMeetMaint::frmMeetMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_
                                             reject();
                                         }
                                     });
+    // Enter in a box saves, as OK does.
+    SSComSave.setDefault(0);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(info);

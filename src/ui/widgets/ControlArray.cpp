@@ -92,6 +92,10 @@ void ButtonArray::wire(std::function<void(int)> onClick) {
     }
 }
 
+void ButtonArray::setDefault(int index) const {
+    for (int i = 0; i < m_buttons.size(); ++i) m_buttons[i]->setDefault(i == index);
+}
+
 void ButtonArray::setEnabled(bool on) const {
     for (QPushButton* b : m_buttons) b->setEnabled(on);
 }

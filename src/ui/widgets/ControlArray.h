@@ -51,7 +51,7 @@ private:
 };
 
 // An array of command buttons (OK, Cancel, ...): a click on button i calls onClick(i). None is a
-// default button, so Enter in a box does not press one.
+// default button unless the window names one with setDefault (Enter in a dialog then presses it).
 class ButtonArray {
 public:
     ButtonArray() = default;
@@ -66,6 +66,8 @@ public:
     // The centred row of created buttons (null for found ones).
     QHBoxLayout* row() const { return m_row; }
     void setEnabled(bool on) const;
+    // Makes button index the dialog's default button: Enter presses it.
+    void setDefault(int index) const;
 
 private:
     void wire(std::function<void(int)> onClick);

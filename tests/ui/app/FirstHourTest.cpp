@@ -10,6 +10,14 @@
 #include "ui/widgets/DateBox.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QDirIterator>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -21,14 +29,17 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 using namespace kvr;
 
 namespace {
 
-// A parent's first hour, by keys and clicks alone: a new database, two swimmers, a meet with its
-// default events, entries, results with splits and a DQ, the results list, a top-times report to PDF,
-// a backup and a restore.
+// A parent's first hour, by keys and clicks alone: the first start with its family-name question and
+// greeting, a new database, two swimmers, the team and report preferences, a meet with its default
+// events, entries, results with splits and a DQ, a comment, the results list, a top-times report to
+// PDF, a backup and a restore; dialogs answered by Enter, Esc in a grid, small screens.
 class FirstHourTest : public kvrtest::WindowTest {
 protected:
     qint64 count(const QString& sql) { return workspace().database().scalar(sql).toLongLong(); }
@@ -57,6 +68,12 @@ protected:
             QStringLiteral("frmAthMt"));
     }
 
+    // A menu item of the main window is usable.
+    bool usable(const QString& name, int index = -1) {
+        QAction* a = main().menuItem(name, index);
+        return a && a->isVisible() && a->isEnabled();
+    }
+
     // Adds a swimmer through the athlete list's Add command and the athlete record.
     void addSwimmerByHand(QWidget* list, const QString& first, bool boy, const QString& birth) {
         fillAthleteRecord(first, boy, birth);
@@ -68,21 +85,91 @@ protected:
     }
 };
 
-TEST_F(FirstHourTest, FromANewDatabaseToABackupByEventsAlone) {
+TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
     // This family's computer writes dates month first.
     DateBox::setSystemOrder(0);
     struct Restore {
         ~Restore() { DateBox::setSystemOrder(-1); }
     } restore;
-    // File > Open/New: the chooser answered with a new file; the system options confirmed.
-    kvrtest::script().answerText(path(QStringLiteral("Rivera.mdb")));
-    onNextModal([](QWidget* options) { static_cast<QDialog*>(options)->accept(); }, QStringLiteral("frmSystem"));
+
+    // The first start, as the start procedure runs it once the window shows: no data folder yet.
+    ASSERT_TRUE(QDir(AppPaths::dataFolder()).removeRecursively());
+    // The family-name question says what the name is for and takes no blank answer.
+    kvrtest::script().answerText(QStringLiteral("  ")).answerText(QStringLiteral("Rivera"));
+    // The start-up window shows while it checks the tables; Done once it greets.
+    bool greeted = false;
+    std::function<void(QWidget*)> done = [&](QWidget* setup) {
+        if (!find<QWidget>(setup, QStringLiteral("SSFRVII"))->isVisible()) return onNextModal(done, QStringLiteral("frmSetup"));
+        greeted = true;
+        click(find<QAbstractButton>(setup, QStringLiteral("cmdDone")));
+    };
+    onNextModal(done, QStringLiteral("frmSetup"));
+    QTimer::singleShot(0, &main(), &frmMDI::Form_Activate);
+    for (int i = 0; i < 50 && !main().isReady(); ++i) QTest::qWait(20);
+    cancelModalWaits();
+    ASSERT_TRUE(main().isReady());
+    EXPECT_TRUE(greeted);
+    ASSERT_GE(kvrtest::script().calls().size(), 3);
+    EXPECT_TRUE(kvrtest::script().calls().first().text.contains(QStringLiteral("last name of every swimmer")));
+    EXPECT_EQ(kvrtest::script().messages(), QStringList{QStringLiteral("The family's last name can not be blank.")});
+    EXPECT_EQ(session().gUserName, QStringLiteral("RIVERA"));
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("No Database Open"));
+
+    // File > Open/New: a refused name keeps the chooser open; "Rivera" without extension is taken as
+    // Rivera.mdb. The system options are confirmed by Enter, the family name corrected there.
+    kvrtest::script().clear();
+    kvrtest::script().answerText(path(QStringLiteral("Rivera:s"))).answerText(path(QStringLiteral("Rivera")));
+    onNextModal(
+        [this](QWidget* options) {
+            auto* name = find<QLineEdit>(options, QStringLiteral("txtFamilyName"));
+            EXPECT_EQ(name->text(), QStringLiteral("RIVERA"));
+            name->setFocus();
+            name->selectAll();
+            type(QStringLiteral("Rivera Lopez"));
+            key(Qt::Key_Return);
+        },
+        QStringLiteral("frmSystem"));
     // A database without swimmers opens the athlete list with the record of the first swimmer.
     fillAthleteRecord(QStringLiteral("Ana"), false, QStringLiteral("05/04/2011"));
     menu(QStringLiteral("mnuFile(0)"));
     cancelModalWaits();
     ASSERT_TRUE(workspace().isOpen());
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Rivera.mdb"))));
+    // The name rule's message, then the one that leads to the athlete record.
+    ASSERT_EQ(kvrtest::script().messages().size(), 2) << kvrtest::script().messages().join(" | ").toStdString();
+    EXPECT_TRUE(kvrtest::script().messages().first().startsWith(QStringLiteral("The database name can not be longer")));
+    EXPECT_TRUE(kvrtest::script().messages().last().contains(QStringLiteral("Add Athlete Form")));
+    EXPECT_EQ(session().gUserName, QStringLiteral("RIVERA LOPEZ"));
+    // The first swimmer is the current one at once: caption, menus, Import.
+    EXPECT_NE(workspace().currentSwimmer(), 0);
+    EXPECT_TRUE(main().windowTitle().contains(QStringLiteral("Ana")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ATHLETE WHERE Last = 'RIVERA LOPEZ'")), 1);
+    for (const char* item : {"mnuMeets", "mnuResults", "mnuReports", "mnuCalendar", "mnuStandards"})
+        EXPECT_TRUE(usable(QString::fromLatin1(item))) << item;
+    EXPECT_TRUE(usable(QStringLiteral("mnuImport"), 0));
+
+    // Set-up > Team and Set-up > Report Preferences: Enter presses OK.
+    onNextModal(
+        [this](QWidget* team) {
+            find<QLineEdit>(team, QStringLiteral("txtName"))->setFocus();
+            type(QStringLiteral("Blue Dolphins"));
+            key(Qt::Key_Return);
+        },
+        QStringLiteral("frmTeamMaint"));
+    menu(QStringLiteral("mnuTeam"));
+    cancelModalWaits();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TEAM WHERE TName = 'Blue Dolphins'")), 1);
+    bool prefsOpen = true;
+    onNextModal(
+        [&](QWidget* prefs) {
+            find<QAbstractButton>(prefs, QStringLiteral("optPaper(1)"))->setFocus();
+            key(Qt::Key_Return);
+            prefsOpen = prefs->isVisible();
+        },
+        QStringLiteral("frmReptPref"));
+    menu(QStringLiteral("mnuPref(3)"));
+    cancelModalWaits();
+    EXPECT_FALSE(prefsOpen);
 
     // Two swimmers through the athlete list.
     if (!openWindow<QWidget>() || activeChild()->objectName() != QLatin1String("frmAthlete")) menu(QStringLiteral("mnuAthlete"));
@@ -113,10 +200,18 @@ TEST_F(FirstHourTest, FromANewDatabaseToABackupByEventsAlone) {
         auto* course = find<QComboBox>(record, QStringLiteral("CSCboCourse"));
         course->setFocus();
         key(Qt::Key_Down);
+        // A date that is no date is named as such; Enter in the box presses OK.
         find<QWidget>(record, QStringLiteral("SSDateCbo(0)"))->setFocus();
+        type(QStringLiteral("13/45/2025"));
+        kvrtest::script().clear();
+        key(Qt::Key_Return);
+        ASSERT_FALSE(kvrtest::script().messages().isEmpty());
+        EXPECT_TRUE(kvrtest::script().messages().first().startsWith(QStringLiteral("Invalid Start Date")));
+        find<QWidget>(record, QStringLiteral("SSDateCbo(0)"))->setFocus();
+        for (QLineEdit* line : record->findChild<QWidget*>(QStringLiteral("SSDateCbo(0)"))->findChildren<QLineEdit*>())
+            if (line->hasFocus()) line->selectAll();
         type(QStringLiteral("01/18/2025"));
-        key(Qt::Key_Tab);
-        click(find<QAbstractButton>(record, QStringLiteral("SSComSave(0)")));
+        key(Qt::Key_Return);
     };
     onNextModal(fillMeet, QStringLiteral("frmMeetMaint"));
     menu(QStringLiteral("mnuMeets"));
@@ -162,7 +257,14 @@ TEST_F(FirstHourTest, FromANewDatabaseToABackupByEventsAlone) {
     auto* eventGrid = find<QTableView>(results, QStringLiteral("TDBGMtEvents"));
     const int resultRow = rowOf(eventGrid, 4, QStringLiteral("100"), 5, QStringLiteral("Free"));
     ASSERT_GE(resultRow, 0);
+    // Esc while typing a time cancels the typing only; the window stays.
     clickCell(eventGrid, resultRow, 6); // Final time
+    type(QStringLiteral("1:0"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(childWindows().contains(results));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RESULT WHERE Athlete = %1 AND Meet = %2").arg(ana).arg(meet)), 0);
+    clickCell(eventGrid, resultRow, 5);
+    clickCell(eventGrid, resultRow, 6);
     type(QStringLiteral("1:05.32"));
     key(Qt::Key_Return);
     EXPECT_EQ(count(QStringLiteral("SELECT Score FROM RESULT WHERE Athlete = %1 AND Meet = %2").arg(ana).arg(meet)), 6532);
@@ -171,13 +273,29 @@ TEST_F(FirstHourTest, FromANewDatabaseToABackupByEventsAlone) {
     clickCell(eventGrid, dqRow, 7); // Final DQ
     key(Qt::Key_Space);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RESULT WHERE Athlete = %1 AND Meet = %2").arg(ana).arg(meet)), 2);
-    closeFrame(results);
+    // Without an edit Esc closes the window.
+    eventGrid->setFocus();
+    key(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(childWindows().contains(results));
 
-    // The results list shows both swims.
+    // The results list shows both swims; a comment is saved by Enter.
     menu(QStringLiteral("mnuResults"));
     QWidget* list = activeChild();
     ASSERT_EQ(list->objectName(), QStringLiteral("frmResults"));
-    EXPECT_EQ(find<QTableView>(list, QStringLiteral("TDBGResults"))->model()->rowCount(), 2);
+    auto* resultGrid = find<QTableView>(list, QStringLiteral("TDBGResults"));
+    EXPECT_EQ(resultGrid->model()->rowCount(), 2);
+    clickCell(resultGrid, 0, 1);
+    onNextModal(
+        [this](QWidget* comments) {
+            find<QLineEdit>(comments, QStringLiteral("txtComment"))->setFocus();
+            type(QStringLiteral("Best turn yet"));
+            key(Qt::Key_Return);
+        },
+        QStringLiteral("frmComments"));
+    list->findChild<QAction*>(QStringLiteral("mnuComments"))->trigger();
+    cancelModalWaits();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tblComments WHERE Comment = 'Best turn yet'")), 1);
     closeFrame(list);
 
     // Reports > Top Times: Create Report, then Save as PDF from the preview.
@@ -236,6 +354,113 @@ TEST_F(FirstHourTest, FromANewDatabaseToABackupByEventsAlone) {
     ASSERT_TRUE(workspace().isOpen()) << kvrtest::script().messages().join(" | ").toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RESULT WHERE Score = 9999")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RESULT WHERE Athlete = %1 AND Meet = %2").arg(ana).arg(meet)), 2);
+}
+
+// On a small screen the work area scrolls to the parts of a child window outside it.
+TEST_F(FirstHourTest, TheWorkAreaScrollsOnASmallScreen) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Rivera"), QStringLiteral("Ana")));
+    main().resize(800, 560);
+    settle();
+    menu(QStringLiteral("mnuResults"));
+    settle();
+    QWidget* window = activeChild();
+    ASSERT_NE(window, nullptr);
+    QMdiArea* area = main().mdiArea();
+    QMdiSubWindow* frame = area->activeSubWindow();
+    ASSERT_NE(frame, nullptr);
+    // Make the frame larger than the work area, as a large window on a small screen is.
+    frame->resize(area->viewport()->width() + 200, area->viewport()->height() + 150);
+    settle();
+    ASSERT_TRUE(area->horizontalScrollBar()->isVisible());
+    ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+    // Scrolled to the end, the frame's far corner (its close button's side) is inside the work area.
+    area->horizontalScrollBar()->setFocus();
+    key(Qt::Key_End);
+    area->verticalScrollBar()->setFocus();
+    key(Qt::Key_End);
+    settle();
+    const QRect shown = frame->geometry();
+    EXPECT_LE(shown.right(), area->viewport()->width());
+    EXPECT_LE(shown.bottom(), area->viewport()->height());
+}
+
+// Every menu path a help page names ("File > Open/New", "the Standards menu") is a menu of the main
+// window; paths of a window's own menus start with a name that is no main menu and are left alone.
+TEST_F(FirstHourTest, EveryMenuPathNamedInTheHelpExistsInTheMainWindow) {
+    const auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')).trimmed(); };
+    // The main window's menus as paths of plain captions.
+    QSet<QString> paths, roots;
+    std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& prefix) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || plain(a->text()).isEmpty()) continue;
+            const QString here = prefix + QStringLiteral(" > ") + plain(a->text());
+            paths.insert(here);
+            if (a->menu()) walk(a->menu(), here);
+        }
+    };
+    for (QAction* top : main().menuBar()->actions()) {
+        const QString name = plain(top->text());
+        if (name.isEmpty()) continue;
+        roots.insert(name);
+        paths.insert(name);
+        if (top->menu()) walk(top->menu(), name);
+    }
+    ASSERT_TRUE(paths.contains(QStringLiteral("File > Open/New")));
+    // "Set-up" is written with or without its hyphen.
+    const auto spelled = [](QString p) { return p.replace(QStringLiteral("Setup"), QStringLiteral("Set-up")); };
+
+    static const QRegularExpression pathPattern(
+        QStringLiteral("([A-Z][\\w/-]*(?: [A-Z][\\w/-]*)*)((?: > [A-Z][\\w/'-]*(?: (?:(?:[A-Z][\\w/'-]*|to|of|format|for|from)\\b|/))*)+)"));
+    // "the File menu" in plain words names a main menu ("the <b>Add</b> menu" is a window's own).
+    static const QRegularExpression menuPattern(QStringLiteral("\\bthe ([A-Z][\\w-]*) menu\\b"));
+    // The converter program's pages name the converter's own menus.
+    const QStringList converterPages{QStringLiteral("KVR-EConversion.html"), QStringLiteral("frmSrch.html"),
+                                     QStringLiteral("frmConvertRestore.html")};
+    QStringList wrong;
+    int named = 0;
+    QDirIterator pages(AppPaths::programFile(QStringLiteral("help")), {QStringLiteral("*.html")});
+    while (pages.hasNext()) {
+        const QString file = pages.next();
+        if (converterPages.contains(QFileInfo(file).fileName())) continue;
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        QTextDocument doc;
+        doc.setHtml(html);
+        const QString text = doc.toPlainText().simplified();
+        for (auto m = pathPattern.globalMatch(text); m.hasNext();) {
+            const auto match = m.next();
+            QStringList parts{match.captured(1).split(QLatin1Char(' ')).last()};
+            // The root is the last word before the first ">" ("click File > ..." names File).
+            for (const QString& part : match.captured(2).split(QStringLiteral(" > "), Qt::SkipEmptyParts)) parts << part;
+            QString root = spelled(parts.first());
+            if (!roots.contains(root)) continue;
+            ++named;
+            // The longest leading run of words of each step that names an item.
+            QString path = root;
+            for (int i = 1; i < parts.size(); ++i) {
+                const QStringList words = parts[i].split(QLatin1Char(' '));
+                QString found;
+                for (int n = int(words.size()); n > 0 && found.isEmpty(); --n) {
+                    const QString candidate = path + QStringLiteral(" > ") + words.mid(0, n).join(QLatin1Char(' '));
+                    if (paths.contains(candidate)) found = candidate;
+                }
+                if (found.isEmpty()) {
+                    wrong << QFileInfo(file).fileName() + QStringLiteral(": ") + path + QStringLiteral(" > ") + parts[i];
+                    break;
+                }
+                path = found;
+            }
+        }
+        for (auto m = menuPattern.globalMatch(QString(html).simplified()); m.hasNext();) {
+            const QString name = spelled(m.next().captured(1));
+            ++named;
+            if (!roots.contains(name)) wrong << QFileInfo(file).fileName() + QStringLiteral(": the ") + name + QStringLiteral(" menu");
+        }
+    }
+    EXPECT_GT(named, 20);
+    EXPECT_EQ(wrong, QStringList());
 }
 
 } // namespace

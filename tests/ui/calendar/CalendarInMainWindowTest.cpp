@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace kvr;
@@ -148,4 +150,34 @@ TEST_F(CalendarInMainWindowTest, TheCalendarsTabKeysWinOverTheMainMenus) {
     key(Qt::Key_M, Qt::AltModifier); // "&Month View", not the main "&Meets"
     EXPECT_EQ(cal->vsIndexYrMon->currentIndex(), 0);
     EXPECT_EQ(childWindows(), QList<QWidget*>{cal});
+}
+
+TEST_F(CalendarInMainWindowTest, ARefusedTimeIsNamedAsTheTimeThatIsWrong) {
+    session().gClock12 = false;
+    chooseSwimmer(ann);
+    frmCalendar* cal = openCalendar();
+    ASSERT_NE(cal, nullptr);
+    clickDay(cal, daysThisMonth(1).first());
+    QStringList messages;
+    onNextModal(
+        [&](QWidget* editor) {
+            find<QLineEdit>(editor, QStringLiteral("TextTime(0)"))->setFocus();
+            find<QLineEdit>(editor, QStringLiteral("TextTime(0)"))->selectAll();
+            type(QStringLiteral("9:00"));
+            key(Qt::Key_Tab);
+            find<QLineEdit>(editor, QStringLiteral("TextTime(1)"))->setFocus();
+            find<QLineEdit>(editor, QStringLiteral("TextTime(1)"))->selectAll();
+            type(QStringLiteral("25:99"));
+            script().clear();
+            click(find<QAbstractButton>(editor, QStringLiteral("SSCommSave")));
+            messages = script().messages();
+            if (editor->isVisible()) click(find<QAbstractButton>(editor, QStringLiteral("SSCommDone")));
+        },
+        QStringLiteral("frmKVREVENT"));
+    click(find<QWidget>(cal, QStringLiteral("SSCTool(0)")));
+    cancelModalWaits();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("End Time"))) << messages.join(" | ").toStdString();
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("25:99"))) << messages.join(" | ").toStdString();
+    EXPECT_FALSE(messages.join(QLatin1Char(' ')).contains(QStringLiteral("earlier"))) << messages.join(" | ").toStdString();
 }
