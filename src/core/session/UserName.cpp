@@ -42,12 +42,20 @@ void StoreUserName(db::Database& system, const QString& name) {
     system.execute(QStringLiteral("INSERT INTO Installation (UserName) VALUES (?)"), {NormalizeUserName(name)});
 }
 
-QString AccountFamilyName() { return AccountFullName().trimmed().section(QLatin1Char(' '), -1); }
+QString AccountFamilyName() {
+    // Only a full name holds a family name; a login name is offered as nothing.
+    if (const passwd* entry = getpwuid(getuid())) {
+        const QString gecos = QString::fromLocal8Bit(entry->pw_gecos ? entry->pw_gecos : "");
+        return gecos.section(QLatin1Char(','), 0, 0).trimmed().section(QLatin1Char(' '), -1);
+    }
+    return QString();
+}
 
 QString UserNameQuestion() {
-    return QStringLiteral("Please enter your family's last name.") + QLatin1Char('\r') +
-           QStringLiteral("It becomes the last name of every swimmer you add and the user name on your reports.") +
-           QLatin1Char('\r') + QStringLiteral("You can change it later under Set-up, System Preferences.");
+    return QStringLiteral("Please enter your family's last name.") + QLatin1Char('\n') +
+           QStringLiteral("It becomes the last name of every swimmer you add") + QLatin1Char('\n') +
+           QStringLiteral("and the user name on your reports.") + QLatin1Char('\n') +
+           QStringLiteral("You can change it later under Set-up, System Preferences.");
 }
 
 void LoadUserName(Session& session, db::Database& system) {
@@ -56,7 +64,7 @@ void LoadUserName(Session& session, db::Database& system) {
         const QString offered = AccountFamilyName();
         for (;;) {
             const std::optional<QString> answer = prompt().inputBox(UserNameQuestion(), kAppTitle, offered);
-            // Cancelled: the name offered, which the user can change later.
+            // Cancelled: the name offered, which the user can change later (none: asked at the next start).
             name = NormalizeUserName(answer ? *answer : offered);
             if (!name.isEmpty() || !answer) break;
             MsgBox(QStringLiteral("The family's last name can not be blank."), mb::OKOnly, kAppTitle);

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
 #include <QTest>
 
@@ -174,7 +175,8 @@ TEST_F(CalendarInMainWindowTest, ARefusedTimeIsNamedAsTheTimeThatIsWrong) {
             if (editor->isVisible()) click(find<QAbstractButton>(editor, QStringLiteral("SSCommDone")));
         },
         QStringLiteral("frmKVREVENT"));
-    click(find<QWidget>(cal, QStringLiteral("SSCTool(0)")));
+    // Add Event > Add Meeting, as the window's menu offers it.
+    cal->findChild<QAction*>(QStringLiteral("mnuAdd(4)"))->trigger(); // Add Meeting
     cancelModalWaits();
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.first().contains(QStringLiteral("End Time"))) << messages.join(" | ").toStdString();
