@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+class QObject;
+class QString;
 class QWidget;
 
 namespace kvr {
@@ -12,7 +16,8 @@ class Workspace;
 class BrowserWindows {
 public:
     virtual ~BrowserWindows() = default;
-    virtual QWidget* createBrowser(Workspace& workspace) = 0;
+    virtual QWidget* createBrowser(Workspace& workspace, QObject* receiver,
+                                   std::function<void(const QString&)> onUpdatePrepared) = 0;
 };
 
 } // namespace kvr

@@ -365,14 +365,64 @@ void frmMDI::setBusy(bool busy) {
     applyMenuState();
 }
 
+// The click handler of each item array (given the element's index) or single item, by item name.
+struct frmMDI::Handler {
+    const char* name;
+    void (frmMDI::*forElement)(int);
+    void (frmMDI::*forItem)();
+};
+
+const std::vector<frmMDI::Handler>& frmMDI::handlers() {
+    static const std::vector<Handler> table = {
+        {"mnuFile", &frmMDI::mnuFile_Click, nullptr},
+        {"mnuLastFile", &frmMDI::mnuLastFile_Click, nullptr},
+        {"mnuImport", &frmMDI::mnuImport_Click, nullptr},
+        {"mnuWkImpWorkouts", nullptr, &frmMDI::mnuWkImpWorkouts_Click},
+        {"mnuExport", &frmMDI::mnuExport_Click, nullptr},
+        {"mnuAthlete", nullptr, &frmMDI::mnuAthlete_Click},
+        {"mnuTeam", nullptr, &frmMDI::mnuTeam_Click},
+        {"mnuPref", &frmMDI::mnuPref_Click, nullptr},
+        {"mnuFavorites", nullptr, &frmMDI::mnuFavorites_Click},
+        {"mnuCodes", nullptr, &frmMDI::mnuCodes_Click},
+        {"mnuConvert", nullptr, &frmMDI::mnuConvert_Click},
+        {"mnuWkStartParam", nullptr, &frmMDI::mnuWkStartParam_Click},
+        {"mnuWkSetDesc", nullptr, &frmMDI::mnuWkSetDesc_Click},
+        {"mnuWkEnergyCat", nullptr, &frmMDI::mnuWkEnergyCat_Click},
+        {"mnuWkStrokeCat", nullptr, &frmMDI::mnuWkStrokeCat_Click},
+        {"mnuWkWorkCat", nullptr, &frmMDI::mnuWkWorkCat_Click},
+        {"mnuCalendar", nullptr, &frmMDI::mnuCalendar_Click},
+        {"mnuResults", nullptr, &frmMDI::mnuResults_Click},
+        {"mnuMeets", nullptr, &frmMDI::mnuMeets_Click},
+        {"mnuGoal", &frmMDI::mnuGoal_Click, nullptr},
+        {"mnuHealth", nullptr, &frmMDI::mnuHealth_Click},
+        {"mnuStandard", &frmMDI::mnuStandard_Click, nullptr},
+        {"mnuWkmgr", nullptr, &frmMDI::mnuWkmgr_Click},
+        {"mnuAdminRpt", &frmMDI::mnuAdminRpt_Click, nullptr},
+        {"mnuPerfRpt", &frmMDI::mnuPerfRpt_Click, nullptr},
+        {"mnuWkRptLogBook", nullptr, &frmMDI::mnuWkRptLogBook_Click},
+        {"mnuWkRptWorkoutStats", nullptr, &frmMDI::mnuWkRptWorkoutStats_Click},
+        {"mnuReport", &frmMDI::mnuReport_Click, nullptr},
+        {"mnuInternet", nullptr, &frmMDI::mnuInternet_Click},
+        {"mnuHelp", &frmMDI::mnuHelp_Click, nullptr},
+    };
+    return table;
+}
+
+bool frmMDI::hasHandler(const QString& name, int index) {
+    for (const Handler& h : handlers())
+        if (name == QLatin1String(h.name)) return index >= 0 ? h.forElement != nullptr : h.forItem != nullptr;
+    return false;
+}
+
 void frmMDI::runCommand(const Item& item) {
     if (!item.available || m_busy) return;
-    const QByteArray handler = (item.entry.name + QStringLiteral("_Click")).toLatin1();
     const int index = item.entry.index;
-    if (index >= 0)
-        QMetaObject::invokeMethod(this, handler.constData(), Qt::DirectConnection, Q_ARG(int, index));
-    else
-        QMetaObject::invokeMethod(this, handler.constData(), Qt::DirectConnection);
+    for (const Handler& h : handlers()) {
+        if (item.entry.name != QLatin1String(h.name)) continue;
+        if (index >= 0 && h.forElement) (this->*h.forElement)(index);
+        else if (index < 0 && h.forItem) (this->*h.forItem)();
+        return;
+    }
 }
 
 void frmMDI::setSwimmerCaption() {
@@ -702,8 +752,8 @@ void frmMDI::openBrowser() {
     }
     for (QMdiSubWindow* sub : m_mdi->subWindowList())
         if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmKVRBrowser")) return bringForward(sub->widget());
-    QWidget* browser = m_browsers->createBrowser(m_workspace);
-    connect(browser, SIGNAL(updatePrepared(QString)), this, SLOT(installPreparedUpdate(QString)), Qt::QueuedConnection);
+    QWidget* browser = m_browsers->createBrowser(
+        m_workspace, this, [this](const QString& version) { installPreparedUpdate(version); });
     showChild(browser);
 }
 

@@ -182,7 +182,10 @@ public:
     QLabel* lblOrvane;
     QProgressBar* SSPProgress;
 
-public slots:
+public:
+    // Whether the menu item (an element of an item array when index >= 0) has a click handler.
+    static bool hasHandler(const QString& name, int index = -1);
+
     // Click handlers, one per item or item array.
     void mnuFile_Click(int index);
     void mnuLastFile_Click(int index);
@@ -234,6 +237,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Handler;
+    static const std::vector<Handler>& handlers();
     // The workspace the standards windows work in (on the program's session), made on first use.
 
     struct Item {

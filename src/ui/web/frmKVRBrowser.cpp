@@ -260,6 +260,13 @@ void frmKVRBrowser::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-QWidget* WebBrowserWindows::createBrowser(Workspace& workspace) { return new frmKVRBrowser(workspace); }
+QWidget* WebBrowserWindows::createBrowser(Workspace& workspace, QObject* receiver,
+                                         std::function<void(const QString&)> onUpdatePrepared) {
+    auto* browser = new frmKVRBrowser(workspace);
+    if (onUpdatePrepared)
+        QObject::connect(browser, &frmKVRBrowser::updatePrepared, receiver, std::move(onUpdatePrepared),
+                         Qt::QueuedConnection);
+    return browser;
+}
 
 } // namespace kvr

@@ -78,7 +78,8 @@ private:
 // Makes browser windows for the main window.
 class WebBrowserWindows final : public BrowserWindows {
 public:
-    QWidget* createBrowser(Workspace& workspace) override;
+    QWidget* createBrowser(Workspace& workspace, QObject* receiver,
+                           std::function<void(const QString&)> onUpdatePrepared) override;
 };
 
 } // namespace kvr

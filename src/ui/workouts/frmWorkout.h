@@ -104,6 +104,8 @@ private:
     bool runLineEditor(const QString& caption);
     bool roomForOneMore();
     template <class Body> void lineOperation(const char* name, Body&& body);
+    // The text of a cell of the lines array; empty outside its rows.
+    QString lineText(int row, int col) const;
 
     Workspace& m_ws;
     ChildWindow* m_child = nullptr;

@@ -298,9 +298,8 @@ TEST_F(MainMenuTest, EveryCommandHasItsClickHandlerAndUnavailableOnesStayDisable
     openDatabase(1);
     QSet<QString> commandKeys;
     for (const MainMenu::Command& c : MainMenu::commands()) {
-        const QByteArray signature =
-            (c.name + (c.index >= 0 ? QStringLiteral("_Click(int)") : QStringLiteral("_Click()"))).toLatin1();
-        EXPECT_GE(main->metaObject()->indexOfSlot(signature.constData()), 0) << signature.constData();
+        const QByteArray signature = MainMenu::key(c.name, c.index).toLatin1();
+        EXPECT_TRUE(frmMDI::hasHandler(c.name, c.index)) << signature.constData();
         commandKeys.insert(MainMenu::key(c.name, c.index));
         if (!c.available) {
             EXPECT_FALSE(main->menuItem(c.name, c.index)->isEnabled()) << signature.constData();
