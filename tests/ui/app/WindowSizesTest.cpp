@@ -210,6 +210,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     sizes.look();
     clickCell(find<QTableView>(results, QStringLiteral("TDBGResults")), 0, 0);
     step(results, QStringLiteral("SSCTool(5)")); // the splits editor
+    step(results, QStringLiteral("SSCTool(3)")); // the one-swimmer report of the list
     closeAll();
 
     menu(QStringLiteral("mnuStandard"), 0);
@@ -238,7 +239,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
     for (const QString& p : sizes.problems) ADD_FAILURE() << p.toStdString();
     for (const char* window : {"frmMeetMaint", "frmEvent", "frmEvntAdd", "frmCopyEvents", "frmResNa", "frmRelayLegs",
-                               "frmSplits", "frmStanAdd", "frmWorkoutAddEdit", "frmWorkoutLineAddEdit", "frmKVREVENT",
+                               "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit", "frmWorkoutLineAddEdit", "frmKVREVENT",
                                "frmAthMt"})
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
 }
