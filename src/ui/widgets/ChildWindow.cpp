@@ -242,8 +242,13 @@ QMdiSubWindow* ChildWindow::host(QWidget* window, QWidget* from) {
     if (!of(window)) new ChildWindow(window, nullptr, Follow::Nothing);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(area->window()->windowIcon());
-    // The first size shows the whole layout: never below what it needs.
-    sub->resize(sub->sizeHint().expandedTo(sub->minimumSizeHint()));
+    // The first size shows the whole layout: never below what it needs, and no larger than the area
+    // where the layout allows it (a frame wider than the area is cut at its edge).
+    const QSize least = sub->minimumSizeHint();
+    QSize first = sub->sizeHint().expandedTo(least);
+    if (const QSize room = area->viewport()->size(); room.isValid() && !room.isEmpty())
+        first = first.boundedTo(room).expandedTo(least);
+    sub->resize(first);
     sub->show();
     area->setActiveSubWindow(sub);
     return sub;

@@ -80,6 +80,19 @@ protected:
             ASSERT_NE(child, nullptr) << name.toStdString();
             opened = child->objectName();
             problems = layoutProblems(child);
+            // The frame lies inside the area where the window's layout lets it.
+            auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+            const QRect room = main().mdiArea()->viewport()->rect();
+            if (sub && !room.contains(sub->geometry()) &&
+                (sub->minimumSizeHint().width() < room.width() && sub->minimumSizeHint().height() < room.height()))
+                problems << QStringLiteral("%1 opens beyond the area: %2,%3 %4x%5 in %6x%7")
+                                .arg(opened)
+                                .arg(sub->x())
+                                .arg(sub->y())
+                                .arg(sub->width())
+                                .arg(sub->height())
+                                .arg(room.width())
+                                .arg(room.height());
             shoot(child);
             for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) sub->close();
             settle();
