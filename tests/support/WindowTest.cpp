@@ -155,6 +155,15 @@ void WindowTest::closeFrame(QWidget* window) {
     settle();
 }
 
+void WindowTest::backToMain() {
+    QWidget* active = QApplication::activeWindow();
+    if (!active || !active->isVisible() || active == m_main.get()) {
+        m_main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    }
+    settle();
+}
+
 QWidget* WindowTest::focused() {
     // The platform may leave no window active after a modal window closed: the user's next key
     // goes to the window on top, as under a window manager.

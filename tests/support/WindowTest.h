@@ -2,12 +2,14 @@
 
 #include "support/TestEnv.h"
 
+#include <QAbstractButton>
 #include <QList>
 #include <QStringList>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+
 
 class QAbstractItemView;
 class QMdiSubWindow;
@@ -60,6 +62,9 @@ protected:
     void activate(QWidget* window);
     // Closes the window's frame as its close button does.
     void closeFrame(QWidget* window);
+    // The main window takes the keyboard again when the window that had it went away (a wait window,
+    // a dialog), as a window manager gives it back; the offscreen platform leaves none active.
+    void backToMain();
 
     // The widget with the keyboard focus.
     static QWidget* focused();
@@ -88,6 +93,11 @@ protected:
         W* w = window ? window->findChild<W*>(name) : nullptr;
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
+    }
+
+    // The tool button (or push button) of a window's tool bar with that index, SSCTool(index).
+    template <class W = QAbstractButton> static W* tool(const QWidget* window, int index) {
+        return find<W>(window, QStringLiteral("SSCTool(%1)").arg(index));
     }
 
 private:

@@ -21,7 +21,19 @@ db::Database& userDatabase(const Session& s) {
 
 void resetSession() { instance() = Session{}; }
 
-void closeSessionDatabases(Session& s) {
+namespace {
+void closeQuietly(std::shared_ptr<db::Database>& d) {
+    if (!d) return;
+    try {
+        d->close();
+    } catch (...) {
+        // Closing is the last thing done with it: nothing is left to tell.
+    }
+    d.reset();
+}
+} // namespace
+
+void closeUserDatabase(Session& s) {
     s.gRsAthlete.reset();
     s.gRsEntry.reset();
     s.gRsMeet.reset();
@@ -30,15 +42,14 @@ void closeSessionDatabases(Session& s) {
     s.gRsSplits.reset();
     s.gRsStandard.reset();
     s.gRsMeetList.reset();
-    for (std::shared_ptr<db::Database>* d : {&s.gDB, &s.gReportsDB, &s.gSysDB}) {
-        if (!*d) continue;
-        try {
-            (*d)->close();
-        } catch (const std::exception&) {
-            // Closing at the end of the program: nothing is left to tell.
-        }
-        d->reset();
-    }
+    s.gMeetIDs.clear();
+    closeQuietly(s.gDB);
+}
+
+void closeSessionDatabases(Session& s) {
+    closeUserDatabase(s);
+    closeQuietly(s.gReportsDB);
+    closeQuietly(s.gSysDB);
     s.gDBOpen = false;
 }
 

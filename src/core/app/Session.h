@@ -135,6 +135,9 @@ Session& session();
 // Resets every value to its start state (tests use it between cases).
 void resetSession();
 
+// Drops the row sets over the user database and the meet list, then closes the user database.
+void closeUserDatabase(Session& session);
+
 // Closes what the session holds open, cursors and row sets before the databases they stand on.
 // The programs run it on every way out of main, before static clean-up.
 void closeSessionDatabases(Session& session);

@@ -214,22 +214,7 @@ void CloseCurrentDB(Session& s, const DatabaseHooks& hooks) {
 }
 
 bool CloseGlobalRecordsets(Session& s) {
-    s.gRsEntry.reset();
-    s.gRsMeet.reset();
-    s.gRsMtEvent.reset();
-    s.gRsResult.reset();
-    s.gRsSplits.reset();
-    s.gRsStandard.reset();
-    s.gRsMeetList.reset();
-    s.gMeetIDs.clear();
-    if (s.gDB) {
-        try {
-            s.gDB->close();
-        } catch (...) {
-        }
-        s.gDB.reset();
-    }
-    s.gRsAthlete.reset();
+    closeUserDatabase(s);
     return true;
 }
 

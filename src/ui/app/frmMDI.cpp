@@ -518,8 +518,6 @@ void frmMDI::fitImage() {
 // Child windows
 
 QMdiSubWindow* frmMDI::showChild(QWidget* window) {
-    // A window that closes itself (its Exit command, Esc) takes its frame with it.
-    window->installEventFilter(this);
     PicRVII->setVisible(false);
     QMdiSubWindow* sub = ChildWindow::host(window, m_mdi);
     m_children.insert(sub);
@@ -582,17 +580,6 @@ void frmMDI::resizeEvent(QResizeEvent* event) {
 
 bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_mdi->viewport() && event->type() == QEvent::Resize) layoutPicture();
-    if (event->type() == QEvent::Close) {
-        auto* window = qobject_cast<QWidget*>(watched);
-        if (auto* sub = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr) {
-            // Once the window has accepted its close, the frame closes too; a close refused by the
-            // window, or one that the frame itself started, leaves the frame to itself.
-            QPointer<QWidget> inner(window);
-            QTimer::singleShot(0, sub, [sub, inner] {
-                if (sub->isVisible() && !sub->isMinimized() && (!inner || !inner->isVisible())) sub->close();
-            });
-        }
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -884,18 +871,12 @@ void frmMDI::mnuResults_Click() {
     if (auto* open = findChildWindow<frmResults>()) return bringForward(open);
     auto* list = new frmResults(workspace());
     QMdiSubWindow* sub = showChild(list);
-    connect(list, &frmResults::closed, sub, [sub] {
-        if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
-    });
     connect(sub, &QObject::destroyed, this, [this] { ShowPicture(); });
 }
 void frmMDI::mnuMeets_Click() {
     if (auto* open = findChildWindow<frmMeets>()) return bringForward(open);
     auto* list = new frmMeets(workspace());
     QMdiSubWindow* sub = showChild(list);
-    connect(list, &frmMeets::closed, sub, [sub] {
-        if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
-    });
     connect(sub, &QObject::destroyed, this, [this] { ShowPicture(); });
 }
 void frmMDI::mnuGoal_Click(int index) {

@@ -566,10 +566,6 @@ void frmMeets::Results() {
     m_results = results;
     connect(results, &frmResNa::exitToMainForm, this, &QWidget::close);
     ChildWindow::host(results, this);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(results->parentWidget()))
-        connect(results, &frmResNa::closed, sub, [sub] {
-            if (!sub->property("closing").toBool()) sub->setProperty("closing", true), sub->close();
-        });
 }
 
 void frmMeets::openEvents(qint32 meet, bool forResults) {
@@ -610,7 +606,6 @@ void frmMeets::Entries() {
 void frmMeets::closeEvent(QCloseEvent* event) {
     m_ws.session().gFormOpen &= ~kFormFlag;
     event->accept();
-    emit closed();
 }
 
 // The meet report window for the entries or the results of the current meet.

@@ -81,9 +81,6 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
-    void closed();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 

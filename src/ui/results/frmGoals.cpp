@@ -330,7 +330,6 @@ void frmGoals::closeEvent(QCloseEvent* event) {
     m_goalsMeetName.clear();
     m_goalsMeet = 0;
     event->accept();
-    emit closed();
 }
 
 } // namespace kvr

@@ -94,9 +94,6 @@ public:
     GoalsModel* model() const { return m_model; }
     QTableView* TDBGMtEvents = nullptr;
 
-signals:
-    void closed();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -441,7 +441,6 @@ void frmResNa::closeEvent(QCloseEvent* event) {
     m_ws.session().gFormOpen &= ~kFormFlag;
     m_pending.clear();
     event->accept();
-    emit closed();
 }
 
 } // namespace kvr

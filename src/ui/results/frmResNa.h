@@ -65,7 +65,6 @@ public:
     QLabel* lblCaption = nullptr;
 
 signals:
-    void closed();
     // "Exit to Main Form": the meets list that opened the window closes too.
     void exitToMainForm();
 

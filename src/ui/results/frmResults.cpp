@@ -647,7 +647,6 @@ void frmResults::closeEvent(QCloseEvent* event) {
     frmSplits::CloseOpen();
     m_ws.session().gFormOpen &= ~kFormFlag;
     event->accept();
-    emit closed();
 }
 
 } // namespace kvr

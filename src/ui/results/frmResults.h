@@ -68,9 +68,6 @@ public:
     void selectRow(int row);
     bool filtersShown() const;
 
-signals:
-    void closed();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 

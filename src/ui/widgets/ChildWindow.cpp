@@ -54,18 +54,7 @@ public:
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (event->type() == QEvent::ShortcutOverride) {
-            // Esc on an open drop-down closes the drop-down (which it does on this event) and
-            // nothing else: the window's Esc that follows for the same key is not run.
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && QApplication::activePopupWidget())
-                m_popupEscape = true;
-            return false;
-        }
-        if (event->type() == QEvent::KeyRelease) m_popupEscape = false;
         if (event->type() != QEvent::Shortcut) return false;
-        if (std::exchange(m_popupEscape, false) &&
-            static_cast<QShortcutEvent*>(event)->key() == QKeySequence(Qt::Key_Escape))
-            return true;
         QMdiSubWindow* sub = m_area->activeSubWindow();
         QWidget* child = sub ? sub->widget() : nullptr;
         QWidget* focus = QApplication::focusWidget();
@@ -130,7 +119,6 @@ private:
     }
 
     QMdiArea* m_area;
-    bool m_popupEscape = false;
 };
 
 // Esc on an open drop-down list (a combo box's popup) closes the list only: the key is kept from
@@ -249,10 +237,18 @@ QMdiSubWindow* ChildWindow::host(QWidget* window, QWidget* from) {
     }
     if (!area->findChild<QObject*>(ChildKeyRouter::name(), Qt::FindDirectChildrenOnly)) new ChildKeyRouter(area);
     QMdiSubWindow* sub = area->addSubWindow(window);
+    // Every hosted window closes its frame (and takes the common keys) through the helper: a window
+    // that came without one gets one that follows nothing.
+    if (!of(window)) new ChildWindow(window, nullptr, Follow::Nothing);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(area->window()->windowIcon());
-    // The first size shows the whole layout: never below what it needs.
-    sub->resize(sub->sizeHint().expandedTo(sub->minimumSizeHint()));
+    // The first size shows the whole layout: never below what it needs, and no larger than the area
+    // where the layout allows it (a frame wider than the area is cut at its edge).
+    const QSize least = sub->minimumSizeHint();
+    QSize first = sub->sizeHint().expandedTo(least);
+    if (const QSize room = area->viewport()->size(); room.isValid() && !room.isEmpty())
+        first = first.boundedTo(room).expandedTo(least);
+    sub->resize(first);
     sub->show();
     area->setActiveSubWindow(sub);
     return sub;
@@ -308,11 +304,6 @@ void ChildWindow::changed(Follow what) {
 
 void ChildWindow::escape() {
     if (!m_window) return;
-    // An open drop-down (a list's, a calendar's) takes the first Esc: it closes, the window stays.
-    if (QWidget* popup = QApplication::activePopupWidget()) {
-        popup->close();
-        return;
-    }
     if (QAbstractItemView* view = editingView(m_window)) {
         // The first Esc cancels the cell edit: the editor's own handling gets the key.
         if (QWidget* editor = QApplication::focusWidget()) {

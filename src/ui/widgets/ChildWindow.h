@@ -66,7 +66,8 @@ public:
     static ChildWindow* of(const QWidget* window);
     // Hosts window as a child window in the MDI area of the main window that holds from (or, from
     // being a main window, its own): sized at least to its layout's minimum, made the active one.
-    // Without an MDI area the window is shown on its own. The frame closes with the window.
+    // Without an MDI area the window is shown on its own. The frame closes with the window (a window
+    // without a helper is given one).
     static QMdiSubWindow* host(QWidget* window, QWidget* from);
     // The MDI area from belongs to (from is the area, inside it, or a main window holding one).
     static QMdiArea* areaOf(QWidget* from);

@@ -4,6 +4,8 @@
 #include "core/app/Session.h"
 #include "core/session/Workspace.h"
 #include "ui/app/frmMDI.h"
+#include "ui/meets/MeetListModel.h"
+#include "ui/meets/frmMeets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,14 +15,36 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <QTableView>
+#include <QTimer>
 
 using namespace kvr;
 
 namespace {
 
+// With KVR_SHOTS naming a folder (tools/window-shots.sh runs the test under Xvfb with a window
+// manager), a picture of the whole screen for each window as it first shows.
+void shoot(QWidget* window) {
+    const QString folder = qEnvironmentVariable("KVR_SHOTS");
+    if (folder.isEmpty() || !window) return;
+    QDir().mkpath(folder);
+    QWidget* top = window->window();
+    if (!QTest::qWaitForWindowExposed(top, 3000)) return;
+    QTest::qWait(400);
+    QString name = window->objectName(), file;
+    for (int n = 1; QFile::exists(file = QDir(folder).filePath(name + (n > 1 ? QString::number(n) : QString()) + ".png")); ++n) {}
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+}
+
 // Every window opens at a usable size: at least what its layout needs, with no text cut.
 class WindowSizesTest : public kvrtest::WindowTest {
 protected:
+    friend class FirstSizes;
     // Opens the demo family as File > Open Demo Database does, the first swimmer current.
     void openDemo() {
         onNextModal([](QWidget* info) { static_cast<QDialog*>(info)->accept(); }, QStringLiteral("frmDemoInfo"));
@@ -44,6 +68,7 @@ protected:
         onNextModal([&](QWidget* modal) {
             opened = modal->objectName();
             problems = layoutProblems(modal);
+            shoot(modal);
             modal->close();
         });
         const int before = int(main().mdiArea()->subWindowList().size());
@@ -55,6 +80,20 @@ protected:
             ASSERT_NE(child, nullptr) << name.toStdString();
             opened = child->objectName();
             problems = layoutProblems(child);
+            // The frame lies inside the area where the window's layout lets it.
+            auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+            const QRect room = main().mdiArea()->viewport()->rect();
+            if (sub && !room.contains(sub->geometry()) &&
+                (sub->minimumSizeHint().width() < room.width() && sub->minimumSizeHint().height() < room.height()))
+                problems << QStringLiteral("%1 opens beyond the area: %2,%3 %4x%5 in %6x%7")
+                                .arg(opened)
+                                .arg(sub->x())
+                                .arg(sub->y())
+                                .arg(sub->width())
+                                .arg(sub->height())
+                                .arg(room.width())
+                                .arg(room.height());
+            shoot(child);
             for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) sub->close();
             settle();
         }
@@ -64,6 +103,51 @@ protected:
     }
 
     QStringList seen;
+};
+
+// Looks at every window of the program at its first showing while it lives: a modal window when it
+// shows (then closes it as its Cancel does), a child window once the step that opened it is done.
+class FirstSizes : public QObject {
+public:
+    FirstSizes() { qApp->installEventFilter(this); }
+    ~FirstSizes() override { qApp->removeEventFilter(this); }
+
+    // The child windows shown since the last look, looked at now.
+    void look() {
+        for (const QPointer<QWidget>& w : std::exchange(m_children, {}))
+            if (w) note(w), shoot(w);
+        for (const QPointer<QWidget>& w : std::exchange(m_shown, {})) shoot(w);
+    }
+    QStringList seen, problems;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Show || !w || !w->objectName().startsWith(QLatin1String("frm")) || m_met.contains(w))
+            return false;
+        if (w->isWindow()) {
+            note(w);
+            if (w->isModal())
+                QTimer::singleShot(0, w, [w] {
+                    shoot(w);
+                    w->close();
+                });
+            else
+                m_shown << w;
+        } else if (qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            m_children << w;
+        }
+        m_met << w;
+        return false;
+    }
+
+private:
+    void note(QWidget* w) {
+        seen << w->objectName();
+        for (const QString& p : WindowSizesTest::layoutProblems(w)) problems << w->objectName() + " -> " + p;
+    }
+    QList<QPointer<QWidget>> m_children, m_shown;
+    QList<QPointer<QObject>> m_met; // windows met, while they live
 };
 
 TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
@@ -92,6 +176,85 @@ TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
     for (const char* window : {"frmBackup", "frmAthlete", "frmMeets", "frmResults", "frmStan", "frmWorkout", "frmCalendar",
                                "frmRptTopTimes", "frmGoals", "frmHealth", "frmPalm", "frmExpRes"})
         EXPECT_TRUE(seen.join(' ').contains(QLatin1Char('=') + QLatin1String(window))) << window;
+}
+
+} // namespace
+
+namespace {
+
+// The windows that other windows open (row editors, the splits editor, relay legs, the event editor,
+// dialogs of buttons) open at a usable size too.
+TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
+    openDemo();
+    chooseSwimmer(1); // the son: the championships hold relays for him
+    FirstSizes sizes;
+    auto step = [&](QWidget* window, const QString& button) {
+        ASSERT_NE(window, nullptr) << button.toStdString();
+        if (auto* item = window->findChild<QAction*>(button))
+            item->trigger(), settle();
+        else
+            click(find<QWidget>(window, button));
+        sizes.look();
+    };
+    auto closeAll = [&] {
+        for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) sub->close();
+        settle();
+    };
+
+    menu(QStringLiteral("mnuMeets"));
+    auto* meets = openWindow<frmMeets>();
+    ASSERT_NE(meets, nullptr);
+    sizes.look();
+    step(meets, QStringLiteral("SSCTool(0)")); // the meet record, new
+    clickCell(meets->fixedGrid(), meets->model()->rowOf(4), 0); // the championships
+    step(meets, QStringLiteral("SSCTool(1)")); // the meet record
+    step(meets, QStringLiteral("SSCTool(3)")); // the events window
+    QWidget* events = activeChild();
+    step(events, QStringLiteral("SSCTool(0)")); // the event editor
+    step(events, QStringLiteral("SSCTool(5)")); // copying events
+    closeFrame(events);
+    step(meets, QStringLiteral("SSCTool(5)")); // results by name
+    QWidget* byName = activeChild();
+    step(byName, QStringLiteral("SSCTool(2)")); // relay legs
+    closeAll();
+
+    menu(QStringLiteral("mnuResults"));
+    QWidget* results = activeChild();
+    sizes.look();
+    clickCell(find<QTableView>(results, QStringLiteral("TDBGResults")), 0, 0);
+    step(results, QStringLiteral("SSCTool(5)")); // the splits editor
+    step(results, QStringLiteral("SSCTool(3)")); // the one-swimmer report of the list
+    closeAll();
+
+    menu(QStringLiteral("mnuStandard"), 0);
+    QWidget* standards = activeChild();
+    ASSERT_NE(standards, nullptr);
+    find<QWidget>(standards, QStringLiteral("cboStandards"))->setFocus();
+    key(Qt::Key_Down); // the shipped standard
+    step(standards, QStringLiteral("SSCTool(0)")); // the standard's row editor
+    closeAll();
+
+    menu(QStringLiteral("mnuWkmgr"));
+    QWidget* planner = activeChild();
+    sizes.look();
+    step(planner, QStringLiteral("mnuAdd"));         // the workout's header
+    step(planner, QStringLiteral("cmdAddEdit(0)")); // the line editor
+    closeAll();
+
+    menu(QStringLiteral("mnuCalendar"));
+    step(activeChild(), QStringLiteral("mnuAdd(3)")); // the calendar's event editor, from its Add menu
+    closeAll();
+
+    menu(QStringLiteral("mnuAthlete"));
+    step(activeChild(), QStringLiteral("SSCTool(0)")); // the swimmer's record
+    closeAll();
+
+    while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+    for (const QString& p : sizes.problems) ADD_FAILURE() << p.toStdString();
+    for (const char* window : {"frmMeetMaint", "frmEvent", "frmEvntAdd", "frmCopyEvents", "frmResNa", "frmRelayLegs",
+                               "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit", "frmWorkoutLineAddEdit", "frmKVREVENT",
+                               "frmAthMt"})
+        EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
 }
 
 } // namespace

@@ -563,12 +563,6 @@ protected:
         EXPECT_NE(list, nullptr);
         return list;
     }
-    // The main window takes the keyboard again, as a window manager gives it back when a window
-    // that had it goes away.
-    void backToMain() {
-        main().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&main()));
-    }
 };
 
 // The list follows the workspace: swimmers added elsewhere show once the workspace says so, another

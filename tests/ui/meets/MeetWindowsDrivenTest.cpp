@@ -70,22 +70,11 @@ protected:
         ASSERT_GE(row, 0);
         clickCell(browser->fixedGrid(), row, 0);
     }
-    static QToolButton* tool(QWidget* window, int index) {
-        return find<QToolButton>(window, QStringLiteral("SSCTool(%1)").arg(index));
-    }
     // The text typed into a widget, key by key, after a click into it.
     void typeInto(QWidget* widget, const QString& text) {
         widget->setFocus(Qt::MouseFocusReason);
         settle();
         type(text);
-    }
-    // Acts on the next modal window of that name once it is the active window.
-    void onModal(const QString& name, std::function<void(QWidget*)> action) {
-        onNextModal([action](QWidget* modal) {
-            modal->activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; }));
-            action(modal);
-        }, name);
     }
     static DateBox* dateBox(QWidget* editor, int index) {
         return find<DateBox>(editor, QStringLiteral("SSDateCbo(%1)").arg(index));
@@ -152,7 +141,7 @@ TEST_F(MeetWindowsDrivenTest, EventCommandsActOnTheMeetShownWhenAnotherBecameCur
     ASSERT_FALSE(events->ForResults);
 
     // The event editor: another meet becomes current while it is open.
-    onModal(QStringLiteral("frmEvntAdd"), [this, other](QWidget* editor) {
+    onNextModal([this, other](QWidget* editor) {
         workspace().setCurrentMeet(other);
         find<QRadioButton>(editor, QStringLiteral("SSOAge(0)"))->click();
         find<QRadioButton>(editor, QStringLiteral("SSOptDist(2)"))->click();
@@ -160,7 +149,7 @@ TEST_F(MeetWindowsDrivenTest, EventCommandsActOnTheMeetShownWhenAnotherBecameCur
         find<QRadioButton>(editor, QStringLiteral("SSOSex(1)"))->click();
         find<QPushButton>(editor, QStringLiteral("cmdSave(0)"))->click();
         find<QPushButton>(editor, QStringLiteral("cmdSave(1)"))->click();
-    });
+    }, QStringLiteral("frmEvntAdd"));
     click(tool(events, 0));
     EXPECT_EQ(count(QStringLiteral("MTEVENTE WHERE Meet = ?"), {shown}), 2);
     EXPECT_EQ(count(QStringLiteral("MTEVENTE WHERE Meet = ?"), {other}), 0);
@@ -169,13 +158,13 @@ TEST_F(MeetWindowsDrivenTest, EventCommandsActOnTheMeetShownWhenAnotherBecameCur
     workspace().setCurrentMeet(shown);
     settle();
     ASSERT_EQ(events->meet().Meet, shown);
-    onModal(QStringLiteral("frmCopyEvents"), [this, other](QWidget* copy) {
+    onNextModal([this, other](QWidget* copy) {
         workspace().setCurrentMeet(other);
         auto* meets = find<QComboBox>(copy, QStringLiteral("cboMeets"));
         meets->setCurrentIndex(meets->findText(QStringLiteral("Source"), Qt::MatchContains));
         find<QPushButton>(copy, QStringLiteral("cmdDone(0)"))->click();
         find<QPushButton>(copy, QStringLiteral("cmdDone(1)"))->click();
-    });
+    }, QStringLiteral("frmCopyEvents"));
     script().answer(MsgResult::Yes).answer(MsgResult::Yes);
     click(tool(events, 5));
     EXPECT_EQ(count(QStringLiteral("MTEVENTE WHERE Meet = ? AND MtEv = 7"), {shown}), 1);
@@ -184,14 +173,14 @@ TEST_F(MeetWindowsDrivenTest, EventCommandsActOnTheMeetShownWhenAnotherBecameCur
     // The meet record edited from the browser is the selected one.
     activate(browser);
     selectMeet(browser, shown);
-    onModal(QStringLiteral("frmMeetMaint"), [this, other](QWidget* editor) {
+    onNextModal([this, other](QWidget* editor) {
         workspace().setCurrentMeet(other);
         auto* name = find<QLineEdit>(editor, QStringLiteral("txtName"));
         name->selectAll();
         name->setFocus();
         type(QStringLiteral("Renamed"));
         find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
-    });
+    }, QStringLiteral("frmMeetMaint"));
     click(tool(browser, 1));
     EXPECT_EQ(value(QStringLiteral("SELECT MName FROM MEET WHERE Meet = ?"), {shown}).toString(), QStringLiteral("Renamed"));
     EXPECT_EQ(value(QStringLiteral("SELECT MName FROM MEET WHERE Meet = ?"), {other}).toString(), QStringLiteral("Other"));
@@ -205,13 +194,13 @@ TEST_F(MeetWindowsDrivenTest, TheEditorStepsThroughTheEventsAndTheListComesBackT
     click(tool(browser, 3));
     auto* events = openWindow<frmEvent>();
     ASSERT_NE(events, nullptr);
-    onModal(QStringLiteral("frmEvntAdd"), [](QWidget* editor) {
+    onNextModal([](QWidget* editor) {
         auto* number = find<QLineEdit>(editor, QStringLiteral("txtNumber"));
         EXPECT_EQ(number->text(), QStringLiteral("1"));
         find<QToolButton>(editor, QStringLiteral("cmdNext"))->click();
         EXPECT_EQ(number->text(), QStringLiteral("2"));
         find<QPushButton>(editor, QStringLiteral("cmdSave(1)"))->click();
-    });
+    }, QStringLiteral("frmEvntAdd"));
     doubleClickCell(events->TDBGEvents, 0, 0);
     EXPECT_EQ(events->selectedRow(), 0);
 }
@@ -231,17 +220,17 @@ TEST_F(MeetWindowsDrivenTest, TypedDatesAreTakenWhenCompleteAndRefusedWithTheirF
     // The end and age-up boxes follow the start date the user typed, never a part of it.
     const Case cases[] = {{"12/10/2024", QDate(2024, 12, 10)}, {"Jan 10, 2019", QDate(2019, 1, 10)}};
     for (const Case& c : cases) {
-        onModal(QStringLiteral("frmMeetMaint"), [&](QWidget* editor) {
+        onNextModal([&](QWidget* editor) {
             typeInto(dateBox(editor, 0)->lineEdit(), QString::fromLatin1(c.start));
             EXPECT_EQ(dateBox(editor, 1)->date(), c.taken) << c.start;
             EXPECT_EQ(dateBox(editor, 2)->date(), c.taken) << c.start;
             find<QPushButton>(editor, QStringLiteral("SSComSave(1)"))->click();
-        });
+        }, QStringLiteral("frmMeetMaint"));
         click(tool(browser, 0));
     }
 
     // A date that is none says how a date is typed; an end before the start is refused.
-    onModal(QStringLiteral("frmMeetMaint"), [&](QWidget* editor) {
+    onNextModal([&](QWidget* editor) {
         typeInto(find<QLineEdit>(editor, QStringLiteral("txtName")), QStringLiteral("Summer"));
         auto* course = find<QComboBox>(editor, QStringLiteral("CSCboCourse"));
         course->setFocus();
@@ -257,7 +246,7 @@ TEST_F(MeetWindowsDrivenTest, TypedDatesAreTakenWhenCompleteAndRefusedWithTheirF
         end->selectAll();
         typeInto(end, QStringLiteral("3/6/2024"));
         find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
-    });
+    }, QStringLiteral("frmMeetMaint"));
     script().clear();
     click(tool(browser, 0));
     EXPECT_EQ(script().messages(),
@@ -276,12 +265,12 @@ TEST_F(MeetWindowsDrivenTest, EveryDateBoxReadsTheSystemsOrder) {
     typeInto(find<DateBox>(browser, QStringLiteral("txtSince"))->lineEdit(), QStringLiteral("01/02/2020"));
     ASSERT_EQ(browser->rows().size(), 1);
     EXPECT_EQ(browser->rows()[0].MName, QStringLiteral("Late"));
-    onModal(QStringLiteral("frmMeetMaint"), [&](QWidget* editor) {
+    onNextModal([&](QWidget* editor) {
         typeInto(dateBox(editor, 0)->lineEdit(), QStringLiteral("10/12/2024"));
         EXPECT_EQ(dateBox(editor, 0)->date(), QDate(2024, 12, 10));
         EXPECT_EQ(dateBox(editor, 0)->lineEdit()->placeholderText(), QStringLiteral("dd/mm/yyyy"));
         find<QPushButton>(editor, QStringLiteral("SSComSave(1)"))->click();
-    });
+    }, QStringLiteral("frmMeetMaint"));
     click(tool(browser, 0));
 }
 
@@ -291,13 +280,13 @@ TEST_F(MeetWindowsDrivenTest, AnAddedMeetBecomesTheCurrentMeet) {
     addMeet(QStringLiteral("Alpha"), QStringLiteral("2024-01-05"));
     addMeet(QStringLiteral("Bravo"), QStringLiteral("2024-03-05"));
     frmMeets* browser = openBrowser();
-    onModal(QStringLiteral("frmMeetMaint"), [&](QWidget* editor) {
+    onNextModal([&](QWidget* editor) {
         typeInto(find<QLineEdit>(editor, QStringLiteral("txtName")), QStringLiteral("Charlie"));
         find<QComboBox>(editor, QStringLiteral("CSCboCourse"))->setFocus();
         key(Qt::Key_Down);
         typeInto(dateBox(editor, 0)->lineEdit(), QStringLiteral("2/1/2024"));
         find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
-    });
+    }, QStringLiteral("frmMeetMaint"));
     click(tool(browser, 0));
     const qint32 charlie = value(QStringLiteral("SELECT Meet FROM MEET WHERE MName = 'Charlie'")).toInt();
     ASSERT_NE(charlie, 0);
@@ -321,20 +310,20 @@ TEST_F(MeetWindowsDrivenTest, ARenamedMeetTypeKeepsTheFilterOnIt) {
     ASSERT_EQ(browser->rows().size(), 1);
 
     // Meet Types: HS renamed VAR, the meets carried along.
-    onModal(QStringLiteral("frmCodes"), [this](QWidget* codes) {
+    onNextModal([this](QWidget* codes) {
         auto* grid = find<QTableView>(codes, QStringLiteral("TDBGCodes"));
         clickCell(grid, 1, 0);
-        onModal(QStringLiteral("frmCodMt"), [](QWidget* editor) {
+        onNextModal([](QWidget* editor) {
             auto* code = find<QLineEdit>(editor, QStringLiteral("txtCode"));
             code->selectAll();
             code->setFocus();
             type(QStringLiteral("VAR"));
             find<QPushButton>(editor, QStringLiteral("cmdSave(0)"))->click();
-        });
+        }, QStringLiteral("frmCodMt"));
         script().answer(MsgResult::Yes);
         find<QToolButton>(codes, QStringLiteral("SSCTool(1)"))->click();
         codes->close();
-    });
+    }, QStringLiteral("frmCodes"));
     menu(QStringLiteral("mnuCodes"));
     EXPECT_EQ(value(QStringLiteral("SELECT Type FROM MEET WHERE Meet = ?"), {school}).toString(), QStringLiteral("VAR"));
     EXPECT_EQ(types->findData(QStringLiteral("HS")), -1);
@@ -373,12 +362,12 @@ TEST_F(MeetWindowsDrivenTest, ThePrintMenuAndButtonShowTheMeetListReport) {
         ++shown;
         report->close();
     };
-    onModal(QStringLiteral("frmRptMeets"), closeReport);
+    onNextModal(closeReport, QStringLiteral("frmRptMeets"));
     click(tool(browser, 6));
     auto* item = browser->findChild<QAction*>(QStringLiteral("mnuMeetReports"));
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
-    onModal(QStringLiteral("frmRptMeets"), closeReport);
+    onNextModal(closeReport, QStringLiteral("frmRptMeets"));
     item->trigger();
     settle();
     EXPECT_EQ(shown, 2);
@@ -398,7 +387,7 @@ TEST_F(MeetWindowsDrivenTest, PrintingFromEntriesLeavesTheBrowserOnItsMeet) {
     activate(browser);
     selectMeet(browser, other);
     activate(entries);
-    onModal(QStringLiteral("frmRptMeet"), [](QWidget* report) { report->close(); });
+    onNextModal([](QWidget* report) { report->close(); }, QStringLiteral("frmRptMeet"));
     click(tool(entries, 5));
     EXPECT_EQ(workspace().currentMeet(), other);
     EXPECT_EQ(browser->rows()[browser->selectedRow()].Meet, other);

@@ -75,18 +75,6 @@ protected:
                        {"Rank", 1}},
                       QStringLiteral("Result"));
     }
-    // A window shown on its own (a wait window, a dialog) took the activation with it when it closed:
-    // the offscreen platform does not give it back, a window manager gives it back to the main window.
-    void giveBackActivation() {
-        if (QApplication::activeWindow()) return;
-        main().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&main()));
-        settle();
-    }
-    template <class W> W* button(QWidget* window, int index) {
-        return find<W>(window, QStringLiteral("SSCTool(%1)").arg(index));
-    }
-
     qint32 ann = 0, bob = 0;
 };
 
@@ -133,7 +121,7 @@ TEST_F(ResultWindowsEventsTest, ARefusedGoalKeepsTheUserInItsCellAndTheWindowOpe
     EXPECT_EQ(goals->course(), "S");
     clickCell(goals->TDBGMtEvents, 0, GoalsModel::GoalTime);
     type(QStringLiteral("7.99"));
-    click(button<QToolButton>(goals, 6)); // "Exit this Form" stores the goal first: refused, the window stays
+    click(tool<QToolButton>(goals, 6)); // "Exit this Form" stores the goal first: refused, the window stays
     ASSERT_FALSE(goals.isNull());
     EXPECT_TRUE(goals->isVisible());
     EXPECT_EQ(script().messages(), QStringList{"Invalid Time"});
@@ -183,12 +171,12 @@ protected:
     // Results by Name from the Meet Browser's Results button.
     frmResNa* openResultsByName() {
         menu(QStringLiteral("mnuMeets"));
-        giveBackActivation();
+        backToMain();
         auto* meets = openWindow<frmMeets>();
         EXPECT_NE(meets, nullptr);
         if (!meets) return nullptr;
-        click(button<QToolButton>(meets, 5));
-        giveBackActivation();
+        click(tool<QToolButton>(meets, 5));
+        backToMain();
         auto* window = openWindow<frmResNa>();
         EXPECT_NE(window, nullptr);
         if (window) EXPECT_EQ(activeChild(), window);
@@ -309,7 +297,7 @@ TEST_F(ResultsByNameTest, TheSplitsEditorOfALongRaceOpensWithinTheScreenOverTheM
     ASSERT_EQ(w->events()->rows()[2].MtEvent, mile);
     clickCell(w->TDBGMtEvents, 2, ResNaEventModel::FinalTime);
     key(Qt::Key_Escape); // the cell edit
-    click(button<QToolButton>(w, 0)); // "Add/Edit Splits"
+    click(tool<QToolButton>(w, 0)); // "Add/Edit Splits"
     frmSplits* editor = frmSplits::instance();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
@@ -395,14 +383,14 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
             dialog->findChild<QPushButton*>(QStringLiteral("cmdSave(0)"))->click();
         },
         QStringLiteral("frmComments"));
-    click(button<QToolButton>(list, 0));
+    click(tool<QToolButton>(list, 0));
     EXPECT_EQ(results::ReadComment(db(), bobFree), "Strong finish");
     EXPECT_EQ(db().scalar("SELECT Athlete FROM tblComments WHERE ResultID = ?", {bobFree}).toInt(), bob);
     EXPECT_EQ(list->model()->text(0, ResultsGridModel::Comment), "Strong finish");
 
     // Splits of the row chosen.
     clickCell(list->grid(), 1, ResultsGridModel::Meet);
-    click(button<QToolButton>(list, 5));
+    click(tool<QToolButton>(list, 5));
     ASSERT_NE(frmSplits::instance(), nullptr);
     EXPECT_EQ(frmSplits::instance()->loadedResult(), bobBack);
     frmSplits::CloseOpen();
@@ -417,20 +405,20 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
         },
         QStringLiteral("frmGraph"));
     list->grid()->setFocus();
-    click(button<QToolButton>(list, 7));
+    click(tool<QToolButton>(list, 7));
     EXPECT_EQ(graphed.last, session().gAthleteLast);
     EXPECT_EQ(graphed.first, session().gAthleteFirst);
     EXPECT_EQ(graphed.last.toUpper(), "STONE");
     EXPECT_EQ(graphed.stroke, 2);
-    giveBackActivation();
+    backToMain();
 
     // Print: the report window over the swims listed.
-    click(button<QToolButton>(list, 3));
+    click(tool<QToolButton>(list, 3));
     EXPECT_NE(list->findChild<frmRptOneSwimmer*>(), nullptr);
     EXPECT_EQ(list->listView().resultKeys, (QList<qint32>{bobFree, bobBack}));
     for (frmRptOneSwimmer* report : list->findChildren<frmRptOneSwimmer*>()) report->close();
     settle();
-    giveBackActivation();
+    backToMain();
 
     // Delete: the question names the swimmer shown; his swim goes, Ann's stays.
     clickCell(list->grid(), 1, ResultsGridModel::Meet);

@@ -88,12 +88,6 @@ protected:
     static QString listed(frmStan* browser) {
         return find<QComboBox>(browser, QStringLiteral("cboStandards"))->currentData().toString();
     }
-    // After a modal window closed the window manager makes the main window active again.
-    void backToMain() {
-        main().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main()));
-        settle();
-    }
     // A click on an option's circle (a click beside its caption does not choose it).
     static void choose(QWidget* option) {
         ASSERT_NE(option, nullptr);
