@@ -12,9 +12,8 @@ namespace kvr::import {
 
 QString reportDate(const QDate& date) {
     if (!date.isValid() || date == kNoDate || date == kBlankFileDate) return QString();
-    // Numeric in the system's day and month order: always the 10 characters the field holds (a
-    // short format with a month name would lose the year's last digit).
-    return SDIFDateText(date.toString(QStringLiteral("MMddyyyy")));
+    // The program's own date form, whatever the system's locale.
+    return basUtil::DateToText(date);
 }
 
 namespace {
@@ -43,9 +42,12 @@ bool AddSDIFResultRow(ImportState& s, QList<ReportRow>& rows, bool entries, cons
     meetAndTeam(s, r);
     r.AGE = d.AgeText.trimmed();
     r.BIRTH = reportDate(d.Birth);
-    r.LN = s.gImportLast.left(20);
-    r.FN = s.gImportFirst.left(20);
-    r.MI = s.gImportInitial.left(1);
+    // The name as the file wrote it: the report prints it in capitals when reports are in upper case.
+    QString first = s.gImportFirst, last = s.gImportLast, initial = s.gImportInitial;
+    if (!d.NameText.isEmpty()) SplitSwimmerName(d.NameText, first, last, initial);
+    r.LN = last.left(20);
+    r.FN = first.left(20);
+    r.MI = initial.left(1);
     r.ID_NO = (s.gD3Seen ? s.D3Rec.RegNo : d.RegNo).trimmed().left(17);
     r.SEX = d.Sex.trimmed();
     r.EVSEX = d.EventSex.trimmed();

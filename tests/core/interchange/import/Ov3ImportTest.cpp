@@ -261,3 +261,30 @@ TEST(Ov3Header, FileTypesInImportAndReportMode) {
 }
 
 } // namespace
+
+TEST_F(Ov3ImportTest, ADisqualificationWithoutATimeIsNotCounted) {
+    ASSERT_TRUE(importOv3({a1(), ob1(), ob2(), od1("SMITH", "JOHN", "M"), oe1(200, "A", 7), oe2("F", "124.00"),
+                           oe1(100, "B", 9), oe2("F", "0.00", "Q")}));
+    EXPECT_EQ(count(QStringLiteral("RESULT")), 1);
+    EXPECT_EQ(window.imported[2], 1);
+}
+
+TEST_F(Ov3ImportTest, AFileWithoutSwimsWritesNothingAndIsNoSuccess) {
+    // An entries file: its events have no swims.
+    const QStringList entries{ov3(Line("A1", 130).put(3, "02").put(30, "Orvane, Ltd").put(45, "KVR-E  2.1Da")), ob1(),
+                              ob2(), od1("SMITH", "JOHN", "M"), oe1(200, "A", 7)};
+    const QStringList before = snapshot();
+    EXPECT_FALSE(importOv3(entries));
+    EXPECT_EQ(snapshot(), before); // no meet left behind
+    EXPECT_EQ(kvrtest::script().messages().value(0), QStringLiteral("This file did not contain any results for JOHN SMITH"));
+    EXPECT_FALSE(window.status.contains(QStringLiteral(" Import Successful ")));
+    EXPECT_EQ(window.status.last(), QStringLiteral(" Import Incomplete "));
+}
+
+TEST_F(Ov3ImportTest, TheMeetLabelShowsEachMeetWithItsOwnDate) {
+    const QString second = ov3(Line("B1", 130).put(3, "SUMMER SPLASH").put(93, "07202024").put(101, "07202024"));
+    ASSERT_TRUE(importOv3({a1(), ob1(), ob2(), od1("SMITH", "JOHN", "M"), oe1(200, "A", 7), oe2("F", "124.00"), second,
+                           ob2(), od1("SMITH", "JOHN", "M"), oe1(100, "A", 8), oe2("F", "58.00")}));
+    EXPECT_EQ(window.info[2], QStringLiteral("SUMMER SPLASH"));
+    EXPECT_EQ(window.info[3], QStringLiteral("07/20/2024"));
+}
