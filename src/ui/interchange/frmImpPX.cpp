@@ -417,7 +417,7 @@ void frmImpPX::cmdImp_Click(int index) {
         m_imported = true;
         m_ws.notifyMeetsChanged();
         if (outcome.exceptionReportWanted) PrintExceptionReport(m_state, session);
-    } else {
+    } else if (!outcome.nothingToImport) {
         m_state.gImportProblem = QStringLiteral("Not all records were imported.");
         basErrors::ShowProgramError(m_state.gImportProblem);
     }

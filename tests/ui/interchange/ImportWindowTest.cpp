@@ -3,6 +3,7 @@
 
 #include "core/app/Session.h"
 #include "core/interchange/import/CheckValues.h"
+#include "core/interchange/import/FileInfo.h"
 #include "core/interchange/export/ExportRuns.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/ScriptedPrompt.h"
@@ -146,7 +147,7 @@ TEST_F(ImportWindowTest, ChoosingAnSdifFileShowsItsProducerTypeAndCounts) {
     EXPECT_TRUE(text(window, "lblInfo(0)").startsWith("Meet Manager 9   version: 7.0 on "));
     EXPECT_EQ(text(window, "lblInfo(1)"), "Meet Results");
     EXPECT_EQ(text(window, "lblInfo(2)"), "SPRING INVITATIONAL");
-    EXPECT_EQ(text(window, "lblInfo(3)"), QLocale().toString(QDate(2024, 6, 14), QLocale::ShortFormat));
+    EXPECT_EQ(text(window, "lblInfo(3)"), import::SDIFDateText(QStringLiteral("06142024")));
     EXPECT_EQ(text(window, "lblChecked(0)"), "1");
     EXPECT_EQ(text(window, "lblChecked(1)"), "1");
     EXPECT_EQ(text(window, "lblChecked(2)"), "2");
@@ -859,8 +860,8 @@ TEST_F(ImportFromMenuTest, TheProgramsOwnArchiveBringsTheSplitsBack) {
     ASSERT_EQ(choosers.size(), 2);
     EXPECT_EQ(choosers[1].filters.value(0), QStringLiteral("Parvex files (*.px2)"));
     db::RowSet r = workspace().database().openRowSet(QStringLiteral(
-        "SELECT SplitIndex || ':' || Split FROM SPLITS INNER JOIN RESULT ON SPLITS.SplitID = RESULT.Result "
-        "WHERE RESULT.Athlete = ? ORDER BY SplitIndex"), {john});
+        "SELECT SPLITS.SplitIndex || ':' || SPLITS.Split FROM SPLITS INNER JOIN RESULT ON SPLITS.SplitID = RESULT.Result "
+        "WHERE RESULT.Athlete = ? ORDER BY SPLITS.SplitIndex"), {john});
     QStringList splits;
     for (; !r.eof(); r.moveNext()) splits << r.value(0).toString();
     EXPECT_EQ(splits, QStringList({"2:2800", "6:8900", "8:12000"}));
@@ -919,3 +920,38 @@ TEST_F(ImportWindowTest, TheReportOfAFileSaysWhyAndKeepsItsColumnsApart) {
     const report::Document upper = laidOut(true);
     EXPECT_EQ(find(upper, QStringLiteral("SMITH, JOHN")).text, QStringLiteral("SMITH, JOHN"));
 }
+
+namespace {
+
+// An entries file given to File > Import > Meet Results: it says the file holds no results of the
+// swimmer, writes nothing (not even its meet) and does not call that a success.
+TEST_F(ImportFromMenuTest, AnEntriesFileImportsNothingAndIsNoSuccess) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("M")));
+    script().clear();
+    script().answerText(write(QStringLiteral("entries.ov3"),
+                              {a1("02"), ob1(), ov3(Line("B2", 130).put(99, "L")), od1("SMITH", "JOHN", "M"),
+                               oe1(200, "A", 7), ov3(Line("Z0", 130))}));
+    QString statusAfterOK;
+    QTimer ready;
+    ready.setInterval(0);
+    QObject::connect(&ready, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<frmImpPX*>(QApplication::activeModalWidget());
+        if (!window || window->busy() ||
+            !(window->statusText().contains(QLatin1String("Click OK")) ||
+              window->statusText().contains(QLatin1String("Successful"))))
+            return;
+        ready.stop();
+        click(find<QPushButton>(window, QStringLiteral("cmdImp(0)")));
+        statusAfterOK = window->statusText();
+        key(Qt::Key_Escape);
+    });
+    ready.start();
+    menu(QStringLiteral("mnuImport"), 0);
+    ASSERT_FALSE(ready.isActive()) << script().messages().join('|').toStdString();
+    EXPECT_EQ(statusAfterOK, QStringLiteral(" Import Incomplete "));
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("This file did not contain any results for JOHN SMITH")});
+    EXPECT_EQ(workspace().database().scalar(QStringLiteral("SELECT COUNT(*) FROM MEET")).toInt(), 0);
+}
+
+} // namespace

@@ -27,6 +27,23 @@ void meetAndTeam(const ImportState& s, ReportRow& r) {
     r.TEAMNAME = s.C1Rec.TeamName.trimmed();
 }
 
+// The parts of a "Last, First I" name in the letter case of the file (the split itself upper-cases).
+void splitAsWritten(const QString& name, QString& first, QString& last, QString& initial) {
+    const QString body = name.trimmed();
+    const int comma = body.indexOf(QLatin1String(", "));
+    if (comma < 1 || comma >= body.size() - 2) return;
+    QString rest = body.mid(comma + 2).trimmed();
+    QString mi;
+    if (rest.size() > 2 && rest.at(rest.size() - 2) == QLatin1Char(' ')) {
+        mi = rest.right(1);
+        rest = rest.left(rest.size() - 2).trimmed();
+    }
+    if (rest.isEmpty()) return;
+    last = body.left(comma).trimmed();
+    first = rest;
+    initial = mi;
+}
+
 QString strokeName(const QString& code) {
     if (code == QLatin1String("6") || code == QLatin1String("7")) return QStringLiteral("Diving");
     return basUtil::StrokeText(code.toInt(), QStringLiteral("I"));
@@ -44,7 +61,7 @@ bool AddSDIFResultRow(ImportState& s, QList<ReportRow>& rows, bool entries, cons
     r.BIRTH = reportDate(d.Birth);
     // The name as the file wrote it: the report prints it in capitals when reports are in upper case.
     QString first = s.gImportFirst, last = s.gImportLast, initial = s.gImportInitial;
-    if (!d.NameText.isEmpty()) SplitSwimmerName(d.NameText, first, last, initial);
+    splitAsWritten(d.NameText, first, last, initial);
     r.LN = last.left(20);
     r.FN = first.left(20);
     r.MI = initial.left(1);
@@ -123,6 +140,11 @@ void writeReportRows(db::Database& reports, const QList<ReportRow>& rows) {
         t.update();
     }
     transaction.commit();
+}
+
+QString validDateText(const QDate& date) {
+    if (!date.isValid() || date == kNoDate || date == kBlankFileDate) return QString();
+    return SDIFDateText(date.toString(QStringLiteral("MMddyyyy")));
 }
 
 } // namespace kvr::import

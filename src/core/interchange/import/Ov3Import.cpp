@@ -342,6 +342,7 @@ ImportOutcome OV3Import(ImportState& s, const QStringList& lines, db::Database& 
         MsgBox(nothingFound(s));
         tellOthers(s);
         outcome.ok = false;
+        outcome.nothingToImport = true;
         window.setStatusText(QStringLiteral(" Import Incomplete "));
         return outcome;
     }

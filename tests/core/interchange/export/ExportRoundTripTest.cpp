@@ -173,8 +173,8 @@ protected:
         const qint32 diving = event(summer, 12, 9991, 6, "M");
         const qint32 relayLeg = event(trials, 20, 50, 1, "M", "R");
         const qint32 back100 = event(trials, 4, 100, 2, "F");
-        splits(swim(maxi, summer, free100, "I", 100, 1, "F", "L", 6234, 3), {{2, 2950}, {4, 6234}});
-        splits(swim(maxi, summer, free200, "I", 200, 1, "P", "L", 13550, 5), {{2, 3000}, {6, 9900}, {8, 13550}});
+        splits(swim(maxi, summer, free100, "I", 100, 1, "F", "L", 6234, 3, 50), {{2, 2950}, {4, 6234}});
+        splits(swim(maxi, summer, free200, "I", 200, 1, "P", "L", 13550, 5, 50), {{2, 3000}, {6, 9900}, {8, 13550}});
         swim(maxi, summer, free200, "I", 200, 1, "F", "L", 13400, 2);
         swim(maxi, summer, diving, "I", 9991, 6, "F", "L", -24550, 1);
         swim(maxi, trials, relayLeg, "L", 50, 1, "F", "Y", 2950, 0);
@@ -202,11 +202,11 @@ protected:
                       QStringLiteral("MtEvent"));
     }
     qint32 swim(qint32 athlete, qint32 meet, qint32 mtEvent, const char* kind, int distance, int stroke,
-                const char* round, const char* course, qint32 score, int place) {
+                const char* round, const char* course, qint32 score, int place, int splitDistance = 0) {
         return addRow(QStringLiteral("RESULT"),
                       {{"Athlete", athlete}, {"Meet", meet}, {"MtEvent", mtEvent}, {"I_R", kind}, {"Distance", distance},
                        {"Stroke", stroke}, {"F_P", round}, {"Course", course}, {"Score", score}, {"Place", place},
-                       {"Age", 14}, {"NT", 0}},
+                       {"Age", 14}, {"NT", 0}, {"Split", splitDistance}},
                       QStringLiteral("Result"));
     }
     void splits(qint32 result, const QList<QPair<int, qint32>>& times) {
@@ -244,6 +244,7 @@ protected:
     std::shared_ptr<db::Database> newFamilyDatabase(const QString& name) {
         Session other;
         EXPECT_TRUE(basSetup::CreateNewDatabase(other, path(name)));
+        EXPECT_TRUE(basSetup::CheckUserTables(other));
         swimmer(*other.gDB, "Worthington-Smythe", "Maximilian", "M");
         swimmer(*other.gDB, "Worthington-Smythe", "Mary", "F");
         return other.gDB;

@@ -29,7 +29,10 @@ TEST_F(ImportReportsTest, TheTemplateReads) {
 
 TEST_F(ImportReportsTest, SdifFileReport) {
     const QStringList lines{a0(), b1(), c1(), d0("SMITH, JOHN"), d3(), d0("DOE, JIM", "M", 200, "2", 14, "2:30.00", "DQ"),
-                            Line("D3").put(3, "XYZ"), Line("E0"), z0()};
+                            Line("D3").put(3, "XYZ"),
+                            Line("E0").put(3, "1").put(12, "A").put(15, "ABC").put(21, "M").put(22, " 200").put(26, "6")
+                                .put(31, "1314"),
+                            z0()};
     ImportState s;
     BeginImportFile(s, john(), false, {}, QStringLiteral("/tmp/meet.sd3"));
     ASSERT_TRUE(AcceptSdifHeader(s, lines, false, true));

@@ -443,21 +443,31 @@ TEST_F(ImportRunTest, ALeadOffKeepsOnlyItsOwnSplits) {
 }
 
 TEST_F(ImportRunTest, LongNamesMatchTheSwimmer) {
-    const qint32 long1 = addRow(QStringLiteral("ATHLETE"),
-                                {{"Last", "Smitherson-Worthington"}, {"First", "Jonathan"}, {"Sex", "M"}},
-                                QStringLiteral("Athlete")).toInt();
-    who.Athlete = long1;
-    who.Last = QStringLiteral("SMITHERSON-WORTHINGTON");
-    who.First = QStringLiteral("JONATHAN");
-    who.Sex = QStringLiteral("M");
+    const qint32 maxi = addRow(QStringLiteral("ATHLETE"),
+                               {{"Last", "Worthington-Smythe"}, {"First", "Maximilian"}, {"Sex", "M"}},
+                               QStringLiteral("Athlete"));
+    const qint32 sister = addRow(QStringLiteral("ATHLETE"),
+                                 {{"Last", "Worthington-Smythe"}, {"First", "Mary"}, {"Sex", "F"}},
+                                 QStringLiteral("Athlete"));
+    auto swimmer = [&](qint32 athlete, const char* first, const char* sex) {
+        who.Athlete = athlete;
+        who.Last = QStringLiteral("WORTHINGTON-SMYTHE");
+        who.First = QString::fromLatin1(first);
+        who.Sex = QString::fromLatin1(sex);
+    };
     // A D0 name cut at its 28 columns by the writer (the program's own export cuts so).
-    const Line d0Cut = d0("SMITHERSON-WORTHINGTON, JONA");
+    swimmer(maxi, "MAXIMILIAN", "M");
+    ASSERT_TRUE(importLines({a0(), b1(), c1(), d0("WORTHINGTON-SMYTHE, MAXIMILI"), z0()}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT I_R, Score FROM RESULT WHERE Athlete = ?"), {maxi}),
+              QStringList{QStringLiteral("I|6234")});
+
+    // A leg name longer than 23 characters, in the published 28 columns of the F0 record.
+    swimmer(sister, "MARY", "F");
     ImportOptions options;
     options.saveLeadOff = true;
-    // A leg name that fills the published 28 columns of the F0 record.
-    ASSERT_TRUE(importLines({a0(), b1(), c1(), d0Cut, e0(200, "6", 20, "", "1:50.00"),
-                             f0("SMITHERSON-WORTHINGTON, JONA", "M", "1", "29.50"), z0()},
+    ASSERT_TRUE(importLines({a0(), b1(), c1(), d0("WORTHINGTON-SMYTHE, MARY", "F"), e0(200, "6", 20, "", "1:50.00"),
+                             f0("WORTHINGTON-SMYTHE, MARY", "F", "1", "29.50"), z0()},
                             options));
-    EXPECT_EQ(rows(QStringLiteral("SELECT I_R, Score FROM RESULT WHERE Athlete = ? ORDER BY I_R"), {long1}),
+    EXPECT_EQ(rows(QStringLiteral("SELECT I_R, Score FROM RESULT WHERE Athlete = ? ORDER BY I_R"), {sister}),
               QStringList({QStringLiteral("I|6234"), QStringLiteral("L|2950")}));
 }

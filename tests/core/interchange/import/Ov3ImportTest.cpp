@@ -180,15 +180,18 @@ TEST(Ov3Readers, CodesAndHeader) {
 }
 
 TEST_F(Ov3ImportTest, RunChecksOfTheFileItself) {
-    // A run without a matching swimmer stores nothing and says so.
+    // A run without a matching swimmer stores nothing (not even the meet), says so and is no success.
     BeginImportFile(state, importtest::john(john), false, {}, QStringLiteral("results.ov3"));
     const QStringList lines{a1(), ob1(), od1("SMITH", "JON", "M"), oe1(50, "A", 3), oe2("F", "27.00")};
     ASSERT_TRUE(CheckOV3Header(state, lines.first(), false));
     outcome = OV3Import(state, lines, userDb(), session(), window, {});
-    EXPECT_TRUE(outcome.ok);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.nothingToImport) << outcome.message.toStdString() << "|"
+                                         << kvrtest::script().messages().join('|').toStdString();
     EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
+    EXPECT_EQ(count(QStringLiteral("MEET")), 0);
     EXPECT_EQ(kvrtest::script().messages().first(), QStringLiteral("This file did not contain any results for JOHN SMITH"));
-    EXPECT_EQ(window.status.last(), QStringLiteral(" Import Successful "));
+    EXPECT_EQ(window.status.last(), QStringLiteral(" Import Incomplete "));
 
     // A C1 followed by C3 and C2: the C2 is misplaced.
     kvrtest::script().clear();
@@ -286,5 +289,5 @@ TEST_F(Ov3ImportTest, TheMeetLabelShowsEachMeetWithItsOwnDate) {
     ASSERT_TRUE(importOv3({a1(), ob1(), ob2(), od1("SMITH", "JOHN", "M"), oe1(200, "A", 7), oe2("F", "124.00"), second,
                            ob2(), od1("SMITH", "JOHN", "M"), oe1(100, "A", 8), oe2("F", "58.00")}));
     EXPECT_EQ(window.info[2], QStringLiteral("SUMMER SPLASH"));
-    EXPECT_EQ(window.info[3], QStringLiteral("07/20/2024"));
+    EXPECT_EQ(window.info[3], SDIFDateText(QStringLiteral("07202024")));
 }
