@@ -74,7 +74,7 @@ std::optional<QString> ScriptedPrompt::inputBox(const QString& prompt, const QSt
 }
 
 QString ScriptedPrompt::chooser(Kind kind, const FileDialogSpec& spec) {
-    m_calls.append({kind, spec.title, spec.folder, 0, spec.fileName});
+    m_calls.append({kind, spec.title, spec.folder, 0, spec.fileName, spec.filters});
     return takeText().value_or(QString());
 }
 

@@ -18,6 +18,7 @@ public:
         QString title; // box title; chooser start folder
         int style = 0; // message-box style
         QString defaultText; // input box: the answer offered; chooser: the file name offered
+        QStringList filters; // chooser: its filters, the shown one first
     };
     // A queued answer: a button for a message box, text (or cancel) for an input box or chooser.
     struct Answer {

@@ -97,6 +97,7 @@ void frmExpEnt::ExportEntries() {
     s.meet = selectedMeet();
     s.actualTimes = m_ui->chkActual->isChecked();
     s.folder = m_ui->Dir1->text().trimmed();
+    s.userName = m_ws.session().gUserName; // the OV3 header carries the installation's user name
     m_ui->SSPExp->setValue(0);
     m_ui->SSPExp->setVisible(true);
     const basExp::ExportOutcome out = basExp::ExportEntries(m_ws.database(), m_ws.session(), s);

@@ -112,6 +112,7 @@ basExp::ResultsExportSettings frmExpRes::settings() const {
     s.allAthletes = m_ui->chkAllAthletes->isChecked();
     s.splits = !forProof && m_ui->chkSplits->isChecked();
     s.folder = m_ui->Dir1->text().trimmed();
+    s.userName = m_ws.session().gUserName; // the OV3 header carries the installation's user name
     return s;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/interchange/frmImpPX.h"
 
+#include "core/app/AppPaths.h"
+
 #include "ui_frmImpPX.h"
 
 #include "core/app/Session.h"
@@ -138,10 +140,14 @@ bool frmImpPX::Activate() {
 bool frmImpPX::OpenPXFile() {
     m_path.clear();
     FileDialogSpec spec;
+    // The import folder when one is set, else where the exports go (the export window's choice).
     spec.folder = basUtil::GetDirectories(m_ws.session(), 0);
+    if (spec.folder.isEmpty()) spec.folder = basUtil::GetDirectories(m_ws.session(), 1);
+    if (spec.folder.isEmpty()) spec.folder = AppPaths::dataFolder();
     spec.title = QStringLiteral("Import Results");
+    // The service's files start "KVR-E_" (as its instructions say); older ones "KVRE_".
     if (forRVO)
-        spec.filters = {QStringLiteral("RVO Result files (KVRE_*.txt)")};
+        spec.filters = {QStringLiteral("RVO Result files (KVR-E_*.txt KVRE_*.txt)"), QStringLiteral("All files (*)")};
     else
         spec.filters = {QStringLiteral("Result files (*.ov3 *.zip *.px2 *.kvn *.sd3)"),
                         QStringLiteral("SDIF files (*.sd3)"), QStringLiteral("All files (*)")};
@@ -189,7 +195,7 @@ bool frmImpPX::OpenPXFile() {
         if (checked && !meet.MeetName.trimmed().isEmpty()) {
             setInfo(2, meet.MeetName.trimmed());
             if (meet.Start.isValid() && meet.Start != kNoDate && meet.Start != kBlankFileDate)
-                setInfo(3, QLocale().toString(meet.Start, QLocale::ShortFormat));
+                setInfo(3, validDateText(meet.Start));
         }
         return checked;
     }
@@ -303,12 +309,16 @@ QString frmImpPX::GetPXFileFromZIP(const QString& archivePath) {
         return QString();
     }
     QStringList usable;
-    bool ov3Archive = false;
+    bool ov3Archive = false, px2Found = false;
     for (const QString& file : extracted) {
         const QString ext = upperExtension(file);
         if (ext == QLatin1String(".PX2") || ext == QLatin1String(".OV3") || ext == QLatin1String(".SD3")) usable << file;
         if (ext == QLatin1String(".OV3")) ov3Archive = true;
+        if (ext == QLatin1String(".PX2")) px2Found = true;
     }
+    // An archive with a PX2 file (the program's own results archive) offers it first: only it
+    // carries the splits.
+    if (px2Found) ov3Archive = false;
     if (usable.isEmpty()) {
         MsgBox(QStringLiteral("No import files found in the selected Zip file."));
         return QString();
@@ -407,7 +417,7 @@ void frmImpPX::cmdImp_Click(int index) {
         m_imported = true;
         m_ws.notifyMeetsChanged();
         if (outcome.exceptionReportWanted) PrintExceptionReport(m_state, session);
-    } else {
+    } else if (!outcome.nothingToImport) {
         m_state.gImportProblem = QStringLiteral("Not all records were imported.");
         basErrors::ShowProgramError(m_state.gImportProblem);
     }

@@ -1,6 +1,7 @@
 #include "../../core/results/ResultsTestSupport.h"
 
 #include "core/session/Workspace.h"
+#include "core/interchange/import/ImportLines.h"
 #include "ui/interchange/frmExpEnt.h"
 #include "ui/interchange/frmExpRes.h"
 #include "ui/widgets/DateBox.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,4 +150,28 @@ TEST_F(ExportWindowsTest, MissingTeamOrResultsCloseTheWindows) {
     EXPECT_EQ(script().messages(),
               QStringList({QStringLiteral("You need to go to the Setup Menu on the main KVR-E menu and enter your Team "
                                           "information.")}));
+}
+
+// The OV3 header carries the installation's user name in its columns 76-120.
+TEST_F(ExportWindowsTest, TheOv3HeaderCarriesTheUserName) {
+    session().gUserName = QStringLiteral("Pat Lee");
+    for (bool entries : {false, true}) {
+        std::unique_ptr<QDialog> window;
+        if (entries) window = std::make_unique<frmExpEnt>(*ws);
+        else window = std::make_unique<frmExpRes>(*ws);
+        ASSERT_TRUE(entries ? static_cast<frmExpEnt*>(window.get())->Activate()
+                            : static_cast<frmExpRes*>(window.get())->Activate());
+        child<QLineEdit>(window.get(), QStringLiteral("Dir1"))->setText(folder);
+        child<QPushButton>(window.get(), QStringLiteral("OKButton"))->click();
+        const QString archive = entries ? static_cast<frmExpEnt*>(window.get())->lastArchive()
+                                        : static_cast<frmExpRes*>(window.get())->lastArchive();
+        const QString work = path(entries ? QStringLiteral("entries") : QStringLiteral("results"));
+        QDir().mkpath(work);
+        QString problem;
+        import::extractImportArchive(archive, work, &problem);
+        QFile ov3(QDir(work).filePath(QStringLiteral("HFILE001.OV3")));
+        ASSERT_TRUE(ov3.open(QIODevice::ReadOnly)) << entries;
+        const QString header = QString::fromLatin1(ov3.readLine());
+        EXPECT_EQ(header.mid(75, 45), QStringLiteral("Pat Lee").leftJustified(45)) << entries;
+    }
 }

@@ -3,9 +3,16 @@
 
 #include "core/app/Session.h"
 #include "core/interchange/import/CheckValues.h"
+#include "core/interchange/import/FileInfo.h"
+#include "core/interchange/export/ExportRuns.h"
+#include "platform/db/RowSet.h"
+#include "platform/prompt/ScriptedPrompt.h"
 #include "core/session/Workspace.h"
 #include "platform/archive/ZipWriter.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/DatabaseDataSource.h"
+#include "platform/report/Layout.h"
+#include "core/interchange/import/ImportReports.h"
 #include "ui/interchange/frmImpEv.h"
 #include "ui/interchange/frmImpPX.h"
 #include "ui/interchange/frmRVOInfo.h"
@@ -22,6 +29,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QFontMetricsF>
+#include <QImage>
+#include <cmath>
 
 using namespace kvr;
 using namespace importtest;
@@ -59,7 +69,7 @@ QStringList sdifFile(bool px2 = false) {
     QStringList lines{a0(), b1(), c1(), d0("SMITH, JOHN"), d3(), d0("DOE, JIM", "M", 200, "2", 14, "", "2:30.00"),
                       Line("D3").put(3, "XYZ"), z0()};
     if (px2)
-        for (QString& l : lines) l = Line("").put(1, l).px2();
+        for (QString& l : lines) l = importtest::marked(l);
     return lines;
 }
 
@@ -137,7 +147,7 @@ TEST_F(ImportWindowTest, ChoosingAnSdifFileShowsItsProducerTypeAndCounts) {
     EXPECT_TRUE(text(window, "lblInfo(0)").startsWith("Meet Manager 9   version: 7.0 on "));
     EXPECT_EQ(text(window, "lblInfo(1)"), "Meet Results");
     EXPECT_EQ(text(window, "lblInfo(2)"), "SPRING INVITATIONAL");
-    EXPECT_EQ(text(window, "lblInfo(3)"), QLocale().toString(QDate(2024, 6, 14), QLocale::ShortFormat));
+    EXPECT_EQ(text(window, "lblInfo(3)"), import::SDIFDateText(QStringLiteral("06142024")));
     EXPECT_EQ(text(window, "lblChecked(0)"), "1");
     EXPECT_EQ(text(window, "lblChecked(1)"), "1");
     EXPECT_EQ(text(window, "lblChecked(2)"), "2");
@@ -174,7 +184,7 @@ TEST_F(ImportWindowTest, ChooserListsEveryResultsFileAndAllFiles) {
     setPrompt(&spy);
     EXPECT_FALSE(rvo.OpenPXFile());
     setPrompt(&script());
-    EXPECT_EQ(spy.spec.filters, QStringList({"RVO Result files (KVRE_*.txt)"}));
+    EXPECT_EQ(spy.spec.filters, QStringList({"RVO Result files (KVR-E_*.txt KVRE_*.txt)", "All files (*)"}));
 }
 
 // Each file, from the chooser to the end of its import: what is stored and what the window says.
@@ -368,20 +378,32 @@ TEST_F(ImportWindowTest, ZipArchives) {
     }
     const QString work = QDir(programFolder()).filePath("KVR-ETemp");
 
-    // Import mode: only the OV3 files stay to be chosen.
+    // Import mode: an archive with a PX2 file offers it first (only it carries splits); the OV3 stays too.
     {
         script().clear();
         frmImpPX window(ws);
         script().answerText(both).answer(MsgResult::OK).answerText(QDir(work).filePath("results.ov3"));
         ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
-        EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList({"results.ov3"}));
+        EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList({"meet.px2", "results.ov3"}));
         ASSERT_GE(script().messages().size(), 1);
         EXPECT_EQ(script().messages().first(),
                   "The files inside the selected zip file have been unzipped to " + QDir::toNativeSeparators(work) +
                       ".\r\rThese unzipped files will be listed after you click OK.After the list is displayed, double "
-                      "click on the file you wish to import.\r\rNote that since this file contains Orvane specific ov3 "
-                      "files, only those files will be displayed.");
+                      "click on the file you wish to import.\r\rNote that only *.px2 and *.sd3 files will be displayed.");
         EXPECT_EQ(window.extension(), ".OV3");
+    }
+    // An archive of OV3 files only lists them alone.
+    {
+        const QString ov3Only = path("ov3only.zip");
+        archive::ZipWriter zip(ov3Only);
+        zip.addFile(ov3);
+        ASSERT_TRUE(zip.write().ok());
+        script().clear();
+        frmImpPX window(ws);
+        script().answerText(ov3Only).answer(MsgResult::OK).answerText(QDir(work).filePath("results.ov3"));
+        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+        EXPECT_TRUE(script().messages().first().endsWith(
+            "Note that since this file contains Orvane specific ov3 files, only those files will be displayed."));
     }
     // Report mode: all of them, and a name other than PX2, OV3 or SD3 answers nothing.
     {
@@ -748,6 +770,188 @@ TEST_F(ImportFromMenuTest, TheFamilyBoxTickedAfterTheFileIsReadIsHonoured) {
         EXPECT_EQ(activeChild(), nullptr);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The choosers of File > Import: the results chooser opens where the exports go when no import
+// folder is set; the online service's chooser lists its files by the name its instructions give.
+TEST_F(ImportFromMenuTest, ChoosersOpenInTheExportFolderAndListTheServicesFiles) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("M")));
+    const QString exports = path(QStringLiteral("exports"));
+    QDir().mkpath(exports);
+    db::Database& d = workspace().database();
+    d.execute(QStringLiteral("INSERT INTO OPTIONS (ExportDir) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM OPTIONS)"), {exports});
+    d.execute(QStringLiteral("UPDATE OPTIONS SET ImportDir = '', ExportDir = ?"), {exports});
+    auto firstChooser = [] {
+        for (const ScriptedPrompt::Call& c : script().calls())
+            if (c.kind == ScriptedPrompt::Kind::OpenFile) return c;
+        ADD_FAILURE() << "no chooser";
+        return ScriptedPrompt::Call{};
+    };
+
+    script().clear();
+    script().answerText(QString());
+    menu(QStringLiteral("mnuImport"), 0);
+    settle();
+    EXPECT_EQ(firstChooser().text, QStringLiteral("Import Results"));
+    EXPECT_EQ(firstChooser().title, exports);
+
+    script().clear();
+    script().answerText(QString());
+    onNextModal([&](QWidget* w) { click(find<QPushButton>(w, QStringLiteral("cmdImp(0)"))); },
+                QStringLiteral("frmRVOInfo"));
+    menu(QStringLiteral("mnuImport"), 1);
+    settle();
+    EXPECT_EQ(firstChooser().filters,
+              QStringList({QStringLiteral("RVO Result files (KVR-E_*.txt KVRE_*.txt)"), QStringLiteral("All files (*)")}));
+    EXPECT_EQ(activeChild(), nullptr);
+}
+
+// The program's own results archive, exported and imported again through File > Import > Meet
+// Results: the chooser offers the PX2 file first, and the splits come back with the swims.
+TEST_F(ImportFromMenuTest, TheProgramsOwnArchiveBringsTheSplitsBack) {
+    openNewDatabase();
+    const qint32 john = addSwimmer(QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("M"));
+    chooseSwimmer(john);
+    addRow(QStringLiteral("TEAM"), {{"TCode", "NSC"}, {"TName", "NORTHSIDE SWIM CLUB"}});
+    const qint32 meet = addMeet(QStringLiteral("CITY CHAMPIONSHIPS"), QStringLiteral("2024-06-14"));
+    const qint32 event = addRow(QStringLiteral("MTEVENT"),
+                                {{"Meet", meet}, {"MtEv", 7}, {"MtEvX", ""}, {"Distance", 200}, {"Stroke", 1},
+                                 {"I_R", "I"}, {"Course", "Y"}, {"Sex", "M"}, {"Lo_Hi", 1314}},
+                                QStringLiteral("MtEvent"));
+    const qint32 swim = addRow(QStringLiteral("RESULT"),
+                               {{"Athlete", john}, {"Meet", meet}, {"MtEvent", event}, {"I_R", "I"}, {"Distance", 200},
+                                {"Stroke", 1}, {"F_P", "F"}, {"Course", "Y"}, {"Score", 12000}, {"NT", 0}},
+                               QStringLiteral("Result"));
+    for (const auto& [index, time] : QList<QPair<int, int>>{{2, 2800}, {6, 8900}, {8, 12000}})
+        addRow(QStringLiteral("SPLITS"), {{"SplitID", swim}, {"SplitIndex", index}, {"Split", time}});
+    basExp::ResultsExportSettings settings;
+    settings.folder = path(QStringLiteral("exports"));
+    QDir().mkpath(settings.folder);
+    settings.splits = true;
+    workspace().session().gAthlete = john;
+    const basExp::ExportOutcome out = basExp::ExportResults(workspace().database(), workspace().session(), settings);
+    ASSERT_TRUE(out.ok);
+    workspace().database().execute(QStringLiteral("DELETE FROM SPLITS"));
+    workspace().database().execute(QStringLiteral("DELETE FROM RESULT"));
+
+    const QString work = QDir(programFolder()).filePath(QStringLiteral("KVR-ETemp"));
+    script().clear();
+    script().answerText(out.archivePath).answer(MsgResult::OK).answerText(QDir(work).filePath(QStringLiteral("CFILE01.PX2")));
+    QTimer ready;
+    ready.setInterval(0);
+    QObject::connect(&ready, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<frmImpPX*>(QApplication::activeModalWidget());
+        if (!window || window->busy() || !window->statusText().contains(QLatin1String("Click OK"))) return;
+        ready.stop();
+        click(find<QPushButton>(window, QStringLiteral("cmdImp(0)")));
+        key(Qt::Key_Escape);
+    });
+    ready.start();
+    menu(QStringLiteral("mnuImport"), 0);
+    ASSERT_FALSE(ready.isActive()) << script().messages().join('|').toStdString();
+    QList<ScriptedPrompt::Call> choosers;
+    for (const ScriptedPrompt::Call& c : script().calls())
+        if (c.kind == ScriptedPrompt::Kind::OpenFile) choosers << c;
+    ASSERT_EQ(choosers.size(), 2);
+    EXPECT_EQ(choosers[1].filters.value(0), QStringLiteral("Parvex files (*.px2)"));
+    db::RowSet r = workspace().database().openRowSet(QStringLiteral(
+        "SELECT SPLITS.SplitIndex || ':' || SPLITS.Split FROM SPLITS INNER JOIN RESULT ON SPLITS.SplitID = RESULT.Result "
+        "WHERE RESULT.Athlete = ? ORDER BY SPLITS.SplitIndex"), {john});
+    QStringList splits;
+    for (; !r.eof(); r.moveNext()) splits << r.value(0).toString();
+    EXPECT_EQ(splits, QStringList({"2:2800", "6:8900", "8:12000"}));
+}
+
+} // namespace
+
+// The file and exception reports as they print: each row's reason, names in capitals only when
+// reports print in upper case, an ID of the field's full width clear of the Event column.
+TEST_F(ImportWindowTest, TheReportOfAFileSaysWhyAndKeepsItsColumnsApart) {
+    import::ReportRow row;
+    row.REASON = QStringLiteral("1");
+    row.MEETNAME = QStringLiteral("CITY CHAMPIONSHIPS");
+    row.LN = QStringLiteral("Smith");
+    row.FN = QStringLiteral("John");
+    row.ID_NO = QStringLiteral("12345678901234567");
+    row.EVSEX = QStringLiteral("M");
+    row.DIST = QStringLiteral("100");
+    row.STROKE = QStringLiteral("Free");
+    import::ReportRow listed = row;
+    listed.REASON = QStringLiteral("Y");
+    listed.FN = QStringLiteral("Jim");
+    import::writeReportRows(*session().gReportsDB, {row, listed});
+    import::ImportState s;
+    s.gImportReportTitle = QStringLiteral("Export/Import File Report - Individual Results");
+
+    auto laidOut = [&](bool upper) {
+        session().gRptUcase = upper;
+        EXPECT_TRUE(import::PrintExceptionReport(s, session()));
+        auto source = std::make_shared<report::DatabaseDataSource>(session().gReportsDB);
+        const report::ReportData data(report::Template::load(import::importReportFile()),
+                                      [source](const report::TableSpec&) { return source; });
+        return report::Layout::run(data);
+    };
+    auto find = [](const report::Document& doc, const QString& text) {
+        for (const report::DisplayItem& item : doc.pages.value(0).items)
+            if (item.kind == report::DisplayItem::Kind::Text && item.text == text) return item;
+        ADD_FAILURE() << "not printed: " << text.toStdString();
+        return report::DisplayItem{};
+    };
+
+    const report::Document mixed = laidOut(false);
+    EXPECT_EQ(find(mixed, QStringLiteral("Smith, John")).text, QStringLiteral("Smith, John"));
+    EXPECT_EQ(find(mixed, QStringLiteral("Already in database")).text, QStringLiteral("Already in database"));
+    EXPECT_EQ(find(mixed, QStringLiteral("Listed from file")).text, QStringLiteral("Listed from file"));
+    const report::DisplayItem id = find(mixed, QStringLiteral("12345678901234567"));
+    const report::DisplayItem event = find(mixed, QStringLiteral("M 100 Free"));
+    // Measured as the layout measures: on a device where a pixel is a twip.
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(int(std::lround(1440 / 0.0254)));
+    device.setDotsPerMeterY(int(std::lround(1440 / 0.0254)));
+    const QFontMetricsF metrics(report::toQFont(id.font), &device);
+    EXPECT_LE(metrics.horizontalAdvance(id.text), id.rect.width());
+    EXPECT_LE(id.rect.right(), event.rect.left());
+
+    const report::Document upper = laidOut(true);
+    EXPECT_EQ(find(upper, QStringLiteral("SMITH, JOHN")).text, QStringLiteral("SMITH, JOHN"));
+}
+
+namespace {
+
+// An entries file given to File > Import > Meet Results: it says the file holds no results of the
+// swimmer, writes nothing (not even its meet) and does not call that a success.
+TEST_F(ImportFromMenuTest, AnEntriesFileImportsNothingAndIsNoSuccess) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("M")));
+    script().clear();
+    script().answerText(write(QStringLiteral("entries.ov3"),
+                              {a1("02"), ob1(), ov3(Line("B2", 130).put(99, "L")), od1("SMITH", "JOHN", "M"),
+                               oe1(200, "A", 7), ov3(Line("Z0", 130))}));
+    QString statusAfterOK;
+    QTimer ready;
+    ready.setInterval(0);
+    QObject::connect(&ready, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<frmImpPX*>(QApplication::activeModalWidget());
+        if (!window || window->busy() ||
+            !(window->statusText().contains(QLatin1String("Click OK")) ||
+              window->statusText().contains(QLatin1String("Successful"))))
+            return;
+        ready.stop();
+        click(find<QPushButton>(window, QStringLiteral("cmdImp(0)")));
+        statusAfterOK = window->statusText();
+        key(Qt::Key_Escape);
+    });
+    ready.start();
+    menu(QStringLiteral("mnuImport"), 0);
+    ASSERT_FALSE(ready.isActive()) << script().messages().join('|').toStdString();
+    EXPECT_EQ(statusAfterOK, QStringLiteral(" Import Incomplete "));
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("This file did not contain any results for JOHN SMITH")});
+    EXPECT_EQ(workspace().database().scalar(QStringLiteral("SELECT COUNT(*) FROM MEET")).toInt(), 0);
 }
 
 } // namespace

@@ -155,6 +155,8 @@ QString B0Record(const MeetRow& meet) {
     l.put(12, meet.MName.left(45)).put(86, meet.Location, 20);
     if (!meet.Type.isNull()) l.put(121, meet.Type.toString(), 1);
     l.put(122, SdifDate(meet.Start), 8).put(130, SdifDate(meet.End), 8).put(150, meet.Course, 1);
+    // A meet of one course's times only ("YO", "SO", "LO") keeps its "O" in a column SDIF leaves free.
+    if (meet.Course.trimmed().size() == 2 && meet.Course.trimmed().endsWith(u'O')) l.put(151, QStringLiteral("O"));
     return finishPX2(l);
 }
 
@@ -220,8 +222,14 @@ QString D0Record(const AthleteRow& a, const ResultRow& r, const QDate& noDate) {
     } else if (r.F_P == u"F") {
         l.put(116, time, 8).put(124, course).right(136, 3, QString::number(r.Place));
     }
-    if (diving) l.put(150, QString::number(r.Stroke));
+    if (diving) {
+        l.put(150, QString::number(r.Stroke));
+        // The board (distance code) in columns SDIF leaves free: the distance columns stay blank.
+        if (r.Distance > 0) l.right(146, 4, QString::number(r.Distance));
+    }
     l.put(156, r.Ex, 1);
+    // A relay lead-off swim is marked in a free column; other readers take it as an individual swim.
+    if (r.I_R == u"L") l.put(157, QStringLiteral("L"));
     return finishPX2(l);
 }
 
@@ -253,34 +261,51 @@ int SplitDistance(const ResultRow& r) {
 }
 
 QStringList G0Records(const AthleteRow& a, const ResultRow& r, const QList<qint32>& splits) {
+    QList<QPair<int, qint32>> indexed;
+    for (qint32 split : splits) indexed.append({0, split});
+    return G0RecordsIndexed(a, r, indexed);
+}
+
+QStringList G0RecordsIndexed(const AthleteRow& a, const ResultRow& r, const QList<QPair<int, qint32>>& splits) {
     QStringList out;
     if (splits.isEmpty()) return out;
+    // Each split goes to the slot of its place along the swim, so a missing split stays a blank
+    // slot and the reader puts the others back at their own distances.
+    const int distance = SplitDistance(r);
+    const int multiplier = distance == 50 ? 2 : distance == 100 ? 4 : 1;
+    QList<QPair<int, qint32>> placed;
+    int position = 0;
+    for (const auto& [index, split] : splits) {
+        const bool atItsPlace = index > 0 && index % multiplier == 0 && index / multiplier > position;
+        position = atItsPlace ? index / multiplier : position + 1;
+        placed.append({position, split});
+    }
     const QString name = ExportSwimmerName(a);
-    const QString total = QString::number(splits.size() % 100);
+    const QString total = QString::number(position % 100);
     auto fresh = [&] {
         FixedLine l = px2("G01");
         l.put(16, name, 28).put(44, a.ID_NO, 12).put(57, total, 2)
-            .right(59, 4, QString::number(SplitDistance(r))).put(144, r.F_P, 1);
+            .right(59, 4, QString::number(distance)).put(144, r.F_P, 1);
         return l;
     };
     FixedLine line = fresh();
-    int slot = 0;
-    int sequence = 1;
-    for (qint32 split : splits) {
-        ++slot;
-        line.put(56 + 8 * slot, basUtil::ScoreToTime(split, true).rightJustified(8), 8);
-        if (slot == 10) {
-            line.put(56, QString::number(sequence % 10));
-            out << finishPX2(line);
-            line = fresh();
-            ++sequence;
-            slot = 0;
-        }
-    }
-    if (slot > 0) {
-        line.put(56, QString::number(sequence % 10));
+    int lineNumber = 0; // the line being filled, 0 before the first
+    auto flush = [&] {
+        if (lineNumber == 0) return;
+        line.put(56, QString::number(lineNumber % 10));
         out << finishPX2(line);
+        line = fresh();
+    };
+    for (const auto& [at, split] : placed) {
+        const int number = (at - 1) / 10 + 1;
+        if (number != lineNumber) {
+            flush();
+            lineNumber = number;
+        }
+        const int slot = (at - 1) % 10 + 1;
+        line.put(56 + 8 * slot, basUtil::ScoreToTime(split, true).rightJustified(8), 8);
     }
+    flush();
     return out;
 }
 
@@ -403,6 +428,8 @@ QString OV3E1RecordResults(const AthleteRow& a, const ResultRow& r, bool forBest
         l.right(39, 3, QString::number(r.MTEV)).put(42, r.MTEVX.trimmed(), 1);
         if (r.I_R == u"L") l.put(95, QStringLiteral("L"));
     }
+    // The stroke of a diving result (the stroke code carries only the board).
+    if (r.Stroke == 6 || r.Stroke == 7) l.put(97, QString::number(r.Stroke));
     const QString age = QString::number(qMax(r.age, 0));
     l.right(86, 3, age).right(89, 3, age);
     return finishOV3(l);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -10,6 +11,16 @@
 // The record writers of the interchange exports: PX2 lines (SDIF records with our marks and a
 // check value) and OV3 lines (130 columns with a check value). Each writer builds one finished
 // line from plain values, without the line end; the export files add CR LF.
+//
+// What only the program itself reads back goes into columns the published layouts leave unused,
+// so other programs read the records as before:
+// - PX2 D0: "L" in column 157 marks a relay lead-off swim; a diving result keeps its board (the
+//   distance code 9991-9993) right-justified in columns 146-149 (68-71 stay blank, "H" in 72 and
+//   the stroke 6 or 7 in 150 as before).
+// - PX2 B1: "O" in column 151 after the course letter in 150 marks a meet of one course's times
+//   only ("YO", "SO", "LO"); the meet name runs on to 45 characters (columns 12-56).
+// - OV3 E1: "L" in column 95 marks a lead-off swim; the stroke 6 or 7 of a diving result in
+//   column 97 (the points in E2 stay unsigned).
 namespace kvr::basExp {
 
 inline const QString kProducerName = QStringLiteral("Orvane, Ltd");
@@ -130,6 +141,9 @@ QString D0RecordEntry(const AthleteRow& a, const EntryRow& e, const EntryTime& t
 QString D3Record(const AthleteRow& a);
 // The G0 lines of a result's splits (cumulative hundredths in split order).
 QStringList G0Records(const AthleteRow& a, const ResultRow& r, const QList<qint32>& splits);
+// The same from the stored rows (split index, cumulative time): each split in the slot of its
+// distance, a missing split left blank.
+QStringList G0RecordsIndexed(const AthleteRow& a, const ResultRow& r, const QList<QPair<int, qint32>>& splits);
 // The split distance of a result: its Split when 25, 50 or 100, else 100 long course, 50 others.
 int SplitDistance(const ResultRow& r);
 

@@ -401,11 +401,11 @@ QList<ResultRow> exportList(db::Database& database, Session& session, const Resu
     return rows;
 }
 
-QList<qint32> splitsOf(db::Database& database, qint32 result) {
-    QList<qint32> out;
+QList<QPair<int, qint32>> splitsOf(db::Database& database, qint32 result) {
+    QList<QPair<int, qint32>> out;
     db::RowSet r = database.openRowSet(
-        QStringLiteral("SELECT Split FROM SPLITS WHERE SplitID = ? ORDER BY SplitIndex"), {result});
-    for (; !r.eof(); r.moveNext()) out << r.value(0).toInt();
+        QStringLiteral("SELECT SplitIndex, Split FROM SPLITS WHERE SplitID = ? ORDER BY SplitIndex"), {result});
+    for (; !r.eof(); r.moveNext()) out.append({r.value(0).toInt(), r.value(1).toInt()});
     return out;
 }
 
@@ -496,7 +496,7 @@ ExportOutcome ExportResults(db::Database& database, Session& session, const Resu
             lastSwimmer = row.Athlete;
         }
         if (s.splits && !s.forProof) {
-            const QStringList g0 = G0Records(a, row, splitsOf(database, row.Result));
+            const QStringList g0 = G0RecordsIndexed(a, row, splitsOf(database, row.Result));
             f.px2 << g0;
             counts.G += g0.size();
         }

@@ -47,8 +47,8 @@ void AddOV3ReportRow(ImportState& s, QList<ReportRow>& rows, bool entries, const
     const Ov3SwimmerRecord& w = s.OV3SwimmerRec;
     r.AGE = w.Age > 0 ? QString::number(w.Age).left(2) : QString();
     r.BIRTH = reportDate(w.Birth);
-    r.LN = w.Last.toUpper().left(20);
-    r.FN = w.First.toUpper().left(20);
+    r.LN = w.Last.left(20);
+    r.FN = w.First.left(20);
     r.MI = w.Initial.left(1);
     r.ID_NO = w.IdNo.left(17);
     r.SEX = w.Sex.trimmed();

@@ -12,9 +12,8 @@ namespace kvr::import {
 
 QString reportDate(const QDate& date) {
     if (!date.isValid() || date == kNoDate || date == kBlankFileDate) return QString();
-    // Numeric in the system's day and month order: always the 10 characters the field holds (a
-    // short format with a month name would lose the year's last digit).
-    return SDIFDateText(date.toString(QStringLiteral("MMddyyyy")));
+    // The program's own date form, whatever the system's locale.
+    return basUtil::DateToText(date);
 }
 
 namespace {
@@ -26,6 +25,23 @@ void meetAndTeam(const ImportState& s, ReportRow& r) {
     r.LSC = s.C1Rec.LSC.left(3);
     r.TEAMCODE = s.C1Rec.FullTeam.trimmed();
     r.TEAMNAME = s.C1Rec.TeamName.trimmed();
+}
+
+// The parts of a "Last, First I" name in the letter case of the file (the split itself upper-cases).
+void splitAsWritten(const QString& name, QString& first, QString& last, QString& initial) {
+    const QString body = name.trimmed();
+    const int comma = body.indexOf(QLatin1String(", "));
+    if (comma < 1 || comma >= body.size() - 2) return;
+    QString rest = body.mid(comma + 2).trimmed();
+    QString mi;
+    if (rest.size() > 2 && rest.at(rest.size() - 2) == QLatin1Char(' ')) {
+        mi = rest.right(1);
+        rest = rest.left(rest.size() - 2).trimmed();
+    }
+    if (rest.isEmpty()) return;
+    last = body.left(comma).trimmed();
+    first = rest;
+    initial = mi;
 }
 
 QString strokeName(const QString& code) {
@@ -43,9 +59,12 @@ bool AddSDIFResultRow(ImportState& s, QList<ReportRow>& rows, bool entries, cons
     meetAndTeam(s, r);
     r.AGE = d.AgeText.trimmed();
     r.BIRTH = reportDate(d.Birth);
-    r.LN = s.gImportLast.left(20);
-    r.FN = s.gImportFirst.left(20);
-    r.MI = s.gImportInitial.left(1);
+    // The name as the file wrote it: the report prints it in capitals when reports are in upper case.
+    QString first = s.gImportFirst, last = s.gImportLast, initial = s.gImportInitial;
+    splitAsWritten(d.NameText, first, last, initial);
+    r.LN = last.left(20);
+    r.FN = first.left(20);
+    r.MI = initial.left(1);
     r.ID_NO = (s.gD3Seen ? s.D3Rec.RegNo : d.RegNo).trimmed().left(17);
     r.SEX = d.Sex.trimmed();
     r.EVSEX = d.EventSex.trimmed();
@@ -121,6 +140,11 @@ void writeReportRows(db::Database& reports, const QList<ReportRow>& rows) {
         t.update();
     }
     transaction.commit();
+}
+
+QString validDateText(const QDate& date) {
+    if (!date.isValid() || date == kNoDate || date == kBlankFileDate) return QString();
+    return SDIFDateText(date.toString(QStringLiteral("MMddyyyy")));
 }
 
 } // namespace kvr::import

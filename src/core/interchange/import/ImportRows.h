@@ -21,6 +21,8 @@ struct ReportRow {
 
 // A short date text, empty for the empty date and the blank-file date.
 QString reportDate(const QDate& date);
+// The import window's meet date as its file information shows dates; empty for the empty dates.
+QString validDateText(const QDate& date);
 
 // The row of the last D0 line (with its meet, team and D3 lines); false when the name does not split.
 bool AddSDIFResultRow(ImportState& s, QList<ReportRow>& rows, bool entries, const QString& reason);

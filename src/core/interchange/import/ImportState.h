@@ -45,6 +45,8 @@ struct D0Record {
     int PrelimHeat = 0, PrelimLane = 0, FinalsHeat = 0, FinalsLane = 0, PrelimPlace = 0, FinalsPlace = 0;
     int Points = 0;
     QString TimeClass1, TimeClass2, Flight, HStroke, Ex;
+    QString LeadOff;  // "L": a relay lead-off swim (the program's own PX2 files)
+    QString NameText; // the name as the file wrote it (Name is upper-cased for matching)
 };
 
 struct D1Record {
@@ -127,6 +129,7 @@ struct Ov3SwimmerRecord {
 struct Ov3EventRecord {
     QString Sex, EventSex, MTEV, MTEVX, AFlag, LeadOff, F_P, TimeText, Course, Code, Ex, F_P2, TimeText2, Course2,
         Status2, Ex2;
+    QString DivingStroke; // "6" or "7": the program's own files mark a diving result's stroke
     int Distance = 0, Stroke = 0, LoHi = 0, Age = 0, Place = 0, Place2 = 0;
     qint32 Score = 0, Score2 = 0;
 };

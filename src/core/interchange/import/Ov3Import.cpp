@@ -138,7 +138,8 @@ private:
         throw Ov3Failure{};
     }
     void line(int& index);
-    void processEventInfo();
+    // Stores the swims of the last E1/E2 lines; false when neither round had anything to store.
+    bool processEventInfo();
     void processSplits(const QString& line);
 
     ImportState& m_s;
@@ -178,12 +179,16 @@ void Ov3Run::line(int& index) {
     const QString code = l.left(2);
     if (code == QLatin1String("B1")) {
         require(LoadOV3B1Rec(m_s, l, m_ageUp));
-        m_window.setInfo(2, m_s.OV3B1Rec.MeetName);
+        // The meet's name and its own date: the label never pairs one meet's name with another's date.
+        m_window.setInfo(2, m_s.OV3B1Rec.MeetName.trimmed());
+        m_window.setInfo(3, validDateText(m_s.OV3B1Rec.Start));
         m_s.OV3B2Rec = Ov3B2Record{};
         if (next(index, "B2")) require(LoadOV3B2Rec(m_s, m_lines.at(++index)));
         const Ov3B1Record& b = m_s.OV3B1Rec;
         QString course = m_s.OV3B2Rec.CourseLetter.trimmed();
-        if (course.isEmpty()) course = m_s.OV3B2Rec.CourseCode.trimmed();
+        const QString code = m_s.OV3B2Rec.CourseCode.trimmed();
+        // A meet of one course's times only ("YO") keeps its two letters.
+        if (course.isEmpty() || (code.size() == 2 && code.endsWith(u'O') && code.startsWith(course))) course = code;
         m_store.ProcessMeetRec(b.MeetName.trimmed(), b.Start, b.End, b.AgeUp, course, b.Location);
         count(0);
     } else if (code == QLatin1String("C1")) {
@@ -207,8 +212,8 @@ void Ov3Run::line(int& index) {
             require(LoadOV3EventRec(m_s, m_lines.at(++index)));
             if (m_s.gSwimmerMatched) {
                 found = true;
-                processEventInfo();
-                if (!m_s.gResultKept) count(2);
+                // Only a swim written counts: a status without a time (a DQ alone) is not stored.
+                if (processEventInfo() && !m_s.gResultKept) count(2);
             }
         }
     } else if (code == QLatin1String("E2")) {
@@ -226,18 +231,21 @@ void Ov3Run::line(int& index) {
     }
 }
 
-void Ov3Run::processEventInfo() {
+bool Ov3Run::processEventInfo() {
     const Ov3EventRecord& e = m_s.OV3EventRec;
     m_result1 = m_result2 = 0;
     m_s.gResultKept = false;
     int number = 0;
     smallNumber(e.MTEV, number);
     const QString course = resultCourse(e.Course, m_store.meetCourse());
-    const qint32 event =
-        m_store.GetMeetEvent(e.Distance, e.Stroke, e.LoHi, e.Sex, number, e.MTEVX, course, QStringLiteral("I"));
+    // A lead-off swim belongs to its relay event.
+    const qint32 event = m_store.GetMeetEvent(e.Distance, e.Stroke, e.LoHi, e.Sex, number, e.MTEVX, course,
+                                              e.LeadOff == QLatin1String("L") ? QStringLiteral("R") : QStringLiteral("I"));
     const bool hw = m_s.gOV3Producer == QLatin1String("HW");
-    bool kept = false;
-    if (!e.Code.trimmed().isEmpty() || e.Score > 0) {
+    bool kept = false, stored = false;
+    const bool diving = !e.DivingStroke.isEmpty() && e.Score != 0;
+    if (!e.Code.trimmed().isEmpty() || e.Score > 0 || diving) {
+        stored = true;
         const QString kind = e.LeadOff == QLatin1String("L") ? QStringLiteral("L") : QStringLiteral("I");
         const int age = hw && m_s.OV3SwimmerRec.Age > 0 ? m_s.OV3SwimmerRec.Age : e.Age;
         m_s.gResultKept = false;
@@ -250,6 +258,7 @@ void Ov3Run::processEventInfo() {
         }
     }
     if (!e.Status2.trimmed().isEmpty() || e.Score2 > 0) {
+        stored = true;
         m_s.gResultKept = false;
         const qint32 key = m_store.SaveResult(e.TimeText2, e.Distance, e.Stroke, e.F_P2,
                                               resultCourse(e.Course2, m_store.meetCourse()), e.Score2,
@@ -266,6 +275,7 @@ void Ov3Run::processEventInfo() {
         m_round1 = translateHW(m_round1);
         m_round2 = translateHW(m_round2);
     }
+    return stored;
 }
 
 void Ov3Run::processSplits(const QString& line) {
@@ -305,12 +315,13 @@ ImportOutcome OV3Import(ImportState& s, const QStringList& lines, db::Database& 
         db::Transaction transaction(database);
         Ov3Run run(s, lines, database, session, window);
         ok = run.run();
-        if (ok) {
+        found = run.found;
+        // A file without a swim of the swimmer (an entries file, say) writes nothing: not even its meets.
+        if (ok && found) {
             run.rank();
             transaction.commit();
         }
         outcome.message = run.message;
-        found = run.found;
         logRecords = run.store().logRecords();
     } catch (const std::exception& e) {
         ok = false;
@@ -330,6 +341,10 @@ ImportOutcome OV3Import(ImportState& s, const QStringList& lines, db::Database& 
     if (!found) {
         MsgBox(nothingFound(s));
         tellOthers(s);
+        outcome.ok = false;
+        outcome.nothingToImport = true;
+        window.setStatusText(QStringLiteral(" Import Incomplete "));
+        return outcome;
     }
     window.setStatusText(QStringLiteral(" Import Successful "));
     return outcome;

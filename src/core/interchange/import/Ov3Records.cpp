@@ -4,6 +4,7 @@
 #include "core/interchange/import/SdifRecords.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace kvr::import {
 
@@ -202,6 +203,14 @@ bool LoadOV3EventRec(ImportState& s, const QString& line) {
         } else {
             r.LeadOff = text(line, 95, 1);
         }
+        r.DivingStroke.clear();
+        if (!hw && r.Stroke == 0 && r.Distance > 9990) {
+            const QString mark = text(line, 97, 1);
+            if (mark == QLatin1String("6") || mark == QLatin1String("7")) {
+                r.DivingStroke = mark;
+                r.Stroke = mark.toInt();
+            }
+        }
         if (hw) r.F_P = text(line, 96, 1);
         return true;
     }
@@ -211,6 +220,8 @@ bool LoadOV3EventRec(ImportState& s, const QString& line) {
         else if (!(r.F_P.size() == 1 && QStringLiteral("STM").contains(r.F_P)))
             r.F_P = round == QLatin1String("S") ? QStringLiteral("I") : round;
         r.Score = hundredths(line, 4, 8);
+        // Diving points are written unsigned; stored, a diving score is negative.
+        if (!r.DivingStroke.isEmpty()) r.Score = -std::abs(r.Score);
         r.TimeText = statusWord(text(line, 13, 1), basUtil::ScoreToTime(r.Score, false));
         r.Course = text(line, 12, 1);
         r.Code = text(line, 14, 2);

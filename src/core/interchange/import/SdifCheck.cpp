@@ -31,7 +31,8 @@ bool SetReportTitles(ImportState& s) {
     const QString sub = s.A0Rec.SubCode;
     QString what = QStringLiteral("Individual Results");
     if (sub == QLatin1String("41")) what = QStringLiteral("Individual Meet Entries");
-    else if (sub == QLatin1String("42")) what = QStringLiteral("Best Times");
+    // The program's own results files carry "42" too; only a file of file code "20" holds best times.
+    else if (sub == QLatin1String("42") && s.A0Rec.FileCode == QLatin1String("20")) what = QStringLiteral("Best Times");
     else if (sub == QLatin1String("43")) what = QStringLiteral("Athletes Only");
     s.gImportReportTitle = (QStringLiteral("Export/Import File Report - ") + what).left(78);
     return sub == QLatin1String("41");
@@ -153,8 +154,8 @@ bool SDIFCheck(ImportState& s, const QStringList& lines, bool forReports, Import
     }
     QString status = QStringLiteral(" Import File Checked - Click OK to ");
     if (forReports) {
+        // The file report lists the swimmers' own lines; no relay report is printed, so none is promised.
         status += QStringLiteral("Format Report ");
-        if (s.gRecordCounts[3] > 0) status += QStringLiteral("  A Relay Report will also be Printed.");
     } else {
         status += QStringLiteral("Import ");
     }

@@ -60,7 +60,8 @@ private:
     void processD1Rec();
     void processD2Rec();
     void processG0Rec();
-    void storeSplits(qint32 result);
+    // Stores the first slots of the G0 line's split times under the result.
+    void storeSplits(qint32 result, int slotCount = 10);
 
     ImportState& m_s;
     const QStringList& m_lines;
@@ -72,6 +73,9 @@ private:
     QDate m_ageUp;
     int m_legDistance = 0;
     qint32 m_g0Running = 0; // cumulative time at the end of the swim's last interval-split line
+    int m_splitsStored = 0; // split rows the current G0 line wrote
+    QString m_d0Kind = QStringLiteral("I"); // the kind and event of the last D0 swim stored
+    qint32 m_d0Event = 0;
 };
 
 bool SdifRun::run() {
@@ -108,7 +112,9 @@ void SdifRun::line(int& index) {
     if (code == QLatin1String("A0")) return;
     if (code == QLatin1String("B1")) {
         require(LoadB1Rec(m_s, text));
-        m_window.setInfo(2, m_s.B1Rec.MeetName);
+        // The meet's name and its own date: the label never pairs one meet's name with another's date.
+        m_window.setInfo(2, m_s.B1Rec.MeetName.trimmed());
+        m_window.setInfo(3, validDateText(m_s.B1Rec.Start));
         m_store.ProcessMeetRec(m_s.B1Rec.MeetName.trimmed(), m_s.B1Rec.Start, m_s.B1Rec.End, m_ageUp,
                                m_s.B1Rec.Course, m_s.B1Rec.CityStateZip);
         count(0);
@@ -174,6 +180,7 @@ void SdifRun::line(int& index) {
         if (!m_s.gSwimmerMatched) return;
         bool any = false;
         for (int i = 0; i < 10; ++i) any = any || m_s.G0Rec.Splits[i] > 0;
+        m_splitsStored = 0;
         if (any) {
             m_s.gResultKept = false;
             processG0Rec();
@@ -181,6 +188,8 @@ void SdifRun::line(int& index) {
                 m_s.gImportReason = QStringLiteral("1");
                 return;
             }
+            // A line that stored no split (another leg of a relay, a swim not stored) is not counted.
+            if (m_splitsStored == 0) return;
         }
         count(4);
     } else if (code == QLatin1String("J0") || code == QLatin1String("J1") || code == QLatin1String("J2")) {
@@ -210,6 +219,7 @@ void SdifRun::processD0(int& index) {
         m_s.gImportAthlete = m_s.gAthlete;
     }
     m_s.gResultKept = false;
+    m_d0Event = 0;
     if (!m_s.gRosterFile) processD0Rec();
     if (m_s.gResultKept) {
         m_s.gImportReason = QStringLiteral("1");
@@ -225,16 +235,20 @@ void SdifRun::processD0Rec() {
         d.EventLetter.trimmed().isEmpty() && d.LoHi == 0)
         return;
     const int stroke = static_cast<int>(numberValue(d.Stroke));
+    // A lead-off swim of the program's own file comes back as a lead-off of a relay event.
+    const bool leadOff = d.LeadOff == QLatin1String("L");
+    m_d0Kind = leadOff ? QStringLiteral("L") : QStringLiteral("I");
     const qint32 event = m_store.GetMeetEvent(d.Distance, stroke, d.LoHi, d.EventSex, d.EventNo, d.EventLetter,
-                                              m_store.meetCourse(), QStringLiteral("I"));
+                                              m_store.meetCourse(), leadOff ? QStringLiteral("R") : QStringLiteral("I"));
+    m_d0Event = event;
     const int age = ageOf(d.AgeText);
     const QString course = m_store.meetCourse();
     m_store.SaveResult(d.PrelimText, d.Distance, stroke, QStringLiteral("P"), resultCourse(d.PrelimCourse, course),
-                       d.Prelim, QStringLiteral("I"), d.PrelimPlace, event, age, d.Ex);
+                       d.Prelim, m_d0Kind, d.PrelimPlace, event, age, d.Ex);
     m_store.SaveResult(d.FinalsText, d.Distance, stroke, QStringLiteral("F"), resultCourse(d.FinalsCourse, course),
-                       d.Finals, QStringLiteral("I"), d.FinalsPlace, event, age, d.Ex);
+                       d.Finals, m_d0Kind, d.FinalsPlace, event, age, d.Ex);
     m_store.SaveResult(d.SwimOffText, d.Distance, stroke, QStringLiteral("S"), resultCourse(d.SwimOffCourse, course),
-                       d.SwimOff, QStringLiteral("I"), 0, event, age, d.Ex);
+                       d.SwimOff, m_d0Kind, 0, event, age, d.Ex);
 }
 
 void SdifRun::processD1Rec() {
@@ -254,11 +268,8 @@ void SdifRun::processD2Rec() {
 void SdifRun::processG0Rec() {
     const G0Record& g = m_s.G0Rec;
     if (!m_s.gInRelay) {
-        const D0Record& d = m_s.D0Rec;
-        const qint32 event =
-            m_store.GetMeetEvent(d.Distance, static_cast<int>(numberValue(d.Stroke)), d.LoHi, d.EventSex, d.EventNo,
-                                 d.EventLetter, m_store.meetCourse(), QStringLiteral("I"));
-        const qint32 result = m_store.findResult(m_s.gImportAthlete, QStringLiteral("I"), event, g.Round.trimmed());
+        // The splits of the swim of the D0 line before (an individual swim or a marked lead-off).
+        const qint32 result = m_store.findResult(m_s.gImportAthlete, m_d0Kind, m_d0Event, g.Round.trimmed());
         if (result != 0) storeSplits(result);
         return;
     }
@@ -275,16 +286,19 @@ void SdifRun::processG0Rec() {
     if (m_s.gSaveLeadOff && (m_s.gLegCount == 1 || m_s.gLegCount == 5) && !m_s.gG0CountsLegs) {
         if ((m_s.gLegCount == 1 && legTime != m_s.E0Rec.Finals) || (m_s.gLegCount == 5 && legTime != m_s.E0Rec.Prelim))
             m_store.AddRelayLeg(m_legDistance, basUtil::ScoreToTime(legTime, false), legTime, ageOf(m_s.F0Rec.AgeText));
-        if (m_store.lastResult() != 0) storeSplits(m_store.lastResult());
+        // The leg stored by its F0 line just before is no old row: only a split already stored is.
+        m_s.gResultKept = false;
+        // Only the lead-off's own splits: the first legs' worth of the relay's first line.
+        if (m_store.lastResult() != 0 && g.Sequence <= 1) storeSplits(m_store.lastResult(), perLeg);
     }
 }
 
-void SdifRun::storeSplits(qint32 result) {
+void SdifRun::storeSplits(qint32 result, int slotCount) {
     const G0Record& g = m_s.G0Rec;
     const int multiplier = g.SplitDistance == 50 ? 2 : g.SplitDistance == 100 ? 4 : 1;
     const int offset = std::max(0, g.Sequence - 1) * 10;
     const bool interval = g.SplitCode.trimmed().compare(QLatin1String("I"), Qt::CaseInsensitive) == 0;
-    for (int slot = 0; slot < 10; ++slot) {
+    for (int slot = 0; slot < std::min(slotCount, 10); ++slot) {
         if (g.Splits[slot] == 0) continue;
         // Interval splits are stored as the time at the split, on every line of the swim.
         qint32 time = g.Splits[slot];
@@ -297,6 +311,7 @@ void SdifRun::storeSplits(qint32 result) {
             m_s.gResultKept = true;
             return;
         }
+        ++m_splitsStored;
     }
 }
 

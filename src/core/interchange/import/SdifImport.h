@@ -26,6 +26,7 @@ struct ImportOptions {
 struct ImportOutcome {
     bool ok = false;
     bool exceptionReportWanted = false; // the user asked to see the exception report
+    bool nothingToImport = false;       // the file held no swim of the swimmer (already said so)
     QList<ReportRow> exceptionRows;
     QString message;                    // the text of the stop box after a failure or cancel
 };

@@ -59,6 +59,15 @@ bool nameMatches(const QString& firsts, const QString& name) {
     return firsts == name || (firsts.startsWith(name) && firsts.at(name.size()) == QLatin1Char(' '));
 }
 
+// A name that fills its whole field may have been cut by the file's writer: its given names then
+// match a stored name they begin (an initial written after the cut given names is set aside).
+bool cutNameMatches(const QString& firsts, const QString& name) {
+    if (name.isEmpty() || firsts.isEmpty()) return false;
+    if (name.startsWith(firsts)) return true;
+    const int blankAt = firsts.size() - 2;
+    return blankAt > 0 && firsts.at(blankAt) == QLatin1Char(' ') && name.startsWith(firsts.left(blankAt));
+}
+
 bool sexMatches(const QString& stored, const QString& line) { return stored.isEmpty() || stored == line; }
 
 bool hasDigit(QStringView v) {
@@ -96,14 +105,6 @@ bool swimmerName(ImportState& s, const QString& name) {
     if (SplitSwimmerName(name, first, last, initial)) return true;
     s.gImportProblem = QStringLiteral("Swimmer's Name");
     return false;
-}
-
-bool timeAndCourse(ImportState& s, const QString& time, const QString& course) {
-    const QString t = time.trimmed().toUpper();
-    if (!t.isEmpty() && !hasDigit(t) &&
-        !CheckCodeSet(s, t, QStringLiteral("NT,NS,DQ,SCR,DNF"), QStringLiteral("Time Code"), true))
-        return false;
-    return CheckCodeSet(s, course, QStringLiteral("123SYLX"), QStringLiteral("Course Code"), true);
 }
 
 bool isPlain(const ImportState& s) { return s.kind == SdifKind::Plain; }
@@ -224,6 +225,8 @@ QString CourseFromSDIFCode(const QString& code) {
     if (c == QLatin1String("2")) return QStringLiteral("Y");
     if (c == QLatin1String("3")) return QStringLiteral("L");
     if (c.at(0).isDigit()) return QString();
+    // The two-letter courses of meets of one course's times only stay whole.
+    if (c == QLatin1String("YO") || c == QLatin1String("SO") || c == QLatin1String("LO")) return c;
     return c.left(1);
 }
 
@@ -268,6 +271,12 @@ void loadMeetLine(B1Record& r, const QString& line, bool meet) {
 
 bool LoadB1Rec(ImportState& s, const QString& line) {
     loadMeetLine(s.B1Rec, line, true);
+    // The program's own files run the meet name on to 45 columns and mark a meet of one course's
+    // times only with "O" after the course letter.
+    if (s.kind == SdifKind::PX2) {
+        s.B1Rec.MeetName = text(line, 12, 45);
+        if (text(line, 151, 1) == QLatin1String("O")) s.B1Rec.Course = text(line, 150, 2);
+    }
     return true;
 }
 
@@ -358,7 +367,13 @@ bool LoadD0Rec(ImportState& s, const QString& line) {
     r.Flight = text(line, 145, 1);
     r.HStroke = text(line, 150, 1);
     r.Ex = text(line, 156, 1);
-    if (diving) r.Stroke = r.HStroke;
+    // The program's own marks: a relay lead-off swim, and the board of a diving result.
+    r.LeadOff = s.kind == SdifKind::PX2 ? text(line, 157, 1) : QString();
+    if (diving) {
+        r.Stroke = r.HStroke;
+        if (s.kind == SdifKind::PX2 && r.Distance == 0) smallNumber(col(line, 146, 4), r.Distance);
+    }
+    r.NameText = text(line, 12, 28);
     MatchSwimmer(s, r.Name, r.Sex);
     return true;
 }
@@ -472,7 +487,8 @@ bool LoadF0Rec(ImportState& s, const QString& line) {
     r.LSC = text(line, 16, 2);
     r.TeamCode = text(line, 18, 4);
     r.RelayLetter = text(line, 22, 1);
-    r.Name = text(line, 23, 23);
+    // The published layout gives the leg name 28 columns, and files in use fill them all.
+    r.Name = text(line, 23, 28);
     r.RegNo = text(line, 51, 12);
     r.Citizen = text(line, 63, 3);
     r.Birth = SDIFDate(col(line, 66, 8));
@@ -577,12 +593,15 @@ void MatchSwimmer(ImportState& s, const QString& name, const QString& sex) {
     const QString last = (comma < 0 ? upper : upper.left(comma)).trimmed();
     if (last.isEmpty() || last != s.swimmer.Last) return;
     const QString firsts = comma < 0 ? QString() : upper.mid(comma + 1).simplified();
-    const bool own = (nameMatches(firsts, s.swimmer.First) || nameMatches(firsts, s.swimmer.Pref)) &&
-                     sexMatches(s.swimmer.Sex, sex);
+    const bool full = upper.size() >= 28 && !upper.back().isSpace();
+    auto matches = [&](const QString& stored) {
+        return nameMatches(firsts, stored) || (full && cutNameMatches(firsts, stored));
+    };
+    const bool own = (matches(s.swimmer.First) || matches(s.swimmer.Pref)) && sexMatches(s.swimmer.Sex, sex);
     if (own) s.gCurrentSwimmerFound = true;
     if (s.gFamilyMode && s.gFamily.size() >= 2) {
         for (const FamilyMember& m : std::as_const(s.gFamily))
-            if ((nameMatches(firsts, m.First) || nameMatches(firsts, m.Pref)) && sexMatches(m.Sex, sex)) {
+            if ((matches(m.First) || matches(m.Pref)) && sexMatches(m.Sex, sex)) {
                 s.gSwimmerMatched = true;
                 s.gAthlete = m.Athlete;
                 return;
@@ -600,20 +619,30 @@ void MatchSwimmer(ImportState& s, const QString& name, const QString& sex) {
 
 // --- Validators ---
 
+bool InCodeSet(ImportState& s, const QString& value, const QString& set, const QString& label) {
+    // A blank passes; otherwise the trimmed code must occur in the set text, letter case counting.
+    const QString v = value.trimmed();
+    if (v.isEmpty() || set.contains(v, Qt::CaseSensitive)) return true;
+    s.gImportProblem = label;
+    return false;
+}
+
 bool CheckCodeSet(ImportState& s, const QString& code, const QString& list, const QString& label, bool blankAllowed) {
-    const QString c = code.trimmed();
-    bool ok;
-    if (c.isEmpty()) ok = blankAllowed;
-    else if (list.contains(QLatin1Char(','))) {
-        ok = false;
-        const QStringList tokens = list.split(QLatin1Char(','));
-        for (const QString& t : tokens)
-            if (t.trimmed().compare(c, Qt::CaseInsensitive) == 0) ok = true;
-    } else {
-        ok = c.size() == 1 && list.contains(c.at(0).toUpper());
+    if (!blankAllowed && code.trimmed().isEmpty()) {
+        s.gImportProblem = label;
+        return false;
     }
-    if (!ok) s.gImportProblem = label;
-    return ok;
+    return InCodeSet(s, code, list, label);
+}
+
+bool CheckTimeField(ImportState& s, qint32 time, const QString& timeText, const QString& course) {
+    const QString courses = QStringLiteral("123SYLX");
+    if (time > 0) return InCodeSet(s, course, courses, QStringLiteral("Course Code"));
+    if (InCodeSet(s, timeText, QStringLiteral("NT,NS,DQ,SCR,DNF"), QStringLiteral("Time Code")) &&
+        InCodeSet(s, course, courses, QStringLiteral("Course Code")))
+        return true;
+    s.gImportProblem = QStringLiteral("Course Code");
+    return false;
 }
 
 bool CheckBlankColumn(ImportState& s, QChar c) {
@@ -628,32 +657,39 @@ bool ValidateA0Record(ImportState& s, bool forReports) {
         s.gImportProblem = QStringLiteral("Invalid format.  First line is not an A0 record.");
         return false;
     }
-    const bool maker = r.SoftwareName.startsWith(QLatin1String("Orvane, Ltd"));
-    if (s.kind == SdifKind::PX2 && maker) {
+    if (s.kind == SdifKind::PX2) {
+        // A file with check values is ours or refused, whatever else its header says.
+        if (!r.SoftwareName.startsWith(QLatin1String("Orvane, Ltd"))) {
+            s.gImportProblem = QStringLiteral("The Proprietary Parvex II File format was not produced by Orvane");
+            return false;
+        }
         const QString notCandidate = QStringLiteral(" and is not a candidate for import.");
         if (r.SubCode == QLatin1String("41") || r.SubCode == QLatin1String("44")) {
-            if (forReports) {
-                s.gEntriesFile = true;
-                return true;
+            if (!forReports) {
+                s.gImportProblem = QStringLiteral("This file contains Meet Entries") + notCandidate;
+                return false;
             }
-            s.gImportProblem = QStringLiteral("This file contains Meet Entries") + notCandidate;
-            return false;
-        }
-        if (r.SubCode == QLatin1String("45")) {
+            s.gEntriesFile = true;
+        } else if (r.SubCode == QLatin1String("45")) {
             s.gImportProblem = QStringLiteral("This file contains ASCA motivational times") + notCandidate;
             return false;
-        }
-        if (r.SubCode == QLatin1String("46") || r.SubCode == QLatin1String("47") || r.SubCode == QLatin1String("48")) {
+        } else if (r.SubCode == QLatin1String("46") || r.SubCode == QLatin1String("47") ||
+                   r.SubCode == QLatin1String("48")) {
             s.gImportProblem = QStringLiteral("This file contains HEATWISE specific information") + notCandidate;
             return false;
+        } else {
+            return true;
         }
-        return true;
     }
-    // Plain SDIF files, and SDIF files of other producers that carry check values.
-    if (!CheckCodeSet(s, r.FileCode, QStringLiteral("01,02,03,04,05,06,07,08,09,10,16,20"),
-                      QStringLiteral("File Code"), false))
+    if (blank(r.FileCode) ||
+        !InCodeSet(s, r.FileCode, QStringLiteral("01,02,03,04,05,06,07,08,09,10,16,20"), kRequired))
         return false;
-    if (blank(r.ContactName) || blank(r.ContactPhone) || r.FileDate == kBlankFileDate) {
+    if (blank(r.ContactName) || blank(r.ContactPhone)) {
+        s.gImportProblem = kRequired;
+        return false;
+    }
+    if (s.kind == SdifKind::PX2) return true;
+    if (r.FileDate == kBlankFileDate) {
         s.gImportProblem = kRequired;
         return false;
     }
@@ -667,8 +703,8 @@ bool ValidateA0Record(ImportState& s, bool forReports) {
 bool ValidateB1Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const B1Record& r = s.B1Rec;
-    return required(s, {r.MeetName}) && validDate(s, r.Start, true) && validDate(s, r.End, false) &&
-           CheckCodeSet(s, r.Course, QStringLiteral("123SYLX"), QStringLiteral("Course Code"), true);
+    return required(s, {QStringView(r.MeetName).left(30)}) && validDate(s, r.Start, true) &&
+           validDate(s, r.End, false) && InCodeSet(s, r.Course, QStringLiteral("123SYLX"), QStringLiteral("Course Code"));
 }
 
 bool ValidateC1Record(ImportState& s) {
@@ -676,95 +712,141 @@ bool ValidateC1Record(ImportState& s) {
     return required(s, {s.C1Rec.TeamCode, s.C1Rec.TeamName});
 }
 
+namespace {
+// The time-field test of a time whose 8-column text is not blank (always, for a leg time).
+bool timeField(ImportState& s, qint32 time, const QString& text, const QString& course, bool always = false) {
+    if (!always && blank(text)) return true;
+    return CheckTimeField(s, time, text, course);
+}
+
+// Event time class: the first column never "O", the second never "U".
+bool timeClass(ImportState& s, const QString& first, const QString& second) {
+    const QString set = QStringLiteral("UO1P23456JS");
+    const QString label = QStringLiteral("Event Time Code");
+    if (!InCodeSet(s, first, set, label)) return false;
+    if (first.trimmed() == QLatin1String("O")) {
+        s.gImportProblem = label;
+        return false;
+    }
+    if (!InCodeSet(s, second, set, label)) return false;
+    if (second.trimmed() == QLatin1String("U")) {
+        s.gImportProblem = label;
+        return false;
+    }
+    return true;
+}
+
+bool nonZero(ImportState& s, std::initializer_list<int> values) {
+    for (int v : values)
+        if (v == 0) {
+            s.gImportProblem = kRequired;
+            return false;
+        }
+    return true;
+}
+} // namespace
+
 bool ValidateD0Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const D0Record& r = s.D0Rec;
-    return required(s, {r.Name, r.Sex}) && swimmerName(s, r.Name) &&
-           CheckCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code"), false) &&
-           CheckCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code"), true) &&
-           CheckCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code"), true) &&
-           timeAndCourse(s, r.SeedText, r.SeedCourse) && timeAndCourse(s, r.PrelimText, r.PrelimCourse) &&
-           timeAndCourse(s, r.SwimOffText, r.SwimOffCourse) && timeAndCourse(s, r.FinalsText, r.FinalsCourse) &&
+    if (blank(r.EventSex) && r.Distance == 0 && blank(r.Stroke) && r.EventNo == 0 && blank(r.EventLetter) &&
+        r.LoHi == 0) {
+        s.gImportProblem = kRequired;
+        return false;
+    }
+    return InCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code")) &&
+           InCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
+           InCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code")) &&
+           timeField(s, r.Finals, r.FinalsText, r.FinalsCourse) &&
+           timeField(s, r.Prelim, r.PrelimText, r.PrelimCourse) &&
+           timeField(s, r.SwimOff, r.SwimOffText, r.SwimOffCourse) && nonZero(s, {r.Distance, r.LoHi}) &&
            validDate(s, r.Birth, false) && validDate(s, r.SwimDate, false) &&
-           CheckCodeSet(s, r.TimeClass1, QStringLiteral("UO1P23456JS"), QStringLiteral("Event Time Code"), true) &&
-           CheckCodeSet(s, r.TimeClass2, QStringLiteral("UO1P23456JS"), QStringLiteral("Event Time Code"), true) &&
-           CheckCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code"), true) &&
-           CheckCodeSet(s, r.Attach, QStringLiteral("AU"), QStringLiteral("Attach Code"), true);
+           timeClass(s, r.TimeClass1, r.TimeClass2) &&
+           InCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code")) &&
+           InCodeSet(s, r.Attach, QStringLiteral("AU"), QStringLiteral("Attach Code")) && swimmerName(s, r.Name);
 }
 
 bool ValidateD1Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const D1Record& r = s.D1Rec;
-    return required(s, {r.Name}) && swimmerName(s, r.Name) &&
-           CheckCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code"), true) &&
-           CheckCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code"), false) &&
-           CheckCodeSet(s, r.MemberCode, QStringLiteral("RNCD"), QStringLiteral("Member Code"), true) &&
-           validDate(s, r.Birth, false);
+    return InCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code")) &&
+           InCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code")) &&
+           InCodeSet(s, r.MemberCode, QStringLiteral("RNCD"), QStringLiteral("Member Code")) &&
+           swimmerName(s, r.Name) && validDate(s, r.Birth, false) && validDate(s, r.RegDate, false);
 }
 
 bool ValidateD2Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const D2Record& r = s.D2Rec;
-    return required(s, {r.Name}) && swimmerName(s, r.Name) &&
-           CheckCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code"), true) &&
-           CheckCodeSet(s, r.Region, QStringLiteral("123456789ABCDE"), QStringLiteral("Region Code"), true) &&
-           CheckCodeSet(s, r.Season, QStringLiteral("12N"), QStringLiteral("Season Code"), true);
+    return InCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code")) &&
+           InCodeSet(s, r.Region, QStringLiteral("123456789ABCDE"), QStringLiteral("Region Code")) &&
+           InCodeSet(s, r.Season, QStringLiteral("12N"), QStringLiteral("Season Code")) && swimmerName(s, r.Name);
 }
 
 bool ValidateE0Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const E0Record& r = s.E0Rec;
-    return CheckCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code"), true) &&
-           CheckCodeSet(s, r.Stroke, QStringLiteral("1567"), QStringLiteral("Stroke Code"), true) &&
-           timeAndCourse(s, r.SeedText, r.SeedCourse) && timeAndCourse(s, r.PrelimText, r.PrelimCourse) &&
-           timeAndCourse(s, r.SwimOffText, r.SwimOffCourse) && timeAndCourse(s, r.FinalsText, r.FinalsCourse) &&
-           CheckCodeSet(s, r.TimeClass1, QStringLiteral("UO1P23456JS"), QStringLiteral("Event Time Code"), true) &&
-           CheckCodeSet(s, r.TimeClass2, QStringLiteral("UO1P23456JS"), QStringLiteral("Event Time Code"), true);
+    return InCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
+           nonZero(s, {r.Distance, r.LoHi}) &&
+           InCodeSet(s, r.Stroke, QStringLiteral("1567"), QStringLiteral("Stroke Code")) &&
+           required(s, {r.TeamCode}) && timeField(s, r.Finals, r.FinalsText, r.FinalsCourse) &&
+           timeField(s, r.Prelim, r.PrelimText, r.PrelimCourse) &&
+           timeField(s, r.SwimOff, r.SwimOffText, r.SwimOffCourse) && timeClass(s, r.TimeClass1, r.TimeClass2);
 }
 
 bool ValidateF0Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const F0Record& r = s.F0Rec;
-    return required(s, {r.Name}) && swimmerName(s, r.Name) &&
-           CheckCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code"), true) &&
-           CheckCodeSet(s, r.PrelimOrder, QStringLiteral("01234A"), QStringLiteral("Order Code"), true) &&
-           CheckCodeSet(s, r.SwimOffOrder, QStringLiteral("01234A"), QStringLiteral("Order Code"), true) &&
-           CheckCodeSet(s, r.FinalsOrder, QStringLiteral("01234A"), QStringLiteral("Order Code"), true) &&
-           validDate(s, r.Birth, false) && timeAndCourse(s, r.LegText, r.Course);
+    const QString order = QStringLiteral("01234A");
+    return InCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code")) &&
+           InCodeSet(s, r.PrelimOrder, order, QStringLiteral("Order Code")) &&
+           InCodeSet(s, r.SwimOffOrder, order, QStringLiteral("Order Code")) &&
+           InCodeSet(s, r.FinalsOrder, order, QStringLiteral("Order Code")) && required(s, {r.TeamCode}) &&
+           validDate(s, r.Birth, false) && swimmerName(s, r.Name) &&
+           timeField(s, r.LegTime, r.LegText, r.Course, true);
 }
 
 bool ValidateG0Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const G0Record& r = s.G0Rec;
-    if (!required(s, {r.Name})) return false;
-    if (r.Sequence < 1 || r.TotalSplits < 1 || r.SplitDistance < 1) {
-        s.gImportProblem = kRequired;
+    if (!InCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code")) ||
+        !swimmerName(s, r.Name))
+        return false;
+    if (r.Sequence == 0 || r.TotalSplits == 0 || r.SplitDistance == 0) {
+        s.gImportProblem = QStringLiteral("Split Code");
         return false;
     }
-    return CheckCodeSet(s, r.OrgCode, QStringLiteral("123456789"), QStringLiteral("Organization Code"), true) &&
-           CheckCodeSet(s, r.SplitCode, QStringLiteral("CI"), QStringLiteral("Split Code"), false) &&
-           CheckCodeSet(s, r.Round, QStringLiteral("PFS"), QStringLiteral("Prelim/Final Code"), false);
+    return InCodeSet(s, r.SplitCode, QStringLiteral("CI"), QStringLiteral("Split Code")) &&
+           InCodeSet(s, r.Round, QStringLiteral("PFS"), QStringLiteral("Prelim/Final Code"));
 }
 
 namespace {
 bool validateJ0Layout(ImportState& s, const J0Record& r) {
     return validDate(s, r.Date, false) &&
-           CheckCodeSet(s, r.MeetCode, QStringLiteral("1234567890ABC"), QStringLiteral("Meet Code"), true) &&
-           CheckCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code"), true) &&
-           CheckCodeSet(s, r.Stroke, QStringLiteral("1234567"), QStringLiteral("Stroke Code"), true);
+           InCodeSet(s, r.MeetCode, QStringLiteral("1234567890ABC"), QStringLiteral("Meet Code")) &&
+           InCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
+           nonZero(s, {r.Distance, r.LoHi}) &&
+           InCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code"));
 }
 } // namespace
 
 bool ValidateJ0Record(ImportState& s) { return !isPlain(s) || validateJ0Layout(s, s.J0Rec); }
-bool ValidateJ1Record(ImportState& s) { return !isPlain(s) || validateJ0Layout(s, s.J1Rec); }
+// J1 lines have no layout of their own; they are certified with the J0 rules (dates, codes).
+bool ValidateJ1Record(ImportState& s) {
+    if (!isPlain(s)) return true;
+    const J1Record& r = s.J1Rec;
+    return validDate(s, r.Date, false) &&
+           InCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
+           InCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code"));
+}
 
 bool ValidateJ2Record(ImportState& s) {
     if (!isPlain(s)) return true;
     const J2Record& r = s.J2Rec;
-    return CheckCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code"), true) &&
-           CheckCodeSet(s, r.Stroke, QStringLiteral("1234567"), QStringLiteral("Stroke Code"), true) &&
-           CheckCodeSet(s, r.Color, QStringLiteral("GOLD,SILV,BRNZ,BLUE,RED ,WHIT"), QStringLiteral("Color Code"),
-                        false) &&
+    return InCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
+           nonZero(s, {r.Distance}) &&
+           InCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code")) &&
+           InCodeSet(s, r.Color, QStringLiteral("GOLD,SILV,BRNZ,BLUE,RED ,WHIT"), QStringLiteral("Color Code")) &&
            validDate(s, r.Date, false);
 }
 

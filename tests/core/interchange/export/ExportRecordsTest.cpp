@@ -349,3 +349,44 @@ TEST(OV3Records, ScrambledCopyRoundTrips) {
         EXPECT_EQ(back.left(120), e1.left(120).toUpper());
     }
 }
+
+// What only the program reads back sits in columns the published layouts leave unused.
+TEST(PX2Records, MarksOfTheProgramsOwnFiles) {
+    ResultRow r = result();
+    r.I_R = QStringLiteral("L");
+    const QString leadOff = D0Record(mary(), r, kNoDate);
+    EXPECT_TRUE(kvr::interchange::TestPX2Line(leadOff));
+    EXPECT_EQ(cols(leadOff, 156, 158), QStringLiteral(" LN"));
+    r = result();
+    r.Stroke = 6;
+    r.Distance = 9993;
+    r.Score = -30125;
+    const QString dive = D0Record(mary(), r, kNoDate);
+    EXPECT_EQ(cols(dive, 68, 72), QStringLiteral("    H"));
+    EXPECT_EQ(cols(dive, 146, 150), QStringLiteral("99936"));
+    EXPECT_EQ(cols(D0Record(mary(), result(), kNoDate), 146, 157), QString(12, QLatin1Char(' ')));
+
+    MeetRow m;
+    m.MName = QStringLiteral("CITY TIME TRIALS");
+    m.Course = QStringLiteral("SO");
+    EXPECT_EQ(cols(B0Record(m), 150, 151), QStringLiteral("SO"));
+    m.Course = QStringLiteral("S");
+    EXPECT_EQ(cols(B0Record(m), 150, 151), QStringLiteral("S "));
+
+    // A missing intermediate split leaves its slot blank; the others keep their places.
+    r = result();
+    r.Course = QStringLiteral("Y");
+    r.Split = 50;
+    const QStringList g0 = G0RecordsIndexed(mary(), r, {{2, 3000}, {6, 9900}, {8, 13550}});
+    ASSERT_EQ(g0.size(), 1);
+    EXPECT_EQ(cols(g0[0], 56, 62), QStringLiteral("14   50"));
+    EXPECT_EQ(cols(g0[0], 64, 95), QStringLiteral("   30.00         1:39.00 2:15.50"));
+}
+
+TEST(OV3Records, DivingKeepsItsStroke) {
+    ResultRow r = result();
+    r.Stroke = 7;
+    r.Distance = 9991;
+    EXPECT_EQ(cols(OV3E1RecordResults(mary(), r, false), 97, 97), QStringLiteral("7"));
+    EXPECT_EQ(cols(OV3E1RecordResults(mary(), result(), false), 97, 97), QStringLiteral(" "));
+}

@@ -32,6 +32,9 @@ protected:
     RecordingWindow window;
 };
 
+// The header of the maker's own results file (the only marked files accepted).
+Line ownA0() { return Line(a0()).put(44, "Orvane, Ltd         ").put(152, "42"); }
+
 QStringList px2(QStringList lines) {
     for (QString& l : lines) l = Line("").put(1, l).px2();
     return lines;
@@ -60,7 +63,8 @@ TEST_F(CheckPassTest, FailingLines) {
         {"unknown record code", Line("X1"), 2, ""},
         {"bad sex code", d0("SMITH, JOHN", "Q"), 2, "Sex Code"},
         {"bad name", d0("SMITH JOHN"), 2, "Swimmer's Name"},
-        {"bad time code", d0("SMITH, JOHN", "M", 100, "1", 12, "", "XX"), 2, "Time Code"},
+        // A time text that is neither a time nor a status word is reported as the course code.
+        {"bad time code", d0("SMITH, JOHN", "M", 100, "1", 12, "", "XX"), 2, "Course Code"},
         {"bad course code", d0("SMITH, JOHN", "M", 100, "1", 12, "", "1:00.00", "Q"), 2, "Course Code"},
         {"bad meet date", b1("MEET", "13402024"), 2, "Date"},
         {"meet without a name", b1(""), 2, "Required fields missing"},
@@ -87,8 +91,9 @@ TEST_F(CheckPassTest, FailingLines) {
 }
 
 TEST_F(CheckPassTest, PX2LinesAreCoveredByTheirCheckValues) {
-    const QStringList lines{a0(), b1(), Line(d0("SMITH, JOHN")).put(72, "Z"), z0()};
+    QStringList lines{a0(), b1(), Line(d0("SMITH, JOHN")).put(72, "Z"), z0()};
     EXPECT_FALSE(check(lines));
+    lines[0] = ownA0();
     EXPECT_TRUE(check(px2(lines), QStringLiteral("meet.px2")));
     // A marked file whatever its name.
     EXPECT_TRUE(check(px2(lines), QStringLiteral("meet.res")));
@@ -101,7 +106,7 @@ TEST_F(CheckPassTest, D3RecordsOfAnSd3File) {
     kvrtest::script().clear();
     EXPECT_TRUE(check({a0(), d0("SMITH, JOHN"), d3(), d0("DOE, JIM"), z0()}));
     EXPECT_TRUE(state.gD3Seen);
-    EXPECT_TRUE(check(px2({a0(), d0("SMITH, JOHN"), d0("DOE, JIM"), z0()}), QStringLiteral("meet.px2")));
+    EXPECT_TRUE(check(px2({ownA0(), d0("SMITH, JOHN"), d0("DOE, JIM"), z0()}), QStringLiteral("meet.px2")));
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
 }
 
@@ -143,7 +148,7 @@ TEST_F(CheckPassTest, HeaderRefusals) {
         const char* problem;
     } cases[] = {
         {a0("01"), false, "Selected SD3 file does not contain Results and is not a candidate for import."},
-        {a0("99"), false, "File Code"},
+        {a0("99"), false, "Required fields missing"},
         {Line(a0()).put(74, "                    "), false, "Required fields missing"},
         {Line(a0()).put(106, "13452024"), false, "Date"},
         {Line("B1"), false, "Invalid format.  First line is not an A0 record."},
@@ -162,4 +167,74 @@ TEST_F(CheckPassTest, HeaderRefusals) {
     ImportState s;
     EXPECT_TRUE(AcceptSdifHeader(s, {Line(a0()).put(44, "Orvane, Ltd         ").put(152, "41")}, true, true));
     EXPECT_TRUE(s.gEntriesFile);
+}
+
+TEST_F(CheckPassTest, CertificationRulesOfThePublishedFormat) {
+    struct Case {
+        const char* name;
+        QString line;
+        const char* problem; // "" : the file passes
+    } cases[] = {
+        // The three files of a family that broke the rules and were let through.
+        {"time class O first", Line(d0("SMITH, JOHN")).put(143, "O"), "Event Time Code"},
+        {"distance 0", d0("SMITH, JOHN", "M", 0), "Required fields missing"},
+        {"sex m", d0("SMITH, JOHN", "m"), "Sex Code"},
+        {"time class U second", Line(d0("SMITH, JOHN")).put(143, "1U"), "Event Time Code"},
+        {"time class 1 then O", Line(d0("SMITH, JOHN")).put(143, "1O"), ""},
+        {"all event fields empty",
+         Line(d0("SMITH, JOHN")).put(67, "          ").put(77, "    "), "Required fields missing"},
+        {"age code missing", Line(d0("SMITH, JOHN")).put(77, "    "), "Required fields missing"},
+        {"event sex x", Line(d0("SMITH, JOHN")).put(67, "x"), "Event Sex Code"},
+        {"status word with a blank course", d0("SMITH, JOHN", "M", 100, "1", 12, "", "NT", " "), ""},
+        {"relay without a team code",
+         Line("E0").put(3, "1").put(12, "A").put(21, "M").put(22, " 200").put(26, "6").put(31, "1314"),
+         "Required fields missing"},
+        {"relay time class O first",
+         Line("E0").put(3, "1").put(12, "A").put(15, "ABC").put(21, "M").put(22, " 200").put(26, "6").put(31, "1314")
+             .put(100, "O"),
+         "Event Time Code"},
+        {"leg without a team code", Line("F0").put(3, "1").put(23, "DOE, JIM").put(76, "M").put(80, "   30.00").put(88, "Y"),
+         "Required fields missing"},
+        {"J0 without a distance", Line("J0").put(11, "1").put(17, "M").put(22, "1").put(47, "1314"),
+         "Required fields missing"},
+        {"J2 diving stroke",
+         Line("J2").put(3, "F").put(4, "   1").put(8, "H").put(9, "GOLD").put(13, QStringLiteral("       0").repeated(6)),
+         ""},
+    };
+    for (const Case& c : cases) {
+        kvrtest::script().clear();
+        const bool passed = check({a0(), d0("SMITH, JOHN"), d3(), c.line, d3(), z0()});
+        EXPECT_EQ(passed, !*c.problem) << c.name;
+        if (*c.problem) EXPECT_TRUE(lastBox().endsWith(QStringLiteral("Problem: ") + QString::fromLatin1(c.problem)))
+            << c.name << " " << lastBox().toStdString();
+    }
+}
+
+TEST_F(CheckPassTest, AMarkedFileOfAnotherProducerIsRefused) {
+    ImportState s;
+    EXPECT_FALSE(AcceptSdifHeader(s, {Line(a0()).px2()}, true, false));
+    EXPECT_EQ(s.gImportProblem, QStringLiteral("The Proprietary Parvex II File format was not produced by Orvane"));
+    // The maker's results file passes at once; its entries file in report mode goes on to the field tests.
+    ImportState own;
+    EXPECT_TRUE(AcceptSdifHeader(own, {Line(a0("99")).put(44, "Orvane, Ltd         ").put(152, "42").px2()}, true, false));
+    ImportState entries;
+    EXPECT_FALSE(AcceptSdifHeader(
+        entries, {Line(a0("99")).put(44, "Orvane, Ltd         ").put(152, "41").px2()}, true, true));
+    EXPECT_EQ(entries.gImportProblem, QStringLiteral("Required fields missing"));
+}
+
+TEST_F(CheckPassTest, TheProgramsOwnResultsFileIsTitledResults) {
+    QStringList lines{ownA0(), b1(), c1(), d0("SMITH, JOHN"), z0()};
+    EXPECT_TRUE(check(px2(lines), QStringLiteral("CFILE01.PX2")));
+    EXPECT_EQ(state.gImportReportTitle, QStringLiteral("Export/Import File Report - Individual Results"));
+    lines[0] = Line(a0("20")).put(44, "Orvane, Ltd         ").put(152, "42");
+    EXPECT_TRUE(check(px2(lines), QStringLiteral("best.px2")));
+    EXPECT_EQ(state.gImportReportTitle, QStringLiteral("Export/Import File Report - Best Times"));
+}
+
+TEST_F(CheckPassTest, NoRelayReportIsPromised) {
+    const Line e0 = Line("E0").put(3, "1").put(12, "A").put(15, "ABC").put(21, "M").put(22, " 200").put(26, "6")
+                        .put(31, "1314");
+    EXPECT_TRUE(check({a0(), b1(), c1(), e0, d0("DOE, JIM"), d3(), z0()}, QStringLiteral("meet.sd3"), true));
+    EXPECT_EQ(window.status.last(), QStringLiteral(" Import File Checked - Click OK to Format Report "));
 }

@@ -29,7 +29,10 @@ TEST_F(ImportReportsTest, TheTemplateReads) {
 
 TEST_F(ImportReportsTest, SdifFileReport) {
     const QStringList lines{a0(), b1(), c1(), d0("SMITH, JOHN"), d3(), d0("DOE, JIM", "M", 200, "2", 14, "2:30.00", "DQ"),
-                            Line("D3").put(3, "XYZ"), Line("E0"), z0()};
+                            Line("D3").put(3, "XYZ"),
+                            Line("E0").put(3, "1").put(12, "A").put(15, "ABC").put(21, "M").put(22, " 200").put(26, "6")
+                                .put(31, "1314"),
+                            z0()};
     ImportState s;
     BeginImportFile(s, john(), false, {}, QStringLiteral("/tmp/meet.sd3"));
     ASSERT_TRUE(AcceptSdifHeader(s, lines, false, true));
@@ -138,4 +141,25 @@ TEST_F(ImportReportsTest, ExceptionReportOfASecondImport) {
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(),
               QStringLiteral("Export/Import File Report - Individual Results"));
+}
+
+TEST_F(ImportReportsTest, DatesInTheProgramsFormWhateverTheLocale) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString text = reportDate(QDate(2024, 6, 14));
+    QLocale::setDefault(before);
+    EXPECT_EQ(text, QStringLiteral("06/14/2024"));
+    EXPECT_TRUE(reportDate(kNoDate).isEmpty());
+}
+
+TEST_F(ImportReportsTest, NamesAsTheFileWroteThem) {
+    const QStringList lines{a0(), b1(), c1(), d0("Smith, John"), d3(), z0()};
+    ImportState s;
+    BeginImportFile(s, john(), false, {}, QStringLiteral("/tmp/meet.sd3"));
+    ASSERT_TRUE(AcceptSdifHeader(s, lines, false, true));
+    RecordingWindow w;
+    ASSERT_TRUE(SDIFCheck(s, lines, true, w));
+    ASSERT_TRUE(SDIFReport(s, lines, session(), w));
+    EXPECT_EQ(reportColumn(QStringLiteral("LN")), QStringList({"Smith"}));
+    EXPECT_EQ(reportColumn(QStringLiteral("FN")), QStringList({"John"}));
 }

@@ -59,10 +59,10 @@ protected:
                      const QString& fileName = QStringLiteral("meet.px2")) {
         QStringList marked = lines;
         if (fileName.endsWith(QLatin1String(".px2")))
-            for (QString& l : marked) l = Line("").put(1, l).px2();
+            for (QString& l : marked) l = importtest::marked(l);
         const LineRead read = readImportData(crlf(marked), kindFromName(fileName));
         EXPECT_TRUE(read.ok()) << read.problem.toStdString();
-        CurrentSwimmer swimmer = importtest::john(john);
+        CurrentSwimmer swimmer = who.Athlete ? who : importtest::john(john);
         BeginImportFile(state, swimmer, options.familyMode,
                         options.familyMode ? LoadFamily(userDb()) : QList<FamilyMember>{}, fileName);
         if (!AcceptSdifHeader(state, read.lines, read.kind == FileKind::PX2, false)) return false;
@@ -91,6 +91,7 @@ protected:
     }
 
     qint32 john = 0, mary = 0;
+    CurrentSwimmer who; // the swimmer of the import when not John
     ImportState state;
     RecordingWindow window;
     ImportOutcome outcome;
@@ -338,7 +339,7 @@ TEST(ImportKillChild, ImportUntilKilled) {
     if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of ImportRunTest.KilledMidImport";
     auto database = db::Database::open(path);
     QStringList lines = bigFile();
-    for (QString& l : lines) l = Line("").put(1, l).px2();
+    for (QString& l : lines) l = importtest::marked(l);
     ImportState s;
     BeginImportFile(s, importtest::john(1), false, {}, QStringLiteral("meet.px2"));
     ASSERT_TRUE(AcceptSdifHeader(s, lines, true, false));
@@ -423,4 +424,50 @@ TEST_F(ImportRunTest, StatusTexts) {
         int nt;
     } cases[] = {{"DQ", 5}, {"scr", 1}, {"NS", 2}, {"DNS", 2}, {"DNF", 3}, {"NT", 4}, {"1:02.34", 0}};
     for (const auto& c : cases) EXPECT_EQ(NTFromStatusText(QString::fromLatin1(c.text)), c.nt) << c.text;
+}
+
+TEST_F(ImportRunTest, ALeadOffKeepsOnlyItsOwnSplits) {
+    ImportOptions options;
+    options.saveLeadOff = true;
+    ASSERT_TRUE(importLines({a0(), b1(), c1(), d0("SMITH, JOHN"), e0(200, "6", 20, "", "1:50.00"),
+                             f0("SMITH, JOHN", "M", "1", "29.50"),
+                             g0("SMITH, JOHN", 1, 4, 50, "C", "F", {"29.50", "57.00", "1:24.00", "1:50.00"}),
+                             f0("DOE, JIM", "M", "2", "27.50"),
+                             g0("DOE, JIM", 1, 4, 50, "C", "F", {"29.50", "57.00", "1:24.00", "1:50.00"}), z0()},
+                            options));
+    const qint32 leadOff = userDb().scalar(QStringLiteral("SELECT RESULT FROM RESULT WHERE I_R = 'L'")).toInt();
+    ASSERT_NE(leadOff, 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SplitIndex, Split FROM SPLITS WHERE SplitID = ?"), {leadOff}),
+              QStringList{QStringLiteral("2|2950")});
+    EXPECT_EQ(window.imported[4], 1); // the lead-off's line; the other leg's stored nothing
+}
+
+TEST_F(ImportRunTest, LongNamesMatchTheSwimmer) {
+    const qint32 maxi = addRow(QStringLiteral("ATHLETE"),
+                               {{"Last", "Worthington-Smythe"}, {"First", "Maximilian"}, {"Sex", "M"}},
+                               QStringLiteral("Athlete"));
+    const qint32 sister = addRow(QStringLiteral("ATHLETE"),
+                                 {{"Last", "Worthington-Smythe"}, {"First", "Mary"}, {"Sex", "F"}},
+                                 QStringLiteral("Athlete"));
+    auto swimmer = [&](qint32 athlete, const char* first, const char* sex) {
+        who.Athlete = athlete;
+        who.Last = QStringLiteral("WORTHINGTON-SMYTHE");
+        who.First = QString::fromLatin1(first);
+        who.Sex = QString::fromLatin1(sex);
+    };
+    // A D0 name cut at its 28 columns by the writer (the program's own export cuts so).
+    swimmer(maxi, "MAXIMILIAN", "M");
+    ASSERT_TRUE(importLines({a0(), b1(), c1(), d0("WORTHINGTON-SMYTHE, MAXIMILI"), z0()}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT I_R, Score FROM RESULT WHERE Athlete = ?"), {maxi}),
+              QStringList{QStringLiteral("I|6234")});
+
+    // A leg name longer than 23 characters, in the published 28 columns of the F0 record.
+    swimmer(sister, "MARY", "F");
+    ImportOptions options;
+    options.saveLeadOff = true;
+    ASSERT_TRUE(importLines({a0(), b1(), c1(), d0("WORTHINGTON-SMYTHE, MARY", "F"), e0(200, "6", 20, "", "1:50.00"),
+                             f0("WORTHINGTON-SMYTHE, MARY", "F", "1", "29.50"), z0()},
+                            options));
+    EXPECT_EQ(rows(QStringLiteral("SELECT I_R, Score FROM RESULT WHERE Athlete = ? ORDER BY I_R"), {sister}),
+              QStringList({QStringLiteral("I|6234"), QStringLiteral("L|2950")}));
 }

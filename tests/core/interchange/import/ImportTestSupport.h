@@ -62,6 +62,14 @@ inline Line d0(const char* name, const char* sex = "M", int distance = 100, cons
 inline Line d3() { return Line("D3").put(3, "ABCDEF123456").put(17, "JOHNNY"); }
 inline Line z0() { return Line("Z0").put(3, "1").put(12, "02"); }
 
+// A line of a marked (PX2) file: the header names the maker, as only the maker's marked files are read.
+inline QString marked(const QString& line) {
+    Line l("");
+    l.put(1, line);
+    if (line.startsWith(QLatin1String("A0"))) l.put(44, "Orvane, Ltd         ");
+    return l.px2();
+}
+
 inline QByteArray crlf(const QStringList& lines, const char* end = "\r\n") {
     QByteArray out;
     for (const QString& l : lines) out += l.toLatin1() + end;

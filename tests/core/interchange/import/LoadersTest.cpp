@@ -131,7 +131,7 @@ TEST(SdifLoaders, AgeCodesAndDates) {
 TEST(SdifLoaders, RelayLegNamesAndSplits) {
     ImportState s;
     ASSERT_TRUE(LoadF0Rec(s, Line("F0").put(23, "ABCDEFGHIJ, KLMNOPQRSTUVW").put(76, "M")));
-    EXPECT_EQ(s.F0Rec.Name, QStringLiteral("ABCDEFGHIJ, KLMNOPQRSTU")); // 26 characters cut to 23
+    EXPECT_EQ(s.F0Rec.Name, QStringLiteral("ABCDEFGHIJ, KLMNOPQRSTUVW   ")); // the 28 columns of the leg name
     Line g("G0");
     g.put(56, "1").put(57, " 4").put(59, "  50").put(63, "C").put(144, "F");
     for (int i = 0; i < 10; ++i) g.right(64 + 8 * i, 8, QStringLiteral("%1.00").arg(30 + i));

@@ -180,15 +180,18 @@ TEST(Ov3Readers, CodesAndHeader) {
 }
 
 TEST_F(Ov3ImportTest, RunChecksOfTheFileItself) {
-    // A run without a matching swimmer stores nothing and says so.
+    // A run without a matching swimmer stores nothing (not even the meet), says so and is no success.
     BeginImportFile(state, importtest::john(john), false, {}, QStringLiteral("results.ov3"));
     const QStringList lines{a1(), ob1(), od1("SMITH", "JON", "M"), oe1(50, "A", 3), oe2("F", "27.00")};
     ASSERT_TRUE(CheckOV3Header(state, lines.first(), false));
     outcome = OV3Import(state, lines, userDb(), session(), window, {});
-    EXPECT_TRUE(outcome.ok);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.nothingToImport) << outcome.message.toStdString() << "|"
+                                         << kvrtest::script().messages().join('|').toStdString();
     EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
+    EXPECT_EQ(count(QStringLiteral("MEET")), 0);
     EXPECT_EQ(kvrtest::script().messages().first(), QStringLiteral("This file did not contain any results for JOHN SMITH"));
-    EXPECT_EQ(window.status.last(), QStringLiteral(" Import Successful "));
+    EXPECT_EQ(window.status.last(), QStringLiteral(" Import Incomplete "));
 
     // A C1 followed by C3 and C2: the C2 is misplaced.
     kvrtest::script().clear();
@@ -261,3 +264,30 @@ TEST(Ov3Header, FileTypesInImportAndReportMode) {
 }
 
 } // namespace
+
+TEST_F(Ov3ImportTest, ADisqualificationWithoutATimeIsNotCounted) {
+    ASSERT_TRUE(importOv3({a1(), ob1(), ob2(), od1("SMITH", "JOHN", "M"), oe1(200, "A", 7), oe2("F", "124.00"),
+                           oe1(100, "B", 9), oe2("F", "0.00", "Q")}));
+    EXPECT_EQ(count(QStringLiteral("RESULT")), 1);
+    EXPECT_EQ(window.imported[2], 1);
+}
+
+TEST_F(Ov3ImportTest, AFileWithoutSwimsWritesNothingAndIsNoSuccess) {
+    // An entries file: its events have no swims.
+    const QStringList entries{ov3(Line("A1", 130).put(3, "02").put(30, "Orvane, Ltd").put(45, "KVR-E  2.1Da")), ob1(),
+                              ob2(), od1("SMITH", "JOHN", "M"), oe1(200, "A", 7)};
+    const QStringList before = snapshot();
+    EXPECT_FALSE(importOv3(entries));
+    EXPECT_EQ(snapshot(), before); // no meet left behind
+    EXPECT_EQ(kvrtest::script().messages().value(0), QStringLiteral("This file did not contain any results for JOHN SMITH"));
+    EXPECT_FALSE(window.status.contains(QStringLiteral(" Import Successful ")));
+    EXPECT_EQ(window.status.last(), QStringLiteral(" Import Incomplete "));
+}
+
+TEST_F(Ov3ImportTest, TheMeetLabelShowsEachMeetWithItsOwnDate) {
+    const QString second = ov3(Line("B1", 130).put(3, "SUMMER SPLASH").put(93, "07202024").put(101, "07202024"));
+    ASSERT_TRUE(importOv3({a1(), ob1(), ob2(), od1("SMITH", "JOHN", "M"), oe1(200, "A", 7), oe2("F", "124.00"), second,
+                           ob2(), od1("SMITH", "JOHN", "M"), oe1(100, "A", 8), oe2("F", "58.00")}));
+    EXPECT_EQ(window.info[2], QStringLiteral("SUMMER SPLASH"));
+    EXPECT_EQ(window.info[3], SDIFDateText(QStringLiteral("07202024")));
+}
