@@ -158,24 +158,23 @@ kvr::Session& sizedSession(int rows) {
         db.execute(QStringLiteral("INSERT INTO MEET (MName, Start, Course, Type) VALUES (?, ?, 'Y', ?)"),
                    {QStringLiteral("%1 Meet %2").arg(random.bounded(2) ? QStringLiteral("spring") : QStringLiteral("Winter")).arg(m),
                     QDate(1990, 1, 1).addDays(m * 3), types[m % 4]});
-    for (int i = 0; i < meets * 60; ++i) {
-        const Event& e = kEvents[i % int(std::size(kEvents))];
-        db.execute(QStringLiteral("INSERT INTO MTEVENT (MtEvent, Meet, MtEv, Distance, Stroke, I_R, Sex, Lo_Hi) "
-                                  "VALUES (?, ?, ?, ?, ?, 'I', 'F', 1314)"),
-                   {i + 1, 1 + i / 60, i % 60 + 1, e.distance, e.stroke});
-    }
+    // Each result in an event of its own, as in the list above.
+    const QString event = QStringLiteral("INSERT INTO MTEVENT (Meet, MtEv, Distance, Stroke, I_R, Sex, Lo_Hi) "
+                                         "VALUES (?, ?, ?, ?, 'I', 'F', 1314)");
     static const char* const courses[] = {"Y", "Y", "S", "L"};
     const QString result = QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, STROKE, "
                                           "MTEVENT, COURSE, RANK, AGE, PLACE) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0, 12, ?)");
     for (int i = 0; i < rows; ++i) {
-        const int mtEvent = 1 + random.bounded(meets * 60);
-        const Event& e = kEvents[(mtEvent - 1) % int(std::size(kEvents))];
+        const Event& e = kEvents[random.bounded(int(std::size(kEvents)))];
+        const int meet = 1 + random.bounded(meets);
+        db.execute(event, {meet, i % 60 + 1, e.distance, e.stroke});
+        const qint64 mtEvent = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
         const int roll = random.bounded(100);
         const char* kind = roll < 90 ? "I" : roll < 96 ? "L" : "G";
         const int nt = random.bounded(100) < 5 ? random.bounded(1, 6) : 0;
         const qint32 score = nt ? 0 : e.seconds * 100 + random.bounded(e.seconds * 12) - e.seconds * 4;
-        db.execute(result, {1 + (mtEvent - 1) / 60, kind, score, random.bounded(3) ? "F" : "P", nt, e.distance,
-                            e.stroke, mtEvent, courses[random.bounded(4)], random.bounded(9)});
+        db.execute(result, {meet, kind, score, random.bounded(3) ? "F" : "P", nt, e.distance, e.stroke, mtEvent,
+                            courses[random.bounded(4)], random.bounded(9)});
     }
     transaction.commit();
     kvr::basUtil::AddRank(db, s.gUseLeadOff, nullptr);

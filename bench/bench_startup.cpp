@@ -119,7 +119,8 @@ int runChild(int argc, char** argv) {
             }
             std::printf("%.3f %.1f\n", ms, usage.ru_maxrss / 1024.0);
             std::fflush(stdout);
-            app.quit();
+            // Leaves the event loop without closing the windows (a close asks whether to exit).
+            QCoreApplication::exit(code);
         });
     });
     QApplication::exec();
@@ -166,14 +167,15 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && QByteArray(argv[1]) == "--child") return runChild(argc, argv);
 
-    // A home of its own: the program folder and the data folder follow HOME and KVR_E_HOME.
+    // A home of its own: the program folder and the data folder follow HOME and KVR_E_HOME. The
+    // caches (fonts) stay the user's, or every start would build them afresh.
+    if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME"))
+        qputenv("XDG_CACHE_HOME", QDir::homePath().toUtf8() + "/.cache");
     QTemporaryDir home;
     const QByteArray root = home.path().toUtf8();
     qputenv("HOME", root);
     qputenv("KVR_E_HOME", root + "/program");
     qputenv("XDG_DATA_HOME", root + "/share");
-    qputenv("XDG_CONFIG_HOME", root + "/config");
-    qputenv("XDG_CACHE_HOME", root + "/cache");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QDir().mkpath(QString::fromUtf8(root + "/program"));
     {
@@ -181,7 +183,9 @@ int main(int argc, char** argv) {
         buildDatabase(home.path());
         const QString self = QCoreApplication::applicationFilePath();
         const QString bare = QFileInfo(self).absolutePath() + QStringLiteral("/bench_bare");
-        std::vector<double> bareMs, bareMiB, kvrMs, kvrMiB;
+        // KVR_BENCH_BEFORE=<another build's bench_startup> runs that build's start in the same rounds.
+        const QString before = qEnvironmentVariable("KVR_BENCH_BEFORE");
+        std::vector<double> bareMs, bareMiB, kvrMs, kvrMiB, beforeMs, beforeMiB;
         const double loadBefore = loadAverage();
         for (int round = 0; round < kRounds; ++round) {
             const Figures b = spawn(bare, {});
@@ -190,8 +194,18 @@ int main(int argc, char** argv) {
             bareMiB.push_back(b.mib);
             kvrMs.push_back(k.ms);
             kvrMiB.push_back(k.mib);
-            std::printf("round %d: bare %.1f ms %.1f MiB, KVR-E %.1f ms %.1f MiB\n", round + 1, b.ms, b.mib, k.ms, k.mib);
+            std::printf("round %d: bare %.1f ms %.1f MiB, KVR-E %.1f ms %.1f MiB", round + 1, b.ms, b.mib, k.ms, k.mib);
+            if (!before.isEmpty()) {
+                const Figures o = spawn(before, {QStringLiteral("--child")});
+                beforeMs.push_back(o.ms);
+                beforeMiB.push_back(o.mib);
+                std::printf(", before %.1f ms %.1f MiB", o.ms, o.mib);
+            }
+            std::printf("\n");
         }
+        if (!before.isEmpty())
+            std::printf("before (median of %d): %.1f ms, ratio %.2f, %.1f MiB\n", kRounds, median(beforeMs),
+                        median(beforeMs) / median(bareMs), median(beforeMiB));
         std::printf("platform %s, load %.2f -> %.2f\n",
                     qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData(),
                     loadBefore, loadAverage());
