@@ -50,6 +50,7 @@ QString upperExtension(const QString& path) {
 
 // A pass lets events through (paints, Cancel) at most this often, not at every record.
 constexpr qint64 kEventsEveryMs = 30;
+constexpr int kEventsAtStart = 16;
 
 QLabel* labelAt(const std::array<QLabel*, 5>& labels, int index) {
     return index >= 0 && index < int(labels.size()) ? labels[size_t(index)] : nullptr;
@@ -458,6 +459,9 @@ void frmImpPX::setFloodPercent(int percent) { m_ui->SSPProgress->setValue(std::c
 void frmImpPX::setStatusText(const QString& text) {
     m_statusPanel->setText(text);
     m_statusPanel->repaint();
+    // A pass or stage that starts lets events through at its first records (a Cancel waiting, the
+    // first counts), then every kEventsEveryMs.
+    m_eventsAtStart = kEventsAtStart;
 }
 
 void frmImpPX::setInfo(int index, const QString& text) {
@@ -485,7 +489,8 @@ void frmImpPX::setCancelEnabled(bool enabled) { cmdImp(1)->setEnabled(enabled); 
 void frmImpPX::setCancelCaption(const QString& caption) { cmdImp(1)->setText(caption); }
 
 bool frmImpPX::letEventsThrough() {
-    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventsEveryMs) {
+    if (m_eventsAtStart > 0 || !m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventsEveryMs) {
+        if (m_eventsAtStart > 0) --m_eventsAtStart;
         QCoreApplication::processEvents();
         m_sinceEvents.restart();
     }

@@ -96,6 +96,7 @@ private:
     std::array<QLabel*, 5> m_lblChecked{}, m_lblImported{}, m_lblInfo{}, m_lblRecs{};
     // Time since a pass last let events through.
     QElapsedTimer m_sinceEvents;
+    int m_eventsAtStart = 0; // records left at the start of a stage that let events through
     bool m_activated = false;
     bool m_stop = false;
     bool m_imported = false;
