@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The session's database closes while the application and the temporary home are still there.
+    kvr::resetSession();
     delete gHome;
     return 0;
 }

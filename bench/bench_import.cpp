@@ -8,11 +8,13 @@
 #include "core/interchange/import/ImportLines.h"
 #include "core/interchange/import/SdifCheck.h"
 #include "core/interchange/import/SdifImport.h"
+#include "core/results/Ranking.h"
 #include "core/schema/UserTables.h"
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -111,6 +113,72 @@ void BM_CheckPass(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckPass)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same file imported into a family database that already holds `history` results of its
+// swimmers: an import costs what it writes, so the time stays flat as the history grows.
+QString historyTemplate(int history) {
+    const QString path = gHome->path() + QStringLiteral("/History%1.mdb").arg(history);
+    if (QFile::exists(path)) return path;
+    QFile::copy(gTemplate, path);
+    auto database = kvr::db::Database::open(path);
+    kvr::db::Database& db = *database;
+    kvr::db::Transaction transaction(db);
+    QRandomGenerator random(history);
+    static const int distances[] = {50, 100, 200, 400, 500, 1650};
+    static const char* const courses[] = {"Y", "S", "L"};
+    const QString insert = QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, "
+                                          "STROKE, MTEVENT, COURSE, RANK, TRANK, AGE)"
+                                          " VALUES (?, ?, ?, ?, 'F', 0, ?, ?, ?, ?, 0, 0, 12)");
+    for (int i = 0; i < history; ++i)
+        db.execute(insert, {1 + i / 40, 1 + i % 4, random.bounded(10) ? "I" : "N", 3000 + random.bounded(20000),
+                            distances[random.bounded(6)], 1 + random.bounded(5), i + 1, courses[random.bounded(3)]});
+    transaction.commit();
+    kvr::basUtil::AddRank(db, true, nullptr);
+    kvr::basUtil::AddRankIndividualRelayLeg(db, nullptr);
+    db.close();
+    return path;
+}
+
+void BM_ImportIntoHistory(benchmark::State& state) {
+    const QString source = historyTemplate(int(state.range(0)));
+    const QString work = gHome->path() + QStringLiteral("/Work.mdb");
+    kvr::Session session;
+    session.gUseLeadOff = true;
+    kvr::import::ImportOptions options;
+    options.familyMode = true;
+    options.saveLeadOff = true;
+    const kvr::import::LineRead read = kvr::import::readImportData(gFile.bytes, kvr::import::FileKind::SDIF);
+    int written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(work);
+        QFile::copy(source, work);
+        auto database = kvr::db::Database::open(work);
+        const int before = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt();
+        kvr::import::CurrentSwimmer swimmer;
+        swimmer.Athlete = 1;
+        swimmer.First = QStringLiteral("JOHN");
+        swimmer.Last = QStringLiteral("SMITH");
+        swimmer.Sex = QStringLiteral("M");
+        kvr::import::ImportWindow window;
+        kvr::import::ImportState s;
+        kvr::import::BeginImportFile(s, swimmer, true, kvr::import::LoadFamily(*database), QStringLiteral("champs.sd3"));
+        if (!kvr::import::AcceptSdifHeader(s, read.lines, false, false) ||
+            !kvr::import::SDIFCheck(s, read.lines, false, window))
+            state.SkipWithError("the file was refused");
+        state.ResumeTiming();
+        const kvr::import::ImportOutcome outcome =
+            kvr::import::SDIFImport(s, read.lines, *database, session, window, options);
+        if (!outcome.ok) state.SkipWithError("the import failed");
+        state.PauseTiming();
+        written = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt() - before;
+        database->close();
+        state.ResumeTiming();
+    }
+    state.counters["written"] = written;
+}
+BENCHMARK(BM_ImportIntoHistory)->ArgName("history")->Arg(10000)->Arg(100000)->Arg(300000)
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

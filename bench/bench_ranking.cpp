@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -142,6 +144,52 @@ BENCHMARK(BM_AddRankForOneAfterWrite)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1000);
 
+// The relay-leg pass over tables of 30,000 to 300,000 results with every place cleared: the cost
+// per result (per_row) stays flat as the table grows.
+std::map<int, std::unique_ptr<kvr::Session>> gSized;
+
+kvr::Session& sizedSession(int results) {
+    auto& slot = gSized[results];
+    if (slot) return *slot;
+    slot = std::make_unique<kvr::Session>();
+    kvr::Session& s = *slot;
+    if (!kvr::basSetup::CreateNewDatabase(s, gHome->path() + QStringLiteral("/Sized%1.mdb").arg(results)) ||
+        !kvr::basSetup::CheckUserTables(s))
+        qFatal("could not create the database");
+    QRandomGenerator random(results);
+    kvr::db::Database& db = *s.gDB;
+    kvr::db::Transaction transaction(db);
+    const QString insert = QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, "
+                                          "STROKE, MTEVENT, COURSE, RANK, TRANK, AGE)"
+                                          " VALUES (?, ?, ?, ?, 'F', 0, ?, ?, ?, ?, 0, 0, 12)");
+    static const char* const courses[] = {"Y", "Y", "S", "L"};
+    for (int i = 0; i < results; ++i) {
+        const Event& e = kEvents[random.bounded(int(std::size(kEvents)))];
+        const int roll = random.bounded(100);
+        const char* kind = roll < 84 ? "I" : roll < 88 ? "L" : roll < 94 ? "N" : roll < 98 ? "R" : "G";
+        db.execute(insert, {1 + i / 40, 1 + i % 4, kind, e.seconds * 100 + random.bounded(e.seconds * 12 + 1),
+                            e.distance, e.stroke, i + 1, courses[random.bounded(4)]});
+    }
+    transaction.commit();
+    return s;
+}
+
+void BM_RelayLegPassPerRow(benchmark::State& state) {
+    kvr::Session& s = sizedSession(int(state.range(0)));
+    kvr::db::Database& db = *s.gDB;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.execute(QStringLiteral("UPDATE RESULT SET RANK = 0 WHERE I_R = 'N'"));
+        state.ResumeTiming();
+        kvr::basUtil::AddRankIndividualRelayLeg(db, nullptr);
+    }
+    state.counters["legs"] = db.scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT WHERE I_R = 'N'")).toDouble();
+    state.counters["per_row"] = benchmark::Counter(double(state.range(0)) * state.iterations(),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RelayLegPassPerRow)->ArgName("results")->Arg(30000)->Arg(100000)->Arg(300000)
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -150,6 +198,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gSized.clear();
     kvr::resetSession();
     delete gHome;
     return 0;

@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 using namespace kvr::report;
 
@@ -176,9 +177,15 @@ void BM_ReportExpressionsAndPdf20000(benchmark::State& state) {
 constexpr int kSwimmerResults = 20000;
 
 QTemporaryDir* gTimesHome = nullptr;
+int gTimesResults = 0;
 
-void buildSwimmer() {
-    if (gTimesHome) return;
+void buildSwimmer(int results = kSwimmerResults) {
+    if (gTimesHome && gTimesResults == results) return;
+    if (gTimesHome) {
+        kvr::resetSession();
+        delete gTimesHome;
+    }
+    gTimesResults = results;
     gTimesHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gTimesHome->path().toUtf8());
     kvr::Session& s = kvr::session();
@@ -208,7 +215,7 @@ void buildSwimmer() {
                    {m, QStringLiteral("Meet number %1").arg(m), QDate(2000, 1, 1).addDays(m * 9),
                     QDate(2000, 1, 1).addDays(m * 9), QString::fromLatin1(courses[m % 3])});
     QRandomGenerator random(2025);
-    for (int i = 1; i <= kSwimmerResults; ++i) {
+    for (int i = 1; i <= results; ++i) {
         const auto& e = events[random.bounded(int(std::size(events)))];
         const int m = 1 + random.bounded(meets);
         db.execute(QStringLiteral("INSERT INTO MTEVENT (MtEvent, Meet, MtEv, Distance, Stroke, Sex, I_R, Lo_Hi) "
@@ -224,8 +231,8 @@ void buildSwimmer() {
 }
 
 // One whole build; the milliseconds of its steps go into the counters.
-void topTimesRun(benchmark::State& state, int topN, int courseOption) {
-    buildSwimmer();
+void topTimesRun(benchmark::State& state, int topN, int courseOption, int results = kSwimmerResults) {
+    buildSwimmer(results);
     kvr::Session& s = kvr::session();
     kvr::times::TopTimesOptions o;
     o.Course = courseOption;
@@ -269,12 +276,19 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption) {
     state.counters["fill_ms"] = fillMs / n;
     state.counters["layout_ms"] = layoutMs / n;
     state.counters["pdf_ms"] = pdfMs / n;
+    state.counters["us_per_row"] = rows ? (fillMs + layoutMs + pdfMs) / n * 1000 / rows : 0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakMiB"] = usage.ru_maxrss / 1024.0;
 }
 
 // Top 3 per event over all courses, converted to yards (the usual report).
 void BM_TopTimes20000Top3AllCourses(benchmark::State& state) { topTimesRun(state, 3, 3); }
 // Every swim of the swimmer in yards: thousands of rows through the layout and the PDF writer.
 void BM_TopTimes20000AllTimesYards(benchmark::State& state) { topTimesRun(state, 0, 0); }
+// Every swim over all courses, of a swimmer with 10,000 to 100,000 results: the cost per row
+// (us_per_row) stays flat. Run it alone (--benchmark_filter=AllTimesPerRow) for the peak memory.
+void BM_TopTimesAllTimesPerRow(benchmark::State& state) { topTimesRun(state, 0, 3, int(state.range(0))); }
 
 // The workout logbook of a year: 365 workouts of 12 sets and a note each, built from a database,
 // laid out with the one-column template and written as PDF.
@@ -362,6 +376,7 @@ void BM_LogbookYearLayoutAndPdf(benchmark::State& state) {
 } // namespace
 BENCHMARK(BM_TopTimes20000Top3AllCourses)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TopTimes20000AllTimesYards)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TopTimesAllTimesPerRow)->ArgName("results")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LogbookYearBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LogbookYearLayoutAndPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportLayout1000)->Unit(benchmark::kMillisecond);

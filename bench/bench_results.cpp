@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <map>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -127,6 +129,94 @@ void BM_FillList(benchmark::State& state) {
 }
 BENCHMARK(BM_FillList)->ArgName("fastestInWindow")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The results browser of a swimmer with `rows` results: opening (query, rows, model, the texts
+// of a screen of rows), each heading's sort and the "Fastest" filter. The per-row figure
+// (per_row) stays flat from 10,000 to 300,000 results when the cost follows what is shown.
+struct Sized {
+    std::unique_ptr<kvr::Session> session;
+};
+std::map<int, Sized> gSized;
+
+kvr::Session& sizedSession(int rows) {
+    Sized& sized = gSized[rows];
+    if (sized.session) return *sized.session;
+    sized.session = std::make_unique<kvr::Session>();
+    kvr::Session& s = *sized.session;
+    if (!kvr::basSetup::CreateNewDatabase(s, gHome->path() + QStringLiteral("/Sized%1.mdb").arg(rows)) ||
+        !kvr::basSetup::CheckUserTables(s))
+        qFatal("could not create the database");
+    s.gUseLeadOff = true;
+    s.gConvert = {1.0, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11};
+    s.gDistances = kvr::session().gDistances;
+    kvr::db::Database& db = *s.gDB;
+    QRandomGenerator random(rows);
+    kvr::db::Transaction transaction(db);
+    db.execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex) VALUES ('Reed', 'Mary', 'F')"));
+    static const char* const types[] = {"AG", "HS", "ZQ", "OP"};
+    const int meets = std::max(40, rows / 100);
+    for (int m = 1; m <= meets; ++m)
+        db.execute(QStringLiteral("INSERT INTO MEET (MName, Start, Course, Type) VALUES (?, ?, 'Y', ?)"),
+                   {QStringLiteral("%1 Meet %2").arg(random.bounded(2) ? QStringLiteral("spring") : QStringLiteral("Winter")).arg(m),
+                    QDate(1990, 1, 1).addDays(m * 3), types[m % 4]});
+    // Each result in an event of its own, as in the list above.
+    const QString event = QStringLiteral("INSERT INTO MTEVENT (Meet, MtEv, Distance, Stroke, I_R, Sex, Lo_Hi) "
+                                         "VALUES (?, ?, ?, ?, 'I', 'F', 1314)");
+    static const char* const courses[] = {"Y", "Y", "S", "L"};
+    const QString result = QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, STROKE, "
+                                          "MTEVENT, COURSE, RANK, AGE, PLACE) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0, 12, ?)");
+    for (int i = 0; i < rows; ++i) {
+        const Event& e = kEvents[random.bounded(int(std::size(kEvents)))];
+        const int meet = 1 + random.bounded(meets);
+        db.execute(event, {meet, i % 60 + 1, e.distance, e.stroke});
+        const qint64 mtEvent = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        const int roll = random.bounded(100);
+        const char* kind = roll < 90 ? "I" : roll < 96 ? "L" : "G";
+        const int nt = random.bounded(100) < 5 ? random.bounded(1, 6) : 0;
+        const qint32 score = nt ? 0 : e.seconds * 100 + random.bounded(e.seconds * 12) - e.seconds * 4;
+        db.execute(result, {meet, kind, score, random.bounded(3) ? "F" : "P", nt, e.distance, e.stroke, mtEvent,
+                            courses[random.bounded(4)], random.bounded(9)});
+    }
+    transaction.commit();
+    kvr::basUtil::AddRank(db, s.gUseLeadOff, nullptr);
+    kvr::results::GetResults(db, s, 1, kvr::results::ResultsFilter());
+    return s;
+}
+
+void fillAndShow(benchmark::State& state, kvr::results::ResultsFilter f) {
+    kvr::Session& s = sizedSession(int(state.range(0)));
+    kvr::ResultsGridModel model(s);
+    for (auto _ : state) {
+        model.setRows(kvr::results::GetResults(*s.gDB, s, 1, f));
+        for (int r = 0; r < std::min(40, model.rowCount()); ++r)
+            for (int c = 0; c < kvr::ResultsGridModel::ColumnCount; ++c) benchmark::DoNotOptimize(model.text(r, c));
+    }
+    state.counters["rows"] = double(model.rowCount());
+    state.counters["per_row"] = benchmark::Counter(double(model.rowCount()) * state.iterations(),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_BrowserOpen(benchmark::State& state) {
+    kvr::results::ResultsFilter f;
+    f.showGoals = true;
+    fillAndShow(state, f);
+}
+void BM_BrowserSort(benchmark::State& state) {
+    kvr::results::ResultsFilter f;
+    f.showGoals = true;
+    f.sort = kvr::results::ResultSort(state.range(1));
+    fillAndShow(state, f);
+}
+void BM_BrowserFastest(benchmark::State& state) {
+    kvr::results::ResultsFilter f;
+    f.fastest = true;
+    f.fastestText = QStringLiteral("3");
+    fillAndShow(state, f);
+}
+BENCHMARK(BM_BrowserOpen)->ArgName("results")->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BrowserSort)->ArgNames({"results", "sort"})->ArgsProduct({{10000, 100000, 300000}, {1, 2, 3, 4, 5, 6}})
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BrowserFastest)->ArgName("results")->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +225,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gSized.clear();
     kvr::resetSession();
     delete gHome;
     return 0;

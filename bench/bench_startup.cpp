@@ -1,54 +1,63 @@
-// Start-up of the main window on a family database: from constructing the window to the end of its
-// first activation (checks of the reports and system databases, the last database opened, upgraded
-// and loaded, reminders, printer memory and the swimmer choice), with four swimmers and 20,000
-// results.
+// Start-up as a user feels it: from starting the program to its idle main window after the swimmer
+// choice, on a family database of four swimmers and 20,000 results, side by side with bench_bare (a
+// bare Qt Widgets main window with a menu bar). Each program runs as its own process, in turns, five
+// times; the medians of the time and of the peak memory are printed with their ratios.
+// Under a display ($DISPLAY) the programs use it, otherwise the offscreen platform.
+// bench_startup --child runs the program's start once and prints its own figures.
 
 #include "core/app/AppPaths.h"
-#include "core/session/DatabaseSession.h"
-#include "core/session/RecentDatabases.h"
 #include "core/app/Session.h"
 #include "core/schema/SystemDatabase.h"
+#include "core/session/DatabaseSession.h"
+#include "core/session/RecentDatabases.h"
+#include "core/session/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "ui/app/ProgramStart.h"
 #include "ui/app/frmLogin.h"
-#include "core/session/Workspace.h"
 #include "ui/app/frmMDI.h"
+#include "ui/web/frmKVRBrowser.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
 constexpr int kResults = 20000;
+constexpr int kRounds = 5;
 
-QTemporaryDir* gHome = nullptr;
-kvr::ScriptedPrompt gPrompt;
+double monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1e9 + now.tv_nsec;
+}
 
-void buildDatabase() {
-    gHome = new QTemporaryDir;
-    const QByteArray root = gHome->path().toUtf8();
-    qputenv("HOME", root);
-    qputenv("KVR_E_HOME", root + "/program");
-    QDir().mkpath(QString::fromUtf8(root + "/program"));
-    kvr::setPrompt(&gPrompt);
+// The family database, recorded as the last one opened in the program folder under `root`.
+void buildDatabase(const QString& root) {
+    kvr::ScriptedPrompt prompt;
+    kvr::setPrompt(&prompt);
     kvr::AppPaths::installProgramFiles();
-
     const QString data = kvr::AppPaths::dataFolder();
     QDir().mkpath(data);
-    const QString file = data + QStringLiteral("/Family.mdb");
     kvr::Session& s = kvr::session();
-    if (!kvr::basUtil::CreateDatabaseFile(kvr::session(), file) || !kvr::basUtil::OpenLocalDB(kvr::session())) qFatal("could not create the database");
+    if (!kvr::basUtil::CreateDatabaseFile(s, data + QStringLiteral("/Family.mdb")) || !kvr::basUtil::OpenLocalDB(s))
+        qFatal("could not create the database");
     kvr::db::Database& db = *s.gDB;
     {
         kvr::db::Transaction transaction(db);
-        const char* const firsts[] = {"Anna", "Bo", "Carl", "Dora"};
-        for (const char* first : firsts)
+        for (const char* first : {"Anna", "Bo", "Carl", "Dora"})
             db.execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, Birth, KVR2000) VALUES ('Smith', ?, 'F', "
                                       "'2010-05-01', 1)"),
                        {QString::fromLatin1(first)});
@@ -63,60 +72,147 @@ void buildDatabase() {
                                 1 + random.bounded(5), i + 1, courses[random.bounded(3)]});
         transaction.commit();
     }
-    if (!kvr::basSetup::OpenSystemDB(kvr::session()) || !kvr::basUtil::SaveLastDatabase(kvr::session())) qFatal("could not record the database");
-    kvr::basUtil::CloseCurrentDB(kvr::session());
+    if (!kvr::basSetup::OpenSystemDB(s) || !kvr::basUtil::SaveLastDatabase(s)) qFatal("could not record the database");
+    kvr::basUtil::CloseCurrentDB(s);
     kvr::resetSession();
+    kvr::setPrompt(nullptr);
+    Q_UNUSED(root);
 }
 
-// Answers the swimmer choice with the first swimmer whenever it is up.
-void answerSwimmerChoice() {
-    static QTimer* timer = [] {
-        auto* t = new QTimer;
-        t->setInterval(0);
-        QObject::connect(t, &QTimer::timeout, [] {
-            auto* login = qobject_cast<kvr::frmLogin*>(QApplication::activeModalWidget());
-            if (!login) return;
-            login->optAthlete[0]->click();
-            login->cmdSave[0]->click();
+// The program's start as its main() runs it, the swimmer choice answered with the first swimmer;
+// prints the milliseconds since the spawn and the peak memory once the main window is idle.
+int runChild(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KVR-E"));
+    kvr::ScriptedPrompt prompt;
+    kvr::setPrompt(&prompt);
+    kvr::Session& session = kvr::session();
+    kvr::SessionCloser closer(session);
+    kvr::ProgramStart::PrepareProgram(session);
+    kvr::Workspace workspace(session);
+    kvr::frmMDI main(workspace);
+    kvr::WebBrowserWindows browsers;
+    main.setBrowserWindows(&browsers);
+    main.show();
+
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        auto* login = qobject_cast<kvr::frmLogin*>(QApplication::activeModalWidget());
+        if (!login) return;
+        login->optAthlete[0]->click();
+        login->cmdSave[0]->click();
+    });
+    answer.start();
+    int code = 0;
+    QTimer::singleShot(0, &main, [&] {
+        main.Form_Activate();
+        answer.stop();
+        QTimer::singleShot(0, &app, [&] {
+            const double ms = (monotonicNs() - qEnvironmentVariable("KVR_BENCH_SPAWN_NS").toDouble()) / 1e6;
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            if (!main.isReady() || session.gAthlete == 0) {
+                std::fprintf(stderr, "start-up did not finish\n");
+                code = 1;
+            }
+            std::printf("%.3f %.1f\n", ms, usage.ru_maxrss / 1024.0);
+            std::fflush(stdout);
+            // Leaves the event loop without closing the windows (a close asks whether to exit).
+            QCoreApplication::exit(code);
         });
-        t->start();
-        return t;
-    }();
-    (void)timer;
+    });
+    QApplication::exec();
+    kvr::setPrompt(nullptr);
+    return code;
 }
 
-void BM_StartToReady(benchmark::State& state) {
-    answerSwimmerChoice();
-    for (auto _ : state) {
-        {
-            kvr::Workspace workspace(kvr::session());
-            kvr::frmMDI main(workspace);
-            main.show();
-            main.Form_Activate();
-            if (!main.isReady() || kvr::session().gAthlete == 0) state.SkipWithError("start-up did not finish");
-            state.PauseTiming();
-            main.hide();
-        }
-        kvr::basUtil::CloseCurrentDB(kvr::session());
-        kvr::basUtil::CloseReportsDB(kvr::session());
-        kvr::Session& s = kvr::session();
-        if (s.gSysDB) s.gSysDB->close();
-        kvr::resetSession();
-        gPrompt.clear();
-        state.ResumeTiming();
-    }
+struct Figures {
+    double ms = 0, mib = 0;
+};
+
+Figures spawn(const QString& program, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KVR_BENCH_SPAWN_NS"), QString::number(monotonicNs(), 'f', 0));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qFatal("%s did not end cleanly", qPrintable(program));
+    const QStringList parts = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    if (parts.size() != 2) qFatal("%s printed no figures", qPrintable(program));
+    return {parts[0].toDouble(), parts[1].toDouble()};
 }
-BENCHMARK(BM_StartToReady)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double loadAverage() {
+    double load = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+        std::fclose(f);
+    }
+    return load;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    buildDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete gHome;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && QByteArray(argv[1]) == "--child") return runChild(argc, argv);
+
+    // A home of its own: the program folder and the data folder follow HOME and KVR_E_HOME. The
+    // caches (fonts) stay the user's, or every start would build them afresh.
+    if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME"))
+        qputenv("XDG_CACHE_HOME", QDir::homePath().toUtf8() + "/.cache");
+    QTemporaryDir home;
+    const QByteArray root = home.path().toUtf8();
+    qputenv("HOME", root);
+    qputenv("KVR_E_HOME", root + "/program");
+    qputenv("XDG_DATA_HOME", root + "/share");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QDir().mkpath(QString::fromUtf8(root + "/program"));
+    {
+        QCoreApplication app(argc, argv);
+        buildDatabase(home.path());
+        const QString self = QCoreApplication::applicationFilePath();
+        const QString bare = QFileInfo(self).absolutePath() + QStringLiteral("/bench_bare");
+        // KVR_BENCH_BEFORE=<another build's bench_startup> runs that build's start in the same rounds.
+        const QString before = qEnvironmentVariable("KVR_BENCH_BEFORE");
+        std::vector<double> bareMs, bareMiB, kvrMs, kvrMiB, beforeMs, beforeMiB;
+        const double loadBefore = loadAverage();
+        for (int round = 0; round < kRounds; ++round) {
+            const Figures b = spawn(bare, {});
+            const Figures k = spawn(self, {QStringLiteral("--child")});
+            bareMs.push_back(b.ms);
+            bareMiB.push_back(b.mib);
+            kvrMs.push_back(k.ms);
+            kvrMiB.push_back(k.mib);
+            std::printf("round %d: bare %.1f ms %.1f MiB, KVR-E %.1f ms %.1f MiB", round + 1, b.ms, b.mib, k.ms, k.mib);
+            if (!before.isEmpty()) {
+                const Figures o = spawn(before, {QStringLiteral("--child")});
+                beforeMs.push_back(o.ms);
+                beforeMiB.push_back(o.mib);
+                std::printf(", before %.1f ms %.1f MiB", o.ms, o.mib);
+            }
+            std::printf("\n");
+        }
+        if (!before.isEmpty())
+            std::printf("before (median of %d): %.1f ms, ratio %.2f, %.1f MiB\n", kRounds, median(beforeMs),
+                        median(beforeMs) / median(bareMs), median(beforeMiB));
+        std::printf("platform %s, load %.2f -> %.2f\n",
+                    qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData(),
+                    loadBefore, loadAverage());
+        std::printf("start to idle (median of %d): bare %.1f ms, KVR-E %.1f ms, ratio %.2f (target <= 1.5)\n", kRounds,
+                    median(bareMs), median(kvrMs), median(kvrMs) / median(bareMs));
+        std::printf("peak memory (median of %d): bare %.1f MiB, KVR-E %.1f MiB (target < 60)\n", kRounds,
+                    median(bareMiB), median(kvrMiB));
+    }
     return 0;
 }

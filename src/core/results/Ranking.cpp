@@ -230,9 +230,10 @@ void placeLegs(std::vector<Swim>& swims) {
     }
 }
 
-// A whole-table pass writes most places when they were all cleared: then the index that holds the
-// place is built once afterwards instead of being updated row by row.
-constexpr size_t kRebuildIndexFrom = 10000;
+// A pass that writes a large share of the table's places (all of them cleared, say) builds the index
+// that holds the place once afterwards instead of updating it row by row: the build costs what the
+// table holds, the updates what they change, so the choice follows the share of the table changed.
+constexpr size_t kRebuildIndexShare = 4; // at least one row in four
 // Many places are written by one statement that walks the table once; a few by their keys.
 constexpr size_t kOneStatementFrom = 512;
 
@@ -251,7 +252,10 @@ bool placeInMemory(db::Database& database, PassKind pass, bool useLeadOff, const
     if (changes.empty()) return true;
     std::sort(changes.begin(), changes.end());
     std::optional<db::BulkChange> suspended;
-    if (changes.size() >= kRebuildIndexFrom) suspended.emplace(database, QStringLiteral("RESULT"), QStringLiteral("RANK"));
+    if (changes.size() >= kOneStatementFrom &&
+        changes.size() * kRebuildIndexShare >=
+            size_t(database.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM RESULT")).toLongLong()))
+        suspended.emplace(database, QStringLiteral("RESULT"), QStringLiteral("RANK"));
     if (changes.size() < kOneStatementFrom) { // a run after a typed time: each row by its key
         db::Statement write(database, QStringLiteral("UPDATE RESULT SET \"RANK\" = ? WHERE rowid = ?"));
         for (const auto& [rowid, place] : changes) write.bind(1, place).bind(2, rowid).run();

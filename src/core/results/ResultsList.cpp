@@ -6,7 +6,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 
+#include <QHash>
 #include <QStringList>
+#include <array>
+#include <limits>
 #include <algorithm>
 #include <vector>
 #include <cmath>
@@ -15,66 +18,65 @@ namespace kvr::results {
 
 namespace {
 
-int compareNumbers(qint64 a, qint64 b) { return a < b ? -1 : a > b ? 1 : 0; }
+// Rows are sorted here rather than by the engine: the rows of a long list would be spilled to a
+// work file by its sorter. Same order as "ORDER BY <sort>, [Start DESC,] Score". Each row's keys are
+// worked out once into a small record, so a comparison reads neither the row nor its texts.
+struct SortKey {
+    std::array<qint64, 7> k{};
+    int at = 0;
+};
 
-int compareDates(const QDate& a, const QDate& b) {
-    // An empty date sorts first.
-    if (!a.isValid() || !b.isValid()) return compareNumbers(a.isValid(), b.isValid());
-    return compareNumbers(a.toJulianDay(), b.toJulianDay());
+// An empty date sorts first; `newest` turns the order round (an empty date then last).
+qint64 dateKey(const QDate& d, bool newest) {
+    if (!d.isValid()) return newest ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return newest ? -d.toJulianDay() : d.toJulianDay();
 }
 
 // The status code with an empty one first.
-int compareStatus(const ResultRow& a, const ResultRow& b) {
-    if (a.NTNull != b.NTNull) return a.NTNull ? -1 : 1;
-    return compareNumbers(a.NT, b.NT);
-}
+qint64 statusKey(const ResultRow& r) { return r.NTNull ? std::numeric_limits<qint64>::min() : r.NT; }
 
-// Rows are sorted here rather than by the engine: the rows of a long list would be spilled to a
-// work file by its sorter. Same order as "ORDER BY <sort>, [Start DESC,] Score".
 void sortRows(QList<ResultRow>& rows, ResultSort sort, bool newestFirst) {
-    const auto byKeys = [sort](const ResultRow& a, const ResultRow& b) {
-        int c = 0;
-        switch (sort) {
-        case ResultSort::EventOrder:
-            if ((c = compareNumbers(a.EventStroke, b.EventStroke))) return c;
-            if ((c = compareNumbers(a.EventDistance, b.EventDistance))) return c;
-            return compareStatus(a, b);
-        case ResultSort::Distance:
-            if ((c = compareNumbers(a.Distance, b.Distance))) return c;
-            if ((c = compareNumbers(a.Stroke, b.Stroke))) return c;
-            return compareStatus(a, b);
-        case ResultSort::StartOldest:
-        case ResultSort::StartNewest:
-        case ResultSort::MeetName:
-            if (sort == ResultSort::MeetName)
-                c = a.MName.compare(b.MName, Qt::CaseInsensitive);
-            else
-                c = sort == ResultSort::StartOldest ? compareDates(a.Start, b.Start) : compareDates(b.Start, a.Start);
-            if (c) return c;
-            [[fallthrough]];
-        case ResultSort::Stroke:
-            if ((c = compareNumbers(a.Stroke, b.Stroke))) return c;
-            if ((c = compareNumbers(a.Distance, b.Distance))) return c;
-            return compareStatus(a, b);
-        case ResultSort::LastEntered: return compareNumbers(b.Result, a.Result);
+    // Meet names ranked once among themselves, without case: each row then carries its name's rank.
+    QHash<QString, qint64> nameRank;
+    if (sort == ResultSort::MeetName) {
+        QStringList names;
+        for (const ResultRow& r : rows)
+            if (!nameRank.contains(r.MName)) {
+                nameRank.insert(r.MName, 0);
+                names.append(r.MName);
+            }
+        std::sort(names.begin(), names.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        qint64 rank = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            if (i > 0 && names.at(i).compare(names.at(i - 1), Qt::CaseInsensitive) != 0) ++rank;
+            nameRank[names.at(i)] = rank;
         }
-        return 0;
-    };
-    // The positions are sorted, then the rows moved once into their places.
-    std::vector<int> order(rows.size());
-    for (int i = 0; i < int(order.size()); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int i, int j) {
-        const ResultRow& a = rows.at(i);
-        const ResultRow& b = rows.at(j);
-        int c = byKeys(a, b);
-        if (!c && newestFirst) c = compareDates(b.Start, a.Start);
-        if (!c) c = compareNumbers(a.Score, b.Score);
-        if (!c) c = compareNumbers(a.Result, b.Result);
-        return c < 0;
-    });
+    }
+    std::vector<SortKey> keys(rows.size());
+    for (int i = 0; i < int(keys.size()); ++i) {
+        const ResultRow& r = rows.at(i);
+        SortKey& key = keys[i];
+        key.at = i;
+        auto& k = key.k;
+        switch (sort) {
+        case ResultSort::EventOrder: k = {r.EventStroke, r.EventDistance, statusKey(r)}; break;
+        case ResultSort::Distance: k = {r.Distance, r.Stroke, statusKey(r)}; break;
+        case ResultSort::Stroke: k = {r.Stroke, r.Distance, statusKey(r)}; break;
+        case ResultSort::StartOldest: k = {dateKey(r.Start, false), r.Stroke, r.Distance, statusKey(r)}; break;
+        case ResultSort::StartNewest: k = {dateKey(r.Start, true), r.Stroke, r.Distance, statusKey(r)}; break;
+        case ResultSort::MeetName: k = {nameRank.value(r.MName), r.Stroke, r.Distance, statusKey(r)}; break;
+        case ResultSort::LastEntered: k = {-qint64(r.Result)}; break;
+        }
+        k[4] = newestFirst ? dateKey(r.Start, true) : 0;
+        k[5] = r.Score;
+        k[6] = r.Result;
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return a.k < b.k; });
+    // The rows are moved once into their places.
     QList<ResultRow> sorted;
     sorted.reserve(rows.size());
-    for (int i : order) sorted.append(std::move(rows[i]));
+    for (const SortKey& key : keys) sorted.append(std::move(rows[key.at]));
     rows = std::move(sorted);
 }
 
@@ -104,6 +106,25 @@ QString text(const db::Statement& s, int column) {
     if (s.type(column) == db::Statement::Type::Null) return {};
     return QString::fromUtf8(s.text(column));
 }
+
+// The texts of a column that repeat from row to row (codes, meet names, sexes): each distinct text
+// is made once and shared by the rows that hold it.
+class SharedTexts {
+public:
+    QString operator()(const db::Statement& s, int column) {
+        if (s.type(column) == db::Statement::Type::Null) return {};
+        const QByteArrayView bytes = s.text(column);
+        const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+        const auto found = m_texts.constFind(key);
+        if (found != m_texts.constEnd()) return found.value();
+        const QString t = QString::fromUtf8(bytes);
+        m_texts.insert(QByteArray(bytes.data(), bytes.size()), t);
+        return t;
+    }
+
+private:
+    QHash<QByteArray, QString> m_texts;
+};
 
 int number(const db::Statement& s, int column) {
     switch (s.type(column)) {
@@ -199,6 +220,7 @@ QList<ResultRow> GetResults(db::Database& database, const Session& session, qint
     }
 
     QList<ResultRow> rows;
+    SharedTexts shared;
     db::Statement read(database, sql);
     read.bindAll(params);
     while (read.next()) {
@@ -207,24 +229,24 @@ QList<ResultRow> GetResults(db::Database& database, const Session& session, qint
         r.Athlete = number(read, 1);
         r.Meet = number(read, 2);
         r.MtEvent = number(read, 3);
-        r.I_R = text(read, 4);
+        r.I_R = shared(read, 4);
         r.Score = number(read, 5);
-        r.F_P = text(read, 6);
+        r.F_P = shared(read, 6);
         r.Split = number(read, 7);
-        r.Ex = text(read, 8);
+        r.Ex = shared(read, 8);
         r.NT = number(read, 9);
         r.Age = number(read, 10);
         r.Distance = number(read, 11);
         r.Stroke = number(read, 12);
         r.Place = number(read, 13);
         r.Rank = number(read, 14);
-        r.Course = text(read, 15);
+        r.Course = shared(read, 15);
         r.MtEv = number(read, 16);
-        r.MtEvX = text(read, 17);
+        r.MtEvX = shared(read, 17);
         r.Lo_Hi = number(read, 18);
         r.Start = storedDate(read, 19);
-        r.MName = text(read, 20);
-        r.Sex = text(read, 21);
+        r.MName = shared(read, 20);
+        r.Sex = shared(read, 21);
         r.Comment = text(read, 22);
         r.EventStroke = number(read, 23);
         r.EventDistance = number(read, 24);

@@ -11,7 +11,12 @@
 
 namespace kvr::ProgramStart {
 
-QIcon ProgramIcon() { return QIcon(QStringLiteral(":/program/KVR-E.png")); }
+// One small picture shared by every window: a window icon is drawn at 16 to 64 pixels, and a
+// shared icon keeps the pixmaps it has drawn for all of them.
+QIcon ProgramIcon() {
+    static const QIcon icon(QStringLiteral(":/program/KVR-E-icon.png"));
+    return icon;
+}
 
 bool ClaimSingleInstance(SingleInstance& lock) {
     if (lock.acquire()) return true;

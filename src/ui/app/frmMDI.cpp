@@ -17,6 +17,7 @@
 #include "core/session/SampleDatabase.h"
 #include "core/session/Workspace.h"
 #include "ui/app/LinkOpener.h"
+#include "ui/app/ProgramStart.h"
 #include "ui/app/FileMenu.h"
 #include "ui/app/frmConvt.h"
 #include "ui/app/frmDemoInfo.h"
@@ -77,6 +78,8 @@
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QTimer>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
@@ -156,7 +159,7 @@ frmMDI::frmMDI(Workspace& workspace, QWidget* parent)
     : QMainWindow(parent), m_workspace(workspace), m_links(&s_desktopLinks), m_mdi(new QMdiArea(this)) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("KVR-E"));
-    setWindowIcon(QIcon(kDesignPicture));
+    setWindowIcon(ProgramStart::ProgramIcon());
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setFrameShape(QFrame::NoFrame);
     m_mdi->setBackground(QColor(0x12, 0x2b, 0x45));
@@ -451,8 +454,12 @@ void frmMDI::buildBackground() {
     lblOrvane->setStyleSheet(QStringLiteral("color: white; background: rgba(8, 34, 68, 170);"
                                             " border-radius: 12px; padding: 10px 32px;"));
     PicRVII->lower();
-    m_picture.load(kDesignPicture);
-    m_pictureFile = kDesignPicture;
+    // The program's own picture, from the program folder when it is installed there, so that the
+    // swimmer's choice that follows finds it shown already.
+    const QString installed = AppPaths::findNoCase(AppPaths::programFolder(), kDefaultPicture);
+    m_pictureFile = QFileInfo(installed).isFile() ? installed : kDesignPicture;
+    m_pictureStamp = QFileInfo(m_pictureFile).lastModified();
+    m_picture.load(m_pictureFile);
     m_mdi->viewport()->installEventFilter(this);
 }
 
@@ -479,10 +486,14 @@ void frmMDI::ShowPicture() {
         const QString fallback = AppPaths::findNoCase(folder, kDefaultPicture);
         if (QFileInfo(fallback).isFile()) file = fallback;
     }
+    // The picture shown already is not read again (a swimmer change, a child window closing).
+    const QDateTime stamp = QFileInfo(file).lastModified();
     QPixmap picture;
-    if (!file.isEmpty() && picture.load(file)) {
+    if (!file.isEmpty() && (file != m_pictureFile || stamp != m_pictureStamp) && picture.load(file)) {
         m_picture = picture;
         m_pictureFile = file;
+        m_pictureStamp = stamp;
+        m_fittedSize = QSize();
         fitImage();
     }
     // The current swimmer may have changed with the picture.
@@ -502,7 +513,9 @@ void frmMDI::layoutPicture() {
 void frmMDI::fitImage() {
     const QSize box = PicRVII->size();
     ImgRVII->setGeometry(0, 0, box.width(), box.height());
-    if (!m_picture.isNull() && !box.isEmpty()) {
+    // Scaled once per picture and box size.
+    if (!m_picture.isNull() && !box.isEmpty() && box != m_fittedSize) {
+        m_fittedSize = box;
         // Fill the box, cutting what overhangs on the longer side evenly.
         const QPixmap scaled =
             m_picture.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);

@@ -3,6 +3,7 @@
 #include "core/session/Startup.h"
 #include "ui/app/MainMenu.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -280,6 +281,8 @@ private:
     bool m_busy = false;
     QPixmap m_picture;
     QString m_pictureFile;
+    QDateTime m_pictureStamp; // the file's time when it was read
+    QSize m_fittedSize;       // the box the shown picture was scaled for
     QSet<QObject*> m_children;
     QPointer<frmWait> m_wait;
     QPointer<frmExit> m_exitDialog;

@@ -12,6 +12,7 @@
 #include "ui/calendar/frmKVREVENT.h"
 #include "ui/meets/frmMeetMaint.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_athlete(ws.currentSwimmer()) {
     setObjectName(QStringLiteral("frmCalendar"));
     setWindowTitle(QStringLiteral("Calendar"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
     m_model = new CalendarModel(this);
 
     // Menus: the add menu with one item per type, Edit, Delete, Print.

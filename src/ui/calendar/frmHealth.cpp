@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include "ui/reports/frmGraph.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QToolBar>
 #include <QToolButton>
@@ -100,7 +101,7 @@ QVariant HealthListModel::headerData(int section, Qt::Orientation orientation, i
 frmHealth::frmHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_athlete(ws.currentSwimmer()) {
     setObjectName(QStringLiteral("frmHealth"));
     setWindowTitle(QStringLiteral("Health"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
@@ -343,7 +344,7 @@ std::optional<health::GraphRequest> frmHealth::graphRequest() {
 frmRptHealth::frmRptHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmRptHealth"));
     setWindowTitle(QStringLiteral("Health Reports"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
 
     auto* dates = new QGroupBox(QStringLiteral("Date Filters"), this);
     auto* dateGrid = new QGridLayout(dates);

@@ -9,6 +9,7 @@
 #include "ui/calendar/frmKVREVENT.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QBrush>
 #include <QDateEdit>
@@ -70,7 +71,7 @@ QVariant JournalListModel::headerData(int section, Qt::Orientation orientation, 
 frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmJourn"));
     setWindowTitle(QStringLiteral("Journal"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);

@@ -10,6 +10,7 @@
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -52,7 +53,7 @@ EventEditorBase::EventEditorBase(Workspace& ws, const QString& name, const QStri
     : QDialog(parent), m_ws(ws), m_athlete(ws.currentSwimmer()) {
     setObjectName(name);
     setWindowTitle(caption);
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
 
     FrameEvent3 = new QGroupBox(QStringLiteral("Define Event"), this);
     FrameEvent3->setObjectName(QStringLiteral("FrameEvent(3)"));

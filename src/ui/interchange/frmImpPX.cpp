@@ -50,6 +50,14 @@ QString upperExtension(const QString& path) {
     return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toUpper();
 }
 
+// A pass lets events through (paints, Cancel) at most this often, not at every record.
+constexpr qint64 kEventsEveryMs = 30;
+constexpr int kEventsAtStart = 16;
+
+QLabel* labelAt(const std::array<QLabel*, 5>& labels, int index) {
+    return index >= 0 && index < int(labels.size()) ? labels[size_t(index)] : nullptr;
+}
+
 // Backup archives of the maker's other programs, refused by the start of their own name.
 struct RefusedArchive {
     const char* prefix;
@@ -85,6 +93,12 @@ frmImpPX::frmImpPX(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     layout()->addWidget(m_statusBar);
     layout()->setContentsMargins(9, 9, 9, 0);
 
+    for (int i = 0; i < 5; ++i) {
+        m_lblChecked[i] = label(QStringLiteral("lblChecked"), i);
+        m_lblImported[i] = label(QStringLiteral("lblImported"), i);
+        m_lblInfo[i] = label(QStringLiteral("lblInfo"), i);
+        m_lblRecs[i] = label(QStringLiteral("lblRecs"), i);
+    }
     m_ui->lblRank->hide();
     m_ui->SSPProgress->hide();
     m_ui->SSPProgress->setRange(0, 100);
@@ -455,22 +469,25 @@ void frmImpPX::setFloodPercent(int percent) { m_ui->SSPProgress->setValue(std::c
 void frmImpPX::setStatusText(const QString& text) {
     m_statusPanel->setText(text);
     m_statusPanel->repaint();
+    // A pass or stage that starts lets events through at its first records (a Cancel waiting, the
+    // first counts), then every kEventsEveryMs.
+    m_eventsAtStart = kEventsAtStart;
 }
 
 void frmImpPX::setInfo(int index, const QString& text) {
-    if (QLabel* l = label(QStringLiteral("lblInfo"), index)) l->setText(text);
+    if (QLabel* l = labelAt(m_lblInfo, index)) l->setText(text);
 }
 
 void frmImpPX::setRecsCaption(int index, const QString& text) {
-    if (QLabel* l = label(QStringLiteral("lblRecs"), index)) l->setText(text);
+    if (QLabel* l = labelAt(m_lblRecs, index)) l->setText(text);
 }
 
 void frmImpPX::showCheckedCount(int index, int count) {
-    if (QLabel* l = label(QStringLiteral("lblChecked"), index)) l->setText(QString::number(count));
+    if (QLabel* l = labelAt(m_lblChecked, index)) l->setText(QString::number(count));
 }
 
 void frmImpPX::showImportedCount(int index, int count) {
-    if (QLabel* l = label(QStringLiteral("lblImported"), index)) l->setText(QString::number(count));
+    if (QLabel* l = labelAt(m_lblImported, index)) l->setText(QString::number(count));
 }
 
 void frmImpPX::setRankVisible(bool visible) {
@@ -482,7 +499,11 @@ void frmImpPX::setCancelEnabled(bool enabled) { cmdImp(1)->setEnabled(enabled); 
 void frmImpPX::setCancelCaption(const QString& caption) { cmdImp(1)->setText(caption); }
 
 bool frmImpPX::letEventsThrough() {
-    QCoreApplication::processEvents();
+    if (m_eventsAtStart > 0 || !m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventsEveryMs) {
+        if (m_eventsAtStart > 0) --m_eventsAtStart;
+        QCoreApplication::processEvents();
+        m_sinceEvents.restart();
+    }
     if (m_stop) m_state.gBusy = false;
     return !m_stop;
 }

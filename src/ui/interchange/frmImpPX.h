@@ -5,7 +5,9 @@
 #include "core/interchange/import/SdifImport.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <array>
 #include <memory>
 
 class QCheckBox;
@@ -90,6 +92,11 @@ private:
     QStringList m_lines;
     QString m_path;
     QString m_ext;
+    // The count and text labels of each row, looked up once: a pass writes them at every record.
+    std::array<QLabel*, 5> m_lblChecked{}, m_lblImported{}, m_lblInfo{}, m_lblRecs{};
+    // Time since a pass last let events through.
+    QElapsedTimer m_sinceEvents;
+    int m_eventsAtStart = 0; // records left at the start of a stage that let events through
     bool m_activated = false;
     bool m_stop = false;
     bool m_imported = false;

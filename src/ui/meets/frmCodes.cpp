@@ -9,6 +9,7 @@
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QBrush>
 #include <QFormLayout>
@@ -68,7 +69,7 @@ void closeKeys(QWidget* window) {
 frmCodes::frmCodes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmCodes"));
     setWindowTitle(QStringLiteral("Meet Types"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
@@ -219,7 +220,7 @@ void frmCodes::DeleteOneCode() {
 frmCodMt::frmCodMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmCodMt"));
     setWindowTitle(QStringLiteral("Meet Type  Maintenance"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
     txtCode = new QLineEdit(this);
     txtCode->setObjectName(QStringLiteral("txtCode"));
     txtCode->setMaxLength(3);

@@ -7,6 +7,7 @@
 #include "core/session/Workspace.h"
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,7 +26,7 @@ namespace kvr {
 frmCopyEvents::frmCopyEvents(Workspace& ws, qint32 meet, QWidget* parent) : QDialog(parent), m_ws(ws), m_meet(meet) {
     setObjectName(QStringLiteral("frmCopyEvents"));
     setWindowTitle(QStringLiteral("Copy Events"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
 
     cboMeets = new QComboBox(this);
     cboMeets->setObjectName(QStringLiteral("cboMeets"));

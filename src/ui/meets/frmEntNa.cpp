@@ -13,6 +13,7 @@
 #include "ui/meets/MeetListModel.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QBrush>
 #include <QCloseEvent>
@@ -220,7 +221,7 @@ private:
 frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmEntNa"));
     setWindowTitle(QStringLiteral("Entries by Name"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     m_ws.session().gFormOpen |= kFormFlag;
     // Hosting, the common keys, a pending time stored before the window closes; the window follows

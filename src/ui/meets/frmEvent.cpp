@@ -14,6 +14,7 @@
 #include "ui/meets/frmCopyEvents.h"
 #include "ui/meets/frmEvntAdd.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QBrush>
 #include <QCloseEvent>
@@ -93,7 +94,7 @@ frmEvent::frmEvent(Workspace& ws, qint32 meet, bool forResults, QWidget* parent)
     : QWidget(parent), ForResults(forResults), m_ws(ws) {
     setObjectName(QStringLiteral("frmEvent"));
     setWindowTitle(QStringLiteral("Events"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
     const OpeningWait wait(QStringLiteral("Opening Events..."));

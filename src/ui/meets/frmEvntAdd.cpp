@@ -8,6 +8,7 @@
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/meets/frmEvent.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -44,7 +45,7 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
     setObjectName(QStringLiteral("frmEvntAdd"));
     setWindowTitle(QStringLiteral("Meet Event Maintenance") +
                    (ForResults ? QStringLiteral(" [Results]") : QStringLiteral(" [Entries]")));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
 
     auto* numberFrame = new QGroupBox(QStringLiteral("Event "), this);
     auto* numberLayout = new QHBoxLayout(numberFrame);

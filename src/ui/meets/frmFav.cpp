@@ -10,6 +10,7 @@
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -86,7 +87,7 @@ QVariant FavoriteListModel::headerData(int section, Qt::Orientation orientation,
 frmFav::frmFav(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmFav"));
     setWindowTitle(QStringLiteral("Favorite Defaults"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);

@@ -7,6 +7,7 @@
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/DateBox.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,7 @@ namespace kvr {
 frmMeetMaint::frmMeetMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmMeetMaint"));
     setWindowTitle(QStringLiteral("Meet Maintenance"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
 
     auto* info = new QGroupBox(QStringLiteral("Meet Information"), this);
     info->setObjectName(QStringLiteral("fraInfo"));

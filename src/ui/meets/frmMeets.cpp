@@ -19,6 +19,7 @@
 #include "ui/results/frmResNa.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DateBox.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -52,7 +53,7 @@ QList<GridColumn> frmMeets::gridColumns() { return MeetListModel::columns(); }
 frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmMeets"));
     setWindowTitle(QStringLiteral("Meet Browser"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
     const OpeningWait wait(QStringLiteral("Opening Meets..."));

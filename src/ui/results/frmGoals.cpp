@@ -11,6 +11,7 @@
 #include "ui/results/ResultEditors.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -107,7 +108,7 @@ bool GoalsModel::setData(const QModelIndex& index, const QVariant& value, int ro
 frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmGoals"));
     setWindowTitle(QStringLiteral("Goals"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     m_ws.session().gFormOpen |= kFormFlag;
     m_swimmer = results::shownSwimmer(m_ws.session());

@@ -15,6 +15,7 @@
 #include "ui/results/frmRelayLegs.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -48,7 +49,7 @@ void layOut(QTableView* view, const QList<GridColumn>& columns) {
 frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmResNa"));
     setWindowTitle(QStringLiteral("Results by Name"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
     frmWait wait;

@@ -33,6 +33,7 @@
 #include "core/workouts/editor/SetPermutations.h"
 #include "core/workouts/editor/AnalysisTable.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
+#include "ui/app/ProgramStart.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -93,7 +94,7 @@ QTableView* makeGrid(QWidget* parent, const QString& name) {
 frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmWorkout"));
     setWindowTitle(QStringLiteral("Workouts"));
-    setWindowIcon(QIcon(QStringLiteral(":/program/KVR-E.png")));
+    setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     m_lines.redim(1, 1, 0, basDKUtil::LineCol::Last);
 

@@ -210,6 +210,11 @@ qint32 ImportStore::SaveResult(const QString& timeText, int distance, int stroke
             m_lastResult = m_results->value(QStringLiteral("RESULT")).toInt();
             return m_lastResult;
         }
+        // The run the result leaves is placed again too.
+        m_runs.emplace(m_results->value(QStringLiteral("ATHLETE")).toInt(),
+                       m_results->value(QStringLiteral("STROKE")).toInt(),
+                       m_results->value(QStringLiteral("DISTANCE")).toInt(),
+                       m_results->value(QStringLiteral("COURSE")).toString().left(1));
         m_results->edit();
     } else {
         m_results->addNew();
@@ -230,6 +235,7 @@ qint32 ImportStore::SaveResult(const QString& timeText, int distance, int stroke
     m_results->update();
     m_lastResult = m_results->value(QStringLiteral("RESULT")).toInt();
     m_athletes.insert(m_s.gAthlete);
+    m_runs.emplace(m_s.gAthlete, stroke, distance, course.left(1));
     return m_lastResult;
 }
 
@@ -275,7 +281,11 @@ void RankWrittenSwimmers(ImportWindow& window, const ImportStore& store, db::Dat
     window.setCancelEnabled(false);
     window.setRankVisible(true);
     window.setStatusText(QStringLiteral(" Updating Result Rankings... "));
-    for (qint32 athlete : store.athletesWritten()) results::rankSwimmer(database, athlete, useLeadOff);
+    // Only the runs the import wrote into change places: the cost follows the file, not the history.
+    for (const auto& [athlete, stroke, distance, course] : store.runsWritten()) {
+        results::rankRun(database, athlete, stroke, distance, course, useLeadOff);
+        results::rankLegRun(database, athlete, stroke, distance, course);
+    }
     window.setRankVisible(false);
     window.setCancelCaption(QStringLiteral("Close"));
     window.setCancelEnabled(true);

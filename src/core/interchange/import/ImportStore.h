@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <set>
+#include <tuple>
 
 namespace kvr::db {
 class Database;
@@ -66,6 +68,9 @@ public:
     const QStringList& logRecords() const { return m_log; }
     // Athletes whose results were written.
     const QSet<qint32>& athletesWritten() const { return m_athletes; }
+    // The runs (athlete, stroke, distance, course) a written result joined or left.
+    using Run = std::tuple<qint32, int, int, QString>;
+    const std::set<Run>& runsWritten() const { return m_runs; }
 
     // The number the next unnamed meet of this program run gets.
     static int unnamedMeetCount();
@@ -82,6 +87,7 @@ private:
     qint32 m_lastResult = 0;
     QSet<qint32> m_addedMeets;
     QSet<qint32> m_athletes;
+    std::set<Run> m_runs;
     QStringList m_log;
     QDate m_dayStart, m_dayEnd;
 };

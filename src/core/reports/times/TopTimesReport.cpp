@@ -426,17 +426,23 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
         const int keepN = o.TopN <= 0 ? 9999 : o.TopN;
         std::vector<size_t> idx(rows.size());
         for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-        const auto key = [&](size_t i) {
-            return std::tuple(rows[i].number(Col::INTSTROKE), rows[i].number(Col::INTDIST), rows[i].number(Col::ATHLETE));
-        };
-        const auto convt = [&](size_t i) {
+        // Each row's event, time and date read once for the sort.
+        std::vector<std::tuple<qint64, qint64, qint64>> events(rows.size());
+        std::vector<qint64> times(rows.size());
+        std::vector<QDate> starts(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            events[i] = std::tuple(rows[i].number(Col::INTSTROKE), rows[i].number(Col::INTDIST),
+                                   rows[i].number(Col::ATHLETE));
             const QVariant& c = rows[i][Col::CONVT];
-            return c.isNull() || c.toLongLong() <= 0 ? std::numeric_limits<qint64>::max() : c.toLongLong();
-        };
+            times[i] = c.isNull() || c.toLongLong() <= 0 ? std::numeric_limits<qint64>::max() : c.toLongLong();
+            starts[i] = rows[i][Col::MEETSTART].toDate();
+        }
+        const auto key = [&](size_t i) -> const std::tuple<qint64, qint64, qint64>& { return events[i]; };
+        const auto convt = [&](size_t i) { return times[i]; };
         std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
             if (key(a) != key(b)) return key(a) < key(b);
             if (convt(a) != convt(b)) return convt(a) < convt(b);
-            return rows[a][Col::MEETSTART].toDate() < rows[b][Col::MEETSTART].toDate();
+            return starts[a] < starts[b];
         });
         std::vector<bool> drop(rows.size(), false);
         for (size_t g = 0; g < idx.size();) {
@@ -458,11 +464,26 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
             const QVariant& c = r[Col::CONVT];
             return c.isNull() ? std::numeric_limits<qint64>::max() : c.toLongLong();
         };
-        std::stable_sort(rows.begin(), rows.end(), [&](const RmeetiRow& a, const RmeetiRow& b) {
-            const auto ka = std::tuple(a.number(Col::INTSTROKE), a.number(Col::INTDIST), a.text(Col::SEX).toUpper(), convt(a));
-            const auto kb = std::tuple(b.number(Col::INTSTROKE), b.number(Col::INTDIST), b.text(Col::SEX).toUpper(), convt(b));
-            return ka < kb;
+        // The keys of each row are read once; the positions are sorted by them and the rows moved
+        // once into their places.
+        struct Key {
+            qint64 stroke, distance;
+            QString sex;
+            qint64 time;
+            size_t at;
+        };
+        std::vector<Key> keys;
+        keys.reserve(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            keys.push_back({rows[i].number(Col::INTSTROKE), rows[i].number(Col::INTDIST),
+                            rows[i].text(Col::SEX).toUpper(), convt(rows[i]), i});
+        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return std::tie(a.stroke, a.distance, a.sex, a.time) < std::tie(b.stroke, b.distance, b.sex, b.time);
         });
+        std::vector<RmeetiRow> sorted;
+        sorted.reserve(rows.size());
+        for (const Key& k : keys) sorted.push_back(std::move(rows[k.at]));
+        rows = std::move(sorted);
     }
 
     QHash<qint32, const Swim*> byResult;

@@ -1,0 +1,37 @@
+// The yardstick of the start-up figure: a bare Qt Widgets program that shows a main window with a
+// menu bar and ends as soon as its event loop is idle. It prints the milliseconds from the moment
+// in KVR_BENCH_SPAWN_NS (the parent's monotonic clock at the spawn) to idle and its peak memory.
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("Bare"));
+    for (const char* title : {"&File", "&Edit", "&View", "&Help"}) {
+        QMenu* menu = main.menuBar()->addMenu(QString::fromLatin1(title));
+        menu->addAction(QStringLiteral("&Open"));
+        menu->addAction(QStringLiteral("E&xit"));
+    }
+    main.resize(1024, 720);
+    main.show();
+    // A zero timer runs once the events of the first show have been handled.
+    QTimer::singleShot(0, &app, [&] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const double spawn = qEnvironmentVariable("KVR_BENCH_SPAWN_NS").toDouble();
+        const double ms = ((now.tv_sec * 1e9 + now.tv_nsec) - spawn) / 1e6;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("%.3f %.1f\n", ms, usage.ru_maxrss / 1024.0);
+        std::fflush(stdout);
+        app.quit();
+    });
+    return QApplication::exec();
+}
