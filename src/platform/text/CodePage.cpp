@@ -82,8 +82,6 @@ QByteArray toWindows1252(QStringView text) {
         char b = 0;
         if (c < 0x20 && c != u'\t')
             b = ' '; // a line break inside a field, or another control character
-        else if (c == 0x7F)
-            b = ' ';
         else if (c >= 0x80 && c <= 0x9F)
             b = char(c); // text once read byte for byte keeps its byte
         else if (!(b = byteOf(c)) && !(b = plainOf(c)) && !(b = decomposedOf(c)))

@@ -16,7 +16,8 @@ QString fromWindows1252(QByteArrayView bytes);
 
 // Text to the bytes of a file, never failing: a character the code page cannot hold is written as
 // its nearest plain equivalent (a dash as "-", a quote as a straight quote, a letter without its
-// accent) or as "?"; a line break or other control character (tab excepted) becomes a blank.
+// accent) or as "?"; a line break or another control character below 0x20 (tab excepted) becomes a
+// blank.
 // Each UTF-16 unit of the text gives exactly one byte, so a field padded to its width in
 // characters keeps that width in bytes.
 QByteArray toWindows1252(QStringView text);

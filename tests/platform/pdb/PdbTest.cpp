@@ -192,6 +192,7 @@ TEST(PdbTable, ValuesInTheWindowsCodePage) {
         {QStringLiteral("Two\nlines"), QStringLiteral("Two lines")},
         {QStringLiteral("\u20AC5 \u2013 O\u2019Neil"), QStringLiteral("\u20AC5 \u2013 O\u2019Neil")},
         {QStringLiteral("a\u2212b \u4E2D"), QStringLiteral("a-b ?")},
+        {QStringLiteral("tab\tdel\x7F"), QStringLiteral("tab\tdel\x7F")}, // what a file may hold comes back
     };
     for (const auto& c : cases) {
         Table t = sampleTable();
