@@ -11,6 +11,7 @@
 #include "platform/text/CodePage.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace kvr::workouts {
 
@@ -151,12 +152,12 @@ ImportOutcome MergeTheWorkouts(db::Database& db, const Session& s, const Wk3File
         if (!basDKUtil::AppendWorkoutNotes(s, text, basDKUtil::NotesMarker(wkPtr), true))
             out.problems << QStringLiteral("The notes of workout %1 could not be written").arg(wkPtr);
     }
-    if (!out.problems.isEmpty()) {
-        // Every problem is kept in the log; the summary shows the first few.
-        const QString log = QDir(AppPaths::programFolder()).filePath(QStringLiteral("WKIMPERR.LOG"));
-        if (basDKUtil::files::writeAtomically(log, (out.problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()))
-            out.logPath = log;
-    }
+    // Every problem of the last import is kept in the log; the summary shows the first few.
+    const QString log = QDir(AppPaths::programFolder()).filePath(QStringLiteral("WKIMPERR.LOG"));
+    if (out.problems.isEmpty())
+        QFile::remove(log);
+    else if (basDKUtil::files::writeAtomically(log, (out.problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()))
+        out.logPath = log;
     return out;
 }
 
