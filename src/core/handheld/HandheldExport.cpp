@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <filesystem>
 #include <memory>
 
 namespace kvr::handheld {
@@ -501,20 +502,33 @@ ExportOutcome RunExport(db::Database& database, const Session& session, const Ex
             outcome.entries = GetEntries(database, session, folder, choices);
         }
         say(QStringLiteral("Preparing Files for Hot-Sync"));
+        // The new files are made beside the last good export, which stays until all are complete.
         const QDir dir(folder);
+        const QString fresh = dir.filePath(QStringLiteral("New"));
+        QDir(fresh).removeRecursively();
+        QDir().mkpath(fresh);
         for (int index = 0; index < kStagingCount; ++index) {
             const QString base = StagingBaseNames().at(index);
-            QFile::remove(dir.filePath(base + QStringLiteral(".PDB")));
-            const QString name = WriteHandheldFile(dir.filePath(StagingFileNames().at(index)), base, folder);
+            QString why;
+            const QString name = WriteHandheldFile(dir.filePath(StagingFileNames().at(index)), base, fresh, &why);
             if (name.isEmpty())
-                outcome.failures << QStringLiteral("Error creating file for Palm Pilot.  File: ") + base;
+                outcome.failures << QStringLiteral("Error creating file for Palm Pilot.  File: ") + base +
+                                        (why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')'));
             else
                 outcome.files << name;
         }
-        if (!outcome.failures.isEmpty()) {
-            for (const QString& name : outcome.files) QFile::remove(dir.filePath(name));
-            outcome.files.clear();
+        if (outcome.failures.isEmpty()) {
+            for (const QString& name : std::as_const(outcome.files)) {
+                std::error_code error;
+                std::filesystem::rename(QFile::encodeName(QDir(fresh).filePath(name)).toStdString(),
+                                        QFile::encodeName(dir.filePath(name)).toStdString(), error);
+                if (error)
+                    outcome.failures << QStringLiteral("Error creating file for Palm Pilot.  File: ") + name + QStringLiteral(" (") +
+                                            QString::fromLocal8Bit(error.message().c_str()) + QLatin1Char(')');
+            }
         }
+        QDir(fresh).removeRecursively();
+        if (!outcome.failures.isEmpty()) outcome.files.clear();
     } catch (...) {
         DeleteStagingFiles(folder);
         throw;

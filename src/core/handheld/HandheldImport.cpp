@@ -352,7 +352,9 @@ bool ImportRows(db::Database& database, const MeetInfo& meet, QList<PalmRow>& ro
                            e.value(5), e.value(6)});
     }
     const int step = meet.courseWord.startsWith(QLatin1Char('Y')) || meet.courseWord.startsWith(QLatin1Char('S')) ? 1 : 2;
-    for (PalmRow& row : rows) {
+    // The statuses are shown only once the import is committed: a failed one keeps the old ones.
+    QList<PalmRow> done = rows;
+    for (PalmRow& row : done) {
         QStringList& v = row.values;
         QString& status = v[colStatus];
         if (!row.mark) {
@@ -390,7 +392,7 @@ bool ImportRows(db::Database& database, const MeetInfo& meet, QList<PalmRow>& ro
             continue;
         }
         const QVariant existing = database.scalar(
-            QStringLiteral("SELECT Result FROM RESULT WHERE Meet=? AND Athlete=? AND I_R='I' AND MtEvent=? AND F_P=?"),
+            QStringLiteral("SELECT Result FROM RESULT WHERE Meet=? AND Athlete=? AND I_R='I' AND MtEvent=? AND IFNULL(F_P,'')=?"),
             {meet.meet, athlete, event, round});
         const db::Params values{athlete, distance, stroke, meet.meet, v[colCourse].isEmpty() ? QVariant() : QVariant(v[colCourse]),
                                 score, round.isEmpty() ? QVariant() : QVariant(round), event, LeadingNumber(v[colPlace]),
@@ -445,6 +447,7 @@ bool ImportRows(db::Database& database, const MeetInfo& meet, QList<PalmRow>& ro
         }
     }
     trans.commit();
+    rows = std::move(done);
     return imported;
 }
 

@@ -1,6 +1,7 @@
 #include "core/standards/StandardsFile.h"
 
 #include "platform/mbf/Mbf.h"
+#include "platform/text/CodePage.h"
 
 #include <QFileInfo>
 
@@ -23,7 +24,7 @@ void put(QByteArray& record, int position, const QByteArray& value) {
     for (int i = 0; i < value.size() && position - 1 + i < record.size(); ++i) record[position - 1 + i] = value.at(i);
 }
 
-QByteArray latin1(const QString& text) { return text.toLatin1(); }
+QByteArray ansi(const QString& text) { return codepage::toWindows1252(text); }
 
 QString rightTrimmed(const QString& text) {
     qsizetype end = text.size();
@@ -68,7 +69,7 @@ QString timeText(qint32 t) {
         .arg(t % 100, 2, 10, QLatin1Char('0'));
 }
 
-QByteArray rightAligned(const QString& text, int width) { return latin1(text.right(width).rightJustified(width, QLatin1Char(' '))); }
+QByteArray rightAligned(const QString& text, int width) { return ansi(text.right(width).rightJustified(width, QLatin1Char(' '))); }
 
 } // namespace
 
@@ -210,11 +211,11 @@ bool readStandardsFile(const QByteArray& bytes, FileVariant variant, StandardsFi
             reason = QStringLiteral("The file's header holds characters that are not text: it is damaged.");
             return false;
         }
-        content.codes[i] = rightTrimmed(QString::fromLatin1(code));
-        content.texts[i] = rightTrimmed(QString::fromLatin1(text.mid(5)));
+        content.codes[i] = rightTrimmed(codepage::fromWindows1252(code));
+        content.texts[i] = rightTrimmed(codepage::fromWindows1252(text.mid(5)));
         if (i == 0) {
-            content.year = QString::fromLatin1(text.left(4)).trimmed();
-            content.description = QString::fromLatin1(text.mid(4)).trimmed();
+            content.year = codepage::fromWindows1252(text.left(4)).trimmed();
+            content.description = codepage::fromWindows1252(text.mid(4)).trimmed();
         }
     }
 
@@ -297,14 +298,14 @@ bool writeStandardsFile(const StandardDefinition& definition, const QList<Standa
     QByteArray header(length, ' ');
     put(header, 1, "STD");
     put(header, 4, rightAligned(QString::number(rows.size()), 4));
-    put(header, 8, latin1(date.toString(QStringLiteral("MMddyy"))));
+    put(header, 8, ansi(date.toString(QStringLiteral("MMddyy"))));
     // The year takes four characters, so a reader finds the text after it at a fixed place.
     const QString year = definition.year.left(4).leftJustified(4, QLatin1Char(' '));
     const int written = std::min(definition.designatorCount(), layout.designatorSlots);
     for (int i = 0; i < written; ++i) {
-        put(header, kCodeStart + 4 * i, latin1(definition.codes.at(i).left(4)));
+        put(header, kCodeStart + 4 * i, ansi(definition.codes.at(i).left(4)));
         put(header, layout.textStart + kTextWidth * i,
-            latin1((year + QLatin1Char(' ') + definition.texts.at(i)).left(kTextWidth)));
+            ansi((year + QLatin1Char(' ') + definition.texts.at(i)).left(kTextWidth)));
     }
     put(bytes, 1, header);
 
@@ -330,11 +331,11 @@ bool writeStandardsFile(const StandardDefinition& definition, const QList<Standa
                 }
         QByteArray record(length, ' ');
         put(record, 1, row.sex == QLatin1String("F") ? "2" : row.sex == QLatin1String("M") ? "1" : "0");
-        put(record, 2, latin1(QString::number(row.stroke)));
-        put(record, 3, latin1(QString::number(row.distance)));
+        put(record, 2, ansi(QString::number(row.stroke)));
+        put(record, 3, ansi(QString::number(row.distance)));
         if (row.loAge > 0) put(record, 7, rightAligned(QString::number(row.loAge), 2));
         if (row.hiAge != 99) put(record, 9, rightAligned(QString::number(row.hiAge), 2));
-        put(record, 11, latin1(row.kind.left(1)));
+        put(record, 11, ansi(row.kind.left(1)));
         for (int c = 0; c < 3; ++c)
             for (int d = 0; d < layout.designatorSlots; ++d) {
                 const int k = c * layout.designatorSlots + d;

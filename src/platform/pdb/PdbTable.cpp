@@ -1,6 +1,7 @@
 #include "platform/pdb/PdbTable.h"
 
 #include "platform/pdb/PdbFail.h"
+#include "platform/text/CodePage.h"
 
 #include <QtEndian>
 
@@ -19,13 +20,8 @@ bool validName(const QString& name) {
     return true;
 }
 
-// Values travel as ISO 8859-1 text without control characters (tab allowed).
-bool validValue(const QString& value) {
-    for (const QChar c : value)
-        if (c.unicode() > 0xFF || (c.unicode() < 0x20 && c != QLatin1Char('\t'))) return false;
-    return true;
-}
-
+// Values travel as Windows code page text without control characters (tab allowed): the writer
+// turns what the code page cannot hold into plain stand-ins and line breaks into blanks.
 bool validBytes(const QByteArray& bytes) {
     for (const char ch : bytes) {
         const auto c = quint8(ch);
@@ -73,9 +69,7 @@ bool EncodeTable(const Table& table, File& file, QString* why) {
             } else if (v.size() > c.width) {
                 return fail(why, QStringLiteral("Row %1, column %2: the value is longer than %3 characters.").arg(r).arg(c.name).arg(c.width));
             }
-            if (!validValue(v))
-                return fail(why, QStringLiteral("Row %1, column %2: the value has characters that cannot be written.").arg(r).arg(c.name));
-            rec.data.append(v.toLatin1());
+            rec.data.append(codepage::toWindows1252(v));
             rec.data.append('\0');
         }
         records.append(rec);
@@ -161,7 +155,7 @@ std::optional<Table> DecodeTable(const File& file, QString* why) {
                 fail(why, QStringLiteral("Record %1, column %2 holds a value that is not allowed.").arg(r).arg(c.name));
                 return std::nullopt;
             }
-            row.append(QString::fromLatin1(v));
+            row.append(codepage::fromWindows1252(v));
         }
         table.rows.append(row);
     }

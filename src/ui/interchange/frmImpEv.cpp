@@ -8,6 +8,7 @@
 #include "core/session/Workspace.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/CodePage.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 
@@ -101,7 +102,7 @@ bool frmImpEv::ProcessMeet() {
     m_lines.clear();
     for (QByteArray line : file.readAll().split('\n')) {
         if (line.endsWith('\r')) line.chop(1);
-        m_lines << QString::fromLatin1(line);
+        m_lines << codepage::fromWindows1252(line);
     }
     QString problem;
     if (!ReadOvvHeader(m_lines.value(0), m_meet, problem)) {

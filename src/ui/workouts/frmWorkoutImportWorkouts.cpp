@@ -26,6 +26,7 @@ namespace kvr {
 namespace {
 // Larger files are no workout export of ours: refused before reading.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+constexpr int kShownProblems = 10; // problems the summary names; the log keeps all
 } // namespace
 
 frmWorkoutImportWorkouts::frmWorkoutImportWorkouts(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
@@ -174,8 +175,12 @@ void frmWorkoutImportWorkouts::ok() {
         QString text = QStringLiteral("Import completed\r\rWorkouts imported: %1\rWorkouts not imported: %2")
                            .arg(m_outcome.imported)
                            .arg(m_outcome.failed);
-        for (const QString& p : m_outcome.problems.mid(0, 10))
+        for (const QString& p : m_outcome.problems.mid(0, kShownProblems))
             text += QStringLiteral("\r") + p;
+        if (m_outcome.problems.size() > kShownProblems) {
+            text += QStringLiteral("\r%1 more problems").arg(m_outcome.problems.size() - kShownProblems);
+            if (!m_outcome.logPath.isEmpty()) text += QStringLiteral("; all are listed in ") + m_outcome.logPath;
+        }
         MsgBox(text);
     } else {
         // The import is one transaction: a failure leaves the database as it was.

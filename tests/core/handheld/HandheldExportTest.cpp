@@ -209,3 +209,43 @@ TEST_F(HandheldExportTest, SummaryOfAFailedRunClaimsNoSuccess) {
     EXPECT_FALSE(text.contains("Prepare your Palm Pilot"));
     EXPECT_TRUE(text.contains("KVRBEST"));
 }
+
+// A two-line medical note, an en dash in a meet name and a character the Windows code page lacks
+// go out as the handheld can show them; none of them stops the export.
+TEST_F(HandheldExportTest, TextOutsideLatin1AndLineBreaksDoNotStopTheExport) {
+    userDb().execute("UPDATE ATHINFO SET MedCondition = ?, EmerContact = ? WHERE Athlete = ?",
+                     {QStringLiteral("Asthma\r\nInhaler in bag"), QStringLiteral("Dvo\u0159\u00E1k \u4E2D"), ann});
+    userDb().execute("UPDATE MEET SET MName = ? WHERE Meet = ?", {QStringLiteral("City \u2013 Invitational"), city});
+    const ExportOutcome outcome = RunExport(userDb(), session(), choices, folder);
+    ASSERT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join('\n').toStdString();
+    EXPECT_EQ(outcome.files.size(), 11);
+    const auto athletes = readHandheld(file("KVRATHLT"));
+    ASSERT_EQ(athletes.size(), 2);
+    EXPECT_TRUE(athletes[1].contains("MEDEMINFO=Asthma  Inhaler in bag")) << athletes[1].join('|').toStdString();
+    EXPECT_TRUE(athletes[1].contains(QStringLiteral("MEDEMNAME=Dvor\u00E1k ?"))) << athletes[1].join('|').toStdString();
+    const auto meets = readHandheld(file("KVRHISTM"));
+    ASSERT_FALSE(meets.isEmpty());
+    EXPECT_TRUE(meets[0].contains(QStringLiteral("MEETNAME=City \u2013 Invitational"))) << meets[0].join('|').toStdString();
+}
+
+// A run whose files cannot all be made leaves the last good export in place and names the reason.
+TEST_F(HandheldExportTest, FailedRunKeepsTheLastGoodExport) {
+    ASSERT_TRUE(RunExport(userDb(), session(), choices, folder).failures.isEmpty());
+    QFile good(file("KVRATHLT"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray before = good.readAll();
+    good.close();
+    // Something in the way of the folder the new files are made in.
+    QFile blocker(QDir(folder).filePath("New"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    userDb().execute("UPDATE ATHLETE SET Last = 'Changed' WHERE Athlete = ?", {ann});
+    const ExportOutcome outcome = RunExport(userDb(), session(), choices, folder);
+    ASSERT_EQ(outcome.failures.size(), 11);
+    EXPECT_TRUE(outcome.failures[0].startsWith("Error creating file for Palm Pilot.  File: KVRATHLT ("))
+        << outcome.failures[0].toStdString();
+    EXPECT_TRUE(outcome.files.isEmpty());
+    for (const QString& base : StagingBaseNames()) EXPECT_TRUE(QFile::exists(file(base))) << base.toStdString();
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    EXPECT_EQ(good.readAll(), before);
+}

@@ -181,6 +181,47 @@ TEST_F(HandheldImportTest, TimedSwimsBecomeRankedResultsWithSplits) {
     EXPECT_TRUE(QDir(work).entryList({"*.mdb", "*.MDB", "*.pdb", "*.PDB"}, QDir::Files).isEmpty());
 }
 
+// Swims timed without a round are stored with no round (Null); importing them again finds them,
+// as a duplicate or, with overwrite, to update them.
+TEST_F(HandheldImportTest, SwimsWithoutARoundAreFoundAgain) {
+    const QString a = QString::number(ann);
+    writeHandheld(backup + "/ZRB051700_KVRTIMES.PDB", kTimesColumns,
+                  {{a, "Free", "1", "100", "Y", "", "1", " 1:04.50", "", "2", "", "", "", "F", " 12 ", "1", ""},
+                   {a, "Back", "2", "50", "Y", "", "2", "   35.10", "", "", "", "", "", "F", "  7A", "1", ""}});
+    prepare();
+    const auto info = GetMeetInfo(userDb(), work);
+    ASSERT_TRUE(info);
+    auto rows = GetPalmResults(work);
+    ASSERT_EQ(rows.size(), 2);
+    const struct {
+        bool overwrite;
+        const char* status;
+    } runs[] = {{false, "Added"}, {false, "Duplicate"}, {true, "Updated"}, {false, "Duplicate"}};
+    for (const auto& run : runs) {
+        EXPECT_TRUE(ImportRows(userDb(), *info, rows, run.overwrite, true, work));
+        for (const PalmRow& r : rows) EXPECT_EQ(r.values[colStatus], run.status) << run.status;
+        EXPECT_EQ(count("RESULT WHERE Meet=?", {meet}), 2) << run.status;
+        EXPECT_EQ(count("RESULT WHERE Meet=? AND F_P IS NULL", {meet}), 2) << run.status;
+    }
+}
+
+// An import that fails part way writes nothing, and no row is left showing "Added".
+TEST_F(HandheldImportTest, ARolledBackImportShowsNoRowAdded) {
+    prepare();
+    const auto info = GetMeetInfo(userDb(), work);
+    ASSERT_TRUE(info);
+    auto rows = GetPalmResults(work);
+    ASSERT_EQ(rows.size(), 4);
+    userDb().execute("CREATE TRIGGER refuse_back BEFORE INSERT ON RESULT WHEN NEW.Stroke = 2 "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_ANY_THROW(ImportRows(userDb(), *info, rows, false, true, work));
+    EXPECT_EQ(count("RESULT WHERE Meet=?", {meet}), 0);
+    for (const PalmRow& r : rows) {
+        EXPECT_NE(r.values[colStatus], "Added") << r.values[colName].toStdString();
+        EXPECT_NE(r.values[colStatus], "Updated") << r.values[colName].toStdString();
+    }
+}
+
 TEST_F(HandheldImportTest, AMeetWithAnotherStartDateIsNotFound) {
     userDb().execute("UPDATE MEET SET Start=? WHERE Meet=?", {QDate(2003, 3, 6), meet});
     prepare();

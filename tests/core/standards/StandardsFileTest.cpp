@@ -251,6 +251,22 @@ TEST(StandardsFile, RoundTripOfRowsTimesAndTexts) {
     }
 }
 
+// Designator texts are in the Windows code page both ways: a curly apostrophe is written as its
+// byte 0x92 and a file's bytes 0x80 to 0x9F read as their punctuation, not as control characters.
+TEST(StandardsFile, DesignatorTextsInTheWindowsCodePage) {
+    StandardDefinition d = definition("AG", 3);
+    d.texts[0] = QStringLiteral("Champ\u2019s \u2013 \u201CA\u201D");
+    d.texts[1] = QStringLiteral("Two\nlines \u2012 x");
+    const QByteArray file = write(d, {row("F", 1, 50, 0, 99)}, FileVariant::Std);
+    const QByteArray h = record(file, 1, FileVariant::Std);
+    EXPECT_EQ(at(h, 66, 80), QByteArray("Champ\x92s \x96 \x93" "A\x94  "));
+    EXPECT_EQ(at(h, 86, 100), QByteArray("Two lines - x  "));
+    const StandardsFileContent c = read(file, FileVariant::Std);
+    EXPECT_EQ(c.texts[0], d.texts[0]);
+    EXPECT_EQ(c.texts[1], QStringLiteral("Two lines - x"));
+    for (const QChar ch : c.description) EXPECT_FALSE(ch.category() == QChar::Other_Control) << c.description.toStdString();
+}
+
 // Every time that can be typed (up to 99:99.99) is read back as the hundredths written.
 TEST(StandardsFile, EveryTypedTimeComesBack) {
     for (qint32 t = 1; t <= 603999; ++t) {

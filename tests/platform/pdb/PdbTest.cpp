@@ -167,8 +167,6 @@ TEST(PdbTable, EncoderRefusesValuesThatDoNotFit) {
     const QList<Case> cases = {
         {"too long", [](Table& t) { t.rows[0][0] = "1234567"; }},
         {"yes/no text", [](Table& t) { t.rows[0][2] = "Y"; }},
-        {"control character", [](Table& t) { t.rows[0][1] = "a\nb"; }},
-        {"outside latin-1", [](Table& t) { t.rows[0][1] = QString(QChar(0x20AC)); }},
         {"short row", [](Table& t) { t.rows[0].removeLast(); }},
         {"bad column name", [](Table& t) { t.columns[0].name = "A ID"; }},
         {"no width", [](Table& t) { t.columns[0].width = 0; }},
@@ -181,6 +179,30 @@ TEST(PdbTable, EncoderRefusesValuesThatDoNotFit) {
         QString why;
         EXPECT_FALSE(EncodeTable(t, f, &why)) << c.what;
         EXPECT_FALSE(why.isEmpty()) << c.what;
+    }
+}
+
+// Values are Windows code page text: its punctuation travels, a line break becomes a blank and a
+// character the code page lacks a plain stand-in; none of them stops the table.
+TEST(PdbTable, ValuesInTheWindowsCodePage) {
+    const struct {
+        QString value;
+        QString back;
+    } cases[] = {
+        {QStringLiteral("Two\nlines"), QStringLiteral("Two lines")},
+        {QStringLiteral("\u20AC5 \u2013 O\u2019Neil"), QStringLiteral("\u20AC5 \u2013 O\u2019Neil")},
+        {QStringLiteral("a\u2212b \u4E2D"), QStringLiteral("a-b ?")},
+        {QStringLiteral("tab\tdel\x7F"), QStringLiteral("tab\tdel\x7F")}, // what a file may hold comes back
+    };
+    for (const auto& c : cases) {
+        Table t = sampleTable();
+        t.rows[0][1] = c.value;
+        File f;
+        QString why;
+        ASSERT_TRUE(EncodeTable(t, f, &why)) << why.toStdString();
+        const auto table = DecodeTable(f, &why);
+        ASSERT_TRUE(table) << why.toStdString();
+        EXPECT_EQ(table->rows[0][1], c.back);
     }
 }
 

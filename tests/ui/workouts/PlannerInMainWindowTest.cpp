@@ -1,5 +1,6 @@
 #include "support/WindowTest.h"
 
+#include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/session/Workspace.h"
 #include "core/workouts/editor/WorkoutLineEdits.h"
@@ -13,6 +14,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -500,4 +504,42 @@ TEST_F(PlannerInMainWindowTest, ThePlannersMenuKeysWinOverTheMainMenus) {
         EXPECT_EQ(activeChild(), planner);
         click(planner->linesGrid());
     }
+}
+
+// An import with more problems than its summary shows names them all in a log, and a category the
+// import could not map is no workout lost.
+TEST_F(PlannerInMainWindowTest, TheImportSummaryNamesTheLogOfTheProblemsItCannotShow) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+    QByteArray text = "<H>,Orvane's Workout Export,Coach Pro,3.1,,,,2026,11,30\r\n<C>,XX,\r\n";
+    for (int i = 0; i < 12; ++i) text += "<W>,1,x,3,9,960,30,,,Y,500,10\r\n<N>\r\n<Z>\r\n";
+    text += "<W>,1,2026,3,9,960,30,,,Y,500,10\r\n<>,1,S,0,0,0,4,100,90,Free,,1,S,FR,400,960,966\r\n<N>\r\n<Z>\r\n";
+    const QString file = path(QStringLiteral("many.wk3"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    script().answerText(file);
+    onNextModal(
+        [&](QWidget* window) {
+            auto* label = find<QLabel>(window, QStringLiteral("lblClfile"));
+            QTRY_VERIFY(!label->text().isEmpty()); // the file is chosen and read when the window shows
+            click(find<QPushButton>(window, QStringLiteral("cmdOK")));
+        },
+        QStringLiteral("frmWorkoutImportWorkouts"));
+    menu(QStringLiteral("mnuWkImpWorkouts"));
+    settle();
+    QString summary;
+    for (const QString& m : script().messages())
+        if (m.startsWith(QStringLiteral("Import completed"))) summary = m;
+    ASSERT_FALSE(summary.isEmpty()) << script().messages().join('|').toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Workouts imported: 1\rWorkouts not imported: 12\r"))) << summary.toStdString();
+    EXPECT_EQ(summary.count(QStringLiteral("\rWorkout at line")), 10);
+    const QString log = QDir(AppPaths::programFolder()).filePath(QStringLiteral("WKIMPERR.LOG"));
+    EXPECT_TRUE(summary.endsWith(QStringLiteral("\r3 more problems; all are listed in ") + log)) << summary.toStdString();
+    QFile written(log);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString all = QString::fromUtf8(written.readAll());
+    EXPECT_EQ(all.count(QStringLiteral("Workout at line")), 12);
+    EXPECT_TRUE(all.contains(QStringLiteral("Category with code \"XX\" has no name")));
 }

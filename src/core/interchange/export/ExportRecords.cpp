@@ -2,6 +2,7 @@
 
 #include "core/app/basUtil.h"
 #include "core/interchange/import/CheckValues.h"
+#include "platform/text/CodePage.h"
 
 #include <cstdlib>
 
@@ -26,7 +27,8 @@ FixedLine& FixedLine::put(int column, const QString& value, int length) {
     if (start < 0 || start >= m_text.size()) return *this;
     QString v = length >= 0 ? value.left(length) : value;
     if (start + v.size() > m_text.size()) v = v.left(m_text.size() - start);
-    m_text.replace(start, v.size(), v);
+    // The line holds what the file will hold, so its check value is that of the written bytes.
+    m_text.replace(start, v.size(), codepage::windows1252Text(v));
     return *this;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/CodePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +72,7 @@ bool writeLines(const QString& path, const QStringList& lines) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     QByteArray bytes;
-    for (const QString& l : lines) bytes += l.toLatin1() + "\r\n";
+    for (const QString& l : lines) bytes += codepage::toWindows1252(l) + "\r\n";
     return f.write(bytes) == bytes.size();
 }
 

@@ -1,6 +1,7 @@
 #include "core/interchange/import/ImportLines.h"
 
 #include "core/interchange/import/CheckValues.h"
+#include "platform/text/CodePage.h"
 
 #include <QFileInfo>
 
@@ -45,7 +46,7 @@ LineRead splitFixedLines(const QByteArray& data, int width, bool stopAtZ0) {
         if (end < 0) end = size;
         qsizetype stop = end;
         if (separator == '\n' && stop > start && data.at(stop - 1) == '\r') --stop;
-        QString line = QString::fromLatin1(data.constData() + start, stop - start);
+        QString line = codepage::fromWindows1252(QByteArrayView(data.constData() + start, stop - start));
         start = end + 1;
         // An end-of-file mark and blank lines at the end of the file are no records.
         if (line == QLatin1String("\x1a")) continue;

@@ -8,6 +8,7 @@
 #include "core/results/Ranking.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/CodePage.h"
 
 namespace kvr::import {
 
@@ -134,7 +135,7 @@ LineRead readKvnLines(const QByteArray& data) {
     for (int i = 0; i < raw.size(); ++i) {
         QByteArray bytes = raw.at(i);
         if (bytes.endsWith('\r')) bytes.chop(1);
-        QString line = QString::fromLatin1(bytes);
+        QString line = codepage::fromWindows1252(bytes);
         if (i > 0) line = line.left(kKvnLineWidth).leftJustified(kKvnLineWidth, QLatin1Char(' '));
         read.lines << line;
     }

@@ -11,6 +11,7 @@
 #include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/CodePage.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -352,7 +353,9 @@ void writeImportLog(const QString& folder, const QStringList& records) {
     QDir().mkpath(folder);
     QSaveFile file(QDir(folder).filePath(QStringLiteral("IMPERR.LOG")));
     if (!file.open(QIODevice::WriteOnly)) return;
-    for (const QString& r : records) file.write(r.toLatin1());
+    for (const QString& r : records) // each record ends with its CR LF
+        file.write(r.endsWith(QLatin1String("\r\n")) ? codepage::toWindows1252(QStringView(r).chopped(2)) + "\r\n"
+                                                       : codepage::toWindows1252(r));
     file.commit();
 }
 

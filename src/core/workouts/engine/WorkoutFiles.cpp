@@ -2,6 +2,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/basErrors.h"
+#include "platform/text/CodePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ bool readLines(const QString& path, QStringList& lines, bool* garbled, qint64 ma
         if (garbled) *garbled = true;
         return false;
     }
-    const QString text = QString::fromUtf8(bytes);
+    const QString text = codepage::fromWindows1252(bytes);
     lines = text.split(QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')) || text.isEmpty()) lines.removeLast();
     for (QString& line : lines)
@@ -45,8 +46,20 @@ bool writeAtomically(const QString& path, const QByteArray& bytes) {
 QByteArray crlfText(const QStringList& lines) {
     QByteArray out;
     for (const QString& line : lines) {
-        out += line.toUtf8();
+        out += codepage::toWindows1252(line);
         out += "\r\n";
+    }
+    return out;
+}
+
+QByteArray fileText(const QString& text) {
+    QByteArray out;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QStringView line = lines.at(i);
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (i > 0) out += "\r\n";
+        out += codepage::toWindows1252(line);
     }
     return out;
 }

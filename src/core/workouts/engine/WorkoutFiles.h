@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-// Small text-file helpers of the workout planner's files.
+// Small text-file helpers of the workout planner's files. The files (notes, start parameters, group
+// selections) are shared with the first edition, so their text is in the Windows code page.
 namespace kvr::basDKUtil::files {
 
 // The lines of a text file (CR LF or LF endings; a last line without an ending counts); false when
@@ -20,6 +21,8 @@ bool writeAtomically(const QString& path, const QByteArray& bytes);
 
 // The lines joined, each followed by CR LF.
 QByteArray crlfText(const QStringList& lines);
+// A text of CR LF (or LF) separated lines in the code page of the files, its line breaks kept as CR LF.
+QByteArray fileText(const QString& text);
 
 // The data folder of the session (the default data folder when none is set).
 QString dataFolder(const Session& s);

@@ -95,7 +95,7 @@ bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& m
         if (IsNotesMarkerLine(line)) line.prepend(QLatin1Char(' '));
     }
     block += lines.join(CRLF) + CRLF;
-    return files::writeAtomically(path, bytes + block.toUtf8());
+    return files::writeAtomically(path, bytes + files::fileText(block));
 }
 
 bool SplitNotesFile(const QString& path, QMap<qint32, QString>& blocks) {
@@ -150,7 +150,7 @@ bool CompactNotesFile(bool workoutFile, db::Database& db, const Session& s) {
         }
         text = vb::Trim(text);
         if (text.size() == 11) continue;
-        compacted += text.toUtf8() + "\r\n";
+        compacted += files::fileText(text) + "\r\n";
         ++written;
     }
     if (written == 0) return true;

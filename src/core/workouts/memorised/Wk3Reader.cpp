@@ -1,5 +1,7 @@
 #include "core/workouts/memorised/WorkoutImport.h"
 
+#include "platform/text/CodePage.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -103,7 +105,7 @@ void readLine(const QStringList& f, Wk3Workout& w) {
     l.reps = bounded(f, 7, 0, big, "repetitions");
     l.dist = bounded(f, 8, 0, big, "distance");
     l.interval = bounded(f, 9, 0, big, "interval");
-    const QString desc = boundedText(field(f, 10), 30, "description");
+    const QString desc = field(f, 10).left(30); // cut as the description field cuts typed text
     l.desc = desc.isEmpty() ? QStringLiteral(" ") : desc;
     const QString note = boundedText(field(f, 11), 55, "note");
     l.note = note.trimmed().isEmpty() ? QStringLiteral(" ") : note;
@@ -217,7 +219,7 @@ qint64 Wk3Number(const QString& text, bool* ok) {
 
 bool ReadWk3(const QByteArray& data, Wk3File& out, QString& error) {
     out = Wk3File();
-    const QStringList lines = splitLines(QString::fromLatin1(data));
+    const QStringList lines = splitLines(codepage::fromWindows1252(data));
     if (lines.isEmpty()) {
         error = QStringLiteral("Error reading file; the file is empty");
         return false;

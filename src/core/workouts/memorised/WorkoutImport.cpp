@@ -1,12 +1,17 @@
 #include "core/workouts/memorised/WorkoutImport.h"
 
+#include "core/app/AppPaths.h"
 #include "core/app/Session.h"
+#include "core/workouts/engine/WorkoutEngine.h"
+#include "core/workouts/engine/WorkoutFiles.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "platform/archive/UnzipComponent.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
+#include "platform/text/CodePage.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace kvr::workouts {
 
@@ -24,33 +29,41 @@ public:
         const bool stroke = c.kind == QLatin1String("C");
         const QString table = stroke ? QStringLiteral("StrokeCategory") : QStringLiteral("WorkCategory");
         std::vector<MapRow>& map = stroke ? m_stroke : m_work;
-        if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() == 0) return;
+        // Names and codes are compared here, not in SQL: SQLite's upper() knows only A to Z.
+        std::vector<std::pair<QString, QString>> rows; // stroke_abbr, stroke_name
+        for (db::RowSet r = m_db.openRowSet(QStringLiteral("SELECT stroke_abbr, stroke_name FROM %1").arg(table));
+             !r.eof(); r.moveNext())
+            rows.emplace_back(r.value(0).toString(), r.value(1).toString());
+        if (rows.empty()) return;
         const QString name = c.name.left(20);
-        const QVariant found = m_db.scalar(
-            QStringLiteral("SELECT stroke_abbr FROM %1 WHERE upper(trim(stroke_name)) = ? LIMIT 1").arg(table),
-            {name.toUpper()});
-        if (found.isValid() && !found.isNull()) {
-            map.push_back({found.toString(), name, c.code});
+        for (const auto& [abbr, stored] : rows)
+            if (codepage::sameNameIgnoringCase(stored.trimmed(), name)) {
+                map.push_back({abbr, name, c.code});
+                return;
+            }
+        if (name.trimmed().isEmpty()) {
+            m_out.problems << QStringLiteral("Category with code \"%1\" has no name; its lines show none").arg(c.code.left(40));
             return;
         }
         const int width = stroke ? 3 : 1;
         QString code;
         for (const QChar ch : c.code.trimmed().toUpper())
             if (ch.isLetterOrNumber() && ch.unicode() < 128) code += ch;
-        QString base = stroke && code.size() >= 3 ? code.left(2) : code.left(2);
+        QString base = code.left(2);
         const QString letters = stroke ? QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")
                                        : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ123456789");
+        const auto taken = [&rows](const QString& candidate) {
+            for (const auto& row : rows)
+                if (codepage::sameNameIgnoringCase(row.first.trimmed(), candidate)) return true;
+            return false;
+        };
         QString chosen;
         for (int k = 0; k <= 35 && chosen.isEmpty(); ++k) {
             const QString candidate = k == 0 ? code : stroke ? base + letters.at(k - 1) : QString(letters.at(k - 1));
             if (candidate.isEmpty() || candidate.size() > width) continue;
-            if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE upper(trim(stroke_abbr)) = ?").arg(table),
-                            {candidate})
-                    .toInt() == 0)
-                chosen = candidate;
+            if (!taken(candidate)) chosen = candidate;
         }
-        if (chosen.isEmpty() || name.trimmed().isEmpty()) {
-            ++m_out.failed;
+        if (chosen.isEmpty()) {
             m_out.problems << QStringLiteral("No free code for category \"%1\"; its lines show none").arg(c.name.left(40));
             return;
         }
@@ -80,6 +93,19 @@ private:
     ImportOutcome& m_out;
     std::vector<MapRow> m_stroke, m_work;
 };
+
+// The line and circuit distances, start times and the workout's totals as the planner computes
+// them: the reader may have rebuilt the circuits, so the file's own figures no longer hold.
+void recomputeTotals(db::Database& db, const Session& s, const Wk3Workout& w, qint32 wkPtr) {
+    XArray lines;
+    qint32 stress = 0, distance = 0;
+    int rowCount = 0;
+    basDKUtil::gGetWorkoutLines(db, lines, true, wkPtr, stress, distance, rowCount, 0, w.course, w.restPeriod, true,
+                                w.startTime, s);
+    if (rowCount != 0)
+        db.execute(QStringLiteral("UPDATE WkParam SET tot_stress = ?, tot_yards = ? WHERE wk_ptr = ?"),
+                   {stress, distance, wkPtr});
+}
 
 } // namespace
 
@@ -112,6 +138,7 @@ ImportOutcome MergeTheWorkouts(db::Database& db, const Session& s, const Wk3File
                             l.interval, l.desc, l.note, l.energyNo, maps.work(l.setType), maps.stroke(l.category),
                             w.lineTotals[0][k], w.lineTotals[1][k], w.lineTotals[2][k]});
             }
+            recomputeTotals(db, s, w, wkPtr);
             if (!w.notes.isEmpty()) notes.emplace_back(wkPtr, w.notes);
             ++out.imported;
         }
@@ -125,6 +152,12 @@ ImportOutcome MergeTheWorkouts(db::Database& db, const Session& s, const Wk3File
         if (!basDKUtil::AppendWorkoutNotes(s, text, basDKUtil::NotesMarker(wkPtr), true))
             out.problems << QStringLiteral("The notes of workout %1 could not be written").arg(wkPtr);
     }
+    // Every problem of the last import is kept in the log; the summary shows the first few.
+    const QString log = QDir(AppPaths::programFolder()).filePath(QStringLiteral("WKIMPERR.LOG"));
+    if (out.problems.isEmpty())
+        QFile::remove(log);
+    else if (basDKUtil::files::writeAtomically(log, (out.problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()))
+        out.logPath = log;
     return out;
 }
 

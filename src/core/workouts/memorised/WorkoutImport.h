@@ -56,8 +56,9 @@ bool ReadWk3(const QByteArray& data, Wk3File& out, QString& error);
 
 struct ImportOutcome {
     int imported = 0;
-    int failed = 0; // blocks left out by the reader plus codes that could not be given
-    QStringList problems;
+    int failed = 0; // workout blocks left out by the reader
+    QStringList problems; // those blocks, categories without a code and notes not written
+    QString logPath;      // the log that lists every problem; empty when there were none
 };
 // Appends the workouts of the file as new workouts of owner, numbered after the highest workout
 // number, mapping the categories by name (adding new ones under free codes); all in one

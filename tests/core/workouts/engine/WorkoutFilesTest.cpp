@@ -185,6 +185,18 @@ TEST_F(WorkoutFilesTest, AppendingAddsABlockAndEscapesMarkerLines) {
     EXPECT_EQ(notes, "model\r\n");
 }
 
+// The notes file is shared with the first edition: its text is in the Windows code page.
+TEST_F(WorkoutFilesTest, NotesAreWindowsCodePageText) {
+    write(dataFile("swim-DKNotes.txt"), "<#0000005#> 1/4/2026 10:00:00 AM\r\nCaf\xE9 \x96 \x93" "easy\x94\r\n");
+    QString notes, marker, stamp;
+    ASSERT_TRUE(ReadWorkoutNotes(session(), 5, notes, marker, stamp, true));
+    EXPECT_EQ(notes, QStringLiteral("Caf\u00E9 \u2013 \u201C" "easy\u201D\r\n"));
+    ASSERT_TRUE(AppendWorkoutNotes(session(), QStringLiteral("O\u2019Neil \u2212 fast"), NotesMarker(6), true));
+    EXPECT_TRUE(read(dataFile("swim-DKNotes.txt")).endsWith("\r\nO\x92Neil - fast\r\n"));
+    ASSERT_TRUE(ReadWorkoutNotes(session(), 6, notes, marker, stamp, true));
+    EXPECT_EQ(notes, QStringLiteral("O\u2019Neil - fast\r\n"));
+}
+
 TEST_F(WorkoutFilesTest, CompactionKeepsTheNoteEachWorkoutReadsAs) {
     for (int p : {5, 7})
         m_db->execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num) VALUES (?, 1)"), {p});

@@ -183,8 +183,10 @@ TEST_F(WorkoutImportTest, BadValuesLeaveTheBlockOutAndAFailedMergeWritesNothing)
     w.lines << QStringLiteral("<W>,1,2");
     w.workout().line(1, "S", 0, 0, 0, 4, 100, 90, "ok").notes({"n"});
     const Wk3File f = read(w.bytes());
-    EXPECT_EQ(f.workouts.size(), 1u);
-    EXPECT_EQ(f.problems.size(), 4);
+    // A description of 31 characters is cut to the 30 of its field, not a reason to leave the workout out.
+    ASSERT_EQ(f.workouts.size(), 2u);
+    EXPECT_EQ(f.workouts[0].lines[0].desc, QStringLiteral("012345678901234567890123456789"));
+    EXPECT_EQ(f.problems.size(), 3);
     // A failure inside the merge rolls everything back.
     m_db->execute("DROP TABLE Workout");
     EXPECT_THROW(MergeTheWorkouts(*m_db, session(), f, QStringLiteral("1")), Error);
@@ -218,4 +220,66 @@ TEST_F(WorkoutImportTest, ArchiveMembersByBareName) {
     ASSERT_EQ(zip.ActionDZ(archive::zipAction::Add), 0);
     EXPECT_TRUE(ExtractWk3Members(path("NoneWorkoutExport.zip"), out, error).isEmpty());
     EXPECT_EQ(error, QStringLiteral("No Workout Export files found in selected Zip file."));
+}
+
+// Categories are matched by name whatever the letter case, accented letters included; a category
+// the import cannot map is a problem of its own, not a workout left out.
+TEST_F(WorkoutImportTest, CategoriesMatchInEveryAlphabetAndTheirProblemsAreNoLostWorkouts) {
+    m_db->execute("INSERT INTO StrokeCategory (stroke_abbr, stroke_name) VALUES ('RU', ?)", {QStringLiteral("R\u00FCcken")});
+    m_db->execute("INSERT INTO WorkCategory (stroke_abbr, stroke_name) VALUES ('E', ?)", {QStringLiteral("\u00C9ducatif")});
+    Wk3Writer w;
+    w.lines << QStringLiteral("<C>,RK,R\u00DCCKEN") << QStringLiteral("<T>,D,\u00E9ducatif") << QStringLiteral("<C>,XX,");
+    w.workout().line(1, "S", 0, 0, 0, 4, 100, 90, "Back", 1, "D", "RK").line(2, "S", 0, 0, 0, 1, 50, 60, "x", 1, "S", "XX").notes({});
+    const Wk3File f = read(w.bytes());
+    const qint64 strokes = m_db->scalar("SELECT COUNT(*) FROM StrokeCategory").toLongLong();
+    const qint64 types = m_db->scalar("SELECT COUNT(*) FROM WorkCategory").toLongLong();
+    for (int run = 0; run < 2; ++run) { // a second import adds no twin codes either
+        const ImportOutcome out = MergeTheWorkouts(*m_db, session(), f, QStringLiteral("1"));
+        EXPECT_EQ(out.imported, 1);
+        EXPECT_EQ(out.failed, 0);
+        EXPECT_EQ(out.problems, QStringList{QStringLiteral("Category with code \"XX\" has no name; its lines show none")});
+        EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM StrokeCategory").toLongLong(), strokes);
+        EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM WorkCategory").toLongLong(), types);
+    }
+    const qint32 ptr = m_db->scalar("SELECT MAX(wk_ptr) FROM WkParam").toInt();
+    const std::vector<StoredLine> lines = ReadLines(*m_db, ptr);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].category, QStringLiteral("RU"));
+    EXPECT_EQ(lines[0].setType, QStringLiteral("E"));
+    EXPECT_EQ(lines[1].category, QStringLiteral(" "));
+}
+
+// The reader rebuilds circuits, so the line, circuit and workout totals are computed again on
+// import as the planner computes them, not kept from the file.
+TEST_F(WorkoutImportTest, TotalsAreComputedAgainOnImport) {
+    Wk3Writer w;
+    w.workout() // the file says 1500 in all
+        .line(1, "S", 0, 0, 0, 4, 100, 90, "Swim")
+        .line(2, "C", 1, 5, 3, 2, 50, 60, "Fly")   // a circuit of two lines, not five
+        .line(3, "C", 2, 5, 3, 1, 200, 180, "Back")
+        .notes({});
+    const ImportOutcome out = MergeTheWorkouts(*m_db, session(), read(w.bytes()), QStringLiteral("1"));
+    ASSERT_EQ(out.imported, 1);
+    const qint32 ptr = m_db->scalar("SELECT MAX(wk_ptr) FROM WkParam").toInt();
+    QList<int> totals;
+    for (db::RowSet r = m_db->openRowSet("SELECT tot_yards FROM Workout WHERE wk_ptr = ? ORDER BY wk_line", {ptr}); !r.eof();
+         r.moveNext())
+        totals << r.value(0).toInt();
+    EXPECT_EQ(totals, (QList<int>{400, 900, 0}));
+    EXPECT_EQ(m_db->scalar("SELECT tot_yards FROM WkParam WHERE wk_ptr = ?", {ptr}).toInt(), 1300);
+}
+
+// Every problem of an import is kept in a log, however many the summary shows.
+TEST_F(WorkoutImportTest, EveryProblemIsLogged) {
+    Wk3Writer w;
+    for (int i = 0; i < 12; ++i) w.workout("x,3,9").notes({});
+    w.workout().line(1, "S", 0, 0, 0, 4, 100, 90, "ok").notes({});
+    const ImportOutcome out = MergeTheWorkouts(*m_db, session(), read(w.bytes()), QStringLiteral("1"));
+    EXPECT_EQ(out.failed, 12);
+    ASSERT_FALSE(out.logPath.isEmpty());
+    QFile log(out.logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("Workout at line")), 12);
+    EXPECT_EQ(text, out.problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
