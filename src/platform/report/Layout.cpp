@@ -626,7 +626,15 @@ static Document layoutPages(const ReportData& data, const LayoutOptions& options
 QList<Overflow> Layout::measure(const Document& doc) {
     QList<Overflow> out;
     QHash<QString, QFontMetricsF> metricsOf;
+    // Where a line of printed text starts and ends on the page, in twips.
+    struct Ink {
+        double left, right;
+        int top, bottom;
+        double blank;
+        QString text;
+    };
     for (int p = 0; p < doc.pageCount(); ++p) {
+        QList<Ink> inks;
         for (const DisplayItem& d : doc.pages.at(p).items) {
             if (d.kind != DisplayItem::Kind::Text || d.text.trimmed().isEmpty())
                 continue;
@@ -639,19 +647,50 @@ QList<Overflow> Layout::measure(const Document& doc) {
                 // More lines than the text's own line breaks give: the text was broken to fit.
                 const QRectF r = it->boundingRect(QRectF(0, 0, d.rect.width(), 1e7), Qt::TextWordWrap, d.text);
                 if (r.height() > it->lineSpacing() * lines.size() + 1)
-                    out.append({p, d.text, d.rect.width(), int(std::ceil(r.width())), true});
+                    out.append({Overflow::Kind::Wrapped, p, d.text, d.rect.width(), int(std::ceil(r.width()))});
                 continue;
             }
-            // Blanks at a line's end print nothing, so only the rest must fit.
-            double widest = 0;
-            for (QString line : lines) {
-                while (!line.isEmpty() && line.back().isSpace())
-                    line.chop(1);
-                widest = std::max(widest, it->horizontalAdvance(line));
+            // Blanks at a line's edges print nothing, so only the rest must fit.
+            double widest = 0, leading = 0;
+            for (const QString& line : lines) {
+                qsizetype first = 0, last = line.size();
+                while (first < last && line.at(first).isSpace())
+                    ++first;
+                while (last > first && line.at(last - 1).isSpace())
+                    --last;
+                const double lead = d.align & Qt::AlignLeft ? it->horizontalAdvance(line.left(first)) : 0;
+                const double used = it->horizontalAdvance(line.left(last));
+                if (used > widest) {
+                    widest = used;
+                    leading = lead;
+                }
             }
             if (widest > d.rect.width() + 0.5)
-                out.append({p, d.text, d.rect.width(), int(std::ceil(widest)), false});
+                out.append({Overflow::Kind::Cut, p, d.text, d.rect.width(), int(std::ceil(widest))});
+            const double inked = std::min<double>(widest, d.rect.width()) - leading;
+            double left = d.rect.left() + leading;
+            if (d.align & Qt::AlignRight)
+                left = d.rect.left() + d.rect.width() - inked;
+            else if (d.align & Qt::AlignHCenter)
+                left = d.rect.left() + (d.rect.width() - inked) / 2;
+            inks.append({left, left + inked, d.rect.top(), d.rect.top() + int(std::ceil(it->height())),
+                         it->horizontalAdvance(QLatin1Char(' ')), d.text});
         }
+        // Texts on one line whose words meet: less than a blank of the left one's font between.
+        for (int i = 0; i < inks.size(); ++i)
+            for (int j = 0; j < inks.size(); ++j) {
+                const Ink& a = inks.at(i);
+                const Ink& b = inks.at(j);
+                if (i == j || a.left > b.left || (a.left == b.left && i > j))
+                    continue;
+                const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+                if (overlap * 2 <= std::min(a.bottom - a.top, b.bottom - b.top))
+                    continue;
+                const double gap = b.left - a.right;
+                if (gap < a.blank - 0.5)
+                    out.append({Overflow::Kind::Touching, p, a.text + QStringLiteral(" | ") + b.text, int(std::ceil(a.blank)),
+                                int(std::floor(gap))});
+            }
     }
     return out;
 }

@@ -32,14 +32,16 @@ struct DisplayPage {
     QList<DisplayItem> items;
 };
 
-// A text that does not fit its box: one without wrap that is wider than the box (it is cut), or a
-// wrapping one that breaks into more lines than it holds.
+// A text that does not fit its box: one without wrap that is wider than the box (it is cut), a
+// wrapping one that breaks into more lines than it holds, or one whose printed words come closer
+// than a blank to those of a text beside it on the same line (they read as one word or overlap).
 struct Overflow {
+    enum class Kind { Cut, Wrapped, Touching };
+    Kind kind = Kind::Cut;
     int page = 0;     // from 0
-    QString text;
-    int width = 0;    // the box's width in twips
-    int needed = 0;   // the width of the text's widest line in twips
-    bool wrapped = false;
+    QString text;     // Touching: the two texts, left first, joined by " | "
+    int width = 0;    // the box's width in twips; Touching: the blank a text needs before the next
+    int needed = 0;   // the width of the text's widest line in twips; Touching: the gap left
 };
 
 // A laid-out report: its pages as display lists, ready for the preview, the printer or a PDF.

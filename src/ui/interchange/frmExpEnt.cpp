@@ -10,6 +10,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QTimer>
@@ -97,6 +98,10 @@ void frmExpEnt::ExportEntries() {
     s.meet = selectedMeet();
     s.actualTimes = m_ui->chkActual->isChecked();
     s.folder = m_ui->Dir1->text().trimmed();
+    s.progress = [this](int percent) {
+        m_ui->SSPExp->setValue(percent);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     m_ui->SSPExp->setValue(0);
     m_ui->SSPExp->setVisible(true);
     const basExp::ExportOutcome out = basExp::ExportEntries(m_ws.database(), m_ws.session(), s);

@@ -57,11 +57,14 @@ protected:
             ran.insert(name.toLower());
             const bool noWrap = name.startsWith(QStringLiteral("KVRdklogbooks"), Qt::CaseInsensitive);
             for (const report::Overflow& o : doc->overflows)
-                if (!o.wrapped || noWrap)
+                if (o.kind != report::Overflow::Kind::Wrapped || noWrap)
                     problems << QStringLiteral("%1 page %2: %3 \"%4\" (%5 of %6 twips)")
                                     .arg(name)
                                     .arg(o.page + 1)
-                                    .arg(o.wrapped ? QStringLiteral("wraps") : QStringLiteral("cut"), o.text)
+                                    .arg(o.kind == report::Overflow::Kind::Wrapped ? QStringLiteral("wraps")
+                                         : o.kind == report::Overflow::Kind::Cut   ? QStringLiteral("cut")
+                                                                                   : QStringLiteral("touches"),
+                                         o.text)
                                     .arg(o.needed)
                                     .arg(o.width);
             return true;
