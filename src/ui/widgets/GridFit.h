@@ -1,0 +1,16 @@
+#pragma once
+
+class QTableView;
+class QWidget;
+
+namespace kvr {
+
+// Widens the shown columns of a grid to their headings and their cells (never narrows them), and
+// the heading row to its tallest heading.
+void fitGridColumns(QTableView* view);
+
+// Fits every grid of window now and again whenever rows are added to, changed in or reset in its
+// model, so that neither a heading nor a value is cut.
+void keepGridsFitted(QWidget* window);
+
+} // namespace kvr
