@@ -1,6 +1,7 @@
 #include "../../core/results/ResultsTestSupport.h"
 
 #include "core/session/Workspace.h"
+#include "platform/prompt/ScriptedPrompt.h"
 #include "ui/interchange/frmExpEnt.h"
 #include "ui/interchange/frmExpRes.h"
 #include "ui/widgets/DateBox.h"
@@ -11,7 +12,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <functional>
 
 using namespace kvr;
 using kvrtest::script;
@@ -148,4 +151,46 @@ TEST_F(ExportWindowsTest, MissingTeamOrResultsCloseTheWindows) {
     EXPECT_EQ(script().messages(),
               QStringList({QStringLiteral("You need to go to the Setup Menu on the main KVR-E menu and enter your Team "
                                           "information.")}));
+}
+
+namespace {
+
+// The scripted answers, with a look at the window each time a message shows.
+class PeekingPrompt : public ScriptedPrompt {
+public:
+    std::function<void()> atMessage;
+    MsgResult msgBox(const QString& text, int style, const QString& title) override {
+        if (atMessage) atMessage();
+        return ScriptedPrompt::msgBox(text, style, title);
+    }
+};
+
+} // namespace
+
+// The bar stands at 100 % behind the closing message of both exports.
+TEST_F(ExportWindowsTest, ProgressIsCompleteWhenTheExportSaysSo) {
+    PeekingPrompt peek;
+    setPrompt(&peek);
+    QList<int> shown;
+    {
+        frmExpEnt window(*ws);
+        ASSERT_TRUE(window.Activate());
+        window.show();
+        auto* bar = child<QProgressBar>(&window, QStringLiteral("SSPExp"));
+        peek.atMessage = [&] { shown << (bar->isVisible() ? bar->value() : -1); };
+        child<QLineEdit>(&window, QStringLiteral("Dir1"))->setText(folder);
+        child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
+    }
+    {
+        frmExpRes window(*ws);
+        ASSERT_TRUE(window.Activate());
+        window.show();
+        auto* bar = child<QProgressBar>(&window, QStringLiteral("SSPExp"));
+        peek.atMessage = [&] { shown << (bar->isVisible() ? bar->value() : -1); };
+        child<QLineEdit>(&window, QStringLiteral("Dir1"))->setText(folder);
+        child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
+    }
+    setPrompt(&script());
+    EXPECT_EQ(peek.messages().size(), 2) << peek.messages().join('|').toStdString();
+    EXPECT_EQ(shown, (QList<int>{100, 100}));
 }

@@ -15,6 +15,7 @@
 #include "core/workouts/reports/LogbookBuilder.h"
 #include "core/workouts/reports/StatsBuilder.h"
 #include "platform/db/RowSet.h"
+#include "platform/report/ReportPainter.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/reports/times/frmRptMeet.h"
 #include "ui/reports/times/frmRptTopTimes.h"
@@ -54,6 +55,10 @@ protected:
             const QString name = QFileInfo(job.ReportFile).fileName();
             EXPECT_TRUE(doc.has_value()) << name.toStdString() << ": " << result.message.toStdString();
             if (!doc) return false;
+            // KVR_SCREENSHOTS=<folder> keeps the first PDF of each template there, to look at.
+            const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+            const QString pdf = folder + QLatin1Char('/') + QFileInfo(name).completeBaseName() + suffix + QStringLiteral(".pdf");
+            if (!folder.isEmpty() && !QFile::exists(pdf)) report::writePdf(*doc, pdf);
             ran.insert(name.toLower());
             const bool noWrap = name.startsWith(QStringLiteral("KVRdklogbooks"), Qt::CaseInsensitive);
             for (const report::Overflow& o : doc->overflows)
@@ -178,12 +183,14 @@ protected:
 
     QSet<QString> ran;
     QStringList problems;
+    QString suffix; // of the kept PDF files: "-long" for the long texts
 };
 
 TEST_F(ReportFitTest, EveryTemplateFitsTheSampleDatabase) {
     printEverything();
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
-    // The import file report belongs to the import's own tests; the sample list is an example.
+    // The import file and exception report's template and data are being changed with the file
+    // import; it joins this check once they are settled. The sample list is only an example.
     QStringList missing;
     for (const QString& file : QDir(QStringLiteral(":/program/Reports")).entryList(QDir::Files)) {
         if (file.startsWith(QStringLiteral("KVRSDIF")) || file == QStringLiteral("KVRSampleList.rpt")) continue;
@@ -194,6 +201,7 @@ TEST_F(ReportFitTest, EveryTemplateFitsTheSampleDatabase) {
 
 TEST_F(ReportFitTest, EveryTemplateFitsLongTextsAndWideNumbers) {
     makeTextsLong();
+    suffix = QStringLiteral("-long");
     printEverything();
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }

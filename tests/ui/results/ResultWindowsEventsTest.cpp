@@ -408,7 +408,11 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
     frmSplits::CloseOpen();
     settle();
 
-    // The graph of the row's event for the swimmer shown.
+    // The graph of the row's event for the swimmer shown, named with his middle initial (a graph
+    // needs two swims of the event).
+    db().execute(QStringLiteral("UPDATE ATHLETE SET Initial = 'Q' WHERE Athlete = ?"), {bob});
+    const qint32 autumn = addMeet(QStringLiteral("Autumn Cup"), QStringLiteral("2023-10-07"));
+    const qint32 second = addResult(bob, autumn, addEvent(autumn, 2, 50, 2, QStringLiteral("M")), 3500, 50, 2);
     ResultsListChoice graphed;
     onNextModal(
         [&graphed](QWidget* dialog) {
@@ -421,6 +425,8 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
     EXPECT_EQ(graphed.last, session().gAthleteLast);
     EXPECT_EQ(graphed.first, session().gAthleteFirst);
     EXPECT_EQ(graphed.last.toUpper(), "STONE");
+    EXPECT_EQ(graphed.initial, "Q");
+    db().execute(QStringLiteral("DELETE FROM RESULT WHERE Result = ?"), {second});
     EXPECT_EQ(graphed.stroke, 2);
     giveBackActivation();
 
