@@ -8,6 +8,29 @@
 
 namespace kvr {
 
+namespace {
+
+// Reaches the header's and the view's own measures of a section and a column.
+struct HeaderMeasure : QHeaderView {
+    using QHeaderView::sectionSizeFromContents;
+};
+struct TableMeasure : QTableView {
+    using QTableView::sizeHintForColumn;
+};
+
+} // namespace
+
+QSize gridHeadingSize(const QTableView* view, int column) {
+    const QHeaderView* header = view->horizontalHeader();
+    const auto measure = &HeaderMeasure::sectionSizeFromContents;
+    return (header->*measure)(column);
+}
+
+int gridCellsWidth(const QTableView* view, int column) {
+    const auto measure = &TableMeasure::sizeHintForColumn;
+    return view->model() && view->model()->rowCount() > 0 ? (view->*measure)(column) : 0;
+}
+
 void fitGridColumns(QTableView* view) {
     QAbstractItemModel* model = view ? view->model() : nullptr;
     if (!model) return;
@@ -16,9 +39,9 @@ void fitGridColumns(QTableView* view) {
     for (int c = 0; c < model->columnCount(); ++c) {
         // A column hidden by the window (hidden or of no width) stays hidden.
         if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
-        const QSize heading = header->isHidden() ? QSize() : header->sectionSizeFromContents(c);
+        const QSize heading = header->isHidden() ? QSize() : gridHeadingSize(view, c);
         tallest = std::max(tallest, heading.height());
-        const int wanted = std::max(heading.width(), model->rowCount() > 0 ? view->sizeHintForColumn(c) : 0);
+        const int wanted = std::max(heading.width(), gridCellsWidth(view, c));
         if (wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
     }
     if (!header->isHidden() && tallest > header->height()) header->setMinimumHeight(tallest);

@@ -4,6 +4,7 @@
 #include "core/session/Workspace.h"
 #include "ui/app/frmMDI.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/GridFit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -30,7 +31,7 @@ QStringList cutHeadings(QWidget* window) {
         if (!view->model() || !view->isVisibleTo(window) || header->isHidden()) continue;
         for (int c = 0; c < view->model()->columnCount(); ++c) {
             if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
-            const QSize need = header->sectionSizeFromContents(c);
+            const QSize need = gridHeadingSize(view, c);
             if (header->sectionSize(c) < need.width() || header->height() < need.height())
                 out << QStringLiteral("%1: \"%2\" %3x%4 of %5x%6")
                            .arg(view->objectName(),
@@ -129,7 +130,8 @@ TEST_F(GridHeadingsTest, RowsAddedWidenTheirColumns) {
     EXPECT_TRUE(cutHeadings(&window).isEmpty()) << cutHeadings(&window).join(' ').toStdString();
     model.appendRow({new QStandardItem(QStringLiteral("A")), new QStandardItem(QStringLiteral("X 1:02.47 exhibition"))});
     settle();
-    EXPECT_GE(view->columnWidth(1), view->sizeHintForColumn(1));
+    EXPECT_GE(view->columnWidth(1), gridCellsWidth(view, 1));
+    EXPECT_GT(gridCellsWidth(view, 1), 10);
 }
 
 } // namespace

@@ -345,6 +345,13 @@ TEST_F(GraphWindowTest, TwoDAfterBarsKeepsTheColoursOfBarsAndLegend) {
         colours.insert(marker->brush().color().rgb());
     EXPECT_FALSE(colours.contains(QColor(Qt::black).rgb()));
     EXPECT_EQ(colours.size(), 3); // one colour per result, the same in the legend
+    // KVR_SCREENSHOTS=<folder> keeps the printed 2D bar graph there as graph-2d-bars.pdf.
+    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QPdfWriter pdf(folder + "/graph-2d-bars.pdf");
+        pdf.setResolution(150);
+        w.printChart(pdf);
+    }
 }
 
 TEST_F(GraphWindowTest, FewerThanTwoResultsOpensNoGraph) {
