@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace kvr;
@@ -110,8 +111,17 @@ TEST_F(GridHeadingsTest, GridsOfTheMenusWindowsShowTheirHeadingsWhole) {
     };
     for (QAction* top : main().menuBar()->actions())
         if (top->menu()) walk(top->menu());
+    // The lists the main window opens from its own buttons.
+    for (const auto& open : std::initializer_list<std::function<void()>>{[this] { main().mnuResults_Click(); },
+                                                                        [this] { main().mnuMeets_Click(); },
+                                                                        [this] { main().mnuHealth_Click(); },
+                                                                        [this] { main().mnuCalendar_Click(); }}) {
+        QAction probe;
+        QObject::connect(&probe, &QAction::triggered, open);
+        checkItem(&probe);
+    }
     for (const char* window : {"frmAthlete", "frmMeets", "frmResults", "frmStan", "frmHealth"})
-        EXPECT_TRUE(seen.contains(QLatin1String(window))) << window;
+        EXPECT_TRUE(seen.contains(QLatin1String(window))) << window << " " << seen.join(' ').toStdString();
 }
 
 // Rows added while a grid shows widen its columns to their values.

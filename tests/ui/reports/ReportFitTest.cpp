@@ -82,12 +82,13 @@ protected:
         u.execute(QStringLiteral("UPDATE ATHLETE SET Last = 'Montgomery-Whitfield', First = 'Alexandria-Maryanne', "
                                  "Pref = CASE WHEN Pref = '' THEN '' ELSE 'Alexandria-Maryanne' END"));
         u.execute(QStringLiteral("UPDATE MEET SET MName = 'Mid-Atlantic Regional Winter Age Group Champs', "
-                                 "Location = 'Wolverhampton Memorial Aquatic Complex'"));
-        u.execute(QStringLiteral("UPDATE Workout SET set_desc = 'Kick with board, fins and snorkel', "
-                                 "set_note = 'Keep the elbows high, breathe every third stroke, no wall' "
-                                 "WHERE set_reps > 0"));
+                                 "Location = 'Wolverhampton Memorial Aquatic Complex', "
+                                 "Remarks = 'Prelims and finals; warm-ups start at 7:00 AM'"));
+        u.execute(QStringLiteral("UPDATE Workout SET set_desc = 'Kick with board, fins, snorkel' WHERE set_reps > 0"));
+        u.execute(QStringLiteral("UPDATE Workout SET set_note = 'Keep elbows high, breathe every third stroke, no wall' "
+                                 "WHERE set_reps = 0"));
         u.execute(QStringLiteral("UPDATE Workout SET set_reps = 20, set_dist = 1650, set_interval = 1290 WHERE set_reps = 1"));
-        u.execute(QStringLiteral("UPDATE tblEvents SET Comment = 'Practice moved to the outdoor pool; bring sunscreen and two caps'"));
+        u.execute(QStringLiteral("UPDATE tblEvents SET Comment = 'Practice moved to the outdoor pool; bring two caps'"));
     }
 
     QList<qint32> column(const QString& sql) {
@@ -106,6 +107,11 @@ protected:
         return c;
     }
 
+    int frmRptTopTimesMeetCount() {
+        frmRptTopTimes w(workspace());
+        return child<QComboBox>(w, QStringLiteral("cboMeets"))->count();
+    }
+
     // Prints every report the builders and the report windows make of the open database.
     void printEverything() {
         Session& s = session();
@@ -114,10 +120,17 @@ protected:
             athletes::AthleteRow row;
             ASSERT_TRUE(athletes::FindAthlete(u, athlete, row));
             athletes::SetCurrentAthlete(s, u, row);
-            // Top times, all meets, in every course with splits, comments and standards.
+            // Top times of all meets in every course, and of each meet, with splits.
             for (int course : {0, 1, 2}) {
                 frmRptTopTimes w(workspace());
                 child<QRadioButton>(w, QStringLiteral("SSOCourse(%1)").arg(course))->click();
+                child<QRadioButton>(w, QStringLiteral("SSOSplits(1)"))->click();
+                child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
+            }
+            const int meets = frmRptTopTimesMeetCount();
+            for (int m = 1; m < meets; ++m) {
+                frmRptTopTimes w(workspace());
+                child<QComboBox>(w, QStringLiteral("cboMeets"))->setCurrentIndex(m);
                 child<QRadioButton>(w, QStringLiteral("SSOSplits(1)"))->click();
                 child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
             }
@@ -141,13 +154,13 @@ protected:
         }
         // Meet results and entries of every meet, in every order.
         for (bool entry : {false, true}) {
-            frmRptMeet probe(workspace(), false, entry);
+            frmRptMeet probe(workspace(), entry, entry);
             const int meets = child<QComboBox>(probe, QStringLiteral("cboMeets"))->count();
             for (int m = 0; m < meets; ++m)
                 for (int sort = 0; sort < 3; ++sort)
                     for (bool proof : {false, true}) {
                         if (!entry && proof) continue;
-                        frmRptMeet w(workspace(), false, entry);
+                        frmRptMeet w(workspace(), entry, entry);
                         child<QComboBox>(w, QStringLiteral("cboMeets"))->setCurrentIndex(m);
                         if (!w.Form_Activate()) continue;
                         if (auto* o = w.findChild<QRadioButton*>(QStringLiteral("optSort(%1)").arg(sort))) o->click();
@@ -159,6 +172,8 @@ protected:
         basReport::MeetListOptions meetList;
         meetList.remarks = true;
         basReport::MeetReport(s, u, reportsDb(), meetList);
+        s.gStdTable = u.scalar(QStringLiteral("SELECT StdFile FROM STDNAME ORDER BY StdFile")).toString();
+        EXPECT_FALSE(s.gStdTable.isEmpty());
         basReport::StandardsReport(s, QStringLiteral("Y"), false);
         basReport::StandardsReport(s, QStringLiteral("L"), true);
         // The log books in both layouts with every column, notes and analyses, and the statistics.
