@@ -62,8 +62,11 @@ void showEntriesWhole(QComboBox* combo) {
     // names are not cut.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->view()->setTextElideMode(Qt::ElideNone);
-    const int frame = 2 * combo->view()->frameWidth() + combo->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + frame);
+    int longest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    const int frame = 2 * combo->view()->frameWidth() + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    combo->view()->setMinimumWidth(longest + frame);
 }
 
 QList<qint32> loadMeets(Workspace& ws, QComboBox* combo, bool withAllMeets) {
