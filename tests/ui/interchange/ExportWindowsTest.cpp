@@ -156,13 +156,19 @@ TEST_F(ExportWindowsTest, MissingTeamOrResultsCloseTheWindows) {
 namespace {
 
 // The scripted answers, with a look at the window each time a message shows.
-class PeekingPrompt : public ScriptedPrompt {
+class PeekingPrompt : public Prompt {
 public:
     std::function<void()> atMessage;
     MsgResult msgBox(const QString& text, int style, const QString& title) override {
         if (atMessage) atMessage();
-        return ScriptedPrompt::msgBox(text, style, title);
+        return script().msgBox(text, style, title);
     }
+    std::optional<QString> inputBox(const QString& p, const QString& title, const QString& defaultText) override {
+        return script().inputBox(p, title, defaultText);
+    }
+    QString openFile(const FileDialogSpec& spec) override { return script().openFile(spec); }
+    QString saveFile(const FileDialogSpec& spec) override { return script().saveFile(spec); }
+    QString chooseFolder(const FileDialogSpec& spec) override { return script().chooseFolder(spec); }
 };
 
 } // namespace
@@ -191,6 +197,6 @@ TEST_F(ExportWindowsTest, ProgressIsCompleteWhenTheExportSaysSo) {
         child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
     }
     setPrompt(&script());
-    EXPECT_EQ(peek.messages().size(), 2) << peek.messages().join('|').toStdString();
+    EXPECT_EQ(script().messages().size(), 2) << script().messages().join('|').toStdString();
     EXPECT_EQ(shown, (QList<int>{100, 100}));
 }
