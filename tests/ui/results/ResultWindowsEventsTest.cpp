@@ -411,8 +411,7 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
     // The graph of the row's event for the swimmer shown, named with his middle initial (a graph
     // needs two swims of the event).
     db().execute(QStringLiteral("UPDATE ATHLETE SET Initial = 'Q' WHERE Athlete = ?"), {bob});
-    const qint32 autumn = addMeet(QStringLiteral("Autumn Cup"), QStringLiteral("2023-10-07"));
-    const qint32 second = addResult(bob, autumn, addEvent(autumn, 2, 50, 2, QStringLiteral("M")), 3500, 50, 2);
+    const qint32 second = addResult(bob, meet, addEvent(meet, 3, 50, 2, QStringLiteral("X")), 3500, 50, 2);
     ResultsListChoice graphed;
     onNextModal(
         [&graphed](QWidget* dialog) {
@@ -422,7 +421,7 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
         QStringLiteral("frmGraph"));
     list->grid()->setFocus();
     click(button<QToolButton>(list, 7));
-    EXPECT_EQ(graphed.last, session().gAthleteLast);
+    EXPECT_EQ(graphed.last, session().gAthleteLast) << script().messages().join('|').toStdString();
     EXPECT_EQ(graphed.first, session().gAthleteFirst);
     EXPECT_EQ(graphed.last.toUpper(), "STONE");
     EXPECT_EQ(graphed.initial, "Q");
