@@ -148,7 +148,8 @@ QString TargetFor(const UpdateTargets& t, const QString& member) {
 }
 
 archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QList<QPair<QString, QString>>& files,
-                                          const QString& version, const QDate& revision, const SigningKey& key) {
+                                          const QString& version, const QDate& revision, const SigningKey& key,
+                                          const archive::ProgressHandler& progress) {
     if (!key.isValid())
         return archive::ArchiveResult::failure(archive::code::BadArguments, QStringLiteral("No key to sign the update with."));
     const QString work = stagingFolder(QStringLiteral("build"));
@@ -158,6 +159,7 @@ archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QLis
     archive::ZipWriter writer(archivePath);
     writer.setComment(QStringLiteral("KVRE") + UpdateDescription());
     writer.setCompressionFactor(5);
+    if (progress) writer.setProgressHandler(progress);
     QSet<QString> names;
     auto add = [&](const QString& source, const QString& member) {
         if (!IsSafeMemberName(member) || names.contains(member.toLower()) || !QFileInfo(source).isFile()) return;
@@ -195,7 +197,8 @@ archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QLis
     return result;
 }
 
-bool CreateUpdate(const QString& destinationIn, const UpdateTargets& t, const QDate& revision, const QString& keyFile) {
+bool CreateUpdate(const QString& destinationIn, const UpdateTargets& t, const QDate& revision, const QString& keyFile,
+                  const archive::ProgressHandler& progress) {
     const QString destination = QDir::cleanPath(destinationIn);
     // Without the maker's key nothing is made: an unsigned update would be refused everywhere.
     SigningKey key;
@@ -222,7 +225,7 @@ bool CreateUpdate(const QString& destinationIn, const UpdateTargets& t, const QD
         if (fi.suffix().compare(QStringLiteral("std"), Qt::CaseInsensitive) == 0) files.append({fi.filePath(), fi.fileName()});
 
     const QString archivePath = QDir(destination).filePath(kUpdateArchive);
-    const archive::ArchiveResult result = BuildUpdateArchive(archivePath, files, kProgramVersion, revision, key);
+    const archive::ArchiveResult result = BuildUpdateArchive(archivePath, files, kProgramVersion, revision, key, progress);
     if (!result.ok()) {
         MsgBox(QStringLiteral("Error: ") + result.text, mb::OKOnly);
         return false;

@@ -40,14 +40,16 @@ QString TargetFor(const UpdateTargets& targets, const QString& member);
 // version file, the manifest and the manifest's signature by key, with the comment "KVRE" + the
 // description.
 archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QList<QPair<QString, QString>>& files,
-                                          const QString& version, const QDate& revision, const SigningKey& key);
+                                          const QString& version, const QDate& revision, const SigningKey& key,
+                                          const archive::ProgressHandler& progress = {});
 
 // Create Update: gathers the report templates, the programs and the standards files into
 // KVR-EUP.zip in destination, signed with the maker's private key in keyFile, and says how it went.
 // Without a usable key file (or one whose public key is not the one the targets check) it says that
 // the update cannot be signed and writes nothing. True when the archive was written.
+// progress follows the writing of the archive.
 bool CreateUpdate(const QString& destination, const UpdateTargets& targets, const QDate& revision,
-                  const QString& keyFile = MakerKeyPath());
+                  const QString& keyFile = MakerKeyPath(), const archive::ProgressHandler& progress = {});
 
 // Reads the manifest of the update archive into manifest and checks its signature against the
 // targets' key, without extracting anything. False with why (words, no full stop) when it is not

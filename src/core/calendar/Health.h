@@ -45,7 +45,7 @@ inline const QString kNoReportRows = QStringLiteral("No Health Records for curre
 
 // What the graph window is given for a health graph.
 struct GraphRequest {
-    QString SinceDate, EndDate;
+    QDate SinceDate, EndDate; // null: no bound
     int GraphType = 99;
     bool Hr = false, Sleep = false, Weight = false, Wellness = false;
 };

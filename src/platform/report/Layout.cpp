@@ -1,6 +1,7 @@
 #include "platform/report/Layout.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QSet>
@@ -19,8 +20,10 @@ QFont toQFont(const FontSpec& spec) {
     return f;
 }
 
-int Layout::wrappedHeight(const QString& text, const FontSpec& font, int width) {
-    // Measured on a device of 1440 dots per inch, so that a pixel is a twip.
+namespace {
+
+// A device of 1440 dots per inch, so that a pixel is a twip.
+QImage& twipDevice() {
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32);
         const int dotsPerMeter = int(std::lround(1440 / 0.0254));
@@ -28,7 +31,13 @@ int Layout::wrappedHeight(const QString& text, const FontSpec& font, int width) 
         image.setDotsPerMeterY(dotsPerMeter);
         return image;
     }();
-    const QFontMetricsF metrics(toQFont(font), &device);
+    return device;
+}
+
+} // namespace
+
+int Layout::wrappedHeight(const QString& text, const FontSpec& font, int width) {
+    const QFontMetricsF metrics(toQFont(font), &twipDevice());
     const QRectF r = metrics.boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap, text.isEmpty() ? QStringLiteral(" ") : text);
     return int(std::ceil(r.height()));
 }
@@ -121,6 +130,7 @@ private:
     void nextColumn(int row);
     void place(const Band& band, const Scope& scope, int x, int y);
     bool columnEmpty() const { return m_y == m_bodyTop; }
+    bool pageEmpty() const { return m_column == 0 && columnEmpty(); }
     int remaining() const { return m_bodyBottom - m_y; }
     int columnX() const;
     PageInfo pageInfo() const {
@@ -442,13 +452,14 @@ Document LayoutRun::run(const std::shared_ptr<const Stream>& stream) {
         const Entry& e = entries.at(i);
         const bool isHeader = e.band->kind == Band::Kind::GroupHeader;
         const int columnHeight = m_bodyBottom - m_bodyTop;
-        bool breakHere = breakPending && !columnEmpty();
+        bool newPage = breakPending && !pageEmpty();
+        bool breakHere = newPage;
         breakPending = false;
 
-        // A header that asks for a new page gets one, unless only the headers of its own row
-        // are above it.
-        if (!breakHere && e.band->newPageBefore && !columnEmpty() && m_headersOnlyRow != e.row)
-            breakHere = true;
+        // A header that asks for a new page gets one (not only the next column), unless only the
+        // headers of its own row are above it.
+        if (e.band->newPageBefore && !pageEmpty() && m_headersOnlyRow != e.row)
+            breakHere = newPage = true;
         // A group kept together moves to the next page when it fits there but not here.
         if (!breakHere && !columnEmpty()) {
             for (auto it = groupsAt.constFind(i); it != groupsAt.constEnd() && it.key() == i; ++it) {
@@ -480,8 +491,12 @@ Document LayoutRun::run(const std::shared_ptr<const Stream>& stream) {
         }
         if (!breakHere && e.height > remaining() && !columnEmpty())
             breakHere = true;
-        if (breakHere)
+        if (newPage) {
+            finishPage();
+            startPage(e.row);
+        } else if (breakHere) {
             nextColumn(e.row);
+        }
         for (auto it = groupsAt.constFind(i); it != groupsAt.constEnd() && it.key() == i; ++it)
             if (m_tpl.groups.at(groups.at(it.value()).level - 1).restartPageNumbers)
                 m_restartPages.insert(int(m_doc.pages.size()) - 1);
@@ -560,7 +575,16 @@ bool pageBandsAloneUsePages(const Template& tpl) {
 
 } // namespace
 
+static Document layoutPages(const ReportData& data, const LayoutOptions& options);
+
 Document Layout::run(const ReportData& data, const LayoutOptions& options) {
+    Document doc = layoutPages(data, options);
+    if (options.measure)
+        doc.overflows = measure(doc);
+    return doc;
+}
+
+static Document layoutPages(const ReportData& data, const LayoutOptions& options) {
     LayoutOptions o = options;
     if (!o.printDate.isValid())
         o.printDate = QDate::currentDate();
@@ -597,6 +621,78 @@ Document Layout::run(const ReportData& data, const LayoutOptions& options) {
         page += items.mid(headerCount);
     }
     return doc;
+}
+
+QList<Overflow> Layout::measure(const Document& doc) {
+    QList<Overflow> out;
+    QHash<QString, QFontMetricsF> metricsOf;
+    // Where a line of printed text starts and ends on the page, in twips.
+    struct Ink {
+        double left, right;
+        int top, bottom;
+        double blank;
+        QString text;
+    };
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        QList<Ink> inks;
+        for (const DisplayItem& d : doc.pages.at(p).items) {
+            if (d.kind != DisplayItem::Kind::Text || d.text.trimmed().isEmpty())
+                continue;
+            const QString key = d.font.toString();
+            auto it = metricsOf.find(key);
+            if (it == metricsOf.end())
+                it = metricsOf.insert(key, QFontMetricsF(toQFont(d.font), &twipDevice()));
+            const QStringList lines = d.text.split(QLatin1Char('\n'));
+            if (d.wrap) {
+                // More lines than the text's own line breaks give: the text was broken to fit.
+                const QRectF r = it->boundingRect(QRectF(0, 0, d.rect.width(), 1e7), Qt::TextWordWrap, d.text);
+                if (r.height() > it->lineSpacing() * lines.size() + 1)
+                    out.append({Overflow::Kind::Wrapped, p, d.text, d.rect.width(), int(std::ceil(r.width()))});
+                continue;
+            }
+            // Blanks at a line's edges print nothing, so only the rest must fit.
+            double widest = 0, leading = 0;
+            for (const QString& line : lines) {
+                qsizetype first = 0, last = line.size();
+                while (first < last && line.at(first).isSpace())
+                    ++first;
+                while (last > first && line.at(last - 1).isSpace())
+                    --last;
+                const double lead = d.align & Qt::AlignLeft ? it->horizontalAdvance(line.left(first)) : 0;
+                const double used = it->horizontalAdvance(line.left(last));
+                if (used > widest) {
+                    widest = used;
+                    leading = lead;
+                }
+            }
+            if (widest > d.rect.width() + 0.5)
+                out.append({Overflow::Kind::Cut, p, d.text, d.rect.width(), int(std::ceil(widest))});
+            const double inked = std::min<double>(widest, d.rect.width()) - leading;
+            double left = d.rect.left() + leading;
+            if (d.align & Qt::AlignRight)
+                left = d.rect.left() + d.rect.width() - inked;
+            else if (d.align & Qt::AlignHCenter)
+                left = d.rect.left() + (d.rect.width() - inked) / 2;
+            inks.append({left, left + inked, d.rect.top(), d.rect.top() + int(std::ceil(it->height())),
+                         it->horizontalAdvance(QLatin1Char(' ')), d.text});
+        }
+        // Texts on one line whose words meet: less than a blank of the left one's font between.
+        for (int i = 0; i < inks.size(); ++i)
+            for (int j = 0; j < inks.size(); ++j) {
+                const Ink& a = inks.at(i);
+                const Ink& b = inks.at(j);
+                if (i == j || a.left > b.left || (a.left == b.left && i > j))
+                    continue;
+                const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+                if (overlap * 2 <= std::min(a.bottom - a.top, b.bottom - b.top))
+                    continue;
+                const double gap = b.left - a.right;
+                if (gap < a.blank - 0.5)
+                    out.append({Overflow::Kind::Touching, p, a.text + QStringLiteral(" | ") + b.text, int(std::ceil(a.blank)),
+                                int(std::floor(gap))});
+            }
+    }
+    return out;
 }
 
 QString Document::dumpPage(int index) const {

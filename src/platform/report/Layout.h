@@ -32,11 +32,24 @@ struct DisplayPage {
     QList<DisplayItem> items;
 };
 
+// A text that does not fit its box: one without wrap that is wider than the box (it is cut), a
+// wrapping one that breaks into more lines than it holds, or one whose printed words come closer
+// than a blank to those of a text beside it on the same line (they read as one word or overlap).
+struct Overflow {
+    enum class Kind { Cut, Wrapped, Touching };
+    Kind kind = Kind::Cut;
+    int page = 0;     // from 0
+    QString text;     // Touching: the two texts, left first, joined by " | "
+    int width = 0;    // the box's width in twips; Touching: the blank a text needs before the next
+    int needed = 0;   // the width of the text's widest line in twips; Touching: the gap left
+};
+
 // A laid-out report: its pages as display lists, ready for the preview, the printer or a PDF.
 struct Document {
     QString title;
     PageSetup page;
     QList<DisplayPage> pages;
+    QList<Overflow> overflows; // filled when the layout was asked to measure
 
     int pageCount() const { return int(pages.size()); }
     // One line per item, for tests: text x,y wxh align [font] "text" / line x1,y1-x2,y2 wN /
@@ -49,6 +62,7 @@ struct Document {
 struct LayoutOptions {
     QDate printDate; // the date {PrintDate} prints; today when not set
     QTime printTime; // the time {PrintTime} prints; now when not set
+    bool measure = false; // report every text that does not fit its box in Document::overflows
 };
 
 // Lays a report out into pages: the page header at the top and the page footer at the bottom of
@@ -60,6 +74,8 @@ public:
 
     // The height in twips of a text broken into lines of the width (twips) in the font.
     static int wrappedHeight(const QString& text, const FontSpec& font, int width);
+    // The texts of the laid-out pages that do not fit their boxes, page by page.
+    static QList<Overflow> measure(const Document& doc);
 };
 
 // The Qt font of a font of a template.

@@ -42,6 +42,7 @@ std::optional<Document> ReportRun::layout(const ReportRequest& request, ReportRe
         LayoutOptions options;
         options.printDate = request.printDate;
         options.printTime = request.printTime;
+        options.measure = request.measure;
         Document doc = Layout::run(data, options);
         result->pageCount = doc.pageCount();
         return doc;

@@ -29,6 +29,7 @@ struct ReportRequest {
     QDate printDate;                 // {PrintDate}; today when not set
     QTime printTime;                 // {PrintTime}; now when not set
     TableResolver resolver;          // where each table of the template is read from
+    bool measure = false;            // layout(): report the texts that do not fit (Document::overflows)
     QWidget* previewParent = nullptr;
 };
 

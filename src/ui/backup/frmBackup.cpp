@@ -120,7 +120,13 @@ void frmBackup::cmdDoBackup_Click(int index) {
         } else {
             m_ui->SSPInfo->show();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            update::CreateUpdate(folder(), update::CurrentTargets(), m_ws.session().gRevisionDate);
+            // The bars follow the writing; the notice goes once it is done, before the closing message.
+            const archive::ProgressHandler bars = progressHandler();
+            update::CreateUpdate(folder(), update::CurrentTargets(), m_ws.session().gRevisionDate, update::MakerKeyPath(),
+                                 [this, bars](archive::ProgressLevel level, const QString& item, int percent, int& cancel) {
+                                     bars(level, item, percent, cancel);
+                                     if (level == archive::ProgressLevel::Major && percent >= 100) m_ui->SSPInfo->hide();
+                                 });
             m_ui->SSPInfo->hide();
         }
         QApplication::restoreOverrideCursor();

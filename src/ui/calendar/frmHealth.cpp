@@ -301,9 +301,7 @@ void frmHealth::toolAction(int button) {
     case 6: close(); break;
     case 7:
         if (const auto g = graphRequest())
-            frmGraph::showHealthGraph(m_ws, graphs::shortDateText(SSDateCombo1[0]->date()),
-                                      graphs::shortDateText(SSDateCombo1[1]->date()), g->Hr, g->Sleep, g->Weight,
-                                      g->Wellness, this);
+            frmGraph::showHealthGraph(m_ws, g->SinceDate, g->EndDate, g->Hr, g->Sleep, g->Weight, g->Wellness, this);
         break;
     default: break;
     }
@@ -333,8 +331,8 @@ std::optional<health::GraphRequest> frmHealth::graphRequest() {
         MsgBox(health::kNoGraphValue);
         return std::nullopt;
     }
-    g.SinceDate = QLocale().toString(SSDateCombo1[0]->date(), QLocale::ShortFormat);
-    g.EndDate = QLocale().toString(SSDateCombo1[1]->date(), QLocale::ShortFormat);
+    g.SinceDate = SSDateCombo1[0]->date();
+    g.EndDate = SSDateCombo1[1]->date();
     g.GraphType = 99;
     return g;
 }

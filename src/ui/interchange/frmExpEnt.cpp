@@ -10,6 +10,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QTimer>
@@ -98,6 +99,10 @@ void frmExpEnt::ExportEntries() {
     s.actualTimes = m_ui->chkActual->isChecked();
     s.folder = m_ui->Dir1->text().trimmed();
     s.userName = m_ws.session().gUserName; // the OV3 header carries the installation's user name
+    s.progress = [this](int percent) {
+        m_ui->SSPExp->setValue(percent);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     m_ui->SSPExp->setValue(0);
     m_ui->SSPExp->setVisible(true);
     const basExp::ExportOutcome out = basExp::ExportEntries(m_ws.database(), m_ws.session(), s);

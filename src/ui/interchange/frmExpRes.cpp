@@ -12,6 +12,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QTimer>
@@ -130,7 +131,11 @@ void frmExpRes::chooseFolder() {
 
 void frmExpRes::ExportResults() {
     if (!m_ws.isOpen()) return;
-    const basExp::ResultsExportSettings s = settings();
+    basExp::ResultsExportSettings s = settings();
+    s.progress = [this](int percent) {
+        m_ui->SSPExp->setValue(percent);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     m_ui->SSPExp->setValue(0);
     m_ui->SSPExp->setVisible(true);
     const basExp::ExportOutcome out = basExp::ExportResults(m_ws.database(), m_ws.session(), s);

@@ -136,6 +136,9 @@ bool frmImpPX::Activate() {
         m_ui->SSPCounts->setTitle(QStringLiteral("File Statistics"));
         m_ui->lblSDIF__1->setText(QStringLiteral("DATA Reported"));
         setWindowTitle(QStringLiteral("Export/Import File Reports"));
+        // The window closes up over the hidden options.
+        layout()->activate();
+        resize(width(), sizeHint().height());
     }
     if (!OpenPXFile()) {
         if (m_path.isEmpty()) MsgBox(kNoValidFile);

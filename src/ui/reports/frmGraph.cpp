@@ -1,5 +1,7 @@
 #include "ui/reports/frmGraph.h"
 
+#include "ui/app/InstalledPrinters.h"
+
 #include "core/app/basUtil.h"
 #include "core/session/SqlClauses.h"
 #include "core/session/Workspace.h"
@@ -29,6 +31,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QSet>
+#include <QDir>
+#include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTimer>
@@ -216,9 +221,8 @@ frmGraph::frmGraph(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
         });
     connect(SSDateSince, &DateBox::dateChanged, this, [this](const QDate& date) {
         if (m_loading) return;
-        const QString text = graphs::shortDateText(date);
-        if (text != SinceDate) {
-            SinceDate = text;
+        if (date != SinceDate) {
+            SinceDate = date;
             markStale();
         }
     });
@@ -238,13 +242,15 @@ frmGraph::~frmGraph() {
 
 void frmGraph::showResultsGraph(Workspace& ws, const ResultsListChoice& choice, QWidget* parent) {
     frmGraph window(ws, parent);
-    if (choice.useSinceDate) window.SinceDate = choice.sinceText;
+    if (choice.useSinceDate) window.SinceDate = choice.sinceDate;
     window.GraphType = 0;
     window.resultsList = choice;
-    window.exec();
+    // Too few results: the message has been shown and no window opens.
+    window.Load();
+    if (!window.closeOnActivate()) window.exec();
 }
 
-void frmGraph::showHealthGraph(Workspace& ws, const QString& since, const QString& end, bool hr, bool sleep,
+void frmGraph::showHealthGraph(Workspace& ws, const QDate& since, const QDate& end, bool hr, bool sleep,
                                bool weight, bool wellness, QWidget* parent) {
     frmGraph window(ws, parent);
     window.SinceDate = since;
@@ -254,7 +260,8 @@ void frmGraph::showHealthGraph(Workspace& ws, const QString& since, const QStrin
     window.Sleep = sleep;
     window.Weight = weight;
     window.Wellness = wellness;
-    window.exec();
+    window.Load();
+    if (!window.closeOnActivate()) window.exec();
 }
 
 QAction* frmGraph::toolAction(int index) const {
@@ -325,10 +332,10 @@ void frmGraph::Load() {
     case 0: {
         const ResultsListChoice& r = resultsList;
         if (r.useSinceDate) {
-            SinceDate = r.sinceText;
-            SSDateSince->setText(r.sinceText);
+            SinceDate = r.sinceDate;
+            SSDateSince->setDate(r.sinceDate);
         } else {
-            SinceDate.clear();
+            SinceDate = QDate();
         }
         m_stroke->setCurrentIndex(r.stroke - 1);
         TextStroke->setText(QString::number(m_stroke->currentIndex() + 1));
@@ -372,7 +379,7 @@ void frmGraph::ShowRotationButtons(bool show) {
 void frmGraph::RefreshChart(int kind) {
     if (kind != 0 && kind != 1) return;
     m_panel3->setVisible(false);
-    SinceDate = graphs::shortDateText(SSDateSince->date());
+    SinceDate = SSDateSince->date();
     ShowRotationButtons(true);
     m_elevation = 0;
     if (kind == 1) {
@@ -432,13 +439,27 @@ void frmGraph::SSCTool_Click(int index) {
         break;
     case 11: {
         // Straight to the printer: the clipboard keeps what the user put there.
+        if (installedPrinters().isEmpty()) {
+            // Without a printer the graph can still be kept as a PDF file.
+            if (MsgBox(QStringLiteral("No printer is installed.  Save the graph as a PDF file?"), mb::YesNo) !=
+                MsgResult::Yes)
+                break;
+            FileDialogSpec spec;
+            spec.title = QStringLiteral("Save as PDF");
+            spec.folder = QDir::homePath();
+            spec.fileName = QStringLiteral("Graph.pdf");
+            spec.filters = {QStringLiteral("PDF Files (*.pdf)")};
+            QString path = prompt().saveFile(spec);
+            if (path.isEmpty()) break;
+            if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+            QPdfWriter pdf(path);
+            pdf.setResolution(300);
+            printChart(pdf);
+            break;
+        }
         QPrinter printer(QPrinter::HighResolution);
         const QString name = ui::ReportRunner::reportPrinter(m_ws.session());
         if (!name.isEmpty()) printer.setPrinterName(name);
-        if (!printer.isValid()) {
-            MsgBox(QStringLiteral("No printer is installed."));
-            break;
-        }
         printChart(printer);
         break;
     }
@@ -460,8 +481,7 @@ void frmGraph::copyChart() {
 }
 
 QString frmGraph::GetFootNote() const {
-    const QDate since = DateBox::parse(SinceDate, m_ws.session().gDateOrder);
-    return graphs::resultsFootNote(m_swimmerName, m_distance->currentText(), m_stroke->currentText(), since,
+    return graphs::resultsFootNote(m_swimmerName, m_distance->currentText(), m_stroke->currentText(), SinceDate,
                                    QDate::currentDate());
 }
 
@@ -481,16 +501,20 @@ void frmGraph::GraphResults() {
     if (CSCboMeetType->currentIndex() > 0) f.meetType = CSCboMeetType->currentData().toString();
     const QDate box = SSDateSince->date();
     const bool window = box.isValid() && box != QDate::currentDate();
-    const QDate since = window ? box : DateBox::parse(SinceDate, s.gDateOrder);
+    const QDate since = window ? box : SinceDate;
     const auto g = graphs::GraphResults(m_ws.database(), f, window, since);
-    if (!g) return; // the chart keeps what it showed
+    if (!g) {
+        // The chart keeps what it showed; a first graph with too few results opens nothing.
+        if (m_loading) m_closeOnActivate = true;
+        return;
+    }
     m_title = CSCboMeetType->currentIndex() > 0
                   ? QStringLiteral("Meet Type: ") + CSCboMeetType->currentText() + QLatin1Char(' ')
                   : QString();
     m_meetNames = QStringList{QString()};
     for (const graphs::ResultPoint& p : g->points) m_meetNames << p.meetName;
     m_fastestPoint = g->fastestPoint;
-    SinceDate = graphs::shortDateText(g->since);
+    SinceDate = g->since;
     const bool loading = m_loading;
     m_loading = true; // setting the box is no change by the user
     SSDateSince->setDate(g->since);
@@ -507,21 +531,22 @@ void frmGraph::GraphHealth(bool hr, bool sleep, bool weight, bool wellness) {
     if (m_fillingCombos) return;
     if (!m_ws.isOpen()) return;
     Session& s = m_ws.session();
-    const QDate since = DateBox::parse(SinceDate, s.gDateOrder);
-    const QDate end = EndDate.trimmed().isEmpty() ? QDate() : DateBox::parse(EndDate, s.gDateOrder);
+    const QDate since = SinceDate;
+    const QDate end = EndDate;
     const auto g = graphs::GraphHealth(m_ws.database(), s.gAthlete, {hr, sleep, weight, wellness}, since, end);
     if (!g) {
         if (m_loading) m_closeOnActivate = true;
         return;
     }
-    if (since.isValid()) SinceDate = graphs::shortDateText(g->since);
-    if (EndDate.trimmed().isEmpty()) EndDate = graphs::shortDateText(g->end);
+    if (since.isValid()) SinceDate = g->since;
+    if (!EndDate.isValid()) EndDate = g->end;
     m_title.clear();
     m_data = g->data;
     m_timeAxis = false;
     m_axisMin = g->axisMin;
     m_axisMax = g->axisMax;
-    m_footnote->setText(graphs::healthFootNote(s.gAthleteName, GraphType, SinceDate, EndDate));
+    m_footnote->setText(graphs::healthFootNote(s.gAthleteName, GraphType, graphs::shortDateText(SinceDate),
+                                               graphs::shortDateText(EndDate)));
     drawChart();
     const bool loading = m_loading;
     m_loading = true;
@@ -573,6 +598,7 @@ void frmGraph::drawChart() {
             auto* set = new QBarSet(m_data.rowLabels.at(r));
             *set << valueOf(0, r).value_or(0);
             set->setColor(QColor::fromHsv((r * 37) % 360, 160, 220));
+            set->setProperty("baseColour", set->color());
             connect(set, &QBarSet::clicked, this, [this, r](int) { selectPoint(r, 0); });
             connect(set, &QBarSet::hovered, this, [this, r](bool on, int) { if (on) selectPoint(r, 0); });
             series->append(set);
@@ -589,6 +615,7 @@ void frmGraph::drawChart() {
             auto* set = new QBarSet(m_data.seriesLabels.value(s));
             for (int r = 0; r < rows; ++r) *set << valueOf(s, r).value_or(0);
             set->setColor(seriesColour(s));
+            set->setProperty("baseColour", set->color());
             connect(set, &QBarSet::clicked, this, [this, s](int r) { selectPoint(s, r); });
             connect(set, &QBarSet::hovered, this, [this, s](bool on, int r) { if (on) selectPoint(s, r); });
             series->append(set);
@@ -676,7 +703,8 @@ void frmGraph::applyLook() {
     for (QAbstractSeries* series : chart->series()) {
         if (auto* bars = qobject_cast<QBarSeries*>(series)) {
             for (QBarSet* set : bars->barSets()) {
-                const QColor c = set->color();
+                // A shaded brush has no colour of its own: the set's colour is kept aside.
+                const QColor c = set->property("baseColour").value<QColor>();
                 set->setBrush(m_3d ? shaded(c) : QBrush(c));
                 set->setPen(m_3d ? QPen(c.darker(160), 2) : QPen(c.darker(120), 1));
             }

@@ -3,6 +3,7 @@
 #include "core/reports/graphs/HealthGraph.h"
 #include "core/reports/graphs/ResultsGraph.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QStringList>
 #include <optional>
@@ -27,7 +28,7 @@ class Workspace;
 // What the results list hands the graph window about the row and filters it shows.
 struct ResultsListChoice {
     bool useSinceDate = false; // its "Use Since Date" filter
-    QString sinceText;         // the text of its since date box
+    QDate sinceDate;           // the date of its since date box
     int stroke = 1;            // stroke, distance and course of the chosen result row
     int distance = 100;
     QString course;            // "Y", "S" or "L"
@@ -46,8 +47,8 @@ public:
     ~frmGraph() override;
 
     // Set by the opener before the window is shown.
-    QString SinceDate;
-    QString EndDate;
+    QDate SinceDate; // the first and last day of the graph; null: from the first (to the last) entry
+    QDate EndDate;
     int GraphType = 0; // 0 results; 1-4 one health value; 99 the values flagged below
     bool Hr = false, Sleep = false, Weight = false, Wellness = false;
     ResultsListChoice resultsList;
@@ -55,7 +56,7 @@ public:
     // Opens the results graph of the row chosen in a results list, modally.
     static void showResultsGraph(Workspace& ws, const ResultsListChoice& choice, QWidget* parent);
     // Opens the health graph of the health log over its dates, modally.
-    static void showHealthGraph(Workspace& ws, const QString& since, const QString& end, bool hr, bool sleep,
+    static void showHealthGraph(Workspace& ws, const QDate& since, const QDate& end, bool hr, bool sleep,
                                 bool weight, bool wellness, QWidget* parent);
 
     // Fills the lists and draws the graph; runs once, when the window is first shown.

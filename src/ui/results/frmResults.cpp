@@ -1,5 +1,7 @@
 #include "ui/results/frmResults.h"
 
+#include "core/athletes/Athletes.h"
+
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/results/WindowRank.h"
@@ -558,12 +560,14 @@ void frmResults::SSCTool_Click(int index) {
         const results::ResultRow& r = m_model->rows().at(row);
         ResultsListChoice choice;
         choice.useSinceDate = SSCFilter[4]->isChecked() && SSDateSince->hasDate();
-        choice.sinceText = graphs::shortDateText(SSDateSince->date());
+        choice.sinceDate = SSDateSince->date();
         choice.stroke = r.Stroke;
         choice.distance = r.Distance;
         choice.course = r.Course;
         choice.last = m_swimmer.last;
         choice.first = m_swimmer.first;
+        if (athletes::AthleteRow shown; athletes::FindAthlete(m_ws.database(), m_swimmer.athlete, shown))
+            choice.initial = shown.initial;
         choice.nonLeadLegs = SSCFilter[3]->isChecked();
         const int meetIndex = cboMeets->currentIndex();
         choice.meet = meetIndex > 0 && meetIndex < m_meetIds.size() ? m_meetIds.at(meetIndex) : 0;

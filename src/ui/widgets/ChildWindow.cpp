@@ -1,5 +1,7 @@
 #include "ui/widgets/ChildWindow.h"
 
+#include "ui/widgets/GridFit.h"
+
 #include "core/session/Workspace.h"
 #include "platform/help/HelpKey.h"
 
@@ -327,6 +329,7 @@ bool ChildWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Show:
             if (m_altC && hasAltCButton(m_window)) withoutAltC();
+            keepGridsFitted(m_window);
             if (!m_activatedOnce) queueActivation();
             break;
         case QEvent::Close:

@@ -217,9 +217,15 @@ bool frmWorkoutRptStats::txtDays_LostFocus() {
     return false;
 }
 
+void frmWorkoutRptStats::reject() {
+    m_closing = true;
+    QDialog::reject();
+    m_closing = false;
+}
+
 bool frmWorkoutRptStats::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtDays && event->type() == QEvent::FocusIn) txtDays->selectAll();
-    if (watched == txtDays && event->type() == QEvent::FocusOut && isVisible() && !cmdCancel->underMouse())
+    if (watched == txtDays && event->type() == QEvent::FocusOut && isVisible() && !m_closing && !cmdCancel->underMouse())
         txtDays_LostFocus();
     return QDialog::eventFilter(watched, event);
 }
@@ -241,6 +247,10 @@ basDKReports::StatsRequest frmWorkoutRptStats::request() const {
 bool frmWorkoutRptStats::cmdOK_Click() {
     Session& s = m_ws.session();
     const basDKReports::StatsRequest r = request();
+    if (!r.startDate.isValid() || !r.endDate.isValid()) {
+        MsgBox(QStringLiteral("Please enter a valid start and end date."), mb::OKOnly);
+        return false;
+    }
     if (!s.gReportsDB) {
         MsgBox(QStringLiteral("Error in Print Engine"), mb::OKOnly);
         return false;
@@ -266,7 +276,9 @@ void frmWorkoutRptStats::keepChoices() const {
         if (optStatType[i]->isChecked()) c.type = i;
     c.yards = optCourse[0]->isChecked();
     c.minutes = optYardMinute[1]->isChecked();
-    c.days = txtDays->text();
+    // A number of days out of range is not kept: the next showing offers the last good one.
+    const qint32 days = basDKUtil::SliceValue(QString(txtDays->text()).remove(QLatin1Char(' ')));
+    c.days = days >= 1 && days <= 1461 ? txtDays->text() : (kept() ? kept()->days : QStringLiteral("7"));
     c.start = SSDateWkOut[0]->date();
     c.end = SSDateWkOut[1]->date();
     kept() = c;

@@ -35,6 +35,9 @@ public:
 
     static void resetChoices();
 
+public slots:
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,6 +60,7 @@ private:
     DateBox* SSDateWkOut[2] = {};
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+    bool m_closing = false; // leaving by Esc or Cancel: the days box is not checked any more
 };
 
 } // namespace kvr

@@ -351,6 +351,25 @@ TEST_F(UpdateTest, AKillAtAnyStepLeavesAProgramThatStarts) {
     }
 }
 
+// The progress of the writing reaches 100 % before the closing message shows.
+TEST_F(UpdateTest, CreateUpdateReportsItsProgressUpToTheEnd) {
+    const QString dest = path(QStringLiteral("out"));
+    QDir().mkpath(dest);
+    const QString keyFile = path(QStringLiteral("keys/maker.pem"));
+    writeFile(keyFile, update::SigningKeyFile(key));
+    int major = -1;
+    int messagesAtTheEnd = -1;
+    ASSERT_TRUE(update::CreateUpdate(dest, targets, QDate(2026, 12, 1), keyFile,
+                                     [&](archive::ProgressLevel level, const QString&, int percent, int&) {
+                                         if (level != archive::ProgressLevel::Major) return;
+                                         major = percent;
+                                         if (percent >= 100) messagesAtTheEnd = int(kvrtest::script().messages().size());
+                                     }));
+    EXPECT_EQ(major, 100);
+    EXPECT_EQ(messagesAtTheEnd, 0);
+    EXPECT_EQ(kvrtest::script().messages().size(), 1);
+}
+
 TEST_F(UpdateTest, CreateUpdateGathersTheProgramTemplatesAndStandards) {
     writeFile(programFolder() + QStringLiteral("/US2024.std"), "standard");
     writeFile(targets.programDir + QStringLiteral("/KVR-EOLD"), "never");

@@ -70,7 +70,8 @@ TEST(GraphAxes, HealthAxis) {
     struct Case {
         double min, max, axisMin, axisMax;
     };
-    const Case cases[] = {{60, 80, 40, 90}, {20, 80, 0, 90}, {70, 75, 60, 80}};
+    // Close values round the bottom up to (or above) the lowest one: it moves a step down.
+    const Case cases[] = {{60, 80, 40, 90}, {20, 80, 0, 90}, {70, 75, 60, 80}, {68, 69, 60, 80}, {70, 70, 60, 80}, {3, 3, 0, 10}};
     for (const Case& c : cases) {
         double lo = -1, hi = -1;
         healthAxis(c.min, c.max, lo, hi);

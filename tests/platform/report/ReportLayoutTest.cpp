@@ -306,3 +306,65 @@ text x=0 w=1500 h=240 field=RMEETI.MEET wrap=yes
     EXPECT_GT(items.at(1).rect.height(), 400);
     EXPECT_EQ(items.at(2).rect.y(), items.at(1).rect.y() + items.at(1).rect.height());
 }
+
+TEST(ReportLayout, MeasuringReportsCutWrappedAndTouchingTexts) {
+    const Template t = Template::parse(QStringLiteral(R"TPL([report]
+paper = 8000 30000
+margins = 0
+font = DejaVu Sans 10
+[table RMEETI]
+location = PROG/r.mdb
+[detail]
+height = 240
+text x=0 w=1500 h=240 field=RMEETI.MEET
+text x=1600 w=1200 h=240 field=RMEETI.LAST wrap=yes
+text x=3000 w=600 h=240 field=RMEETI.FIRST align=right
+text x=3600 w=600 h=240 field=RMEETI.STROKE
+)TPL"));
+    auto data = std::make_shared<MemoryDataSource>();
+    data->addTable(QStringLiteral("RMEETI"),
+                   {QStringLiteral("MEET"), QStringLiteral("LAST"), QStringLiteral("FIRST"), QStringLiteral("STROKE")},
+                   {{QStringLiteral("Short    "), QStringLiteral("Lake"), QString(), QStringLiteral("Free")},
+                    {QStringLiteral("A meet name too long for an inch"), QStringLiteral("Lake Lake Lake Lake"),
+                     QStringLiteral("Rnd"), QStringLiteral("Std")}});
+    LayoutOptions options;
+    EXPECT_TRUE(Layout::run(ReportData(t, reporttest::resolver(data), {}), options).overflows.isEmpty());
+    options.measure = true;
+    const QList<Overflow> found = Layout::run(ReportData(t, reporttest::resolver(data), {}), options).overflows;
+    // Blanks after a short text are fine; the long name is cut, the wrapping name breaks and the
+    // right-aligned word runs into the next.
+    ASSERT_EQ(found.size(), 3);
+    EXPECT_EQ(found.at(0).kind, Overflow::Kind::Cut);
+    EXPECT_EQ(found.at(0).text, QStringLiteral("A meet name too long for an inch"));
+    EXPECT_GT(found.at(0).needed, found.at(0).width);
+    EXPECT_EQ(found.at(1).kind, Overflow::Kind::Wrapped);
+    EXPECT_EQ(found.at(2).kind, Overflow::Kind::Touching);
+    EXPECT_EQ(found.at(2).text, QStringLiteral("Rnd | Std"));
+}
+
+TEST(ReportLayout, NewPageBeforeAGroupStartsAPageNotAColumn) {
+    const Template t = Template::parse(QStringLiteral(R"TPL([report]
+paper = 4000 3000
+margins = 0
+columns = 2
+[table RMEETI]
+location = PROG/r.mdb
+[group 1]
+field = RMEETI.LAST
+order = original
+[group-header 1]
+height = 200
+new-page-before = yes
+text x=0 w=1000 h=200 field=RMEETI.LAST
+[detail]
+height = 200
+text x=0 w=1000 h=200 field=RMEETI.FIRST
+)TPL"));
+    auto data = reporttest::swims();
+    addSwims(*data, QStringLiteral("A"), QStringLiteral("a"), 2);
+    addSwims(*data, QStringLiteral("B"), QStringLiteral("b"), 2);
+    const Document doc = layout(t, data);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.texts(0), QStringList({"A", "a", "a"}));
+    EXPECT_EQ(doc.texts(1), QStringList({"B", "b", "b"}));
+}

@@ -2,6 +2,7 @@
 
 #include "core/session/Workspace.h"
 #include "core/interchange/import/ImportLines.h"
+#include "platform/prompt/ScriptedPrompt.h"
 #include "ui/interchange/frmExpEnt.h"
 #include "ui/interchange/frmExpRes.h"
 #include "ui/widgets/DateBox.h"
@@ -13,7 +14,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <functional>
 
 using namespace kvr;
 using kvrtest::script;
@@ -174,4 +177,52 @@ TEST_F(ExportWindowsTest, TheOv3HeaderCarriesTheUserName) {
         const QString header = QString::fromLatin1(ov3.readLine());
         EXPECT_EQ(header.mid(75, 45), QStringLiteral("Pat Lee").leftJustified(45)) << entries;
     }
+}
+
+namespace {
+
+// The scripted answers, with a look at the window each time a message shows.
+class PeekingPrompt : public Prompt {
+public:
+    std::function<void()> atMessage;
+    MsgResult msgBox(const QString& text, int style, const QString& title) override {
+        if (atMessage) atMessage();
+        return script().msgBox(text, style, title);
+    }
+    std::optional<QString> inputBox(const QString& p, const QString& title, const QString& defaultText) override {
+        return script().inputBox(p, title, defaultText);
+    }
+    QString openFile(const FileDialogSpec& spec) override { return script().openFile(spec); }
+    QString saveFile(const FileDialogSpec& spec) override { return script().saveFile(spec); }
+    QString chooseFolder(const FileDialogSpec& spec) override { return script().chooseFolder(spec); }
+};
+
+} // namespace
+
+// The bar stands at 100 % behind the closing message of both exports.
+TEST_F(ExportWindowsTest, ProgressIsCompleteWhenTheExportSaysSo) {
+    PeekingPrompt peek;
+    setPrompt(&peek);
+    QList<int> shown;
+    {
+        frmExpEnt window(*ws);
+        ASSERT_TRUE(window.Activate());
+        window.show();
+        auto* bar = child<QProgressBar>(&window, QStringLiteral("SSPExp"));
+        peek.atMessage = [&] { shown << (bar->isVisible() ? bar->value() : -1); };
+        child<QLineEdit>(&window, QStringLiteral("Dir1"))->setText(folder);
+        child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
+    }
+    {
+        frmExpRes window(*ws);
+        ASSERT_TRUE(window.Activate());
+        window.show();
+        auto* bar = child<QProgressBar>(&window, QStringLiteral("SSPExp"));
+        peek.atMessage = [&] { shown << (bar->isVisible() ? bar->value() : -1); };
+        child<QLineEdit>(&window, QStringLiteral("Dir1"))->setText(folder);
+        child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
+    }
+    setPrompt(&script());
+    EXPECT_EQ(script().messages().size(), 2) << script().messages().join('|').toStdString();
+    EXPECT_EQ(shown, (QList<int>{100, 100}));
 }

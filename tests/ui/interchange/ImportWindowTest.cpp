@@ -272,6 +272,17 @@ TEST_F(ImportWindowTest, Ov3FileShowsItsMeetAndHidesTheCheckedColumn) {
     EXPECT_FALSE(child<QLabel>(window, "lblSDIF(0)")->isVisible());
 }
 
+// In report mode the import options are hidden and the window closes up over their room.
+TEST_F(ImportWindowTest, ReportModeLeavesNoEmptyBandWhereTheOptionsWere) {
+    frmImpPX window(ws);
+    window.forReports = true;
+    choose(QStringLiteral("results.ov3"), ov3File());
+    window.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(child<QGroupBox>(window, "SSFImp")->isVisible());
+    EXPECT_LE(window.height(), window.sizeHint().height());
+}
+
 // Files refused on the way in: the reason, then the window's own word, and the window closes.
 TEST_F(ImportWindowTest, RefusedFilesSayWhy) {
     QStringList longLine = sdifFile(true);

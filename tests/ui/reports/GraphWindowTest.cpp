@@ -1,22 +1,30 @@
 #include "../../core/reports/ReportsTestSupport.h"
 #include "core/session/SampleDatabase.h"
 #include "core/session/Workspace.h"
+#include "ui/app/InstalledPrinters.h"
 #include "ui/reports/frmGraph.h"
 #include "ui/widgets/DateBox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QFileInfo>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPdfWriter>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 using namespace kvr;
 using reportstest::ReportsTest;
@@ -96,7 +104,7 @@ TEST_F(GraphWindowTest, ResultsGraphOpensOnTheChosenRowWithTimeAxisAndFastestPoi
     EXPECT_EQ(w.FastestPoint(), 2);
     EXPECT_EQ(w.panelText(1), " 3/9/2024 ");
     EXPECT_EQ(w.panelText(2), "   58.31   Spring Champs ");
-    EXPECT_EQ(w.SinceDate, "1/13/2024");
+    EXPECT_EQ(w.SinceDate, QDate(2024, 1, 13));
     EXPECT_EQ(w.footnote(), QStringLiteral(" Smith, Ann B  100 Free 13-Jan-24 to ") +
                                 QDate::currentDate().toString("dd-MMM-yy"));
     EXPECT_FALSE(w.refreshPending());
@@ -221,12 +229,12 @@ TEST_F(GraphWindowTest, HealthGraphOfChosenValues) {
     w.GraphType = 99;
     w.Hr = true;
     w.Sleep = true;
-    w.SinceDate = "";
-    w.EndDate = "";
+    w.SinceDate = QDate();
+    w.EndDate = QDate();
     w.Load();
     EXPECT_TRUE(script().messages().isEmpty());
     EXPECT_FALSE(w.findChild<QWidget*>("vsEFilter")->isVisibleTo(&w));
-    EXPECT_EQ(w.EndDate, "2/3/2024");
+    EXPECT_EQ(w.EndDate, QDate(2024, 2, 3));
     EXPECT_EQ(w.footnote(), " Ann Smith");
     EXPECT_EQ(w.valueAxisMin(), 40); // min 60, max 80: (60 - 20) / 10 = 4 -> 40
     EXPECT_EQ(w.valueAxisMax(), 90);
@@ -249,8 +257,8 @@ TEST_F(GraphWindowTest, HealthGraphWithTooFewEntriesClosesOnShow) {
     addHealth(QDate(2024, 2, 1), 62, 7.5, 150, 80);
     frmGraph w(workspace());
     w.GraphType = 3;
-    w.SinceDate = "1/1/2024";
-    w.EndDate = "3/1/2024";
+    w.SinceDate = QDate(2024, 1, 1);
+    w.EndDate = QDate(2024, 3, 1);
     w.Load();
     EXPECT_EQ(script().messages(), QStringList{"You need at least 2 entries to graph."});
     EXPECT_TRUE(w.closeOnActivate());
@@ -261,9 +269,9 @@ TEST_F(GraphWindowTest, SingleHealthValueFootnote) {
     addHealth(QDate(2024, 2, 5), 61, 7.5, 151, 80);
     frmGraph w(workspace());
     w.GraphType = 3;
-    w.SinceDate = "1/1/2024";
+    w.SinceDate = QDate(2024, 1, 1);
     w.Load();
-    EXPECT_EQ(w.SinceDate, "2/1/2024");
+    EXPECT_EQ(w.SinceDate, QDate(2024, 2, 1));
     EXPECT_EQ(w.footnote(), " Ann Smith Weight 2/1/2024 > 2/5/2024 ");
 }
 
@@ -290,3 +298,86 @@ TEST_F(GraphWindowTest, DemoHundredFreePicture) {
 }
 
 } // namespace
+
+namespace {
+
+void clickTool(frmGraph& w, int index) {
+    auto* button = w.findChild<QToolButton*>(QStringLiteral("SSCTool(%1)").arg(index));
+    ASSERT_NE(button, nullptr) << index;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Runs show() and answers whether a modal window opened meanwhile (closing it).
+bool opensAModalWindow(const std::function<void()>& show) {
+    bool opened = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    poll.start(20);
+    show();
+    return opened;
+}
+
+} // namespace
+
+TEST_F(GraphWindowTest, TwoDAfterBarsKeepsTheColoursOfBarsAndLegend) {
+    addThreeSwims();
+    frmGraph w(workspace());
+    w.resultsList = freeHundred();
+    w.show();
+    QApplication::processEvents();
+    clickTool(w, 1); // bars
+    clickTool(w, 2); // 3D
+    clickTool(w, 3); // 2D
+    ASSERT_FALSE(w.is3D());
+    auto* bars = qobject_cast<QBarSeries*>(w.chart()->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    QSet<QRgb> colours;
+    for (QBarSet* set : bars->barSets()) {
+        EXPECT_EQ(set->brush().style(), Qt::SolidPattern);
+        colours.insert(set->brush().color().rgb());
+    }
+    for (QLegendMarker* marker : w.chart()->legend()->markers())
+        colours.insert(marker->brush().color().rgb());
+    EXPECT_FALSE(colours.contains(QColor(Qt::black).rgb()));
+    EXPECT_EQ(colours.size(), 3); // one colour per result, the same in the legend
+    // KVR_SCREENSHOTS=<folder> keeps the printed 2D bar graph there as graph-2d-bars.pdf.
+    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QPdfWriter pdf(folder + "/graph-2d-bars.pdf");
+        pdf.setResolution(150);
+        w.printChart(pdf);
+    }
+}
+
+TEST_F(GraphWindowTest, FewerThanTwoResultsOpensNoGraph) {
+    addResult(addMeet("Winter Open", QDate(2024, 1, 13)), 6247);
+    ResultsListChoice choice = freeHundred();
+    EXPECT_FALSE(opensAModalWindow([&] { frmGraph::showResultsGraph(workspace(), choice, nullptr); }));
+    EXPECT_EQ(script().messages().last(), "You need at least 2 results to graph that Stroke/Distance combination");
+    script().clear();
+    addHealth(QDate(2024, 2, 1), 62, 7.5, 150, 80);
+    EXPECT_FALSE(opensAModalWindow(
+        [&] { frmGraph::showHealthGraph(workspace(), QDate(), QDate(), true, false, false, false, nullptr); }));
+    EXPECT_EQ(script().messages(), QStringList{"You need at least 2 entries to graph."});
+}
+
+TEST_F(GraphWindowTest, PrintWithoutAPrinterOffersAPdfFile) {
+    if (!installedPrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    addThreeSwims();
+    frmGraph w(workspace());
+    w.resultsList = freeHundred();
+    w.show();
+    QApplication::processEvents();
+    script().answer(MsgResult::No);
+    clickTool(w, 11);
+    EXPECT_EQ(script().messages(), QStringList{"No printer is installed.  Save the graph as a PDF file?"});
+    const QString pdf = path("chart");
+    script().answer(MsgResult::Yes).answerText(pdf);
+    clickTool(w, 11);
+    EXPECT_GT(QFileInfo(pdf + ".pdf").size(), 1000);
+}

@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QAbstractItemView>
+#include <QTest>
 
 using namespace kvr;
 using kvrtest::script;
@@ -243,6 +245,59 @@ TEST_F(TimesWindowTest, TopTimesReportPrints) {
     got.last() = got.last().trimmed().prepend(QStringLiteral("   "));
     EXPECT_EQ(got, expected) << page.join('|').toStdString();
     EXPECT_TRUE(page.last().startsWith(QStringLiteral("Page 1 of 1")));
+}
+
+// A build shows its notice and bar in room the window keeps for them: the window does not grow.
+TEST_F(TimesWindowTest, ReportWindowsKeepTheirHeightThroughABuild) {
+    frmRptTopTimes top(workspace());
+    top.show();
+    child<QRadioButton>(top, QStringLiteral("SSOCourse(0)"))->click();
+    QApplication::processEvents();
+    const int topHeight = top.height();
+    QTest::mouseClick(child<QPushButton>(top, QStringLiteral("SSCPrint(0)")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(jobs.size(), 1);
+    EXPECT_EQ(top.height(), topHeight);
+    frmRptMeet meet(workspace(), false, false);
+    meet.show();
+    QApplication::processEvents();
+    const int meetHeight = meet.height();
+    child<QComboBox>(meet, QStringLiteral("cboMeets"))->setCurrentIndex(1);
+    ASSERT_TRUE(meet.Form_Activate());
+    QTest::mouseClick(child<QPushButton>(meet, QStringLiteral("SSCPrint(0)")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(jobs.size(), 2);
+    EXPECT_EQ(meet.height(), meetHeight);
+}
+
+// A meet name of the full 45 characters shows whole in the meet lists, closed and open.
+TEST_F(TimesWindowTest, LongMeetNamesShowWholeInTheMeetLists) {
+    meet(QStringLiteral("Mid-Atlantic Regional Winter Age Group Champs"), QDate(2004, 1, 10), QStringLiteral("Y"));
+    frmRptTopTimes top(workspace());
+    frmRptMeet results(workspace(), false, false);
+    for (QWidget* w : {static_cast<QWidget*>(&top), static_cast<QWidget*>(&results)}) {
+        w->show();
+        QApplication::processEvents();
+        auto* combo = child<QComboBox>(*w, QStringLiteral("cboMeets"));
+        int longest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        EXPECT_GE(combo->width(), longest) << w->objectName().toStdString();
+        EXPECT_GE(combo->view()->minimumWidth(), longest) << w->objectName().toStdString();
+    }
+}
+
+// The meet type an unconverted improvement is restricted to is chosen from the database's types.
+TEST_F(TimesWindowTest, ImprovementMeetTypeListsTheMeetTypes) {
+    if (userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM CODE WHERE Type = 3 AND Abbr = 'AG'")).toInt() == 0)
+        addRow(userDb(), QStringLiteral("CODE"), {{"Type", 3}, {"Abbr", "AG"}, {"Desc", "Age Group"}});
+    frmRptMeet w(workspace(), false, false);
+    auto* types = child<QComboBox>(w, QStringLiteral("CSCboMeetType"));
+    ASSERT_GE(types->count(), 2);
+    EXPECT_EQ(types->itemText(0), QString());
+    const int ag = types->findData(QStringLiteral("AG"));
+    ASSERT_GT(ag, 0);
+    EXPECT_EQ(types->itemText(ag), QStringLiteral("AG  Age Group"));
 }
 
 TEST_F(TimesWindowTest, CancellingABuildAsksFirst) {

@@ -396,7 +396,10 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
     frmSplits::CloseOpen();
     settle();
 
-    // The graph of the row's event for the swimmer shown.
+    // The graph of the row's event for the swimmer shown, named with his middle initial (a graph
+    // needs two swims of the event).
+    db().execute(QStringLiteral("UPDATE ATHLETE SET Initial = 'Q' WHERE Athlete = ?"), {bob});
+    const qint32 second = addResult(bob, meet, addEvent(meet, 3, 50, 2, QStringLiteral("X")), 3500, 50, 2);
     ResultsListChoice graphed;
     onNextModal(
         [&graphed](QWidget* dialog) {
@@ -406,9 +409,11 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
         QStringLiteral("frmGraph"));
     list->grid()->setFocus();
     click(tool<QToolButton>(list, 7));
-    EXPECT_EQ(graphed.last, session().gAthleteLast);
+    EXPECT_EQ(graphed.last, session().gAthleteLast) << script().messages().join('|').toStdString();
     EXPECT_EQ(graphed.first, session().gAthleteFirst);
     EXPECT_EQ(graphed.last.toUpper(), "STONE");
+    EXPECT_EQ(graphed.initial, "Q");
+    db().execute(QStringLiteral("DELETE FROM RESULT WHERE Result = ?"), {second});
     EXPECT_EQ(graphed.stroke, 2);
     backToMain();
 

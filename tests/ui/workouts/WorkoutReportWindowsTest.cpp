@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace kvr;
@@ -227,6 +228,34 @@ TEST_F(StatsWindowTest, DayChecksShareOneRange) {
     EXPECT_FALSE(w.cmdOK_Click());
     EXPECT_EQ(script().messages(), QStringList{"The number of cycles within the date range is 92 and is not to exceed 53."});
     EXPECT_TRUE(jobs.isEmpty());
+}
+
+TEST_F(StatsWindowTest, AnEmptyDateAsksForValidDates) {
+    frmWorkoutRptStats w(workspace());
+    ASSERT_TRUE(w.Activate());
+    w.show();
+    child<DateBox>(&w, "SSDateWkOut(0)")->clear();
+    QTest::mouseClick(child<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+    EXPECT_EQ(script().messages(), QStringList{"Please enter a valid start and end date."});
+    EXPECT_TRUE(jobs.isEmpty());
+}
+
+TEST_F(StatsWindowTest, EscapeFromABadNumberOfDaysSaysNothingAndForgetsIt) {
+    {
+        frmWorkoutRptStats w(workspace());
+        ASSERT_TRUE(w.Activate());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        auto* days = child<QLineEdit>(&w, "txtDays");
+        days->setFocus();
+        days->selectAll();
+        QTest::keyClicks(days, "0");
+        QTest::keyClick(days, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join(" | ").toStdString();
+    }
+    frmWorkoutRptStats again(workspace());
+    EXPECT_EQ(child<QLineEdit>(&again, "txtDays")->text(), "7");
 }
 
 TEST_F(StatsWindowTest, NoWorkouts) {

@@ -109,15 +109,19 @@ TEST_F(WorkoutReportsRunTest, TwoColumnLogbookOneWorkoutPerPage) {
     ASSERT_TRUE(RunLogbook(*session().gDB, reportsDb(), session(), request));
     EXPECT_EQ(jobs[0].settings.sectionFormats, QStringList{"GROUPHDR.0.0;X;T;X;X;X;X;X;X;255.255.255"});
     EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT num_columns FROM parameters")).toInt(), 2);
-    // Each workout starts a new column: two on the first page, the third on the second.
+    // Each workout starts a new page, not only a new column.
     const report::Document doc = layout();
-    ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(doc.texts(0).filter(QStringLiteral("Workout #")).size(), 2);
-    EXPECT_EQ(doc.texts(1).filter(QStringLiteral("Workout #")).size(), 1);
-    // Set lines wider than the column wrap inside it: the stroke codes and paces are all printed.
-    const QString all = doc.texts(0).join(QLatin1Char('\n'));
+    ASSERT_EQ(doc.pageCount(), 3);
+    QString all;
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(doc.texts(p).filter(QStringLiteral("Workout #")).size(), 1) << p;
+        all += doc.texts(p).join(QLatin1Char('\n'));
+    }
+    // Set lines fit their column whole: the stroke codes and paces are all printed, nothing wraps.
     EXPECT_TRUE(all.contains(QStringLiteral("SP3"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("FLY"))) << all.toStdString();
+    for (int p = 0; p < 3; ++p)
+        for (const report::DisplayItem& item : doc.pages.at(p).items) EXPECT_FALSE(item.wrap);
     keep(QStringLiteral("logbook-2col"));
 }
 

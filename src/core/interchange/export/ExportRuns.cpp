@@ -286,7 +286,9 @@ ExportOutcome ExportEntries(db::Database& database, Session& session, const Entr
     f.ov3 << OV3C1Record(team.TCode, team.tName, team.LSC) << OV3C2Record() << OV3C3Record();
 
     qint32 lastSwimmer = 0;
+    qsizetype done = 0;
     for (const EntryRow& e : rows) {
+        if (s.progress) s.progress(int(done++ * 100 / rows.size()));
         const auto found = athletes.constFind(e.Athlete);
         if (found == athletes.constEnd()) {
             MsgBox(QStringLiteral("no athlete found"));
@@ -317,6 +319,7 @@ ExportOutcome ExportEntries(db::Database& database, Session& session, const Entr
     if (!packageFiles(f, true, false, archive, s.freeBytesOverride)) return out;
     out.archivePath = archive;
     out.ok = true;
+    if (s.progress) s.progress(100);
     MsgBox(QStringLiteral("Entries exported to ") + archive);
     return out;
 }
@@ -439,6 +442,7 @@ ExportOutcome ExportResults(db::Database& database, Session& session, const Resu
     bool firstRow = true;
     for (int i = 0; i < rows.size(); ++i) {
         const ResultRow& row = rows[i];
+        if (s.progress) s.progress(int(qint64(i) * 100 / rows.size()));
         keyPosition = (keyPosition + 1) % 5;
         if (s.forBest) {
             if (lastMeet == 0) {
@@ -511,6 +515,7 @@ ExportOutcome ExportResults(db::Database& database, Session& session, const Resu
     if (!packageFiles(f, !s.forProof, true, archive, s.freeBytesOverride)) return out;
     out.archivePath = archive;
     out.ok = true;
+    if (s.progress) s.progress(100);
     MsgBox(QString::number(out.rows) + QStringLiteral(" Individual Results exported to ") + archive);
     return out;
 }

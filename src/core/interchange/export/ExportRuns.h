@@ -52,6 +52,7 @@ struct EntriesExportSettings {
     QDate today = QDate::currentDate();
     QTime now = QTime::currentTime();
     qint64 freeBytesOverride = -1;
+    std::function<void(int percent)> progress; // the rows written so far; 100 before the closing message
 };
 
 // The meets that have entries, newest first.
@@ -85,6 +86,7 @@ struct ResultsExportSettings {
     QDate today = QDate::currentDate();
     QTime now = QTime::currentTime();
     qint64 freeBytesOverride = -1;
+    std::function<void(int percent)> progress; // the rows written so far; 100 before the closing message
 };
 
 // The best-times title: "Best Times " and "Yards", "SCM", "LCM" or, for proof, "for Proof".

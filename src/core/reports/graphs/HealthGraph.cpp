@@ -15,6 +15,8 @@ void healthAxis(double min, double max, double& axisMin, double& axisMax) {
     const double range = max - min;
     const double top = roundHalfEven(max / 10 + 0.6);
     double bottom = roundHalfEven((min - range) / 10);
+    // Rounding may lift the bottom to or above the lowest value, which would hide its point.
+    if (bottom * 10 >= min) bottom -= 1;
     if (bottom < 0) bottom = 0;
     axisMax = top * 10;
     axisMin = bottom * 10;

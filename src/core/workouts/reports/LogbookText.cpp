@@ -33,6 +33,12 @@ QString spaces(int n) {
     return QString(std::max(0, n), QLatin1Char(' '));
 }
 
+// The text right-aligned in exactly w characters: a longer text loses characters on the left, so
+// the columns after it stay in place.
+QString rightIn(const QString& text, int w) {
+    return (spaces(w) + text).right(w);
+}
+
 bool isNoteRow(const XArray& a, int row) {
     return cell(a, row, Reps) == QLatin1String("0") && cell(a, row, Dist) == QLatin1String("0");
 }
@@ -120,12 +126,12 @@ QStringList LayOutWorkout(const LogbookHeading& h, const XArray& a, int rowCount
             line = spaces(7) + cell(a, r, Clock).trimmed() + QLatin1Char(' ');
         } else {
             const QString dist = cell(a, r, Distance).trimmed();
-            line = (basDKUtil::SliceValue(dist) == 0 ? spaces(6) : RightAlign(dist, 6)) + QLatin1Char(' ');
-            if (times) line += RightAlign(cell(a, r, Clock).trimmed(), 8) + QLatin1Char(' ');
+            line = (basDKUtil::SliceValue(dist) == 0 ? spaces(6) : rightIn(dist, 6)) + QLatin1Char(' ');
+            if (times) line += rightIn(cell(a, r, Clock).trimmed(), 8) + QLatin1Char(' ');
             if (circW > 0) {
                 if (cell(a, r, WkType) == QLatin1String("C")) {
                     const bool first = basDKUtil::SliceValue(cell(a, r, CircuitLine)) == 1;
-                    line += RightAlign(first ? cell(a, r, CircuitReps) + QStringLiteral("x{") : QStringLiteral("{"),
+                    line += rightIn(first ? cell(a, r, CircuitReps) + QStringLiteral("x{") : QStringLiteral("{"),
                                        circW);
                 } else {
                     line += spaces(circW);
@@ -136,11 +142,11 @@ QStringList LayOutWorkout(const LogbookHeading& h, const XArray& a, int rowCount
             line += cell(a, r, Text);
         else
             line += PadCut(cell(a, r, Text), descW);
-        if (o.energy) line += QLatin1Char(' ') + RightAlign(cell(a, r, Energy).trimmed(), 3);
+        if (o.energy) line += QLatin1Char(' ') + rightIn(cell(a, r, Energy).trimmed(), 3);
         if (o.strokes)
-            line += QLatin1Char(' ') + RightAlign(cell(a, r, SetType).trimmed(), 4) + QLatin1Char(' ') +
-                    RightAlign(cell(a, r, Category).trimmed(), 3);
-        if (o.paces) line += QLatin1Char(' ') + RightAlign(cell(a, r, Pace).trimmed(), 5);
+            line += QLatin1Char(' ') + rightIn(cell(a, r, SetType).trimmed(), 4) + QLatin1Char(' ') +
+                    rightIn(cell(a, r, Category).trimmed(), 3);
+        if (o.paces) line += QLatin1Char(' ') + rightIn(cell(a, r, Pace).trimmed(), 5);
         lines << line;
     }
     return lines;

@@ -7,6 +7,8 @@
 #include "platform/prompt/Prompt.h"
 
 #include <QComboBox>
+#include <QStyle>
+#include <QAbstractItemView>
 
 namespace kvr::reportwindow {
 
@@ -55,6 +57,18 @@ void loadStandards(Workspace& ws, QComboBox* combo) {
     combo->setCurrentIndex(selected);
 }
 
+void showEntriesWhole(QComboBox* combo) {
+    // The box grows to its longest entry and the open list is at least as wide, so that long meet
+    // names are not cut.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->view()->setTextElideMode(Qt::ElideNone);
+    int longest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    const int frame = 2 * combo->view()->frameWidth() + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    combo->view()->setMinimumWidth(longest + frame);
+}
+
 QList<qint32> loadMeets(Workspace& ws, QComboBox* combo, bool withAllMeets) {
     combo->clear();
     QList<qint32> ids;
@@ -70,6 +84,7 @@ QList<qint32> loadMeets(Workspace& ws, QComboBox* combo, bool withAllMeets) {
         ids << (at < list.ids.size() ? list.ids.at(at) : 0);
     }
     combo->setCurrentIndex(0);
+    showEntriesWhole(combo);
     return ids;
 }
 

@@ -16,6 +16,8 @@ namespace reportwindow {
 void loadStrokeAndDistance(Workspace& ws, QComboBox* strokes, QComboBox* distances);
 // Fills the meet-type combo: a blank item, then "code  description" with the code as data.
 void loadMeetTypes(Workspace& ws, QComboBox* combo);
+// Lets a combo and its open list grow to the longest entry.
+void showEntriesWhole(QComboBox* combo);
 // Fills the standards combo (blank item, then the catalogue) and selects the current standard;
 // the item's data is the table name.
 void loadStandards(Workspace& ws, QComboBox* combo);

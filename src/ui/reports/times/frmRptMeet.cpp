@@ -47,6 +47,12 @@ frmRptMeet::frmRptMeet(Workspace& ws, bool eligibility, bool entry, const Report
     m_ui->SSOPrelim__0->setChecked(true);
     m_ui->SSPInfo->setVisible(false);
     m_ui->SSPWait->setVisible(false);
+    // The building notice and bar keep their room while hidden, so a build does not make the window taller.
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->SSPInfo), static_cast<QWidget*>(m_ui->SSPWait)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     m_ui->SSPInfo->setAlignment(Qt::AlignCenter);
     m_ui->SSFOptions->setVisible(false);
     m_ui->chkIncLeadOffs->setVisible(false);
@@ -62,6 +68,8 @@ frmRptMeet::frmRptMeet(Workspace& ws, bool eligibility, bool entry, const Report
     hasMeets = ws.isOpen() && !m_meetIds.isEmpty() && m_meetIds.first() != 0;
     reportwindow::loadStrokeAndDistance(ws, m_ui->ComboArray__4, m_ui->ComboArray__1);
     if (!(forEligibility && !forEntry)) reportwindow::loadStandards(ws, m_ui->cboStandards);
+    // The meet types an unconverted improvement may be restricted to; blank for every type.
+    reportwindow::loadMeetTypes(ws, m_ui->CSCboMeetType);
     const qint32 current = ws.currentMeet();
     if (current > 0) {
         const int i = int(m_meetIds.indexOf(current));
@@ -173,7 +181,7 @@ MeetReportOptions frmRptMeet::options() const {
     o.chkSince = m_ui->chkSince->isChecked();
     o.SinceDate = m_ui->SSDateSince->date();
     o.chkImprove = m_ui->chkImprove->isChecked();
-    o.improveMeetType = m_ui->CSCboMeetType->currentText().section(QLatin1Char(' '), 0, 0).trimmed();
+    o.improveMeetType = m_ui->CSCboMeetType->currentData().toString();
     o.chkStandards = m_ui->chkStandards->isChecked() && m_ui->chkStandards->isEnabled();
     o.chkActual = m_ui->chkActual->isChecked();
     o.chkNoTimes = m_ui->chkNoTimes->isChecked();

@@ -45,6 +45,12 @@ frmRptTopTimes::frmRptTopTimes(Workspace& ws, const ReportOptionsRecord* fromCus
     optSort.select(0);
     m_ui->SSPInfo->setVisible(false);
     m_ui->SSPWait->setVisible(false);
+    // The building notice and bar keep their room while hidden, so a build does not make the window taller.
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->SSPInfo), static_cast<QWidget*>(m_ui->SSPWait)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     m_ui->SSPInfo->setAlignment(Qt::AlignCenter);
     // Memorise: the ticked dates go into the record, then the record is saved under a name.
     connect(m_ui->cmdSaveRpt, &QPushButton::clicked, this, [this] {

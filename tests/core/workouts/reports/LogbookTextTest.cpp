@@ -92,7 +92,7 @@ TEST_F(LogbookTextTest, TwoColumnsDropStartTimesWhenTheWholeLineIsTooWide) {
     EXPECT_EQ(layOut(1, two)[4].left(16), " Yards     Time ");
 }
 
-TEST_F(LogbookTextTest, WideNumbersAreKeptWhole) {
+TEST_F(LogbookTextTest, WideNumbersKeepTheColumnsInPlace) {
     EXPECT_EQ(RightAlign(QStringLiteral("100,000"), 6), "100,000");
     EXPECT_EQ(RightAlign(QStringLiteral("1,200"), 6), " 1,200");
     EXPECT_EQ(PadCut(QStringLiteral("abcdef"), 3), "abc");
@@ -100,7 +100,11 @@ TEST_F(LogbookTextTest, WideNumbersAreKeptWhole) {
     add(1, {.line = 1, .reps = 100, .dist = 1000, .interval = 900, .desc = "Long"});
     LogbookColumns none;
     none.energy = none.strokes = none.startTimes = none.paces = false;
-    EXPECT_EQ(layOut(1, none)[7], "100,000 100 x 1000 on 15:00 Long");
+    // A distance wider than its six characters loses its leading ones: the description stays in
+    // its column under its title.
+    const QStringList lines = layOut(1, none);
+    EXPECT_EQ(lines[7], "00,000 100 x 1000 on 15:00 Long");
+    EXPECT_EQ(lines[7].indexOf(QStringLiteral("100 x")), lines[5].indexOf(QStringLiteral("Set Description")));
 }
 
 TEST_F(LogbookTextTest, NotesWrap) {

@@ -1,0 +1,147 @@
+#include "support/QtPrint.h"
+#include "support/WindowTest.h"
+
+#include "core/session/Workspace.h"
+#include "ui/app/frmMDI.h"
+#include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/GridFit.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace kvr;
+
+namespace {
+
+// The headings of a window's grids that do not show whole at its present size.
+QStringList cutHeadings(QWidget* window) {
+    QStringList out;
+    for (QTableView* view : window->findChildren<QTableView*>()) {
+        QHeaderView* header = view->horizontalHeader();
+        if (!view->model() || !view->isVisibleTo(window) || header->isHidden()) continue;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
+            const QSize need = gridHeadingSize(view, c);
+            if (header->sectionSize(c) < need.width() || header->height() < need.height())
+                out << QStringLiteral("%1: \"%2\" %3x%4 of %5x%6")
+                           .arg(view->objectName(),
+                                view->model()->headerData(c, Qt::Horizontal).toString().replace(QLatin1Char('\n'), QLatin1Char('|')))
+                           .arg(header->sectionSize(c))
+                           .arg(header->height())
+                           .arg(need.width())
+                           .arg(need.height());
+        }
+    }
+    return out;
+}
+
+// Every grid of the windows the menus open shows its headings whole at the window's first size.
+class GridHeadingsTest : public kvrtest::WindowTest {
+protected:
+    void openDemo() {
+        onNextModal([](QWidget* info) { static_cast<QDialog*>(info)->accept(); }, QStringLiteral("frmDemoInfo"));
+        onNextModal(
+            [this](QWidget* login) {
+                click(find<QAbstractButton>(login, QStringLiteral("optAthlete(0)")));
+                click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
+            },
+            QStringLiteral("frmLogin"));
+        menu(QStringLiteral("mnuFile(1)"));
+        ASSERT_TRUE(workspace().isOpen());
+        settle();
+        while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+    }
+
+    void checkItem(QAction* item) {
+        const QString name = item->objectName();
+        QStringList problems;
+        QString opened;
+        onNextModal([&](QWidget* modal) {
+            settle();
+            opened = modal->objectName();
+            problems = cutHeadings(modal);
+            modal->close();
+        });
+        const int before = int(main().mdiArea()->subWindowList().size());
+        item->trigger();
+        settle();
+        cancelModalWaits();
+        if (int(main().mdiArea()->subWindowList().size()) > before) {
+            QWidget* child = activeChild();
+            ASSERT_NE(child, nullptr) << name.toStdString();
+            settle();
+            opened = child->objectName();
+            problems = cutHeadings(child);
+            for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) sub->close();
+            settle();
+        }
+        while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+        for (const QString& p : problems) ADD_FAILURE() << name.toStdString() << " " << opened.toStdString() << " -> " << p.toStdString();
+        if (!opened.isEmpty()) seen << opened;
+    }
+
+    QStringList seen;
+};
+
+TEST_F(GridHeadingsTest, GridsOfTheMenusWindowsShowTheirHeadingsWhole) {
+    openDemo();
+    const QStringList skipped = {"mnuFile(0)", "mnuFile(1)", "mnuFile(2)", "mnuFile(3)", "mnuFile(8)", "mnuFile(13)",
+                                 "mnuFile(14)", "mnuFile(21)", "mnuInternet", "mnuHelp(0)", "mnuHelp(1)"};
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator() || !item->isVisible() || !item->isEnabled()) continue;
+            if (item->menu()) {
+                walk(item->menu());
+                continue;
+            }
+            if (skipped.contains(item->objectName()) || item->objectName().startsWith("mnuLastFile")) continue;
+            checkItem(item);
+        }
+    };
+    for (QAction* top : main().menuBar()->actions())
+        if (top->menu()) walk(top->menu());
+    // The lists the main window opens from its own buttons.
+    for (const auto& open : std::initializer_list<std::function<void()>>{[this] { main().mnuResults_Click(); },
+                                                                        [this] { main().mnuMeets_Click(); },
+                                                                        [this] { main().mnuHealth_Click(); },
+                                                                        [this] { main().mnuCalendar_Click(); }}) {
+        QAction probe;
+        QObject::connect(&probe, &QAction::triggered, open);
+        checkItem(&probe);
+    }
+    for (const char* window : {"frmAthlete", "frmMeets", "frmResults", "frmStan", "frmHealth"})
+        EXPECT_TRUE(seen.contains(QLatin1String(window))) << window << " " << seen.join(' ').toStdString();
+}
+
+// Rows added while a grid shows widen its columns to their values.
+TEST_F(GridHeadingsTest, RowsAddedWidenTheirColumns) {
+    QWidget window;
+    auto* view = new QTableView(&window);
+    (new QVBoxLayout(&window))->addWidget(view);
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("Standard"), QStringLiteral("Time")});
+    view->setModel(&model);
+    view->setColumnWidth(0, 10);
+    view->setColumnWidth(1, 10);
+    new ChildWindow(&window, nullptr, Follow::Nothing);
+    window.show();
+    settle();
+    EXPECT_TRUE(cutHeadings(&window).isEmpty()) << cutHeadings(&window).join(' ').toStdString();
+    model.appendRow({new QStandardItem(QStringLiteral("A")), new QStandardItem(QStringLiteral("X 1:02.47 exhibition"))});
+    settle();
+    EXPECT_GE(view->columnWidth(1), gridCellsWidth(view, 1));
+    EXPECT_GT(gridCellsWidth(view, 1), 10);
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include "core/reports/ReportsTestSupport.h"
+
+#include "core/app/basUtil.h"
+#include "core/athletes/Athletes.h"
+#include "core/athletes/Recruiting.h"
+#include "core/calendar/CalendarPrint.h"
+#include "core/calendar/Health.h"
+#include "core/reports/engine/StandardsReport.h"
+#include "core/reports/misc/MeetListReport.h"
+#include "core/reports/misc/OneSwimmerReport.h"
+#include "core/results/Goals.h"
+#include "core/results/ShownSwimmer.h"
+#include "core/session/SampleDatabase.h"
+#include "core/workouts/engine/WorkoutCodeLists.h"
+#include "core/workouts/reports/LogbookBuilder.h"
+#include "core/workouts/reports/StatsBuilder.h"
+#include "platform/db/RowSet.h"
+#include "platform/report/ReportPainter.h"
+#include "ui/reports/engine/ReportRunner.h"
+#include "ui/reports/times/frmRptMeet.h"
+#include "ui/reports/times/frmRptTopTimes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+
+using namespace kvr;
+using kvrtest::script;
+using reportstest::ReportsTest;
+
+namespace {
+
+// Every shipped report printed over the sample database, and over it again with names, meet
+// names, set descriptions and notes as long as their fields take and wide numbers: no text may
+// be wider than its box, and the log books' lines never wrap.
+class ReportFitTest : public ReportsTest {
+protected:
+    void SetUp() override {
+        ReportsTest::SetUp();
+        ASSERT_TRUE(basUtil::OpenDemoDatabase(kvr::session()));
+        Session& s = session();
+        basDKUtil::gLoadDKEnergyArray(*s.gDB, s);
+        basDKUtil::gLoadDKWorkStrokeArray(*s.gDB, s);
+        script().clear();
+        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+            ui::ReportOutput output;
+            output.destination = report::Destination::Pdf;
+            report::ReportRequest request = ui::ReportRunner::request(kvr::session(), job, output);
+            request.measure = true;
+            report::ReportResult result;
+            const std::optional<report::Document> doc = report::ReportRun::layout(request, &result);
+            const QString name = QFileInfo(job.ReportFile).fileName();
+            EXPECT_TRUE(doc.has_value()) << name.toStdString() << ": " << result.message.toStdString();
+            if (!doc) return false;
+            // KVR_SCREENSHOTS=<folder> keeps the first PDF of each template there, to look at.
+            const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+            const QString pdf = folder + QLatin1Char('/') + QFileInfo(name).completeBaseName() + suffix + QStringLiteral(".pdf");
+            if (!folder.isEmpty() && !QFile::exists(pdf)) report::writePdf(*doc, pdf);
+            ran.insert(name.toLower());
+            const bool noWrap = name.startsWith(QStringLiteral("KVRdklogbooks"), Qt::CaseInsensitive);
+            for (const report::Overflow& o : doc->overflows)
+                if (o.kind != report::Overflow::Kind::Wrapped || noWrap)
+                    problems << QStringLiteral("%1 page %2: %3 \"%4\" (%5 of %6 twips)")
+                                    .arg(name)
+                                    .arg(o.page + 1)
+                                    .arg(o.kind == report::Overflow::Kind::Wrapped ? QStringLiteral("wraps")
+                                         : o.kind == report::Overflow::Kind::Cut   ? QStringLiteral("cut")
+                                                                                   : QStringLiteral("touches"),
+                                         o.text)
+                                    .arg(o.needed)
+                                    .arg(o.width);
+            return true;
+        });
+    }
+
+    // Names, texts and numbers as long as the fields take.
+    void makeTextsLong() {
+        db::Database& u = userDb();
+        u.execute(QStringLiteral("UPDATE ATHLETE SET Last = 'Montgomery-Whitfield', First = 'Alexandria-Maryanne', "
+                                 "Pref = CASE WHEN Pref = '' THEN '' ELSE 'Alexandria-Maryanne' END"));
+        u.execute(QStringLiteral("UPDATE MEET SET MName = 'Mid-Atlantic Regional Winter Age Group Champs', "
+                                 "Location = 'Wolverhampton Memorial Aquatic Complex', "
+                                 "Remarks = 'Prelims and finals; warm-ups start at 7:00 AM'"));
+        u.execute(QStringLiteral("UPDATE Workout SET set_desc = 'Kick with board, fins, snorkel' WHERE set_reps > 0"));
+        u.execute(QStringLiteral("UPDATE Workout SET set_note = 'Keep elbows high, breathe every third stroke, no wall' "
+                                 "WHERE set_reps = 0"));
+        u.execute(QStringLiteral("UPDATE Workout SET set_reps = 20, set_dist = 1650, set_interval = 1290 WHERE set_reps = 1"));
+        u.execute(QStringLiteral("UPDATE tblEvents SET Comment = 'Practice moved to the outdoor pool; bring two caps'"));
+    }
+
+    QList<qint32> column(const QString& sql) {
+        QList<qint32> out;
+        db::RowSet rows = userDb().openRowSet(sql);
+        while (!rows.eof()) {
+            out << rows.value(0).toInt();
+            rows.moveNext();
+        }
+        return out;
+    }
+
+    template <class T> static T* child(QWidget& w, const QString& name) {
+        T* c = w.findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+
+    int frmRptTopTimesMeetCount() {
+        frmRptTopTimes w(workspace());
+        return child<QComboBox>(w, QStringLiteral("cboMeets"))->count();
+    }
+
+    // Prints every report the builders and the report windows make of the open database.
+    void printEverything() {
+        Session& s = session();
+        db::Database& u = userDb();
+        for (const qint32 athlete : column(QStringLiteral("SELECT Athlete FROM ATHLETE ORDER BY Athlete"))) {
+            athletes::AthleteRow row;
+            ASSERT_TRUE(athletes::FindAthlete(u, athlete, row));
+            athletes::SetCurrentAthlete(s, u, row);
+            // Top times of all meets in every course, and of each meet, with splits.
+            for (int course : {0, 1, 2}) {
+                frmRptTopTimes w(workspace());
+                child<QRadioButton>(w, QStringLiteral("SSOCourse(%1)").arg(course))->click();
+                child<QRadioButton>(w, QStringLiteral("SSOSplits(1)"))->click();
+                child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
+            }
+            const int meets = frmRptTopTimesMeetCount();
+            for (int m = 1; m < meets; ++m) {
+                frmRptTopTimes w(workspace());
+                child<QComboBox>(w, QStringLiteral("cboMeets"))->setCurrentIndex(m);
+                child<QRadioButton>(w, QStringLiteral("SSOSplits(1)"))->click();
+                child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
+            }
+            const QList<basReport::ListedSwim> swims =
+                basReport::listedSwims(u, column(QStringLiteral("SELECT Result FROM RESULT WHERE Athlete = %1").arg(athlete)));
+            if (!swims.isEmpty()) {
+                basReport::OneSwimmerOptions o;
+                o.splits = 1;
+                o.includeDQs = true;
+                o.showStandards = true;
+                basReport::OneSwimmerReport(s, reportsDb(), swims, o);
+            }
+            health::ReportSelection h;
+            health::HealthReport(u, s, h);
+            calendar::PrintCalendar(u, s, QDate(2026, 11, 1));
+            const qint32 goals = results::GetGoalMeet(u, QStringLiteral("Y"));
+            if (goals > 0)
+                results::PrintGoalReport(u, reportsDb(), s, results::shownSwimmer(s), goals, QStringLiteral("Goals"),
+                                         QStringLiteral("Y"));
+            athletes::RecruitingReport(s, athlete, athletes::LoadRecruitingBoxes(u, athlete));
+        }
+        // Meet results and entries of every meet, in every order.
+        for (bool entry : {false, true}) {
+            frmRptMeet probe(workspace(), entry, entry);
+            const int meets = child<QComboBox>(probe, QStringLiteral("cboMeets"))->count();
+            for (int m = 0; m < meets; ++m)
+                for (int sort = 0; sort < 3; ++sort)
+                    for (bool proof : {false, true}) {
+                        if (!entry && proof) continue;
+                        frmRptMeet w(workspace(), entry, entry);
+                        child<QComboBox>(w, QStringLiteral("cboMeets"))->setCurrentIndex(m);
+                        if (!w.Form_Activate()) continue;
+                        if (auto* o = w.findChild<QRadioButton*>(QStringLiteral("optSort(%1)").arg(sort))) o->click();
+                        if (auto* c = w.findChild<QCheckBox*>(QStringLiteral("chkAllAthletes"))) c->setChecked(true);
+                        if (entry) child<QCheckBox>(w, QStringLiteral("chkNoTimes"))->setChecked(proof);
+                        child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
+                    }
+        }
+        basReport::MeetListOptions meetList;
+        meetList.remarks = true;
+        basReport::MeetReport(s, u, reportsDb(), meetList);
+        s.gStdTable = u.scalar(QStringLiteral("SELECT StdFile FROM STDNAME ORDER BY StdFile")).toString();
+        EXPECT_FALSE(s.gStdTable.isEmpty());
+        basReport::StandardsReport(s, QStringLiteral("Y"), false);
+        basReport::StandardsReport(s, QStringLiteral("L"), true);
+        // The log books in both layouts with every column, notes and analyses, and the statistics.
+        basDKReports::LogbookRequest logbook;
+        basDKUtil::gLoadDKUsers(u, s, 5, logbook.users);
+        logbook.startDate = QDate(2000, 1, 1);
+        logbook.endDate = QDate(2100, 1, 1);
+        logbook.notes = logbook.analysis = true;
+        for (int columns : {1, 2}) {
+            logbook.layout.columns = columns;
+            EXPECT_TRUE(basDKReports::RunLogbook(u, reportsDb(), s, logbook)) << script().messages().join('|').toStdString();
+        }
+        for (int type = 0; type <= 4; ++type) {
+            basDKReports::StatsRequest stats;
+            stats.type = basDKReports::StatType(type);
+            stats.startDate = QDate(2026, 1, 1);
+            stats.endDate = QDate(2026, 12, 31);
+            basDKUtil::gLoadDKUsers(u, s, 5, stats.users);
+            basDKReports::RunStats(u, reportsDb(), s, stats);
+        }
+    }
+
+    QSet<QString> ran;
+    QStringList problems;
+    QString suffix; // of the kept PDF files: "-long" for the long texts
+};
+
+TEST_F(ReportFitTest, EveryTemplateFitsTheSampleDatabase) {
+    printEverything();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    // The import file and exception report's template and data are being changed with the file
+    // import; it joins this check once they are settled. The sample list is only an example.
+    QStringList missing;
+    for (const QString& file : QDir(QStringLiteral(":/program/Reports")).entryList(QDir::Files)) {
+        if (file.startsWith(QStringLiteral("KVRSDIF")) || file == QStringLiteral("KVRSampleList.rpt")) continue;
+        if (!ran.contains(file.toLower())) missing << file;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
+}
+
+TEST_F(ReportFitTest, EveryTemplateFitsLongTextsAndWideNumbers) {
+    makeTextsLong();
+    suffix = QStringLiteral("-long");
+    printEverything();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+} // namespace
