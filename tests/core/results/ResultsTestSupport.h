@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
+#include "support/DataCheck.h"
 #include "support/TestEnv.h"
 
 #include <QDate>
@@ -54,6 +55,11 @@ protected:
         ASSERT_TRUE(kvr::basSetup::CreateNewDatabase(kvr::session(), path(QStringLiteral("Family.mdb"))));
         ASSERT_TRUE(kvr::basSetup::CheckUserTables(kvr::session()));
         kvr::session().gUseLeadOff = true;
+    }
+    // What the test stored is sound: results under their own race, one event a number, whole numbers.
+    void TearDown() override {
+        if (kvr::session().gDB) kvrtest::expectSoundData(*kvr::session().gDB);
+        kvrtest::TempHomeTest::TearDown();
     }
 
     kvr::db::Database& userDb() { return *kvr::session().gDB; }
