@@ -148,8 +148,8 @@ TEST_F(CalendarWindowsTest, DefaultHoursYearStartAndAdjustment) {
     EXPECT_EQ(script().messages(),
               QStringList{"End Time is less or equal to Start Time.\r\nAdjusting to 1 hour difference."});
     EXPECT_EQ(cal.SSDay1->entries().value(1).end, QTime(11, 0));
-    // Nothing was written, and showing the day again does not ask again.
-    EXPECT_EQ(calendar::eventById(userDb(), id)->end, QTime(9, 0));
+    // The adjusted end is stored, and showing the day again does not ask again.
+    EXPECT_EQ(calendar::eventById(userDb(), id)->end, QTime(11, 0));
     cal.SSMonth1->setSelectedDate(kDay.addDays(1));
     cal.SSMonth1->setSelectedDate(kDay);
     EXPECT_EQ(script().messages().size(), 1);
