@@ -222,7 +222,7 @@ TEST_F(ResultsBrowserCoreTest, RoundWordsAndLines) {
     EXPECT_EQ(EventLine(t, "z"), "Event: 12 [13-14 100 Free] - Time:  1:02.34Y  ");
     EXPECT_EQ(MeetLine("02-Mar-24", "Spring"), "02-Mar-24   Meet: Spring");
     EXPECT_EQ(DeleteResultQuestion(t, "L", "02-Mar-24", "Spring", "Mary Reed"),
-              "Warning: This action will remove the selected result and any splits associated with it.\r\n\r\n"
+              "Warning: This action will remove the selected result and any splits and comment associated with it.\r\n\r\n"
               "Event: \t100 Free Relay Lead Off\r\nScore: \t 1:02.34Y\r\nDate: \t02-Mar-24\r\nMeet: \tSpring\r\n\r\n"
               "Athlete: \tMary Reed\r\n\r\nDo you still want to remove this result?\r\n");
 }
