@@ -54,7 +54,7 @@ TEST_F(MergeTest, MeetMergeMovesEveryRowAndJoinsLikeEvents) {
     const qint32 keep5 = addEvent("MTEVENT", keep, 5, QVariant()); // no letter: Null here, empty there
     const qint32 away5 = addEvent("MTEVENT", away, 5, QString(""));
     const qint32 away6 = addEvent("MTEVENT", away, 6, QString());
-    const qint32 away9 = addEvent("MTEVENT", away, 9, QStringLiteral("A"), 200, 1, "R");
+    const qint32 away9 = addEvent("MTEVENT", away, 9, QStringLiteral("A"), 400, 1, "R"); // legs of 100
     const qint32 keepE5 = addEvent("MTEVENTE", keep, 5, QString());
     const qint32 awayE5 = addEvent("MTEVENTE", away, 5, QString());
     const qint32 awayE9 = addEvent("MTEVENTE", away, 9, QStringLiteral("A"));
@@ -67,6 +67,7 @@ TEST_F(MergeTest, MeetMergeMovesEveryRowAndJoinsLikeEvents) {
     const qint32 beaSwim = result(bea, away, away5, "I", 6300);
     extras(beaSwim, bea);
     const qint32 relay = result(ann, away, away9, "R", 20000);
+    userDb().execute("UPDATE RESULT SET Distance = 400 WHERE Result = ?", {relay});
     const qint32 leadOff = result(ann, away, away9, "L", 5000);
     const qint32 leg = result(bea, away, away9, "N", 5100);
     const qint32 inSix = result(ann, away, away6, "I", 7000);

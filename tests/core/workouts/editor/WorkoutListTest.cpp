@@ -1,7 +1,12 @@
 #include "core/workouts/editor/WorkoutList.h"
+#include "core/workouts/editor/WorkoutMaintenance.h"
+#include "core/workouts/engine/WorkoutNotes.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 
 #include "../engine/WorkoutFixture.h"
+
+#include <QDir>
+#include <QFile>
 
 using namespace kvr;
 using namespace kvr::workouts;
