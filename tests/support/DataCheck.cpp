@@ -28,8 +28,8 @@ QStringList rowsOf(kvr::db::Database& database, const QString& sql) {
 QStringList dataProblems(kvr::db::Database& database) {
     QStringList problems;
     if (database.tableExists(QStringLiteral("RESULT")) && database.tableExists(QStringLiteral("MTEVENT"))) {
-        // A swim and a relay take their event's distance, stroke and kind; a relay leg swims a
-        // quarter of its relay's distance in a stroke of its own.
+        // A swim and a relay take their event's distance, stroke and kind (a goal an individual
+        // event's); a relay leg swims a quarter of its relay's distance in a stroke of its own.
         for (const QString& row : rowsOf(
                  database,
                  QStringLiteral(
@@ -37,7 +37,7 @@ QStringList dataProblems(kvr::db::Database& database) {
                      " FROM RESULT r JOIN MTEVENT e ON e.MtEvent = r.MtEvent AND e.Meet = r.Meet"
                      " WHERE CASE WHEN UPPER(r.I_R) IN ('L', 'N')"
                      " THEN UPPER(COALESCE(e.I_R, '')) <> 'R' OR COALESCE(r.Distance, 0) <> CAST(ROUND(COALESCE(e.Distance, 0) / 4.0) AS INTEGER)"
-                     " ELSE UPPER(COALESCE(e.I_R, '')) <> UPPER(COALESCE(r.I_R, ''))"
+                     " ELSE UPPER(COALESCE(e.I_R, '')) <> CASE WHEN UPPER(r.I_R) = 'G' THEN 'I' ELSE UPPER(COALESCE(r.I_R, '')) END"
                      " OR COALESCE(r.Distance, 0) <> COALESCE(e.Distance, 0)"
                      " OR COALESCE(r.Stroke, 0) <> COALESCE(e.Stroke, 0) END")))
             problems << QStringLiteral("result under an event of another race (result kind distance stroke; "

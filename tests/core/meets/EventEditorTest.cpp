@@ -134,7 +134,9 @@ TEST_F(EventEditorTest, SavingRefusesANumberAnotherEventHoldsWhateverTheListShow
         script().clear();
         const SaveEventResult r = SaveEvent(db(), script(), false, meet, "S", {}, c.editing, input(c.typed, 4, 100, 2));
         EXPECT_EQ(r.saved, c.saved);
-        if (!c.saved) EXPECT_FALSE(r.message.isEmpty());
+        if (!c.saved) {
+            EXPECT_FALSE(r.message.isEmpty());
+        }
     }
     EXPECT_TRUE(SaveEvent(db(), script(), false, meet, "S", {}, 0, input("5", 4, 100, 2)).message.startsWith(used5));
     EXPECT_EQ(count("MTEVENTE WHERE MtEv = 5 AND COALESCE(MtEvX, '') = ''"), 1);

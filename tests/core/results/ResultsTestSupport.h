@@ -58,9 +58,10 @@ protected:
     }
     // What the test stored is sound: results under their own race, one event a number, whole numbers.
     void TearDown() override {
-        if (kvr::session().gDB) kvrtest::expectSoundData(*kvr::session().gDB);
+        if (checkStoredData && kvr::session().gDB) kvrtest::expectSoundData(*kvr::session().gDB);
         kvrtest::TempHomeTest::TearDown();
     }
+    bool checkStoredData = true; // off only for a test that damages the data on purpose
 
     kvr::db::Database& userDb() { return *kvr::session().gDB; }
 

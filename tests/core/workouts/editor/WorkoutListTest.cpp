@@ -175,6 +175,8 @@ TEST_F(WorkoutListTest, PurgeSaysSoWhenTheNotesFileStays) {
         EXPECT_EQ(gone, c.gone);
         EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM WkParam").toInt(), 0);
         EXPECT_EQ(purgedMessage(session(), gone).startsWith("ALL workouts have been deleted."), c.gone);
-        if (!c.gone) EXPECT_TRUE(purgedMessage(session(), gone).contains("could not be removed"));
+        if (!c.gone) {
+            EXPECT_TRUE(purgedMessage(session(), gone).contains("could not be removed"));
+        }
     }
 }

@@ -90,7 +90,9 @@ TEST(WorkoutFormats, ValidIntervalTimeReadsAroundTheColon) {
         EXPECT_EQ(ValidIntervalTime(QString::fromLatin1(c.text), normalised), c.valid) << c.text;
         EXPECT_EQ(normalised, QString::fromLatin1(c.normalised)) << c.text;
         // What is accepted is stored as the seconds of what it was normalised to.
-        if (c.valid) EXPECT_EQ(IntervalToSeconds(QString::fromLatin1(c.text)), IntervalToSeconds(normalised)) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(IntervalToSeconds(QString::fromLatin1(c.text)), IntervalToSeconds(normalised)) << c.text;
+        }
     }
 }
 
