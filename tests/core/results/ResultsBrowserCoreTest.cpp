@@ -23,12 +23,15 @@ protected:
         meet = addMeet("Spring", QDate(2024, 3, 2), "ZQ");
     }
 
-    // A swim of Mary at `meet` with an event row of its own, so that it is listed.
+    // A swim of Mary at `meet` with an event row of its own, so that it is listed: a relay's for a
+    // relay or a leg (four legs long), an individual one otherwise.
     qint32 swim(qint32 score, Swim s = Swim()) {
         if (s.athlete == 1) s.athlete = mary;
         if (s.meet == 1) s.meet = meet;
         s.score = score;
-        s.mtEvent = addEvent(QStringLiteral("MTEVENT"), s.meet, ++eventNo, QString(), s.distance, s.stroke);
+        const bool leg = s.kind == u"L" || s.kind == u"N";
+        s.mtEvent = addEvent(QStringLiteral("MTEVENT"), s.meet, ++eventNo, QString(), leg ? s.distance * 4 : s.distance,
+                             s.stroke, leg || s.kind == u"R" ? QStringLiteral("R") : QStringLiteral("I"));
         return addResult(s);
     }
     QVariant trank(qint32 r) { return field("RESULT", "Result", r, "TRank"); }
