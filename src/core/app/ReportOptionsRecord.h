@@ -34,4 +34,10 @@ struct ReportOptionsRecord {
     bool chkComments = false;
 };
 
+// The since date a report window shows for a saved one: a date of the 1800s before the earliest
+// date its box can show is taken as the same day 100 years on; any other date as it is.
+inline QDate ShownSinceDate(const QDate& since, const QDate& earliest) {
+    return since.isValid() && since < earliest && since.year() / 100 == 18 ? since.addYears(100) : since;
+}
+
 } // namespace kvr

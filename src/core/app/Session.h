@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QTime>
 #include <QString>
 #include <QStringList>
 #include "core/app/ReportOptionsRecord.h"
@@ -68,7 +69,7 @@ struct Session {
     QString gAthleteName, gAthleteLast, gAthleteFirst, gAthletePref, gAthleteSex;
     QDate gAthleteBirth;
     int gAthleteAge = 0;
-    QDate gDayStart, gDayEnd;
+    QTime gDayStart, gDayEnd; // the swimmer's default meet day times; invalid when not set
     int gAthleteCount = 0;
     qint32 gMeet = 0;
 

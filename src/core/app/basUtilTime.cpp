@@ -6,6 +6,7 @@
 #include "platform/base/Error.h"
 #include "platform/prompt/Prompt.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kvr::basUtil {
@@ -182,8 +183,16 @@ bool ParseResultTime(QString& text, qint32& score, QString& ex, QString& course,
             course = text.back();
             text.chop(1);
         }
-        score = TimeToScore(text);
-        if (score >= kLowestTime) return true;
+        // A stray character ("1:1x.00") makes no time: it is refused, not read around.
+        const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(':') || c == QLatin1Char('.');
+        });
+        if (plain) {
+            score = TimeToScore(text);
+            if (score >= kLowestTime) return true;
+        } else {
+            course.clear();
+        }
     }
     MsgBox(QStringLiteral("Invalid Time"), mb::OKOnly, kAppTitle);
     return false;

@@ -5,6 +5,7 @@
 #include "core/backup/SafeFiles.h"
 #include "core/session/WorkFolders.h"
 #include "core/session/Workspace.h"
+#include "core/workouts/engine/WorkoutFiles.h"
 #include "platform/archive/ArchiveNames.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/prompt/Prompt.h"
@@ -122,6 +123,9 @@ bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const arch
     }
     const QString target = RestoreTargetPath(s, plan);
     const bool replacesOpen = plan.option == RestoreOption::ReplaceOpen || LandsOnOpenDatabase(s, target);
+    // The open database's notes are where the planner reads them (its data folder, as a backup
+    // takes them); another database's are beside it, the data folder it opens with.
+    const QString notesFolder = replacesOpen ? basDKUtil::files::dataFolder(s) : QFileInfo(target).absolutePath();
 
     if (workspace.isOpen()) workspace.closeDatabase();
 
@@ -171,7 +175,7 @@ bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const arch
     // Only then does the closing message say that the previous database was archived.
     bool archived = false;
     if (QFileInfo::exists(target)) {
-        if (!SilentBackup(target)) {
+        if (!SilentBackup(target, {}, notesFolder)) {
             MsgBox(kCanceled, mb::OKOnly);
             return false;
         }
@@ -186,7 +190,7 @@ bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const arch
     QFile::remove(QDir(work).filePath(member));
 
     // The target's notes files become those of the archive; without them in the archive there are none.
-    const QString targetBase = withoutExtension(target);
+    const QString targetBase = QDir(notesFolder).filePath(QFileInfo(target).completeBaseName());
     const QString memberBase = withoutExtension(member);
     for (const QString& suffix : kNotesSuffixes) {
         const QString notes = targetBase + suffix;

@@ -98,7 +98,7 @@ QString SilentArchivePath(const QString& databasePath) {
     return n.prefix + QString::number(number) + QStringLiteral(".zip");
 }
 
-bool SilentBackup(const QString& databasePath, const archive::ProgressHandler& progress) {
+bool SilentBackup(const QString& databasePath, const archive::ProgressHandler& progress, const QString& notesFolder) {
     return basErrors::guarded(
         QStringLiteral("frmRestore.SilentBackup"),
         [&] {
@@ -114,7 +114,7 @@ bool SilentBackup(const QString& databasePath, const archive::ProgressHandler& p
             if (progress) writer.setProgressHandler(progress);
             writer.addFile(databasePath);
             writer.addFile(AppPaths::programFile(QStringLiteral("KVRError.Log")));
-            const QString notes = QDir(n.folder).filePath(n.baseName);
+            const QString notes = QDir(notesFolder.isEmpty() ? n.folder : notesFolder).filePath(n.baseName);
             writer.addFile(notes + QStringLiteral("-DKNotes.txt"));
             writer.addFile(notes + QStringLiteral("-DKmodelNotes.txt"));
             const archive::ArchiveResult result = writer.write();

@@ -26,6 +26,9 @@ void RemoveArchiveLeftovers(const QString& folder);
 // replaces the one of its name only once it is complete. A failed archive shows
 // "There was an error creating silent backup file.  Error: " and the code. True only when the
 // archive was written. progress, when given, follows the write (nothing is shown by default).
-bool SilentBackup(const QString& databasePath, const archive::ProgressHandler& progress = {});
+// notesFolder is where the planner keeps the database's notes files (the data folder of the open
+// database); empty: the database's own folder.
+bool SilentBackup(const QString& databasePath, const archive::ProgressHandler& progress = {},
+                  const QString& notesFolder = {});
 
 } // namespace kvr::backup

@@ -1,5 +1,6 @@
 #include "core/calendar/Calendar.h"
 
+#include "core/app/VbRuntime.h"
 #include "core/app/basUtil.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
@@ -303,7 +304,11 @@ SaveOutcome saveEvent(db::Database& database, qint32 athlete, const EventInput& 
         if (!existing) return {false, 0, QStringLiteral("Record not found."), -1};
     }
     const QDate date = input.addNew ? input.date : existing->date;
-    if (findDuplicate(database, athlete, date, input.type, *start, input.addNew ? 0 : input.id) != 0)
+    // Two meets may start at one time. Another event is tested when added or moved to a new
+    // start time, so a row that already shares its time can still take a new comment.
+    const bool moved = input.addNew || existing->type != input.type || !existing->start || *existing->start != *start;
+    if (input.type != MeetEvent && moved &&
+        findDuplicate(database, athlete, date, input.type, *start, input.addNew ? 0 : input.id) != 0)
         return {false, 0, kDuplicateMessage, 0};
 
     const QString endText = basUtil::ValidClockTime(input.endText);
@@ -328,6 +333,8 @@ SaveOutcome saveEvent(db::Database& database, qint32 athlete, const EventInput& 
     if (input.type == Health) {
         db::Params values;
         for (const QString& text : input.health) values << healthValue(text);
+        // Wellness is a whole number: stored as it is shown, rounded as the column's type rounds.
+        if (!values[3].isNull()) values[3] = qint64(vb::roundHalfEven(values[3].toDouble()));
         bool found = false;
         if (!input.addNew) healthValuesOf(database, id, &found);
         if (found) {
@@ -345,6 +352,10 @@ SaveOutcome saveEvent(db::Database& database, qint32 athlete, const EventInput& 
     out.ok = true;
     out.id = id;
     return out;
+}
+
+void storeAdjustedEnd(db::Database& database, qint32 id, const QTime& end) {
+    database.execute(QStringLiteral("UPDATE tblEvents SET EndTime = ? WHERE ID = ?"), {storedTime(end), id});
 }
 
 void changeInPlace(db::Database& database, qint32 id, const QTime& start, const QTime& end, const QString& text) {

@@ -155,6 +155,9 @@ struct SaveOutcome {
 // (the swimmer's events of the type; adding only). Nothing is written on a refusal or a failure.
 SaveOutcome saveEvent(db::Database& database, qint32 athlete, const EventInput& input);
 
+// Stores the end a shown event was given because it did not end after its start.
+void storeAdjustedEnd(db::Database& database, qint32 id, const QTime& end);
+
 // Keeps an entry the user moved, stretched or retyped in the day view: new times and the full text
 // as comment (at most 80 characters). A meet's Remarks are left alone.
 void changeInPlace(db::Database& database, qint32 id, const QTime& start, const QTime& end, const QString& text);

@@ -128,6 +128,21 @@ SaveEventResult SaveEvent(db::Database& database, Prompt& prompt, bool forResult
         result.message = ok.message;
         return next();
     }
+    // The number box's checks may never have run (Enter saves at once): the range and a number
+    // and letter another stored event of the meet holds are refused here. No letter is one form,
+    // whether stored Null or empty.
+    if (number < 1 || number > 999) {
+        result.message = QStringLiteral("Event number range is 1 to 999 !");
+        return next();
+    }
+    const QVariant used = database.scalar(QStringLiteral("SELECT MtEvent FROM %1 WHERE Meet = ? AND MtEv = ?"
+                                                         " AND COALESCE(MtEvX, '') = ? COLLATE NOCASE AND MtEvent <> ?")
+                                              .arg(table),
+                                          {meet, number, letter, editing});
+    if (!used.isNull()) {
+        result.message = GoodEventNumber({getEvent(database, forResults, used.toInt())}, number, letter, editing).message;
+        return next();
+    }
     int low = 0, high = 99;
     GoodAgeGroup(input, low, high);
     const int loHi = low * 100 + high;

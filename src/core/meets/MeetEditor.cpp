@@ -8,6 +8,7 @@
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
 
+#include <QDateTime>
 #include <QLocale>
 
 namespace kvr::meets {
@@ -138,13 +139,16 @@ MeetSaveResult SaveMeet(db::Database& database, const Session& session, Prompt& 
                                     optionalDate(input.AgeUp),
                                     input.useSince ? optionalDate(input.Since) : QVariant()};
             qint32 meet = editMeet;
+            // The name the meet's calendar rows were written with, for renaming those the user left alone.
+            const QString oldName =
+                forEdit ? database.scalar(QStringLiteral("SELECT MName FROM MEET WHERE Meet = ?"), {editMeet}).toString()
+                        : QString();
             if (forEdit) {
                 db::Params p = values;
                 p << editMeet;
                 database.execute(QStringLiteral("UPDATE MEET SET Course = ?, Type = ?, Location = ?, MName = ?, Remarks = ?,"
                                                 " Start = ?, \"End\" = ?, AgeUp = ?, Since = ? WHERE Meet = ?"),
                                  p);
-                database.execute(QStringLiteral("DELETE FROM tblEvents WHERE Type = 2 AND Athlete = ?"), {meet});
             } else {
                 database.execute(QStringLiteral("INSERT INTO MEET (Course, Type, Location, MName, Remarks, Start, \"End\","
                                                 " AgeUp, Since) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -153,13 +157,30 @@ MeetSaveResult SaveMeet(db::Database& database, const Session& session, Prompt& 
                                        {name, input.Start})
                            .toInt();
             }
-            // One calendar row per day of the meet.
+            // One calendar row per day of the meet. Rows of days the meet still has keep the times and
+            // comments the user gave them; days it lost go, days it gained get a row at the default times.
             const QDate last = (input.End.isValid() && input.End > input.Start) ? input.End : input.Start;
-            for (QDate day = input.Start; day <= last; day = day.addDays(1))
+            if (forEdit) {
+                database.execute(QStringLiteral("DELETE FROM tblEvents WHERE Type = 2 AND Athlete = ?"
+                                                " AND (\"DATE\" < ? OR \"DATE\" >= ?)"),
+                                 {meet, input.Start, last.addDays(1)});
+                database.execute(QStringLiteral("UPDATE tblEvents SET Comment = ? WHERE Type = 2 AND Athlete = ? AND Comment = ?"),
+                                 {input.MName, meet, oldName});
+            }
+            const QDate zero(1899, 12, 30);
+            for (QDate day = input.Start; day <= last; day = day.addDays(1)) {
+                if (forEdit && !database
+                                     .scalar(QStringLiteral("SELECT ID FROM tblEvents WHERE Type = 2 AND Athlete = ?"
+                                                            " AND \"DATE\" >= ? AND \"DATE\" < ?"),
+                                             {meet, day, day.addDays(1)})
+                                     .isNull())
+                    continue;
                 database.execute(QStringLiteral("INSERT INTO tblEvents (Athlete, \"DATE\", Type, StartTime, EndTime, Comment)"
                                                 " VALUES (?, ?, 2, ?, ?, ?)"),
-                                 {meet, day, session.gDayStart.isValid() ? QVariant(session.gDayStart) : QVariant(),
-                                  session.gDayEnd.isValid() ? QVariant(session.gDayEnd) : QVariant(), input.MName});
+                                 {meet, day, session.gDayStart.isValid() ? QVariant(QDateTime(zero, session.gDayStart)) : QVariant(),
+                                  session.gDayEnd.isValid() ? QVariant(QDateTime(zero, session.gDayEnd)) : QVariant(),
+                                  input.MName});
+            }
             if (rewriteCourse) {
                 // Results and events follow the meet's new pool; places are per course.
                 database.execute(QStringLiteral("UPDATE RESULT SET Course = ? WHERE Meet = ?"), {newLetter, meet});

@@ -9,7 +9,9 @@
 #include "platform/db/RowSet.h"
 
 #include <QFile>
+#include <QHash>
 #include <QList>
+#include <QPair>
 
 namespace kvr::basUtil {
 
@@ -61,6 +63,44 @@ QString eventAfterMerge(const char* eventTable, const char* row) {
         .arg(QLatin1String(eventTable), QLatin1String(row));
 }
 
+// Gives each event of meet `away` whose number and letter `keep` already uses for another race
+// (distance, stroke, sex, kind, age group or course differ) a number neither meet uses, so that
+// only like events are joined. A number is renumbered alike in result and entry events.
+void renumberUnlikeEvents(db::Database& database, qint32 away, qint32 keep) {
+    int next = database
+                   .scalar(QStringLiteral("SELECT MAX(n) FROM (SELECT MAX(MtEv) AS n FROM MTEVENT WHERE Meet IN (?1, ?2)"
+                                          " UNION ALL SELECT MAX(MtEv) FROM MTEVENTE WHERE Meet IN (?1, ?2))"),
+                           {away, keep})
+                   .toInt();
+    QHash<QString, int> given; // old number and letter -> new number
+    for (const char* events : {"MTEVENT", "MTEVENTE"}) {
+        db::RowSet rows = database.openRowSet(
+            QStringLiteral("SELECT a.MtEvent, a.MtEv, UPPER(COALESCE(a.MtEvX, '')) FROM %1 a WHERE a.Meet = ?1"
+                           " AND EXISTS (SELECT 1 FROM %1 k WHERE k.Meet = ?2 AND k.MtEv = a.MtEv"
+                           " AND COALESCE(k.MtEvX, '') = COALESCE(a.MtEvX, '') COLLATE NOCASE)"
+                           " AND NOT EXISTS (SELECT 1 FROM %1 k WHERE k.Meet = ?2 AND k.MtEv = a.MtEv"
+                           " AND COALESCE(k.MtEvX, '') = COALESCE(a.MtEvX, '') COLLATE NOCASE"
+                           " AND COALESCE(k.Distance, 0) = COALESCE(a.Distance, 0)"
+                           " AND COALESCE(k.Stroke, 0) = COALESCE(a.Stroke, 0)"
+                           " AND COALESCE(k.Sex, '') = COALESCE(a.Sex, '') COLLATE NOCASE"
+                           " AND COALESCE(k.I_R, '') = COALESCE(a.I_R, '') COLLATE NOCASE"
+                           " AND COALESCE(k.Lo_Hi, 0) = COALESCE(a.Lo_Hi, 0)"
+                           " AND COALESCE(k.Course, '') = COALESCE(a.Course, '') COLLATE NOCASE)")
+                .arg(QLatin1String(events)),
+            {away, keep});
+        QList<QPair<qint32, int>> moves;
+        if (rows.recordCount() > 0)
+            for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+                const QString number = rows.value(1).toString() + QLatin1Char('/') + rows.value(2).toString();
+                if (!given.contains(number)) given.insert(number, ++next);
+                moves.append({rows.value(0).toInt(), given.value(number)});
+            }
+        for (const auto& [event, number] : moves)
+            database.execute(QStringLiteral("UPDATE %1 SET MtEv = ? WHERE MtEvent = ?").arg(QLatin1String(events)),
+                             {number, event});
+    }
+}
+
 } // namespace
 
 bool MergeMeet(Session& s, db::Database& database, qint32 away, qint32 keep) {
@@ -72,6 +112,7 @@ bool MergeMeet(Session& s, db::Database& database, qint32 away, qint32 keep) {
             schema::require(database);
             db::Transaction transaction(database);
             Merger m(database, away, keep);
+            renumberUnlikeEvents(database, away, keep);
 
             // Results the kept meet already holds (swimmer, kind, event, round) stay; the
             // merged-away duplicates go, and their swimmers are placed again.
@@ -94,8 +135,8 @@ bool MergeMeet(Session& s, db::Database& database, qint32 away, qint32 keep) {
             m.exec(
                 QStringLiteral("UPDATE ENTRY SET MTEVENT = %1, MEET = ?2 WHERE MEET = ?1").arg(entryEvent));
 
-            // An event the kept meet has already (same number and letter) has handed over its rows: it
-            // goes, the other events move.
+            // An event the kept meet has already (same number and letter, now always the same race) has
+            // handed over its rows: it goes, the other events move.
             for (const char* events : {"MTEVENT", "MTEVENTE"}) {
                 m.exec(QStringLiteral("DELETE FROM %1 WHERE Meet = ?1 AND EXISTS (SELECT 1 FROM %1 k"
                                       " WHERE k.Meet = ?2 AND k.MtEv = %1.MtEv"

@@ -14,7 +14,9 @@ class Database;
 namespace kvr::basUtil {
 
 // Moves every result, entry and event of meet `away` to meet `keep` and deletes `away` with its
-// calendar rows. An event whose number and letter `keep` already has is joined into that event;
+// calendar rows. An event whose number and letter `keep` already has for the same race (distance,
+// stroke, sex, kind, age group, course) is joined into that event; one of another race moves
+// with a number neither meet uses;
 // a result or entry that `keep` already holds for the same swimmer, event, kind (and round) stays
 // as it is, and the duplicate from `away` is removed. The swimmers concerned are placed again.
 // Sets gMeet to `keep` on success; false when both keys are the same.

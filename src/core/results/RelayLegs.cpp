@@ -4,6 +4,8 @@
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
+#include "core/meets/Entries.h"
+#include "core/meets/MeetsCommon.h"
 #include "core/results/Ranking.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
@@ -98,17 +100,28 @@ bool SaveRelayLeg(db::Database& database, const Session& session, Prompt& prompt
             oldCourse = found.value(4).toString();
         }
         const int distance = legDistance(leg.relayDistance);
+        // A leg carries the swimmer's age at the meet, as an individual result does.
+        int age = 0;
+        {
+            const QDate ageUp = meets::dateOf(database.scalar(QStringLiteral("SELECT AgeUp FROM MEET WHERE Meet = ?"), {leg.meet}));
+            db::RowSet who =
+                database.openRowSet(QStringLiteral("SELECT Birth, Age FROM ATHLETE WHERE Athlete = ?"), {leg.athlete});
+            if (who.recordCount() > 0) {
+                who.moveFirst();
+                age = meets::swimmerAge(meets::dateOf(who.value(0)), vb::CInt(who.value(1).toDouble()), ageUp);
+            }
+        }
         db::Transaction transaction(database);
         if (existing != 0) {
             database.execute(QStringLiteral("UPDATE RESULT SET MtEvent = ?, Stroke = ?, F_P = ?, I_R = ?, Athlete = ?,"
-                                            " Meet = ?, Score = ?, Distance = ?, Course = ? WHERE Result = ?"),
+                                            " Meet = ?, Score = ?, Distance = ?, Course = ?, Age = ? WHERE Result = ?"),
                              {leg.mtEvent, leg.stroke, leg.round, leg.kind, leg.athlete, leg.meet, leg.score, distance,
-                              leg.course, existing});
+                              leg.course, age, existing});
         } else {
             database.execute(QStringLiteral("INSERT INTO RESULT (MtEvent, Stroke, F_P, I_R, Athlete, Meet, Score,"
-                                            " Distance, Course) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                            " Distance, Course, Age) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                              {leg.mtEvent, leg.stroke, leg.round, leg.kind, leg.athlete, leg.meet, leg.score, distance,
-                              leg.course});
+                              leg.course, age});
         }
         rankLeg(database, session, leg.athlete, leg.kind, leg.stroke, distance, leg.course);
         // The group an overwritten leg left is placed again too.

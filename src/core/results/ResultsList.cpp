@@ -282,7 +282,7 @@ QString DeleteResultQuestion(const EventTexts& t, const QString& I_R, const QStr
                              const QString& meetName, const QString& athleteName) {
     const QString crlf = QStringLiteral("\r\n");
     const QString tab = QStringLiteral("\t");
-    return QStringLiteral("Warning: This action will remove the selected result and any splits associated with it.") +
+    return QStringLiteral("Warning: This action will remove the selected result and any splits and comment associated with it.") +
            crlf + crlf + QStringLiteral("Event: ") + tab + t.distance + QLatin1Char(' ') + t.stroke +
            (I_R == QLatin1String("L") ? QStringLiteral(" Relay Lead Off") : QString()) + crlf +
            QStringLiteral("Score: ") + tab + t.time + crlf + QStringLiteral("Date: ") + tab + startText + crlf +

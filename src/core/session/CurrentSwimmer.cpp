@@ -21,6 +21,14 @@ QDate dayOf(const QVariant& value) {
     return {};
 }
 
+// A default meet time: stored as a time of day (on the zero date), never read as a date.
+QTime timeOf(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return {};
+    if (value.metaType().id() == QMetaType::QTime) return value.toTime();
+    if (value.metaType().id() == QMetaType::QDateTime) return value.toDateTime().time();
+    return QTime::fromString(value.toString().trimmed(), Qt::ISODate);
+}
+
 } // namespace
 
 void TakeSwimmer(Session& s, const athletes::AthleteRow& row) {
@@ -36,8 +44,8 @@ void TakeSwimmer(Session& s, const athletes::AthleteRow& row) {
     s.gAthleteLast = row.last.trimmed().toUpper();
     s.gAthleteFirst = row.first.trimmed().toUpper();
     s.gAthletePref = row.pref.trimmed().toUpper();
-    s.gDayStart = dayOf(row.startMeet);
-    s.gDayEnd = dayOf(row.endMeet);
+    s.gDayStart = timeOf(row.startMeet);
+    s.gDayEnd = timeOf(row.endMeet);
 }
 
 bool TakeSwimmerByKey(Session& s, db::Database& database, qint32 athlete) {

@@ -4,6 +4,7 @@
 #include "core/session/DatabaseSession.h"
 #include "core/app/Session.h"
 #include "core/backup/SilentArchive.h"
+#include "core/workouts/engine/WorkoutFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
@@ -57,7 +58,7 @@ bool CheckBackupReminder(Session& s, const BackupReminderHooks& hooks, const QDa
     // The database file is archived closed; the main window takes no commands until it is back.
     if (hooks.setBusy) hooks.setBusy(true);
     basUtil::DatabaseFileWork closed(s, hooks.database);
-    const bool archived = backup::SilentBackup(closed.path());
+    const bool archived = backup::SilentBackup(closed.path(), {}, basDKUtil::files::dataFolder(s));
     const bool reopened = closed.reopen();
     if (reopened) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (hooks.setBusy) hooks.setBusy(false);

@@ -279,9 +279,14 @@ void frmCalendar::UpdateDayView() {
         lines += calendar::dayListLine(e, clock12);
         if (e.start < MinTime) MinTime = e.start;
         if (e.end > MaxTime) MaxTime = e.end;
-        // Shown an hour long; nothing is written, and the message comes once per event.
+        // Shown and stored an hour long, as the message says; it comes once per event.
         if (e.adjusted && !m_warned.contains(e.id)) {
             m_warned.insert(e.id);
+            try {
+                calendar::storeAdjustedEnd(m_ws.database(), e.id, e.end);
+            } catch (const std::exception& error) {
+                return showRunError(QStringLiteral("UpdateDayView: "), error);
+            }
             MsgBox(calendar::kAdjustMessage);
         }
         SSDay1->addEntry({e.start, e.end, e.text, e.type, e.id});

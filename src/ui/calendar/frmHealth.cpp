@@ -116,7 +116,8 @@ frmHealth::frmHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
         QAction* a = menu->addAction(QString::fromLatin1(c.caption));
         a->setObjectName(QString::fromLatin1(c.name));
         const int button = c.button;
-        connect(a, &QAction::triggered, this, [this, button] { toolAction(button); });
+        // The menu's Graph goes straight to the graph; the others run their button's action.
+        connect(a, &QAction::triggered, this, [this, button] { button == 7 ? graph() : toolAction(button); });
     }
     QAction* help = menu->addAction(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -172,20 +173,32 @@ frmHealth::frmHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
     installHelpKey(this);
     closeOnAltC(this);
 
-    // Loading: every record of the swimmer; the pickers take the first and the last date.
     fill(true);
-    if (!rows().isEmpty()) {
-        m_since = rows().first().date;
-        m_until = rows().last().date;
-        SSDateCombo1[0]->setDate(*m_since);
-        SSDateCombo1[1]->setDate(*m_until);
-        selectRow(0);
-    }
+    takeDateRange();
     ConfigureHealthGrid();
     m_loading = false;
 }
 
 frmHealth::~frmHealth() = default;
+
+// After loading and after an add every record of the swimmer is listed: the pickers and the
+// filter bounds take the first and the last date, so a later refresh keeps every listed record.
+void frmHealth::takeDateRange() {
+    if (rows().isEmpty()) return;
+    const bool loading = m_loading;
+    m_loading = true;
+    m_since = rows().first().date;
+    m_until = rows().last().date;
+    SSDateCombo1[0]->setDate(*m_since);
+    SSDateCombo1[1]->setDate(*m_until);
+    m_loading = loading;
+    selectRow(0);
+}
+
+void frmHealth::graph() {
+    if (const auto g = graphRequest())
+        frmGraph::showHealthGraph(m_ws, g->SinceDate, g->EndDate, g->Hr, g->Sleep, g->Weight, g->Wellness, this);
+}
 
 void frmHealth::ConfigureHealthGrid() {
     TDBGHealth->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -258,7 +271,7 @@ void frmHealth::selectRow(int row) {
 }
 
 void frmHealth::toolAction(int button) {
-    if (button != 0 && button != 6 && button != 7 && rows().isEmpty()) {
+    if (button != 0 && button != 6 && rows().isEmpty()) {
         MsgBox(health::kEmptyLog);
         return;
     }
@@ -271,7 +284,7 @@ void frmHealth::toolAction(int button) {
         }
         // Every record of the swimmer after an add, whatever the pickers show.
         fill(true);
-        selectRow(0);
+        takeDateRange();
         break;
     }
     case 1: {
@@ -299,10 +312,7 @@ void frmHealth::toolAction(int button) {
         break;
     }
     case 6: close(); break;
-    case 7:
-        if (const auto g = graphRequest())
-            frmGraph::showHealthGraph(m_ws, g->SinceDate, g->EndDate, g->Hr, g->Sleep, g->Weight, g->Wellness, this);
-        break;
+    case 7: graph(); break;
     default: break;
     }
 }

@@ -48,6 +48,8 @@ public:
 
     // The tool bar's actions by button number (0 add, 1 change, 2 delete, 5 print, 6 close, 7 graph).
     void toolAction(int button);
+    // The graph of the ticked values over the picked dates (the menu's Graph, without the list test).
+    void graph();
     void RefreshGrid();
     bool DeleteHealth();
     // The graph's settings from the pickers and the ticked values; none (after the message) when
@@ -72,6 +74,7 @@ signals:
 private:
     void ConfigureHealthGrid();
     void fill(bool allDates);
+    void takeDateRange();
     void pickerChanged(int picker);
 
     Workspace& m_ws;

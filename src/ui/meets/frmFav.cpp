@@ -280,8 +280,9 @@ void frmFav::LoadFields() {
     const int row = selectedRow();
     if (row < 0) return;
     const meets::FavoriteRow& f = rows()[row];
+    // An empty stored value shows as the empty first item, not the favourite shown before.
+    ClearFields();
     txtFavorite->setText(f.FavName);
-    // An empty stored value leaves its combo as it is.
     if (!f.FavMeetType.trimmed().isEmpty()) {
         const int i = CSCboMeetType->findData(f.FavMeetType.trimmed(), Qt::UserRole, Qt::MatchFixedString);
         if (i >= 0) CSCboMeetType->setCurrentIndex(i);

@@ -126,7 +126,7 @@ void frmWorkoutPurge::purge() {
         MsgBox(QStringLiteral("The workouts could not be deleted; nothing was changed."));
         return;
     }
-    MsgBox(QStringLiteral("ALL workouts have been deleted."));
+    MsgBox(workouts::purgedMessage(m_ws.session(), notes));
 }
 
 } // namespace kvr

@@ -200,7 +200,9 @@ TEST_F(ParseTimeTest, ParseResultTimeAcceptsTimesAndStatusWords) {
         {"5", 6, 0, 0, "", "", false, 5, "", "", 0, "00:00.05", "Invalid Time"},
         {"1:02.34L", 1, 0, 0, "", "Y", true, 6234, "", "L", 0, "01:02.34", ""},
         {"1:02.34", 1, 0, 0, "", "Y", true, 6234, "", "", 0, "01:02.34", ""}, // course cleared
-        {"1:02.3Z", 1, 0, 0, "", "", true, 6230, "", "", 0, "01:02.30", ""},  // stray letters dropped
+        {"1:02.3Z", 1, 0, 0, "", "", false, 0, "", "", 0, "1:02.3Z", "Invalid Time"}, // a stray letter
+        {"1:1X.00", 1, 0, 0, "", "", false, 0, "", "", 0, "1:1X.00", "Invalid Time"},
+        {"2:1 0.00Y", 1, 0, 0, "", "", false, 0, "", "", 0, "2:1 0.00", "Invalid Time"},
         {" x1:05.00 ", 1, 0, 0, "", "", true, 6500, "X", "", 0, "01:05.00", ""},
         {"X", 1, 0, 777, "", "Y", false, 0, "X", "", 0, "", ""},
         {"", 1, 0, 777, "", "Y", false, 777, "", "Y", 0, "", ""}, // nothing changed

@@ -1,3 +1,4 @@
+#include "core/workouts/engine/WorkoutNotes.h"
 #include "support/QtPrint.h"
 #include "BackupTestSupport.h"
 
@@ -230,6 +231,30 @@ TEST_F(BackupTest, ReplacingUsesTheOpenDatabasesPathNotTheDataFolder) {
     EXPECT_EQ(markerOf(elsewhere), QStringLiteral("archived"));
     EXPECT_EQ(markerOf(dbPath()), QStringLiteral("open"));
     EXPECT_EQ(session().gDBPath, elsewhere);
+}
+
+TEST_F(BackupTest, RestoredNotesLandWhereThePlannerReadsThemAndTheSafetyArchiveHoldsThem) {
+    // The open database lives outside the data folder, in which the planner keeps its notes.
+    const QString elsewhere = path(QStringLiteral("elsewhere/Family.mdb"));
+    makeDatabase(elsewhere, QStringLiteral("elsewhere"));
+    ASSERT_TRUE(workspace().openDatabase(elsewhere));
+    session().gDataDir = dataDir();
+    const QString notes = basDKUtil::NotesFileName(session(), QStringLiteral("W"));
+    ASSERT_EQ(notes, dataDir() + QStringLiteral("/Family-DKNotes.txt"));
+    writeFile(notes, "notes before");
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    makeBackupOf(zip, QStringLiteral("archived"), QStringLiteral("Family.mdb"), {{"Family-DKNotes.txt", "archived notes"}});
+    const auto details = backup::GetZipComments(zip);
+    ASSERT_TRUE(details);
+    kvrtest::script().clear();
+    kvrtest::script().answer(MsgResult::Yes);
+    ASSERT_TRUE(backup::RestoreRVDatabase(
+        workspace(), {zip, details->memberName, backup::RestoreOption::ReplaceOpen, {}, details->archivedName, true}));
+    EXPECT_EQ(readFile(notes), "archived notes");
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("elsewhere/Family-DKNotes.txt"))));
+    archive::ZipReader safety(path(QStringLiteral("elsewhere/KVR-EArchive-Family-01.zip")));
+    ASSERT_TRUE(safety.extract(path(QStringLiteral("safety")), {QStringLiteral("Family-DKNotes.txt")}).ok());
+    EXPECT_EQ(readFile(path(QStringLiteral("safety/Family-DKNotes.txt"))), "notes before");
 }
 
 TEST_F(BackupTest, AnswerNoLeavesTheDatabaseAndMakesNoArchive) {

@@ -1,4 +1,5 @@
 #include "core/calendar/CalendarTestSupport.h"
+#include "support/DataCheck.h"
 
 #include "core/calendar/Calendar.h"
 
@@ -214,6 +215,55 @@ TEST_F(CalendarTest, DuplicateTestReadsTheTableAndKeepsMeetOwner) {
     change.comment = "Winter Classic (day 1)";
     ASSERT_TRUE(saveEvent(userDb(), a, change).ok);
     EXPECT_EQ(eventById(userDb(), meet)->athlete, 55);
+}
+
+TEST_F(CalendarTest, MeetsMayShareAStartTimeAndARowSharingItsTimeTakesANewComment) {
+    const qint32 first = event(55, kDay, MeetEvent, "07:00", "17:00", "Winter Classic");
+    const qint32 second = event(56, kDay, MeetEvent, "08:00", "17:00", "Time Trial");
+    EventInput change;
+    change.addNew = false;
+    change.id = second;
+    change.type = MeetEvent;
+    change.startText = "7:00";
+    change.endText = "12:00";
+    change.comment = "Time Trial";
+    ASSERT_TRUE(saveEvent(userDb(), a, change).ok);
+    change.id = first;
+    change.endText = "17:00";
+    change.comment = "Winter Classic (heats)";
+    ASSERT_TRUE(saveEvent(userDb(), a, change).ok);
+    EXPECT_EQ(eventById(userDb(), first)->comment, "Winter Classic (heats)");
+
+    // Two notes of the swimmer that already share a time: a comment change is kept; moving another
+    // note onto that time is still refused.
+    const qint32 note = event(a, kDay, Note, "09:00", "09:30", "One");
+    event(a, kDay, Note, "09:00", "09:30", "Two");
+    const qint32 third = event(a, kDay, Note, "10:00", "10:30", "Three");
+    EventInput retyped;
+    retyped.addNew = false;
+    retyped.id = note;
+    retyped.type = Note;
+    retyped.startText = "9:00";
+    retyped.endText = "9:30";
+    retyped.comment = "One, retyped";
+    EXPECT_TRUE(saveEvent(userDb(), a, retyped).ok);
+    retyped.id = third;
+    EXPECT_EQ(saveEvent(userDb(), a, retyped).message, kDuplicateMessage);
+}
+
+TEST_F(CalendarTest, HealthValuesAreStoredAsTheirColumnsHoldThem) {
+    EventInput in;
+    in.type = Health;
+    in.date = kDay;
+    in.startText = "6:30";
+    in.endText = "6:45";
+    in.health = {"61.5", "7.25", "60.4", "7.6"};
+    const SaveOutcome out = saveEvent(userDb(), a, in);
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(userDb().scalar("SELECT typeof(WELLNESS) || ' ' || WELLNESS FROM tblHealth WHERE ID = ?", {out.id}).toString(),
+              "integer 8");
+    EXPECT_DOUBLE_EQ(healthValuesOf(userDb(), out.id)[1].toDouble(), 7.25);
+    EXPECT_EQ(kvrtest::dataProblems(userDb()), QStringList());
 }
 
 TEST_F(CalendarTest, HealthEventWritesBothRowsInOneTransaction) {

@@ -3,6 +3,7 @@
 #include "core/reports/ReportsTestSupport.h"
 
 #include "core/calendar/Calendar.h"
+#include "support/DataCheck.h"
 
 namespace calendartest {
 
@@ -21,6 +22,11 @@ protected:
         kvr::session().gAthleteName = QStringLiteral("Owen Wrenfield");
     }
 
+    // The stored data is sound after every calendar test.
+    void TearDown() override {
+        if (kvr::session().gDB) kvrtest::expectSoundData(*kvr::session().gDB);
+        ReportsTest::TearDown();
+    }
     // One tblEvents row; times as "HH:mm" or empty for Null.
     qint32 event(qint32 athlete, const QDate& date, int type, const QString& start, const QString& end,
                  const QVariant& comment = QVariant()) {

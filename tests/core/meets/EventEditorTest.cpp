@@ -119,6 +119,31 @@ TEST_F(EventEditorTest, DuplicateEventAsks) {
     EXPECT_EQ(count("MTEVENTE"), 2);
 }
 
+TEST_F(EventEditorTest, SavingRefusesANumberAnotherEventHoldsWhateverTheListShows) {
+    // Event 5 stored without a letter once as Null and once (by an import) as empty text.
+    const qint32 five = addEvent("MTEVENTE", meet, 5, {}, 100, 2);
+    addEvent("MTEVENTE", meet, 6, QString(""), 100, 3);
+    const QString used5 = "Event Number: 5 already exists for:\r\n";
+    struct Case {
+        const char* typed;
+        qint32 editing;
+        bool saved;
+    } cases[] = {{"5", 0, false}, {"6", 0, false}, {"6", five, false}, {"5", five, true}, {"5A", 0, true}, {"1000", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        script().clear();
+        const SaveEventResult r = SaveEvent(db(), script(), false, meet, "S", {}, c.editing, input(c.typed, 4, 100, 2));
+        EXPECT_EQ(r.saved, c.saved);
+        if (!c.saved) {
+            EXPECT_FALSE(r.message.isEmpty());
+        }
+    }
+    EXPECT_TRUE(SaveEvent(db(), script(), false, meet, "S", {}, 0, input("5", 4, 100, 2)).message.startsWith(used5));
+    EXPECT_EQ(count("MTEVENTE WHERE MtEv = 5 AND COALESCE(MtEvX, '') = ''"), 1);
+    EXPECT_EQ(count("MTEVENTE WHERE MtEv = 6"), 1);
+    EXPECT_EQ(count("MTEVENTE WHERE MtEvX = ''"), 1); // the saves write no empty letters
+}
+
 TEST_F(EventEditorTest, EditingRemovesEntriesOnlyForChangedEventsAndCarriesTheStrokeIntoResults) {
     const qint32 ev = addEvent("MTEVENTE", meet, 1, {}, 50, 1, "I", "F", 99);
     insert("ENTRY", {{"Meet", meet}, {"Athlete", 1}, {"MtEvent", ev}, {"I_R", QStringLiteral("I")}});

@@ -61,8 +61,9 @@ TEST_F(EventsTest, ListFiltersAndSorts) {
 
 TEST_F(EventsTest, AgeGroupItemsFromEntryEvents) {
     const qint32 meet = addMeet("M", QDate(2024, 1, 1));
+    int number = 0;
     for (int loHi : {1399, 99, 8, 910, 99})
-        addEvent("MTEVENTE", meet, loHi, {}, 100, 1, "I", "F", loHi);
+        addEvent("MTEVENTE", meet, ++number, {}, 100, 1, "I", "F", loHi);
     addEvent("MTEVENT", meet, 1, {}, 100, 1, "I", "F", 1112); // result events never make items
     QStringList texts, codes;
     for (const AgeGroupItem& a : LoadAgeGroups(db(), meet)) {

@@ -1,5 +1,8 @@
 #include "MeetsTestSupport.h"
 
+#include "core/session/CurrentSwimmer.h"
+#include <QDateTime>
+
 #include "core/meets/DefaultEvents.h"
 #include "core/meets/MeetEditor.h"
 #include "core/results/Ranking.h"
@@ -72,6 +75,45 @@ TEST_F(MeetEditorTest, Refusals) {
     }
     EXPECT_EQ(count("MEET"), 2);
     EXPECT_EQ(script().calls().size(), 0);
+}
+
+TEST_F(MeetEditorTest, CalendarDaysKeepTheUsersTimesAndTakeTheSwimmersDefaultTimes) {
+    // The swimmer's default meet times, as the athlete form stores them: times on the zero date.
+    const QDate zero(1899, 12, 30);
+    const qint32 ann = insert("ATHLETE", {{"Last", "Reed"}, {"First", "Ann"}, {"Sex", "F"}}, "Athlete");
+    db().execute("UPDATE ATHLETE SET StartMeet = ?, EndMeet = ? WHERE Athlete = ?",
+                 {QDateTime(zero, QTime(7, 30)), QDateTime(zero, QTime(17, 0)), ann});
+    ASSERT_TRUE(kvr::basUtil::TakeSwimmerByKey(s(), db(), ann));
+    const MeetSaveResult added = SaveMeet(db(), s(), script(), 0, meet("Spring", QDate(2024, 3, 3), "Y", QDate(2024, 3, 4)));
+    ASSERT_TRUE(added.saved);
+    auto times = [&] {
+        QStringList out;
+        kvr::db::RowSet rows = db().openRowSet("SELECT \"DATE\", StartTime, EndTime, Comment FROM tblEvents"
+                                               " WHERE Type = 2 AND Athlete = ? ORDER BY \"DATE\"", {added.meet});
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+            out << rows.value(0).toDate().toString("MM-dd") + " " + rows.value(1).toDateTime().toString("hh:mm") + "-" +
+                       rows.value(2).toDateTime().toString("hh:mm") + " " + rows.value(3).toString();
+        return out;
+    };
+    EXPECT_EQ(times(), (QStringList{"03-03 07:30-17:00 Spring", "03-04 07:30-17:00 Spring"}));
+
+    // The user moves the first day in the calendar; saving the meet again keeps it.
+    db().execute("UPDATE tblEvents SET StartTime = ?, Comment = 'Heats' WHERE Type = 2 AND Athlete = ? AND \"DATE\" < ?",
+                 {QDateTime(zero, QTime(9, 0)), added.meet, QDate(2024, 3, 4)});
+    MeetRecord edit = *loadMeet(db(), added.meet);
+    edit.Location = "Pool";
+    ASSERT_TRUE(SaveMeet(db(), s(), script(), added.meet, edit).saved);
+    EXPECT_EQ(times(), (QStringList{"03-03 09:00-17:00 Heats", "03-04 07:30-17:00 Spring"}));
+
+    // A day more and a new name: the edited day stays, the renamed default follows, the new day comes.
+    edit.End = QDate(2024, 3, 5);
+    edit.MName = "Spring Open";
+    ASSERT_TRUE(SaveMeet(db(), s(), script(), added.meet, edit).saved);
+    EXPECT_EQ(times(), (QStringList{"03-03 09:00-17:00 Heats", "03-04 07:30-17:00 Spring Open",
+                                    "03-05 07:30-17:00 Spring Open"}));
+    edit.Start = QDate(2024, 3, 4);
+    ASSERT_TRUE(SaveMeet(db(), s(), script(), added.meet, edit).saved);
+    EXPECT_EQ(times().size(), 2);
 }
 
 TEST_F(MeetEditorTest, AddAndEditWriteTheRowAndTheCalendarDays) {

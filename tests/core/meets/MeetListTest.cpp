@@ -205,7 +205,9 @@ TEST_F(MeetListTest, MergeKeepsTheKeptMeetsEventAndMovesTheRest) {
     EXPECT_EQ(current, keep);
     EXPECT_EQ(count("MEET"), 1);
     EXPECT_EQ(value("SELECT Distance FROM MTEVENT WHERE MtEvent = ?", {keep5}).toInt(), 200);
-    EXPECT_EQ(count("MTEVENT WHERE Meet = ?", {keep}), 2);
+    // The merged-away event 5 is another race: it moves under the next free number.
+    EXPECT_EQ(count("MTEVENT WHERE Meet = ?", {keep}), 3);
+    EXPECT_EQ(value("SELECT MtEv FROM MTEVENT WHERE Meet = ? AND Distance = 100 AND Stroke = 1 AND MtEv <> 6", {keep}).toInt(), 7);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/schema/UserTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
+#include "support/DataCheck.h"
 #include "support/TestEnv.h"
 
 #include <QDate>
@@ -26,6 +27,11 @@ protected:
         ASSERT_TRUE(kvr::basSetup::CreateNewDatabase(kvr::session(), path(QStringLiteral("Family.mdb"))));
         ASSERT_TRUE(kvr::basSetup::CheckUserTables(kvr::session()));
         kvr::session().gUseLeadOff = true;
+    }
+    // What the test stored is sound: results under their own race, one event a number, whole numbers.
+    void TearDown() override {
+        if (kvr::session().gDB) kvrtest::expectSoundData(*kvr::session().gDB);
+        kvrtest::TempHomeTest::TearDown();
     }
 
     kvr::Session& s() { return kvr::session(); }

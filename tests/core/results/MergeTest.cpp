@@ -54,7 +54,7 @@ TEST_F(MergeTest, MeetMergeMovesEveryRowAndJoinsLikeEvents) {
     const qint32 keep5 = addEvent("MTEVENT", keep, 5, QVariant()); // no letter: Null here, empty there
     const qint32 away5 = addEvent("MTEVENT", away, 5, QString(""));
     const qint32 away6 = addEvent("MTEVENT", away, 6, QString());
-    const qint32 away9 = addEvent("MTEVENT", away, 9, QStringLiteral("A"), 200, 1, "R");
+    const qint32 away9 = addEvent("MTEVENT", away, 9, QStringLiteral("A"), 400, 1, "R"); // legs of 100
     const qint32 keepE5 = addEvent("MTEVENTE", keep, 5, QString());
     const qint32 awayE5 = addEvent("MTEVENTE", away, 5, QString());
     const qint32 awayE9 = addEvent("MTEVENTE", away, 9, QStringLiteral("A"));
@@ -67,6 +67,7 @@ TEST_F(MergeTest, MeetMergeMovesEveryRowAndJoinsLikeEvents) {
     const qint32 beaSwim = result(bea, away, away5, "I", 6300);
     extras(beaSwim, bea);
     const qint32 relay = result(ann, away, away9, "R", 20000);
+    userDb().execute("UPDATE RESULT SET Distance = 400 WHERE Result = ?", {relay});
     const qint32 leadOff = result(ann, away, away9, "L", 5000);
     const qint32 leg = result(bea, away, away9, "N", 5100);
     const qint32 inSix = result(ann, away, away6, "I", 7000);
@@ -118,6 +119,70 @@ TEST_F(MergeTest, MeetMergeMovesEveryRowAndJoinsLikeEvents) {
     // Without the faster duplicate, the kept swim moves up.
     EXPECT_EQ(rankOf(kept), 3);
     EXPECT_EQ(rankOf(leadOff), 1);
+}
+
+TEST_F(MergeTest, MeetMergeJoinsOnlyEventsOfTheSameRace) {
+    // Two programmes whose numbers mean different races: only event 3 is the same race in both.
+    const qint32 keep = addMeet("Invitational", QDate(2006, 3, 4));
+    const qint32 away = addMeet("Invitational Day 2", QDate(2006, 3, 5));
+    auto event = [&](const char* table, qint32 meet, int number, int distance, int stroke, const char* kind,
+                     const char* sex, int loHi = 99) {
+        const qint32 id = addEvent(table, meet, number, QVariant(), distance, stroke, kind);
+        userDb().execute("UPDATE " + QString(table) + " SET Sex = ?, Lo_Hi = ? WHERE MtEvent = ?", {sex, loHi, id});
+        return id;
+    };
+    const qint32 keep1 = event("MTEVENT", keep, 1, 1000, 1, "I", "M");   // boys' 1000 free
+    const qint32 keep2 = event("MTEVENT", keep, 2, 25, 1, "I", "F", 8);  // girls 8 & under 25 free
+    const qint32 keep3 = event("MTEVENT", keep, 3, 50, 2, "I", "F");
+    const qint32 keep4 = event("MTEVENT", keep, 4, 200, 5, "I", "F");
+    const qint32 away1 = event("MTEVENT", away, 1, 100, 1, "I", "F");    // girls' 100 free
+    const qint32 away2 = event("MTEVENT", away, 2, 25, 1, "I", "F", 1011);
+    const qint32 away3 = event("MTEVENT", away, 3, 50, 2, "I", "F");
+    const qint32 away4 = event("MTEVENT", away, 4, 200, 5, "R", "F");    // a medley relay
+    const qint32 keepE1 = event("MTEVENTE", keep, 1, 1000, 1, "I", "M");
+    const qint32 awayE1 = event("MTEVENTE", away, 1, 100, 1, "I", "F");
+
+    const qint32 free100 = result(1, away, away1, "I", 6500);
+    Swim swim;
+    swim.meet = away;
+    swim.mtEvent = away2;
+    swim.distance = 25;
+    const qint32 free25 = addResult(swim);
+    swim.mtEvent = away3;
+    swim.distance = 50;
+    swim.stroke = 2;
+    const qint32 back50 = addResult(swim);
+    swim.mtEvent = away4;
+    swim.distance = 200;
+    swim.stroke = 5;
+    swim.kind = "R";
+    const qint32 relay = addResult(swim);
+    swim.distance = 50;
+    swim.stroke = 2;
+    swim.kind = "L";
+    const qint32 leadOff = addResult(swim);
+    entry(1, away, awayE1, "I");
+
+    ASSERT_TRUE(basUtil::MergeMeet(kvr::session(), *kvr::session().gDB, away, keep));
+
+    // The like event joined; every other one moved under a number neither meet had.
+    EXPECT_EQ(count("MTEVENT WHERE MtEvent = ?", {away3}), 0);
+    EXPECT_EQ(field("RESULT", "Result", back50, "MtEvent").toInt(), keep3);
+    for (qint32 kept : {keep1, keep2, keep3, keep4})
+        EXPECT_EQ(count("MTEVENT WHERE MtEvent = ? AND Meet = ?", {kept, keep}), 1);
+    for (qint32 moved : {away1, away2, away4}) {
+        EXPECT_EQ(count("MTEVENT WHERE MtEvent = ? AND Meet = ?", {moved, keep}), 1);
+        EXPECT_GT(field("MTEVENT", "MtEvent", moved, "MtEv").toInt(), 4);
+    }
+    EXPECT_EQ(field("RESULT", "Result", free100, "MtEvent").toInt(), away1);
+    EXPECT_EQ(field("RESULT", "Result", free25, "MtEvent").toInt(), away2);
+    for (qint32 leg : {relay, leadOff})
+        EXPECT_EQ(field("RESULT", "Result", leg, "MtEvent").toInt(), away4);
+    // The girls' 100 free keeps one number in result and entry events.
+    EXPECT_EQ(field("MTEVENTE", "MtEvent", awayE1, "MtEv"), field("MTEVENT", "MtEvent", away1, "MtEv"));
+    EXPECT_EQ(count("ENTRY WHERE MtEvent = ?", {awayE1}), 1);
+    EXPECT_EQ(count("MTEVENTE WHERE MtEvent = ? AND MtEv = 1", {keepE1}), 1);
+    EXPECT_EQ(kvrtest::dataProblems(userDb()), QStringList());
 }
 
 TEST_F(MergeTest, AthleteMergeMovesEveryKindOfRowAndRanksAgain) {

@@ -436,7 +436,9 @@ TEST_F(RankingTest, EveryPassGivesThePlacesOfThePlainRules) {
 // A time holding a fraction (only plain SQL can put one there) is placed by the same rules.
 TEST_F(RankingTest, FractionsOfTimesArePlacedByTheSameRules) {
     fillMixedResults(userDb(), 400, 11);
+    // Fractions as a damaged or foreign database holds them, not as the program stores times.
     userDb().execute(QStringLiteral("UPDATE RESULT SET SCORE = SCORE + 0.5 WHERE rowid % 7 = 0 AND SCORE <> 0"));
+    checkStoredData = false;
     for (bool leadOff : {true, false}) {
         SCOPED_TRACE(leadOff ? "lead-off on" : "lead-off off");
         session().gUseLeadOff = leadOff;

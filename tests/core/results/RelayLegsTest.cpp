@@ -89,6 +89,18 @@ TEST_F(RelayLegsTest, ALegIsStoredAndRanked) {
     EXPECT_TRUE(script().messages().isEmpty());
 }
 
+TEST_F(RelayLegsTest, ALegCarriesTheSwimmersAgeAtTheMeet) {
+    userDb().execute("UPDATE ATHLETE SET Birth = ? WHERE Athlete = ?", {QDate(2013, 12, 15), swimmer});
+    userDb().execute("UPDATE MEET SET AgeUp = ? WHERE Meet = ?", {QDate(2025, 11, 1), meet});
+    ASSERT_TRUE(results::SaveRelayLeg(userDb(), session(), prompt(), leg(free200, 200, "L", 1, 3000)));
+    EXPECT_EQ(userDb().scalar("SELECT Age FROM RESULT WHERE I_R = 'L'").toInt(), 11);
+    // An overwritten leg takes it too.
+    userDb().execute("UPDATE RESULT SET Age = 0");
+    script().answer(MsgResult::Yes);
+    ASSERT_TRUE(results::SaveRelayLeg(userDb(), session(), prompt(), leg(free200, 200, "N", 1, 2900)));
+    EXPECT_EQ(userDb().scalar("SELECT Age FROM RESULT WHERE I_R = 'N'").toInt(), 11);
+}
+
 TEST_F(RelayLegsTest, OverwritingAsksAndTouchesOnlyLegs) {
     ASSERT_TRUE(results::SaveRelayLeg(userDb(), session(), prompt(), leg(free200, 200, "L", 1, 3000)));
     // No keeps the stored leg and still lets the window close.

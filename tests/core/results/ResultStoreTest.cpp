@@ -19,7 +19,7 @@ protected:
         event.Course = QStringLiteral("Y");
         event.Distance = 100;
         event.Stroke = 2;
-        event.MtEvent = addEvent(QStringLiteral("MTEVENT"), meet, 7, QString());
+        event.MtEvent = addEvent(QStringLiteral("MTEVENT"), meet, 7, QString(), 100, 2); // 100 back
         event.Sex = QStringLiteral("F");
         event.I_R = QStringLiteral("I");
     }

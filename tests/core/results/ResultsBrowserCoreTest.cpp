@@ -23,12 +23,15 @@ protected:
         meet = addMeet("Spring", QDate(2024, 3, 2), "ZQ");
     }
 
-    // A swim of Mary at `meet` with an event row of its own, so that it is listed.
+    // A swim of Mary at `meet` with an event row of its own, so that it is listed: a relay's for a
+    // relay or a leg (four legs long), an individual one otherwise.
     qint32 swim(qint32 score, Swim s = Swim()) {
         if (s.athlete == 1) s.athlete = mary;
         if (s.meet == 1) s.meet = meet;
         s.score = score;
-        s.mtEvent = addEvent(QStringLiteral("MTEVENT"), s.meet, ++eventNo, QString(), s.distance, s.stroke);
+        const bool leg = s.kind == u"L" || s.kind == u"N";
+        s.mtEvent = addEvent(QStringLiteral("MTEVENT"), s.meet, ++eventNo, QString(), leg ? s.distance * 4 : s.distance,
+                             s.stroke, leg || s.kind == u"R" ? QStringLiteral("R") : QStringLiteral("I"));
         return addResult(s);
     }
     QVariant trank(qint32 r) { return field("RESULT", "Result", r, "TRank"); }
@@ -222,7 +225,7 @@ TEST_F(ResultsBrowserCoreTest, RoundWordsAndLines) {
     EXPECT_EQ(EventLine(t, "z"), "Event: 12 [13-14 100 Free] - Time:  1:02.34Y  ");
     EXPECT_EQ(MeetLine("02-Mar-24", "Spring"), "02-Mar-24   Meet: Spring");
     EXPECT_EQ(DeleteResultQuestion(t, "L", "02-Mar-24", "Spring", "Mary Reed"),
-              "Warning: This action will remove the selected result and any splits associated with it.\r\n\r\n"
+              "Warning: This action will remove the selected result and any splits and comment associated with it.\r\n\r\n"
               "Event: \t100 Free Relay Lead Off\r\nScore: \t 1:02.34Y\r\nDate: \t02-Mar-24\r\nMeet: \tSpring\r\n\r\n"
               "Athlete: \tMary Reed\r\n\r\nDo you still want to remove this result?\r\n");
 }

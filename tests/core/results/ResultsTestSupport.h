@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
+#include "support/DataCheck.h"
 #include "support/TestEnv.h"
 
 #include <QDate>
@@ -55,6 +56,12 @@ protected:
         ASSERT_TRUE(kvr::basSetup::CheckUserTables(kvr::session()));
         kvr::session().gUseLeadOff = true;
     }
+    // What the test stored is sound: results under their own race, one event a number, whole numbers.
+    void TearDown() override {
+        if (checkStoredData && kvr::session().gDB) kvrtest::expectSoundData(*kvr::session().gDB);
+        kvrtest::TempHomeTest::TearDown();
+    }
+    bool checkStoredData = true; // off only for a test that damages the data on purpose
 
     kvr::db::Database& userDb() { return *kvr::session().gDB; }
 

@@ -5,13 +5,18 @@
 #include "ui/app/frmMDI.h"
 #include "ui/calendar/CalendarViews.h"
 #include "ui/calendar/frmCalendar.h"
+#include "ui/calendar/frmHealth.h"
+#include "core/calendar/Health.h"
+#include "support/DataCheck.h"
 
 #include <QPointer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QAbstractButton>
 #include <QAction>
-#include <QLineEdit>
 #include <QTest>
 
 using namespace kvr;
@@ -183,3 +188,81 @@ TEST_F(CalendarInMainWindowTest, ARefusedTimeIsNamedAsTheTimeThatIsWrong) {
     EXPECT_TRUE(messages.first().contains(QStringLiteral("25:99"))) << messages.join(" | ").toStdString();
     EXPECT_FALSE(messages.join(QLatin1Char(' ')).contains(QStringLiteral("earlier"))) << messages.join(" | ").toStdString();
 }
+
+namespace {
+
+TEST_F(CalendarInMainWindowTest, AnEventEndingBeforeItsStartIsStoredAnHourLongAsTheMessageSays) {
+    const QDate day = daysThisMonth(1).first();
+    const qint32 id = event(ann, day, calendar::Note, "10:00", "09:00", "Backwards");
+    chooseSwimmer(ann);
+    QPointer<frmCalendar> cal = openCalendar();
+    ASSERT_FALSE(cal.isNull());
+    script().clear();
+    clickDay(cal, day);
+    EXPECT_EQ(script().messages(),
+              QStringList{"End Time is less or equal to Start Time.\r\nAdjusting to 1 hour difference."});
+    EXPECT_EQ(calendar::eventById(workspace().database(), id)->end, QTime(11, 0));
+
+    // The calendar opened again finds nothing to adjust.
+    click(find<QWidget>(cal, QStringLiteral("SSCTool(6)")));
+    cal = openCalendar();
+    ASSERT_FALSE(cal.isNull());
+    clickDay(cal, day);
+    EXPECT_EQ(script().messages().size(), 1);
+    EXPECT_EQ(entryTexts(cal), QStringList{"Backwards"});
+}
+
+TEST_F(CalendarInMainWindowTest, TheHealthLogKeepsARecordAddedAfterItsDatesAndItsGraphButtonNeedsRecords) {
+    chooseSwimmer(ann);
+    // An empty log: the Graph button refuses as the other buttons do.
+    onNextModal(
+        [&](QWidget* log) {
+            click(find<QWidget>(log, "SSCTool(7)"));
+            log->close();
+        },
+        "frmHealth");
+    script().clear();
+    menu(QStringLiteral("mnuHealth"));
+    EXPECT_EQ(script().messages(), QStringList{health::kEmptyLog});
+
+    const QDate first(2024, 1, 10), last(2024, 1, 20);
+    for (const QDate& d : {first, last}) {
+        const qint32 id = event(ann, d, calendar::Health, "06:00", "06:15", "Morning");
+        addRow("tblHealth", {{"ID", id}, {"Athlete", ann}, {"DATE", d}, {"HR", 60}});
+    }
+    QStringList afterAdd, afterEdit;
+    auto listed = [](QWidget* log) {
+        QStringList out;
+        for (const auto& r : static_cast<frmHealth*>(log)->rows()) out << r.date.toString(Qt::ISODate);
+        return out;
+    };
+    onNextModal(
+        [&](QWidget* log) {
+            // Add a record today (after the last date the log opened with), then change it.
+            onNextModal([&](QWidget* editor) { click(find<QPushButton>(editor, "SSCommSave")); }, "frmKVREVENTHealth");
+            click(find<QWidget>(log, "SSCTool(0)"));
+            afterAdd = listed(log);
+            auto* grid = find<QTableView>(log, "TDBGHealth");
+            for (int r = 0; r < afterAdd.size(); ++r)
+                if (afterAdd[r] == QDate::currentDate().toString(Qt::ISODate)) clickCell(grid, r, 0);
+            onNextModal(
+                [&](QWidget* editor) {
+                    auto* wellness = find<QLineEdit>(editor, "TextHealth(4)");
+                    wellness->setFocus(Qt::MouseFocusReason);
+                    type("7");
+                    click(find<QPushButton>(editor, "SSCommSave"));
+                },
+                "frmKVREVENTHealth");
+            click(find<QWidget>(log, "SSCTool(1)"));
+            afterEdit = listed(log);
+            log->close();
+        },
+        "frmHealth");
+    menu(QStringLiteral("mnuHealth"));
+    EXPECT_EQ(afterAdd.size(), 3);
+    EXPECT_EQ(afterEdit, afterAdd);
+    EXPECT_EQ(workspace().database().scalar("SELECT COUNT(*) FROM tblHealth WHERE WELLNESS = 7").toInt(), 1);
+    EXPECT_EQ(kvrtest::dataProblems(workspace().database()), QStringList());
+}
+
+} // namespace

@@ -148,8 +148,8 @@ TEST_F(CalendarWindowsTest, DefaultHoursYearStartAndAdjustment) {
     EXPECT_EQ(script().messages(),
               QStringList{"End Time is less or equal to Start Time.\r\nAdjusting to 1 hour difference."});
     EXPECT_EQ(cal.SSDay1->entries().value(1).end, QTime(11, 0));
-    // Nothing was written, and showing the day again does not ask again.
-    EXPECT_EQ(calendar::eventById(userDb(), id)->end, QTime(9, 0));
+    // The adjusted end is stored, and showing the day again does not ask again.
+    EXPECT_EQ(calendar::eventById(userDb(), id)->end, QTime(11, 0));
     cal.SSMonth1->setSelectedDate(kDay.addDays(1));
     cal.SSMonth1->setSelectedDate(kDay);
     EXPECT_EQ(script().messages().size(), 1);
@@ -409,9 +409,13 @@ TEST_F(CalendarWindowsTest, HealthLogEmptyRefusalsAndGraphOptions) {
     EXPECT_TRUE(g->Weight);
     EXPECT_FALSE(g->Wellness);
     EXPECT_EQ(g->GraphType, 99);
-    // On an empty log the graph window says why it draws nothing and closes.
+    // On an empty log the Graph button refuses as the other buttons do; the menu's Graph opens the
+    // graph window, which says why it draws nothing and closes.
     script().clear();
     log.toolAction(7);
+    EXPECT_EQ(script().messages(), QStringList{"There are no Health Records to work with."});
+    script().clear();
+    log.findChild<QAction*>("mnuGraph")->trigger();
     EXPECT_EQ(script().messages(), QStringList{"You need at least 2 entries to graph."});
 
     // Add works through the health editor (default times 5:00 AM to 9:00 PM when none are set).

@@ -9,6 +9,7 @@
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmEvent.h"
+#include "ui/meets/frmFav.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/widgets/DateBox.h"
 
@@ -457,6 +458,36 @@ TEST_F(MeetWindowsDrivenTest, ATypedTimeIsStoredForTheCellItWasTypedIn) {
     closeFrame(entries);
     EXPECT_TRUE(entries.isNull() || !entries->isVisible());
     EXPECT_EQ(score(ann, back).toInt(), 8000);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MeetWindowsDrivenTest, EditingAFavoriteWithoutTypeOrCourseShowsAndKeepsThemEmpty) {
+    addRow("CODE", {{"Abbr", "C"}, {"Desc", "Champs"}, {"Type", 3}});
+    addRow("FAVORITES", {{"FavName", "Champs"}, {"FavMeetType", "C"}, {"FavCourse", session().gCourses.value(1)}});
+    addRow("FAVORITES", {{"FavName", "Open"}, {"FavMeetType", ""}, {"FavCourse", ""}});
+    QStringList shown;
+    onNextModal(
+        [&](QWidget* w) {
+            auto* grid = find<QTableView>(w, "TDBGFav");
+            auto* type = find<QComboBox>(w, "CSCboMeetType");
+            auto* course = find<QComboBox>(w, "CSCboCourse");
+            for (int row : {0, 1}) {
+                clickCell(grid, row, 0);
+                click(find<QToolButton>(w, "SSCTool(1)"));
+                shown << type->currentText() + "|" + course->currentText();
+                click(find<QPushButton>(w, row == 0 ? "cmdSave(1)" : "cmdSave(0)"));
+            }
+            click(find<QToolButton>(w, "SSCTool(5)"));
+        },
+        "frmFav");
+    script().answer(MsgResult::No); // leaving without a default asks
+    menu("mnuFavorites");
+    settle();
+    EXPECT_EQ(shown, (QStringList{"C  Champs|" + session().gCourses.value(1), "|"}));
+    EXPECT_EQ(value("SELECT FavMeetType || '|' || FavCourse FROM FAVORITES WHERE FavName = 'Open'").toString(), "|");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/reports/frmRptCustom.h"
 #include "ui/reports/frmRptSaveCustom.h"
 #include "ui/reports/times/frmRptTopTimes.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -192,6 +193,24 @@ TEST_F(MemorisedWindowsTest, RemoveAsksAndClosesWhenNoneRemain) {
     EXPECT_EQ(script().messages().last(), "No reports remain.  Exiting...");
     EXPECT_EQ(count(userDb(), "CUSTOMRPTS"), 1);
     EXPECT_EQ(w.result(), int(QDialog::Rejected));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MemorisedWindowsTest, ASinceDateOfThe1800sComesUpACenturyOnAndIsKeptSo) {
+    CustomReportOptions o;
+    o.chkSince = true;
+    o.SinceDate = QDate(1899, 5, 1);
+    frmRptTopTimes w(workspace(), &o);
+    auto* since = w.findChild<DateBox*>("SSDateSince");
+    ASSERT_NE(since, nullptr);
+    EXPECT_TRUE(since->hasDate());
+    EXPECT_EQ(since->date(), QDate(1999, 5, 1));
+    // Dates the box shows, and other years it cannot, stay as they are.
+    EXPECT_EQ(ShownSinceDate(QDate(1905, 2, 3), DateBox::kMinimum), QDate(1905, 2, 3));
+    EXPECT_EQ(ShownSinceDate(QDate(1799, 2, 3), DateBox::kMinimum), QDate(1799, 2, 3));
 }
 
 } // namespace

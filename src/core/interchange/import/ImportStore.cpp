@@ -134,8 +134,9 @@ void ImportStore::addCalendarRows(qint32 meet, const QString& name, QDate day, c
     for (; day <= last; day = day.addDays(1)) {
         m_db.execute(QStringLiteral("INSERT INTO tblEvents (Athlete, DATE, Type, StartTime, EndTime, Comment) "
                                     "VALUES (?, ?, 2, ?, ?, ?)"),
-                     {meet, day, m_dayStart.isValid() ? QVariant(m_dayStart) : QVariant(),
-                      m_dayEnd.isValid() ? QVariant(m_dayEnd) : QVariant(), name.trimmed().left(30)});
+                     {meet, day, m_dayStart.isValid() ? QVariant(QDateTime(QDate(1899, 12, 30), m_dayStart)) : QVariant(),
+                      m_dayEnd.isValid() ? QVariant(QDateTime(QDate(1899, 12, 30), m_dayEnd)) : QVariant(),
+                      name.trimmed().left(30)});
     }
 }
 

@@ -3,6 +3,8 @@
 #include "core/interchange/import/ImportState.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -27,7 +29,7 @@ public:
     ~ImportStore();
 
     // The calendar rows of new meets take these times.
-    void setDayTimes(const QDate& start, const QDate& end) {
+    void setDayTimes(const QTime& start, const QTime& end) {
         m_dayStart = start;
         m_dayEnd = end;
     }
@@ -89,7 +91,7 @@ private:
     QSet<qint32> m_athletes;
     std::set<Run> m_runs;
     QStringList m_log;
-    QDate m_dayStart, m_dayEnd;
+    QTime m_dayStart, m_dayEnd;
 };
 
 // NT of a time or status text: "DQ" 5, "SCR" 1, "NS" 2, "DNF" 3, "NT" 4, otherwise 0.

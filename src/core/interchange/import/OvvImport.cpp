@@ -127,8 +127,8 @@ QString ExistingMeetProblem(db::Database& database, const OvvMeet& meet) {
            QLatin1Char('\n') + QStringLiteral("You will need to remove that meet before importing this file.");
 }
 
-int ImportOvvMeet(db::Database& database, const OvvMeet& meet, const QList<OvvEvent>& events, const QDate& dayStart,
-                  const QDate& dayEnd) {
+int ImportOvvMeet(db::Database& database, const OvvMeet& meet, const QList<OvvEvent>& events, const QTime& dayStart,
+                  const QTime& dayEnd) {
     db::Transaction transaction(database);
     db::TableCursor meets = database.openTable(QStringLiteral("MEET"));
     meets.addNew();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QTime>
 #include <QString>
 #include <QStringList>
 
@@ -45,7 +46,7 @@ QString ExistingMeetProblem(db::Database& database, const OvvMeet& meet);
 
 // Adds the meet, its calendar rows and its entry events (each event number and letter once) in one
 // transaction; the number of events added.
-int ImportOvvMeet(db::Database& database, const OvvMeet& meet, const QList<OvvEvent>& events, const QDate& dayStart,
-                  const QDate& dayEnd);
+int ImportOvvMeet(db::Database& database, const OvvMeet& meet, const QList<OvvEvent>& events, const QTime& dayStart,
+                  const QTime& dayEnd);
 
 } // namespace kvr::import

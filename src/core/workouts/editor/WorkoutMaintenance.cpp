@@ -46,8 +46,8 @@ bool CopyFileInto(const QString& source, const QString& folder, const QString& n
     return true;
 }
 
-bool PurgeWorkouts(db::Database& db, const Session& s, bool& notesRemoved) {
-    notesRemoved = false;
+bool PurgeWorkouts(db::Database& db, const Session& s, bool& notesGone) {
+    notesGone = false;
     {
         db::Transaction tx(db);
         db.execute(QStringLiteral("DELETE FROM WkParam"));
@@ -55,8 +55,14 @@ bool PurgeWorkouts(db::Database& db, const Session& s, bool& notesRemoved) {
         tx.commit();
     }
     const QString notes = basDKUtil::NotesFileName(s, QStringLiteral("W"));
-    if (QFile::exists(notes)) notesRemoved = QFile::remove(notes);
+    notesGone = !QFile::exists(notes) || QFile::remove(notes);
     return true;
+}
+
+QString purgedMessage(const Session& s, bool notesGone) {
+    if (notesGone) return QStringLiteral("ALL workouts have been deleted.");
+    return QStringLiteral("ALL workouts have been deleted, but the workout notes file could not be removed:\r") +
+           QDir::toNativeSeparators(basDKUtil::NotesFileName(s, QStringLiteral("W")));
 }
 
 } // namespace kvr::workouts

@@ -18,7 +18,10 @@ bool CopyFileInto(const QString& source, const QString& folder, const QString& n
 
 // Deletes every workout header and line in one transaction, then the workout notes file.
 // Memorised sets and circuits and the code lists stay. False (nothing deleted) when the database
-// refused; notesRemoved tells whether a notes file was there and has gone.
-bool PurgeWorkouts(db::Database& db, const Session& s, bool& notesRemoved);
+// refused; notesGone tells whether the notes file is gone (false: it is there and could not be removed).
+bool PurgeWorkouts(db::Database& db, const Session& s, bool& notesGone);
+
+// The message after a purge: the plain one only when the notes went with the workouts.
+QString purgedMessage(const Session& s, bool notesGone);
 
 } // namespace kvr::workouts

@@ -67,7 +67,9 @@ QString FormatIntervalWords(qint32 seconds) {
 }
 
 qint32 IntervalToSeconds(const QString& text) {
-    QString t = text;
+    // A text ValidIntervalTime accepts is read as it normalises it: 7:5 is 7 minutes 5 seconds.
+    QString t;
+    if (!ValidIntervalTime(text, t)) t = text;
     if (t.size() != 5) t = (QStringLiteral("00000") + t).right(5);
     return SliceValue(mid(t, 1, 2)) * 60 + SliceValue(mid(t, 4, 2));
 }

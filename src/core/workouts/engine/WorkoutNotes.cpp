@@ -90,6 +90,8 @@ bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& m
     QString block = marker + QLatin1Char(' ') + locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                     time + CRLF;
     QStringList lines = notes.split(QLatin1Char('\n'));
+    // A text that ends with its line break (as read notes do) has no empty line after it.
+    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (IsNotesMarkerLine(line)) line.prepend(QLatin1Char(' '));

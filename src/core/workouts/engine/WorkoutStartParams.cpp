@@ -1,10 +1,12 @@
 #include "core/workouts/engine/WorkoutStartParams.h"
 
+#include "core/app/AppPaths.h"
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
 #include "core/workouts/engine/WorkoutFiles.h"
 #include "core/workouts/engine/WorkoutFormats.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <limits>
@@ -47,13 +49,14 @@ QStringList StartParamDefaults() {
             QStringLiteral("0")};
 }
 
-QString StartParamsPath(const Session& s) {
-    return files::dataFolder(s) + QLatin1Char('/') + kFileName;
-}
+QString StartParamsPath(const Session&) { return AppPaths::programFile(kFileName); }
 
 void LoadStartParams(const Session& s, QStringList& params) {
     params = StartParamDefaults();
     const QString path = StartParamsPath(s);
+    // Settings kept beside the database by earlier versions are taken over once.
+    const QString earlier = files::dataFolder(s) + QLatin1Char('/') + kFileName;
+    if (!QFileInfo::exists(path) && QFileInfo::exists(earlier)) QFile::copy(earlier, path);
     if (!QFileInfo::exists(path)) {
         files::writeAtomically(path, files::crlfText(params));
         return;

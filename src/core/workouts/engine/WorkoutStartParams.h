@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // The workout planner's start parameters: the defaults of a new workout and a new set and three
-// display preferences, kept as 13 text lines in "wkstartparam.mem" in the data folder.
+// display preferences, kept as 13 text lines in "wkstartparam.mem" in the program folder: one
+// setting of the user on this machine, whatever database is open.
 namespace kvr::basDKUtil {
 
 constexpr int kStartParamCount = 13;
@@ -14,7 +15,7 @@ constexpr int kStartParamCount = 13;
 // "0", "0", "0", "0".
 QStringList StartParamDefaults();
 
-// The file's path: the data folder of the session (the default data folder when none is set).
+// The file's path in the program folder.
 QString StartParamsPath(const Session& s);
 
 // Fills params with the 13 entries: the defaults, replaced by each non-blank line of the file

@@ -107,7 +107,8 @@ frmRptMeet::frmRptMeet(Workspace& ws, bool eligibility, bool entry, const Report
             if (i >= 0) m_ui->cboStandards->setCurrentIndex(i);
         }
         m_ui->chkSince->setChecked(r.chkSince);
-        if (r.chkSince && r.SinceDate.isValid()) m_ui->SSDateSince->setDate(r.SinceDate);
+        if (r.chkSince && r.SinceDate.isValid())
+            m_ui->SSDateSince->setDate(ShownSinceDate(r.SinceDate, DateBox::kMinimum)); // updates the record
         m_ui->chkActual->setChecked(r.chkActual);
         m_ui->chkImprove->setChecked(r.chkImprove != 0);
         optSort.select(r.SortBy);

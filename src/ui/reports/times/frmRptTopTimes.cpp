@@ -181,7 +181,8 @@ void frmRptTopTimes::applyCustom(const ReportOptionsRecord& r) {
         if (i >= 0) m_ui->cboStandards->setCurrentIndex(i);
     }
     m_ui->chkSince->setChecked(r.chkSince);
-    if (r.chkSince && r.SinceDate.isValid()) m_ui->SSDateSince->setDate(r.SinceDate);
+    if (r.chkSince && r.SinceDate.isValid())
+            m_ui->SSDateSince->setDate(ShownSinceDate(r.SinceDate, DateBox::kMinimum)); // updates the record
     // The top-times controls.
     const int topN = r.TopN;
     optSort.select(r.SortBy);

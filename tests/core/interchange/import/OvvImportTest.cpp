@@ -96,7 +96,7 @@ TEST_F(OvvImportTest, EventsAndTheImport) {
     QString problem;
     ASSERT_TRUE(ReadOvvHeader(lines[0], meet, problem));
     EXPECT_EQ(ExistingMeetProblem(userDb(), meet), "");
-    EXPECT_EQ(ImportOvvMeet(userDb(), meet, events, QDate(), QDate()), 3);
+    EXPECT_EQ(ImportOvvMeet(userDb(), meet, events, QTime(), QTime()), 3);
     EXPECT_EQ(column("SELECT MName || '/' || Course || '/' || Location FROM MEET"),
               QStringList({"SPRING OPEN/Y/CITY POOL"}));
     EXPECT_EQ(column("SELECT MtEv || MtEvX || ':' || Lo_Hi || Sex || I_R || Stroke || '/' || Distance FROM MTEVENTE "

@@ -1,7 +1,12 @@
 #include "core/workouts/editor/WorkoutList.h"
+#include "core/workouts/editor/WorkoutMaintenance.h"
+#include "core/workouts/engine/WorkoutNotes.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 
 #include "../engine/WorkoutFixture.h"
+
+#include <QDir>
+#include <QFile>
 
 using namespace kvr;
 using namespace kvr::workouts;
@@ -147,4 +152,31 @@ TEST_F(WorkoutListTest, RestTextTotalsDeleteAndSwitches) {
     basDKUtil::LoadStartParams(s, params);
     EXPECT_EQ(params[9], QStringLiteral("-1"));
     EXPECT_EQ(params[10], QStringLiteral("0"));
+}
+
+TEST_F(WorkoutListTest, PurgeSaysSoWhenTheNotesFileStays) {
+    const QString notes = basDKUtil::NotesFileName(session(), QStringLiteral("W"));
+    struct Case {
+        const char* name;
+        bool blocked; // a folder of the notes file's name, which no file removal takes away
+        bool gone;
+    } cases[] = {{"no notes file", false, true}, {"notes file", false, true}, {"notes that stay", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        addWorkout(1, "2026-12-01", "1");
+        QDir().mkpath(session().gDataDir);
+        if (c.blocked) QDir().mkpath(notes + "/kept");
+        else if (QString(c.name) == "notes file") {
+            QFile f(notes);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        bool gone = !c.gone;
+        ASSERT_TRUE(PurgeWorkouts(*m_db, session(), gone));
+        EXPECT_EQ(gone, c.gone);
+        EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM WkParam").toInt(), 0);
+        EXPECT_EQ(purgedMessage(session(), gone).startsWith("ALL workouts have been deleted."), c.gone);
+        if (!c.gone) {
+            EXPECT_TRUE(purgedMessage(session(), gone).contains("could not be removed"));
+        }
+    }
 }

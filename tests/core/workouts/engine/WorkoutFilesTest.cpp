@@ -22,6 +22,7 @@ protected:
         QDir().mkpath(session().gDataDir);
     }
     QString dataFile(const QString& name) const { return session().gDataDir + QLatin1Char('/') + name; }
+    static QString paramFile() { return AppPaths::programFolder() + QStringLiteral("/wkstartparam.mem"); }
     static void write(const QString& file, const QByteArray& bytes) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -42,28 +43,51 @@ TEST_F(WorkoutFilesTest, MissingStartParamsFileIsCreatedWithTheDefaults) {
     QStringList p{QStringLiteral("stale")};
     LoadStartParams(session(), p);
     EXPECT_EQ(p, StartParamDefaults());
-    EXPECT_EQ(read(dataFile("wkstartparam.mem")),
+    EXPECT_EQ(read(paramFile()),
               QByteArray("04:00 PM\r\n01:00\r\n0\r\n0\r\n8\r\n50\r\n00:40\r\n4\r\nfree\r\n0\r\n0\r\n0\r\n0\r\n"));
 }
 
+TEST_F(WorkoutFilesTest, StartParamsAreOneFileOfTheMachineWhateverTheDataFolder) {
+    // An earlier copy beside the databases is taken over once.
+    write(dataFile("wkstartparam.mem"), "05:00 PM\r\n");
+    QStringList p;
+    LoadStartParams(session(), p);
+    EXPECT_EQ(p.value(0), "05:00 PM");
+    p[0] = "06:00 AM";
+    ASSERT_TRUE(SaveStartParams(session(), p));
+    EXPECT_EQ(StartParamsPath(session()), paramFile());
+
+    // Another database in a folder that cannot be written: the same settings, and they can be saved.
+    const QString readOnly = session().gDataDir + QStringLiteral("/locked");
+    QDir().mkpath(readOnly);
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+    session().gDataDir = readOnly;
+    LoadStartParams(session(), p);
+    EXPECT_EQ(p.value(0), "06:00 AM");
+    p[1] = "02:00";
+    EXPECT_TRUE(SaveStartParams(session(), p));
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(QFile::exists(readOnly + "/wkstartparam.mem"));
+}
+
 TEST_F(WorkoutFilesTest, ShortAndBlankLinesKeepTheirDefaults) {
-    write(dataFile("wkstartparam.mem"), "  02:00 PM  \r\n02:00\r\n1\r\n1\r\n10\r\n\r\n01:10\r\n2\r\nfly\r\n");
+    write(paramFile(), "  02:00 PM  \r\n02:00\r\n1\r\n1\r\n10\r\n\r\n01:10\r\n2\r\nfly\r\n");
     QStringList p;
     LoadStartParams(session(), p);
     EXPECT_EQ(p, QStringList({"02:00 PM", "02:00", "1", "1", "10", "50", "01:10", "2", "fly", "0", "0", "0", "0"}));
     EXPECT_TRUE(errorLog().contains("holds 9 of 13 lines")) << errorLog().toStdString();
     ASSERT_TRUE(SaveStartParams(session(), p));
-    EXPECT_EQ(read(dataFile("wkstartparam.mem")).count("\r\n"), 13);
+    EXPECT_EQ(read(paramFile()).count("\r\n"), 13);
 }
 
 TEST_F(WorkoutFilesTest, GarbledStartParamsGiveDefaultsAndALogNote) {
-    write(dataFile("wkstartparam.mem"), QByteArray("04:00 PM\r\n\0\x01\x02", 13));
+    write(paramFile(), QByteArray("04:00 PM\r\n\0\x01\x02", 13));
     QStringList p;
     LoadStartParams(session(), p);
     EXPECT_EQ(p, StartParamDefaults());
     EXPECT_TRUE(errorLog().contains("is not a text file")) << errorLog().toStdString();
 
-    write(dataFile("wkstartparam.mem"),
+    write(paramFile(),
           "04:00 PM\r\n01:00\r\n0\r\n0\r\nmany\r\n99999999999\r\n00:40\r\n4\r\nfree\r\n0\r\n0\r\n0\r\n0\r\n");
     StartParameters out;
     ASSERT_TRUE(gSetStartParmeters(session(), out));
@@ -163,6 +187,22 @@ TEST_F(WorkoutFilesTest, ReadingTakesTheLastBlockWithLines) {
     EXPECT_FALSE(ReadWorkoutNotes(session(), 5, notes, marker, stamp, false)); // no model notes file
     EXPECT_EQ(notes, "kept");
     EXPECT_EQ(marker, "<#0000005#>");
+}
+
+TEST_F(WorkoutFilesTest, SavingTheNotesAsReadKeepsThemAsTheyWere) {
+    for (const char* typed : {"warm up\r\nkick 4x50\r\n", "one\r\n\r\n", " "}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(AppendWorkoutNotes(session(), QString::fromLatin1(typed), NotesMarker(21), true));
+        QString first, marker, stamp;
+        ASSERT_TRUE(ReadWorkoutNotes(session(), 21, first, marker, stamp, true));
+        // OK on the unchanged box, twice: the same notes each time.
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(AppendWorkoutNotes(session(), first, marker, true));
+            QString again;
+            ASSERT_TRUE(ReadWorkoutNotes(session(), 21, again, marker, stamp, true));
+            EXPECT_EQ(again, first);
+        }
+    }
 }
 
 TEST_F(WorkoutFilesTest, AppendingAddsABlockAndEscapesMarkerLines) {

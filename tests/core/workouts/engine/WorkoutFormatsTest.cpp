@@ -40,7 +40,8 @@ TEST(WorkoutFormats, IntervalToSeconds) {
         const char* text;
         qint32 seconds;
     } cases[] = {{"01:30", 90}, {"1:30", 90},   {"130", 30},  {"abcde", 0}, {"00:40", 40},
-                 {"1:00", 60},  {"", 0},        {"123:45", 1425}, {"75:90", 4590}, {" 2:05", 125}};
+                 {"1:00", 60},  {"", 0},        {"123:45", 1425}, {"75:90", 4590}, {" 2:05", 125},
+                 {"7:5", 425},  {":30", 30}};
     for (const auto& c : cases)
         EXPECT_EQ(IntervalToSeconds(QString::fromLatin1(c.text)), c.seconds) << c.text;
 }
@@ -88,6 +89,10 @@ TEST(WorkoutFormats, ValidIntervalTimeReadsAroundTheColon) {
         QString normalised = QStringLiteral("x");
         EXPECT_EQ(ValidIntervalTime(QString::fromLatin1(c.text), normalised), c.valid) << c.text;
         EXPECT_EQ(normalised, QString::fromLatin1(c.normalised)) << c.text;
+        // What is accepted is stored as the seconds of what it was normalised to.
+        if (c.valid) {
+            EXPECT_EQ(IntervalToSeconds(QString::fromLatin1(c.text)), IntervalToSeconds(normalised)) << c.text;
+        }
     }
 }
 
