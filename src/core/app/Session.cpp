@@ -29,7 +29,6 @@ void closeSessionDatabases(Session& s) {
     s.gRsResult.reset();
     s.gRsSplits.reset();
     s.gRsStandard.reset();
-    s.gRsMeetList.reset();
     for (std::shared_ptr<db::Database>* d : {&s.gDB, &s.gReportsDB, &s.gSysDB}) {
         if (!*d) continue;
         try {

@@ -220,8 +220,6 @@ bool CloseGlobalRecordsets(Session& s) {
     s.gRsResult.reset();
     s.gRsSplits.reset();
     s.gRsStandard.reset();
-    s.gRsMeetList.reset();
-    s.gMeetIDs.clear();
     if (s.gDB) {
         try {
             s.gDB->close();

@@ -5,6 +5,7 @@
 #include "core/standards/StandardsStore.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/standards/OptionGroup.h"
+#include "ui/standards/StandardsCombo.h"
 #include "ui/widgets/ChildWindow.h"
 
 #include <QComboBox>
@@ -26,18 +27,8 @@ frmRptStandards::frmRptStandards(Workspace& ws, bool fromStandardForm, int brows
     setWindowTitle(QStringLiteral("Time Standards Report"));
     cboStandards = new QComboBox;
     cboStandards->setObjectName(QStringLiteral("cboStandards"));
-    cboStandards->addItem(QString(), QString());
-    int selected = 0;
-    QString listed;
-    for (const StandardDefinition& d : catalogue(ws.database())) {
-        cboStandards->addItem(d.name + QStringLiteral("  ") + d.year + QLatin1Char(' ') + d.description, d.name);
-        if (d.name.compare(m_standard, Qt::CaseInsensitive) == 0) {
-            selected = cboStandards->count() - 1;
-            listed = d.name;
-        }
-    }
-    m_standard = listed;
-    cboStandards->setCurrentIndex(selected);
+    fillStandardsCombo(cboStandards, ws, m_standard);
+    m_standard = cboStandards->currentData().toString();
     // A choice is the program's current standard, and the one printed.
     connect(cboStandards, &QComboBox::activated, this, [this] {
         m_ws.setCurrentStandard(cboStandards->currentData().toString().trimmed());

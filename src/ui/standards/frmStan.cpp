@@ -7,6 +7,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/standards/OptionGroup.h"
 #include "ui/standards/StandardsModel.h"
+#include "ui/standards/StandardsCombo.h"
 #include "ui/standards/frmDesig.h"
 #include "ui/standards/frmRptStandards.h"
 #include "ui/standards/frmStanAdd.h"
@@ -327,18 +328,10 @@ void frmStan::LoadStandardsCombo() {
 void frmStan::fillStandardsList() {
     const bool was = m_loading;
     m_loading = true;
-    cboStandards->clear();
-    cboStandards->addItem(QString(), QString());
-    int selected = 0;
-    const QList<StandardDefinition> list = catalogue(m_ws.database());
-    for (const StandardDefinition& d : list) {
-        cboStandards->addItem(d.name + QStringLiteral("  ") + d.year + QLatin1Char(' ') + d.description, d.name);
-        if (sameStandard(d.name.trimmed(), m_standard)) selected = cboStandards->count() - 1;
-    }
-    cboStandards->setCurrentIndex(selected);
+    const int listed = fillStandardsCombo(cboStandards, m_ws, m_standard);
     m_loading = was;
     // With no standard catalogued there is no current standard.
-    if (list.isEmpty() && !m_ws.currentStandard().isEmpty()) m_ws.setCurrentStandard(QString());
+    if (listed == 0 && !m_ws.currentStandard().isEmpty()) m_ws.setCurrentStandard(QString());
 }
 
 void frmStan::chooseStandard(const QString& name) {

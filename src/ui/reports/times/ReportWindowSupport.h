@@ -16,9 +16,6 @@ namespace reportwindow {
 void loadStrokeAndDistance(Workspace& ws, QComboBox* strokes, QComboBox* distances);
 // Fills the meet-type combo: a blank item, then "code  description" with the code as data.
 void loadMeetTypes(Workspace& ws, QComboBox* combo);
-// Fills the standards combo (blank item, then the catalogue) and selects the current standard;
-// the item's data is the table name.
-void loadStandards(Workspace& ws, QComboBox* combo);
 // Fills the meet list, newest first (with "All Meets" first when asked); answers the meet of each
 // item in item order (0 for "All Meets" and for "No Meets Available").
 QList<qint32> loadMeets(Workspace& ws, QComboBox* combo, bool withAllMeets);
