@@ -972,7 +972,7 @@ void frmMDI::Form_Activate() {
     ++m_activationCount;
     if (m_firstActivation) {
         m_firstActivation = false;
-        m_backupResult = Startup::RunStart(m_workspace, *this);
+        Startup::RunStart(m_workspace, *this);
         m_ready = true;
         emit ready();
         return;

@@ -54,7 +54,6 @@ private:
     QLineEdit* txtDist = nullptr;
     QLabel* lblAge = nullptr;
     QLabel* lblInfo = nullptr;
-    bool m_showing = false;
 };
 
 } // namespace kvr
