@@ -51,8 +51,6 @@ protected:
     ExportChoices choices;
 };
 
-} // namespace
-
 TEST_F(HandheldExportTest, ResultMeetsOfTheCourseNewestFirst) {
     const auto meets = LoadResultMeets(userDb(), "Y");
     ASSERT_EQ(meets.size(), 2);
@@ -209,3 +207,5 @@ TEST_F(HandheldExportTest, SummaryOfAFailedRunClaimsNoSuccess) {
     EXPECT_FALSE(text.contains("Prepare your Palm Pilot"));
     EXPECT_TRUE(text.contains("KVRBEST"));
 }
+
+} // namespace

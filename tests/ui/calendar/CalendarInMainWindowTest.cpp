@@ -68,8 +68,6 @@ protected:
     qint32 ann = 0, bob = 0;
 };
 
-} // namespace
-
 TEST_F(CalendarInMainWindowTest, AnotherSwimmerIsShownAfterLoginAndAnotherDatabaseClosesIt) {
     const QList<QDate> days = daysThisMonth(2);
     const QDate noteDay = days[0], goalDay = days[1];
@@ -149,3 +147,5 @@ TEST_F(CalendarInMainWindowTest, TheCalendarsTabKeysWinOverTheMainMenus) {
     EXPECT_EQ(cal->vsIndexYrMon->currentIndex(), 0);
     EXPECT_EQ(childWindows(), QList<QWidget*>{cal});
 }
+
+} // namespace

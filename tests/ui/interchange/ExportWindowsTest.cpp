@@ -62,8 +62,6 @@ protected:
     QString folder;
 };
 
-} // namespace
-
 TEST_F(ExportWindowsTest, EntriesWindowExportsTheChosenMeet) {
     frmExpEnt window(*ws);
     EXPECT_EQ(window.objectName(), QStringLiteral("frmExpEnt"));
@@ -149,3 +147,5 @@ TEST_F(ExportWindowsTest, MissingTeamOrResultsCloseTheWindows) {
               QStringList({QStringLiteral("You need to go to the Setup Menu on the main KVR-E menu and enter your Team "
                                           "information.")}));
 }
+
+} // namespace

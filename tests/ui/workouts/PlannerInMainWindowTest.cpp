@@ -107,8 +107,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PlannerInMainWindowTest, AnotherDatabaseIsReadAnewAndNothingIsWrittenIntoItForTheOne) {
     // The second database first: one swimmer with two workouts of its own.
     const QString second = openNewDatabase(QStringLiteral("Second.mdb"));
@@ -501,3 +499,5 @@ TEST_F(PlannerInMainWindowTest, ThePlannersMenuKeysWinOverTheMainMenus) {
         click(planner->linesGrid());
     }
 }
+
+} // namespace

@@ -82,8 +82,6 @@ protected:
     importtest::RecordingWindow window;
 };
 
-} // namespace
-
 TEST_F(ExportRoundTripTest, ResultsComeBackThroughThePX2File) {
     const basExp::ExportOutcome out = exportResults();
     ASSERT_TRUE(out.ok);
@@ -147,3 +145,5 @@ TEST_F(ExportRoundTripTest, EntriesFileIsCertifiedByTheImport) {
     ASSERT_TRUE(ov3.ok()) << ov3.problem.toStdString();
     EXPECT_TRUE(CheckOV3Header(state, ov3.lines.first(), false));
 }
+
+} // namespace

@@ -37,8 +37,6 @@ QStringList px2(QStringList lines) {
     return lines;
 }
 
-} // namespace
-
 TEST_F(CheckPassTest, AFileOfTheSwimmerPasses) {
     EXPECT_TRUE(check({a0(), b1(), Line("B2").put(12, "HOST"), c1(), d0("SMITH, JOHN"), d3(), z0()}));
     EXPECT_EQ(window.checked[0], 2); // B1 and B2
@@ -163,3 +161,5 @@ TEST_F(CheckPassTest, HeaderRefusals) {
     EXPECT_TRUE(AcceptSdifHeader(s, {Line(a0()).put(44, "Orvane, Ltd         ").put(152, "41")}, true, true));
     EXPECT_TRUE(s.gEntriesFile);
 }
+
+} // namespace

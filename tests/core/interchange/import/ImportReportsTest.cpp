@@ -21,8 +21,6 @@ protected:
 
 QString ov3(Line l) { return l.ov3(); }
 
-} // namespace
-
 TEST_F(ImportReportsTest, TheTemplateReads) {
     EXPECT_NO_THROW(report::Template::load(importReportFile()));
 }
@@ -139,3 +137,5 @@ TEST_F(ImportReportsTest, ExceptionReportOfASecondImport) {
     EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(),
               QStringLiteral("Export/Import File Report - Individual Results"));
 }
+
+} // namespace

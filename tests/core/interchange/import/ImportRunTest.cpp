@@ -96,8 +96,6 @@ protected:
     ImportOutcome outcome;
 };
 
-} // namespace
-
 TEST_F(ImportRunTest, ImportsTheSwimmersResultsAndRanksThem) {
     ASSERT_TRUE(importLines(basic()));
     EXPECT_EQ(window.imported[0], 1);
@@ -305,7 +303,6 @@ TEST_F(ImportRunTest, ContactDataOfTheSwimmer) {
 
 // --- A process killed in the middle of an import ---
 
-namespace {
 const char* const kKillEnv = "KVR_IMPORT_KILL_CHILD_DB";
 const char* const kKillMarker = "killed while importing";
 
@@ -330,7 +327,6 @@ QStringList bigFile() {
     lines << z0();
     return lines;
 }
-} // namespace
 
 // Runs only as the child of the test below.
 TEST(ImportKillChild, ImportUntilKilled) {
@@ -424,3 +420,5 @@ TEST_F(ImportRunTest, StatusTexts) {
     } cases[] = {{"DQ", 5}, {"scr", 1}, {"NS", 2}, {"DNS", 2}, {"DNF", 3}, {"NT", 4}, {"1:02.34", 0}};
     for (const auto& c : cases) EXPECT_EQ(NTFromStatusText(QString::fromLatin1(c.text)), c.nt) << c.text;
 }
+
+} // namespace

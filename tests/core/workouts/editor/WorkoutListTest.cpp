@@ -24,8 +24,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(WorkoutListTest, FilterAndSortClauses) {
     addWorkout(1, "2026-12-01", "1", 3000);
     addWorkout(2, "2026-12-03", "10", 1000);
@@ -148,3 +146,5 @@ TEST_F(WorkoutListTest, RestTextTotalsDeleteAndSwitches) {
     EXPECT_EQ(params[9], QStringLiteral("-1"));
     EXPECT_EQ(params[10], QStringLiteral("0"));
 }
+
+} // namespace

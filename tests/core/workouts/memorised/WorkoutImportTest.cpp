@@ -67,8 +67,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(Wk3Format, SplitterAndNumbers) {
     EXPECT_EQ(SplitWk3Line(QStringLiteral("<>,\"a,b\",c")), (QStringList{"<>", "a,b", "c"}));
     EXPECT_EQ(SplitWk3Line(QStringLiteral("a,b,,")), (QStringList{"a", "b", "", ""}));
@@ -219,3 +217,5 @@ TEST_F(WorkoutImportTest, ArchiveMembersByBareName) {
     EXPECT_TRUE(ExtractWk3Members(path("NoneWorkoutExport.zip"), out, error).isEmpty());
     EXPECT_EQ(error, QStringLiteral("No Workout Export files found in selected Zip file."));
 }
+
+} // namespace
