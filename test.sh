@@ -9,4 +9,6 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 table="$PWD/../shared/data/standards/usa-swimming-motivational-2025-2028.csv"
 [ -f "$table" ] && export KVR_STANDARDS_TABLE="$table"
 cd build
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+# KVR_JOBS sets the parallel jobs of the build and the tests (default: every core). A pattern that
+# selects no test is an error, not a pass.
+ctest --output-on-failure --no-tests=error --parallel "${KVR_JOBS:-$(nproc)}" "$@"

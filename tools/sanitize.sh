@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the programs and the tests with the address and undefined-behaviour sanitizers into
 # build-asan/ and runs the whole test suite there; a report ends the test that made it.
-# Usage: tools/sanitize.sh [ctest arguments...]   JOBS sets the parallel jobs (default: every core).
+# Usage: tools/sanitize.sh [ctest arguments...]   KVR_JOBS sets the parallel jobs (default: every core).
 # Leak reports that come from system libraries only are suppressed in tools/sanitize.supp. The web
 # engine deletes one of its own objects with a mismatched size (in ~WebContentsAdapter, inside
 # libQt6WebEngineCore); that check cannot be suppressed by library, so the browser tests run apart
@@ -9,14 +9,17 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KVR_ASAN_BUILD:-$root/build-asan}
-jobs=${JOBS:-$(nproc)}
+jobs=${KVR_JOBS:-${JOBS:-$(nproc)}}
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 
 export CCACHE_BASEDIR="$root"
 if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVR_BUILD_BENCH=OFF \
+    # Warnings fail the normal build; the sanitizers' instrumentation is left to report, not to fail.
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVR_BUILD_BENCH=OFF -DKVR_WERROR=OFF \
         -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
         -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+else
+    cmake "$build" -DKVR_WERROR=OFF >/dev/null # a tree configured before the option existed
 fi
 cmake --build "$build" --parallel "$jobs"
 
@@ -26,9 +29,9 @@ export LSAN_OPTIONS="suppressions=$root/tools/sanitize.supp:print_suppressions=0
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
 cd "$build"
 if [ $# -gt 0 ]; then
-    exec ctest --output-on-failure -j"$jobs" "$@"
+    exec ctest --output-on-failure --no-tests=error -j"$jobs" "$@"
 fi
 status=0
-ctest --output-on-failure -j"$jobs" -E '^BrowserTest\.' || status=1
-ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" ctest --output-on-failure -j"$jobs" -R '^BrowserTest\.' || status=1
+ctest --output-on-failure --no-tests=error -j"$jobs" -E '^BrowserTest\.' || status=1
+ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" ctest --output-on-failure --no-tests=error -j"$jobs" -R '^BrowserTest\.' || status=1
 exit $status

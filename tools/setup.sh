@@ -31,4 +31,5 @@ BUILD_TYPE="${BUILD_TYPE:-Release}"
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE"
 fi
-cmake --build build --parallel "$(nproc)"
+# KVR_JOBS sets the parallel build jobs (default: every core).
+cmake --build build --parallel "${KVR_JOBS:-$(nproc)}"

@@ -174,7 +174,7 @@ QWidget* WindowTest::focused() {
                 if (w->isVisible() && qobject_cast<QMainWindow*>(w)) top = w;
         if (top) {
             top->activateWindow();
-            QTest::qWaitForWindowActive(top, 1000);
+            (void)QTest::qWaitForWindowActive(top, 1000);
         }
     }
     return QApplication::focusWidget();

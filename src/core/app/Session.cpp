@@ -41,8 +41,6 @@ void closeUserDatabase(Session& s) {
     s.gRsResult.reset();
     s.gRsSplits.reset();
     s.gRsStandard.reset();
-    s.gRsMeetList.reset();
-    s.gMeetIDs.clear();
     closeQuietly(s.gDB);
 }
 

@@ -73,11 +73,6 @@ struct Session {
     int gAthleteCount = 0;
     qint32 gMeet = 0;
 
-    // The meet list behind a window's meet combo: its query and the meet number of each entry
-    // (position 0 holds no meet)
-    std::shared_ptr<db::RowSet> gRsMeetList;
-    QList<qint32> gMeetIDs;
-
     // Options of the open database
     ConversionFactors gConvert{};
     bool gY2L = true;

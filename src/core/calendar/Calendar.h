@@ -65,7 +65,7 @@ CalendarOptions GetOptions(db::Database& database, qint32 athlete);
 // One tblEvents row.
 struct EventRow {
     qint32 id = 0;
-    qint32 athlete = 0;
+    qint32 athlete = 0; // the swimmer's key; a meet row (type 2) holds its meet's key here
     QDate date;
     int type = -1; // -1: Null
     std::optional<QTime> start, end;

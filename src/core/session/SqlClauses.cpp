@@ -71,25 +71,23 @@ MeetList LoadMeetArray(Session& s, bool allCourses, bool withAllMeets, int cours
                                      "AND date(Start) <> date(?) ORDER BY Start DESC");
                 params = {letter, s.gNoDate};
             }
-            s.gRsMeetList = std::make_shared<db::RowSet>(userDatabase(s).openRowSet(sql, params));
-            db::RowSet& rows = *s.gRsMeetList;
+            db::RowSet rows = userDatabase(s).openRowSet(sql, params);
             list.entries.clear();
             if (rows.recordCount() == 0) {
-                s.gMeetIDs = QList<qint32>{0};
+                list.ids = QList<qint32>{0};
                 list.entries << QStringLiteral("No Meets Available");
                 return;
             }
             if (withAllMeets) list.entries << QStringLiteral("All Meets");
-            s.gMeetIDs = QList<qint32>(rows.recordCount() + 2, 0);
+            list.ids = QList<qint32>(rows.recordCount() + 2, 0);
             int i = 1;
             for (rows.moveFirst(); !rows.eof(); rows.moveNext(), ++i) {
-                s.gMeetIDs[i] = rows.value(QStringLiteral("Meet")).toInt();
+                list.ids[i] = rows.value(QStringLiteral("Meet")).toInt();
                 list.entries << MeetDateText(rows.value(QStringLiteral("Start")).toDate()) + QLatin1Char(' ') +
                                     rows.value(QStringLiteral("MName")).toString().left(kMeetNameWidth);
             }
         },
         [] {});
-    list.ids = s.gMeetIDs;
     return list;
 }
 
@@ -99,15 +97,6 @@ QString CourseFilterSQL(int courseIndex) {
     return QStringLiteral(" AND ((Result.Course = '") + letter + QStringLiteral("'") +
            QStringLiteral(" OR (TRIM(COALESCE(Result.Course, '')) = '' AND COALESCE(Result.NT, 0) > 0))") +
            QStringLiteral(" OR (TRIM(COALESCE(Result.Course, '')) = '' AND (Result.Stroke = 6 OR Result.Stroke = 7)))");
-}
-
-QString MeetFilterSQL(Session& s, int listIndex, int offset) {
-    const qsizetype at = qsizetype(listIndex) + offset;
-    if (listIndex < 0 || at < 1 || at >= s.gMeetIDs.size()) return {};
-    const qint32 meet = s.gMeetIDs.at(at);
-    if (meet == 0) return {};
-    s.gMeet = meet;
-    return QStringLiteral(" AND Result.Meet=") + QString::number(meet);
 }
 
 QString ResultJoinSQL(qint32 athlete) {

@@ -25,7 +25,7 @@ std::optional<QStringList> LoadMeetTypeCombo(db::Database& database);
 // The course combo: an empty entry and the course names "Yards", "SCM", "LCM" (session gCourses).
 QStringList LoadCourseCombo(const Session& s);
 
-// The meet combo. entries[i] is shown; ids is gMeetIDs: the meet of entry i is ids[i] when loaded
+// The meet combo. entries[i] is shown; the meet of entry i is ids[i] when loaded
 // with "All Meets" (entry 0), else ids[i + 1]; ids[0] holds no meet.
 struct MeetList {
     QStringList entries;
@@ -35,7 +35,7 @@ struct MeetList {
 
 // Loads the meets, newest first: of every course except goals meets, or of one course (1 "Y",
 // 2 "S", 3 "L"; index 0 sets allCourses) goals meets included. Meets without a start date are left
-// out. An empty list gives the single entry "No Meets Available". Sets gMeetIDs and gRsMeetList.
+// out. An empty list gives the single entry "No Meets Available".
 MeetList LoadMeetArray(Session& s, bool allCourses, bool withAllMeets, int courseIndex);
 
 // The text of a meet's start date in the combo ("05-Mar-07").
@@ -45,11 +45,6 @@ QString MeetDateText(const QDate& date);
 // 2 "S", 3 "L") with the results that have no course and carry a status code or are diving
 // results; empty for 0 (and below).
 QString CourseFilterSQL(int courseIndex);
-
-// " AND Result.Meet=" and the meet of the meet combo's entry listIndex, which also becomes gMeet;
-// offset is 0 when the combo was loaded with "All Meets" and 1 otherwise. Empty (gMeet unchanged)
-// for the "All Meets" entry or when the entry is no meet.
-QString MeetFilterSQL(Session& s, int listIndex, int offset);
 
 // The head of a result report query over RESULT, ATHLETE, MTEVENT and MEET for the current
 // swimmer athlete; callers append conditions and an ORDER BY.

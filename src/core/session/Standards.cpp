@@ -62,33 +62,6 @@ void OpenStandards(Session& s) {
         [] {});
 }
 
-StandardsCombo LoadStandardsCombo(Session& s) {
-    StandardsCombo combo;
-    combo.items << QString();
-    basErrors::guarded(
-        QStringLiteral("basUtil.LoadStandardsCombo"),
-        [&] {
-            db::TableCursor rows = userDatabase(s).openTable(QStringLiteral("STDNAME"));
-            if (rows.recordCount() == 0) {
-                s.gStdTable.clear();
-                return;
-            }
-            int selected = 0;
-            int i = 0;
-            for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-                ++i;
-                const QString file = rows.value(QStringLiteral("StdFile")).toString();
-                combo.items << file + QLatin1Char(';') + rows.value(QStringLiteral("Year")).toString() +
-                                   QLatin1Char(' ') + rows.value(QStringLiteral("Descript")).toString();
-                if (vb::Trim(file).toUpper() == s.gStdTable.toUpper()) selected = i;
-            }
-            combo.listIndex = selected;
-            combo.selectionSet = true;
-        },
-        [] {});
-    return combo;
-}
-
 QString GetStandard(Session& s, int& designator, qint32 time, const QString& sex, int distance, int stroke, int age,
                     const QString& course, bool relay) {
     if (time == 0) return {};

@@ -22,16 +22,6 @@ void SetStdDesig(Session& s, int row, int column, const QString& value);
 // workspace, which signals the change.
 void OpenStandards(Session& s);
 
-// What the standards combo shows: an empty item, then "StdFile;Year Descript" per STDNAME row in
-// stored order, and the item of the current standard (a later matching row wins; 0 when none).
-// With no STDNAME row only the empty item is given, listIndex is not set, and gStdTable is emptied.
-struct StandardsCombo {
-    QStringList items;
-    int listIndex = 0;
-    bool selectionSet = false;
-};
-StandardsCombo LoadStandardsCombo(Session& s);
-
 // The code of the designator of the current standard that time meets in the event (first letter
 // of course: "Y", "L" or "S"; relay picks relay rows). designator becomes the number 1-12 of the
 // designator met or 0. Empty when time is 0 (designator unchanged) or no row applies; four blanks

@@ -24,19 +24,6 @@ namespace kvr::mdb {
 
 namespace {
 
-// Layout facts of the two file versions this reader takes.
-struct Layout {
-    bool jet4 = false;
-    int pageSize = 0;
-    int rowCountOffset = 0; // of a data page: the row count, followed by the row offsets
-    int maskedBytes = 0;    // of the header page, masked from 0x18
-    int tableRowsOffset = 0; // of a table definition page: the table's row count
-    int tableColumnsOffset = 0; // its variable-column count, column count, index counts, usage maps
-    int realIndexSize = 0;
-    int columnSize = 0;
-    int nameLengthSize = 0;
-};
-
 constexpr int kVersionOffset = 0x14;
 constexpr int kMaskStart = 0x18;
 constexpr int kKeyOffset = 0x3E;
@@ -146,16 +133,29 @@ db::FieldType fieldTypeOf(int mdbType, bool* known) {
 
 QString objectName(const char* name, size_t capacity) { return QString::fromUtf8(name, qsizetype(strnlen(name, capacity))); }
 
-struct TableEntry {
-    QString name;
-    MdbTableDef* table = nullptr;
-    db::TableDef def;
-    QList<int> mdbTypes; // per field
-};
-
 } // namespace
 
 struct JetFile::Impl {
+    // Layout facts of the two file versions this reader takes.
+    struct Layout {
+        bool jet4 = false;
+        int pageSize = 0;
+        int rowCountOffset = 0; // of a data page: the row count, followed by the row offsets
+        int maskedBytes = 0;    // of the header page, masked from 0x18
+        int tableRowsOffset = 0; // of a table definition page: the table's row count
+        int tableColumnsOffset = 0; // its variable-column count, column count, index counts, usage maps
+        int realIndexSize = 0;
+        int columnSize = 0;
+        int nameLengthSize = 0;
+    };
+
+    struct TableEntry {
+        QString name;
+        MdbTableDef* table = nullptr;
+        db::TableDef def;
+        QList<int> mdbTypes; // per field
+    };
+
     QString path;
     QByteArray bytes; // the whole file: libmdb reads this buffer, long values are read from it here
     Layout layout;
@@ -321,7 +321,7 @@ std::unique_ptr<JetFile> JetFile::open(const QString& path, QString* error) {
     for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(d->mdb->catalog, i));
         if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry)) continue;
-        TableEntry t;
+        Impl::TableEntry t;
         t.name = objectName(entry->object_name, sizeof entry->object_name);
         if (t.name.isEmpty() || names.contains(t.name.toLower()))
             return refuse(QStringLiteral("its table catalog is damaged"));
@@ -331,7 +331,7 @@ std::unique_ptr<JetFile> JetFile::open(const QString& path, QString* error) {
         t.table = mdb_read_table(entry);
         if (!t.table) return refuse(QStringLiteral("the definition of table \"%1\" is damaged").arg(t.name));
         d->tables.append(t);
-        TableEntry& added = d->tables.last();
+        Impl::TableEntry& added = d->tables.last();
         if (added.table->num_cols == 0 || added.table->num_cols > kMaxColumns || !mdb_read_columns(added.table)
             || added.table->columns->len != added.table->num_cols)
             return refuse(QStringLiteral("the definition of table \"%1\" is damaged").arg(t.name));
@@ -364,27 +364,27 @@ std::unique_ptr<JetFile> JetFile::open(const QString& path, QString* error) {
 
 QStringList JetFile::tableNames() const {
     QStringList names;
-    for (const TableEntry& t : m_impl->tables) names << t.name;
+    for (const Impl::TableEntry& t : m_impl->tables) names << t.name;
     return names;
 }
 
 std::optional<db::TableDef> JetFile::tableDef(const QString& table) const {
-    for (const TableEntry& t : m_impl->tables)
+    for (const Impl::TableEntry& t : m_impl->tables)
         if (t.name.compare(table, Qt::CaseInsensitive) == 0) return t.def;
     return std::nullopt;
 }
 
 // The row count the table's definition gives (0 for an unknown table).
 qint64 JetFile::rowCount(const QString& table) const {
-    for (const TableEntry& t : m_impl->tables)
+    for (const Impl::TableEntry& t : m_impl->tables)
         if (t.name.compare(table, Qt::CaseInsensitive) == 0) return t.table->num_rows;
     return 0;
 }
 
 bool JetFile::readRows(const QString& table, const std::function<bool(const QVariantList&)>& row, QString* error) const {
     Impl& d = *m_impl;
-    const TableEntry* entry = nullptr;
-    for (const TableEntry& t : d.tables)
+    const Impl::TableEntry* entry = nullptr;
+    for (const Impl::TableEntry& t : d.tables)
         if (t.name.compare(table, Qt::CaseInsensitive) == 0) entry = &t;
     if (!entry) {
         if (error) *error = QStringLiteral("There is no table \"%1\" in \"%2\".").arg(table, fileName(d.path));

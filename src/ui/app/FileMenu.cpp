@@ -68,8 +68,6 @@ void InstallMobile(const std::function<bool(const QString& program)>& start) {
                mb::OKOnly);
 }
 
-bool InstallMobileAvailable() { return false; }
-
 QString HandheldExportMissingText() {
     return QStringLiteral("KVR-E Mobile files can not be prepared on this computer.") + CR +
            QStringLiteral("The folder ") + handheld::ExportFolder() + QStringLiteral(" could not be created or is not writable.");

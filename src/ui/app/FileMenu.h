@@ -29,10 +29,6 @@ QString MobileInstallerPath();
 // start, which returns whether it started, and says so when it could not be started.
 void InstallMobile(const std::function<bool(const QString& program)>& start = {});
 
-// Whether Install KVR-E Mobile can do its work here: the installer is a Windows program, which
-// this system cannot start, so the item stays unavailable.
-bool InstallMobileAvailable();
-
 // What the handheld export and import items say when their work folder cannot be made here.
 QString HandheldExportMissingText();
 QString HandheldImportMissingText();

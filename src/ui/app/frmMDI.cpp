@@ -15,7 +15,6 @@
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 #include "core/session/SampleDatabase.h"
-#include "core/session/Workspace.h"
 #include "ui/app/LinkOpener.h"
 #include "ui/app/ProgramStart.h"
 #include "ui/app/FileMenu.h"
@@ -54,7 +53,6 @@
 #include "ui/backup/frmBackup.h"
 #include "ui/backup/frmRestore.h"
 #include "ui/backup/frmUnZip.h"
-#include "core/session/Workspace.h"
 #include "ui/standards/frmExStd.h"
 #include "ui/standards/frmImpSt.h"
 #include "ui/standards/frmRptStandards.h"
@@ -1019,7 +1017,7 @@ void frmMDI::Form_Activate() {
     ++m_activationCount;
     if (m_firstActivation) {
         m_firstActivation = false;
-        m_backupResult = Startup::RunStart(m_workspace, *this);
+        Startup::RunStart(m_workspace, *this);
         m_ready = true;
         emit ready();
         return;

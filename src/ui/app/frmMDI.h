@@ -289,7 +289,6 @@ private:
     bool m_firstActivation = true;
     bool m_ready = false;
     int m_activationCount = 0;
-    bool m_backupResult = false;
     bool m_ended = false;
 };
 

@@ -21,7 +21,6 @@ frmTechSupport::frmTechSupport(QWidget* parent) : QDialog(parent) {
 
     auto* panel = new QGroupBox(QStringLiteral("Tech Support Options"), this);
     panel->setObjectName(QStringLiteral("pnlMiddle"));
-    m_pnlMiddle = panel;
     const QStringList lines = {
         QStringLiteral("Orvane support answers questions about KVR-E."),
         QStringLiteral("Before you ask, note the version and revision date shown in Help > About."),

@@ -4,7 +4,6 @@
 #include <QPoint>
 #include <QSize>
 
-class QGroupBox;
 class QPushButton;
 
 namespace kvr {
@@ -24,7 +23,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QGroupBox* m_pnlMiddle = nullptr;
     QPushButton* m_cmdClose = nullptr;
 };
 

@@ -250,7 +250,6 @@ void frmAthMt::Form_Activate() {
 }
 
 void frmAthMt::setPicture(const QString& file) {
-    m_picturePath = file;
     QPixmap pixmap;
     if (pixmap.load(file))
         ImgRVII->setPixmap(pixmap.scaled(ImgRVII->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -70,7 +70,6 @@ private:
     qint32 m_athlete = 0;
     bool m_loaded = false;
     bool m_recruitOpen = false;
-    QString m_picturePath;    // the picture shown
     QString m_pendingPicture; // a picture chosen here, stored with the swimmer on save
     QList<athletes::Sibling> m_siblings;
 

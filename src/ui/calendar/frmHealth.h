@@ -53,7 +53,7 @@ public:
     void RefreshGrid();
     bool DeleteHealth();
     // The graph's settings from the pickers and the ticked values; none (after the message) when
-    // no value is ticked. The graph window itself is not part of the program yet.
+    // no value is ticked.
     std::optional<health::GraphRequest> graphRequest();
 
     int selectedRow() const;

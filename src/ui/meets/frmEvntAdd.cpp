@@ -31,13 +31,6 @@ namespace kvr {
 
 namespace {
 const char* const kSexes[] = {"M", "F", "X"};
-
-// Unselects every option of an exclusive group.
-void clearOptions(OptionArray& options) {
-    options.group()->setExclusive(false);
-    for (int i = 0; i < options.size(); ++i) options[i]->setChecked(false);
-    options.group()->setExclusive(true);
-}
 } // namespace
 
 frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* parent)
@@ -270,7 +263,7 @@ void frmEvntAdd::LoadEventForm() {
         SSOptStroke.select(e.Stroke);
         strokeClicked(e.Stroke);
     } else {
-        clearOptions(SSOptStroke);
+        SSOptStroke.clear();
         m_stroke = e.Stroke;
         m_strokeText.clear();
     }
@@ -290,7 +283,7 @@ void frmEvntAdd::LoadEventForm() {
         SSOSex.select(sex);
         sexClicked(sex);
     } else {
-        clearOptions(SSOSex);
+        SSOSex.clear();
         m_sex = e.Sex;
         m_sexText.clear();
     }
@@ -337,8 +330,8 @@ void frmEvntAdd::ShowEvent() {
 void frmEvntAdd::ClearForm() {
     // The distance and stroke are chosen anew for the next event; a distance or stroke that came
     // from an option stays held until then.
-    clearOptions(SSOptDist);
-    clearOptions(SSOptStroke);
+    SSOptDist.clear();
+    SSOptStroke.clear();
     txtDist->clear();
     txtDist->setEnabled(false);
     ShowEvent();

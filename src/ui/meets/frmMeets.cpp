@@ -72,7 +72,6 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     command(m_menu, "mnuAdd", "&Add", [this] { Add(); });
     command(m_menu, "mnuEdit", "&Edit", [this] { Edit(); });
     command(m_menu, "mnuDelete", "&Delete", [this] { DeleteOneMeet(); });
-    // The results and the reports open windows that are not part of this build yet.
     command(m_menu, "mnuEvents", "E&vents", [this] { Events(); });
     command(m_menu, "mnuEntries", "&Entries", [this] { Entries(); });
     command(m_menu, "mnuResults", "&Results", [this] { Results(); });

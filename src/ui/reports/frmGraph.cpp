@@ -325,8 +325,6 @@ void frmGraph::Load() {
     m_fillingCombos = false;
 
     SSDateSince->setDate(QDate::currentDate());
-    m_healthNames = {QString(), QStringLiteral("Heart Rate"), QStringLiteral("Sleep"), QStringLiteral("Weight"),
-                     QStringLiteral("Wellness")};
 
     switch (GraphType) {
     case 0: {

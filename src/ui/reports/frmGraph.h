@@ -115,7 +115,6 @@ private:
     int m_fastestPoint = 0;
     QStringList m_meetNames; // position 1 = first point
     QString m_swimmerName;
-    QStringList m_healthNames;
     // The data on the chart.
     graphs::ChartData m_data;
     bool m_timeAxis = false;

@@ -16,6 +16,7 @@
 #include "ui/results/frmComments.h"
 #include "ui/results/frmReRank.h"
 #include "ui/results/frmSplits.h"
+#include "ui/standards/StandardsCombo.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/ToolButtons.h"
@@ -314,14 +315,7 @@ void frmResults::loadMeetTypes() {
 }
 
 void frmResults::loadStandards() {
-    cboStandards->clear();
-    const basUtil::StandardsCombo standards =
-        m_ws.isOpen() ? basUtil::LoadStandardsCombo(m_ws.session()) : basUtil::StandardsCombo{{QString()}};
-    for (const QString& item : standards.items) {
-        const QStringList parts = item.split(QLatin1Char(';'));
-        cboStandards->addItem(item.isEmpty() ? QString() : parts.value(0) + QStringLiteral("  ") + parts.value(1),
-                              parts.value(0).trimmed());
-    }
+    fillStandardsCombo(cboStandards, m_ws, m_ws.currentStandard());
     showCurrentStandard();
 }
 

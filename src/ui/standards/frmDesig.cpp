@@ -3,6 +3,7 @@
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/standards/StandardsCombo.h"
 #include "ui/widgets/ChildWindow.h"
 
 #include <QComboBox>
@@ -119,9 +120,7 @@ frmDesig::frmDesig(Workspace& ws, bool forEdit, const QString& standard, QWidget
         txtYear->setText(d.year);
         txtStdDescript->setText(d.description);
     } else {
-        cboStandards->addItem(QString());
-        for (const StandardDefinition& d : catalogue(ws.database()))
-            cboStandards->addItem(d.name + QStringLiteral("  ") + d.year + QLatin1Char(' ') + d.description, d.name);
+        fillStandardsCombo(cboStandards, ws, QString());
     }
     new ChildWindow(this, &ws);
 }

@@ -3,6 +3,7 @@
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/standards/StandardsCombo.h"
 #include "ui/widgets/ChildWindow.h"
 
 #include <QComboBox>
@@ -24,13 +25,7 @@ frmExStd::frmExStd(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setWindowTitle(QStringLiteral("Export Standards"));
     cboStandards = new QComboBox;
     cboStandards->setObjectName(QStringLiteral("cboStandards"));
-    cboStandards->addItem(QString(), QString());
-    int selected = 0;
-    for (const StandardDefinition& d : catalogue(ws.database())) {
-        cboStandards->addItem(d.name + QStringLiteral("  ") + d.year + QLatin1Char(' ') + d.description, d.name);
-        if (d.name.compare(ws.currentStandard(), Qt::CaseInsensitive) == 0) selected = cboStandards->count() - 1;
-    }
-    cboStandards->setCurrentIndex(selected);
+    fillStandardsCombo(cboStandards, ws, ws.currentStandard());
     Dir1 = new QLineEdit;
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Dir1->setMinimumWidth(300);

@@ -4,14 +4,16 @@
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/standards/OptionGroup.h"
+#include "ui/standards/StandardsCombo.h"
 #include "ui/widgets/ChildWindow.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace kvr {
@@ -26,39 +28,29 @@ frmRptStandards::frmRptStandards(Workspace& ws, bool fromStandardForm, int brows
     setWindowTitle(QStringLiteral("Time Standards Report"));
     cboStandards = new QComboBox;
     cboStandards->setObjectName(QStringLiteral("cboStandards"));
-    cboStandards->addItem(QString(), QString());
-    int selected = 0;
-    QString listed;
-    for (const StandardDefinition& d : catalogue(ws.database())) {
-        cboStandards->addItem(d.name + QStringLiteral("  ") + d.year + QLatin1Char(' ') + d.description, d.name);
-        if (d.name.compare(m_standard, Qt::CaseInsensitive) == 0) {
-            selected = cboStandards->count() - 1;
-            listed = d.name;
-        }
-    }
-    m_standard = listed;
-    cboStandards->setCurrentIndex(selected);
+    fillStandardsCombo(cboStandards, ws, m_standard);
+    m_standard = cboStandards->currentData().toString();
     // A choice is the program's current standard, and the one printed.
     connect(cboStandards, &QComboBox::activated, this, [this] {
         m_ws.setCurrentStandard(cboStandards->currentData().toString().trimmed());
         m_standard = m_ws.currentStandard();
     });
 
-    optCourse = new OptionGroup(QStringLiteral("optCourse"),
-                                {"Yards", "SCM - Short Course Meters ", "LCM - Long Course Meters "}, 0, this);
-    SSOOrient = new OptionGroup(QStringLiteral("SSOOrient"), {"USS (Portrait)", "Landscape"}, 0, this);
-    SSOOrient->choose(0);
-    connect(optCourse, &QButtonGroup::idClicked, this,
-            [this](int k) { m_course = optCourse->at(k)->text().left(1); });
+    optCourse = OptionArray::create(this, QStringLiteral("optCourse"),
+                                    {"Yards", "SCM - Short Course Meters ", "LCM - Long Course Meters "});
+    SSOOrient = OptionArray::create(this, QStringLiteral("SSOOrient"), {"USS (Portrait)", "Landscape"});
+    SSOOrient.select(0);
+    connect(optCourse.group(), &QButtonGroup::idClicked, this,
+            [this](int k) { m_course = optCourse[k]->text().left(1); });
 
     auto* courses = new QGroupBox(QStringLiteral("Course"));
     auto* courseBox = new QVBoxLayout(courses);
-    for (int i = 0; i < 3; ++i) courseBox->addWidget(optCourse->at(i));
+    for (int i = 0; i < 3; ++i) courseBox->addWidget(optCourse[i]);
     auto* orient = new QGroupBox(QStringLiteral("Report Format"));
     orient->setObjectName(QStringLiteral("SSFOrient"));
     auto* orientBox = new QVBoxLayout(orient);
-    orientBox->addWidget(SSOOrient->at(0));
-    orientBox->addWidget(SSOOrient->at(1));
+    orientBox->addWidget(SSOOrient[0]);
+    orientBox->addWidget(SSOOrient[1]);
 
     auto* create = new QPushButton(QStringLiteral("Create Report"));
     create->setObjectName(QStringLiteral("SSCPrint(0)"));
@@ -85,9 +77,9 @@ frmRptStandards::frmRptStandards(Workspace& ws, bool fromStandardForm, int brows
     if (m_fromStandardForm) {
         cboStandards->setEnabled(false);
         const int k = browserCourse >= 0 && browserCourse <= 2 ? browserCourse : 0;
-        optCourse->choose(k);
-        m_course = optCourse->at(k)->text().left(1);
-        for (int i = 0; i < 3; ++i) optCourse->at(i)->setEnabled(false);
+        optCourse.select(k);
+        m_course = optCourse[k]->text().left(1);
+        for (int i = 0; i < 3; ++i) optCourse[i]->setEnabled(false);
     }
     new ChildWindow(this, &ws);
 }
@@ -105,7 +97,7 @@ void frmRptStandards::SSCPrint_Click(int index) {
         MsgBox(QStringLiteral("Please select a Standard."));
         return;
     }
-    basReport::StandardsReport(m_ws.session(), m_standard, m_course, SSOOrient->chosen() == 0);
+    basReport::StandardsReport(m_ws.session(), m_standard, m_course, SSOOrient.selected() == 0);
 }
 
 } // namespace kvr

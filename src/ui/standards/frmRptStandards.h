@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/widgets/ControlArray.h"
+
 #include <QDialog>
 
 class QComboBox;
 
 namespace kvr {
 
-class OptionGroup;
 class Workspace;
 
 // "Time Standards Report": prints one course of a standard, portrait or landscape. From the
@@ -34,8 +35,8 @@ private:
     QString m_course;
     QString m_standard;
     QComboBox* cboStandards = nullptr;
-    OptionGroup* optCourse = nullptr;
-    OptionGroup* SSOOrient = nullptr;
+    OptionArray optCourse;
+    OptionArray SSOOrient;
 };
 
 } // namespace kvr

@@ -5,12 +5,13 @@
 #include "platform/grid/Twips.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/standards/OptionGroup.h"
 #include "ui/standards/StandardsModel.h"
+#include "ui/standards/StandardsCombo.h"
 #include "ui/standards/frmDesig.h"
 #include "ui/standards/frmRptStandards.h"
 #include "ui/standards/frmStanAdd.h"
 
+#include <QButtonGroup>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
@@ -150,9 +152,9 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
                                                             "1000", "1500", "1650", "1 Meter", "3 Meter", "Platform"});
     ComboArray[3] = combo(QStringLiteral("ComboArray(3)"), {"Yards", "SCM", "LCM"});
     ComboArray[4] = combo(QStringLiteral("ComboArray(4)"), {"", "Free", "Back", "Breast", "Fly", "IM"});
-    optSex = new OptionGroup(QStringLiteral("optSex"), {"Male", "Female", "Both"}, 0, this);
-    SSOSlow = new OptionGroup(QStringLiteral("SSOSlow"), {"Faster or Equal", "Slower Than", "Both Standards"}, 0, this);
-    optSex->choose(2);
+    optSex = OptionArray::create(this, QStringLiteral("optSex"), {"Male", "Female", "Both"});
+    SSOSlow = OptionArray::create(this, QStringLiteral("SSOSlow"), {"Faster or Equal", "Slower Than", "Both Standards"});
+    optSex.select(2);
     auto* filters = new QGridLayout(vsEFilter);
     filters->addWidget(label(QStringLiteral("lblCombo(0)"), QStringLiteral("Available Standards:")), 0, 0);
     filters->addWidget(cboStandards, 1, 0);
@@ -168,9 +170,9 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     filters->addWidget(cboDesig, 1, 5);
     auto* sexRow = new QHBoxLayout;
     sexRow->addWidget(label(QStringLiteral("lblSort"), QStringLiteral("Filter by:")));
-    for (int i = 0; i < 3; ++i) sexRow->addWidget(optSex->at(i));
+    for (int i = 0; i < 3; ++i) sexRow->addWidget(optSex[i]);
     sexRow->addSpacing(20);
-    for (int i = 0; i < 3; ++i) sexRow->addWidget(SSOSlow->at(i));
+    for (int i = 0; i < 3; ++i) sexRow->addWidget(SSOSlow[i]);
     sexRow->addStretch();
     filters->addLayout(sexRow, 2, 0, 1, 6);
 
@@ -234,9 +236,9 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     main->addWidget(vsEBody, 1);
 
     // The order of the keyboard: the standards, the grid, then the filters.
-    QWidget* order[] = {cboStandards, TDBGStan,      optSex->at(0), optSex->at(1), optSex->at(2), cboAgeGroup,
-                        ComboArray[1], ComboArray[3], ComboArray[4], cboDesig,      SSOSlow->at(0), SSOSlow->at(1),
-                        SSOSlow->at(2)};
+    QWidget* order[] = {cboStandards, TDBGStan,      optSex[0], optSex[1], optSex[2], cboAgeGroup,
+                        ComboArray[1], ComboArray[3], ComboArray[4], cboDesig,      SSOSlow[0], SSOSlow[1],
+                        SSOSlow[2]};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     // Filter handlers: nothing while loading, except the speed options.
@@ -244,7 +246,7 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     connect(cboAgeGroup, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_loading) LoadGrid();
     });
-    connect(optSex, &QButtonGroup::idClicked, this, [this] {
+    connect(optSex.group(), &QButtonGroup::idClicked, this, [this] {
         if (!m_loading) LoadGrid();
     });
     for (int i : {1, 4})
@@ -257,7 +259,7 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     connect(cboDesig, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_loading) ShowDesignators();
     });
-    connect(SSOSlow, &QButtonGroup::idClicked, this, [this] { ShowDesignators(); });
+    connect(SSOSlow.group(), &QButtonGroup::idClicked, this, [this] { ShowDesignators(); });
 
     // Another database closes the window (nothing typed is written into it); the current standard
     // and the standards of the workspace are followed.
@@ -285,11 +287,11 @@ QSize frmStan::sizeHint() const {
 }
 
 SexFilter frmStan::sexFilter() const {
-    return optSex->chosen() == 0 ? SexFilter::Male : optSex->chosen() == 1 ? SexFilter::Female : SexFilter::Both;
+    return optSex.selected() == 0 ? SexFilter::Male : optSex.selected() == 1 ? SexFilter::Female : SexFilter::Both;
 }
 
 Speed frmStan::speed() const {
-    switch (SSOSlow->chosen()) {
+    switch (SSOSlow.selected()) {
     case 0: return Speed::Faster;
     case 1: return Speed::Slower;
     case 2: return Speed::Both;
@@ -327,18 +329,10 @@ void frmStan::LoadStandardsCombo() {
 void frmStan::fillStandardsList() {
     const bool was = m_loading;
     m_loading = true;
-    cboStandards->clear();
-    cboStandards->addItem(QString(), QString());
-    int selected = 0;
-    const QList<StandardDefinition> list = catalogue(m_ws.database());
-    for (const StandardDefinition& d : list) {
-        cboStandards->addItem(d.name + QStringLiteral("  ") + d.year + QLatin1Char(' ') + d.description, d.name);
-        if (sameStandard(d.name.trimmed(), m_standard)) selected = cboStandards->count() - 1;
-    }
-    cboStandards->setCurrentIndex(selected);
+    const int listed = fillStandardsCombo(cboStandards, m_ws, m_standard);
     m_loading = was;
     // With no standard catalogued there is no current standard.
-    if (list.isEmpty() && !m_ws.currentStandard().isEmpty()) m_ws.setCurrentStandard(QString());
+    if (listed == 0 && !m_ws.currentStandard().isEmpty()) m_ws.setCurrentStandard(QString());
 }
 
 void frmStan::chooseStandard(const QString& name) {

@@ -2,6 +2,7 @@
 
 #include "core/standards/StandardsBrowser.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/ControlArray.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -16,7 +17,6 @@ class QTableView;
 
 namespace kvr {
 
-class OptionGroup;
 class StandardsGridView;
 class StandardsModel;
 class Workspace;
@@ -92,8 +92,8 @@ private:
     QComboBox* cboAgeGroup = nullptr;
     QComboBox* cboDesig = nullptr;
     QComboBox* ComboArray[5] = {};
-    OptionGroup* optSex = nullptr;
-    OptionGroup* SSOSlow = nullptr;
+    OptionArray optSex;
+    OptionArray SSOSlow;
     StandardsGridView* TDBGStan = nullptr;
     QTableView* m_keys = nullptr;
     StandardsModel* m_model = nullptr;

@@ -3,9 +3,9 @@
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/standards/OptionGroup.h"
 #include "ui/widgets/ChildWindow.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace kvr {
@@ -43,16 +44,15 @@ frmStanAdd::frmStanAdd(Workspace& ws, const QString& table, SexFilter filter, co
     setObjectName(QStringLiteral("frmStanAdd"));
     setWindowTitle(QStringLiteral("Add/Edit One Standard"));
 
-    SSOAge = new OptionGroup(QStringLiteral("SSOAge"),
-                             {"6 && Under", "8 && Under", "10 && Under", "15 && Over", "Open/Senior", "7 - 8", "9 - 10",
-                              "11 - 12", "13 - 14", "15 - 16", "17 - 18", "Other", "8-8", "9-9", "10-10", "11-11",
-                              "12-12", "13-13", "14-14", "15-15", "16-16", "17-17", "18-18", "15 - 18"},
-                             0, this);
-    SSOptDist = new OptionGroup(QStringLiteral("SSOptDist"),
-                                {"25", "50", "100", "200", "400", "500", "800", "1000", "1500", "1650", "Other"}, 0, this);
-    SSOptStroke = new OptionGroup(QStringLiteral("SSOptStroke"), {"Free", "Back", "Breast", "Fly", "Medley"}, 1, this);
-    SSOSex = new OptionGroup(QStringLiteral("SSOSex"), {"Male", "Female"}, 0, this);
-    SSOI_R = new OptionGroup(QStringLiteral("SSOI_R"), {"Individual", "Relay"}, 0, this);
+    SSOAge = OptionArray::create(this, QStringLiteral("SSOAge"),
+                                 {"6 && Under", "8 && Under", "10 && Under", "15 && Over", "Open/Senior", "7 - 8", "9 - 10",
+                                  "11 - 12", "13 - 14", "15 - 16", "17 - 18", "Other", "8-8", "9-9", "10-10", "11-11",
+                                  "12-12", "13-13", "14-14", "15-15", "16-16", "17-17", "18-18", "15 - 18"});
+    SSOptDist = OptionArray::create(this, QStringLiteral("SSOptDist"),
+                                    {"25", "50", "100", "200", "400", "500", "800", "1000", "1500", "1650", "Other"});
+    SSOptStroke = OptionArray::create(this, QStringLiteral("SSOptStroke"), {"Free", "Back", "Breast", "Fly", "Medley"}, 1);
+    SSOSex = OptionArray::create(this, QStringLiteral("SSOSex"), {"Male", "Female"});
+    SSOI_R = OptionArray::create(this, QStringLiteral("SSOI_R"), {"Individual", "Relay"});
     txtAge[0] = numberBox(QStringLiteral("txtAge(0)"), 2);
     txtAge[1] = numberBox(QStringLiteral("txtAge(1)"), 2);
     txtDist = numberBox(QStringLiteral("txtDist"), 5);
@@ -65,7 +65,7 @@ frmStanAdd::frmStanAdd(Workspace& ws, const QString& table, SexFilter filter, co
     // Age range: the 12 ranges in the first column, the single ages and 15 - 18 in the second.
     QGroupBox* ages = frame(QStringLiteral("Age Range"), QStringLiteral("fraAge"));
     auto* ageGrid = new QGridLayout(ages);
-    for (int i = 0; i < 24; ++i) ageGrid->addWidget(SSOAge->at(i), i < 12 ? i : i - 12, i < 12 ? 0 : 1);
+    for (int i = 0; i < 24; ++i) ageGrid->addWidget(SSOAge[i], i < 12 ? i : i - 12, i < 12 ? 0 : 1);
     auto* typed = new QHBoxLayout;
     typed->addWidget(new QLabel(QStringLiteral("Low Age")));
     typed->addWidget(txtAge[0]);
@@ -76,21 +76,21 @@ frmStanAdd::frmStanAdd(Workspace& ws, const QString& table, SexFilter filter, co
 
     QGroupBox* distances = frame(QStringLiteral("Distance "), QStringLiteral("fraDist"));
     auto* distGrid = new QGridLayout(distances);
-    for (int i = 0; i <= 10; ++i) distGrid->addWidget(SSOptDist->at(i), i % 6, i / 6);
+    for (int i = 0; i <= 10; ++i) distGrid->addWidget(SSOptDist[i], i % 6, i / 6);
     distGrid->addWidget(txtDist, 5, 1);
 
     QGroupBox* strokes = frame(QStringLiteral("Stroke "), QStringLiteral("fraStroke"));
     auto* strokeBox = new QVBoxLayout(strokes);
-    for (int i = 1; i <= 5; ++i) strokeBox->addWidget(SSOptStroke->at(i));
+    for (int i = 1; i <= 5; ++i) strokeBox->addWidget(SSOptStroke[i]);
 
     QGroupBox* sexes = frame(QStringLiteral("Gender"), QStringLiteral("fraSex"));
     auto* sexBox = new QVBoxLayout(sexes);
-    sexBox->addWidget(SSOSex->at(0));
-    sexBox->addWidget(SSOSex->at(1));
+    sexBox->addWidget(SSOSex[0]);
+    sexBox->addWidget(SSOSex[1]);
     QGroupBox* kinds = frame(QStringLiteral("Ind/Relay"), QStringLiteral("fraIR"));
     auto* kindBox = new QVBoxLayout(kinds);
-    kindBox->addWidget(SSOI_R->at(0));
-    kindBox->addWidget(SSOI_R->at(1));
+    kindBox->addWidget(SSOI_R[0]);
+    kindBox->addWidget(SSOI_R[1]);
 
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("cmdSave(0)"));
@@ -124,26 +124,26 @@ frmStanAdd::frmStanAdd(Workspace& ws, const QString& table, SexFilter filter, co
     // The keyboard goes through the controls in the order of the form: ages, distance, stroke,
     // gender, kind, then the buttons.
     QList<QWidget*> order;
-    for (int i = 0; i < 24; ++i) order << SSOAge->at(i);
+    for (int i = 0; i < 24; ++i) order << SSOAge[i];
     order << txtAge[0] << txtAge[1];
-    for (int i = 0; i <= 10; ++i) order << SSOptDist->at(i);
+    for (int i = 0; i <= 10; ++i) order << SSOptDist[i];
     order << txtDist;
-    for (int i = 1; i <= 5; ++i) order << SSOptStroke->at(i);
-    order << SSOSex->at(0) << SSOSex->at(1) << SSOI_R->at(0) << SSOI_R->at(1) << ok << cancel;
+    for (int i = 1; i <= 5; ++i) order << SSOptStroke[i];
+    order << SSOSex[0] << SSOSex[1] << SSOI_R[0] << SSOI_R[1] << ok << cancel;
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
 
     // Choices go to the form; the form's state is shown back.
-    connect(SSOAge, &QButtonGroup::idClicked, this, [this](int k) {
+    connect(SSOAge.group(), &QButtonGroup::idClicked, this, [this](int k) {
         m_form.chooseAge(k);
         showForm();
     });
-    connect(SSOptDist, &QButtonGroup::idClicked, this, [this](int k) {
+    connect(SSOptDist.group(), &QButtonGroup::idClicked, this, [this](int k) {
         m_form.chooseDistance(k);
         showForm();
     });
-    connect(SSOptStroke, &QButtonGroup::idClicked, this, [this](int k) { m_form.chooseStroke(k); });
-    connect(SSOSex, &QButtonGroup::idClicked, this, [this](int k) { m_form.chooseSex(k); });
-    connect(SSOI_R, &QButtonGroup::idClicked, this, [this](int k) { m_form.chooseKind(k); });
+    connect(SSOptStroke.group(), &QButtonGroup::idClicked, this, [this](int k) { m_form.chooseStroke(k); });
+    connect(SSOSex.group(), &QButtonGroup::idClicked, this, [this](int k) { m_form.chooseSex(k); });
+    connect(SSOI_R.group(), &QButtonGroup::idClicked, this, [this](int k) { m_form.chooseKind(k); });
     for (int box = 0; box < 2; ++box)
         connect(txtAge[box], &QLineEdit::textEdited, this, [this, box](const QString& text) {
             m_form.typeAge(box, text);
@@ -166,11 +166,16 @@ frmStanAdd::frmStanAdd(Workspace& ws, const QString& table, SexFilter filter, co
 frmStanAdd::~frmStanAdd() = default;
 
 void frmStanAdd::showForm() {
-    SSOAge->choose(m_form.ageOption());
-    SSOptDist->choose(m_form.distanceOption());
-    SSOptStroke->choose(m_form.strokeOption());
-    SSOSex->choose(m_form.sexOption());
-    SSOI_R->choose(m_form.kindOption());
+    // Each group shows the form's choice, or none.
+    const std::pair<OptionArray*, int> choices[] = {{&SSOAge, m_form.ageOption()},
+                                                    {&SSOptDist, m_form.distanceOption()},
+                                                    {&SSOptStroke, m_form.strokeOption()},
+                                                    {&SSOSex, m_form.sexOption()},
+                                                    {&SSOI_R, m_form.kindOption()}};
+    for (const auto& [options, chosen] : choices) {
+        options->clear();
+        options->select(chosen);
+    }
     for (int box = 0; box < 2; ++box) {
         txtAge[box]->setText(m_form.ageBox(box));
         txtAge[box]->setEnabled(m_form.ageBoxesEnabled());
@@ -178,7 +183,7 @@ void frmStanAdd::showForm() {
     lblAge->setText(m_form.ageLabel());
     txtDist->setText(m_form.distanceBox());
     txtDist->setEnabled(m_form.distanceBoxEnabled());
-    for (int k = 0; k < 2; ++k) SSOSex->at(k)->setEnabled(m_form.disabledSexOption() != k);
+    for (int k = 0; k < 2; ++k) SSOSex[k]->setEnabled(m_form.disabledSexOption() != k);
 }
 
 void frmStanAdd::ClearForm() {

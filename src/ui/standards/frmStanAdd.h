@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/standards/StandardRowForm.h"
+#include "ui/widgets/ControlArray.h"
 
 #include <QDialog>
 
@@ -10,7 +11,6 @@ class QPushButton;
 
 namespace kvr {
 
-class OptionGroup;
 class Workspace;
 
 // "Add/Edit One Standard": the key values of one row of a standard (age range, distance, stroke,
@@ -45,16 +45,15 @@ private:
     qint32 m_ownKey = 0;
     qint32 m_savedKey = 0;
     standards::StandardRowForm m_form;
-    OptionGroup* SSOAge = nullptr;
-    OptionGroup* SSOptDist = nullptr;
-    OptionGroup* SSOptStroke = nullptr;
-    OptionGroup* SSOSex = nullptr;
-    OptionGroup* SSOI_R = nullptr;
+    OptionArray SSOAge;
+    OptionArray SSOptDist;
+    OptionArray SSOptStroke;
+    OptionArray SSOSex;
+    OptionArray SSOI_R;
     QLineEdit* txtAge[2] = {};
     QLineEdit* txtDist = nullptr;
     QLabel* lblAge = nullptr;
     QLabel* lblInfo = nullptr;
-    bool m_showing = false;
 };
 
 } // namespace kvr

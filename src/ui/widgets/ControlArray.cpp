@@ -42,13 +42,14 @@ OptionArray OptionArray::find(QWidget* window, const QString& name) {
     return a;
 }
 
-OptionArray OptionArray::create(QWidget* parent, const QString& name, const QStringList& captions) {
+OptionArray OptionArray::create(QWidget* parent, const QString& name, const QStringList& captions, int first) {
     OptionArray a;
     a.m_group = new QButtonGroup(parent);
+    a.m_first = first;
     for (int i = 0; i < captions.size(); ++i) {
         auto* option = new QRadioButton(captions[i], parent);
-        option->setObjectName(arrayName(name, i));
-        a.m_group->addButton(option, i);
+        option->setObjectName(arrayName(name, first + i));
+        a.m_group->addButton(option, first + i);
         a.m_buttons << option;
     }
     return a;
@@ -57,7 +58,14 @@ OptionArray OptionArray::create(QWidget* parent, const QString& name, const QStr
 int OptionArray::selected() const { return m_group ? m_group->checkedId() : -1; }
 
 void OptionArray::select(int index) {
-    if (QRadioButton* b = m_buttons.value(index)) b->setChecked(true);
+    if (QRadioButton* b = (*this)[index]) b->setChecked(true);
+}
+
+void OptionArray::clear() {
+    if (!m_group) return;
+    m_group->setExclusive(false);
+    for (QRadioButton* b : m_buttons) b->setChecked(false);
+    m_group->setExclusive(true);
 }
 
 ButtonArray ButtonArray::find(QWidget* window, const QString& name, std::function<void(int)> onClick) {

@@ -28,26 +28,30 @@ void nameArrays(QWidget* window);
 // The controls of window named name(0), name(1), ... in index order, up to the first index missing.
 QList<QAbstractButton*> findArray(QWidget* window, const QString& name);
 
-// An array of option buttons: one exclusive group whose ids are the indexes.
+// An array of option buttons: one exclusive group whose ids are the indexes. The indexes run from
+// first (0 unless created otherwise).
 class OptionArray {
 public:
     OptionArray() = default;
     // Groups the option buttons of window named name(0), name(1), ...
     static OptionArray find(QWidget* window, const QString& name);
-    // Makes option buttons name(i) with the captions, children of parent.
-    static OptionArray create(QWidget* parent, const QString& name, const QStringList& captions);
+    // Makes option buttons name(first + i) with the captions, children of parent.
+    static OptionArray create(QWidget* parent, const QString& name, const QStringList& captions, int first = 0);
 
     // The index of the selected button, -1 when none is.
     int selected() const;
     // Selects the button of that index; an index outside the array changes nothing.
     void select(int index);
-    QRadioButton* operator[](int index) const { return m_buttons.value(index); }
+    // Selects no button.
+    void clear();
+    QRadioButton* operator[](int index) const { return m_buttons.value(index - m_first); }
     int size() const { return int(m_buttons.size()); }
     QButtonGroup* group() const { return m_group; }
 
 private:
     QButtonGroup* m_group = nullptr;
     QList<QRadioButton*> m_buttons;
+    int m_first = 0;
 };
 
 // An array of command buttons (OK, Cancel, ...): a click on button i calls onClick(i). None is a

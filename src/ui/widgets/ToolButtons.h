@@ -16,7 +16,7 @@ struct ToolCommand {
     QString caption;
     QString tip;
     QStyle::StandardPixmap icon;
-    std::function<void()> run; // empty: shown disabled (its window is not part of the program yet)
+    std::function<void()> run; // empty: shown disabled
     bool separatorBefore = false;
 };
 

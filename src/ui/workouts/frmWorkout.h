@@ -121,7 +121,7 @@ private:
     bool m_firstActivation = true;
     bool m_advanceRow = false;
     bool m_requerying = false;
-    qint32 m_finishClock = 0, m_stress = 0, m_distance = 0;
+    qint32 m_stress = 0, m_distance = 0;
     QString m_course = QStringLiteral("Y");
     int m_paceDistance = 50;
     QString m_defStartTime, m_defRestPeriod, m_defSetDesc;

@@ -15,7 +15,7 @@
 namespace kvr {
 
 frmWorkoutGroupsSelect::frmWorkoutGroupsSelect(const XArrayObject& list, int kind, QWidget* parent)
-    : QDialog(parent), m_list(list), m_kind(kind) {
+    : QDialog(parent), m_list(list) {
     setObjectName(QStringLiteral("frmWorkoutGroupsSelect"));
     setWindowTitle(kind == 6 ? QStringLiteral("Select Subgroups") : QStringLiteral("Select Groups"));
     setModal(true);

@@ -29,7 +29,6 @@ private:
     int rowCount() const;
 
     XArrayObject m_list;
-    int m_kind = 5;
     bool m_accept = false;
     QTableWidget* TDBGridGrp = nullptr;
 };

@@ -231,7 +231,6 @@ void frmWorkoutRptLogBook::showLogBook(Workspace& ws, QWidget* parent, qint32 st
     if (!ws.isOpen()) return;
     frmWorkoutRptLogBook window(ws, parent);
     window.setStartNumber(startNumber);
-    window.setStartDaily(startNumber > 0);
     if (!window.Activate()) return;
     window.exec();
 }

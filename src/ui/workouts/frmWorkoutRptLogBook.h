@@ -26,7 +26,6 @@ public:
 
     // A workout number above 0 presets the window to that one workout.
     void setStartNumber(qint32 number) { m_startNumber = number; }
-    void setStartDaily(bool daily) { m_startDaily = daily; }
 
     // Fills the window from the workouts; false, after "No workouts have been created yet.", when
     // there are none (the window is then not to be shown).
@@ -58,7 +57,6 @@ private:
 
     Workspace& m_ws;
     qint32 m_startNumber = 0;
-    bool m_startDaily = false;
     int m_paceDistance = 50;
     XArrayObject m_users;
 

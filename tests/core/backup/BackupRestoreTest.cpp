@@ -57,8 +57,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(BackupTest, NumbersTakeTheFirstFreeSlotAndWrapToOne) {
     QDir().mkpath(backups());
     EXPECT_EQ(backup::NextBackupArchivePath(backups(), QStringLiteral("Family")),
@@ -408,15 +406,11 @@ TEST_F(BackupTest, UnzipOfAGoodArchiveSaysWhereItWent) {
 
 // --- Limits, leftovers and true messages -----------------------------------------------------------
 
-namespace {
-
 archive::ExtractLimits diskWithFree(qint64 bytes) {
     archive::ExtractLimits limits;
     limits.freeBytes = [bytes](const QString&) { return bytes; };
     return limits;
 }
-
-} // namespace
 
 // An archive that would not fit the disk, or a bomb, is refused with its reason before anything
 // is written, by the unzip and by the restore.
@@ -556,3 +550,5 @@ TEST_F(BackupTest, WhatKilledBackupsAndRestoresLeftIsRemoved) {
     EXPECT_EQ(filesUnder(work), QStringList({"KVR1.MDB"}));
     EXPECT_EQ(filesUnder(dataDir()), QStringList({"Family.mdb", "KVR-EArchive-Family-02.zip", "notes.zip.abcdef"}));
 }
+
+} // namespace

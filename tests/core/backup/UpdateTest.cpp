@@ -113,8 +113,6 @@ protected:
     update::UpdateTargets targets;
 };
 
-} // namespace
-
 TEST_F(UpdateTest, TheVersionRecordHasItsFixedPositionsAndCheckNumber) {
     const QString record = update::UpdateVersionRecord(QStringLiteral("2.1Da"), QDate(2003, 3, 5));
     ASSERT_EQ(record.size(), 25);
@@ -545,3 +543,5 @@ TEST_F(UpdateTest, MakersKeyFilesAreRead) {
     EXPECT_TRUE(update::VerifyManifestSignature("manifest", signature, back.publicKey, nullptr));
     EXPECT_FALSE(update::VerifyManifestSignature("manifest!", signature, back.publicKey, nullptr));
 }
+
+} // namespace

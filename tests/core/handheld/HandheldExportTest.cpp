@@ -51,7 +51,6 @@ protected:
     ExportChoices choices;
 };
 
-} // namespace
 
 TEST_F(HandheldExportTest, ResultMeetsOfTheCourseNewestFirst) {
     const auto meets = LoadResultMeets(userDb(), "Y");
@@ -249,3 +248,5 @@ TEST_F(HandheldExportTest, FailedRunKeepsTheLastGoodExport) {
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     EXPECT_EQ(good.readAll(), before);
 }
+
+} // namespace

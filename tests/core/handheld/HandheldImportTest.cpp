@@ -70,8 +70,6 @@ protected:
     QString backup, work;
 };
 
-} // namespace
-
 TEST(HandheldImportCodes, AgeGroupsAndLeadingNumbers) {
     struct Case {
         QString text;
@@ -227,3 +225,5 @@ TEST_F(HandheldImportTest, AMeetWithAnotherStartDateIsNotFound) {
     prepare();
     EXPECT_FALSE(GetMeetInfo(userDb(), work));
 }
+
+} // namespace

@@ -315,8 +315,6 @@ TEST_F(MergeTest, ARecordIsNeverMergedIntoItself) {
     EXPECT_EQ(snapshot(), before);
 }
 
-} // namespace
-
 TEST_F(MergeTest, AthleteMergeMovesWorkoutsAndDropsThePicture) {
     const qint32 keep = addSwimmer("Ann");
     const qint32 away = addSwimmer("Anne");
@@ -337,3 +335,5 @@ TEST_F(MergeTest, AthleteMergeMovesWorkoutsAndDropsThePicture) {
     EXPECT_EQ(count("WkParam WHERE group_abbr = ?", {QStringLiteral("ALL")}), 1);
     EXPECT_FALSE(QFile::exists(picture));
 }
+
+} // namespace

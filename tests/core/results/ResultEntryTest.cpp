@@ -220,19 +220,3 @@ TEST_F(ResultEntryTest, TheSplitsTitle) {
 }
 
 } // namespace
-
-namespace {
-
-// The shared writer keeps the same rule for its other callers.
-TEST_F(ResultEntryTest, TheSharedWriterClearsOnlyTheDQCode) {
-    session().gMeet = meet;
-    ASSERT_TRUE(type("ns", "F").ok);
-    ASSERT_TRUE(basUtil::UpdateResultDQ(session(), QString(), false, "F", target.event, 12, swimmer));
-    EXPECT_EQ(row("F"), "0 2 Y  0 999");
-    ASSERT_TRUE(basUtil::UpdateResultDQ(session(), QString(), true, "F", target.event, 12, swimmer));
-    EXPECT_EQ(row("F"), "0 5 Y  0 999");
-    ASSERT_TRUE(basUtil::UpdateResultDQ(session(), QString(), false, "F", target.event, 12, swimmer));
-    EXPECT_EQ(row("F"), "0 0 Y  0 999");
-}
-
-} // namespace

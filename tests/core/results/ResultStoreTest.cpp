@@ -1,6 +1,7 @@
 #include "ResultsTestSupport.h"
 
 #include "core/results/Fastest.h"
+#include "core/results/ResultEntry.h"
 #include "core/results/ResultStore.h"
 #include "platform/prompt/Prompt.h"
 
@@ -14,7 +15,6 @@ protected:
     void SetUp() override {
         ResultsTest::SetUp();
         meet = addMeet(QStringLiteral("Spring Open"), QDate(2005, 3, 5));
-        session().gMeet = meet;
         event.Meet = meet;
         event.Course = QStringLiteral("Y");
         event.Distance = 100;
@@ -24,11 +24,13 @@ protected:
         event.I_R = QStringLiteral("I");
     }
 
+    // The writes of the results windows, for the fixture's swimmer at the fixture's meet.
+    results::CellTarget target(int age = 12) const { return {meet, kSwimmer, age, event}; }
     bool writeTime(qint32 score, const QString& course = QString(),
-                   const QString& round = QStringLiteral("F"), quint8 status = 0) {
-        return basUtil::UpdateResultScore(kvr::session(), score, course, status, QString(), round, event, event.I_R, 12,
-                                          kSwimmer);
+                   const QString& round = QStringLiteral("F"), quint8 status = 0, const QString& ex = QString()) {
+        return results::storeScore(userDb(), session(), target(), score, course, status, ex, round, event.I_R).ok;
     }
+    bool writeDQ(bool dq, const QString& round) { return results::storeDQ(userDb(), session(), target(), dq, round).ok; }
 
     // The stored row of a round as "Score NT Course Ex Place Rank".
     QString row(const QString& round, const QString& kind = QStringLiteral("I")) {
@@ -36,7 +38,7 @@ protected:
             QStringLiteral(
                 "SELECT Score, NT, Course, Ex, Place, Rank FROM RESULT WHERE Meet = ? AND Athlete = ? "
                 "AND I_R = ? AND MtEvent = ? AND F_P = ?"),
-            {session().gMeet, kSwimmer, kind, event.MtEvent, round});
+            {meet, kSwimmer, kind, event.MtEvent, round});
         if (rs.recordCount() == 0) return QStringLiteral("none");
         rs.moveFirst();
         QStringList values;
@@ -93,67 +95,39 @@ TEST_F(ResultStoreTest, DisqualificationReplacesTheFastestTime) {
 
     // A lookup leaves the shared cursor on another index; the writer sets its own.
     EXPECT_EQ(basUtil::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y")).Score, 6000);
-    ASSERT_TRUE(basUtil::UpdateResultDQ(kvr::session(), QString(), true, QStringLiteral("P"), event, 12, kSwimmer));
+    ASSERT_TRUE(writeDQ(true, QStringLiteral("P")));
     EXPECT_EQ(row("P"), QStringLiteral("6000 5 Y X 0 999")); // time, course and mark stay
     EXPECT_EQ(row("F"), QStringLiteral("6100 0 Y  0 1"));
     EXPECT_EQ(basUtil::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y")).Score, 6100);
 
-    ASSERT_TRUE(basUtil::UpdateResultDQ(kvr::session(), QString(), false, QStringLiteral("P"), event, 12, kSwimmer));
+    ASSERT_TRUE(writeDQ(false, QStringLiteral("P")));
     EXPECT_EQ(row("P"), QStringLiteral("6000 0 Y X 0 1"));
     EXPECT_EQ(row("F"), QStringLiteral("6100 0 Y  0 2"));
 }
 
-TEST_F(ResultStoreTest, DisqualificationOfANewRound) {
-    ASSERT_TRUE(basUtil::UpdateResultDQ(kvr::session(), QStringLiteral("S"), true, QStringLiteral("F"), event, 12, kSwimmer));
-    EXPECT_EQ(row("F"), QStringLiteral("0 5 S  0 999"));
-    ASSERT_TRUE(basUtil::UpdateResultDQ(kvr::session(), QString(), false, QStringLiteral("P"), event, 12, kSwimmer));
-    EXPECT_EQ(row("P"), QStringLiteral(" 0 Y  0 999")); // no time yet: no place
-}
-
 TEST_F(ResultStoreTest, GoalsKeepFixedPlacesAndAreNotRanked) {
     event.I_R = QStringLiteral("G");
-    ASSERT_TRUE(basUtil::UpdateResultScore(kvr::session(), 5800, QString(), 0, QString(), QStringLiteral("G"), event,
-                                           QStringLiteral("G"), 12, kSwimmer));
+    ASSERT_TRUE(writeTime(5800, QString(), QStringLiteral("G")));
     EXPECT_EQ(row("G", "G"), QStringLiteral("5800 0 Y  0 -1"));
     EXPECT_EQ(field("RESULT", "Athlete", kSwimmer, "TRank").toInt(), -1);
 
-    ASSERT_TRUE(basUtil::UpdateResultScore(kvr::session(), 5700, QStringLiteral("S"), 0, QStringLiteral("X"),
-                                           QStringLiteral("G"), event, QStringLiteral("G"), 14, kSwimmer));
+    ASSERT_TRUE(results::storeScore(userDb(), session(), target(14), 5700, QStringLiteral("S"), 0, QStringLiteral("X"),
+                                    QStringLiteral("G"), QStringLiteral("G"))
+                    .ok);
     EXPECT_EQ(row("G", "G"), QStringLiteral("5700 0 S X 0 -1"));
     EXPECT_EQ(field("RESULT", "Athlete", kSwimmer, "Age").toInt(), 12);
     EXPECT_EQ(count(QStringLiteral("RESULT")), 1);
 }
 
-struct RefusalCase {
-    const char* name;
-    qint32 meet, athlete, mtEvent; // -1: the fixture's
-};
-
-TEST_F(ResultStoreTest, NothingIsAddedWithoutItsKeys) {
-    const RefusalCase cases[] = {
-        {"no current meet", 0, -1, -1}, {"no swimmer", -1, 0, -1}, {"no event", -1, -1, 0}};
-    for (const RefusalCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        script().clear();
-        session().gMeet = c.meet < 0 ? meet : c.meet;
-        basUtil::MeetEventRec e = event;
-        if (c.mtEvent >= 0) e.MtEvent = c.mtEvent;
-        const qint32 athlete = c.athlete < 0 ? kSwimmer : c.athlete;
-        EXPECT_FALSE(basUtil::UpdateResultScore(kvr::session(), 6000, QString(), 0, QString(), "F", e, "I", 12, athlete));
-        EXPECT_FALSE(basUtil::UpdateResultDQ(kvr::session(), QString(), true, "F", e, 12, athlete));
-        EXPECT_EQ(script().messages(), (QStringList{"Can't add result", "Can't add result"}));
-        EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
-    }
-}
-
 TEST_F(ResultStoreTest, PlaceNeedsAResultFirst) {
-    EXPECT_FALSE(basUtil::UpdateResultPlace(kvr::session(), 3, QStringLiteral("F"), event, kSwimmer));
-    EXPECT_EQ(script().messages(), QStringList{"You must enter a result before assigning a place."});
+    const results::CellWrite refused = results::storePlace(userDb(), target(), 3, QStringLiteral("F"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, QStringLiteral("You must enter a result before assigning a place."));
     EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
 
     ASSERT_TRUE(writeTime(6000));
     basUtil::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y"));
-    EXPECT_TRUE(basUtil::UpdateResultPlace(kvr::session(), 3, QStringLiteral("F"), event, kSwimmer));
+    EXPECT_TRUE(results::storePlace(userDb(), target(), 3, QStringLiteral("F")).ok);
     EXPECT_EQ(row("F"), QStringLiteral("6000 0 Y  3 1"));
 }
 
@@ -166,8 +140,7 @@ TEST_F(ResultStoreTest, HasMeetsTellsWhetherAnyMeetExists) {
 TEST_F(ResultStoreTest, AFailedWriteReportsFailure) {
     script().answer(MsgResult::Abort);
     // An exhibition mark longer than its field is refused by the engine.
-    EXPECT_FALSE(
-        basUtil::UpdateResultScore(kvr::session(), 6000, QString(), 0, QStringLiteral("XX"), "F", event, "I", 12, kSwimmer));
+    EXPECT_FALSE(writeTime(6000, QString(), QStringLiteral("F"), 0, QStringLiteral("XX")));
     ASSERT_EQ(script().calls().size(), 1);
     EXPECT_TRUE(script().last().text.contains(QStringLiteral("basUtil.UpdateResultScore")));
     EXPECT_EQ(count(QStringLiteral("RESULT")), 0);

@@ -154,8 +154,6 @@ TEST_F(ReportTablesTest, MissingReasonsFileIsReportedAndTableLeftAlone) {
     EXPECT_EQ(reasonRows(), QStringList{QStringLiteral("Z=")});
 }
 
-} // namespace
-
 TEST_F(ReportTablesTest, ClearingEmptiesTheThreeWorkTablesAndPassesOverMissingOnes) {
     ASSERT_TRUE(basSetup::CreateRptAthInfoTable(*kvr::session().gReportsDB));
     ASSERT_TRUE(basSetup::CreateRptSpreadTable(*kvr::session().gReportsDB));
@@ -173,3 +171,5 @@ TEST_F(ReportTablesTest, ClearingEmptiesTheThreeWorkTablesAndPassesOverMissingOn
     EXPECT_EQ(rows("RSPREAD"), 0);
     EXPECT_EQ(rows("REVENT"), 1); // not one of the three
 }
+
+} // namespace

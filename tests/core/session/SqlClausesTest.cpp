@@ -35,8 +35,7 @@ protected:
 TEST_F(SqlClausesTest, NoMeets) {
     const basUtil::MeetList list = basUtil::LoadMeetArray(kvr::session(), true, true, 0);
     EXPECT_EQ(list.entries, QStringList{QStringLiteral("No Meets Available")});
-    EXPECT_EQ(session().gMeetIDs, QList<qint32>{0});
-    EXPECT_EQ(basUtil::MeetFilterSQL(kvr::session(), 0, 1), QString());
+    EXPECT_EQ(list.ids, QList<qint32>{0});
 }
 
 TEST_F(SqlClausesTest, MeetsNewestFirst) {
@@ -50,23 +49,15 @@ TEST_F(SqlClausesTest, MeetsNewestFirst) {
     EXPECT_TRUE(all.allCourses);
     EXPECT_EQ(all.entries, QStringList({"All Meets", "05-Mar-24 Spring Championships of the N",
                                         "02-Dec-23 Winter Invitational", "01-Jan-90 New Year Splash"}));
-    ASSERT_GE(session().gMeetIDs.size(), 4);
-    EXPECT_EQ(session().gMeetIDs.mid(0, 4), QList<qint32>({0, newest, older, oldest}));
-    EXPECT_TRUE(session().gRsMeetList);
-
-    // "All Meets" selects no meet; a meet entry selects its meet.
-    session().gMeet = 77;
-    EXPECT_EQ(basUtil::MeetFilterSQL(kvr::session(), 0, 0), QString());
-    EXPECT_EQ(session().gMeet, 77);
-    EXPECT_EQ(basUtil::MeetFilterSQL(kvr::session(), 2, 0), QStringLiteral(" AND Result.Meet=") + QString::number(older));
-    EXPECT_EQ(session().gMeet, older);
+    ASSERT_GE(all.ids.size(), 4);
+    EXPECT_EQ(all.ids.mid(0, 4), QList<qint32>({0, newest, older, oldest}));
 
     // One course, goals meets included; without "All Meets" the first entry is a meet.
     const basUtil::MeetList shortCourse = basUtil::LoadMeetArray(kvr::session(), false, false, 2);
     EXPECT_FALSE(shortCourse.allCourses);
     EXPECT_EQ(shortCourse.entries, QStringList({"05-Mar-24 Spring Championships of the N", "01-Jan-24 Goals"}));
-    EXPECT_EQ(basUtil::MeetFilterSQL(kvr::session(), 0, 1), QStringLiteral(" AND Result.Meet=") + QString::number(newest));
-    EXPECT_EQ(basUtil::MeetFilterSQL(kvr::session(), 1, 1), QStringLiteral(" AND Result.Meet=") + QString::number(goals));
+    ASSERT_GE(shortCourse.ids.size(), 3);
+    EXPECT_EQ(shortCourse.ids.mid(1, 2), QList<qint32>({newest, goals})); // entry i is the meet ids[i + 1]
     EXPECT_EQ(script().messages(), QStringList());
 }
 

@@ -68,15 +68,6 @@ TEST_F(StandardsTest, OpeningAStandardLoadsItsDesignators) {
     EXPECT_EQ(script().messages(), QStringList());
 }
 
-TEST_F(StandardsTest, TheStandardsComboSelectsTheCurrentStandard) {
-    addRow(QStringLiteral("STDNAME"), {{"StdFile", "SEC"}, {"Year", "2023"}, {"Descript", "Sectionals"}});
-    session().gStdTable = QStringLiteral("sec");
-    const basUtil::StandardsCombo combo = basUtil::LoadStandardsCombo(kvr::session());
-    EXPECT_EQ(combo.items, QStringList({"", "AG2024;2024 Age Group", "SEC;2023 Sectionals"}));
-    EXPECT_EQ(combo.listIndex, 2);
-    EXPECT_TRUE(combo.selectionSet);
-}
-
 TEST_F(StandardsTest, WhichDesignatorATimeMeets) {
     addYardRow(9, 10, {{0, 3000}});
     addYardRow(0, 12, {{0, 3500}});

@@ -35,8 +35,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(RowSetTest, NavigatesWithCountBofAndEof) {
     RowSet rs = db->openRowSet(QStringLiteral("SELECT * FROM MEET WHERE Start >= ? ORDER BY Start DESC"), {QDate(2020, 6, 1)});
     EXPECT_EQ(rs.recordCount(), 3);
@@ -187,3 +185,5 @@ TEST_F(RowSetTest, RequeryReadsTheTableAgain) {
     copy.moveFirst();
     EXPECT_EQ(copy.value(QStringLiteral("Name")).toString(), QStringLiteral("Aardvark Open"));
 }
+
+} // namespace

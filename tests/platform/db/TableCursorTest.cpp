@@ -42,8 +42,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(CursorTest, WalksInIndexOrderBothWays) {
     TableCursor c = db->openTable(QStringLiteral("STD"));
     EXPECT_EQ(walk(c, true).join(QLatin1Char(' ')), QStringLiteral("r1 r2 r3 r4 r5 r6 r7 r8")); // stored order
@@ -222,8 +220,6 @@ TEST_F(DbTest, BulkInsertThroughACursorInOneTransaction) {
     EXPECT_EQ(c.value(QStringLiteral("N")).toInt(), 1499);
 }
 
-namespace {
-
 // A table as imports fill it: an autonumber key, a text field with its size and a SQL default, a
 // ranged number and a unique index.
 TableDef importTable() {
@@ -251,8 +247,6 @@ qint32 addImported(TableCursor& c, const QVariant& name, const QVariant& age = 9
     c.update();
     return id;
 }
-
-} // namespace
 
 // Many rows in one transaction (enough for the layer to take its autonumber triggers off while
 // they go in): the numbers follow on, the rules of the fields hold, plain SQL in between still
@@ -437,3 +431,5 @@ TEST_F(DbTest, EachAddedRowStartsAfreshAndKeepsItsText) {
     EXPECT_EQ(i, 100 * rows.size());
     EXPECT_EQ(count(QStringLiteral("Notes"), QStringLiteral("Name = ?"), {nonAscii}), 100);
 }
+
+} // namespace

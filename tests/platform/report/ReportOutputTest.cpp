@@ -64,8 +64,6 @@ QString pdfText(const QString& path) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-} // namespace
-
 TEST_F(ReportOutput, RunWritesAPdfWithThePagesTexts) {
     ReportRequest r = request(Destination::Pdf);
     r.pdfPath = path(QStringLiteral("swims.pdf"));
@@ -220,3 +218,5 @@ TEST_F(ReportOutput, PreviewSavesAsPdfThroughTheChooserAndReportsPrintFailure) {
         EXPECT_EQ(script.messages(), QStringList({QStringLiteral("Error: No printer is installed.")}));
     }
 }
+
+} // namespace

@@ -97,7 +97,6 @@ TEST_F(FileMenuTest, InstallMobileMessages) {
     script().clear();
     kvr::FileMenu::InstallMobile([](const QString&) { return true; });
     EXPECT_TRUE(script().messages().isEmpty());
-    EXPECT_FALSE(kvr::FileMenu::InstallMobileAvailable());
 }
 
 TEST_F(FileMenuTest, UpdateCheckAfterAReportAsksToExitAndNeverInstalls) {

@@ -68,8 +68,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(BackupWindowsTest, TheFileMenuItemsAreAvailable) {
     for (int index : {5, 6, 7, 13, 14}) EXPECT_TRUE(MainMenu::isAvailable(QStringLiteral("mnuFile"), index)) << index;
     EXPECT_TRUE(MainMenu::isAvailable(QStringLiteral("mnuInternet")));
@@ -314,8 +312,6 @@ TEST_F(BackupWindowsTest, TheWebBrowserMenuAndTheUpdateReminderOpenTheEmbeddedBr
     EXPECT_EQ(browsers.made, 1);
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
 }
-
-namespace {
 
 // The backup windows as the user reaches them from the File menu inside the main window.
 class BackupFromMenuTest : public kvrtest::WindowTest {

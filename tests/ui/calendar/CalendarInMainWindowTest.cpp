@@ -76,7 +76,6 @@ protected:
     qint32 ann = 0, bob = 0;
 };
 
-} // namespace
 
 TEST_F(CalendarInMainWindowTest, AnotherSwimmerIsShownAfterLoginAndAnotherDatabaseClosesIt) {
     const QList<QDate> days = daysThisMonth(2);
@@ -189,7 +188,6 @@ TEST_F(CalendarInMainWindowTest, ARefusedTimeIsNamedAsTheTimeThatIsWrong) {
     EXPECT_FALSE(messages.join(QLatin1Char(' ')).contains(QStringLiteral("earlier"))) << messages.join(" | ").toStdString();
 }
 
-namespace {
 
 TEST_F(CalendarInMainWindowTest, AnEventEndingBeforeItsStartIsStoredAnHourLongAsTheMessageSays) {
     const QDate day = daysThisMonth(1).first();

@@ -55,8 +55,6 @@ protected:
     QString m_folder;
 };
 
-} // namespace
-
 TEST_F(CalendarSampleTest, ViewsOfTheSampleFamily) {
     frmCalendar cal(workspace());
     cal.resize(1100, 700);
@@ -130,3 +128,5 @@ TEST_F(CalendarSampleTest, HealthLogJournalAndPrint) {
         EXPECT_TRUE(page.save(QDir(m_folder).filePath("calendar-print.png")));
     }
 }
+
+} // namespace

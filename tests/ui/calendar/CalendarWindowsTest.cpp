@@ -77,8 +77,6 @@ protected:
     QMetaObject::Connection m_editorHook;
 };
 
-} // namespace
-
 TEST_F(CalendarWindowsTest, MarksStylesFilterAndDayView) {
     event(a, kDay, calendar::Note, "08:00", "08:15", "Goggles");
     event(a, kDay, calendar::SwimWorkout, "05:30", "07:00", "Morning practice");
@@ -575,3 +573,5 @@ TEST_F(CalendarWindowsTest, JournalListEditAndRefusals) {
     EXPECT_EQ(j.rows().size(), 2);
     EXPECT_EQ(j.selectedRow(), 1);
 }
+
+} // namespace

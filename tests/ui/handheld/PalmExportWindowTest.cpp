@@ -50,8 +50,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PalmExportWindowTest, ListsMeetsLimitsTheChoiceAndRunsTheExport) {
     frmPalm w(workspace());
     EXPECT_EQ(w.objectName(), "frmPalm");
@@ -102,8 +100,6 @@ TEST_F(PalmExportWindowTest, ACourseWithoutEntriesDisablesTheEntryList) {
     EXPECT_FALSE(child<QComboBox>(&w, "cboMeets")->isEnabled());
     EXPECT_EQ(child<QComboBox>(&w, "cboMeets")->count(), 0);
 }
-
-namespace {
 
 // The export window as the user reaches it: File > Export > KVR-E Mobile inside the main window.
 class PalmExportFromMenuTest : public kvrtest::WindowTest {};

@@ -56,8 +56,6 @@ protected:
     QString backup;
 };
 
-} // namespace
-
 TEST_F(PalmImportWindowTest, FindsTheFilesListsTheSwimsImportsAndRanksOnClose) {
     {
         frmPalmImport w(workspace());
@@ -157,3 +155,5 @@ TEST_F(PalmImportWindowTest, TheFolderWindowChecksLengthAndMarkerAndAsks) {
         EXPECT_TRUE(w.grab().save(folder + "/frmPalmDirectory.png"));
     }
 }
+
+} // namespace

@@ -67,7 +67,6 @@ protected:
     QString folder;
 };
 
-} // namespace
 
 TEST_F(ExportWindowsTest, EntriesWindowExportsTheChosenMeet) {
     frmExpEnt window(*ws);
@@ -179,7 +178,6 @@ TEST_F(ExportWindowsTest, TheOv3HeaderCarriesTheUserName) {
     }
 }
 
-namespace {
 
 // The scripted answers, with a look at the window each time a message shows.
 class PeekingPrompt : public Prompt {
@@ -197,7 +195,6 @@ public:
     QString chooseFolder(const FileDialogSpec& spec) override { return script().chooseFolder(spec); }
 };
 
-} // namespace
 
 // The bar stands at 100 % behind the closing message of both exports.
 TEST_F(ExportWindowsTest, ProgressIsCompleteWhenTheExportSaysSo) {
@@ -226,3 +223,5 @@ TEST_F(ExportWindowsTest, ProgressIsCompleteWhenTheExportSaysSo) {
     EXPECT_EQ(script().messages().size(), 2) << script().messages().join('|').toStdString();
     EXPECT_EQ(shown, (QList<int>{100, 100}));
 }
+
+} // namespace

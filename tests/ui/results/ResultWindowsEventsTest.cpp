@@ -179,7 +179,9 @@ protected:
         backToMain();
         auto* window = openWindow<frmResNa>();
         EXPECT_NE(window, nullptr);
-        if (window) EXPECT_EQ(activeChild(), window);
+        if (window) {
+            EXPECT_EQ(activeChild(), window);
+        }
         return window;
     }
     QString result(qint32 athlete, qint32 event, const QString& round = QStringLiteral("F")) const {

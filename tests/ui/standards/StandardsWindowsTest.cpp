@@ -11,6 +11,7 @@
 #include "support/TestEnv.h"
 #include "ui/app/frmMDI.h"
 #include "ui/results/ResultsGridModel.h"
+#include "ui/standards/StandardsCombo.h"
 #include "ui/standards/StandardsModel.h"
 #include "ui/standards/frmDesig.h"
 #include "ui/standards/frmExStd.h"
@@ -545,6 +546,29 @@ TEST_F(StandardsWindowsTest, BrowserLetsGoOfAClosedDatabase) {
     EXPECT_FALSE(w.isVisible());
     m_db->close();
     EXPECT_FALSE(w.model()->setData(w.model()->index(0, 6), "1:05.32", Qt::EditRole));
+}
+
+// The filler every standards combo shares: a blank item, the catalogue in stored order with the
+// table name as data, the named standard chosen whatever its letter case.
+TEST_F(StandardsWindowsTest, TheStandardsComboListsTheCatalogueAndChoosesTheNamedOne) {
+    addDemoStandard();
+    m_db->execute("INSERT INTO STDNAME (StdFile, Year, Descript) VALUES ('SEC', '2023', 'Sectionals')");
+    QComboBox combo;
+    EXPECT_EQ(fillStandardsCombo(&combo, *ws, "sec"), 2);
+    QStringList items, names;
+    for (int i = 0; i < combo.count(); ++i) {
+        items << combo.itemText(i);
+        names << combo.itemData(i).toString();
+    }
+    EXPECT_EQ(items, QStringList({"", "AG2024  2024 Age Group Motivational", "SEC  2023 Sectionals"}));
+    EXPECT_EQ(names, QStringList({"", "AG2024", "SEC"}));
+    EXPECT_EQ(combo.currentIndex(), 2);
+    fillStandardsCombo(&combo, *ws, "none such");
+    EXPECT_EQ(combo.currentIndex(), 0);
+    m_db->close();
+    s.gDBOpen = false;
+    EXPECT_EQ(fillStandardsCombo(&combo, *ws, "SEC"), 0);
+    EXPECT_EQ(combo.count(), 1);
 }
 
 } // namespace

@@ -72,8 +72,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(BrowserTest, OpensALocalPageWithItsTitleAndAddress) {
     auto browser = openBrowser();
     EXPECT_EQ(browser->objectName(), QStringLiteral("frmKVRBrowser"));
@@ -170,8 +168,6 @@ TEST_F(BrowserTest, ClosingOffersAnUpdateDownloadedWhileItWasOpen) {
     second->close();
     EXPECT_TRUE(script().messages().isEmpty());
 }
-
-namespace {
 
 // The browser as the user opens it: Internet in the main window's menu bar.
 class BrowserFromMenuTest : public kvrtest::WindowTest {};

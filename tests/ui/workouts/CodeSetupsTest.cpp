@@ -37,8 +37,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(CodeSetupsTest, EnergyLevelsEditedAndBlanked) {
     frmWorkoutSetupEnergy w(workspace());
     w.show();
@@ -236,3 +234,5 @@ TEST_F(CodeSetupsTest, ImportWindowReadsChecksAndImports) {
     EXPECT_TRUE(script().messages().last().contains(QStringLiteral("Workouts imported: 1")));
     EXPECT_EQ(db().scalar("SELECT MAX(wk_num) FROM WkParam").toInt(), highest + 1);
 }
+
+} // namespace

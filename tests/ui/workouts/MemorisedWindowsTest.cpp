@@ -34,8 +34,6 @@ protected:
     QString text(const XArray& a, int row, int col) { return a.value(row, col).toString(); }
 };
 
-} // namespace
-
 TEST_F(MemorisedWindowsTest, SingleSetsListSortAddEditDeleteAndSelect) {
     {
         frmWorkoutInsertMemSingle w(workspace());
@@ -249,3 +247,5 @@ TEST_F(MemorisedWindowsTest, PlannerMemorisesAndInsertsSetsAndCircuits) {
     w.InsertMemSingle();
     EXPECT_EQ(workouts::ReadLines(db(), wk).size(), 4u);
 }
+
+} // namespace

@@ -31,8 +31,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PlannerCommandsTest, SaveAsCopiesLinesAndNotesUnderTheNextNumber) {
     frmWorkout w(workspace());
     w.show();
@@ -318,3 +316,5 @@ TEST_F(PlannerCommandsTest, SetPermutationsReplaceRepsAndInterval) {
     basDKUtil::LoadStartParams(workspace().session(), params);
     EXPECT_EQ(params[11], QStringLiteral("2"));
 }
+
+} // namespace

@@ -111,7 +111,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(PlannerInMainWindowTest, AnotherDatabaseIsReadAnewAndNothingIsWrittenIntoItForTheOne) {
     // The second database first: one swimmer with two workouts of its own.
@@ -543,3 +542,5 @@ TEST_F(PlannerInMainWindowTest, TheImportSummaryNamesTheLogOfTheProblemsItCannot
     EXPECT_EQ(all.count(QStringLiteral("Workout at line")), 12);
     EXPECT_TRUE(all.contains(QStringLiteral("Category with code \"XX\" has no name")));
 }
+
+} // namespace

@@ -86,8 +86,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PlannerWindowsTest, ListsTheDemoWorkoutsAndLaysOutTheLatest) {
     frmWorkout w(workspace());
     w.resize(w.sizeHint());
@@ -307,3 +305,5 @@ TEST_F(PlannerWindowsTest, HeaderEditKeepsTheOwnerAndTheGridFollowsTheEngine) {
     EXPECT_EQ(w.currentWkPtr(), 3);
     EXPECT_TRUE(w.linesCaption().startsWith(QStringLiteral("Wk #7 - ")));
 }
+
+} // namespace

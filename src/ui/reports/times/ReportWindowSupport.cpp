@@ -3,7 +3,6 @@
 #include "core/app/AppPaths.h"
 #include "core/session/SqlClauses.h"
 #include "core/session/Workspace.h"
-#include "core/standards/StandardsStore.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QComboBox>
@@ -43,18 +42,6 @@ void loadMeetTypes(Workspace& ws, QComboBox* combo) {
         }
     }
     combo->setCurrentIndex(0);
-}
-
-void loadStandards(Workspace& ws, QComboBox* combo) {
-    combo->clear();
-    combo->addItem(QString(), QString());
-    if (!ws.isOpen()) return;
-    int selected = 0;
-    for (const standards::StandardDefinition& d : standards::catalogue(ws.database())) {
-        combo->addItem(d.name + QStringLiteral("  ") + d.year + QLatin1Char(' ') + d.description, d.name);
-        if (d.name.compare(ws.currentStandard(), Qt::CaseInsensitive) == 0) selected = combo->count() - 1;
-    }
-    combo->setCurrentIndex(selected);
 }
 
 void showEntriesWhole(QComboBox* combo) {

@@ -18,9 +18,6 @@ void loadStrokeAndDistance(Workspace& ws, QComboBox* strokes, QComboBox* distanc
 void loadMeetTypes(Workspace& ws, QComboBox* combo);
 // Lets a combo and its open list grow to the longest entry.
 void showEntriesWhole(QComboBox* combo);
-// Fills the standards combo (blank item, then the catalogue) and selects the current standard;
-// the item's data is the table name.
-void loadStandards(Workspace& ws, QComboBox* combo);
 // Fills the meet list, newest first (with "All Meets" first when asked); answers the meet of each
 // item in item order (0 for "All Meets" and for "No Meets Available").
 QList<qint32> loadMeets(Workspace& ws, QComboBox* combo, bool withAllMeets);

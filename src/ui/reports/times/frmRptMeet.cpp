@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/times/ReportWindowSupport.h"
+#include "ui/standards/StandardsCombo.h"
 #include "ui/widgets/ChildWindow.h"
 
 #include <QApplication>
@@ -67,7 +68,7 @@ frmRptMeet::frmRptMeet(Workspace& ws, bool eligibility, bool entry, const Report
     m_meetIds = reportwindow::loadMeets(ws, m_ui->cboMeets, false);
     hasMeets = ws.isOpen() && !m_meetIds.isEmpty() && m_meetIds.first() != 0;
     reportwindow::loadStrokeAndDistance(ws, m_ui->ComboArray__4, m_ui->ComboArray__1);
-    if (!(forEligibility && !forEntry)) reportwindow::loadStandards(ws, m_ui->cboStandards);
+    if (!(forEligibility && !forEntry)) fillStandardsCombo(m_ui->cboStandards, ws, ws.currentStandard());
     // The meet types an unconverted improvement may be restricted to; blank for every type.
     reportwindow::loadMeetTypes(ws, m_ui->CSCboMeetType);
     const qint32 current = ws.currentMeet();

@@ -14,6 +14,7 @@
 #include "platform/base/Error.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/times/ReportWindowSupport.h"
+#include "ui/standards/StandardsCombo.h"
 #include "ui/widgets/ChildWindow.h"
 
 #include <QApplication>
@@ -81,7 +82,7 @@ frmRptTopTimes::frmRptTopTimes(Workspace& ws, const ReportOptionsRecord* fromCus
     const int currentIndex = current > 0 ? int(m_meetIds.indexOf(current)) : -1;
     if (currentIndex > 0) m_ui->cboMeets->setCurrentIndex(currentIndex);
     else cboMeets_Click();
-    reportwindow::loadStandards(ws, m_ui->cboStandards);
+    fillStandardsCombo(m_ui->cboStandards, ws, ws.currentStandard());
     if (m_ui->cboStandards->count() <= 1) {
         m_ui->chkStandards->setEnabled(false);
         m_ui->cboStandards->setEnabled(false);

@@ -85,7 +85,6 @@ protected:
     importtest::RecordingWindow window;
 };
 
-} // namespace
 
 TEST_F(ExportRoundTripTest, ResultsComeBackThroughThePX2File) {
     const basExp::ExportOutcome out = exportResults();
@@ -151,7 +150,6 @@ TEST_F(ExportRoundTripTest, EntriesFileIsCertifiedByTheImport) {
     EXPECT_TRUE(CheckOV3Header(state, ov3.lines.first(), false));
 }
 
-namespace {
 
 // A family's own results going out through the program's export and back in through its import:
 // two swimmers, one with a name longer than the PX2 name field; a long-course meet whose name is
@@ -297,7 +295,6 @@ QByteArray fileBytes(const QString& file) {
     return f.readAll();
 }
 
-} // namespace
 
 TEST_F(FamilyRoundTripTest, EverySwimComesBackThroughTheArchiveAndAgainAddsNothing) {
     const basExp::ExportOutcome out = exportFamily();
@@ -334,3 +331,5 @@ TEST_F(FamilyRoundTripTest, EverySwimComesBackThroughTheArchiveAndAgainAddsNothi
     importInto(userDb(), fileBytes(ov3), QStringLiteral("HFILE001.OV3"));
     EXPECT_EQ(snapshot(), before);
 }
+
+} // namespace

@@ -71,8 +71,6 @@ private:
     int m_event = 0;
 };
 
-} // namespace
-
 TEST_F(ExportRunsTest, FileNamesFillGapsAndAskWhenAllAreUsed) {
     EXPECT_EQ(GetFileName(folder, QStringLiteral("ABC-Entries"), QStringLiteral(".ZIP")),
               folder + QStringLiteral("/ABC-Entries001.ZIP"));
@@ -353,3 +351,5 @@ TEST_F(ExportRunsTest, WindowRankCoversOnlyTheWindow) {
     EXPECT_EQ(trank(prelim), 0);
     EXPECT_EQ(trank(later), 1);
 }
+
+} // namespace

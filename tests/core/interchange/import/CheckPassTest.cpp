@@ -40,7 +40,6 @@ QStringList px2(QStringList lines) {
     return lines;
 }
 
-} // namespace
 
 TEST_F(CheckPassTest, AFileOfTheSwimmerPasses) {
     EXPECT_TRUE(check({a0(), b1(), Line("B2").put(12, "HOST"), c1(), d0("SMITH, JOHN"), d3(), z0()}));
@@ -238,3 +237,5 @@ TEST_F(CheckPassTest, NoRelayReportIsPromised) {
     EXPECT_TRUE(check({a0(), b1(), c1(), e0, d0("DOE, JIM"), d3(), z0()}, QStringLiteral("meet.sd3"), true));
     EXPECT_EQ(window.status.last(), QStringLiteral(" Import File Checked - Click OK to Format Report "));
 }
+
+} // namespace

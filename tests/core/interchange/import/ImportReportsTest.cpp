@@ -21,7 +21,6 @@ protected:
 
 QString ov3(Line l) { return l.ov3(); }
 
-} // namespace
 
 TEST_F(ImportReportsTest, TheTemplateReads) {
     EXPECT_NO_THROW(report::Template::load(importReportFile()));
@@ -163,3 +162,5 @@ TEST_F(ImportReportsTest, NamesAsTheFileWroteThem) {
     EXPECT_EQ(reportColumn(QStringLiteral("LN")), QStringList({"Smith"}));
     EXPECT_EQ(reportColumn(QStringLiteral("FN")), QStringList({"John"}));
 }
+
+} // namespace

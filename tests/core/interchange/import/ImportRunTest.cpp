@@ -97,7 +97,6 @@ protected:
     ImportOutcome outcome;
 };
 
-} // namespace
 
 TEST_F(ImportRunTest, ImportsTheSwimmersResultsAndRanksThem) {
     ASSERT_TRUE(importLines(basic()));
@@ -309,7 +308,6 @@ TEST_F(ImportRunTest, ContactDataOfTheSwimmer) {
 
 // --- A process killed in the middle of an import ---
 
-namespace {
 const char* const kKillEnv = "KVR_IMPORT_KILL_CHILD_DB";
 const char* const kKillMarker = "killed while importing";
 
@@ -334,7 +332,6 @@ QStringList bigFile() {
     lines << z0();
     return lines;
 }
-} // namespace
 
 // Runs only as the child of the test below.
 TEST(ImportKillChild, ImportUntilKilled) {
@@ -474,3 +471,5 @@ TEST_F(ImportRunTest, LongNamesMatchTheSwimmer) {
     EXPECT_EQ(rows(QStringLiteral("SELECT I_R, Score FROM RESULT WHERE Athlete = ? ORDER BY I_R"), {sister}),
               QStringList({QStringLiteral("I|6234"), QStringLiteral("L|2950")}));
 }
+
+} // namespace

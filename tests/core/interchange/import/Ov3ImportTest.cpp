@@ -77,8 +77,6 @@ protected:
     ImportOutcome outcome;
 };
 
-} // namespace
-
 TEST_F(Ov3ImportTest, ImportsTheSwimsAndSplitsOfTheSwimmer) {
     ImportOptions options;
     options.importSplits = true;
@@ -213,8 +211,6 @@ TEST_F(Ov3ImportTest, RunChecksOfTheFileItself) {
                   .toString(),
               QStringLiteral("F"));
 }
-
-namespace {
 
 // The OV3 file types: accepted or refused (with the text) in import and report mode, producer and
 // entries flag.

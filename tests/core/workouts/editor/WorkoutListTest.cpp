@@ -29,7 +29,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST_F(WorkoutListTest, FilterAndSortClauses) {
     addWorkout(1, "2026-12-01", "1", 3000);
@@ -180,3 +179,5 @@ TEST_F(WorkoutListTest, PurgeSaysSoWhenTheNotesFileStays) {
         }
     }
 }
+
+} // namespace

@@ -78,8 +78,6 @@ MemSet named(const char* desc, qint32 reps = 1, qint32 dist = 50) {
     return s;
 }
 
-} // namespace
-
 TEST(MemorisedInsert, SingleAndCircuitInFrontOfALine) {
     struct Case {
         const char* workout;
@@ -249,3 +247,5 @@ TEST_F(MemorisedSetsTest, InsertingIntoAStoredWorkoutIsOneWrite) {
     EXPECT_THROW(StoreInsertMemorisedCircuit(*m_db, 1, 1, {set(1, 50, 60, "ok"), tooLong}, 3), Error);
     EXPECT_EQ(ReadLines(*m_db, 1), after);
 }
+
+} // namespace

@@ -67,7 +67,6 @@ protected:
     }
 };
 
-} // namespace
 
 TEST(Wk3Format, SplitterAndNumbers) {
     EXPECT_EQ(SplitWk3Line(QStringLiteral("<>,\"a,b\",c")), (QStringList{"<>", "a,b", "c"}));
@@ -283,3 +282,5 @@ TEST_F(WorkoutImportTest, EveryProblemIsLogged) {
     EXPECT_EQ(text.count(QStringLiteral("Workout at line")), 12);
     EXPECT_EQ(text, out.problems.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
+
+} // namespace
