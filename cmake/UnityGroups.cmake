@@ -106,16 +106,16 @@ kvr_unity_group(src_core_7
     src/core/results/ResultComments.cpp
     src/core/results/ResultCursor.cpp
     src/core/results/ResultEntry.cpp
+    src/core/results/ResultStore.cpp
     src/core/results/ResultsList.cpp
     src/core/results/SplitsEditor.cpp
     src/core/results/WindowRank.cpp
     src/core/schema/ReportCheck.cpp
     src/core/schema/ReportTableDefs.cpp
-    src/core/schema/ReportTables.cpp
 )
 kvr_unity_group(src_core_8
     src/core/results/Ranking.cpp
-    src/core/results/ResultStore.cpp
+    src/core/schema/ReportTables.cpp
     src/core/schema/SchemaSupport.cpp
     src/core/schema/StandardsTables.cpp
     src/core/schema/SystemDatabase.cpp
@@ -125,7 +125,7 @@ kvr_unity_group(src_core_8
     src/core/schema/UserTablesCalendar.cpp
     src/core/schema/UserTablesMeets.cpp
     src/core/schema/UserTablesMisc.cpp
-    src/core/schema/WorkoutReportTables.cpp
+    src/core/schema/WorkoutTables.cpp
 )
 kvr_unity_group(src_core_9
     src/core/schema/WorkoutCodeDefaults.cpp
@@ -142,7 +142,7 @@ kvr_unity_group(src_core_9
     src/core/session/SingleInstance.cpp
 )
 kvr_unity_group(src_core_10
-    src/core/schema/WorkoutTables.cpp
+    src/core/schema/WorkoutReportTables.cpp
     src/core/session/Reminders.cpp
     src/core/session/SampleDatabase.cpp
     src/core/session/SqlClauses.cpp
@@ -228,6 +228,10 @@ kvr_unity_group(src_platform_2
     src/platform/report/Template.cpp
     src/platform/report/TemplateParser.cpp
 )
+kvr_unity_group(src_platform_3
+    src/platform/report/RunSettings.cpp
+    src/platform/text/CodePage.cpp
+)
 kvr_unity_group(src_programs_0
     src/programs/kvre/main.cpp
     src/programs/kvreconvert/main.cpp
@@ -310,14 +314,15 @@ kvr_unity_group(src_ui_5
     src/ui/results/frmReRank.cpp
     src/ui/results/frmRelayLegs.cpp
     src/ui/results/frmSplits.cpp
+    src/ui/standards/StandardsCombo.cpp
     src/ui/standards/StandardsModel.cpp
     src/ui/standards/frmDesig.cpp
     src/ui/standards/frmExStd.cpp
     src/ui/standards/frmImpSt.cpp
-    src/ui/standards/frmRptStandards.cpp
 )
 kvr_unity_group(src_ui_6
     src/ui/reports/frmGraph.cpp
+    src/ui/standards/frmRptStandards.cpp
     src/ui/standards/frmStan.cpp
     src/ui/standards/frmStanAdd.cpp
     src/ui/web/frmKVRBrowser.cpp
@@ -325,13 +330,13 @@ kvr_unity_group(src_ui_6
     src/ui/widgets/ComboLoaders.cpp
     src/ui/widgets/ControlArray.cpp
     src/ui/widgets/DateBox.cpp
+    src/ui/widgets/GridFit.cpp
     src/ui/widgets/ToolButtons.cpp
     src/ui/workouts/WorkoutGrids.cpp
-    src/ui/workouts/WorkoutLinesModel.cpp
-    src/ui/workouts/WorkoutWindowHelpers.cpp
 )
 kvr_unity_group(src_ui_7
     src/ui/results/frmGoals.cpp
+    src/ui/workouts/WorkoutWindowHelpers.cpp
     src/ui/workouts/frmDKSearch.cpp
     src/ui/workouts/frmWorkoutAddEdit.cpp
     src/ui/workouts/frmWorkoutAnalysis.cpp
@@ -339,27 +344,28 @@ kvr_unity_group(src_ui_7
     src/ui/workouts/frmWorkoutGroupsSelect.cpp
     src/ui/workouts/frmWorkoutImportWorkouts.cpp
     src/ui/workouts/frmWorkoutInsertMemCirName.cpp
+    src/ui/workouts/frmWorkoutLines.cpp
     src/ui/workouts/frmWorkoutNotes.cpp
     src/ui/workouts/frmWorkoutPermutations.cpp
-    src/ui/workouts/frmWorkoutRptLogBook.cpp
-    src/ui/workouts/frmWorkoutSaveAs.cpp
 )
 kvr_unity_group(src_ui_8
     src/ui/results/frmResNa.cpp
-    src/ui/workouts/WorkoutListModel.cpp
+    src/ui/workouts/WorkoutLinesModel.cpp
     src/ui/workouts/frmWorkoutLineAddEdit.cpp
-    src/ui/workouts/frmWorkoutRptStats.cpp
+    src/ui/workouts/frmWorkoutRptLogBook.cpp
+    src/ui/workouts/frmWorkoutSaveAs.cpp
     src/ui/workouts/frmWorkoutSetupEnergy.cpp
     src/ui/workouts/frmWorkoutSetupStokeCat.cpp
     src/ui/workouts/frmWorkoutStartParam.cpp
 )
 kvr_unity_group(src_ui_9
     src/ui/results/frmResults.cpp
-    src/ui/workouts/frmWorkoutInsertMemCircuit.cpp
+    src/ui/workouts/WorkoutListModel.cpp
+    src/ui/workouts/frmWorkoutRptStats.cpp
 )
 kvr_unity_group(src_ui_10
     src/ui/workouts/frmWorkout.cpp
-    src/ui/workouts/frmWorkoutInsertMemSingle.cpp
+    src/ui/workouts/frmWorkoutInsertMemCircuit.cpp
 )
 kvr_unity_group(tests_core_app_0
     tests/core/app/AppPathsTest.cpp
@@ -393,6 +399,7 @@ kvr_unity_group(tests_core_handheld_0
     tests/core/handheld/HandheldTablesTest.cpp
 )
 kvr_unity_group(tests_core_interchange_export_0
+    tests/core/interchange/export/ExportCodePageTest.cpp
     tests/core/interchange/export/ExportRecordsTest.cpp
     tests/core/interchange/export/ExportRoundTripTest.cpp
 )
@@ -512,6 +519,7 @@ kvr_unity_group(tests_platform_report_1
     tests/platform/report/ReportTemplateTest.cpp
 )
 kvr_unity_group(tests_support_0
+    tests/support/DataCheck.cpp
     tests/support/FirstEditionFamily.cpp
     tests/support/JetWriter.cpp
     tests/support/TestEnv.cpp
@@ -522,6 +530,7 @@ kvr_unity_group(tests_support_0
 kvr_unity_group(tests_ui_app_0
     tests/ui/app/FileMenuTest.cpp
     tests/ui/app/FirstHourTest.cpp
+    tests/ui/app/GridHeadingsTest.cpp
     tests/ui/app/StartupTest.cpp
     tests/ui/app/WindowSizesTest.cpp
     tests/ui/app/frmAboutTest.cpp
@@ -531,7 +540,10 @@ kvr_unity_group(tests_ui_app_0
     tests/ui/app/frmLoginTest.cpp
     tests/ui/app/frmMDIMenuTest.cpp
     tests/ui/app/frmMDITest.cpp
+)
+kvr_unity_group(tests_ui_app_1
     tests/ui/app/frmReptPrefTest.cpp
+    tests/ui/app/frmSystemTest.cpp
 )
 kvr_unity_group(tests_ui_calendar_0
     tests/ui/calendar/CalendarInMainWindowTest.cpp
@@ -551,6 +563,7 @@ kvr_unity_group(tests_ui_reports_0
     tests/ui/reports/GraphWindowTest.cpp
     tests/ui/reports/MemorisedWindowsTest.cpp
     tests/ui/reports/MiscReportWindowsTest.cpp
+    tests/ui/reports/ReportFitTest.cpp
     tests/ui/reports/ReportWindowsEventsTest.cpp
     tests/ui/reports/StandardsReportRunTest.cpp
     tests/ui/reports/TimesReportWindowsTest.cpp

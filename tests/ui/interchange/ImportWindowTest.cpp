@@ -576,9 +576,7 @@ TEST_F(ImportWindowTest, Screenshots) {
     delete shown;
 }
 
-} // namespace
 
-namespace {
 
 QString ovvHeader(const QString& name = QStringLiteral("SPRING OPEN")) {
     const QString line = name + ";03/03/2025;03/04/2025;02/28/2025;L;CITY POOL;x;Orvane Sports Software;x;X;";
@@ -706,9 +704,7 @@ TEST_F(MeetEventWindowTest, ResultsFromTheOnlineService) {
     EXPECT_EQ(results(), 1);
 }
 
-} // namespace
 
-namespace {
 
 // The import window as the user reaches it: File > Import > Meet Results inside the main window.
 class ImportFromMenuTest : public kvrtest::WindowTest {
@@ -783,9 +779,7 @@ TEST_F(ImportFromMenuTest, TheFamilyBoxTickedAfterTheFileIsReadIsHonoured) {
     }
 }
 
-} // namespace
 
-namespace {
 
 // The choosers of File > Import: the results chooser opens where the exports go when no import
 // folder is set; the online service's chooser lists its files by the name its instructions give.
@@ -878,7 +872,6 @@ TEST_F(ImportFromMenuTest, TheProgramsOwnArchiveBringsTheSplitsBack) {
     EXPECT_EQ(splits, QStringList({"2:2800", "6:8900", "8:12000"}));
 }
 
-} // namespace
 
 // The file and exception reports as they print: each row's reason, names in capitals only when
 // reports print in upper case, an ID of the field's full width clear of the Event column.
@@ -932,7 +925,6 @@ TEST_F(ImportWindowTest, TheReportOfAFileSaysWhyAndKeepsItsColumnsApart) {
     EXPECT_EQ(find(upper, QStringLiteral("SMITH, JOHN")).text, QStringLiteral("SMITH, JOHN"));
 }
 
-namespace {
 
 // An entries file given to File > Import > Meet Results: it says the file holds no results of the
 // swimmer, writes nothing (not even its meet) and does not call that a success.

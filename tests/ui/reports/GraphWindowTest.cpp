@@ -297,9 +297,7 @@ TEST_F(GraphWindowTest, DemoHundredFreePicture) {
     shot(w, "frmGraph-demo");
 }
 
-} // namespace
 
-namespace {
 
 void clickTool(frmGraph& w, int index) {
     auto* button = w.findChild<QToolButton*>(QStringLiteral("SSCTool(%1)").arg(index));
@@ -322,7 +320,6 @@ bool opensAModalWindow(const std::function<void()>& show) {
     return opened;
 }
 
-} // namespace
 
 TEST_F(GraphWindowTest, TwoDAfterBarsKeepsTheColoursOfBarsAndLegend) {
     addThreeSwims();
@@ -381,3 +378,5 @@ TEST_F(GraphWindowTest, PrintWithoutAPrinterOffersAPdfFile) {
     clickTool(w, 11);
     EXPECT_GT(QFileInfo(pdf + ".pdf").size(), 1000);
 }
+
+} // namespace

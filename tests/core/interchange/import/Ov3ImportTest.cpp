@@ -259,7 +259,6 @@ TEST(Ov3Header, FileTypesInImportAndReportMode) {
     EXPECT_EQ(s.gImportProblem, QStringLiteral("Not a Orvane created .OV3 file !"));
 }
 
-} // namespace
 
 TEST_F(Ov3ImportTest, ADisqualificationWithoutATimeIsNotCounted) {
     ASSERT_TRUE(importOv3({a1(), ob1(), ob2(), od1("SMITH", "JOHN", "M"), oe1(200, "A", 7), oe2("F", "124.00"),
@@ -287,3 +286,5 @@ TEST_F(Ov3ImportTest, TheMeetLabelShowsEachMeetWithItsOwnDate) {
     EXPECT_EQ(window.info[2], QStringLiteral("SUMMER SPLASH"));
     EXPECT_EQ(window.info[3], SDIFDateText(QStringLiteral("07202024")));
 }
+
+} // namespace
