@@ -47,7 +47,7 @@ MsgResult ScriptedPrompt::defaultButton(int style) {
 }
 
 MsgResult ScriptedPrompt::msgBox(const QString& text, int style, const QString& title) {
-    m_calls.append({Kind::Message, text, title, style, QString()});
+    m_calls.append({Kind::Message, text, title, style, QString(), {}});
     if (!m_answers.empty() && m_answers.front().isButton) {
         const MsgResult r = m_answers.front().button;
         m_answers.pop_front();
@@ -69,7 +69,7 @@ std::optional<QString> ScriptedPrompt::takeText() {
 }
 
 std::optional<QString> ScriptedPrompt::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-    m_calls.append({Kind::Input, prompt, title, 0, defaultText});
+    m_calls.append({Kind::Input, prompt, title, 0, defaultText, {}});
     return takeText();
 }
 

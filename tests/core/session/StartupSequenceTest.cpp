@@ -241,7 +241,9 @@ TEST_F(StartupSequenceTest, ACancelledUserNameTakesTheAccountsName) {
     EXPECT_EQ(session().gUserName, basUtil::NormalizeUserName(basUtil::AccountFamilyName()));
     EXPECT_FALSE(basUtil::AccountFullName().isEmpty());
     // With no name offered nothing is kept: the question comes again at the next start.
-    if (basUtil::AccountFamilyName().isEmpty()) EXPECT_TRUE(basUtil::StoredUserName(*session().gSysDB).isEmpty());
+    if (basUtil::AccountFamilyName().isEmpty()) {
+        EXPECT_TRUE(basUtil::StoredUserName(*session().gSysDB).isEmpty());
+    }
 }
 
 TEST_F(StartupSequenceTest, ACreateThatFailsKeepsTheCaptionOfTheOpenDatabase) {

@@ -295,7 +295,7 @@ TEST_F(BackupWindowsTest, TheMainWindowOpensTheDatabaseAgainAfterABackup) {
 TEST_F(BackupWindowsTest, TheWebBrowserMenuAndTheUpdateReminderOpenTheEmbeddedBrowser) {
     struct FakeBrowsers : BrowserWindows {
         int made = 0;
-        QWidget* createBrowser(Workspace&) override {
+        QWidget* createBrowser(Workspace&, QObject*, std::function<void(const QString&)>) override {
             ++made;
             auto* w = new QWidget;
             w->setObjectName(QStringLiteral("frmKVRBrowser"));

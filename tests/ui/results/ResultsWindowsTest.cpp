@@ -67,8 +67,10 @@ protected:
         s.athlete = mary;
         if (s.meet == 1) s.meet = meet;
         s.score = score;
-        s.mtEvent = addRow("MTEVENT", {{"Meet", s.meet}, {"MtEv", ++eventNo}, {"Distance", s.distance},
-                                       {"Stroke", s.stroke}, {"I_R", "I"}, {"Sex", "F"}, {"Lo_Hi", 1314}},
+        // A relay leg swims a quarter of its relay event.
+        const bool leg = s.kind == "L" || s.kind == "N";
+        s.mtEvent = addRow("MTEVENT", {{"Meet", s.meet}, {"MtEv", ++eventNo}, {"Distance", leg ? s.distance * 4 : s.distance},
+                                       {"Stroke", s.stroke}, {"I_R", leg ? "R" : "I"}, {"Sex", "F"}, {"Lo_Hi", 1314}},
                            "MtEvent");
         return addResult(s);
     }

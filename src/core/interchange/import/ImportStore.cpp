@@ -272,7 +272,7 @@ void ImportStore::AddRelayLeg(int legDistance, const QString& timeText, qint32 s
     }
     if (course.trimmed().isEmpty()) course = m_s.B1Rec.Course;
     const qint32 event =
-        GetMeetEvent(legDistance, legStroke, e.LoHi, e.EventSex, e.EventNo, e.EventLetter, m_meetCourse,
+        GetMeetEvent(legDistance * 4, relayStroke, e.LoHi, e.EventSex, e.EventNo, e.EventLetter, m_meetCourse,
                      QStringLiteral("R"));
     SaveResult(timeText, legDistance, legStroke, round, resultCourse(course, m_meetCourse), score, QStringLiteral("L"),
                0, event, age, e.Ex);

@@ -85,11 +85,13 @@ private:
             m_store.ProcessMeetRec(name, start, end, kNoDate, course, QString());
             const int age = basUtil::AgeOnDate(m_session.gAthleteBirth, start);
             if (distance < 1 || m_store.currentMeet() < 1) return;
-            const qint32 event =
-                m_store.GetMeetEvent(distance, stroke, 99, m_s.swimmer.Sex, 0, QString(), course, QStringLiteral("I"));
+            const bool leadOff = round == QLatin1String("R");
+            // A lead-off leg belongs to a relay event of four times its distance.
+            const qint32 event = m_store.GetMeetEvent(leadOff ? distance * 4 : distance, stroke, 99, m_s.swimmer.Sex, 0,
+                                                      QString(), course, leadOff ? QStringLiteral("R") : QStringLiteral("I"));
             QString kind = QStringLiteral("I");
             QString storedRound = round;
-            if (round == QLatin1String("R")) {
+            if (leadOff) {
                 // A relay lead-off leg: its own kind, a finals swim, backstroke for a medley.
                 kind = QStringLiteral("L");
                 storedRound = QStringLiteral("F");

@@ -239,8 +239,10 @@ void SdifRun::processD0Rec() {
     // A lead-off swim of the program's own file comes back as a lead-off of a relay event.
     const bool leadOff = d.LeadOff == QLatin1String("L");
     m_d0Kind = leadOff ? QStringLiteral("L") : QStringLiteral("I");
-    const qint32 event = m_store.GetMeetEvent(d.Distance, stroke, d.LoHi, d.EventSex, d.EventNo, d.EventLetter,
-                                              m_store.meetCourse(), leadOff ? QStringLiteral("R") : QStringLiteral("I"));
+    // The relay event swims four times the lead-off's distance.
+    const qint32 event = m_store.GetMeetEvent(leadOff ? d.Distance * 4 : d.Distance, stroke, d.LoHi, d.EventSex,
+                                              d.EventNo, d.EventLetter, m_store.meetCourse(),
+                                              leadOff ? QStringLiteral("R") : QStringLiteral("I"));
     m_d0Event = event;
     const int age = ageOf(d.AgeText);
     const QString course = m_store.meetCourse();

@@ -70,12 +70,6 @@ bool cutNameMatches(const QString& firsts, const QString& name) {
 
 bool sexMatches(const QString& stored, const QString& line) { return stored.isEmpty() || stored == line; }
 
-bool hasDigit(QStringView v) {
-    for (QChar c : v)
-        if (c.isDigit()) return true;
-    return false;
-}
-
 bool blank(QStringView v) { return v.trimmed().isEmpty(); }
 
 bool validDate(ImportState& s, const QDate& d, bool required) {

@@ -15,7 +15,6 @@ namespace {
 
 class ExportCodePageTest : public resultstest::ResultsTest {};
 
-} // namespace
 
 TEST_F(ExportCodePageTest, EntriesFileCarriesWindowsPunctuationAndReadsItBack) {
     addRow(QStringLiteral("TEAM"), {{"TCode", "ABC"}, {"TName", "AQUA BEARS"}});
@@ -53,3 +52,5 @@ TEST_F(ExportCodePageTest, EntriesFileCarriesWindowsPunctuationAndReadsItBack) {
     for (const QString& line : read.lines)
         for (const QChar c : line) EXPECT_NE(c.category(), QChar::Other_Control) << line.toStdString();
 }
+
+} // namespace

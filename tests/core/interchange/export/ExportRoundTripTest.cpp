@@ -169,7 +169,7 @@ protected:
         const qint32 free100 = event(summer, 3, 100, 1, "M");
         const qint32 free200 = event(summer, 7, 200, 1, "M");
         const qint32 diving = event(summer, 12, 9991, 6, "M");
-        const qint32 relayLeg = event(trials, 20, 50, 1, "M", "R");
+        const qint32 relayLeg = event(trials, 20, 200, 1, "M", "R");
         const qint32 back100 = event(trials, 4, 100, 2, "F");
         splits(swim(maxi, summer, free100, "I", 100, 1, "F", "L", 6234, 3, 50), {{2, 2950}, {4, 6234}});
         splits(swim(maxi, summer, free200, "I", 200, 1, "P", "L", 13550, 5, 50), {{2, 3000}, {6, 9900}, {8, 13550}});

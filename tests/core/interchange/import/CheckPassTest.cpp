@@ -204,8 +204,10 @@ TEST_F(CheckPassTest, CertificationRulesOfThePublishedFormat) {
         kvrtest::script().clear();
         const bool passed = check({a0(), d0("SMITH, JOHN"), d3(), c.line, d3(), z0()});
         EXPECT_EQ(passed, !*c.problem) << c.name;
-        if (*c.problem) EXPECT_TRUE(lastBox().endsWith(QStringLiteral("Problem: ") + QString::fromLatin1(c.problem)))
-            << c.name << " " << lastBox().toStdString();
+        if (*c.problem) {
+            EXPECT_TRUE(lastBox().endsWith(QStringLiteral("Problem: ") + QString::fromLatin1(c.problem)))
+                << c.name << " " << lastBox().toStdString();
+        }
     }
 }
 

@@ -162,9 +162,6 @@ TEST_F(ImportRunTest, CancelAndFailuresLeaveTheDatabaseAsItWas) {
 }
 
 TEST_F(ImportRunTest, RelayLeadOffLegs) {
-    // The import still files a lead-off leg under an event of another race (a relay event of the
-    // leg's distance, or an individual event): known and left to the import's own fix.
-    checkStoredData = false;
     ImportOptions options;
     options.saveLeadOff = true;
     ASSERT_TRUE(importLines({a0(), b1(), c1(), d0("SMITH, JOHN"), e0(200, "7", 20, "", "1:50.00"),
@@ -174,9 +171,9 @@ TEST_F(ImportRunTest, RelayLeadOffLegs) {
     EXPECT_EQ(window.imported[3], 1);
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTANCE, STROKE, I_R, PLACE, SCORE, F_P FROM RESULT WHERE I_R = 'L'")),
               QStringList{QStringLiteral("50|2|L|0|2950|F")});
-    EXPECT_EQ(count(QStringLiteral("MTEVENT WHERE I_R = 'R'")), 2);
-    EXPECT_EQ(rows(QStringLiteral("SELECT MtEv, MtEvX FROM MTEVENT WHERE I_R = 'R' ORDER BY MtEvent")),
-              QStringList({QStringLiteral("20|"), QStringLiteral("17|D")})); // the leg at its substitute number
+    // The leg is filed under its own relay event, which swims four times its distance.
+    EXPECT_EQ(rows(QStringLiteral("SELECT MtEv, MtEvX, Distance FROM MTEVENT WHERE I_R = 'R' ORDER BY MtEvent")),
+              QStringList({QStringLiteral("20||200")}));
 
     // Without the option relay lines change nothing.
     const QStringList before = snapshot();

@@ -105,9 +105,6 @@ TEST_F(KvnImportTest, RightSwimmerChecksTheHeader) {
 }
 
 TEST_F(KvnImportTest, ImportsMeetsCalendarResultsAndSplits) {
-    // The import still files a lead-off leg under an event of another race (a relay event of the
-    // leg's distance, or an individual event): known and left to the import's own fix.
-    checkStoredData = false;
     const QStringList lines{kvnHeader(),
                             kvnSplits(0, {1500}), // before any result: skipped
                             kvnResult(1, 100, 6234, "L"),
