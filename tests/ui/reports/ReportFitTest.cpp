@@ -5,6 +5,10 @@
 #include "core/athletes/Recruiting.h"
 #include "core/calendar/CalendarPrint.h"
 #include "core/calendar/Health.h"
+#include "core/interchange/import/ImportReports.h"
+#include "core/interchange/import/ImportRows.h"
+#include "core/reports/engine/ReportHeader.h"
+#include "core/reports/engine/ReportRun.h"
 #include "core/reports/engine/StandardsReport.h"
 #include "core/reports/misc/MeetListReport.h"
 #include "core/reports/misc/OneSwimmerReport.h"
@@ -194,6 +198,31 @@ protected:
             basDKUtil::gLoadDKUsers(u, s, 5, stats.users);
             basDKReports::RunStats(u, reportsDb(), s, stats);
         }
+        // The file and exception report of an import, with every text as long as its field takes.
+        import::ReportRow r;
+        r.REASON = QStringLiteral("1");
+        r.MEETNAME = QStringLiteral("Mid-Atlantic Regional Winter Age Group Champs");
+        r.MEETBEG = r.MEETEND = QStringLiteral("12/31/2026");
+        r.TEAMCODE = QStringLiteral("MAWOL");
+        r.TEAMNAME = QStringLiteral("Wolverhampton Aquatic Club Blue");
+        r.EVSEX = r.SEX = QStringLiteral("F");
+        r.DIST = QStringLiteral("1650");
+        r.IntDIST = 1650;
+        r.STROKE = QStringLiteral("Breast");
+        r.IntSTROKE = 3;
+        r.LO_HI = 1518;
+        r.F_TIME = r.P_TIME = QStringLiteral("18:59.99");
+        r.F_CORS = r.P_CORS = QStringLiteral("Y");
+        r.AGE = QStringLiteral("18");
+        r.BIRTH = QStringLiteral("12/31/2008");
+        r.LN = QStringLiteral("Montgomery-Whitfield"); // the file's 28 columns of "Last, First M"
+        r.FN = QStringLiteral("Alex");
+        r.MI = QStringLiteral("Q");
+        r.ID_NO = QStringLiteral("ABCDEFGHIJKLMNOPQ");
+        import::writeReportRows(reportsDb(), {r, r});
+        basReport::FillReportHeader(s, QStringLiteral("Individual Results"), QStringLiteral("A"), QString(), QString(),
+                                    QStringLiteral("/home/family/KVR-E-Data/exports/HFILE001.PX2"), QString());
+        basReport::RunCrystalReport(s, import::importReportFile(), QString(), QStringLiteral("Individual Results"), 0, 0, 0);
     }
 
     QSet<QString> ran;
@@ -204,11 +233,10 @@ protected:
 TEST_F(ReportFitTest, EveryTemplateFitsTheSampleDatabase) {
     printEverything();
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
-    // The import file and exception report's template and data are being changed with the file
-    // import; it joins this check once they are settled. The sample list is only an example.
+    // The sample list is only an example.
     QStringList missing;
     for (const QString& file : QDir(QStringLiteral(":/program/Reports")).entryList(QDir::Files)) {
-        if (file.startsWith(QStringLiteral("KVRSDIF")) || file == QStringLiteral("KVRSampleList.rpt")) continue;
+        if (file == QStringLiteral("KVRSampleList.rpt")) continue;
         if (!ran.contains(file.toLower())) missing << file;
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
