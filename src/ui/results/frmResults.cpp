@@ -132,6 +132,10 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     chkStandards->setObjectName(QStringLiteral("chkStandards"));
     chkUseCurrentAge = new QCheckBox(QStringLiteral("Show Standards based on Current age"), this);
     chkUseCurrentAge->setObjectName(QStringLiteral("chkUseCurrentAge"));
+    // Its room is kept while hidden, so the window's first size shows it whole when it appears.
+    QSizePolicy keepRoom = chkUseCurrentAge->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    chkUseCurrentAge->setSizePolicy(keepRoom);
     const QStringList courses = {QStringLiteral("LCM"), QStringLiteral("SCM"), QStringLiteral("Yards")};
     auto* cvt = new QHBoxLayout;
     cvt->setSpacing(2);

@@ -21,6 +21,7 @@
 #include "ui/widgets/DateBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -461,6 +462,12 @@ TEST_F(ResultsListTest, TheStandardChosenGoesThroughTheWorkspaceAndTheBoxFollows
     EXPECT_FALSE(workspace().currentStandard().isEmpty());
     EXPECT_TRUE(find<QWidget>(list, QStringLiteral("chkStandards"))->isEnabled());
     EXPECT_EQ(list->model()->display().standard, workspace().currentStandard());
+    // "Show Standards" brings its current-age box, whole at the window's size.
+    click(find<QCheckBox>(list, QStringLiteral("chkStandards")));
+    auto* byAge = find<QCheckBox>(list, QStringLiteral("chkUseCurrentAge"));
+    ASSERT_TRUE(byAge->isVisible());
+    EXPECT_GE(byAge->width(), byAge->sizeHint().width());
+    EXPECT_LE(byAge->mapTo(list, QPoint(byAge->width(), 0)).x(), list->width());
 
     // Made current elsewhere: the box and the standard column follow.
     const QString other = box->itemData(box->currentIndex() == 1 ? 2 : 1).toString();
