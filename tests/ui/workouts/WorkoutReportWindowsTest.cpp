@@ -131,7 +131,7 @@ TEST_F(LogBookWindowTest, SelectedUsersFromTheGroupList) {
         screenshot(*list, QStringLiteral("frmWorkoutGroupsSelect"));
         list->findChild<QPushButton*>(QStringLiteral("cmdSave(0)"))->click();
     }, QStringLiteral("frmWorkoutGroupsSelect"));
-    w.cmdGrpSubGrp_Click();
+    child<QAbstractButton>(&w, QStringLiteral("cmdGrpSubGrp(5)"))->click();
     EXPECT_TRUE(child<QRadioButton>(&w, "optGroup(5)")->isChecked());
     EXPECT_TRUE(QFile::exists(file));
     ASSERT_TRUE(w.cmdOK_Click()) << script().messages().join(" | ").toStdString();
@@ -143,13 +143,13 @@ TEST_F(LogBookWindowTest, SelectedUsersFromTheGroupList) {
         static_cast<frmWorkoutGroupsSelect*>(m)->rowClicked(1, false);
         m->findChild<QPushButton*>(QStringLiteral("cmdSave(1)"))->click();
     }, QStringLiteral("frmWorkoutGroupsSelect"));
-    w.cmdGrpSubGrp_Click();
+    child<QAbstractButton>(&w, QStringLiteral("cmdGrpSubGrp(5)"))->click();
     EXPECT_TRUE(QFile::exists(file));
     expectModal([](QWidget* m) {
         static_cast<frmWorkoutGroupsSelect*>(m)->rowClicked(1, false);
         m->findChild<QPushButton*>(QStringLiteral("cmdSave(0)"))->click();
     }, QStringLiteral("frmWorkoutGroupsSelect"));
-    w.cmdGrpSubGrp_Click();
+    child<QAbstractButton>(&w, QStringLiteral("cmdGrpSubGrp(5)"))->click();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(w.cmdOK_Click());
     EXPECT_EQ(script().messages().last(), "There are no Users Selected.");
