@@ -4,13 +4,34 @@
 #include "core/session/Workspace.h"
 
 #include <QDir>
+#include <QHash>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace kvrtest {
 
 kvr::ScriptedPrompt& script() {
     static kvr::ScriptedPrompt p;
     return p;
+}
+
+namespace {
+QHash<QObject*, bool>& modalWaits() {
+    static QHash<QObject*, bool> waits;
+    return waits;
+}
+} // namespace
+
+void holdModalWait(QObject* wait, bool required) { modalWaits().insert(wait, required); }
+
+void releaseModalWait(QObject* wait) { modalWaits().remove(wait); }
+
+void dropModalWaits(bool checkRequired) {
+    const QHash<QObject*, bool> waits = std::exchange(modalWaits(), {});
+    for (auto it = waits.cbegin(); it != waits.cend(); ++it) {
+        if (checkRequired && it.value()) ADD_FAILURE() << "a modal window the test waited for never showed";
+        delete it.key();
+    }
 }
 
 // The workspace is there from the start, so that fixtures may hold windows made on it.
@@ -31,6 +52,7 @@ void TempHomeTest::SetUp() {
 }
 
 void TempHomeTest::TearDown() {
+    dropModalWaits();
     kvr::resetSession();
     script().clear();
     m_dir.reset();

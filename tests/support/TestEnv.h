@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include <QObject>
 #include <QTemporaryDir>
 
 namespace kvr {
@@ -16,6 +17,13 @@ namespace kvrtest {
 
 // The scripted prompt every test runs with (installed by the test main).
 kvr::ScriptedPrompt& script();
+
+// The waits for modal windows a test set up (see onNextModal in WindowTest.h): held until the window
+// shows or the test ends; a required wait whose window never showed fails the test when it ends.
+void holdModalWait(QObject* wait, bool required);
+void releaseModalWait(QObject* wait);
+// Drops the waits left (a required one fails the test).
+void dropModalWaits(bool checkRequired = true);
 
 // A test with its own temporary home: HOME, XDG_DATA_HOME and KVR_E_HOME point into a fresh folder,
 // the session is reset, the scripted prompt is cleared and a workspace is made on the session.

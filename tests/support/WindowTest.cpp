@@ -49,11 +49,6 @@ void WindowTest::SetUp() {
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
 }
 
-void WindowTest::cancelModalWaits() {
-    qDeleteAll(m_waiting);
-    m_waiting.clear();
-}
-
 void WindowTest::TearDown() {
     cancelModalWaits();
     // Modal windows a failed test left open, then the child windows and the main window.
@@ -218,14 +213,16 @@ void WindowTest::doubleClickCell(QAbstractItemView* view, int row, int column) {
     settle();
 }
 
-void WindowTest::onNextModal(std::function<void(QWidget*)> action, const QString& name) {
+void onNextModal(std::function<void(QWidget*)> action, const QString& name, std::function<bool(QWidget*)> ready,
+                 bool required) {
     // Waits for the modal window inside its own event loop, then acts once.
     auto* timer = new QTimer;
     timer->setInterval(0);
     auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [this, timer, action, name, tries] {
+    QObject::connect(timer, &QTimer::timeout, [timer, action, name, ready, tries] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible() || (!name.isEmpty() && modal->objectName() != name)) return;
+        if (ready && !ready(modal)) return;
         // Keys go where the user would type them: the window has to be the active one first.
         if (!modal->isActiveWindow() && ++*tries < 50) {
             modal->activateWindow();
@@ -233,13 +230,15 @@ void WindowTest::onNextModal(std::function<void(QWidget*)> action, const QString
             return;
         }
         timer->stop();
-        m_waiting.removeOne(timer);
+        releaseModalWait(timer);
         timer->deleteLater();
         action(modal);
     });
-    m_waiting << timer;
+    holdModalWait(timer, required);
     timer->start();
 }
+
+void cancelModalWaits() { dropModalWaits(false); }
 
 namespace {
 

@@ -22,6 +22,26 @@ struct Session;
 
 namespace kvrtest {
 
+// The child of window with that object name (the test fails when there is none).
+template <class W> W* child(const QWidget* window, const QString& name) {
+    W* w = window ? window->findChild<W*>(name) : nullptr;
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
+template <class W> W* child(const QWidget& window, const QString& name) { return child<W>(&window, name); }
+
+// Runs action once on the next modal window that shows (from inside its own event loop): with a name,
+// the next modal window of that object name; with ready, once ready says the window is ready. A wait
+// whose window never showed is dropped when the test ends; a required one then fails the test.
+void onNextModal(std::function<void(QWidget*)> action, const QString& name = QString(),
+                 std::function<bool(QWidget*)> ready = {}, bool required = false);
+// The same for a modal window that must show before the test ends.
+inline void expectModal(std::function<void(QWidget*)> action, const QString& name = QString()) {
+    onNextModal(std::move(action), name, {}, true);
+}
+// Drops the waits whose window never showed.
+void cancelModalWaits();
+
 // Window tests run the way a user drives the program: inside a shown, active main window with its
 // workspace, windows opened from the menus, keys and clicks sent to the focused widget, windows
 // activated through the MDI area, and the database or the swimmer changed while windows are open.
@@ -78,9 +98,11 @@ protected:
     static void doubleClickCell(QAbstractItemView* view, int row, int column);
     // Runs action on the next modal window that shows (from inside its own event loop); with a name,
     // on the next modal window of that object name.
-    void onNextModal(std::function<void(QWidget*)> action, const QString& name = QString());
+    static void onNextModal(std::function<void(QWidget*)> action, const QString& name = QString()) {
+        kvrtest::onNextModal(std::move(action), name);
+    }
     // Drops the waits of onNextModal whose window never showed.
-    void cancelModalWaits();
+    static void cancelModalWaits() { kvrtest::cancelModalWaits(); }
     // Lets posted events, deferred calls and deletions run.
     static void settle();
 
@@ -89,11 +111,7 @@ protected:
     static QStringList layoutProblems(QWidget* window);
 
     // The child of window with that object name (the test fails when there is none).
-    template <class W> static W* find(const QWidget* window, const QString& name) {
-        W* w = window ? window->findChild<W*>(name) : nullptr;
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
+    template <class W> static W* find(const QWidget* window, const QString& name) { return child<W>(window, name); }
 
     // The tool button (or push button) of a window's tool bar with that index, SSCTool(index).
     template <class W = QAbstractButton> static W* tool(const QWidget* window, int index) {
@@ -102,7 +120,6 @@ protected:
 
 private:
     std::unique_ptr<kvr::frmMDI> m_main;
-    QList<QObject*> m_waiting;
 };
 
 } // namespace kvrtest

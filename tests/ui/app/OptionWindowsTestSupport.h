@@ -2,6 +2,7 @@
 
 #include "core/session/Options.h"
 #include "core/results/ResultsTestSupport.h"
+#include "support/WindowTest.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -33,11 +34,8 @@ protected:
         return row;
     }
 
-    template <class T = QWidget>
-    static T* child(QWidget& window, const QString& name) {
-        T* found = window.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
+    template <class T = QWidget> static T* child(QWidget& window, const QString& name) {
+        return kvrtest::child<T>(window, name);
     }
     static void click(QWidget& window, const QString& name) {
         if (auto* button = child<QAbstractButton>(window, name)) button->click();

@@ -8,6 +8,7 @@
 #include "core/schema/SystemDatabase.h"
 #include "platform/db/Database.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 #include "ui/app/frmMDI.h"
 
 #include <QApplication>
@@ -52,9 +53,7 @@ protected:
     }
 
     void TearDown() override {
-        for (QTimer* t : m_waiting)
-            if (t) t->deleteLater();
-        m_waiting.clear();
+        kvrtest::cancelModalWaits();
         kvr::basUtil::CloseCurrentDB(kvr::session());
         kvr::basUtil::CloseReportsDB(kvr::session());
         kvr::Session& s = kvr::session();
@@ -67,17 +66,7 @@ protected:
     // own event loop.
     void onModal(const QString& name, std::function<void(QWidget*)> action,
                  std::function<bool(QWidget*)> ready = {}) {
-        auto* timer = new QTimer;
-        timer->setInterval(0);
-        QObject::connect(timer, &QTimer::timeout, [timer, name, action, ready] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal->objectName() != name || (ready && !ready(modal))) return;
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        });
-        m_waiting << timer;
-        timer->start();
+        kvrtest::onNextModal(std::move(action), name, std::move(ready));
     }
 
     static QString dataFolder() { return kvr::AppPaths::dataFolder(); }
@@ -118,7 +107,6 @@ protected:
     }
 
 private:
-    QList<QPointer<QTimer>> m_waiting;
 };
 
 } // namespace startuptest

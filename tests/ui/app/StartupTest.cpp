@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace kvr;
 using kvrtest::script;
@@ -27,6 +28,8 @@ using startuptest::Swimmer;
 
 namespace {
 
+// main.Form_Activate() below is the start procedure's own call once the window shows (the program
+// queues it after show()); these are rule tests of the start sequence and its order.
 class MainStartTest : public startuptest::StartupTest {
 protected:
     // The Settings rows of the system database, newest first.
@@ -94,9 +97,16 @@ TEST_F(MainStartTest, FirstRunCreatesTheDataFolderGreetsAndOpensNothing) {
     EXPECT_FALSE(usable(main, QStringLiteral("mnuFile"), 5));
     EXPECT_FALSE(usable(main, QStringLiteral("mnuResults")));
 
-    // Later activations do not start again.
-    main.Form_Activate();
+    // Later activations (coming back to the window from another) do not start again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QApplication::processEvents();
     EXPECT_EQ(script().messages(), QStringList());
+    EXPECT_TRUE(main.isReady());
 }
 
 TEST_F(MainStartTest, AFirstRunWithADatabaseRememberedElsewhereNeitherOpensItNorAsksForASwimmer) {
@@ -426,7 +436,7 @@ TEST_F(ExitTest, ExitWindowButtons) {
     for (const Case c : {Case{0, 0, 0}, Case{1, 0, 1}, Case{0, 1, 2}, Case{1, 1, 2}}) {
         frmExit exit;
         exit.optExit[c.option]->setChecked(true);
-        exit.cmdSave_Click(c.button);
+        exit.cmdSave[c.button]->click();
         EXPECT_EQ(exit.Login, c.login) << c.option << " " << c.button;
     }
     // The close box sets nothing.

@@ -41,20 +41,8 @@ using kvrtest::script;
 
 namespace {
 
-// Runs action on the next modal window once its event loop runs.
-void onModal(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        action(w);
-    });
-}
-
-template <class W> W* child(QWidget* window, const QString& name) {
-    W* w = window->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using kvrtest::child;
+using kvrtest::expectModal;
 
 void type(QWidget* window, const QString& name, const QString& text) {
     child<QLineEdit>(window, name)->setText(text);
@@ -75,7 +63,7 @@ protected:
     // Adds a swimmer through the list's Add command and the record window.
     void addThroughWindow(frmAthlete& list, const QString& first, const char* sex = "SSOSex(1)") {
         const QString sexName = QString::fromLatin1(sex);
-        onModal([first, sexName](QWidget* w) {
+        expectModal([first, sexName](QWidget* w) {
             EXPECT_EQ(w->objectName(), "frmAthMt");
             type(w, "txtFirst", first);
             child<QRadioButton>(w, sexName)->setChecked(true);
@@ -136,10 +124,11 @@ TEST_F(AthleteWindowsTest, AddUpToFourThenTheFifthIsRefused) {
 TEST_F(AthleteWindowsTest, AnEmptyListOpensTheAddWindowAndRefusesTheOtherCommands) {
     frmAthlete list(ws);
     bool opened = false;
-    onModal([&](QWidget* w) {
+    expectModal([&](QWidget* w) {
         opened = w->objectName() == "frmAthMt";
         click(w, "cmdSave(1)");
     });
+    // The refusals of an empty list; AthleteListOfAnEmptyDatabaseTest opens it from the menu.
     list.Form_Activate();
     EXPECT_TRUE(opened);
     for (auto command : {&frmAthlete::Edit, &frmAthlete::DeleteOneAthlete, &frmAthlete::Recruit}) {
@@ -154,7 +143,7 @@ TEST_F(AthleteWindowsTest, EditChangesTheRecordAndRefusesWithTheWindowOpen) {
     frmAthlete list(ws);
     list.selectCell(0, 1);
     // A refused field keeps the window open with its message; then a good save closes it.
-    onModal([](QWidget* w) {
+    expectModal([](QWidget* w) {
         type(w, "txtFirst", "Annie");
         type(w, "TextTime(0)", "21:00");
         click(w, "cmdSave(0)");
@@ -306,12 +295,12 @@ TEST_F(AthleteWindowsTest, RecruitingPictureChoice) {
     recr.show();
     const QString tooLong = "/" + QString(56, 'a') + ".bmp"; // 61 characters
     script().answerText(tooLong);
-    recr.SSComPicture_Click();
+    click(&recr, "SSComPicture");
     EXPECT_EQ(script().messages().last(),
               "The file name and path exceeds 60 characters.\rPlease pick another picture or move your picture to a "
               "directory with a shorter path.");
     script().answerText(path("x.jpg"));
-    recr.SSComPicture_Click();
+    click(&recr, "SSComPicture");
     EXPECT_EQ(script().messages().last(), "No BMP file selected");
     EXPECT_TRUE(recr.NewPicturePath().isEmpty());
 }
@@ -457,7 +446,7 @@ TEST_F(AthleteWindowsTest, BirthDatesAreTypedAndOneToComeIsRefused) {
         SCOPED_TRACE(c.typed.toStdString());
         script().clear();
         birth->setText(c.typed); // typed, the focus still in the box
-        record.cmdSave_Click(0);
+        click(&record, "cmdSave(0)");
         if (!c.message.isEmpty()) {
             EXPECT_EQ(script().messages(), QStringList{c.message});
             EXPECT_EQ(rows("ATHLETE"), 0);
@@ -475,7 +464,7 @@ TEST_F(AthleteWindowsTest, ThePreviewOfTheRecruitingReportComesUpOverTheProfile)
     frmRecr recr(ws);
     recr.theAthlete = ann;
     report::ReportPreview* shown = nullptr;
-    onModal([&](QWidget* w) {
+    expectModal([&](QWidget* w) {
         ASSERT_EQ(w, &recr);
         click(w, "cmdSave(2)");
         shown = qobject_cast<report::ReportPreview*>(QApplication::activeModalWidget());

@@ -13,6 +13,7 @@
 #include "ui/backup/frmUnZip.h"
 #include "support/WindowTest.h"
 
+#include <QAction>
 #include <QApplication>
 #include <climits>
 #include <QCheckBox>
@@ -30,11 +31,7 @@ using kvrtest::script;
 
 namespace {
 
-template <class W> W* child(QWidget* window, const QString& name) {
-    W* w = window->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using kvrtest::child;
 
 // A picture of the window, written when KVR_SCREENSHOTS names a folder.
 void saveScreenshot(QWidget& window, const QString& name) {
@@ -85,7 +82,7 @@ TEST_F(BackupWindowsTest, TheBackupWindowBacksUpIntoTheChosenFolder) {
 
     window.setFolder(backups());
     child<QLineEdit>(&window, QStringLiteral("txtZipComment"))->setText(QStringLiteral("Before the season"));
-    window.cmdDoBackup_Click(0);
+    child<QAbstractButton>(&window, QStringLiteral("cmdDoBackup(0)"))->click();
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_TRUE(window.outcome().done);
     EXPECT_TRUE(QFile::exists(backups() + QStringLiteral("/KVR-EBkupFamily-01.zip")));
@@ -101,7 +98,7 @@ TEST_F(BackupWindowsTest, CreateUpdateModeShowsItsOwnTexts) {
     EXPECT_TRUE(child<QLabel>(&window, QStringLiteral("pnlUpdate"))->text().startsWith(QStringLiteral("The purpose of 'Create Update'")));
     EXPECT_TRUE(child<QLineEdit>(&window, QStringLiteral("txtZipComment"))->isHidden());
     saveScreenshot(window, QStringLiteral("frmBackup-update"));
-    window.cmdDoBackup_Click(1);
+    child<QAbstractButton>(&window, QStringLiteral("cmdDoBackup(1)"))->click();
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_TRUE(script().messages().isEmpty());
 }
@@ -120,14 +117,14 @@ TEST_F(BackupWindowsTest, TheRestoreWindowShowsTheBackupAndRestoresItUnderANewNa
     EXPECT_FALSE(child<QCheckBox>(&window, QStringLiteral("chkRename"))->isEnabled());
     saveScreenshot(window, QStringLiteral("frmRestore"));
 
-    window.optRestore_Click(1);
+    child<QRadioButton>(&window, QStringLiteral("optRestore(1)"))->click();
     EXPECT_TRUE(script().messages().isEmpty()); // the archive lies in another folder
     auto* rename = child<QCheckBox>(&window, QStringLiteral("chkRename"));
     ASSERT_TRUE(rename->isEnabled());
     rename->setChecked(true);
     child<QLineEdit>(&window, QStringLiteral("txtDBName"))->setText(QStringLiteral("Season"));
     child<QCheckBox>(&window, QStringLiteral("chkMakeCurrent"))->setChecked(true);
-    window.cmdDoBackup_Click(0);
+    child<QAbstractButton>(&window, QStringLiteral("cmdDoBackup(0)"))->click();
     EXPECT_TRUE(window.restored());
     EXPECT_EQ(markerOf(backups() + QStringLiteral("/Season.mdb")), QStringLiteral("archived"));
     EXPECT_EQ(session().gDBPath, backups() + QStringLiteral("/Season.mdb"));
@@ -139,7 +136,7 @@ TEST_F(BackupWindowsTest, ANameWithASlashIsRefusedAndTheArchivedNameComesBack) {
     frmRestore window(workspace());
     script().answerText(zip);
     ASSERT_TRUE(window.Activate());
-    window.optRestore_Click(1);
+    child<QRadioButton>(&window, QStringLiteral("optRestore(1)"))->click();
     child<QCheckBox>(&window, QStringLiteral("chkRename"))->setChecked(true);
     auto* name = child<QLineEdit>(&window, QStringLiteral("txtDBName"));
     name->setText(QStringLiteral("a/b"));
@@ -160,14 +157,14 @@ TEST_F(BackupWindowsTest, WithNoDatabaseOpenOnlyASelectedFolderCanBeChosen) {
     EXPECT_FALSE(child<QRadioButton>(&window, QStringLiteral("optRestore(0)"))->isEnabled());
     EXPECT_FALSE(child<QRadioButton>(&window, QStringLiteral("optRestore(1)"))->isEnabled());
     EXPECT_TRUE(child<QRadioButton>(&window, QStringLiteral("optRestore(2)"))->isChecked());
-    window.cmdDoBackup_Click(0);
+    child<QAbstractButton>(&window, QStringLiteral("cmdDoBackup(0)"))->click();
     EXPECT_EQ(script().messages(), QStringList({QStringLiteral("Please select a directory to restore to.")}));
     EXPECT_FALSE(window.restored());
     // A chosen folder takes the restore.
     script().answerText(path(QStringLiteral("Chosen")));
     QDir().mkpath(path(QStringLiteral("Chosen")));
-    window.cmdNewFolder_Click();
-    window.cmdDoBackup_Click(0);
+    child<QAbstractButton>(&window, QStringLiteral("cmdNewFolder"))->click();
+    child<QAbstractButton>(&window, QStringLiteral("cmdDoBackup(0)"))->click();
     EXPECT_TRUE(window.restored());
     EXPECT_EQ(markerOf(path(QStringLiteral("Chosen/Family.mdb"))), QStringLiteral("archived"));
 }
@@ -221,7 +218,7 @@ TEST_F(BackupWindowsTest, InstallUpdateModeChecksTheArchiveAndPreparesTheInstall
     EXPECT_EQ(child<QLabel>(&window, QStringLiteral("LblBackup(4)"))->text(), QStringLiteral("Orvane's Velloran - Encore"));
     EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblVersion"))->text(), QStringLiteral("2.1Da"));
     saveScreenshot(window, QStringLiteral("frmRestore-update"));
-    window.cmdDoBackup_Click(0);
+    child<QAbstractButton>(&window, QStringLiteral("cmdDoBackup(0)"))->click();
     EXPECT_TRUE(window.updatePrepared());
     EXPECT_EQ(readFile(path(QStringLiteral("bin/KVR-E"))), "old program");
     ASSERT_TRUE(update::ApplyPreparedUpdate(targets));
@@ -244,13 +241,13 @@ TEST_F(BackupWindowsTest, TheUnzipWindowEmptiesItsFolderAfterAskingAndUnzips) {
 
     // No leaves the folder as it was.
     script().answer(MsgResult::No);
-    window.cmdImport_Click(0);
+    child<QAbstractButton>(&window, QStringLiteral("cmdImport(0)"))->click();
     EXPECT_TRUE(QFile::exists(window.unzipFolder() + QStringLiteral("/old.txt")));
     EXPECT_EQ(script().messages(), QStringList({QStringLiteral("This will delete everything in the ") + window.unzipFolder() +
                                                QStringLiteral(" directory.\r\rDo you still wish to continue?")}));
     script().clear();
     script().answer(MsgResult::Yes);
-    window.cmdImport_Click(0);
+    child<QAbstractButton>(&window, QStringLiteral("cmdImport(0)"))->click();
     EXPECT_FALSE(QFile::exists(window.unzipFolder() + QStringLiteral("/old.txt")));
     EXPECT_EQ(readFile(window.unzipFolder() + QStringLiteral("/BEST.TXT")), "best");
     EXPECT_EQ(script().messages().last(), zip.toUpper() + QStringLiteral("\r\rSuccessfully Unzipped to ") + window.unzipFolder() +
@@ -267,14 +264,15 @@ TEST_F(BackupWindowsTest, TheMainWindowOpensTheDatabaseAgainAfterABackup) {
     QDir().mkpath(backups());
     frmMDI main(workspace());
     bool clicked = false;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<frmBackup*>(QApplication::activeModalWidget());
+    kvrtest::expectModal([&](QWidget* modal) {
+        auto* window = qobject_cast<frmBackup*>(modal);
         ASSERT_NE(window, nullptr);
         window->setFolder(backups());
         script().answer(MsgResult::Yes);
-        window->cmdDoBackup_Click(0);
+        child<QAbstractButton>(window, QStringLiteral("cmdDoBackup(0)"))->click();
         clicked = true;
     });
+    // The File menu's handler on a database opened before the window; FirstHourTest uses the menu itself.
     main.mnuFile_Click(5);
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(QFile::exists(backups() + QStringLiteral("/KVR-EBkupFamily-01.zip")));
@@ -304,7 +302,7 @@ TEST_F(BackupWindowsTest, TheWebBrowserMenuAndTheUpdateReminderOpenTheEmbeddedBr
     } browsers;
     frmMDI main(workspace());
     main.setBrowserWindows(&browsers);
-    main.mnuInternet_Click();
+    main.menuItem(QStringLiteral("mnuInternet"))->trigger();
     EXPECT_EQ(browsers.made, 1);
     EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
     EXPECT_FALSE(main.PicRVII->isVisible());

@@ -12,6 +12,7 @@
 #include "ui/converter/frmConvertRestore.h"
 #include "ui/converter/frmConvt.h"
 #include "ui/converter/frmSrch.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,11 +42,7 @@ const QString kBackup = QStringLiteral(
     "You can also convert your KVR Database using a backup.  Just click on 'File' then 'Convert KVR Backup'.");
 const QString kReturn = QStringLiteral("Return to KVR ENCORE Main Menu ?");
 
-template <class W> W* child(QWidget* window, const QString& name) {
-    W* w = window->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using kvrtest::child;
 
 // A picture of the window, written when KVR_SCREENSHOTS names a folder.
 void saveScreenshot(QWidget& window, const QString& name) {
@@ -78,10 +75,10 @@ struct FakeFamily : FamilySource {
 
 // Runs f once the next modal dialog of type W is showing.
 template <class W> void whenShown(std::function<void(W&)> f) {
-    QTimer::singleShot(0, [f] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<W*>(w); dialog && dialog->isVisible()) return f(*dialog);
-        ADD_FAILURE() << "no dialog showing";
+    kvrtest::expectModal([f](QWidget* modal) {
+        auto* dialog = qobject_cast<W*>(modal);
+        ASSERT_NE(dialog, nullptr) << "no dialog showing";
+        f(*dialog);
     });
 }
 

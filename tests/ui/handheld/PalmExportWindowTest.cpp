@@ -21,11 +21,7 @@ using resultstest::Swim;
 
 namespace {
 
-template <class W> W* child(QWidget* window, const QString& name) {
-    W* w = window->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using kvrtest::child;
 
 class PalmExportWindowTest : public resultstest::ResultsTest {
 protected:

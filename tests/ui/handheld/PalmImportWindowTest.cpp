@@ -6,6 +6,7 @@
 #include "core/session/Workspace.h"
 #include "ui/handheld/frmPalmDirectory.h"
 #include "ui/handheld/frmPalmImport.h"
+#include "support/WindowTest.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -20,11 +21,7 @@ using kvrtest::script;
 
 namespace {
 
-template <class W> W* child(QWidget* window, const QString& name) {
-    W* w = window->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using kvrtest::child;
 
 class PalmImportWindowTest : public handheldtest::HandheldTest {
 protected:
@@ -132,21 +129,21 @@ TEST_F(PalmImportWindowTest, TheFolderWindowChecksLengthAndMarkerAndAsks) {
     EXPECT_EQ(w.windowTitle(), "Palm Backup Directory");
     auto* dir = child<QLineEdit>(&w, "Dir1");
     dir->setText("/" + QString(59, 'a'));
-    w.cmdDirectory_Click();
+    child<QAbstractButton>(&w, QStringLiteral("cmdDirectory"))->click();
     EXPECT_EQ(script().messages(), QStringList{"Total path length can not exceed 60 characters.  \rPlease select a shorter path."});
     script().clear();
     dir->setText(path("Palm"));
-    w.cmdDirectory_Click();
+    child<QAbstractButton>(&w, QStringLiteral("cmdDirectory"))->click();
     EXPECT_EQ(script().messages(), QStringList{"Quellin files not found in selected directory.\r"
                                                "The directory must contain the file ZRB051700_KVRTIMES.PDB"});
     script().clear();
     dir->setText(backup);
     script().answer(MsgResult::No);
-    w.cmdDirectory_Click();
+    child<QAbstractButton>(&w, QStringLiteral("cmdDirectory"))->click();
     EXPECT_EQ(script().messages(), QStringList{"Set Palm Backup Directory to: \r" + backup});
     EXPECT_EQ(GetSavedPalmDirectory(userDb()), "");
     script().answer(MsgResult::Yes);
-    w.cmdDirectory_Click();
+    child<QAbstractButton>(&w, QStringLiteral("cmdDirectory"))->click();
     EXPECT_EQ(GetSavedPalmDirectory(userDb()), backup + "/");
     EXPECT_EQ(child<QLabel>(&w, "lblDirectory")->text(), backup + "/");
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");

@@ -6,6 +6,7 @@
 #include "ui/interchange/frmExpEnt.h"
 #include "ui/interchange/frmExpRes.h"
 #include "ui/widgets/DateBox.h"
+#include "support/WindowTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,11 +24,7 @@ using kvrtest::script;
 
 namespace {
 
-template <class W> W* child(QWidget* window, const QString& name) {
-    W* w = window->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using kvrtest::child;
 
 // Saves the window's picture beside the test program for a look at its layout.
 void saveScreenshot(QWidget& window, const QString& name) {

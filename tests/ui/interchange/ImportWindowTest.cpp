@@ -36,6 +36,7 @@
 using namespace kvr;
 using namespace importtest;
 using kvrtest::script;
+using kvrtest::child;
 
 namespace {
 
@@ -122,11 +123,6 @@ protected:
         const QString file = writeFile(name, crlf(lines));
         script().answerText(file);
         return file;
-    }
-    template <class W> W* child(QWidget& window, const QString& name) {
-        W* w = window.findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
     }
     QString text(QWidget& window, const QString& name) { return child<QLabel>(window, name)->text(); }
     qint64 results() { return count(userDb(), QStringLiteral("RESULT")); }

@@ -2,6 +2,7 @@
 
 #include "core/app/Session.h"
 #include "core/meets/Events.h"
+#include "core/meets/MeetList.h"
 #include "core/session/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
@@ -105,6 +106,12 @@ TEST_F(MeetWindowsDrivenTest, TheEventsWindowShowsItsMeetAndOffersAtOnceAndLeavi
     QPointer<frmEvent> watched = events;
     activate(browser);
     script().clear();
+    // Activated again, it keeps its caption and offers nothing more.
+    activate(events);
+    EXPECT_EQ(activeChild(), events);
+    EXPECT_TRUE(script().messages().isEmpty());
+    EXPECT_TRUE(events->lblCaption->text().endsWith(QStringLiteral("Spring  - Yards")));
+    activate(browser);
     closeFrame(events);
     EXPECT_TRUE(watched.isNull() || !watched->isVisible());
     EXPECT_EQ(activeChild(), browser);
@@ -294,6 +301,46 @@ TEST_F(MeetWindowsDrivenTest, AnAddedMeetBecomesTheCurrentMeet) {
     EXPECT_EQ(workspace().currentMeet(), charlie);
     ASSERT_GE(browser->selectedRow(), 0);
     EXPECT_EQ(browser->rows()[browser->selectedRow()].Meet, charlie);
+}
+
+TEST_F(MeetWindowsDrivenTest, AnEmptyBrowserOffersTheEditorAndItsCommandsNeedAMeet) {
+    // Cancel leaves the browser empty; Edit and Delete by their buttons say there is no meet.
+    script().answer(MsgResult::Cancel);
+    frmMeets* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(script().messages(), QStringList{meets::emptyListOffer()});
+    EXPECT_EQ(script().last().style & mb::ButtonsMask, mb::OKCancel);
+    EXPECT_TRUE(browser->rows().isEmpty());
+    script().clear();
+    click(tool(browser, 1));
+    click(tool(browser, 2));
+    EXPECT_EQ(script().messages(), (QStringList{meets::noMeetsMessage(), meets::noMeetsMessage()}));
+
+    // Opened again, OK takes the user to the editor; the meet saved there is listed and current.
+    closeFrame(browser);
+    script().clear();
+    script().answer(MsgResult::OK);
+    bool edited = false;
+    onNextModal([&](QWidget* editor) {
+        edited = true;
+        typeInto(find<QLineEdit>(editor, QStringLiteral("txtName")), QStringLiteral("Spring Open"));
+        find<QComboBox>(editor, QStringLiteral("CSCboCourse"))->setFocus();
+        key(Qt::Key_Down);
+        typeInto(dateBox(editor, 0)->lineEdit(), QStringLiteral("3/3/2024"));
+        script().answer(MsgResult::No); // the default events offered to the first meet
+        find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
+    }, QStringLiteral("frmMeetMaint"));
+    browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(script().messages().value(0), meets::emptyListOffer());
+    ASSERT_EQ(browser->rows().size(), 1);
+    EXPECT_EQ(browser->rows()[0].MName, QStringLiteral("Spring Open"));
+    EXPECT_EQ(workspace().currentMeet(), browser->rows()[0].Meet);
+    // Back from the editor, the browser does not offer it again.
+    const qsizetype asked = script().messages().size();
+    activate(browser);
+    EXPECT_EQ(script().messages().size(), asked);
 }
 
 TEST_F(MeetWindowsDrivenTest, ARenamedMeetTypeKeepsTheFilterOnIt) {

@@ -16,6 +16,7 @@
 #include "ui/meets/frmMeetMaint.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/widgets/DateBox.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QFile>
@@ -38,19 +39,8 @@ using kvrtest::script;
 
 namespace {
 
-void onModal(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        action(w);
-    });
-}
-
-template <class W> W* child(QWidget* window, const QString& name) {
-    W* w = window->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using kvrtest::child;
+using kvrtest::expectModal;
 
 class MeetWindowsTest : public MeetsTest {
 protected:
@@ -155,6 +145,7 @@ TEST_F(MeetWindowsTest, FiltersRunTheQuery) {
 TEST_F(MeetWindowsTest, EmptyListOffersTheEditorAndCommandsNeedAMeet) {
     frmMeets list(ws);
     script().answer(MsgResult::Cancel);
+    // The offer's text and the editor's refusals; MeetWindowsDrivenTest opens the empty browser from the menu.
     list.Form_Activate();
     ASSERT_EQ(script().calls().size(), 1);
     EXPECT_EQ(script().last().text,
@@ -168,7 +159,7 @@ TEST_F(MeetWindowsTest, EmptyListOffersTheEditorAndCommandsNeedAMeet) {
     // OK opens the editor; its refusals come through the prompt, then the meet is saved.
     script().clear();
     script().answer(MsgResult::OK);
-    onModal([this](QWidget* w) {
+    expectModal([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), "frmMeetMaint");
         EXPECT_EQ(w->windowTitle(), "Meet Maintenance");
         child<QPushButton>(w, "SSComSave(0)")->click();
@@ -186,7 +177,7 @@ TEST_F(MeetWindowsTest, EmptyListOffersTheEditorAndCommandsNeedAMeet) {
         script().answer(MsgResult::No); // the default events offered to the first meet
         child<QPushButton>(w, "SSComSave(0)")->click();
     });
-    list.Form_Activate();
+    list.Form_Activate(); // the offer taken, as the driven test's second showing does
     const QStringList messages = script().messages();
     ASSERT_GE(messages.size(), 5);
     EXPECT_EQ(messages.mid(1, 4), (QStringList{"Meet Name is required.", "Please select a course", "Start Date is required.",
@@ -204,7 +195,7 @@ TEST_F(MeetWindowsTest, EditRefusesADuplicateAndSavesAChange) {
     addMeet("Bravo", QDate(2024, 3, 5));
     frmMeets list(ws);
     list.selectRow(list.model()->rowOf(a));
-    onModal([](QWidget* w) {
+    expectModal([](QWidget* w) {
         auto* name = child<QLineEdit>(w, "txtName");
         EXPECT_EQ(name->text(), "Alpha");
         EXPECT_EQ(child<DateBox>(w, "SSDateCbo(0)")->date(), QDate(2024, 1, 5));
@@ -299,7 +290,7 @@ TEST_F(CodeWindowsTest, ListSortsByHeadingAndShowsTheInformation) {
 
 TEST_F(CodeWindowsTest, AddRefusesThenSaves) {
     frmCodes list(ws);
-    onModal([](QWidget* w) {
+    expectModal([](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), "Meet Type  Maintenance");
         child<QPushButton>(w, "cmdSave(0)")->click();
         child<QLineEdit>(w, "txtCode")->setText("hs");
@@ -321,7 +312,7 @@ TEST_F(CodeWindowsTest, RenameAsksAndCarriesTheCodeIntoMeets) {
     frmCodes list(ws);
     list.selectRow(1);
     script().answer(MsgResult::Yes);
-    onModal([](QWidget* w) {
+    expectModal([](QWidget* w) {
         EXPECT_EQ(child<QLineEdit>(w, "txtCode")->text(), "HS");
         child<QLineEdit>(w, "txtCode")->setText("VAR");
         child<QPushButton>(w, "cmdSave(0)")->click();
@@ -502,6 +493,7 @@ TEST_F(EventWindowTest, ActivationOffersTheCopyOfEntryEvents) {
     EXPECT_EQ(numbers(w), (QList<int>{1, 2}));
     EXPECT_EQ(count("MTEVENT WHERE Meet = ?", {meet}), 2);
     script().clear();
+    // A second activation offers nothing; MeetWindowsDrivenTest activates the window through the area.
     w.Form_Activate();
     EXPECT_TRUE(script().messages().isEmpty());
     EXPECT_TRUE(w.lblCaption->text().endsWith("Spring  - Yards"));
@@ -528,7 +520,7 @@ TEST_F(EventWindowTest, CopyEventsFromAnotherMeet) {
     addEvent("MTEVENTE", source, 0);
     ws.setCurrentMeet(current);
     frmEvent w(ws, current, false);
-    onModal([this, current](QWidget* d) {
+    expectModal([this, current](QWidget* d) {
         auto* copy = qobject_cast<frmCopyEvents*>(d);
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->windowTitle(), "Copy Events");
@@ -558,7 +550,7 @@ TEST_F(EventWindowTest, TheEditorAddsEventsOneAfterAnother) {
     ws.setCurrentMeet(meet);
     addEvent("MTEVENTE", meet, 4);
     frmEvent w(ws, meet, false);
-    onModal([](QWidget* d) {
+    expectModal([](QWidget* d) {
         auto* e = qobject_cast<frmEvntAdd*>(d);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->windowTitle(), "Meet Event Maintenance [Entries]");
@@ -600,7 +592,7 @@ TEST_F(EventWindowTest, TheEditorChangesTheSelectedEventUnlessItHasResults) {
                           "Changes are allowed only for Diving Events to change between 6 and 11 dives."});
     script().clear();
     w.selectRow(1);
-    onModal([](QWidget* d) {
+    expectModal([](QWidget* d) {
         auto* e = qobject_cast<frmEvntAdd*>(d);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->txtNumber->text(), "2");

@@ -4,6 +4,7 @@
 #include "ui/app/InstalledPrinters.h"
 #include "ui/reports/frmGraph.h"
 #include "ui/widgets/DateBox.h"
+#include "support/WindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,7 +127,7 @@ TEST_F(GraphWindowTest, LineBarAndRotationToggles) {
     w.resultsList = freeHundred();
     w.Load();
     const int start = w.rotation();
-    w.SSCTool_Click(1); // bar
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(1)"))->click(); // bar
     EXPECT_TRUE(w.barMode());
     EXPECT_EQ(w.rotation(), start - 90);
     EXPECT_TRUE(w.chart()->legend()->isVisible());
@@ -136,31 +137,33 @@ TEST_F(GraphWindowTest, LineBarAndRotationToggles) {
     EXPECT_EQ(w.panelText(1), " 3/9/2024 ");
     w.selectPoint(2, 0);
     EXPECT_EQ(w.panelText(2), " 1:00.00   Summer Classic ");
-    w.SSCTool_Click(1); // the same button again does not turn twice
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(1)"))->click(); // the same button again does not turn twice
     EXPECT_EQ(w.rotation(), start - 90);
-    w.SSCTool_Click(0);
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(0)"))->click();
     EXPECT_FALSE(w.barMode());
     EXPECT_EQ(w.rotation(), start);
 
     // 2D hides the rotation buttons, a refresh brings the 3D view back with them.
-    w.SSCTool_Click(1);
-    w.SSCTool_Click(3);
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(1)"))->click();
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(3)"))->click();
     EXPECT_FALSE(w.is3D());
     EXPECT_FALSE(action(w, 4)->isVisible());
     EXPECT_TRUE(w.barMode());
-    w.SSCTool_Click(8);
+    auto* refresh = w.findChild<QAction*>(QStringLiteral("mnuRefresh")); // its tool button is off after a chart choice
+    ASSERT_TRUE(refresh && refresh->isEnabled());
+    refresh->trigger();
     EXPECT_TRUE(w.is3D());
     EXPECT_TRUE(action(w, 4)->isVisible());
     EXPECT_TRUE(w.barMode());
     // 3D sets the view by the layout; the rotation buttons step by 10 degrees.
-    w.SSCTool_Click(2);
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(2)"))->click();
     EXPECT_EQ(w.rotation(), 10);
-    w.SSCTool_Click(5);
-    w.SSCTool_Click(7);
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(5)"))->click();
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(7)"))->click();
     EXPECT_EQ(w.rotation(), 20);
     EXPECT_EQ(w.elevation(), 10);
-    w.SSCTool_Click(0);
-    w.SSCTool_Click(2);
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(0)"))->click();
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(2)"))->click();
     EXPECT_EQ(w.rotation(), 100);
     EXPECT_EQ(w.elevation(), 0);
 }
@@ -183,7 +186,7 @@ TEST_F(GraphWindowTest, RefreshPromptFollowsTheFilters) {
     EXPECT_EQ(w.findChild<QLineEdit*>("TextStroke")->text(), "2");
     EXPECT_TRUE(action(w, 8)->isEnabled());
     // No back swims: reset message, then the at-least-two message; the chart keeps the free.
-    w.SSCTool_Click(8);
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(8)"))->click();
     EXPECT_EQ(script().messages(),
               (QStringList{"Not enough results for selected date range.  Resetting to ALL results.",
                            "You need at least 2 results to graph that Stroke/Distance combination"}));
@@ -197,9 +200,9 @@ TEST_F(GraphWindowTest, HelpTextsByLayout) {
     frmGraph w(workspace());
     w.resultsList = freeHundred();
     w.Load();
-    w.SSCTool_Click(10);
-    w.SSCTool_Click(1);
-    w.SSCTool_Click(10);
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(10)"))->click();
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(1)"))->click();
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(10)"))->click();
     ASSERT_EQ(script().messages().size(), 2);
     EXPECT_TRUE(script().messages()[0].startsWith("Click on a Point to show details.\r\n3D graphs"));
     EXPECT_TRUE(script().messages()[1].startsWith("Click on a Bar to show details.\r\nYou can move the legend"));
@@ -246,7 +249,7 @@ TEST_F(GraphWindowTest, HealthGraphOfChosenValues) {
     w.selectPoint(1, 0);
     EXPECT_EQ(w.panelText(1), " 2/1/2024 ");
     EXPECT_EQ(w.panelText(2), " Sleep  7.5 hours ");
-    w.SSCTool_Click(1); // bars of the same data, no new query
+    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(1)"))->click(); // bars of the same data, no new query
     EXPECT_TRUE(w.barMode());
     EXPECT_FALSE(w.chart()->legend()->isVisible());
     w.show();

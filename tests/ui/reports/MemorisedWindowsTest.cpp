@@ -5,6 +5,7 @@
 #include "ui/reports/frmRptSaveCustom.h"
 #include "ui/reports/times/frmRptTopTimes.h"
 #include "ui/widgets/DateBox.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 
 using namespace kvr;
 using kvr::basReport::CustomReportOptions;
+using kvrtest::child;
 using kvrtest::script;
 using reportstest::ReportsTest;
 
@@ -68,18 +70,18 @@ TEST_F(MemorisedWindowsTest, SaveWindowListsNamesOfItsTypeAndAsksBeforeOverwriti
     EXPECT_EQ(names->currentText(), "Season Best");
     shot(w, "frmRptSaveCustom");
     script().answer(MsgResult::No);
-    w.cmdOK_Click();
+    child<QAbstractButton>(&w, QStringLiteral("cmdOK"))->click();
     EXPECT_EQ(script().messages(), QStringList{"That Report already exists.  Overwrite?"});
     EXPECT_EQ(w.result(), 0);
     names->setEditText("Season Best 2");
-    w.cmdOK_Click();
+    child<QAbstractButton>(&w, QStringLiteral("cmdOK"))->click();
     EXPECT_EQ(w.result(), int(QDialog::Accepted));
     EXPECT_EQ(count(userDb(), "CUSTOMRPTS"), 3);
     // An empty name: the message and the window closes without saving.
     frmRptSaveCustom empty(workspace(), 3, CustomReportOptions());
     EXPECT_EQ(empty.findChild<QLabel*>("lblType")->text(), "Meet Entries");
     empty.findChild<QComboBox*>("cboReports")->setEditText("  ");
-    empty.cmdOK_Click();
+    child<QAbstractButton>(&empty, QStringLiteral("cmdOK"))->click();
     EXPECT_EQ(script().messages().last(), "You must enter a name.");
     EXPECT_EQ(empty.result(), int(QDialog::Rejected));
 }
@@ -141,7 +143,7 @@ TEST_F(MemorisedWindowsTest, RunOpensTheWindowOfTheTypeInItsMode) {
     ASSERT_TRUE(w.Activate());
     for (int row = 0; row < 3; ++row) {
         w.selectRow(row);
-        w.cmdOK_Click();
+        child<QAbstractButton>(&w, QStringLiteral("cmdOK"))->click();
     }
     EXPECT_EQ(opened, (QStringList{"frmRptTopTimes 0 0 Top", "frmRptMeet 0 0 Results", "frmRptMeet 1 1 Entries"}));
     // After a run the record is reset for the next one; the last report's name stays.
@@ -149,7 +151,7 @@ TEST_F(MemorisedWindowsTest, RunOpensTheWindowOfTheTypeInItsMode) {
     EXPECT_EQ(w.options().TopN, 1);
     EXPECT_EQ(topN, 1); // an entries report memorises no Top N: the reset value
     w.selectRow(0);
-    w.cmdOK_Click();
+    child<QAbstractButton>(&w, QStringLiteral("cmdOK"))->click();
     EXPECT_EQ(topN, 7);
 }
 
@@ -161,7 +163,7 @@ TEST_F(MemorisedWindowsTest, NameOfTheLastRunReportCarriesToTheNextReportWindowU
         frmRptCustom w(workspace());
         ASSERT_TRUE(w.Activate());
         w.selectRow(0);
-        w.cmdOK_Click();
+        child<QAbstractButton>(&w, QStringLiteral("cmdOK"))->click();
         w.reject(); // Escape keeps the name
     }
     {
@@ -172,7 +174,7 @@ TEST_F(MemorisedWindowsTest, NameOfTheLastRunReportCarriesToTheNextReportWindowU
     {
         frmRptCustom w(workspace());
         ASSERT_TRUE(w.Activate());
-        w.cmdCancel_Click();
+        child<QAbstractButton>(&w, QStringLiteral("cmdCancel"))->click();
     }
     frmRptTopTimes fresh(workspace());
     EXPECT_EQ(fresh.CustomReportOptions().Name, "");
@@ -185,11 +187,11 @@ TEST_F(MemorisedWindowsTest, RemoveAsksAndClosesWhenNoneRemain) {
     ASSERT_TRUE(w.Activate());
     w.findChild<QRadioButton*>("optType(2)")->click();
     script().answer(MsgResult::No);
-    w.SSCTool_Click(2);
+    child<QAbstractButton>(&w, QStringLiteral("SSCTool(2)"))->click();
     EXPECT_EQ(script().messages(), QStringList{"Remove Two?"});
     EXPECT_EQ(count(userDb(), "CUSTOMRPTS"), 2);
     script().answer(MsgResult::Yes);
-    w.SSCTool_Click(2);
+    child<QAbstractButton>(&w, QStringLiteral("SSCTool(2)"))->click();
     EXPECT_EQ(script().messages().last(), "No reports remain.  Exiting...");
     EXPECT_EQ(count(userDb(), "CUSTOMRPTS"), 1);
     EXPECT_EQ(w.result(), int(QDialog::Rejected));

@@ -200,4 +200,26 @@ TEST_F(ReportWindowsEventsTest, TheOneSwimmerReportPrintsTheListAsItIsAtCreateRe
     EXPECT_TRUE(report.isNull() || !report->isVisible());
 }
 
+// Meet Results and Meet Entries from the Reports menu: the first showing chooses the newest meet, and
+// Create Report acts on it (here it has neither result events nor entries, which each says).
+TEST_F(ReportWindowsEventsTest, MeetReportsFromTheMenuTakeTheNewestMeet) {
+    addMeet(QStringLiteral("Winter Open"), QStringLiteral("2024-01-06"));
+    addMeet(QStringLiteral("Spring Open"), QStringLiteral("2024-04-06"));
+    QStringList chosen;
+    for (const int index : {2, 4}) {
+        onNextModal([&](QWidget* w) {
+            chosen << find<QComboBox>(w, QStringLiteral("cboMeets"))->currentText();
+            click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(0)")));
+            if (w->isVisible()) click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(1)")));
+        }, QStringLiteral("frmRptMeet"));
+        menu(QStringLiteral("mnuPerfRpt"), index);
+    }
+    ASSERT_EQ(chosen.size(), 2);
+    for (const QString& meet : chosen) EXPECT_TRUE(meet.endsWith(QStringLiteral("Spring Open"))) << meet.toStdString();
+    EXPECT_EQ(script().messages(), (QStringList{QStringLiteral("No results to report for '%1'.").arg(chosen[0]),
+                                                QStringLiteral("There are no entries for the selected meet: ") + chosen[1]}));
+    EXPECT_TRUE(jobs.isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "ui/reports/times/frmRptMeet.h"
 #include "ui/reports/times/frmRptTopTimes.h"
 #include "ui/widgets/DateBox.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,11 +34,7 @@ using reportstest::ReportsTest;
 
 namespace {
 
-template <class T> T* child(QWidget& w, const QString& name) {
-    T* c = w.findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
-}
+using kvrtest::child;
 
 // A swimmer with three meets (the last in long course), results, splits and entries; the reports
 // go to a PDF file through the report engine.
@@ -303,11 +300,11 @@ TEST_F(TimesWindowTest, ImprovementMeetTypeListsTheMeetTypes) {
 TEST_F(TimesWindowTest, CancellingABuildAsksFirst) {
     frmRptTopTimes w(workspace());
     script().answer(MsgResult::No);
-    w.cmdCancelPrint_Click();
+    child<QPushButton>(w, QStringLiteral("cmdCancelPrint"))->click();
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("          Cancel this report?")});
     frmRptMeet m(workspace(), false, false);
     script().answer(MsgResult::Yes);
-    m.cmdCancelPrint_Click();
+    child<QPushButton>(m, QStringLiteral("cmdCancelPrint"))->click();
     EXPECT_EQ(script().messages().size(), 2);
 }
 
@@ -342,6 +339,8 @@ TEST_F(TimesWindowTest, OneMeetTopTimesPrintEverySwimOfTheMeet) {
     EXPECT_EQ(page.mid(0, expected.size()), expected) << page.join('|').toStdString();
 }
 
+// Form_Activate here is the first showing's activation; ReportWindowsEventsTest opens these windows from the
+// Reports menu (MeetResultsWithoutAMeetSaysSoOnceAndCloses, MeetReportsFromTheMenuTakeTheNewestMeet).
 TEST_F(TimesWindowTest, MeetWindowWithoutMeetsCloses) {
     userDb().execute(QStringLiteral("DELETE FROM MEET"));
     frmRptMeet w(workspace(), false, false);

@@ -146,6 +146,7 @@ TEST_F(ResultWindowsEventsTest, TheGoalsMenuOpensOneWindowThatTakesTheCourseChos
     EXPECT_EQ(openWindow<frmGoals>(), goals);
     EXPECT_EQ(goals->goalsMeetName(), "Goals - Yard Pools");
     EXPECT_EQ(goals->course(), "Y");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MEET WHERE Type = 'G'").toInt(), 2);
     EXPECT_EQ(childWindows().size(), 1);
     // Another database: the window shows the goals of the database open now.
     const QString other = path(QStringLiteral("Other.mdb"));

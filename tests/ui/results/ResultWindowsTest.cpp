@@ -15,6 +15,7 @@
 #include "ui/results/frmGoals.h"
 #include "ui/results/frmRelayLegs.h"
 #include "ui/results/frmResNa.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -38,13 +39,7 @@ using kvrtest::script;
 
 namespace {
 
-void onModal(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        action(w);
-    });
-}
+using kvrtest::expectModal;
 
 class ResultWindowsTest : public MeetsTest {
 protected:
@@ -148,6 +143,7 @@ TEST_F(ResultWindowsTest, OnlyInactiveSwimmersLeaveTheListEmpty) {
 }
 
 TEST_F(ResultWindowsTest, TypedCellsAreCheckedWrittenAndShown) {
+    // What each typed value means, typed through the cell's method; ResultsByNameTest types cells with keys.
     frmResNa w(ws, meet);
     ResNaEventModel* m = w.events();
     // A time through the grid's edit.
@@ -215,7 +211,7 @@ TEST_F(ResultWindowsTest, SplitsRelayLegsAndPrint) {
                                           "From the Meet Form select Events to add Relay Events");
     ASSERT_TRUE(ws.setCurrentSwimmer(ann));
     bool shown = false;
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         shown = d->objectName() == "frmRelayLegs";
         static_cast<QDialog*>(d)->reject();
     });
@@ -329,6 +325,7 @@ TEST_F(GoalWindowTest, GoalsPerCourseWithCommentsAndTheEmptyReport) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM RESULT WHERE I_R = 'G' AND Course = 'S' AND Meet = ?", {w.goalsMeet()}).toInt(), 1);
     // Another course makes its own goals meet when the window comes forward again.
     w.CurrCourse = "L";
+    // As the Goals menu brings it forward (TheGoalsMenuOpensOneWindowThatTakesTheCourseChosen drives that).
     w.Form_Activate();
     EXPECT_EQ(w.goalsMeetName(), "Goals - Long Course Meter Pools");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MEET WHERE Type = 'G'").toInt(), 2);

@@ -11,6 +11,7 @@
 #include "ui/results/frmResults.h"
 #include "ui/results/frmSplits.h"
 #include "ui/widgets/DateBox.h"
+#include "support/WindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,19 +34,8 @@ using M = ResultsGridModel;
 
 namespace {
 
-void onModal(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        action(w);
-    });
-}
-
-template <class W> W* child(QWidget* window, const QString& name) {
-    W* w = window->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using kvrtest::child;
+using kvrtest::expectModal;
 
 class ResultsWindowsTest : public resultstest::ResultsTest {
 protected:
@@ -214,10 +204,10 @@ TEST_F(ResultsWindowsTest, ViewCommandsMeetChoiceAndStandards) {
     emit meets->activated(1);
     EXPECT_EQ(w.model()->rowCount(), 1);
     EXPECT_EQ(workspace().currentMeet(), other); // the chosen meet becomes the current meet
-    w.SSCTool_Click(6);
+    child<QAbstractButton>(&w, QStringLiteral("SSCTool(6)"))->click();
     EXPECT_FALSE(w.filtersShown());
     EXPECT_FALSE(w.findChild<QAction*>("mnuShowFilters")->isChecked());
-    w.SSCTool_Click(6);
+    child<QAbstractButton>(&w, QStringLiteral("SSCTool(6)"))->click();
     EXPECT_TRUE(w.filtersShown());
     w.findChild<QAction*>("mnuMeetDetails")->trigger();
     for (int c = M::MeetEvent; c <= M::Meet; ++c) EXPECT_TRUE(w.grid()->isColumnHidden(c)) << c;
@@ -237,7 +227,7 @@ TEST_F(ResultsWindowsTest, EmptyListRefusesCommands) {
     frmResults w(workspace());
     for (int index : {0, 2, 5, 6}) {
         script().clear();
-        w.SSCTool_Click(index);
+        child<QAbstractButton>(&w, QStringLiteral("SSCTool(%1)").arg(index))->click();
         EXPECT_EQ(script().messages(), QStringList{"No Results Available"}) << index;
     }
 }
@@ -274,7 +264,7 @@ TEST_F(ResultsWindowsTest, CommentWindow) {
     frmResults w(workspace());
     w.selectRow(0);
     const QString fifty(50, 'c');
-    onModal([&](QWidget* dialog) {
+    expectModal([&](QWidget* dialog) {
         auto* c = qobject_cast<frmComments*>(dialog);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->windowTitle(), "Result Comments ");
@@ -285,7 +275,7 @@ TEST_F(ResultsWindowsTest, CommentWindow) {
         EXPECT_EQ(c->txtComment()->text(), fifty);
         child<QPushButton>(c, "cmdSave(0)")->click();
     });
-    w.SSCTool_Click(0);
+    child<QAbstractButton>(&w, QStringLiteral("SSCTool(0)"))->click();
     EXPECT_EQ(results::ReadComment(userDb(), r), fifty);
     EXPECT_EQ(w.model()->text(0, M::Comment), fifty);
     EXPECT_EQ(field("tblComments", "ResultID", r, "Athlete").toInt(), mary);
@@ -301,7 +291,7 @@ TEST_F(ResultsWindowsTest, SplitsEditorFromTheList) {
     const qint32 r = swim(6234);
     frmResults w(workspace());
     w.selectRow(0);
-    w.SSCTool_Click(5);
+    child<QAbstractButton>(&w, QStringLiteral("SSCTool(5)"))->click();
     frmSplits* e = frmSplits::instance();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->titleLabel()->text(), "Event: 1 [13-14 100 Free] - Time:  1:02.34Y  Finals");
@@ -322,7 +312,7 @@ TEST_F(ResultsWindowsTest, SplitsEditorFromTheList) {
     EXPECT_EQ(count("SPLITS"), 0);
     EXPECT_EQ(frmSplits::instance(), nullptr);
 
-    w.SSCTool_Click(5);
+    child<QAbstractButton>(&w, QStringLiteral("SSCTool(5)"))->click();
     e = frmSplits::instance();
     ASSERT_NE(e, nullptr);
     m = e->grid()->model();
@@ -341,7 +331,7 @@ TEST_F(ResultsWindowsTest, SplitsEditorFromTheList) {
     EXPECT_EQ(results::ReadSplits(userDb(), r), (QList<QPair<int, qint32>>{{2, 6500}, {4, 6234}}));
 
     // Moving the list's current cell closes an open editor, also within the row.
-    w.SSCTool_Click(5);
+    child<QAbstractButton>(&w, QStringLiteral("SSCTool(5)"))->click();
     ASSERT_NE(frmSplits::instance(), nullptr);
     w.grid()->setCurrentIndex(w.model()->index(0, M::Meet));
     QApplication::processEvents();
@@ -355,7 +345,7 @@ TEST_F(ResultsWindowsTest, SplitsEditorSavesOnlyItsOwnResult) {
     first->grid()->model()->setData(first->grid()->model()->index(0, 1), "14.00");
     first->ResultID = b; // a late change of the settings does not move the splits
     script().answer(MsgResult::Yes);
-    first->cmdSave_Click(1);
+    child<QAbstractButton>(first, QStringLiteral("cmdSave(1)"))->click();
     QApplication::processEvents();
     EXPECT_EQ(count("SPLITS WHERE SplitID = ?", {a}), 2);
     EXPECT_EQ(count("SPLITS WHERE SplitID = ?", {b}), 0);
@@ -387,7 +377,7 @@ TEST_F(ResultsWindowsTest, Screenshots) {
     for (int i = 0; i < w.model()->rowCount(); ++i)
         if (count("SPLITS WHERE SplitID = ?", {w.model()->rows()[i].Result}) > 0) row = i;
     w.selectRow(row);
-    w.SSCTool_Click(5);
+    child<QAbstractButton>(&w, QStringLiteral("SSCTool(5)"))->click();
     if (frmSplits* e = frmSplits::instance()) {
         e->adjustSize();
         EXPECT_TRUE(e->grab().save(folder + "/frmSplits.png"));

@@ -19,6 +19,7 @@
 #include "ui/standards/frmRptStandards.h"
 #include "ui/standards/frmStan.h"
 #include "ui/standards/frmStanAdd.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,11 +42,7 @@ using kvrtest::script;
 
 namespace {
 
-template <class W> W* child(QWidget* window, const QString& name) {
-    W* w = window->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using kvrtest::child;
 void click(QWidget* window, const QString& name) { child<QAbstractButton>(window, name)->click(); }
 void type(QWidget* window, const QString& name, const QString& text) {
     QLineEdit* e = child<QLineEdit>(window, name);
@@ -457,8 +454,8 @@ TEST_F(StandardsWindowsTest, TheImportMenuOffersTheShippedStandardsAndTheResults
     frmMDI main(*ws);
     main.show();
     bool imported = false;
-    QTimer::singleShot(0, [&] {
-        auto* w = qobject_cast<frmImpSt*>(QApplication::activeModalWidget());
+    kvrtest::expectModal([&](QWidget* modal) {
+        auto* w = qobject_cast<frmImpSt*>(modal);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(child<QLineEdit>(w, "txtStdName")->text(), QStringLiteral("USAMOT28"));
         EXPECT_EQ(child<QLineEdit>(w, "txtYear")->text(), QStringLiteral("2025"));

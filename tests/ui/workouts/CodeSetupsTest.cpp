@@ -47,7 +47,7 @@ TEST_F(CodeSetupsTest, EnergyLevelsEditedAndBlanked) {
 
     // The refusals keep the dialog open; then a valid save.
     w.setCurrentRow(8);
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Edit Energy Category"));
         child<QLineEdit>(d, "txtEnergy(0)")->setText("  ");
         click(d, "cmdSave(0)");
@@ -128,7 +128,7 @@ TEST_F(CodeSetupsTest, CategoryCodesCarriedIntoLinesAndRefusedWithQuotes) {
     frmWorkoutSetupStokeCat w(workspace(), "C");
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Stroke Categories"));
-    onModal([](QWidget* d) {
+    expectModal([](QWidget* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Add Stroke Category"));
         child<QLineEdit>(d, "txtStroke(0)")->setText("fly");
         child<QLineEdit>(d, "txtStroke(1)")->setText("Butterfly");

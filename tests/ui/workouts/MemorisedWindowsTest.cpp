@@ -64,7 +64,7 @@ TEST_F(MemorisedWindowsTest, SingleSetsListSortAddEditDeleteAndSelect) {
     // Edit hands the stored seconds to the editor, so an unchanged save keeps 3700.
     QString caption, interval;
     w.setCurrentRow(2);
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         caption = d->windowTitle();
         interval = child<QLineEdit>(d, "txtSet(2)")->text();
         click(d, "cmdSave(0)");
@@ -73,7 +73,7 @@ TEST_F(MemorisedWindowsTest, SingleSetsListSortAddEditDeleteAndSelect) {
     EXPECT_EQ(caption, QStringLiteral("Edit Memorized Single Set"));
     EXPECT_EQ(workouts::ListMemSets(db())[0].interval, 3700);
 
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         caption = d->windowTitle();
         fillEditor(d, "3", "200", "300", "Pull");
     });
@@ -117,13 +117,13 @@ TEST_F(MemorisedWindowsTest, CircuitTitlesLinesAndSelection) {
     EXPECT_TRUE(script().messages().isEmpty());
 
     // A title with an empty name is not added; a named one is, and becomes current.
-    onModal([](QWidget* d) {
+    expectModal([](QWidget* d) {
         child<QLineEdit>(d, "txtName")->setText("   ");
         click(d, "cmdSave(0)");
     });
     w.Add();
     EXPECT_EQ(w.titleCount(), 0);
-    onModal([](QWidget* d) {
+    expectModal([](QWidget* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Memorized Circuit Name"));
         child<QLineEdit>(d, "txtName")->setText(" Main set ");
         click(d, "cmdSave(0)");
@@ -135,13 +135,13 @@ TEST_F(MemorisedWindowsTest, CircuitTitlesLinesAndSelection) {
     EXPECT_EQ(text(w.CirArray(), 1, 4), QStringLiteral("No lines have been added."));
 
     QString caption;
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         caption = d->windowTitle();
         fillEditor(d, "4", "100", "130", "Free");
     });
     w.AddEditMemLine();
     EXPECT_EQ(caption, QStringLiteral("Add Line 1"));
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         caption = d->windowTitle();
         fillEditor(d, "2", "50", "100", "Kick");
     });
@@ -149,7 +149,7 @@ TEST_F(MemorisedWindowsTest, CircuitTitlesLinesAndSelection) {
     w.setCurrentLineRow(2);
     w.AddEditMemLine(); // on the End row: appended
     EXPECT_EQ(caption, QStringLiteral("Add Set in front of Line 2"));
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         caption = d->windowTitle();
         child<QLineEdit>(d, "txtSet(3)")->setText("Easy");
         click(d, "cmdSave(0)");
@@ -224,14 +224,14 @@ TEST_F(MemorisedWindowsTest, PlannerMemorisesAndInsertsSetsAndCircuits) {
     EXPECT_EQ(workouts::ListMemCircuits(db())[0].name, QStringLiteral("Circuit0001"));
 
     // Insert the memorised set in front of line 2, then the circuit at the end with 3 cycles.
-    onModal([](QWidget* d) { click(d, "cmdAccept"); });
+    expectModal([](QWidget* d) { click(d, "cmdAccept"); });
     w.InsertMemSingle();
     std::vector<workouts::StoredLine> lines = workouts::ReadLines(db(), wk);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].desc, QStringLiteral("A"));
     EXPECT_EQ(w.currentLineRow(), 3); // still on the former line 2
     w.setCurrentLineRow(4);
-    onModal([](QWidget* d) {
+    expectModal([](QWidget* d) {
         child<QLineEdit>(d, "txtCycles")->setText("3");
         click(d, "cmdAccept");
     });
@@ -243,7 +243,7 @@ TEST_F(MemorisedWindowsTest, PlannerMemorisesAndInsertsSetsAndCircuits) {
     EXPECT_EQ(w.currentLineRow(), 4); // the first inserted line
 
     // A chooser closed without a choice writes nothing.
-    onModal([](QWidget* d) { click(d, "SSCTool(6)"); });
+    expectModal([](QWidget* d) { click(d, "SSCTool(6)"); });
     w.InsertMemSingle();
     EXPECT_EQ(workouts::ReadLines(db(), wk).size(), 4u);
 }

@@ -43,16 +43,16 @@ TEST_F(PlannerCommandsTest, SaveAsCopiesLinesAndNotesUnderTheNextNumber) {
     const auto before = workouts::ReadLines(db(), source);
 
     // Cancel writes nothing.
-    onModal([](QWidget* d) { click(d, "cmdSave(1)"); });
+    expectModal([](QWidget* d) { click(d, "cmdSave(1)"); });
     w.SaveWorkoutAs();
     EXPECT_EQ(w.listModel()->rowCount(), 3);
 
     QString label, number, title;
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Save As"));
         label = child<QLabel>(d, "lblTitle")->text();
         child<QRadioButton>(d, "optDate(1)")->setChecked(true);
-        onModal([&](QWidget* header) {
+        expectModal([&](QWidget* header) {
             title = header->windowTitle();
             number = child<QLineEdit>(header, "txtWkNum")->text();
             click(header, "cmdSave(0)");
@@ -92,7 +92,7 @@ TEST_F(PlannerCommandsTest, NotesAreReadAndAppended) {
     const qint32 wk = w.currentWkPtr();
     const workouts::WorkoutRow row = workouts::ReadWorkout(db(), wk);
     QString caption, shown;
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         caption = d->windowTitle();
         shown = child<QPlainTextEdit>(d, "txtBoxNotes")->toPlainText();
         child<QPlainTextEdit>(d, "txtBoxNotes")->setPlainText("Line one\nLine two");
@@ -107,14 +107,14 @@ TEST_F(PlannerCommandsTest, NotesAreReadAndAppended) {
 
     // Cancel writes nothing; Delete Text then OK stores a block of one blank.
     const QString file = notesFile();
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         shown = child<QPlainTextEdit>(d, "txtBoxNotes")->toPlainText();
         click(d, "cmdSave(1)");
     });
     w.ShowWorkoutNotes();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Line one\nLine two")));
     EXPECT_EQ(notesFile(), file);
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         click(d, "cmdSave(2)");
         click(d, "cmdSave(0)");
     });
@@ -134,7 +134,7 @@ TEST_F(PlannerCommandsTest, FindByDateOrNumberInTheListDirection) {
     QApplication::processEvents(); // the first activation
     const auto number = [&] { return workouts::ReadWorkout(db(), w.currentWkPtr()).wkNum; };
     const auto findDate = [&](QDate d) {
-        onModal([d](QWidget* dialog) {
+        expectModal([d](QWidget* dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Workout Find"));
             child<DateBox>(dialog, "SSDateWkOut")->setDate(d);
             click(dialog, "cmdOK");
@@ -244,7 +244,7 @@ TEST_F(PlannerCommandsTest, AnalysisTableOfTheWorkout) {
     w.RefreshWkLines();
     const Session& s = workspace().session();
     XArray table;
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Workout Analysis"));
         table = static_cast<frmWorkoutAnalysis*>(d)->AnalArray();
         if (!screenshots().isEmpty()) {
@@ -285,7 +285,7 @@ TEST_F(PlannerCommandsTest, SetPermutationsReplaceRepsAndInterval) {
     QApplication::processEvents(); // the first activation
     QStringList shown;
     int highlighted = 0;
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         auto* perms = static_cast<frmWorkoutPermutations*>(d);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Set Permutations"));
         for (int r = 1; r <= perms->SetArray().count(XArray::Rows); ++r)
@@ -307,7 +307,7 @@ TEST_F(PlannerCommandsTest, SetPermutationsReplaceRepsAndInterval) {
     EXPECT_EQ(params[11], QStringLiteral("1"));
 
     // Exit changes nothing in the line but keeps a changed rounding choice.
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         child<QRadioButton>(d, "optRounding(2)")->setChecked(true);
         click(d, "SSCTool(6)");
     });

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,20 +17,8 @@
 
 namespace plannertest {
 
-// Runs action on the next modal dialog once it is shown.
-inline void onModal(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        action(w);
-    });
-}
-
-template <class W> W* child(QWidget* window, const QString& name) {
-    W* w = window->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using kvrtest::child;
+using kvrtest::expectModal;
 
 inline void click(QWidget* window, const char* name) {
     child<QAbstractButton>(window, QString::fromLatin1(name))->click();

@@ -11,6 +11,7 @@
 #include "ui/workouts/frmWorkout.h"
 #include "ui/workouts/frmWorkoutAddEdit.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
+#include "support/WindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,20 +28,8 @@ using kvrtest::script;
 
 namespace {
 
-// Runs action on the next modal dialog once it is shown.
-void onModal(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        action(w);
-    });
-}
-
-template <class W> W* child(QWidget* window, const QString& name) {
-    W* w = window->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using kvrtest::child;
+using kvrtest::expectModal;
 
 void click(QWidget* window, const char* name) { child<QPushButton>(window, QString::fromLatin1(name))->click(); }
 
@@ -75,7 +64,7 @@ protected:
     // Answers the line editor: fields to type, then OK.
     void answerEditor(QString* caption, const QString& reps, const QString& dist, const QString& interval,
                       const QString& desc = QStringLiteral("Free")) {
-        onModal([=](QWidget* d) {
+        expectModal([=](QWidget* d) {
             if (caption) *caption = d->windowTitle();
             child<QLineEdit>(d, "txtSet(0)")->setText(reps);
             child<QLineEdit>(d, "txtSet(1)")->setText(dist);
@@ -157,7 +146,7 @@ TEST_F(PlannerWindowsTest, EmptyListAddEditAndDelete) {
     EXPECT_EQ(cell(w, 1, 4), QStringLiteral("No details"));
 
     QString title, number;
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         title = d->windowTitle();
         number = child<QLineEdit>(d, "txtWkNum")->text();
         child<QLineEdit>(d, "txtStartTime")->setText("13:00 PM");
@@ -259,7 +248,7 @@ TEST_F(PlannerWindowsTest, OneSwimmerHidesTheUserFilter) {
     EXPECT_EQ(w.listModel()->rows().first().wkNum, 1);
     // Add proposes one above the highest number of any owner.
     QString number;
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         number = child<QLineEdit>(d, "txtWkNum")->text();
         click(d, "cmdSave(1)");
     });
@@ -287,7 +276,7 @@ TEST_F(PlannerWindowsTest, HeaderEditKeepsTheOwnerAndTheGridFollowsTheEngine) {
 
     // Taking another workout's number is refused with the number the dialog proposed.
     QString title;
-    onModal([&](QWidget* d) {
+    expectModal([&](QWidget* d) {
         title = d->windowTitle();
         child<QLineEdit>(d, "txtWkNum")->setText("2");
         click(d, "cmdSave(0)");

@@ -9,6 +9,7 @@
 #include "ui/workouts/frmWorkoutGroupsSelect.h"
 #include "ui/workouts/frmWorkoutRptLogBook.h"
 #include "ui/workouts/frmWorkoutRptStats.h"
+#include "support/WindowTest.h"
 #include <QGroupBox>
 
 #include <QApplication>
@@ -27,25 +28,8 @@ using reportstest::ReportsTest;
 
 namespace {
 
-// Runs action on the next modal window named name once it is up.
-void onModal(const QString& name, std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != name) return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
-
-template <class W> W* child(QWidget* w, const QString& name) {
-    W* c = w->findChild<W*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
-}
+using kvrtest::child;
+using kvrtest::expectModal;
 
 void screenshot(QWidget& w, const QString& name) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
@@ -140,15 +124,15 @@ TEST_F(LogBookWindowTest, SelectedUsersFromTheGroupList) {
     ASSERT_TRUE(w.Activate());
     const QString file = basDKUtil::GroupSelectionPath(session(), 5, QStringLiteral("Logbook"));
     // Tick the first swimmer (row 2: row 1 is Generic) and confirm.
-    onModal(QStringLiteral("frmWorkoutGroupsSelect"), [](QWidget* m) {
+    expectModal([](QWidget* m) {
         auto* list = static_cast<frmWorkoutGroupsSelect*>(m);
         EXPECT_EQ(list->windowTitle(), "Select Groups");
         EXPECT_EQ(list->grid()->item(0, 1)->text(), "---");
         list->rowClicked(1, false);
         screenshot(*list, QStringLiteral("frmWorkoutGroupsSelect"));
         list->findChild<QPushButton*>(QStringLiteral("cmdSave(0)"))->click();
-    });
-    w.cmdGrpSubGrp_Click();
+    }, QStringLiteral("frmWorkoutGroupsSelect"));
+    child<QAbstractButton>(&w, QStringLiteral("cmdGrpSubGrp(5)"))->click();
     EXPECT_TRUE(child<QRadioButton>(&w, "optGroup(5)")->isChecked());
     EXPECT_TRUE(QFile::exists(file));
     ASSERT_TRUE(w.cmdOK_Click()) << script().messages().join(" | ").toStdString();
@@ -156,17 +140,17 @@ TEST_F(LogBookWindowTest, SelectedUsersFromTheGroupList) {
     EXPECT_EQ(lines.filter(QStringLiteral("Workout #")).size(), 1);
 
     // Cancel leaves the ticks; OK with none ticked deletes the selection file.
-    onModal(QStringLiteral("frmWorkoutGroupsSelect"), [](QWidget* m) {
+    expectModal([](QWidget* m) {
         static_cast<frmWorkoutGroupsSelect*>(m)->rowClicked(1, false);
         m->findChild<QPushButton*>(QStringLiteral("cmdSave(1)"))->click();
-    });
-    w.cmdGrpSubGrp_Click();
+    }, QStringLiteral("frmWorkoutGroupsSelect"));
+    child<QAbstractButton>(&w, QStringLiteral("cmdGrpSubGrp(5)"))->click();
     EXPECT_TRUE(QFile::exists(file));
-    onModal(QStringLiteral("frmWorkoutGroupsSelect"), [](QWidget* m) {
+    expectModal([](QWidget* m) {
         static_cast<frmWorkoutGroupsSelect*>(m)->rowClicked(1, false);
         m->findChild<QPushButton*>(QStringLiteral("cmdSave(0)"))->click();
-    });
-    w.cmdGrpSubGrp_Click();
+    }, QStringLiteral("frmWorkoutGroupsSelect"));
+    child<QAbstractButton>(&w, QStringLiteral("cmdGrpSubGrp(5)"))->click();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(w.cmdOK_Click());
     EXPECT_EQ(script().messages().last(), "There are no Users Selected.");
