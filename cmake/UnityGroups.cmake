@@ -550,6 +550,10 @@ kvr_unity_group(tests_ui_calendar_0
     tests/ui/calendar/CalendarScreenshotsTest.cpp
     tests/ui/calendar/CalendarWindowsTest.cpp
 )
+kvr_unity_group(tests_ui_handheld_0
+    tests/ui/handheld/PalmExportWindowTest.cpp
+    tests/ui/handheld/PalmImportWindowTest.cpp
+)
 kvr_unity_group(tests_ui_interchange_0
     tests/ui/interchange/ExportWindowsTest.cpp
     tests/ui/interchange/ImportWindowTest.cpp
@@ -571,6 +575,7 @@ kvr_unity_group(tests_ui_reports_0
 kvr_unity_group(tests_ui_results_0
     tests/ui/results/ResultWindowsEventsTest.cpp
     tests/ui/results/ResultWindowsTest.cpp
+    tests/ui/results/ResultsWindowsTest.cpp
 )
 kvr_unity_group(tests_ui_standards_0
     tests/ui/standards/StandardsBrowserEventsTest.cpp
@@ -587,6 +592,7 @@ kvr_unity_group(tests_ui_workouts_0
     tests/ui/workouts/PlannerCommandsTest.cpp
     tests/ui/workouts/PlannerInMainWindowTest.cpp
     tests/ui/workouts/PlannerWindowsTest.cpp
+    tests/ui/workouts/WorkoutReportWindowsTest.cpp
     tests/ui/workouts/WorkoutReportsRunTest.cpp
     tests/ui/workouts/WorkoutWindowHelpersTest.cpp
 )
