@@ -14,6 +14,8 @@
 #include "ui/converter/frmSrch.h"
 #include "support/WindowTest.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -31,6 +33,18 @@ using namespace kvr::converter;
 using kvrtest::script;
 
 namespace {
+
+// The converter's menu items and buttons, as the user reaches them.
+void choose(QWidget& window, const char* action) {
+    QAction* a = window.findChild<QAction*>(QString::fromLatin1(action));
+    ASSERT_NE(a, nullptr) << action;
+    a->trigger();
+}
+void press(QWidget& window, const char* button) {
+    QAbstractButton* b = window.findChild<QAbstractButton*>(QString::fromLatin1(button));
+    ASSERT_NE(b, nullptr) << button;
+    b->click();
+}
 
 const QString kFoundHelp = QStringLiteral(
     "A copy of KVR has been found on the current drive.  Simply click the 'Start Conversion' button.\n\n"
@@ -177,7 +191,7 @@ TEST_F(ConverterWindowsTest, TheSearchFindsAnInstallationOnTheDrive) {
     write(drive + QStringLiteral("/apps/old/drellan.mdb"));
     frmConvt window(workspace());
     window.setCurrentDrive(drive);
-    window.mnuSearch_Click();
+    choose(window, "mnuSearch");
     EXPECT_EQ(window.firstEditionFolder(), drive + QStringLiteral("/apps/old/"));
     EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
     EXPECT_EQ(m_family->read, QStringList{drive + QStringLiteral("/apps/old/drellan.mdb")});
@@ -197,7 +211,7 @@ TEST_F(ConverterWindowsTest, ACancelledSearchEndsInTheNotFoundState) {
         EXPECT_FALSE(child<QPushButton>(&window, QStringLiteral("cmdCancel"))->isHidden());
         child<QPushButton>(&window, QStringLiteral("cmdCancel"))->click();
     });
-    window.mnuSearch_Click();
+    choose(window, "mnuSearch");
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Cancel Search ?")});
     EXPECT_EQ(script().last().style, mb::YesNo);
     EXPECT_EQ(window.firstEditionFolder(), drive + QStringLiteral("/"));
@@ -252,7 +266,7 @@ TEST_F(ConverterWindowsTest, AFailedConversionRecordsNothing) {
     window.setDriver([](Session&, const ConvertJob&, ConvertProgress&, QString*) { return false; });
     window.show();
     script().answerText(QStringLiteral("SmithFamily"));
-    window.cmdOpenNew_Click();
+    press(window, "cmdOpenNew");
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(QFile::exists(window.targetPath()));
 
@@ -270,7 +284,7 @@ TEST_F(ConverterWindowsTest, NoToTheOverwriteQuestionConvertsAndRecordsNothing) 
     int runs = 0;
     window.setDriver([&](Session&, const ConvertJob&, ConvertProgress&, QString*) { return ++runs > 0; });
     script().answerText(QStringLiteral("SmithFamily")).answer(MsgResult::No);
-    window.cmdOpenNew_Click();
+    press(window, "cmdOpenNew");
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(script().last().text, QStringLiteral("Overwrite existing ") + target + QStringLiteral("?"));
     EXPECT_EQ(script().last().title, QStringLiteral("Delete Existing"));
@@ -297,7 +311,7 @@ TEST_F(ConverterWindowsTest, YesOnClosingStartsTheMainProgram) {
     window.show();
     script().answer(MsgResult::Yes);
     child<QMenu>(&window, QStringLiteral("mnuFile"));
-    window.mnuExit_Click();
+    choose(window, "mnuExit");
     EXPECT_EQ(script().messages(), QStringList{kReturn});
     EXPECT_EQ(script().last().title, kConverterTitle);
     EXPECT_EQ(programs, QStringList{QStringLiteral("/opt/kvre/KVR-E")});
@@ -311,7 +325,7 @@ TEST_F(ConverterWindowsTest, ARestoredBackupIsShownAndUsedUntilAnotherSourceIsCh
     script().answerText(zipPath);
     whenShown<frmConvertRestore>([](frmConvertRestore& restore) { restore.cmdDoBackup_Click(0); });
 
-    window.mnuConvertBackup_Click();
+    choose(window, "mnuConvertBackup");
 
     EXPECT_TRUE(window.restoredBackup());
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Restore completed successfully...")});
@@ -326,7 +340,7 @@ TEST_F(ConverterWindowsTest, ARestoredBackupIsShownAndUsedUntilAnotherSourceIsCh
         return false;
     });
     script().answerText(QStringLiteral("Backup"));
-    window.cmdOpenNew_Click();
+    press(window, "cmdOpenNew");
     EXPECT_TRUE(seen.fromRestoredBackup);
 
     // A found installation is the source from then on.
@@ -334,7 +348,7 @@ TEST_F(ConverterWindowsTest, ARestoredBackupIsShownAndUsedUntilAnotherSourceIsCh
     window.ShowKVREInfo();
     EXPECT_FALSE(window.restoredBackup());
     script().answerText(QStringLiteral("Installed"));
-    window.cmdOpenNew_Click();
+    press(window, "cmdOpenNew");
     EXPECT_FALSE(seen.fromRestoredBackup);
 }
 
@@ -342,7 +356,7 @@ TEST_F(ConverterWindowsTest, CancellingTheBackupChoiceChangesNothing) {
     installFirstEdition();
     frmConvt window(workspace());
     script().answerCancel();
-    window.mnuConvertBackup_Click();
+    choose(window, "mnuConvertBackup");
     EXPECT_FALSE(window.restoredBackup());
     EXPECT_TRUE(script().messages().isEmpty());
     EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
@@ -410,7 +424,7 @@ TEST_F(ConverterWindowsTest, ChangingTheDriveTriesItsNormalLocation) {
         list->setCurrentIndex(list->findText(disk));
         child<QPushButton>(&drives, QStringLiteral("cmdOk"))->click();
     });
-    window.mnuDrive_Click();
+    choose(window, "mnuDrive");
     EXPECT_EQ(window.currentDrive(), disk);
     EXPECT_EQ(window.panelText(1), QStringLiteral("Current Drive: /"));
 }
@@ -418,7 +432,7 @@ TEST_F(ConverterWindowsTest, ChangingTheDriveTriesItsNormalLocation) {
 TEST_F(ConverterWindowsTest, HelpOpensTheConverterPage) {
     ASSERT_TRUE(AppPaths::installProgramFiles());
     frmConvt window(workspace());
-    window.mnuHelp_Click();
+    choose(window, "mnuHelp");
     HelpWindow* help = HelpWindow::instance(&window);
     EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("help/KVR-EConversion.html")));
     help->close();
