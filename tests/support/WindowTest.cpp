@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -78,6 +79,20 @@ QString WindowTest::openNewDatabase(const QString& name) {
     EXPECT_TRUE(workspace().openDatabase(file));
     settle();
     return file;
+}
+
+void WindowTest::openDemo() {
+    onNextModal([](QWidget* info) { static_cast<QDialog*>(info)->accept(); }, QStringLiteral("frmDemoInfo"));
+    onNextModal(
+        [this](QWidget* login) {
+            click(find<QAbstractButton>(login, QStringLiteral("optAthlete(0)")));
+            click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
+        },
+        QStringLiteral("frmLogin"));
+    menu(QStringLiteral("mnuFile(1)"));
+    ASSERT_TRUE(workspace().isOpen());
+    settle();
+    while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
 }
 
 void WindowTest::switchDatabase(const QString& file) {

@@ -59,6 +59,8 @@ protected:
     QString openNewDatabase(const QString& name = QStringLiteral("Family.mdb"));
     // Opens another database file through the workspace (the database switch of File > Open/New).
     void switchDatabase(const QString& path);
+    // Opens the demo family as File > Open Demo Database does, the first swimmer current.
+    void openDemo();
     // A row added to a table of the open user database; the value of the key field (0 without one).
     qint32 addRow(const QString& table, const QVariantMap& values, const QString& key = QString());
     // A swimmer (ATHLETE row) and a meet (MEET row), with the values a user must give.

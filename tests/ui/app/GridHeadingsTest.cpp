@@ -49,20 +49,6 @@ QStringList cutHeadings(QWidget* window) {
 // Every grid of the windows the menus open shows its headings whole at the window's first size.
 class GridHeadingsTest : public kvrtest::WindowTest {
 protected:
-    void openDemo() {
-        onNextModal([](QWidget* info) { static_cast<QDialog*>(info)->accept(); }, QStringLiteral("frmDemoInfo"));
-        onNextModal(
-            [this](QWidget* login) {
-                click(find<QAbstractButton>(login, QStringLiteral("optAthlete(0)")));
-                click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
-            },
-            QStringLiteral("frmLogin"));
-        menu(QStringLiteral("mnuFile(1)"));
-        ASSERT_TRUE(workspace().isOpen());
-        settle();
-        while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
-    }
-
     void checkItem(QAction* item) {
         const QString name = item->objectName();
         QStringList problems;

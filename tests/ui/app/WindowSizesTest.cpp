@@ -45,21 +45,6 @@ void shoot(QWidget* window) {
 class WindowSizesTest : public kvrtest::WindowTest {
 protected:
     friend class FirstSizes;
-    // Opens the demo family as File > Open Demo Database does, the first swimmer current.
-    void openDemo() {
-        onNextModal([](QWidget* info) { static_cast<QDialog*>(info)->accept(); }, QStringLiteral("frmDemoInfo"));
-        onNextModal(
-            [this](QWidget* login) {
-                click(find<QAbstractButton>(login, QStringLiteral("optAthlete(0)")));
-                click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
-            },
-                    QStringLiteral("frmLogin"));
-        menu(QStringLiteral("mnuFile(1)"));
-        ASSERT_TRUE(workspace().isOpen());
-        settle();
-        while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
-    }
-
     // Triggers the item and checks the window it opens, modal or child; then closes it.
     void checkItem(QAction* item) {
         const QString name = item->objectName();
