@@ -102,29 +102,22 @@ frmEvent::frmEvent(Workspace& ws, qint32 meet, bool forResults, QWidget* parent)
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
-    const auto command = [this](QWidget* owner, const char* name, const char* caption, auto slot, bool on = true) {
-        auto* a = new QAction(QString::fromLatin1(caption), owner);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(on);
-        connect(a, &QAction::triggered, this, slot);
-        owner->addAction(a);
-        return a;
-    };
-    command(menu, "mnuAdd", "&Add", [this] { Add(); });
-    command(menu, "mnuEdit", "&Edit", [this] { Edit(); });
-    command(menu, "mnuDelete", "&Delete", [this] {
+    addCommand(menu, this, "mnuAdd", "&Add", [this] { Add(); });
+    addCommand(menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
+    addCommand(menu, this, "mnuDelete", "&Delete", [this] {
         DeleteOneEvent();
         LoadAgeGroups();
     });
-    command(menu, "mnuCopy", "&Copy Events", [this] { CopyEvents(); });
+    addCommand(menu, this, "mnuCopy", "&Copy Events", [this] { CopyEvents(); });
     QMenu* view = menu->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
-    QAction* filters = command(view, "mnuViews(0)", "&Filters", [this](bool on) { vsEFilter->setVisible(on); });
+    QAction* filters = addCommand(view, this, "mnuViews(0)", "&Filters", [] {});
     filters->setCheckable(true);
     filters->setChecked(true);
+    connect(filters, &QAction::toggled, this, [this](bool on) { vsEFilter->setVisible(on); });
     for (const auto& [name, caption] : {std::pair{"mnuViews(1)", "Fa&st Cuts"}, std::pair{"mnuViews(2)", "Slo&w Cuts"}})
-        command(view, name, caption, [] {})->setCheckable(true);
-    command(menu, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
+        addCommand(view, this, name, caption, [] {})->setCheckable(true);
+    addCommand(menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
     QToolBar* toolbar = makeToolButtons(
         this, {{0, "Add", "Add New Event", QStyle::SP_FileDialogNewFolder, [this] { Add(); }},

@@ -91,17 +91,12 @@ frmFav::frmFav(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
-    const auto command = [this, menu](const char* name, const char* caption, auto slot) {
-        QAction* a = menu->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-    };
-    command("mnuAdd", "&Add", [this] { Add(); });
-    command("mnuEdit", "&Edit", [this] { Edit(); });
-    command("mnuDelete", "&Delete", [this] { DeleteOneFavorite(); });
-    command("mnuSetDefault", "&Set Default", [this] { SetFavorite(true); });
-    command("mnuClearDefault", "&Clear Default", [this] { SetFavorite(false); });
-    command("mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
+    addCommand(menu, this, "mnuAdd", "&Add", [this] { Add(); });
+    addCommand(menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
+    addCommand(menu, this, "mnuDelete", "&Delete", [this] { DeleteOneFavorite(); });
+    addCommand(menu, this, "mnuSetDefault", "&Set Default", [this] { SetFavorite(true); });
+    addCommand(menu, this, "mnuClearDefault", "&Clear Default", [this] { SetFavorite(false); });
+    addCommand(menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
     QToolBar* toolbar = makeToolButtons(
         this, {{0, "Add", "Add New Favorite", QStyle::SP_FileDialogNewFolder, [this] { Add(); }},

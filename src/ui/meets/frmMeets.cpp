@@ -61,25 +61,17 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     // Menus.
     m_menu = new QMenuBar(this);
     m_menu->setNativeMenuBar(false);
-    const auto command = [this](QWidget* owner, const char* name, const char* caption, auto slot, bool on = true) {
-        auto* a = new QAction(QString::fromLatin1(caption), owner);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(on);
-        connect(a, &QAction::triggered, this, slot);
-        owner->addAction(a);
-        return a;
-    };
-    command(m_menu, "mnuAdd", "&Add", [this] { Add(); });
-    command(m_menu, "mnuEdit", "&Edit", [this] { Edit(); });
-    command(m_menu, "mnuDelete", "&Delete", [this] { DeleteOneMeet(); });
-    command(m_menu, "mnuEvents", "E&vents", [this] { Events(); });
-    command(m_menu, "mnuEntries", "&Entries", [this] { Entries(); });
-    command(m_menu, "mnuResults", "&Results", [this] { Results(); });
+    addCommand(m_menu, this, "mnuAdd", "&Add", [this] { Add(); });
+    addCommand(m_menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
+    addCommand(m_menu, this, "mnuDelete", "&Delete", [this] { DeleteOneMeet(); });
+    addCommand(m_menu, this, "mnuEvents", "E&vents", [this] { Events(); });
+    addCommand(m_menu, this, "mnuEntries", "&Entries", [this] { Entries(); });
+    addCommand(m_menu, this, "mnuResults", "&Results", [this] { Results(); });
     QMenu* print = m_menu->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
-    command(print, "mnuMeetReports", "&Meet Reports", [this] { MeetListReport(); });
-    command(print, "mnuEntryReport", "&Entry Report", [this] { MeetReport(true); });
-    command(print, "mnuResultsReport", "&Results Report", [this] { MeetReport(false); });
+    addCommand(print, this, "mnuMeetReports", "&Meet Reports", [this] { MeetListReport(); });
+    addCommand(print, this, "mnuEntryReport", "&Entry Report", [this] { MeetReport(true); });
+    addCommand(print, this, "mnuResultsReport", "&Results Report", [this] { MeetReport(false); });
     QMenu* window = m_menu->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));
     const auto area = [this]() -> QMdiArea* {
@@ -87,14 +79,14 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
             if (auto* a = qobject_cast<QMdiArea*>(w)) return a;
         return nullptr;
     };
-    command(window, "mnuCascade", "&Cascade", [area] {
+    addCommand(window, this, "mnuCascade", "&Cascade", [area] {
         if (QMdiArea* a = area()) a->cascadeSubWindows();
     });
-    command(window, "mnuTile", "&Tile", [area] {
+    addCommand(window, this, "mnuTile", "&Tile", [area] {
         if (QMdiArea* a = area()) a->tileSubWindows();
     });
-    command(window, "mnuOneWindow", "&One Window", [] {});
-    command(m_menu, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
+    addCommand(window, this, "mnuOneWindow", "&One Window", [] {});
+    addCommand(m_menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
     // Toolbar.
     QToolBar* toolbar = makeToolButtons(

@@ -58,31 +58,24 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     // Menus: each repeats a toolbar button.
     m_menu = new QMenuBar(this);
     m_menu->setNativeMenuBar(false);
-    const auto command = [this](QWidget* owner, const char* name, const char* caption, std::function<void()> run) {
-        auto* a = new QAction(QString::fromLatin1(caption), owner);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [run] { run(); });
-        owner->addAction(a);
-        return a;
-    };
-    command(m_menu, "mnuDelete", "&Delete", [this] { SSCTool_Click(2); });
-    command(m_menu, "mnuSplits", "&Splits", [this] { SSCTool_Click(5); });
-    command(m_menu, "mnuComments", "&Comments", [this] { SSCTool_Click(0); });
-    command(m_menu, "mnuCalculator", "Ca&lculator", [this] { SSCTool_Click(8); });
-    command(m_menu, "mnuGraph", "&Graph", [this] { SSCTool_Click(7); });
+    addCommand(m_menu, this, "mnuDelete", "&Delete", [this] { SSCTool_Click(2); });
+    addCommand(m_menu, this, "mnuSplits", "&Splits", [this] { SSCTool_Click(5); });
+    addCommand(m_menu, this, "mnuComments", "&Comments", [this] { SSCTool_Click(0); });
+    addCommand(m_menu, this, "mnuCalculator", "Ca&lculator", [this] { SSCTool_Click(8); });
+    addCommand(m_menu, this, "mnuGraph", "&Graph", [this] { SSCTool_Click(7); });
     QMenu* view = m_menu->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
-    mnuShowFilters = command(view, "mnuShowFilters", "Show &Filters", [this] { SSCTool_Click(6); });
-    mnuMeetDetails = command(view, "mnuMeetDetails", "&Meet Details", [this] {
+    mnuShowFilters = addCommand(view, this, "mnuShowFilters", "Show &Filters", [this] { SSCTool_Click(6); });
+    mnuMeetDetails = addCommand(view, this, "mnuMeetDetails", "&Meet Details", [this] {
         ShowMeetDetails(mnuMeetDetails->isChecked());
     });
-    mnuLastEntered = command(view, "mnuLastEntered", "&Last Entered First", [this] { LastEnteredFirst(); });
+    mnuLastEntered = addCommand(view, this, "mnuLastEntered", "&Last Entered First", [this] { LastEnteredFirst(); });
     mnuShowFilters->setCheckable(true);
     mnuShowFilters->setChecked(true);
     mnuMeetDetails->setCheckable(true);
     mnuMeetDetails->setChecked(true);
-    command(m_menu, "mnuPrint", "&Print", [this] { SSCTool_Click(3); });
-    command(m_menu, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
+    addCommand(m_menu, this, "mnuPrint", "&Print", [this] { SSCTool_Click(3); });
+    addCommand(m_menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
     // Toolbar.
     QToolBar* toolbar = makeToolButtons(

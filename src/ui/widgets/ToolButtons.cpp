@@ -1,5 +1,6 @@
 #include "ui/widgets/ToolButtons.h"
 
+#include <QAction>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -24,6 +25,17 @@ QToolBar* makeToolButtons(QWidget* owner, const QList<ToolCommand>& tools) {
         toolbar->addWidget(button);
     }
     return toolbar;
+}
+
+QAction* addCommand(QWidget* owner, QObject* window, const char* name, const char* caption, std::function<void()> run) {
+    auto* a = new QAction(QString::fromLatin1(caption), owner);
+    a->setObjectName(QString::fromLatin1(name));
+    if (run)
+        QObject::connect(a, &QAction::triggered, window, std::move(run));
+    else
+        a->setEnabled(false);
+    owner->addAction(a);
+    return a;
 }
 
 } // namespace kvr

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <functional>
 
+class QAction;
+class QObject;
 class QToolBar;
 class QWidget;
 
@@ -22,5 +24,9 @@ struct ToolCommand {
 
 // A toolbar of owner with the buttons in the given order, captions under their icons.
 QToolBar* makeToolButtons(QWidget* owner, const QList<ToolCommand>& tools);
+
+// A command of a menu bar or menu: an action with the object name tests and shortcuts look up,
+// running run in window's context; an empty run shows it disabled.
+QAction* addCommand(QWidget* owner, QObject* window, const char* name, const char* caption, std::function<void()> run);
 
 } // namespace kvr

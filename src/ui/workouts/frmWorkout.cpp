@@ -101,31 +101,23 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     // Menus; the windows of memorised sets, import, reports, setups and Save As come later.
     m_menu = new QMenuBar(this);
     m_menu->setNativeMenuBar(false);
-    const auto command = [this](QWidget* owner, const char* name, const char* caption, std::function<void()> slot) {
-        auto* a = new QAction(QString::fromLatin1(caption), owner);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(bool(slot));
-        if (slot) connect(a, &QAction::triggered, this, slot);
-        owner->addAction(a);
-        return a;
-    };
-    command(m_menu, "mnuAdd", "&Add", [this] { Add(); });
-    command(m_menu, "mnuEdit", "&Edit", [this] { Edit(); });
-    command(m_menu, "mnuSaveAs", "&Save As", [this] { SaveWorkoutAs(); });
-    command(m_menu, "mnuDelete", "&Delete", [this] { Delete(); });
+    addCommand(m_menu, this, "mnuAdd", "&Add", [this] { Add(); });
+    addCommand(m_menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
+    addCommand(m_menu, this, "mnuSaveAs", "&Save As", [this] { SaveWorkoutAs(); });
+    addCommand(m_menu, this, "mnuDelete", "&Delete", [this] { Delete(); });
     QMenu* reports = m_menu->addMenu(QStringLiteral("&Reports"));
     reports->setObjectName(QStringLiteral("mnuReports"));
-    command(reports, "mnuRptLogBooks", "&Log Books", [this] { frmWorkoutRptLogBook::showLogBook(m_ws, this); });
-    command(reports, "mnuRptWorkoutStats", "&Workout Statistics", [this] { frmWorkoutRptStats::showStats(m_ws, this); });
+    addCommand(reports, this, "mnuRptLogBooks", "&Log Books", [this] { frmWorkoutRptLogBook::showLogBook(m_ws, this); });
+    addCommand(reports, this, "mnuRptWorkoutStats", "&Workout Statistics", [this] { frmWorkoutRptStats::showStats(m_ws, this); });
     QMenu* setups = m_menu->addMenu(QStringLiteral("Set&ups"));
     setups->setObjectName(QStringLiteral("mnuSetups"));
-    command(setups, "mnuStartParam", "&Start Parameters", [this] { StartParameters(); });
-    command(setups, "mnuSetDesc", "Set &Descriptions", [this] { CodeSetup(QStringLiteral("D")); });
-    command(setups, "mnuEnergyCat", "&Energy Categories", [this] { CodeSetup(QStringLiteral("E")); });
-    command(setups, "mnuStrokeCat", "S&troke Categories", [this] { CodeSetup(QStringLiteral("C")); });
-    command(setups, "mnuWorkCat", "&Work Type Categories", [this] { CodeSetup(QStringLiteral("T")); });
-    command(m_menu, "mnuImportWorkouts", "&Import", [this] { ImportWorkouts(); });
-    command(m_menu, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
+    addCommand(setups, this, "mnuStartParam", "&Start Parameters", [this] { StartParameters(); });
+    addCommand(setups, this, "mnuSetDesc", "Set &Descriptions", [this] { CodeSetup(QStringLiteral("D")); });
+    addCommand(setups, this, "mnuEnergyCat", "&Energy Categories", [this] { CodeSetup(QStringLiteral("E")); });
+    addCommand(setups, this, "mnuStrokeCat", "S&troke Categories", [this] { CodeSetup(QStringLiteral("C")); });
+    addCommand(setups, this, "mnuWorkCat", "&Work Type Categories", [this] { CodeSetup(QStringLiteral("T")); });
+    addCommand(m_menu, this, "mnuImportWorkouts", "&Import", [this] { ImportWorkouts(); });
+    addCommand(m_menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
     QToolBar* tools = makeToolButtons(
         this, {{0, QStringLiteral("Add"), QStringLiteral("Add New Workout"), QStyle::SP_FileDialogNewFolder, [this] { Add(); }},

@@ -53,15 +53,10 @@ frmWorkoutInsertMemSingle::frmWorkoutInsertMemSingle(Workspace& ws, QWidget* par
     setWindowTitle(QStringLiteral("Memorized Single Sets"));
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
-    const auto command = [&](const char* name, const char* caption, std::function<void()> slot) {
-        auto* a = menu->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-    };
-    command("mnuAdd", "&Add", [this] { Add(); });
-    command("mnuEdit", "&Edit", [this] { Edit(); });
-    command("mnuDelete", "&Delete", [this] { Delete(); });
-    command("mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
+    addCommand(menu, this, "mnuAdd", "&Add", [this] { Add(); });
+    addCommand(menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
+    addCommand(menu, this, "mnuDelete", "&Delete", [this] { Delete(); });
+    addCommand(menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("vsETools"));

@@ -38,14 +38,9 @@ frmWorkoutSetupEnergy::frmWorkoutSetupEnergy(Workspace& ws, QWidget* parent) : Q
     setWindowTitle(QStringLiteral("Energy Categories"));
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
-    const auto command = [&](const char* name, const char* caption, std::function<void()> slot) {
-        auto* a = menu->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-    };
-    command("mnuEdit", "&Edit", [this] { Edit(); });
-    command("mnuDelete", "&Delete", [this] { DeleteOneCode(); });
-    command("mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
+    addCommand(menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
+    addCommand(menu, this, "mnuDelete", "&Delete", [this] { DeleteOneCode(); });
+    addCommand(menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
     layout->addWidget(makeToolButtons(

@@ -55,15 +55,10 @@ frmWorkoutSetupStokeCat::frmWorkoutSetupStokeCat(Workspace& ws, const QString& c
     m_sortColumn = m_list == CodeList::SetDescription ? 3 : 2;
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
-    const auto command = [&](const char* name, const char* caption, std::function<void()> slot) {
-        auto* a = menu->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-    };
-    command("mnuAdd", "&Add", [this] { Add(); });
-    command("mnuEdit", "&Edit", [this] { Edit(); });
-    command("mnuDelete", "&Delete", [this] { DeleteOneCode(); });
-    command("mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
+    addCommand(menu, this, "mnuAdd", "&Add", [this] { Add(); });
+    addCommand(menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
+    addCommand(menu, this, "mnuDelete", "&Delete", [this] { DeleteOneCode(); });
+    addCommand(menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
     layout->addWidget(makeToolButtons(
