@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTest>
 #include <QTimer>
 
 using namespace kvr;
@@ -87,7 +88,14 @@ struct FakeFamily : FamilySource {
     }
 };
 
-// Runs f once the next modal dialog of type W is showing.
+// Runs f once the next modal dialog of type W is showing.// A mouse click on a button, as the user gives it.
+void clickButton(QWidget& window, const char* button) {
+    auto* b = window.findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_NE(b, nullptr) << button;
+    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
 template <class W> void whenShown(std::function<void(W&)> f) {
     kvrtest::expectModal([f](QWidget* modal) {
         auto* dialog = qobject_cast<W*>(modal);
@@ -323,7 +331,7 @@ TEST_F(ConverterWindowsTest, ARestoredBackupIsShownAndUsedUntilAnotherSourceIsCh
     const QString zipPath = backupArchive();
     frmConvt window(workspace());
     script().answerText(zipPath);
-    whenShown<frmConvertRestore>([](frmConvertRestore& restore) { restore.cmdDoBackup_Click(0); });
+    whenShown<frmConvertRestore>([](frmConvertRestore& restore) { clickButton(restore, "cmdDoBackup(0)"); });
 
     choose(window, "mnuConvertBackup");
 
@@ -378,8 +386,10 @@ TEST_F(ConverterWindowsTest, TheRestoreWindowShowsTheArchive) {
     EXPECT_TRUE(child<QLabel>(&restore, QStringLiteral("LblBackup(2)"))->text().contains(QStringLiteral(" at ")));
     saveScreenshot(restore, QStringLiteral("frmConvertRestore"));
 
-    restore.cmdDoBackup_Click(1);
+    restore.show();
+    clickButton(restore, "cmdDoBackup(1)");
     EXPECT_FALSE(restore.FileRestored());
+    EXPECT_FALSE(restore.isVisible());
 }
 
 TEST_F(ConverterWindowsTest, AWrongArchiveNameIsRefused) {
@@ -396,7 +406,8 @@ TEST_F(ConverterWindowsTest, AFailedExtractionSaysSoAndRestoresNothing) {
     frmConvertRestore restore(ConverterWorkFolder());
     script().answerText(zipPath);
     ASSERT_TRUE(restore.Activate());
-    restore.cmdDoBackup_Click(0);
+    restore.show();
+    clickButton(restore, "cmdDoBackup(0)");
     EXPECT_FALSE(restore.FileRestored());
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().messages().first().startsWith(
