@@ -199,9 +199,13 @@ void WindowTest::key(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void WindowTest::type(const QString& text) {
-    QWidget* target = focused();
-    ASSERT_NE(target, nullptr) << "no widget has the focus";
-    QTest::keyClicks(target, text);
+    // Each key goes to whatever has the focus when it is pressed, as the keyboard gives it: the
+    // first key of a grid cell opens its editor, the next ones go into that editor.
+    for (const QChar c : text) {
+        QWidget* target = focused();
+        ASSERT_NE(target, nullptr) << "no widget has the focus";
+        QTest::keyClicks(target, QString(c));
+    }
     settle();
 }
 

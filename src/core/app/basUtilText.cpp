@@ -341,8 +341,9 @@ QString ValidClockTime(const QString& text, bool* explained) {
         if (explained) *explained = true;
         return basUtil::refuse(message);
     };
-    // Nothing typed is no time (not midnight).
-    if (vb::Trim(text).isEmpty()) return QString();
+    // Nothing typed is no time (not midnight), nor is a text that does not start with a number ("week").
+    const QString trimmed = vb::Trim(text);
+    if (trimmed.isEmpty() || !isDigit(trimmed.front())) return QString();
 
     const QString suffix = text.right(2).toUpper();
     const qsizetype colon = text.indexOf(QLatin1Char(':')) + 1;

@@ -166,7 +166,8 @@ void EventEditorBase::showHealthValues(const calendar::HealthValues& values) {
 }
 
 bool EventEditorBase::save(const calendar::EventInput& input) {
-    if (!m_ws.isOpen()) return false;
+    // The click on Save that left a refused time box saves nothing.
+    if (!m_ws.isOpen() || m_timeRefused) return false;
     calendar::SaveOutcome out;
     try {
         out = calendar::saveEvent(m_ws.database(), m_athlete, input);
@@ -241,11 +242,6 @@ void frmKVREVENT::ShowHealthRecord() {
 }
 
 void frmKVREVENT::SaveEventRecord() {
-    NoGo = false;
-    if (m_timeRefused) {
-        NoGo = true;
-        return;
-    }
     calendar::EventInput in;
     in.addNew = m_input.AddNew;
     in.id = LongEvent;

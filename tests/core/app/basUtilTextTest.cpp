@@ -265,6 +265,9 @@ TEST_F(CodeTextTest, ValidClockTimeAcceptsQuarterHours) {
         {"1:0PM", "", "Invalid Time format"},
         {"", "", ""},
         {"   ", "", ""},
+        {"week", "", ""}, // no number at all is no time, not midnight
+        {"x7", "", ""},
+        {" 7", "7:00", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -263,4 +263,39 @@ TEST_F(CalendarInMainWindowTest, TheHealthLogKeepsARecordAddedAfterItsDatesAndIt
     EXPECT_EQ(kvrtest::dataProblems(workspace().database()), QStringList());
 }
 
+TEST_F(CalendarInMainWindowTest, AHealthRecordWithATimeThatIsNoTimeIsRefusedAndNotSaved) {
+    chooseSwimmer(ann);
+    const QDate day(2024, 1, 10);
+    const qint32 id = event(ann, day, calendar::Health, "06:00", "06:15", "Morning");
+    addRow("tblHealth", {{"ID", id}, {"Athlete", ann}, {"DATE", day}, {"HR", 60}});
+    const int before = workspace().database().scalar("SELECT COUNT(*) FROM tblEvents").toInt();
+    QStringList typed;
+    bool stayed = false;
+    onNextModal(
+        [&](QWidget* log) {
+            onNextModal(
+                [&](QWidget* editor) {
+                    for (const char* text : {"week", "x7"}) {
+                        find<QLineEdit>(editor, "TextTime(0)")->setFocus(Qt::MouseFocusReason);
+                        key(Qt::Key_A, Qt::ControlModifier);
+                        type(QString::fromLatin1(text));
+                        click(find<QPushButton>(editor, "SSCommSave"));
+                        typed << find<QLineEdit>(editor, "TextTime(0)")->text();
+                    }
+                    stayed = editor->isVisible();
+                    click(find<QPushButton>(editor, "SSCommDone"));
+                },
+                "frmKVREVENTHealth");
+            click(find<QWidget>(log, "SSCTool(0)"));
+            log->close();
+        },
+        "frmHealth");
+    script().clear();
+    menu(QStringLiteral("mnuHealth"));
+    EXPECT_EQ(script().messages(), (QStringList{"Invalid Start Time: week", "Invalid Start Time: x7"}));
+    EXPECT_EQ(typed, (QStringList{"", ""}));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(workspace().database().scalar("SELECT COUNT(*) FROM tblEvents").toInt(), before);
+}
+
 } // namespace

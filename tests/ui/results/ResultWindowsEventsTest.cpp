@@ -218,6 +218,20 @@ TEST_F(ResultsByNameTest, ATimeLeftByAClickOnAnotherSwimmerIsStoredForTheSwimmer
     EXPECT_EQ(count(QStringLiteral("RESULT WHERE Athlete = ?"), {bob}), 0);
 }
 
+TEST_F(ResultsByNameTest, EscCancelsTheTypingAndTheSameCellTakesEveryKeyTypedNext) {
+    frmResNa* w = openResultsByName();
+    ASSERT_NE(w, nullptr);
+    clickCell(w->TDBGMtEvents, 0, ResNaEventModel::FinalTime);
+    type(QStringLiteral("1:0"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
+    EXPECT_EQ(focused(), w->TDBGMtEvents);
+    type(QStringLiteral("1:05.32"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(result(ann, back100), "6532 0 Y");
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+}
+
 TEST_F(ResultsByNameTest, F4AndF5StoreTheTypedCellBeforeTheyStep) {
     frmResNa* w = openResultsByName();
     ASSERT_NE(w, nullptr);
