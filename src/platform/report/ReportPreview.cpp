@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -60,6 +61,9 @@ ReportPreview::ReportPreview(Document doc, const QString& printerName, QWidget* 
     m_previous->setToolTip(QStringLiteral("Previous page"));
     m_next->setToolTip(QStringLiteral("Next page"));
     m_last->setToolTip(QStringLiteral("Last page"));
+    // The page arrows take the width of their marks, so that the button row fits a small screen.
+    for (QPushButton* arrow : {m_first, m_previous, m_next, m_last})
+        arrow->setFixedWidth(arrow->fontMetrics().horizontalAdvance(QStringLiteral(">|")) * 2 + 24);
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName(QStringLiteral("lblPage"));
     m_zoomOut = button(QStringLiteral("cmdZoomOut"), QStringLiteral("Zoom Out"), this);
@@ -112,7 +116,10 @@ ReportPreview::ReportPreview(Document doc, const QString& printerName, QWidget* 
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), this), &QShortcut::activated, this, &ReportPreview::firstPage);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_End), this), &QShortcut::activated, this, &ReportPreview::lastPage);
 
-    resize(900, 1000);
+    // A page at full size where the screen has room; never taller or wider than the screen's work
+    // area, leaving room for the window manager's frame.
+    const QRect area = screen()->availableGeometry();
+    resize(std::min(900, area.width() - 40), std::min(1000, area.height() - 60));
     render();
     updateControls();
 }

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -155,6 +156,10 @@ TEST_F(ReportOutput, PreviewPagesThroughByItsButtons) {
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Swims Preview"));
+    // It opens no taller than the screen, a small one too (its buttons stay within reach).
+    const QRect area = preview->screen()->availableGeometry();
+    EXPECT_LE(preview->frameGeometry().height(), area.height());
+    EXPECT_LE(preview->width(), std::max(area.width(), preview->minimumSizeHint().width()));
     auto* page = child<QLabel>(preview, "lblPage");
     auto* first = child<QPushButton>(preview, "cmdFirst");
     auto* previous = child<QPushButton>(preview, "cmdPrevious");
