@@ -1,13 +1,23 @@
 #include "ui/app/FileMenu.h"
 
 #include "core/app/AppPaths.h"
+#include "core/app/basUtil.h"
+#include "core/backup/UpdateInstall.h"
+#include "core/session/SampleDatabase.h"
+#include "core/session/Startup.h"
 #include "core/handheld/HandheldFolders.h"
 #include "core/app/Session.h"
 #include "core/session/Workspace.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/app/LinkOpener.h"
 #include "ui/app/ProgressBarPanel.h"
+#include "ui/app/frmDemoInfo.h"
 #include "ui/app/frmMDI.h"
 #include "ui/app/frmWait.h"
+#include "ui/backup/frmBackup.h"
+#include "ui/backup/frmRestore.h"
+#include "ui/backup/frmUnZip.h"
+#include "ui/calendar/frmJourn.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -17,6 +27,96 @@ namespace kvr::FileMenu {
 
 namespace {
 const QString CR = QStringLiteral("\r");
+}
+
+void Run(frmMDI& mdi, int index) {
+    Workspace& workspace = mdi.workspace();
+    switch (index) {
+    case 0: // Open/New
+        Startup::OpenNewDatabase(workspace, mdi, false);
+        Startup::AfterDatabaseChange(workspace, mdi);
+        break;
+    case 1: // Open Demo Database
+        if (basUtil::OpenDemoFromMenu(workspace.session(), demoDatabaseHooks(&mdi)))
+            Startup::AfterDatabaseChange(workspace, mdi);
+        break;
+    case 2: // Convert: the converter takes over; this program ends without the exit question
+        if (StartConverter([&mdi] { mdi.closeForExit(false); },
+                           [&mdi](const QString& program) { return mdi.links().startProgram(program); },
+                           mdi.links().programPath(QStringLiteral("KVR-ECONVERT"))))
+            mdi.endProgram();
+        break;
+    case 3: // Install KVR-E Mobile
+        InstallMobile();
+        break;
+    case 5: // Backup
+        Backup(mdi, 0);
+        break;
+    case 6: // Restore
+        Restore(mdi, 6);
+        break;
+    case 7: { // Unzip File
+        frmUnZip window(workspace, &mdi);
+        window.exec();
+        break;
+    }
+    case 13: // Install Update: after a report the program is restarted first
+        if (UpdateCheck(workspace.session(), [&mdi] { return mdi.close(); })) Restore(mdi, 13);
+        break;
+    case 14: // Create Update
+        Backup(mdi, 1);
+        break;
+    case 8: // Repair/Compact Database
+        RepairCompactDatabase(mdi);
+        workspace.showStateCaption();
+        break;
+    case 18: { // Journal
+        frmJourn journal(workspace, &mdi);
+        journal.exec();
+        break;
+    }
+    case 20: // Login
+        mdi.showSwimmerChoice();
+        break;
+    case 21: // Exit: the shutdown road; when the user stays, the caption is set again
+        if (!mdi.close()) mdi.setSwimmerCaption();
+        break;
+    default: // separators, submenu headers and any other index do nothing
+        break;
+    }
+}
+
+void Backup(frmMDI& mdi, int mode) {
+    Workspace& workspace = mdi.workspace();
+    const QString path = workspace.session().gDBPath;
+    const qint32 athlete = workspace.session().gAthlete;
+    {
+        frmBackup window(workspace, &mdi);
+        window.Backup = mode;
+        window.exec();
+    }
+    Startup::ReopenAfterFileWork(workspace, mdi, path, athlete);
+}
+
+void Restore(frmMDI& mdi, int mode) {
+    Workspace& workspace = mdi.workspace();
+    QString version;
+    update::UpdateTargets targets;
+    bool prepared = false;
+    {
+        frmRestore window(workspace, &mdi);
+        window.Backup = mode;
+        if (const update::UpdateTargets* set = mdi.updateTargets()) window.setUpdateTargets(*set);
+        window.exec();
+        prepared = mode == 13 && window.updatePrepared();
+        version = window.updateVersion();
+        targets = window.updateTargets();
+    }
+    if (prepared) return InstallPreparedUpdate(mdi, version, targets);
+    if (mode == 13) return;
+    if (!workspace.isOpen() && !workspace.session().gDBPath.isEmpty())
+        Startup::OpenNewDatabase(workspace, mdi, true);
+    Startup::AfterDatabaseChange(workspace, mdi);
 }
 
 bool RepairCompactDatabase(Workspace& workspace, const basUtil::RepairHooks& hooks, const std::function<void()>& openNew) {
@@ -49,6 +149,16 @@ bool RepairCompactDatabase(frmMDI& mdi) {
             mdi.unloadWait();
     };
     return RepairCompactDatabase(mdi.workspace(), hooks, [&mdi] { mdi.mnuFile_Click(0); });
+}
+
+void InstallPreparedUpdate(frmMDI& mdi, const QString& version, const update::UpdateTargets& targets) {
+    // The databases are closed and the open one recorded as at any exit; then the swap.
+    mdi.closeForExit();
+    if (update::ApplyPreparedUpdate(targets))
+        MsgBox(QStringLiteral("KVR-E ") + version + QStringLiteral(" has been installed.") + CR +
+                   QStringLiteral("Start KVR-E again to use it."),
+               mb::OKOnly);
+    mdi.endProgram();
 }
 
 QString MobileInstallerPath() { return AppPaths::programFile(QStringLiteral("KVR-E-Mobile.exe")); }

@@ -7,12 +7,30 @@
 
 namespace kvr {
 
+namespace update {
+struct UpdateTargets;
+}
 class frmMDI;
 class Workspace;
 struct Session;
 
-// Commands of the File menu that keep the data safe, as the main window's mnuFile_Click runs them.
+// The commands of the File menu, as the main window's mnuFile_Click runs them.
 namespace FileMenu {
+
+// Runs the File menu item of index: the database hand-over (Open/New, the demo, backup, restore,
+// updates, repair), the converter, the journal, the swimmer choice and the exit. Separators and
+// submenu headers do nothing.
+void Run(frmMDI& mdi, int index);
+
+// Backup (0) or Create Update (1); a backup leaves the database closed, so it is opened again
+// with its swimmer.
+void Backup(frmMDI& mdi, int mode);
+// Restore (6) or Install Update (13). A prepared update is installed and the program ends; after a
+// restore the database of gDBPath is opened and, with no swimmer current, the swimmer chosen.
+void Restore(frmMDI& mdi, int mode);
+// After an update has been prepared for targets: the exit steps, then the new files swapped in and
+// the outcome said; the program ends.
+void InstallPreparedUpdate(frmMDI& mdi, const QString& version, const update::UpdateTargets& targets);
 
 // Repair/Compact Database: asks whether to go on (a backup first is advised); Yes runs RepairDB.
 // When the repair failed and left no database open, openNew is called (the Open/New dialog).

@@ -1,12 +1,16 @@
 #include "ui/app/MainMenu.h"
 
+#include "core/session/MenuRules.h"
+#include "core/session/RecentDatabases.h"
+
+#include <QAction>
 #include <QHash>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace kvr::MainMenu {
 
-QString key(const QString& name, int index) {
-    return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
-}
+QString key(const QString& name, int index) { return MenuRules::key(name, index); }
 
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> table = [] {
@@ -216,6 +220,59 @@ bool isAvailable(const QString& name, int index) {
     for (const Entry& e : entries())
         if (e.name == name && e.index == index) return e.kind != Kind::Command && e.kind != Kind::BarCommand;
     return false;
+}
+
+std::vector<Item> build(QMenuBar* bar) {
+    QHash<QString, QMenu*> menus;
+    std::vector<Item> items;
+    items.reserve(entries().size());
+    for (const Entry& e : entries()) {
+        Item item;
+        item.entry = e;
+        item.available = isAvailable(e.name, e.index);
+        const QString name = key(e.name, e.index);
+        switch (e.kind) {
+        case Kind::Menu:
+        case Kind::Submenu: {
+            QMenu* m = e.kind == Kind::Menu ? bar->addMenu(e.caption) : menus.value(e.parent)->addMenu(e.caption);
+            m->setObjectName(name);
+            menus.insert(name, m);
+            item.menu = m;
+            item.action = m->menuAction();
+            break;
+        }
+        case Kind::BarCommand:
+            item.action = bar->addAction(e.caption);
+            break;
+        case Kind::Command:
+            item.action = menus.value(e.parent)->addAction(e.caption);
+            item.action->setShortcut(e.shortcut);
+            break;
+        case Kind::Separator:
+            item.action = menus.value(e.parent)->addSeparator();
+            break;
+        }
+        item.action->setObjectName(name);
+        item.action->setVisible(e.visible);
+        items.push_back(item);
+    }
+    return items;
+}
+
+void showRecentList(const std::vector<Item>& items, const basUtil::RecentDatabaseList& list) {
+    for (const Item& item : items) {
+        if (item.entry.name == QLatin1String("mnuFile") && item.entry.index == 22)
+            item.action->setVisible(list.showSeparator);
+        if (item.entry.name != QLatin1String("mnuLastFile")) continue;
+        // Items beyond the list are hidden, so none names a file that has left the list.
+        const int k = item.entry.index;
+        const bool shown = k < list.files.size();
+        // The text shows the path as it is: "&" is no access key there.
+        QString text = shown ? list.files.at(k) : QString();
+        item.action->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        item.action->setData(shown ? list.files.at(k) : QString());
+        item.action->setVisible(shown);
+    }
 }
 
 } // namespace kvr::MainMenu

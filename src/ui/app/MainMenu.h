@@ -4,6 +4,14 @@
 #include <QString>
 #include <vector>
 
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace kvr::basUtil {
+struct RecentDatabaseList;
+}
+
 // The main window's menu bar as data: its entries in display order, and which commands this build
 // can run. The window builds its menus from entries() and enables an item only when its command is
 // available, so a new window is brought in by flipping its entry in commands() and writing the
@@ -47,5 +55,22 @@ const std::vector<Command>& commands();
 // Whether the item's command can run. Menus, submenu headers and separators are always available;
 // an item with no command at all is not.
 bool isAvailable(const QString& name, int index = -1);
+
+// An entry as built on the menu bar: its action (for a menu or submenu the action that stands for
+// it in its parent), its menu when it is one, and whether its command can run.
+struct Item {
+    Entry entry;
+    QAction* action = nullptr;
+    QMenu* menu = nullptr;
+    bool available = true;
+};
+
+// Builds every entry on bar in display order, each action and menu named by its key, shortcuts
+// and visibility as the entry says.
+std::vector<Item> build(QMenuBar* bar);
+
+// Shows the recent-database list under the File menu: one mnuLastFile item per file, the others
+// hidden, and the separator above them when the list says so.
+void showRecentList(const std::vector<Item>& items, const basUtil::RecentDatabaseList& list);
 
 } // namespace kvr::MainMenu

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "core/session/MenuRules.h"
 #include "core/session/Startup.h"
 #include "ui/app/MainMenu.h"
+#include "ui/app/MdiBackground.h"
+#include "ui/app/MenuCommands.h"
+#include "ui/app/StatusPanel.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPixmap>
 #include <QPointer>
 #include <QSet>
 #include <functional>
@@ -23,8 +25,6 @@ class QMenu;
 class QProgressBar;
 
 namespace kvr {
-
-class Workspace;
 
 namespace basUtil {
 struct RecentDatabaseList;
@@ -54,12 +54,15 @@ public:
     void showAthleteList();
     // Where web addresses go (the desktop's browser unless set; the opener must outlive the window).
     void setLinkOpener(LinkOpener* opener);
+    LinkOpener& links() const { return *m_links; }
     // What makes the embedded browser window (the program sets it; without one the update page
     // goes to the desktop's browser). It must outlive the window.
     void setBrowserWindows(BrowserWindows* browsers) { m_browsers = browsers; }
     // Where Install Update puts the files and whose signature it accepts (the running program's
     // when not set).
     void setUpdateTargets(const update::UpdateTargets& targets);
+    // The targets set, or nullptr for the running program's.
+    const update::UpdateTargets* updateTargets() const { return m_updateTargets.get(); }
     // Opens the browser window, or brings the open one forward.
     void openBrowser();
 
@@ -92,9 +95,9 @@ public:
     // the program's own background; with neither the picture stays as it is.
     void ShowPicture();
     // The file the background picture was last loaded from.
-    QString pictureFile() const { return m_pictureFile; }
+    QString pictureFile() const { return m_background->file(); }
     // The picture box's width for a main window width, both in twips.
-    static int PictureBoxWidth(int windowWidthTwips);
+    static int PictureBoxWidth(int windowWidthTwips) { return MdiBackground::PictureBoxWidth(windowWidthTwips); }
 
     // Caption "KVR-E for " and the current swimmer's name, or none when there is no name.
     void setSwimmerCaption();
@@ -110,6 +113,12 @@ public:
     // The closing question and, when the user goes on, the shutdown. True when the program is to
     // keep running (the user cancelled or chose another swimmer).
     bool Form_QueryUnload();
+    // The program ends: programEnded is emitted and any later close is accepted as it stands.
+    void endProgram();
+    // The exit steps; with recordDatabase false the open database is not recorded in Settings.
+    void closeForExit(bool recordDatabase = true);
+    // The swimmer choice (File > Login); a failure is reported, the menus are set again either way.
+    void showSwimmerChoice();
 
     // Shows the recent-database list under the File menu.
     void showRecentList(const basUtil::RecentDatabaseList& list) override;
@@ -118,18 +127,18 @@ public:
     // (Set-up > Athletes), the update page (update reminder; the desktop's browser for now) and the
     // system options window (after a new database).
     void chooseSwimmer() override;
-    void openAthleteList() override;
-    void openUpdatePage() override;
+    void openAthleteList() override { showAthleteList(); }
+    void openUpdatePage() override { openBrowser(); }
     void openSystemOptions() override;
     // The start-up window (frmSetup), modal, for the start or (fromOpen) to open gDBPath.
     void runSetupWindow(Workspace& workspace, bool fromOpen) override;
     // The system's default printer, read through the print support.
     QString defaultPrinterName() override;
     // Shows (true) or unloads (false) the wait window.
-    void showWait(bool shown) override;
+    void showWait(bool shown) override { m_status->showWait(shown); }
     // A progress text in the status bar (or the wait window while it shows); the workspace's status
     // texts come here.
-    void showStatus(const QString& text) override;
+    void showStatus(const QString& text) override { m_status->showStatus(text); }
     // The greeting belongs to the start-up window.
     void showGreeting() override {}
     // At the exit: every child window closes.
@@ -173,9 +182,9 @@ public:
 
     // The wait window, created when needed. While it is visible the status texts of core operations
     // show in its panel SSPWait, otherwise in the status bar.
-    frmWait* waitWindow();
+    frmWait* waitWindow() { return m_status->waitWindow(); }
     // Closes the wait window.
-    void unloadWait();
+    void unloadWait() { m_status->unloadWait(); }
 
     // Controls
     QFrame* PicRVII;
@@ -187,39 +196,37 @@ public:
     // Whether the menu item (an element of an item array when index >= 0) has a click handler.
     static bool hasHandler(const QString& name, int index = -1);
 
-    // Click handlers, one per item or item array.
+    // Click handlers, one per item or item array; each hands its item to its menu's commands.
     void mnuFile_Click(int index);
     void mnuLastFile_Click(int index);
-    void mnuImport_Click(int index);
-    void mnuWkImpWorkouts_Click();
-    void mnuExport_Click(int index);
-    void mnuAthlete_Click();
-    void mnuTeam_Click();
-    void mnuPref_Click(int index);
-    void mnuFavorites_Click();
-    void mnuCodes_Click();
-    void mnuConvert_Click();
-    void runWorkoutCodeSetup(const QString& kind);
-    void mnuWkStartParam_Click();
-    void mnuWkSetDesc_Click();
-    void mnuWkEnergyCat_Click();
-    void mnuWkStrokeCat_Click();
-    void mnuWkWorkCat_Click();
-    void mnuCalendar_Click();
-    void mnuResults_Click();
-    void mnuMeets_Click();
-    void mnuGoal_Click(int index);
-    void mnuHealth_Click();
-    void mnuStandard_Click(int index);
-    void mnuWkmgr_Click();
-    void mnuAdminRpt_Click(int index);
-    void mnuPerfRpt_Click(int index);
-    void mnuWkRptLogBook_Click();
-    void mnuWkRptWorkoutStats_Click();
-    void mnuReport_Click(int index);
-    void showImportWindow(bool forReports, bool forRVO = false);
-    void mnuInternet_Click();
-    void mnuHelp_Click(int index);
+    void mnuImport_Click(int index) { InterchangeMenu::openImport(m_workspace, this, index); }
+    void mnuWkImpWorkouts_Click() { InterchangeMenu::importWorkouts(*this); }
+    void mnuExport_Click(int index) { InterchangeMenu::openExport(m_workspace, this, index); }
+    void mnuAthlete_Click() { showAthleteList(); }
+    void mnuTeam_Click() { SetupMenu::openTeam(m_workspace, this); }
+    void mnuPref_Click(int index) { SetupMenu::openPreferences(m_workspace, this, index); }
+    void mnuFavorites_Click() { SetupMenu::openFavorites(m_workspace, this); }
+    void mnuCodes_Click() { SetupMenu::openMeetTypes(m_workspace, this); }
+    void mnuConvert_Click() { SetupMenu::openCourseConversion(m_workspace, this); }
+    void mnuWkStartParam_Click() { SetupMenu::openStartParameters(*this); }
+    void mnuWkSetDesc_Click() { SetupMenu::openWorkoutCodes(*this, QStringLiteral("D")); }
+    void mnuWkEnergyCat_Click() { SetupMenu::openWorkoutCodes(*this, QStringLiteral("E")); }
+    void mnuWkStrokeCat_Click() { SetupMenu::openWorkoutCodes(*this, QStringLiteral("C")); }
+    void mnuWkWorkCat_Click() { SetupMenu::openWorkoutCodes(*this, QStringLiteral("T")); }
+    void mnuCalendar_Click() { RecordMenus::openCalendar(*this); }
+    void mnuResults_Click() { RecordMenus::openResults(*this); }
+    void mnuMeets_Click() { RecordMenus::openMeets(*this); }
+    void mnuGoal_Click(int index) { RecordMenus::openGoals(*this, index); }
+    void mnuHealth_Click() { RecordMenus::openHealth(m_workspace, this); }
+    void mnuStandard_Click(int index) { RecordMenus::openStandards(*this, index); }
+    void mnuWkmgr_Click() { RecordMenus::openWorkouts(*this); }
+    void mnuAdminRpt_Click(int index) { ReportsMenu::openAdminReport(m_workspace, this, index); }
+    void mnuPerfRpt_Click(int index) { ReportsMenu::openPerformanceReport(m_workspace, this, index); }
+    void mnuWkRptLogBook_Click() { ReportsMenu::openLogBook(m_workspace, this); }
+    void mnuWkRptWorkoutStats_Click() { ReportsMenu::openWorkoutStats(m_workspace, this); }
+    void mnuReport_Click(int index) { ReportsMenu::openReport(m_workspace, this, index); }
+    void mnuInternet_Click() { openBrowser(); }
+    void mnuHelp_Click(int index) { HelpMenu::open(m_workspace, this, index); }
     // After an update has been prepared: the normal shutdown, then the new files swapped in and
     // the outcome said; the program ends.
     void installPreparedUpdate(const QString& version);
@@ -240,36 +247,17 @@ protected:
 private:
     struct Handler;
     static const std::vector<Handler>& handlers();
-    // The workspace the standards windows work in (on the program's session), made on first use.
 
-    struct Item {
-        MainMenu::Entry entry;
-        QAction* action = nullptr;
-        QMenu* menu = nullptr;
-        bool wanted = true;
-        bool available = true;
-    };
+    using Item = MainMenu::Item;
 
     void Form_Load();
     void buildMenus();
-    void buildBackground();
-    void setItem(const QString& name, int index, bool on);
-    void setItem(const QString& name, bool on) { setItem(name, -1, on); }
     void applyMenuState();
     void runCommand(const Item& item);
     void layoutPicture();
-    void fitImage();
     void childClosed(QObject* child);
     void followSwimmer(qint32 athlete);
-    void showSwimmerChoice();
     void shutDown();
-    // The program ends: programEnded is emitted and any later close is accepted as it stands.
-    void endProgram();
-    // The exit steps; with recordDatabase false the open database is not recorded in Settings.
-    void closeForExit(bool recordDatabase = true);
-    void backupCommand(int mode);
-    void restoreCommand(int mode);
-    void finishUpdate(const QString& version, const update::UpdateTargets& targets);
 
     Workspace& m_workspace;
     LinkOpener* m_links;
@@ -278,13 +266,11 @@ private:
     QMdiArea* m_mdi;
     std::vector<Item> m_items;
     QHash<QString, size_t> m_byKey;
+    MenuRules m_rules;
     bool m_busy = false;
-    QPixmap m_picture;
-    QString m_pictureFile;
-    QDateTime m_pictureStamp; // the file's time when it was read
-    QSize m_fittedSize;       // the box the shown picture was scaled for
+    std::unique_ptr<MdiBackground> m_background;
+    std::unique_ptr<StatusPanel> m_status;
     QSet<QObject*> m_children;
-    QPointer<frmWait> m_wait;
     QPointer<frmExit> m_exitDialog;
     bool m_firstActivation = true;
     bool m_ready = false;

@@ -6,6 +6,7 @@
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/session/Workspace.h"
+#include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/app/ProgressBarPanel.h"
 #include "ui_frmSystem.h"

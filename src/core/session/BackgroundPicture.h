@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace kvr {
+
+struct Session;
+
+// The main window's background picture file.
+namespace BackgroundPicture {
+
+// The program's own picture in the program folder, when it is there; else empty.
+QString programPicture();
+
+// The current swimmer's own picture, else the picture named by the swimmer's first name with
+// ".bmp" in the program folder, else the program's own; empty when none of them exists.
+QString forSession(const Session& s);
+
+} // namespace BackgroundPicture
+
+} // namespace kvr

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace kvr {
+
+struct Session;
+
+// Which items of the main menu the session leaves usable. The menu procedures switch items on or
+// off; with a database open and no current swimmer only the no-swimmer menus apply, whatever was
+// switched. Items are named by their key, "mnuFile(5)" for an array element, "mnuAthlete" else.
+class MenuRules {
+public:
+    static QString key(const QString& name, int index = -1);
+
+    // One item as a menu procedure sets it; items never set are on.
+    void set(const QString& name, int index, bool on);
+    void set(const QString& name, bool on) { set(name, -1, on); }
+
+    // The menus of a closed (false) or open database (true).
+    void ActivateMainMenu(bool TurnOn);
+    // The menus of a database without a current swimmer: only adding one, changing databases, help.
+    void ActivateMenuForNoAthletes();
+    void EnableMainMenus(bool On);
+    // The items that need a database; the demo database has no backup or restore.
+    void EnableDatabaseMenus(bool On, const Session& s);
+    // After a swimmer choice: all menus with a swimmer (the choice itself only with more than one
+    // swimmer), else those of a database without swimmers with Athletes usable.
+    void swimmerChosen(const Session& s);
+    // The current swimmer changed: as swimmerChosen with the database items set again; with no
+    // swimmer and no database open nothing changes.
+    void swimmerChanged(const Session& s, bool databaseOpen);
+
+    // Whether the item is on for the session, before its command's availability and a busy window.
+    bool isOn(const QString& key, const Session& s) const;
+
+private:
+    QHash<QString, bool> m_wanted;
+};
+
+} // namespace kvr

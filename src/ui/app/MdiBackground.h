@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace kvr {
+
+// The picture behind the child windows: the box PicRVII with the picture ImgRVII filling it and
+// the program's name lblOrvane over it, on the work area's viewport.
+class MdiBackground {
+public:
+    explicit MdiBackground(QWidget* viewport);
+
+    QFrame* PicRVII;
+    QLabel* ImgRVII;
+    QLabel* lblOrvane;
+
+    // Shows the picture in file unless it is the one shown already (same file and time); an empty
+    // or unreadable file leaves the picture as it is.
+    void show(const QString& file);
+    // The file the picture was last loaded from.
+    QString file() const { return m_file; }
+    // Places the picture box for a main window windowWidth pixels wide.
+    void layout(int windowWidth, double dpi);
+    // The picture box's width for a main window width, both in twips.
+    static int PictureBoxWidth(int windowWidthTwips);
+
+private:
+    void fit();
+
+    QWidget* m_viewport;
+    QPixmap m_picture;
+    QString m_file;
+    QDateTime m_stamp;  // the file's time when it was read
+    QSize m_fittedSize; // the box the shown picture was scaled for
+};
+
+} // namespace kvr

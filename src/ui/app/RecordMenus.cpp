@@ -1,0 +1,59 @@
+#include "ui/app/MenuCommands.h"
+
+#include "ui/app/frmMDI.h"
+#include "ui/calendar/frmCalendar.h"
+#include "ui/calendar/frmHealth.h"
+#include "ui/meets/frmMeets.h"
+#include "ui/results/frmGoals.h"
+#include "ui/results/frmResults.h"
+#include "ui/standards/frmExStd.h"
+#include "ui/standards/frmImpSt.h"
+#include "ui/standards/frmStan.h"
+#include "ui/workouts/frmWorkout.h"
+
+namespace kvr::RecordMenus {
+
+namespace {
+
+// A list window that shows the picture again when it closes: it may have changed the swimmer's.
+template <class W> void openList(frmMDI& mdi) {
+    if (auto* open = mdi.findChildWindow<W>()) return mdi.bringForward(open);
+    QMdiSubWindow* sub = mdi.showChild(new W(mdi.workspace()));
+    QObject::connect(sub, &QObject::destroyed, &mdi, [&mdi] { mdi.ShowPicture(); });
+}
+
+} // namespace
+
+void openCalendar(frmMDI& mdi) { mdi.openChild<frmCalendar>(); }
+void openResults(frmMDI& mdi) { openList<frmResults>(mdi); }
+void openMeets(frmMDI& mdi) { openList<frmMeets>(mdi); }
+
+void openGoals(frmMDI& mdi, int index) {
+    static const char* const courses[] = {"Y", "S", "L"};
+    if (index < 0 || index > 2) return;
+    const QString course = QString::fromLatin1(courses[index]);
+    // An open goals window takes the course and reads it when it comes forward.
+    auto* goals = mdi.openChild<frmGoals>([course](frmGoals& w) { w.CurrCourse = course; });
+    if (goals) goals->Form_Activate();
+}
+
+void openHealth(Workspace& workspace, QWidget* parent) { runMenuDialog<frmHealth>(workspace, parent); }
+
+void openStandards(frmMDI& mdi, int index) {
+    switch (index) {
+    case 0: // the standards browser
+        mdi.openChild<frmStan>();
+        return;
+    case 1: { // Import Standards: no window when no file is chosen
+        frmImpSt window(mdi.workspace(), &mdi);
+        if (window.OpenStandardFile()) window.exec();
+        return;
+    }
+    case 2: return runMenuDialog<frmExStd>(mdi.workspace(), &mdi);
+    default: return;
+    }
+}
+
+void openWorkouts(frmMDI& mdi) { mdi.openChild<frmWorkout>(); }
+
+} // namespace kvr::RecordMenus

@@ -1,0 +1,52 @@
+#include "ui/app/MenuCommands.h"
+
+#include "core/session/Workspace.h"
+#include "ui/reports/frmRptCustom.h"
+#include "ui/reports/frmRptMeets.h"
+#include "ui/reports/times/frmRptMeet.h"
+#include "ui/reports/times/frmRptTopTimes.h"
+#include "ui/standards/frmRptStandards.h"
+#include "ui/workouts/frmWorkoutRptLogBook.h"
+#include "ui/workouts/frmWorkoutRptStats.h"
+
+namespace kvr::ReportsMenu {
+
+void openAdminReport(Workspace& workspace, QWidget* parent, int index) {
+    if (index == 2 && workspace.isOpen()) runMenuDialog<frmRptMeets>(workspace, parent);
+    if (index == 4) {
+        frmRptStandards window(workspace, false, 0, parent);
+        window.exec();
+    }
+}
+
+void openPerformanceReport(Workspace& workspace, QWidget* parent, int index) {
+    switch (index) {
+    case 0: { // Top Times: a fresh window with no current meet
+        workspace.setCurrentMeet(0);
+        frmRptTopTimes window(workspace, nullptr, parent);
+        window.exec();
+        return;
+    }
+    case 2: // Meet Results
+    case 4: { // Meet Entries
+        const bool entries = index == 4;
+        frmRptMeet window(workspace, entries, entries, nullptr, parent);
+        window.exec();
+        return;
+    }
+    default: return;
+    }
+}
+
+void openLogBook(Workspace& workspace, QWidget* parent) { frmWorkoutRptLogBook::showLogBook(workspace, parent); }
+void openWorkoutStats(Workspace& workspace, QWidget* parent) { frmWorkoutRptStats::showStats(workspace, parent); }
+
+void openReport(Workspace& workspace, QWidget* parent, int index) {
+    if (index == 4 && workspace.isOpen()) { // Memorized Reports: closes at once when none is memorised
+        frmRptCustom window(workspace, parent);
+        if (window.Activate()) window.exec();
+    }
+    if (index == 5) InterchangeMenu::showImportWindow(workspace, parent, true);
+}
+
+} // namespace kvr::ReportsMenu

@@ -1,0 +1,45 @@
+#include "ui/app/MenuCommands.h"
+
+#include "ui/app/frmConvt.h"
+#include "ui/app/frmDirectories.h"
+#include "ui/app/frmMDI.h"
+#include "ui/app/frmReptPref.h"
+#include "ui/app/frmSystem.h"
+#include "ui/athletes/frmTeamMaint.h"
+#include "ui/meets/frmCodes.h"
+#include "ui/meets/frmFav.h"
+#include "ui/workouts/frmWorkout.h"
+#include "ui/workouts/frmWorkoutSetupEnergy.h"
+#include "ui/workouts/frmWorkoutSetupStokeCat.h"
+#include "ui/workouts/frmWorkoutStartParam.h"
+
+namespace kvr::SetupMenu {
+
+void openTeam(Workspace& workspace, QWidget* parent) { runMenuDialog<frmTeamMaint>(workspace, parent); }
+
+void openPreferences(Workspace& workspace, QWidget* parent, int index) {
+    switch (index) {
+    case 0: return runMenuDialog<frmSystem>(workspace, parent);
+    case 3: return runMenuDialog<frmReptPref>(workspace, parent);
+    case 4: return runMenuDialog<frmDirectories>(workspace, parent);
+    default: break;
+    }
+}
+
+void openFavorites(Workspace& workspace, QWidget* parent) { runMenuDialog<frmFav>(workspace, parent); }
+void openMeetTypes(Workspace& workspace, QWidget* parent) { runMenuDialog<frmCodes>(workspace, parent); }
+void openCourseConversion(Workspace& workspace, QWidget* parent) { runMenuDialog<frmConvt>(workspace, parent); }
+
+void openStartParameters(frmMDI& mdi) {
+    if (auto* planner = mdi.findChildWindow<frmWorkout>()) return planner->StartParameters();
+    runMenuDialog<frmWorkoutStartParam>(mdi.workspace(), &mdi);
+}
+
+void openWorkoutCodes(frmMDI& mdi, const QString& kind) {
+    if (auto* planner = mdi.findChildWindow<frmWorkout>()) return planner->CodeSetup(kind);
+    if (kind == QLatin1String("E")) return runMenuDialog<frmWorkoutSetupEnergy>(mdi.workspace(), &mdi);
+    frmWorkoutSetupStokeCat window(mdi.workspace(), kind, &mdi);
+    window.exec();
+}
+
+} // namespace kvr::SetupMenu

@@ -1,0 +1,140 @@
+#include "core/app/Session.h"
+#include "core/athletes/Athletes.h"
+#include "core/session/BackgroundPicture.h"
+#include "core/session/MenuRules.h"
+#include "support/QtPrint.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using kvr::MenuRules;
+
+namespace {
+
+struct Expect {
+    const char* key;
+    bool on;
+};
+
+void expectItems(const MenuRules& rules, const kvr::Session& s, std::initializer_list<Expect> table, const char* when) {
+    for (const Expect& e : table)
+        EXPECT_EQ(rules.isOn(QString::fromLatin1(e.key), s), e.on) << when << ": " << e.key;
+}
+
+} // namespace
+
+TEST(MenuRules, ClosedDatabaseLeavesOpeningRestoreAndHelp) {
+    kvr::Session s;
+    MenuRules rules;
+    rules.ActivateMainMenu(false);
+    expectItems(rules, s,
+                {{"mnuFiles", true}, {"mnuFile(0)", true}, {"mnuFile(1)", true}, {"mnuFile(2)", true},
+                 {"mnuFile(6)", true}, {"mnuHelps", true}, {"mnuFile(21)", true}, {"mnuFile(3)", false},
+                 {"mnuFile(5)", false}, {"mnuFile(8)", false}, {"mnuFile(20)", false}, {"mnuAthlete", false},
+                 {"mnuMeets", false}, {"mnuPref(0)", false}, {"mnuPref(4)", false}, {"mnuInternet", false},
+                 {"mnuWkWorkoutSetup", false}},
+                "closed");
+    rules.ActivateMainMenu(true);
+    expectItems(rules, s, {{"mnuFile(5)", true}, {"mnuAthlete", true}, {"mnuPref(4)", true}, {"mnuInternet", true}},
+                "open");
+}
+
+TEST(MenuRules, DatabaseWithoutSwimmerOverridesWhatTheProceduresSet) {
+    kvr::Session s;
+    s.gDBOpen = true;
+    MenuRules rules;
+    // Whatever was switched, only adding a swimmer, changing databases and help are usable.
+    for (const bool on : {true, false}) {
+        rules.ActivateMainMenu(on);
+        rules.set(QStringLiteral("mnuFile"), 8, true);
+        expectItems(rules, s,
+                    {{"mnuAthlete", true}, {"mnuOptions", true}, {"mnuInternet", true}, {"mnuFile(8)", false},
+                     {"mnuFile(20)", false}, {"mnuMeets", false}, {"mnuTeam", false}, {"mnuPref(3)", false}},
+                    on ? "switched on" : "switched off");
+    }
+    // With a swimmer current the procedures' settings hold again.
+    s.gAthlete = 7;
+    rules.ActivateMainMenu(true);
+    expectItems(rules, s, {{"mnuFile(8)", true}, {"mnuMeets", true}, {"mnuTeam", true}}, "swimmer");
+}
+
+TEST(MenuRules, DatabaseMenusFollowTheSampleDatabaseAndAClosedDatabase) {
+    struct Case {
+        bool on, demo, open;
+        bool backup, restore, separator, login;
+    };
+    for (const Case& c : {Case{true, false, true, true, true, false, true},
+                          Case{true, true, true, false, false, false, true},
+                          Case{false, false, true, false, true, false, true},
+                          Case{false, false, false, false, true, true, false}}) {
+        kvr::Session s;
+        s.gDBOpen = c.open;
+        s.gDemoOpen = c.demo;
+        s.gAthlete = 1;
+        MenuRules rules;
+        rules.ActivateMainMenu(true);
+        rules.set(QStringLiteral("mnuFile"), 12, false);
+        rules.EnableDatabaseMenus(c.on, s);
+        const std::string when = "on " + std::to_string(c.on) + " demo " + std::to_string(c.demo) + " open " +
+                                 std::to_string(c.open);
+        expectItems(rules, s,
+                    {{"mnuFile(5)", c.backup}, {"mnuFile(6)", c.restore}, {"mnuFile(12)", c.separator},
+                     {"mnuFile(20)", c.login}, {"mnuFile(7)", c.on}, {"mnuResults", c.on}},
+                    when.c_str());
+    }
+}
+
+TEST(MenuRules, SwimmerChoiceOffersLoginOnlyWithSeveralSwimmers) {
+    kvr::Session s;
+    s.gDBOpen = true;
+    s.gAthlete = 5;
+    MenuRules rules;
+    for (const int count : {1, 3}) {
+        s.gAthleteCount = count;
+        rules.swimmerChosen(s);
+        EXPECT_EQ(rules.isOn(QStringLiteral("mnuFile(20)"), s), count != 1) << count;
+        rules.swimmerChanged(s, true);
+        EXPECT_EQ(rules.isOn(QStringLiteral("mnuFile(20)"), s), count != 1) << count;
+    }
+    // No swimmer and no database: a swimmer change leaves the menus of the closed database.
+    const kvr::Session closed;
+    rules.ActivateMainMenu(false);
+    rules.swimmerChanged(closed, false);
+    EXPECT_FALSE(rules.isOn(QStringLiteral("mnuAthlete"), closed));
+}
+
+class BackgroundPictureTest : public kvrtest::TempHomeTest {
+protected:
+    QString make(const QString& file) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return QFileInfo(file).canonicalFilePath();
+    }
+    static QString chosen(const kvr::Session& s) {
+        return QFileInfo(kvr::BackgroundPicture::forSession(s)).canonicalFilePath();
+    }
+};
+
+TEST_F(BackgroundPictureTest, SwimmersOwnThenFirstNameThenTheProgramsPicture) {
+    kvr::Session& s = kvr::session();
+    EXPECT_TRUE(kvr::BackgroundPicture::forSession(s).isEmpty());
+    const QString program = make(programFolder() + QStringLiteral("/kvr-e.PNG"));
+    EXPECT_EQ(chosen(s), program);
+
+    // The first name's picture, found whatever its letter case; a name with separators and points
+    // still names a file in the program folder only.
+    make(home() + QStringLiteral("/Ann.bmp"));
+    s.gAthleteFirst = QStringLiteral("../Ann");
+    EXPECT_EQ(chosen(s), program);
+    const QString named = make(programFolder() + QStringLiteral("/ANN.BMP"));
+    EXPECT_EQ(chosen(s), named);
+
+    s.gAthlete = 4;
+    EXPECT_EQ(chosen(s), named);
+    const QString own = make(kvr::athletes::AthletePicturePath(s, 4));
+    EXPECT_EQ(chosen(s), own);
+}
