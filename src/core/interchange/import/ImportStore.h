@@ -23,6 +23,10 @@ class TableCursor;
 // Errors of the database are thrown; the run that uses the store rolls the whole import back.
 namespace kvr::import {
 
+// The stroke of the relay a lead-off leg belongs to: a backstroke lead-off swims a medley relay;
+// a freestyle one a freestyle relay.
+inline int relayStrokeOfLeadOff(int legStroke) { return legStroke == 2 ? 5 : legStroke; }
+
 class ImportStore {
 public:
     ImportStore(db::Database& database, ImportState& state);

@@ -87,7 +87,8 @@ private:
             if (distance < 1 || m_store.currentMeet() < 1) return;
             const bool leadOff = round == QLatin1String("R");
             // A lead-off leg belongs to a relay event of four times its distance.
-            const qint32 event = m_store.GetMeetEvent(leadOff ? distance * 4 : distance, stroke, 99, m_s.swimmer.Sex, 0,
+            const qint32 event = m_store.GetMeetEvent(leadOff ? distance * 4 : distance,
+                                                      leadOff ? relayStrokeOfLeadOff(stroke) : stroke, 99, m_s.swimmer.Sex, 0,
                                                       QString(), course, leadOff ? QStringLiteral("R") : QStringLiteral("I"));
             QString kind = QStringLiteral("I");
             QString storedRound = round;

@@ -240,7 +240,8 @@ void SdifRun::processD0Rec() {
     const bool leadOff = d.LeadOff == QLatin1String("L");
     m_d0Kind = leadOff ? QStringLiteral("L") : QStringLiteral("I");
     // The relay event swims four times the lead-off's distance.
-    const qint32 event = m_store.GetMeetEvent(leadOff ? d.Distance * 4 : d.Distance, stroke, d.LoHi, d.EventSex,
+    const qint32 event = m_store.GetMeetEvent(leadOff ? d.Distance * 4 : d.Distance,
+                                              leadOff ? relayStrokeOfLeadOff(stroke) : stroke, d.LoHi, d.EventSex,
                                               d.EventNo, d.EventLetter, m_store.meetCourse(),
                                               leadOff ? QStringLiteral("R") : QStringLiteral("I"));
     m_d0Event = event;

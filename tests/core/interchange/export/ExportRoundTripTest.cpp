@@ -153,8 +153,8 @@ TEST_F(ExportRoundTripTest, EntriesFileIsCertifiedByTheImport) {
 
 // A family's own results going out through the program's export and back in through its import:
 // two swimmers, one with a name longer than the PX2 name field; a long-course meet whose name is
-// longer than 30 characters and a meet of yards times only ("YO"); a diving result, a relay
-// lead-off, two rounds of one event, and splits with a missing intermediate split.
+// longer than 30 characters and a meet of yards times only ("YO"); a diving result, a freestyle and
+// a medley relay lead-off, two rounds of one event, and splits with a missing intermediate split.
 class FamilyRoundTripTest : public resultstest::ResultsTest {
 protected:
     void SetUp() override {
@@ -171,12 +171,14 @@ protected:
         const qint32 diving = event(summer, 12, 9991, 6, "M");
         const qint32 relayLeg = event(trials, 20, 200, 1, "M", "R");
         const qint32 back100 = event(trials, 4, 100, 2, "F");
+        const qint32 medleyRelay = event(trials, 21, 200, 5, "F", "R");
         splits(swim(maxi, summer, free100, "I", 100, 1, "F", "L", 6234, 3, 50), {{2, 2950}, {4, 6234}});
         splits(swim(maxi, summer, free200, "I", 200, 1, "P", "L", 13550, 5, 50), {{2, 3000}, {6, 9900}, {8, 13550}});
         swim(maxi, summer, free200, "I", 200, 1, "F", "L", 13400, 2);
         swim(maxi, summer, diving, "I", 9991, 6, "F", "L", -24550, 1);
         swim(maxi, trials, relayLeg, "L", 50, 1, "F", "Y", 2950, 0);
         swim(mary, trials, back100, "I", 100, 2, "F", "Y", 7000, 2);
+        swim(mary, trials, medleyRelay, "L", 50, 2, "F", "Y", 3482, 0); // a medley relay starts with backstroke
         session().gAthlete = maxi;
         session().gUseLeadOff = true;
         folder = path(QStringLiteral("exports"));
@@ -299,9 +301,9 @@ QByteArray fileBytes(const QString& file) {
 TEST_F(FamilyRoundTripTest, EverySwimComesBackThroughTheArchiveAndAgainAddsNothing) {
     const basExp::ExportOutcome out = exportFamily();
     ASSERT_TRUE(out.ok);
-    EXPECT_EQ(out.rows, 6);
+    EXPECT_EQ(out.rows, 7);
     const QStringList expected = swims(userDb());
-    ASSERT_EQ(expected.size(), 6);
+    ASSERT_EQ(expected.size(), 7);
 
     // The archive the export wrote holds both files; its PX2 file carries the splits.
     const QString work = path(QStringLiteral("unzipped"));
