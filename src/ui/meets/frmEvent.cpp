@@ -22,8 +22,6 @@
 #include <QBrush>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -131,12 +129,12 @@ frmEvent::frmEvent(Workspace& ws, qint32 meet, bool forResults, QWidget* parent)
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->setMenuBar(menu);
     layout->insertWidget(0, toolbar);
-    for (int i = 0; i < 2; ++i) {
-        SSOType[i] = findChild<QRadioButton*>(arrayName(QStringLiteral("SSOType"), i));
-        connect(SSOType[i], &QRadioButton::toggled, this, [this](bool on) {
+    SSOType[0] = m_ui->SSOType__0;
+    SSOType[1] = m_ui->SSOType__1;
+    for (QRadioButton* option : SSOType)
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on) typeChanged();
         });
-    }
     vsEFilter = m_ui->vsEFilter;
     cboSex = m_ui->cboSex;
     cboAgeGroup = m_ui->cboAgeGroup;
