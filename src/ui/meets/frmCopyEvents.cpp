@@ -9,75 +9,38 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/app/ProgramStart.h"
 
+#include "ui_frmCopyEvents.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 namespace kvr {
 
-frmCopyEvents::frmCopyEvents(Workspace& ws, qint32 meet, QWidget* parent) : QDialog(parent), m_ws(ws), m_meet(meet) {
-    setObjectName(QStringLiteral("frmCopyEvents"));
-    setWindowTitle(QStringLiteral("Copy Events"));
+frmCopyEvents::frmCopyEvents(Workspace& ws, qint32 meet, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_meet(meet), m_ui(new Ui::frmCopyEvents) {
+    m_ui->setupUi(this);
+    nameArrays(this);
     setWindowIcon(ProgramStart::ProgramIcon());
 
-    cboMeets = new QComboBox(this);
-    cboMeets->setObjectName(QStringLiteral("cboMeets"));
-    cboMeets->setMinimumContentsLength(40);
-
-    auto* eventFrame = new QGroupBox(QStringLiteral("Copy Options"), this);
-    SSOEvent = OptionArray::create(eventFrame, QStringLiteral("SSOEvent"),
-                                   {QStringLiteral("Entry Events"), QStringLiteral("Results Events"), QStringLiteral("Both")});
-    auto* eventLayout = new QHBoxLayout(eventFrame);
-    for (int i = 0; i < SSOEvent.size(); ++i) eventLayout->addWidget(SSOEvent[i]);
+    cboMeets = m_ui->cboMeets;
+    SSOEvent = OptionArray::find(this, QStringLiteral("SSOEvent"));
     SSOEvent.select(0);
     connect(SSOEvent.group(), &QButtonGroup::idClicked, this, [this] { eventChanged(); });
-
-    SSFOptions = new QGroupBox(QStringLiteral("Copy Options"), this);
-    SSFOptions->setObjectName(QStringLiteral("SSFOptions"));
-    SSOCopy = OptionArray::create(SSFOptions, QStringLiteral("SSOCopy"),
-                                  {QStringLiteral("All Events"), QStringLiteral("Individual Events Only"),
-                                   QStringLiteral("Relay Events Only")});
+    SSFOptions = m_ui->SSFOptions;
+    SSOCopy = OptionArray::find(this, QStringLiteral("SSOCopy"));
     SSOCopy.select(0);
-    chkIncludeEntries = new QCheckBox(QStringLiteral("Also Copy Entries "), SSFOptions);
-    chkIncludeEntries->setObjectName(QStringLiteral("chkIncludeEntries"));
-    auto* optionsLayout = new QVBoxLayout(SSFOptions);
-    for (int i = 0; i < SSOCopy.size(); ++i) optionsLayout->addWidget(SSOCopy[i]);
-    optionsLayout->addWidget(chkIncludeEntries);
-
-    SSFResults = new QGroupBox(QStringLiteral("Results"), this);
-    SSFResults->setObjectName(QStringLiteral("SSFResults"));
-    auto* resultsLayout = new QFormLayout(SSFResults);
-    const QStringList counted = {QStringLiteral("Entry Events Copied:"), QStringLiteral("Entries Copied:"),
-                                 QStringLiteral("Result Events Copied:")};
-    for (int i = 0; i < 3; ++i) {
-        lblCopied[i] = new QLabel(SSFResults);
-        lblCopied[i]->setObjectName(arrayName(QStringLiteral("lblCopied"), i));
-        resultsLayout->addRow(counted[i], lblCopied[i]);
-    }
-    SSFResults->hide();
-
-    cmdDone = ButtonArray::create(this, QStringLiteral("cmdDone"), {QStringLiteral("OK"), QStringLiteral("Cancel")},
-                                    [this](int i) {
-                                        if (i == 1) return reject();
-                                        CopyEvents();
-                                    });
-
-    auto* layout = new QVBoxLayout(this);
-    auto* from = new QFormLayout;
-    from->addRow(QStringLiteral("Copy from Meet:"), cboMeets);
-    layout->addLayout(from);
-    layout->addWidget(eventFrame);
-    layout->addWidget(SSFOptions);
-    layout->addWidget(SSFResults);
-    layout->addLayout(cmdDone.row());
+    chkIncludeEntries = m_ui->chkIncludeEntries;
+    SSFResults = m_ui->SSFResults;
+    lblCopied[0] = m_ui->lblCopied__0;
+    lblCopied[1] = m_ui->lblCopied__1;
+    lblCopied[2] = m_ui->lblCopied__2;
+    cmdDone = ButtonArray::find(this, QStringLiteral("cmdDone"), [this](int i) {
+        if (i == 1) return reject();
+        CopyEvents();
+    });
     installHelpKey(this);
     auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
     connect(altC, &QShortcut::activated, this, &QDialog::reject);

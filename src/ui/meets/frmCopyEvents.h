@@ -4,11 +4,16 @@
 
 #include <QDialog>
 #include <QList>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+
+namespace Ui {
+class frmCopyEvents;
+}
 
 namespace kvr {
 
@@ -41,6 +46,7 @@ private:
 
     Workspace& m_ws;
     const qint32 m_meet; // the meet the events are copied into
+    std::unique_ptr<Ui::frmCopyEvents> m_ui;
     QList<qint32> m_ids;
 };
 

@@ -15,12 +15,13 @@
 #include "ui/meets/frmEvntAdd.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/app/ProgramStart.h"
+#include "ui/widgets/ControlArray.h"
+
+#include "ui_frmEvent.h"
 
 #include <QBrush>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -43,19 +44,16 @@ QList<GridColumn> EventListModel::columns(bool forResults) {
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
     // The number and the age columns are a little wider than the stored layout so that their
     // headings show whole in the program's font.
-    return {GridColumn(QStringLiteral("Event #"), MtEv, 780, right),
-            GridColumn(QString(), MtEvX, 195, left),
-            GridColumn(QStringLiteral("Gen"), Sex, 420, centre),
-            GridColumn(QStringLiteral("Distance"), Distance, 900, right),
-            GridColumn(QStringLiteral("Stroke"), Stroke, forResults ? 1400 : 900, left),
-            GridColumn(QStringLiteral("Age"), Age, 1050, right),
-            GridColumn(QString(), Spare, 45, left)};
-}
-
-void EventListModel::setRows(QList<meets::EventRow> rows) {
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
+    QList<GridColumn> columns = {GridColumn(QStringLiteral("Event #"), MtEv, 780, right),
+                                 GridColumn(QString(), MtEvX, 195, left),
+                                 GridColumn(QStringLiteral("Gen"), Sex, 420, centre),
+                                 GridColumn(QStringLiteral("Distance"), Distance, 900, right),
+                                 GridColumn(QStringLiteral("Stroke"), Stroke, forResults ? 1400 : 900, left),
+                                 GridColumn(QStringLiteral("Age"), Age, 1050, right),
+                                 GridColumn(QString(), Spare, 45, left)};
+    // Every heading is centred.
+    for (GridColumn& c : columns) c.headingAlignment = Qt::AlignCenter;
+    return columns;
 }
 
 void EventListModel::setSortedColumn(int column) {
@@ -63,37 +61,30 @@ void EventListModel::setSortedColumn(int column) {
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
-int EventListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int EventListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
 QVariant EventListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const meets::EventRow& e = m_rows[index.row()];
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns(false)[index.column()].alignment);
+    const meets::EventRow* e = rowAt(index);
+    if (!e) return {};
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(m_columns[index.column()].alignment);
     if (role != Qt::DisplayRole) return {};
     switch (Column(index.column())) {
-    case MtEv: return e.MtEv;
-    case MtEvX: return e.MtEvX;
-    case Sex: return e.Sex;
-    case Distance: return basUtil::DistanceText(e.Distance);
-    case Stroke: return e.Stroke == 6 || e.Stroke == 7 ? QString() : basUtil::StrokeText(e.Stroke, e.I_R);
-    case Age: return basUtil::AgeGroupText(e.Lo_Hi);
+    case MtEv: return e->MtEv;
+    case MtEvX: return e->MtEvX;
+    case Sex: return e->Sex;
+    case Distance: return basUtil::DistanceText(e->Distance);
+    case Stroke: return e->Stroke == 6 || e->Stroke == 7 ? QString() : basUtil::StrokeText(e->Stroke, e->I_R);
+    case Age: return basUtil::AgeGroupText(e->Lo_Hi);
     default: return {};
     }
 }
 
 QVariant EventListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
-    if (role == Qt::DisplayRole) return columns(false)[section].caption;
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    if (role == Qt::BackgroundRole && section == m_sorted) return QBrush(QColor(Qt::yellow));
-    return {};
+    if (role == Qt::BackgroundRole && orientation == Qt::Horizontal && section == m_sorted)
+        return QBrush(QColor(Qt::yellow));
+    return RowTableModel::headerData(section, orientation, role);
 }
 
 frmEvent::frmEvent(Workspace& ws, qint32 meet, bool forResults, QWidget* parent)
-    : QWidget(parent), ForResults(forResults), m_ws(ws) {
-    setObjectName(QStringLiteral("frmEvent"));
-    setWindowTitle(QStringLiteral("Events"));
+    : QWidget(parent), ForResults(forResults), m_ws(ws), m_ui(new Ui::frmEvent) {
     setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -132,74 +123,36 @@ frmEvent::frmEvent(Workspace& ws, qint32 meet, bool forResults, QWidget* parent)
                {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true},
                {6, "Main", "Exit to Main Form", QStyle::SP_DirHomeIcon, [this] { ExitToMainForm(); }}});
 
-    // The kind and the filters.
-    SSOType[0] = new QRadioButton(QStringLiteral("Entry Events"), this);
-    SSOType[1] = new QRadioButton(QStringLiteral("Result Events"), this);
-    for (int i = 0; i < 2; ++i) {
-        SSOType[i]->setObjectName(QStringLiteral("SSOType(%1)").arg(i));
-        connect(SSOType[i], &QRadioButton::toggled, this, [this](bool on) {
+    // The kind, the filters, the caption and the grid come from the form.
+    m_ui->setupUi(this);
+    nameArrays(this);
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->setMenuBar(menu);
+    layout->insertWidget(0, toolbar);
+    SSOType[0] = m_ui->SSOType__0;
+    SSOType[1] = m_ui->SSOType__1;
+    for (QRadioButton* option : SSOType)
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on) typeChanged();
         });
-    }
-    vsEFilter = new QWidget(this);
-    vsEFilter->setObjectName(QStringLiteral("vsEFilter"));
-    auto* filterGrid = new QGridLayout(vsEFilter);
-    filterGrid->setContentsMargins(6, 2, 6, 2);
-    cboSex = new QComboBox(vsEFilter);
-    cboSex->setObjectName(QStringLiteral("cboSex"));
-    cboSex->addItems({QString(), QStringLiteral("Female"), QStringLiteral("Male"), QStringLiteral("X - Mixed")});
-    cboAgeGroup = new QComboBox(vsEFilter);
-    cboAgeGroup->setObjectName(QStringLiteral("cboAgeGroup"));
-    cboAgeGroup->setMinimumContentsLength(10);
-    ComboArray[4] = new QComboBox(vsEFilter);
-    ComboArray[4]->setObjectName(QStringLiteral("ComboArray(4)"));
-    ComboArray[1] = new QComboBox(vsEFilter);
-    ComboArray[1]->setObjectName(QStringLiteral("ComboArray(1)"));
+    vsEFilter = m_ui->vsEFilter;
+    cboSex = m_ui->cboSex;
+    cboAgeGroup = m_ui->cboAgeGroup;
+    ComboArray[4] = m_ui->ComboArray__4;
+    ComboArray[1] = m_ui->ComboArray__1;
     const Session& s = m_ws.session();
     ComboArray[4]->addItems(s.gStrokes.mid(0, 6));
     ComboArray[1]->addItems(s.gDistances);
-    filterGrid->addWidget(new QLabel(QStringLiteral("Gender:"), vsEFilter), 0, 0);
-    filterGrid->addWidget(cboSex, 0, 1);
-    filterGrid->addWidget(new QLabel(QStringLiteral("Agegroups:"), vsEFilter), 0, 2);
-    filterGrid->addWidget(cboAgeGroup, 0, 3);
-    filterGrid->addWidget(new QLabel(QStringLiteral("Stroke:"), vsEFilter), 1, 0);
-    filterGrid->addWidget(ComboArray[4], 1, 1);
-    filterGrid->addWidget(new QLabel(QStringLiteral("Distance:"), vsEFilter), 1, 2);
-    filterGrid->addWidget(ComboArray[1], 1, 3);
-    filterGrid->setColumnStretch(4, 1);
     for (QComboBox* c : {cboSex, cboAgeGroup, ComboArray[4], ComboArray[1]})
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             if (!m_loading) GetEvents();
         });
-
-    lblCaption = new QLabel(this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    QFont bold = lblCaption->font();
-    bold.setBold(true);
-    lblCaption->setFont(bold);
-    lblCaption->setAlignment(Qt::AlignCenter);
-    lblCaption->setAutoFillBackground(true);
-    TDBGEvents = new QTableView(this);
-    TDBGEvents->setObjectName(QStringLiteral("TDBGEvents"));
+    lblCaption = m_ui->lblCaption;
+    TDBGEvents = m_ui->TDBGEvents;
     m_model = new EventListModel(this);
     TDBGEvents->setModel(m_model);
     connect(TDBGEvents->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmEvent::headerClicked);
     connect(TDBGEvents, &QTableView::doubleClicked, this, &frmEvent::Edit);
-
-    auto* typeRow = new QHBoxLayout;
-    typeRow->setContentsMargins(6, 2, 6, 2);
-    typeRow->addWidget(SSOType[0]);
-    typeRow->addWidget(SSOType[1]);
-    typeRow->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menu);
-    layout->addWidget(toolbar);
-    layout->addLayout(typeRow);
-    layout->addWidget(vsEFilter);
-    layout->addWidget(lblCaption);
-    layout->addWidget(TDBGEvents, 1);
 
     // Hosting, activation, the common keys; the window follows the current meet (the meets list's
     // selection) and closes with the database or when its meet is gone.

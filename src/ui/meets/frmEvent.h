@@ -3,10 +3,11 @@
 #include "core/meets/Events.h"
 #include "core/meets/MeetEditor.h"
 #include "platform/grid/GridColumn.h"
+#include "ui/widgets/RowTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <QWidget>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -15,30 +16,30 @@ class QRadioButton;
 class QTableView;
 class QWidget;
 
+namespace Ui {
+class frmEvent;
+}
+
 namespace kvr {
 
 class ChildWindow;
 class Workspace;
 
 // A meet's events: "Event #", letter, "Gen", "Distance", "Stroke", "Age" and a narrow empty column.
-class EventListModel : public QAbstractTableModel {
-    Q_OBJECT
+// The heading of the sorted column is yellow.
+class EventListModel : public RowTableModel<meets::EventRow> {
 public:
     enum Column { MtEv, MtEvX, Sex, Distance, Stroke, Age, Spare, ColumnCount };
-    explicit EventListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit EventListModel(QObject* parent = nullptr) : RowTableModel(columns(false), parent) {}
     // The stroke column is wider for result events.
     static QList<GridColumn> columns(bool forResults);
-    void setRows(QList<meets::EventRow> rows);
-    const QList<meets::EventRow>& rows() const { return m_rows; }
+    void setRows(QList<meets::EventRow> rows) { resetRows(std::move(rows)); }
     void setSortedColumn(int column);
     int sortedColumn() const { return m_sorted; }
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<meets::EventRow> m_rows;
     int m_sorted = 0;
 };
 
@@ -108,6 +109,7 @@ private:
     template <class F> void modal(F&& run);
 
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmEvent> m_ui;
     ChildWindow* m_child = nullptr;
     meets::MeetRecord m_meet;
     EventListModel* m_model = nullptr;

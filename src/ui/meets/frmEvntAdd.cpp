@@ -10,22 +10,18 @@
 #include "ui/meets/frmEvent.h"
 #include "ui/app/ProgramStart.h"
 
+#include "ui_frmEvntAdd.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QShortcut>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -34,90 +30,46 @@ const char* const kSexes[] = {"M", "F", "X"};
 } // namespace
 
 frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* parent)
-    : QDialog(parent), ForEdit(forEdit), ForResults(events.ForResults), m_ws(ws), m_events(events), m_meet(events.meet()) {
-    setObjectName(QStringLiteral("frmEvntAdd"));
+    : QDialog(parent), ForEdit(forEdit), ForResults(events.ForResults), m_ws(ws), m_events(events), m_meet(events.meet()),
+      m_ui(new Ui::frmEvntAdd) {
+    m_ui->setupUi(this);
+    nameArrays(this);
     setWindowTitle(QStringLiteral("Meet Event Maintenance") +
                    (ForResults ? QStringLiteral(" [Results]") : QStringLiteral(" [Entries]")));
     setWindowIcon(ProgramStart::ProgramIcon());
 
-    auto* numberFrame = new QGroupBox(QStringLiteral("Event "), this);
-    auto* numberLayout = new QHBoxLayout(numberFrame);
-    txtNumber = new QLineEdit(numberFrame);
-    txtNumber->setObjectName(QStringLiteral("txtNumber"));
-    txtNumber->setMaxLength(4);
+    txtNumber = m_ui->txtNumber;
     txtNumber->setMaximumWidth(txtNumber->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 12);
     connect(txtNumber, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) txtNumber->setText(t.toUpper());
     });
-    numberLayout->addWidget(new QLabel(QStringLiteral("Event Number"), numberFrame));
-    numberLayout->addWidget(txtNumber);
-    lblEvent = new QLabel(numberFrame);
-    lblEvent->setObjectName(QStringLiteral("lblEvent"));
-    QFont bold = lblEvent->font();
-    bold.setBold(true);
-    lblEvent->setFont(bold);
-    numberLayout->addWidget(lblEvent, 1);
+    lblEvent = m_ui->lblEvent;
     // Previous and next event of the events list (edit mode).
-    CSSpin1 = new QWidget(numberFrame);
-    CSSpin1->setObjectName(QStringLiteral("CSSpin1"));
-    CSSpin1->setToolTip(QStringLiteral("Prev/Next Event"));
-    auto* spinLayout = new QHBoxLayout(CSSpin1);
-    spinLayout->setContentsMargins(0, 0, 0, 0);
-    spinLayout->setSpacing(0);
-    cmdPrev = new QToolButton(CSSpin1);
-    cmdPrev->setObjectName(QStringLiteral("cmdPrev"));
-    cmdPrev->setArrowType(Qt::LeftArrow);
-    cmdPrev->setToolTip(QStringLiteral("Prev/Next Event"));
-    cmdNext = new QToolButton(CSSpin1);
-    cmdNext->setObjectName(QStringLiteral("cmdNext"));
-    cmdNext->setArrowType(Qt::RightArrow);
-    cmdNext->setToolTip(QStringLiteral("Prev/Next Event"));
-    spinLayout->addWidget(cmdPrev);
-    spinLayout->addWidget(cmdNext);
+    CSSpin1 = m_ui->CSSpin1;
+    cmdPrev = m_ui->cmdPrev;
+    cmdNext = m_ui->cmdNext;
     connect(cmdPrev, &QToolButton::clicked, this, [this] { step(-1); });
     connect(cmdNext, &QToolButton::clicked, this, [this] { step(1); });
-    numberLayout->addWidget(CSSpin1);
 
-    // Age range: 24 options and, for "Other", the typed ages.
-    auto* ageFrame = new QGroupBox(QStringLiteral("Age Range"), this);
-    SSOAge = OptionArray::create(ageFrame, QStringLiteral("SSOAge"), meets::ageOptionCaptions());
-    auto* ageGrid = new QGridLayout(ageFrame);
-    for (int i = 0; i < SSOAge.size(); ++i) ageGrid->addWidget(SSOAge[i], i % 8, i / 8);
+    // The option arrays take their captions from the event rules: 24 age ranges in three columns
+    // above the typed ages, the distances, the strokes and the genders.
+    SSOAge = OptionArray::create(m_ui->fraAge, QStringLiteral("SSOAge"), meets::ageOptionCaptions());
+    for (int i = 0; i < SSOAge.size(); ++i) m_ui->ageGrid->addWidget(SSOAge[i], i % 8, i / 8);
+    txtAge[0] = m_ui->txtAge__0;
+    txtAge[1] = m_ui->txtAge__1;
     for (int i = 0; i < 2; ++i) {
-        txtAge[i] = new QLineEdit(ageFrame);
-        txtAge[i]->setObjectName(arrayName(QStringLiteral("txtAge"), i));
-        txtAge[i]->setMaxLength(2);
         txtAge[i]->setValidator(new QIntValidator(0, 99, txtAge[i]));
         txtAge[i]->setMaximumWidth(txtAge[i]->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12);
-        txtAge[i]->setEnabled(false);
         connect(txtAge[i], &QLineEdit::textChanged, this, [this, i] { ageTyped(i); });
     }
-    txtAge[0]->setToolTip(QStringLiteral("Enter 0 for an \"Under\" event"));
-    txtAge[1]->setToolTip(QStringLiteral("Enter 99 for an \"Over\" event"));
-    lblAge = new QLabel(ageFrame);
-    lblAge->setObjectName(QStringLiteral("lblAge"));
-    ageGrid->addWidget(new QLabel(QStringLiteral("Low Age"), ageFrame), 8, 0);
-    ageGrid->addWidget(txtAge[0], 8, 1);
-    ageGrid->addWidget(new QLabel(QStringLiteral("High Age"), ageFrame), 9, 0);
-    ageGrid->addWidget(txtAge[1], 9, 1);
-    ageGrid->addWidget(lblAge, 8, 2, 2, 1);
-    lblInfo = new QLabel(ageFrame);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->setText(QStringLiteral("For 'Other' Age Ranges, use 0 to designate 'Under' and 99 to designate 'Over'."));
-    lblInfo->setWordWrap(true);
-    ageGrid->addWidget(lblInfo, 10, 0, 1, 3);
+    lblAge = m_ui->lblAge;
+    lblInfo = m_ui->lblInfo;
     connect(SSOAge.group(), &QButtonGroup::idClicked, this, &frmEvntAdd::ageClicked);
 
-    auto* distFrame = new QGroupBox(QStringLiteral("Distance "), this);
-    SSOptDist = OptionArray::create(distFrame, QStringLiteral("SSOptDist"), meets::distanceOptionCaptions());
-    auto* distLayout = new QVBoxLayout(distFrame);
-    for (int i = 0; i < SSOptDist.size(); ++i) distLayout->addWidget(SSOptDist[i]);
-    txtDist = new QLineEdit(distFrame);
-    txtDist->setObjectName(QStringLiteral("txtDist"));
-    txtDist->setMaxLength(5);
+    SSOptDist = OptionArray::create(m_ui->fraDistance, QStringLiteral("SSOptDist"), meets::distanceOptionCaptions());
+    for (int i = 0; i < SSOptDist.size(); ++i) m_ui->distOptions->addWidget(SSOptDist[i]);
+    txtDist = m_ui->txtDist;
     txtDist->setValidator(new QIntValidator(0, 99999, txtDist));
-    txtDist->setEnabled(false);
-    distLayout->addWidget(txtDist);
     connect(SSOptDist.group(), &QButtonGroup::idClicked, this, &frmEvntAdd::distanceClicked);
     connect(txtDist, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_distance = text.trimmed().toInt();
@@ -125,51 +77,46 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
         ShowEvent();
     });
 
-    auto* strokeFrame = new QGroupBox(QStringLiteral("Stroke "), this);
     QStringList strokes = meets::strokeOptionCaptions();
     strokes << QStringLiteral("6 Dives") << QStringLiteral("11 Dives");
-    SSOptStroke = OptionArray::create(strokeFrame, QStringLiteral("SSOptStroke"), strokes);
-    auto* strokeLayout = new QVBoxLayout(strokeFrame);
+    SSOptStroke = OptionArray::create(m_ui->fraStroke, QStringLiteral("SSOptStroke"), strokes);
     SSOptStroke[0]->hide(); // stroke codes start at 1
-    for (int i = 1; i < SSOptStroke.size(); ++i) strokeLayout->addWidget(SSOptStroke[i]);
+    for (int i = 1; i < SSOptStroke.size(); ++i) m_ui->strokeOptions->addWidget(SSOptStroke[i]);
     SSOptStroke[6]->hide();
     SSOptStroke[7]->hide();
-    strokeLayout->addStretch(1);
     connect(SSOptStroke.group(), &QButtonGroup::idClicked, this, &frmEvntAdd::strokeClicked);
 
-    auto* sexFrame = new QGroupBox(QStringLiteral("Gender"), this);
-    SSOSex = OptionArray::create(sexFrame, QStringLiteral("SSOSex"), meets::sexOptionCaptions());
-    auto* sexLayout = new QVBoxLayout(sexFrame);
-    for (int i = 0; i < SSOSex.size(); ++i) sexLayout->addWidget(SSOSex[i]);
-    chkRelay = new QCheckBox(QStringLiteral("Relay Event"), sexFrame);
-    chkRelay->setObjectName(QStringLiteral("chkRelay"));
-    lblIR = new QLabel(QStringLiteral("For adding Relay Legs"), sexFrame);
-    lblIR->setObjectName(QStringLiteral("lblIR"));
-    sexLayout->addWidget(chkRelay);
-    sexLayout->addWidget(lblIR);
-    sexLayout->addStretch(1);
+    SSOSex = OptionArray::create(m_ui->fraSex, QStringLiteral("SSOSex"), meets::sexOptionCaptions());
+    for (int i = 0; i < SSOSex.size(); ++i) m_ui->sexOptions->addWidget(SSOSex[i]);
+    chkRelay = m_ui->chkRelay;
+    lblIR = m_ui->lblIR;
     chkRelay->setVisible(ForResults);
     lblIR->setVisible(ForResults);
     connect(SSOSex.group(), &QButtonGroup::idClicked, this, &frmEvntAdd::sexClicked);
     connect(chkRelay, &QCheckBox::toggled, this, [this] { ShowEvent(); });
 
-    cmdSave = ButtonArray::create(this, QStringLiteral("cmdSave"), {QStringLiteral("&OK"), QStringLiteral("&Cancel")},
-                                  [this](int i) {
-                                      if (i == 1) return reject();
-                                      SaveEvent();
-                                      m_changed = false;
-                                  });
+    cmdSave = ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) {
+        if (i == 1) return reject();
+        SaveEvent();
+        m_changed = false;
+    });
     cmdSave[1]->setProperty("Tag", QStringLiteral("Cancel"));
 
-    auto* options = new QHBoxLayout;
-    options->addWidget(ageFrame, 3);
-    options->addWidget(distFrame, 1);
-    options->addWidget(strokeFrame, 1);
-    options->addWidget(sexFrame, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(numberFrame);
-    layout->addLayout(options);
-    layout->addLayout(cmdSave.row());
+    // The keyboard goes through the controls in the order of the form, the options of each frame
+    // in their place.
+    QList<QWidget*> order{txtNumber, cmdPrev, cmdNext};
+    const auto add = [&order](const OptionArray& options) {
+        for (int i = 0; i < options.size(); ++i) order << options[i];
+    };
+    add(SSOAge);
+    order << txtAge[0] << txtAge[1];
+    add(SSOptDist);
+    order << txtDist;
+    add(SSOptStroke);
+    add(SSOSex);
+    order << chkRelay << cmdSave[0] << cmdSave[1];
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
     installHelpKey(this);
     auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
     connect(altC, &QShortcut::activated, this, &QDialog::reject);

@@ -6,11 +6,16 @@
 
 #include <QDialog>
 #include <QVariant>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+
+namespace Ui {
+class frmEvntAdd;
+}
 
 namespace kvr {
 
@@ -80,6 +85,7 @@ private:
     Workspace& m_ws;
     frmEvent& m_events;
     const meets::MeetRecord m_meet; // the meet the events are added to or changed in
+    std::unique_ptr<Ui::frmEvntAdd> m_ui;
     qint32 m_editing = 0;
     // Held values between the controls and the save.
     QVariant m_low, m_high;

@@ -10,60 +10,27 @@
 #include "ui/standards/frmDesig.h"
 #include "ui/standards/frmRptStandards.h"
 #include "ui/standards/frmStanAdd.h"
+#include "ui/widgets/ToolButtons.h"
+
+#include "ui_frmStan.h"
 
 #include <QButtonGroup>
 #include <QAction>
 #include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace kvr {
 
 using namespace standards;
 
-// The scrolling part of the standards grid, which can commit an open cell edit on request.
-class StandardsGridView : public QTableView {
-public:
-    using QTableView::QTableView;
-    bool isEditing() const { return state() == EditingState; }
-    // Commits the open time-cell edit, if any (the editor lives on the viewport).
-    void commitOpenEdit() {
-        if (state() != EditingState) return;
-        const QList<QWidget*> editors = viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        for (QWidget* editor : editors)
-            if (editor->isVisible() && itemDelegate()) {
-                commitData(editor);
-                closeEditor(editor, QAbstractItemDelegate::NoHint);
-            }
-    }
-};
-
 namespace {
-
-QLabel* label(const QString& name, const QString& text) {
-    auto* l = new QLabel(text);
-    l->setObjectName(name);
-    return l;
-}
-
-QComboBox* combo(const QString& name, const QStringList& items = {}) {
-    auto* c = new QComboBox;
-    c->setObjectName(name);
-    c->addItems(items);
-    return c;
-}
 
 bool sameStandard(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -85,161 +52,81 @@ void takeMenuKeys(QWidget* window, QMenuBar* bar) {
 
 } // namespace
 
-frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmStan"));
-    setWindowTitle(QStringLiteral("Time Standards"));
+frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmStan) {
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     // Menu bar
     m_menuBar = new QMenuBar(this);
-    const auto action = [this](QMenu* menu, const QString& name, const QString& text, auto slot) {
-        QAction* a = menu ? menu->addAction(text) : m_menuBar->addAction(text);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
     QMenu* standardsMenu = m_menuBar->addMenu(QStringLiteral("&Standards"));
     standardsMenu->setObjectName(QStringLiteral("mnuStandard"));
-    action(standardsMenu, QStringLiteral("mnuCreate"), QStringLiteral("Create &New Standard"), [this] { mnuCreate_Click(); });
-    action(standardsMenu, QStringLiteral("mnuDesignators"), QStringLiteral("&Edit Definition and Designators"),
-           [this] { mnuDesignators_Click(); });
-    action(standardsMenu, QStringLiteral("mnuDeleteStan"), QStringLiteral("&Delete Entire Standard"),
-           [this] { RemoveEntireStandard(); });
-    action(nullptr, QStringLiteral("mnuAdd"), QStringLiteral("&Add"), [this] { SSCTool_Click(0); });
-    action(nullptr, QStringLiteral("mnuEdit"), QStringLiteral("&Edit"), [this] { SSCTool_Click(1); });
-    action(nullptr, QStringLiteral("mnuDelete"), QStringLiteral("&Delete"), [this] { SSCTool_Click(2); });
+    addCommand(standardsMenu, this, "mnuCreate", "Create &New Standard", [this] { mnuCreate_Click(); });
+    addCommand(standardsMenu, this, "mnuDesignators", "&Edit Definition and Designators", [this] { mnuDesignators_Click(); });
+    addCommand(standardsMenu, this, "mnuDeleteStan", "&Delete Entire Standard", [this] { RemoveEntireStandard(); });
+    addCommand(m_menuBar, this, "mnuAdd", "&Add", [this] { SSCTool_Click(0); });
+    addCommand(m_menuBar, this, "mnuEdit", "&Edit", [this] { SSCTool_Click(1); });
+    addCommand(m_menuBar, this, "mnuDelete", "&Delete", [this] { SSCTool_Click(2); });
     QMenu* view = m_menuBar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
-    mnuFilters = action(view, QStringLiteral("mnuFilters"), QStringLiteral("&Filters"), [this] { mnuFilters_Click(); });
+    mnuFilters = addCommand(view, this, "mnuFilters", "&Filters", [this] { mnuFilters_Click(); });
     mnuFilters->setCheckable(true);
     mnuFilters->setChecked(true);
-    action(nullptr, QStringLiteral("mnuPrint"), QStringLiteral("&Print"), [this] { SSCTool_Click(3); });
-    action(nullptr, QStringLiteral("mnuHelp"), QStringLiteral("&Help"), [this] { basErrors::ShowHelpTopic(this); });
+    addCommand(m_menuBar, this, "mnuPrint", "&Print", [this] { SSCTool_Click(3); });
+    addCommand(m_menuBar, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
     takeMenuKeys(this, m_menuBar);
 
-    // Toolbar
-    auto* toolbar = new QHBoxLayout;
-    const struct {
-        int index;
-        const char* tip;
-        QStyle::StandardPixmap icon;
-    } tools[] = {{0, "Add New Standard", QStyle::SP_FileIcon},
-                 {1, "Edit Current Standard", QStyle::SP_FileDialogDetailedView},
-                 {2, "Delete Current Standard", QStyle::SP_TrashIcon},
-                 {3, "Print", QStyle::SP_DialogSaveButton},
-                 {4, "Exit this Form", QStyle::SP_DialogCloseButton},
-                 {7, "Show/Hide Filters", QStyle::SP_FileDialogListView}};
-    for (const auto& t : tools) {
-        auto* b = new QPushButton(style()->standardIcon(t.icon), QString());
-        b->setObjectName(QStringLiteral("SSCTool(%1)").arg(t.index));
-        b->setToolTip(QString::fromLatin1(t.tip));
-        b->setFocusPolicy(Qt::NoFocus);
-        const int index = t.index;
+    // The toolbar, the filters and the two parts of the grid come from the form.
+    m_ui->setupUi(this);
+    nameArrays(this);
+    layout()->setMenuBar(m_menuBar);
+    const std::pair<int, QStyle::StandardPixmap> icons[] = {
+        {0, QStyle::SP_FileIcon},         {1, QStyle::SP_FileDialogDetailedView}, {2, QStyle::SP_TrashIcon},
+        {3, QStyle::SP_DialogSaveButton}, {4, QStyle::SP_DialogCloseButton},      {7, QStyle::SP_FileDialogListView}};
+    for (const auto& [index, icon] : icons) {
+        auto* b = findChild<QPushButton*>(arrayName(QStringLiteral("SSCTool"), index));
+        b->setIcon(style()->standardIcon(icon));
         connect(b, &QPushButton::clicked, this, [this, index] { SSCTool_Click(index); });
-        toolbar->addWidget(b);
     }
-    toolbar->addStretch();
-
-    // Filter panel
-    vsEFilter = new QFrame;
-    vsEFilter->setObjectName(QStringLiteral("vsEFilter"));
-    vsEFilter->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    cboStandards = combo(QStringLiteral("cboStandards"));
-    cboStandards->setMinimumWidth(220);
-    cboAgeGroup = combo(QStringLiteral("cboAgeGroup"));
-    cboDesig = combo(QStringLiteral("cboDesig"));
-    ComboArray[1] = combo(QStringLiteral("ComboArray(1)"), {" ", "  25", "  50", " 100", " 200", " 400", " 500", " 800",
-                                                            "1000", "1500", "1650", "1 Meter", "3 Meter", "Platform"});
-    ComboArray[3] = combo(QStringLiteral("ComboArray(3)"), {"Yards", "SCM", "LCM"});
-    ComboArray[4] = combo(QStringLiteral("ComboArray(4)"), {"", "Free", "Back", "Breast", "Fly", "IM"});
-    optSex = OptionArray::create(this, QStringLiteral("optSex"), {"Male", "Female", "Both"});
-    SSOSlow = OptionArray::create(this, QStringLiteral("SSOSlow"), {"Faster or Equal", "Slower Than", "Both Standards"});
+    vsEFilter = m_ui->vsEFilter;
+    vsEBody = m_ui->vsEBody;
+    cboStandards = m_ui->cboStandards;
+    cboAgeGroup = m_ui->cboAgeGroup;
+    cboDesig = m_ui->cboDesig;
+    ComboArray[1] = m_ui->ComboArray__1;
+    ComboArray[3] = m_ui->ComboArray__3;
+    ComboArray[4] = m_ui->ComboArray__4;
+    ComboArray[1]->setItemText(0, QStringLiteral(" ")); // a form keeps no text of blanks only
+    optSex = OptionArray::find(this, QStringLiteral("optSex"));
+    SSOSlow = OptionArray::find(this, QStringLiteral("SSOSlow"));
     optSex.select(2);
-    auto* filters = new QGridLayout(vsEFilter);
-    filters->addWidget(label(QStringLiteral("lblCombo(0)"), QStringLiteral("Available Standards:")), 0, 0);
-    filters->addWidget(cboStandards, 1, 0);
-    filters->addWidget(label(QStringLiteral("lblCombo(1)"), QStringLiteral("Agegroups:")), 0, 1);
-    filters->addWidget(cboAgeGroup, 1, 1);
-    filters->addWidget(label(QStringLiteral("LabelArray(1)"), QStringLiteral("Distance:")), 0, 2);
-    filters->addWidget(ComboArray[1], 1, 2);
-    filters->addWidget(label(QStringLiteral("LabelArray(4)"), QStringLiteral("Stroke:")), 0, 3);
-    filters->addWidget(ComboArray[4], 1, 3);
-    filters->addWidget(label(QStringLiteral("lblCombo(2)"), QStringLiteral("Course:")), 0, 4);
-    filters->addWidget(ComboArray[3], 1, 4);
-    filters->addWidget(label(QStringLiteral("lblCombo(3)"), QStringLiteral("Designators:")), 0, 5);
-    filters->addWidget(cboDesig, 1, 5);
-    auto* sexRow = new QHBoxLayout;
-    sexRow->addWidget(label(QStringLiteral("lblSort"), QStringLiteral("Filter by:")));
-    for (int i = 0; i < 3; ++i) sexRow->addWidget(optSex[i]);
-    sexRow->addSpacing(20);
-    for (int i = 0; i < 3; ++i) sexRow->addWidget(SSOSlow[i]);
-    sexRow->addStretch();
-    filters->addLayout(sexRow, 2, 0, 1, 6);
 
     // Grid: the six key columns stay in a frozen part on the left; the time columns scroll.
     m_model = new StandardsModel(this);
-    TDBGStan = new StandardsGridView;
-    TDBGStan->setObjectName(QStringLiteral("TDBGStan"));
-    m_keys = new QTableView;
-    m_keys->setObjectName(QStringLiteral("TDBGStanKeys"));
-    const QFont gridFont(QStringLiteral("Arial"), 8);
+    TDBGStan = m_ui->TDBGStan;
+    m_keys = m_ui->TDBGStanKeys;
     for (QTableView* v : {static_cast<QTableView*>(TDBGStan), m_keys}) {
         v->setModel(m_model);
-        v->setFont(gridFont);
         v->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
         v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        v->verticalHeader()->hide();
-        v->setSelectionBehavior(QAbstractItemView::SelectRows);
-        v->setSelectionMode(QAbstractItemView::SingleSelection);
-        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         v->horizontalHeader()->setSectionsClickable(true);
         v->horizontalHeader()->setSectionsMovable(false);
         for (int c = 0; c < StandardsModel::kColumns; ++c) v->setColumnWidth(c, twipsToPixels(StandardsModel::widthTwips(c)));
         connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { HeadClick(c); });
     }
     m_keys->setSelectionModel(TDBGStan->selectionModel());
-    // The frozen part: exactly the six key columns, no focus, no resizing, scrolled with the rest.
-    m_keys->setFocusPolicy(Qt::NoFocus);
-    m_keys->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_keys->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The frozen part (no focus, no edits): exactly the six key columns, no resizing, scrolled with the rest.
     m_keys->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_keys->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     for (int c = StandardsModel::FirstFaster; c < StandardsModel::kColumns; ++c) m_keys->setColumnHidden(c, true);
     for (int c = 0; c < StandardsModel::FirstFaster; ++c) TDBGStan->setColumnHidden(c, true);
     connect(TDBGStan->verticalScrollBar(), &QScrollBar::valueChanged, m_keys->verticalScrollBar(), &QScrollBar::setValue);
     connect(m_keys->verticalScrollBar(), &QScrollBar::valueChanged, TDBGStan->verticalScrollBar(), &QScrollBar::setValue);
     // The scrolling part: the time columns, edited in place.
     TDBGStan->setItemDelegate(new StandardsTimeDelegate(TDBGStan));
-    TDBGStan->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
-                              QAbstractItemView::AnyKeyPressed);
     TDBGStan->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (int c = StandardsModel::FirstFaster; c < StandardsModel::Filler; ++c) TDBGStan->setColumnHidden(c, true);
     // A double click on a row's key columns opens it in the row editor (a time cell is edited in place).
     connect(m_keys, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) openRowEditor(true);
     });
-
-    // The grid's panel keeps its place when no standard is shown.
-    vsEBody = new QWidget;
-    vsEBody->setObjectName(QStringLiteral("vsEBody"));
-    vsEBody->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* body = new QHBoxLayout(vsEBody);
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    body->addWidget(m_keys);
-    body->addWidget(TDBGStan, 1);
-
-    auto* main = new QVBoxLayout(this);
-    main->setMenuBar(m_menuBar);
-    main->addLayout(toolbar);
-    main->addWidget(vsEFilter);
-    main->addWidget(vsEBody, 1);
-
-    // The order of the keyboard: the standards, the grid, then the filters.
-    QWidget* order[] = {cboStandards, TDBGStan,      optSex[0], optSex[1], optSex[2], cboAgeGroup,
-                        ComboArray[1], ComboArray[3], ComboArray[4], cboDesig,      SSOSlow[0], SSOSlow[1],
-                        SSOSlow[2]};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     // Filter handlers: nothing while loading, except the speed options.
     connect(cboStandards, &QComboBox::activated, this, [this] { cboStandards_Click(); });

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -14,6 +15,10 @@ class QMenuBar;
 class QAction;
 class QPushButton;
 class QTableView;
+
+namespace Ui {
+class frmStan;
+}
 
 namespace kvr {
 
@@ -73,6 +78,7 @@ private:
     std::array<QString, standards::kDesignators> codes() const;
 
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmStan> m_ui;
     ChildWindow* m_child = nullptr;
     // The standard shown and its catalogue row; every command acts on it.
     QString m_standard;

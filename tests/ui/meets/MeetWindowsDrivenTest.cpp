@@ -213,6 +213,31 @@ TEST_F(MeetWindowsDrivenTest, TheEditorStepsThroughTheEventsAndTheListComesBackT
     EXPECT_EQ(events->selectedRow(), 0);
 }
 
+TEST_F(MeetWindowsDrivenTest, TabGoesThroughTheEventEditorsFramesInTheirOrder) {
+    const qint32 meet = addMeet(QStringLiteral("Spring"), QStringLiteral("2030-03-05"));
+    addEvent(QStringLiteral("MTEVENTE"), meet, 1);
+    frmMeets* browser = openBrowser();
+    selectMeet(browser, meet);
+    click(tool(browser, 3));
+    auto* events = openWindow<frmEvent>();
+    ASSERT_NE(events, nullptr);
+    // The controls the keyboard reaches from the number box, an option array counted once.
+    QStringList visited;
+    onNextModal([&visited](QWidget* editor) {
+        find<QLineEdit>(editor, QStringLiteral("txtNumber"))->setFocus(Qt::MouseFocusReason);
+        settle();
+        for (int i = 0; i < 60 && editor->isAncestorOf(focused()); ++i) {
+            const QString name = focused()->objectName().section(QLatin1Char('('), 0, 0);
+            if (visited.isEmpty() || visited.last() != name) visited << name;
+            if (visited.size() > 1 && name == QStringLiteral("txtNumber")) break;
+            key(Qt::Key_Tab);
+        }
+        find<QPushButton>(editor, QStringLiteral("cmdSave(1)"))->click();
+    }, QStringLiteral("frmEvntAdd"));
+    click(tool(events, 0));
+    EXPECT_EQ(visited, (QStringList{"txtNumber", "SSOAge", "SSOptDist", "SSOptStroke", "SSOSex", "cmdSave", "txtNumber"}));
+}
+
 // --- The meet record and its date boxes ---
 
 TEST_F(MeetWindowsDrivenTest, TypedDatesAreTakenWhenCompleteAndRefusedWithTheirForm) {
