@@ -129,22 +129,24 @@ kvr_unity_group(src_core_8
 )
 kvr_unity_group(src_core_9
     src/core/schema/WorkoutCodeDefaults.cpp
+    src/core/session/BackgroundPicture.cpp
     src/core/session/ConversionSettings.cpp
     src/core/session/CurrentSwimmer.cpp
     src/core/session/DatabaseSession.cpp
     src/core/session/FavoriteFolders.cpp
+    src/core/session/MenuRules.cpp
     src/core/session/Options.cpp
     src/core/session/OptionsRow.cpp
     src/core/session/PrinterMemory.cpp
     src/core/session/RecentDatabases.cpp
     src/core/session/Repair.cpp
-    src/core/session/ReportPreferences.cpp
-    src/core/session/SingleInstance.cpp
 )
 kvr_unity_group(src_core_10
     src/core/schema/WorkoutReportTables.cpp
     src/core/session/Reminders.cpp
+    src/core/session/ReportPreferences.cpp
     src/core/session/SampleDatabase.cpp
+    src/core/session/SingleInstance.cpp
     src/core/session/SqlClauses.cpp
     src/core/session/Standards.cpp
     src/core/session/Startup.cpp
@@ -152,10 +154,10 @@ kvr_unity_group(src_core_10
     src/core/session/UserName.cpp
     src/core/session/WorkFolders.cpp
     src/core/session/Workspace.cpp
-    src/core/standards/StandardRowForm.cpp
-    src/core/standards/StandardsBrowser.cpp
 )
 kvr_unity_group(src_core_11
+    src/core/standards/StandardRowForm.cpp
+    src/core/standards/StandardsBrowser.cpp
     src/core/standards/StandardsFile.cpp
     src/core/standards/StandardsImportFile.cpp
     src/core/standards/StandardsStore.cpp
@@ -166,13 +168,13 @@ kvr_unity_group(src_core_11
     src/core/workouts/editor/WorkoutMaintenance.cpp
     src/core/workouts/engine/GroupSelection.cpp
     src/core/workouts/engine/WorkoutAnalysis.cpp
-    src/core/workouts/engine/WorkoutFiles.cpp
-    src/core/workouts/engine/WorkoutFormats.cpp
 )
 kvr_unity_group(src_core_12
     src/core/workouts/editor/LineEditorRules.cpp
     src/core/workouts/editor/WorkoutLineEdits.cpp
     src/core/workouts/editor/WorkoutList.cpp
+    src/core/workouts/engine/WorkoutFiles.cpp
+    src/core/workouts/engine/WorkoutFormats.cpp
     src/core/workouts/engine/WorkoutInputHelpers.cpp
     src/core/workouts/engine/WorkoutNotes.cpp
     src/core/workouts/engine/WorkoutStartParams.cpp
@@ -180,11 +182,11 @@ kvr_unity_group(src_core_12
     src/core/workouts/memorised/WorkoutImport.cpp
     src/core/workouts/reports/LogbookBuilder.cpp
     src/core/workouts/reports/LogbookText.cpp
-    src/core/workouts/reports/WorkoutReportRun.cpp
 )
 kvr_unity_group(src_core_13
     src/core/workouts/engine/WorkoutCodeLists.cpp
     src/core/workouts/reports/StatsBuilder.cpp
+    src/core/workouts/reports/WorkoutReportRun.cpp
 )
 kvr_unity_group(src_platform_0
     src/platform/archive/ArchiveNames.cpp
@@ -237,11 +239,22 @@ kvr_unity_group(src_programs_0
     src/programs/kvreconvert/main.cpp
 )
 kvr_unity_group(src_ui_0
+    src/ui/app/ExitQuestion.cpp
     src/ui/app/FileMenu.cpp
+    src/ui/app/HelpMenu.cpp
     src/ui/app/InstalledPrinters.cpp
+    src/ui/app/InterchangeMenu.cpp
+    src/ui/app/InternetMenu.cpp
     src/ui/app/LinkOpener.cpp
     src/ui/app/MainMenu.cpp
+    src/ui/app/MdiBackground.cpp
     src/ui/app/ProgramStart.cpp
+    src/ui/app/RecordMenus.cpp
+    src/ui/app/ReportsMenu.cpp
+)
+kvr_unity_group(src_ui_1
+    src/ui/app/SetupMenu.cpp
+    src/ui/app/StatusPanel.cpp
     src/ui/app/frmCalc.cpp
     src/ui/app/frmConvt.cpp
     src/ui/app/frmDemoInfo.cpp
@@ -249,12 +262,12 @@ kvr_unity_group(src_ui_0
     src/ui/app/frmExit.cpp
     src/ui/app/frmHelpAbout.cpp
     src/ui/app/frmLogin.cpp
-)
-kvr_unity_group(src_ui_1
     src/ui/app/frmMDI.cpp
-    src/ui/app/frmReptPref.cpp
     src/ui/app/frmSetup.cpp
     src/ui/app/frmSystem.cpp
+)
+kvr_unity_group(src_ui_2
+    src/ui/app/frmReptPref.cpp
     src/ui/app/frmTechSupport.cpp
     src/ui/app/frmWait.cpp
     src/ui/athletes/AthleteListModel.cpp
@@ -263,11 +276,12 @@ kvr_unity_group(src_ui_1
     src/ui/athletes/frmMerge.cpp
     src/ui/athletes/frmRecr.cpp
     src/ui/athletes/frmTeamMaint.cpp
-)
-kvr_unity_group(src_ui_2
     src/ui/backup/frmBackup.cpp
     src/ui/backup/frmUnZip.cpp
     src/ui/calendar/CalendarViews.cpp
+)
+kvr_unity_group(src_ui_3
+    src/ui/backup/frmRestore.cpp
     src/ui/calendar/frmCalendar.cpp
     src/ui/calendar/frmHealth.cpp
     src/ui/calendar/frmJourn.cpp
@@ -277,12 +291,12 @@ kvr_unity_group(src_ui_2
     src/ui/handheld/frmPalm.cpp
     src/ui/interchange/frmExpEnt.cpp
     src/ui/interchange/frmExpRes.cpp
-)
-kvr_unity_group(src_ui_3
-    src/ui/backup/frmRestore.cpp
-    src/ui/calendar/frmKVREVENT.cpp
     src/ui/interchange/frmImpEv.cpp
     src/ui/interchange/frmImpPX.cpp
+)
+kvr_unity_group(src_ui_4
+    src/ui/calendar/frmKVREVENT.cpp
+    src/ui/handheld/frmPalmDirectory.cpp
     src/ui/interchange/frmRVOInfo.cpp
     src/ui/meets/MeetListModel.cpp
     src/ui/meets/frmCodes.cpp
@@ -291,12 +305,12 @@ kvr_unity_group(src_ui_3
     src/ui/meets/frmEvntAdd.cpp
     src/ui/meets/frmFav.cpp
     src/ui/meets/frmMeetMaint.cpp
-)
-kvr_unity_group(src_ui_4
-    src/ui/handheld/frmPalmDirectory.cpp
-    src/ui/meets/frmEvent.cpp
     src/ui/reports/frmRptCustom.cpp
     src/ui/reports/frmRptMeets.cpp
+)
+kvr_unity_group(src_ui_5
+    src/ui/handheld/frmPalmImport.cpp
+    src/ui/meets/frmEvent.cpp
     src/ui/reports/frmRptOneSwimmer.cpp
     src/ui/reports/frmRptSaveCustom.cpp
     src/ui/reports/engine/ReportRunner.cpp
@@ -305,13 +319,12 @@ kvr_unity_group(src_ui_4
     src/ui/reports/times/frmRptTopTimes.cpp
     src/ui/results/ResNaModels.cpp
     src/ui/results/ResultEditors.cpp
-)
-kvr_unity_group(src_ui_5
-    src/ui/handheld/frmPalmImport.cpp
-    src/ui/meets/frmMeets.cpp
-    src/ui/results/ResultsGridModel.cpp
     src/ui/results/frmComments.cpp
     src/ui/results/frmReRank.cpp
+)
+kvr_unity_group(src_ui_6
+    src/ui/meets/frmMeets.cpp
+    src/ui/results/ResultsGridModel.cpp
     src/ui/results/frmRelayLegs.cpp
     src/ui/results/frmSplits.cpp
     src/ui/standards/StandardsCombo.cpp
@@ -319,12 +332,12 @@ kvr_unity_group(src_ui_5
     src/ui/standards/frmDesig.cpp
     src/ui/standards/frmExStd.cpp
     src/ui/standards/frmImpSt.cpp
-)
-kvr_unity_group(src_ui_6
-    src/ui/reports/frmGraph.cpp
     src/ui/standards/frmRptStandards.cpp
     src/ui/standards/frmStan.cpp
     src/ui/standards/frmStanAdd.cpp
+)
+kvr_unity_group(src_ui_7
+    src/ui/reports/frmGraph.cpp
     src/ui/web/frmKVRBrowser.cpp
     src/ui/widgets/ChildWindow.cpp
     src/ui/widgets/ComboLoaders.cpp
@@ -333,11 +346,12 @@ kvr_unity_group(src_ui_6
     src/ui/widgets/GridFit.cpp
     src/ui/widgets/ToolButtons.cpp
     src/ui/workouts/WorkoutGrids.cpp
-)
-kvr_unity_group(src_ui_7
-    src/ui/results/frmGoals.cpp
+    src/ui/workouts/WorkoutLinesModel.cpp
     src/ui/workouts/WorkoutWindowHelpers.cpp
     src/ui/workouts/frmDKSearch.cpp
+)
+kvr_unity_group(src_ui_8
+    src/ui/results/frmGoals.cpp
     src/ui/workouts/frmWorkoutAddEdit.cpp
     src/ui/workouts/frmWorkoutAnalysis.cpp
     src/ui/workouts/frmWorkoutCopyFile.cpp
@@ -347,25 +361,25 @@ kvr_unity_group(src_ui_7
     src/ui/workouts/frmWorkoutLines.cpp
     src/ui/workouts/frmWorkoutNotes.cpp
     src/ui/workouts/frmWorkoutPermutations.cpp
-)
-kvr_unity_group(src_ui_8
-    src/ui/results/frmResNa.cpp
-    src/ui/workouts/WorkoutLinesModel.cpp
-    src/ui/workouts/frmWorkoutLineAddEdit.cpp
     src/ui/workouts/frmWorkoutRptLogBook.cpp
     src/ui/workouts/frmWorkoutSaveAs.cpp
+)
+kvr_unity_group(src_ui_9
+    src/ui/results/frmResNa.cpp
+    src/ui/workouts/WorkoutListModel.cpp
+    src/ui/workouts/frmWorkoutLineAddEdit.cpp
+    src/ui/workouts/frmWorkoutRptStats.cpp
     src/ui/workouts/frmWorkoutSetupEnergy.cpp
     src/ui/workouts/frmWorkoutSetupStokeCat.cpp
     src/ui/workouts/frmWorkoutStartParam.cpp
 )
-kvr_unity_group(src_ui_9
-    src/ui/results/frmResults.cpp
-    src/ui/workouts/WorkoutListModel.cpp
-    src/ui/workouts/frmWorkoutRptStats.cpp
-)
 kvr_unity_group(src_ui_10
-    src/ui/workouts/frmWorkout.cpp
+    src/ui/results/frmResults.cpp
     src/ui/workouts/frmWorkoutInsertMemCircuit.cpp
+)
+kvr_unity_group(src_ui_11
+    src/ui/workouts/frmWorkout.cpp
+    src/ui/workouts/frmWorkoutInsertMemSingle.cpp
 )
 kvr_unity_group(tests_core_app_0
     tests/core/app/AppPathsTest.cpp
@@ -458,6 +472,7 @@ kvr_unity_group(tests_core_schema_0
 )
 kvr_unity_group(tests_core_session_0
     tests/core/session/DatabaseSessionTest.cpp
+    tests/core/session/MenuRulesTest.cpp
     tests/core/session/OptionsTest.cpp
     tests/core/session/PrinterMemoryTest.cpp
     tests/core/session/RecentDatabasesTest.cpp
@@ -468,7 +483,6 @@ kvr_unity_group(tests_core_session_0
     tests/core/session/StandardsTest.cpp
     tests/core/session/StartupSequenceTest.cpp
     tests/core/session/SystemOptionsTest.cpp
-    tests/core/session/WorkspaceTest.cpp
 )
 kvr_unity_group(tests_core_standards_0
     tests/core/standards/ShippedStandardsTest.cpp

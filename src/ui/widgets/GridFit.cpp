@@ -55,9 +55,15 @@ void keepGridsFitted(QWidget* window) {
         // Each model is followed once per view, also when the window shows again.
         if (!model || view->property("gridFitModel").value<QObject*>() == model) continue;
         view->setProperty("gridFitModel", QVariant::fromValue<QObject*>(model));
-        QPointer<QTableView> guarded(view);
-        auto refit = [guarded, model] {
-            if (guarded && guarded->model() == model) QTimer::singleShot(0, guarded, [guarded] { fitGridColumns(guarded); });
+        // The view is looked up as a table at each signal: a model deleted with its view signals
+        // while the view is half destroyed, no longer a table.
+        QPointer<QObject> guarded(view);
+        const auto table = [guarded] { return qobject_cast<QTableView*>(guarded.data()); };
+        auto refit = [table, model] {
+            if (QTableView* v = table(); v && v->model() == model)
+                QTimer::singleShot(0, v, [table] {
+                    if (QTableView* t = table()) fitGridColumns(t);
+                });
         };
         QObject::connect(model, &QAbstractItemModel::rowsInserted, view, refit);
         QObject::connect(model, &QAbstractItemModel::modelReset, view, refit);
