@@ -53,22 +53,10 @@ frmCodes::frmCodes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
-    struct Cmd {
-        const char* name;
-        const char* caption;
-        void (frmCodes::*slot)();
-    };
-    static const Cmd commands[] = {{"mnuAdd", "&Add", &frmCodes::Add},
-                                   {"mnuEdit", "&Edit", &frmCodes::Edit},
-                                   {"mnuDelete", "&Delete", &frmCodes::DeleteOneCode}};
-    for (const Cmd& c : commands) {
-        QAction* a = menu->addAction(QString::fromLatin1(c.caption));
-        a->setObjectName(QString::fromLatin1(c.name));
-        connect(a, &QAction::triggered, this, c.slot);
-    }
-    QAction* help = menu->addAction(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
+    addCommand(menu, this, "mnuAdd", "&Add", [this] { Add(); });
+    addCommand(menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
+    addCommand(menu, this, "mnuDelete", "&Delete", [this] { DeleteOneCode(); });
+    addCommand(menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
     QToolBar* toolbar = makeToolButtons(
         this, {{0, "Add", "Add New Code", QStyle::SP_FileDialogNewFolder, [this] { Add(); }},
