@@ -37,23 +37,11 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
 
     m_menu = new QMenuBar(this);
     m_menu->setNativeMenuBar(false);
-    struct Cmd {
-        const char* name;
-        const char* caption;
-        void (frmAthlete::*slot)();
-    };
-    static const Cmd commands[] = {{"mnuAdd", "&Add", &frmAthlete::Add},
-                                   {"mnuEdit", "&Edit", &frmAthlete::Edit},
-                                   {"mnuDelete", "&Delete", &frmAthlete::DeleteOneAthlete},
-                                   {"mnuRecruit", "Re&cruit", &frmAthlete::Recruit}};
-    for (const Cmd& c : commands) {
-        QAction* a = m_menu->addAction(QString::fromLatin1(c.caption));
-        a->setObjectName(QString::fromLatin1(c.name));
-        connect(a, &QAction::triggered, this, c.slot);
-    }
-    QAction* help = m_menu->addAction(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
+    addCommand(m_menu, this, "mnuAdd", "&Add", [this] { Add(); });
+    addCommand(m_menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
+    addCommand(m_menu, this, "mnuDelete", "&Delete", [this] { DeleteOneAthlete(); });
+    addCommand(m_menu, this, "mnuRecruit", "Re&cruit", [this] { Recruit(); });
+    addCommand(m_menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
     QToolBar* toolbar = makeToolButtons(
         this, {{0, "Add", "Add New Athlete", QStyle::SP_FileDialogNewFolder, [this] { Add(); }},

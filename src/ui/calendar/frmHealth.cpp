@@ -58,20 +58,11 @@ QList<GridColumn> HealthListModel::columns() {
     return c;
 }
 
-void HealthListModel::setRows(QList<health::HealthRow> rows, bool clock12) {
-    beginResetModel();
-    m_rows = std::move(rows);
-    m_clock12 = clock12;
-    endResetModel();
-}
-
-int HealthListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int HealthListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
 QVariant HealthListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const health::HealthRow& r = m_rows[index.row()];
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns()[index.column()].alignment);
+    const health::HealthRow* row = rowAt(index);
+    if (!row) return {};
+    const health::HealthRow& r = *row;
+    if (role == Qt::TextAlignmentRole) return cellAlignment(index.column());
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
     case Date: return QLocale().toString(r.date, QLocale::ShortFormat);
@@ -85,15 +76,6 @@ QVariant HealthListModel::data(const QModelIndex& index, int role) const {
     case Comment: return r.comment;
     default: return {};
     }
-}
-
-QVariant HealthListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
-    const GridColumn c = columns()[section];
-    if (role == Qt::DisplayRole) return c.caption;
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(c.headingAlignment ? c.headingAlignment : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    return {};
 }
 
 // --- frmHealth ---

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/calendar/Health.h"
-#include "platform/grid/GridColumn.h"
+#include "ui/widgets/RowTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <optional>
 
@@ -20,21 +19,18 @@ namespace kvr {
 class Workspace;
 
 // The health log's rows: date, start time, the four values and the comment.
-class HealthListModel : public QAbstractTableModel {
+class HealthListModel : public RowTableModel<health::HealthRow> {
     Q_OBJECT
 public:
     enum Column { Date, Start, Hr, Sleep, Weight, Wellness, Comment, Closing, ColumnCount };
-    explicit HealthListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit HealthListModel(QObject* parent = nullptr) : RowTableModel(columns(), parent) {}
     static QList<GridColumn> columns();
-    void setRows(QList<health::HealthRow> rows, bool clock12);
-    const QList<health::HealthRow>& rows() const { return m_rows; }
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
+    void setRows(QList<health::HealthRow> rows, bool clock12) {
+        resetRows(std::move(rows), [&] { m_clock12 = clock12; });
+    }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<health::HealthRow> m_rows;
     bool m_clock12 = true;
 };
 

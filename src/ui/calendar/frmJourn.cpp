@@ -30,27 +30,16 @@
 namespace kvr {
 
 QList<GridColumn> JournalListModel::columns() {
-    return {GridColumn(QStringLiteral("Date"), Date, 1200), GridColumn(QStringLiteral("Subject"), Subject, 1200),
-            GridColumn(QStringLiteral("Comment"), Comment, 5000)};
+    QList<GridColumn> c = {GridColumn(QStringLiteral("Date"), Date, 1200), GridColumn(QStringLiteral("Subject"), Subject, 1200),
+                           GridColumn(QStringLiteral("Comment"), Comment, 5000)};
+    for (GridColumn& column : c) column.headingAlignment = Qt::AlignCenter;
+    return c;
 }
-
-void JournalListModel::setRows(QList<journal::Entry> rows) {
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-void JournalListModel::setMarked(int column) {
-    m_marked = column;
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-}
-
-int JournalListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int JournalListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant JournalListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const journal::Entry& e = m_rows[index.row()];
+    const journal::Entry* row = rowAt(index);
+    if (!row) return {};
+    const journal::Entry& e = *row;
     if (role == Qt::ToolTipRole && index.column() == Comment) return e.comment;
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
@@ -59,13 +48,6 @@ QVariant JournalListModel::data(const QModelIndex& index, int role) const {
     case Comment: return e.comment;
     default: return {};
     }
-}
-
-QVariant JournalListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
-    if (role == Qt::DisplayRole) return columns()[section].caption;
-    if (role == Qt::BackgroundRole && section == m_marked) return QBrush(QColor(Qt::yellow));
-    return {};
 }
 
 frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/calendar/Journal.h"
-#include "platform/grid/GridColumn.h"
+#include "ui/widgets/RowTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 
 class QDateEdit;
@@ -18,23 +17,15 @@ namespace kvr {
 class Workspace;
 
 // The journal's rows: date ("MMM dd, yyyy"), subject, comment; the sorted column's heading yellow.
-class JournalListModel : public QAbstractTableModel {
+class JournalListModel : public RowTableModel<journal::Entry> {
     Q_OBJECT
 public:
     enum Column { Date, Subject, Comment, ColumnCount };
-    explicit JournalListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit JournalListModel(QObject* parent = nullptr) : RowTableModel(columns(), parent) {}
     static QList<GridColumn> columns();
-    void setRows(QList<journal::Entry> rows);
-    const QList<journal::Entry>& rows() const { return m_rows; }
-    void setMarked(int column);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
+    void setRows(QList<journal::Entry> rows) { resetRows(std::move(rows)); }
+    void setMarked(int column) { markColumn(column); }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<journal::Entry> m_rows;
-    int m_marked = -1;
 };
 
 // The journal ("Journal"): the database's dated entries; adds, changes and removes them in an edit

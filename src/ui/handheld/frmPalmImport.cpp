@@ -10,8 +10,8 @@
 #include "ui/handheld/frmPalmDirectory.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/RowTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -24,36 +24,50 @@ namespace {
 const QChar CR(u'\r');
 const QString kWebAddress = QStringLiteral("www.orvane.com");
 
-struct GridColumn {
-    const char* caption;
-    int twips;
-    Qt::Alignment align;
-};
-// Columns 0 to 10 of the grid, wide enough for their headers and texts (status included).
-const GridColumn kColumns[] = {
-    {"Imp", 480, Qt::AlignCenter},     {"Name", 1800, Qt::AlignLeft},    {"Gen", 500, Qt::AlignLeft},
-    {"Ev#", 580, Qt::AlignRight},      {"Age", 750, Qt::AlignRight},     {"Distance", 1000, Qt::AlignRight},
-    {"Stroke", 800, Qt::AlignLeft},    {"Rnd", 500, Qt::AlignCenter},    {"Time", 1000, Qt::AlignRight},
-    {"DQ", 450, Qt::AlignCenter},      {"", 1300, Qt::AlignLeft},
-};
-constexpr int kShownColumns = 11;
+// Columns 0 to 10 of the grid, wide enough for their headers and texts (status included); the
+// headings centred.
+QList<GridColumn> palmColumns() {
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment centre = Qt::AlignCenter;
+    QList<GridColumn> c = {
+        {QStringLiteral("Imp"), 0, 480, centre},      {QStringLiteral("Name"), 1, 1800, left},
+        {QStringLiteral("Gen"), 2, 500, left},        {QStringLiteral("Ev#"), 3, 580, right},
+        {QStringLiteral("Age"), 4, 750, right},       {QStringLiteral("Distance"), 5, 1000, right},
+        {QStringLiteral("Stroke"), 6, 800, left},     {QStringLiteral("Rnd"), 7, 500, centre},
+        {QStringLiteral("Time"), 8, 1000, right},     {QStringLiteral("DQ"), 9, 450, centre},
+        {QString(), 10, 1300, left},
+    };
+    for (GridColumn& column : c) column.headingAlignment = Qt::AlignCenter;
+    return c;
+}
 
 } // namespace
 
-// The timed swims as the grid shows them: the mark as a check box, the other cells read-only.
-class PalmResultsModel : public QAbstractTableModel {
+// The timed swims as the grid shows them: the mark as a check box, the other cells read-only; the
+// heading of the column they were sorted by is yellow.
+class PalmResultsModel : public RowTableModel<handheld::PalmRow> {
 public:
-    explicit PalmResultsModel(QList<handheld::PalmRow>& rows) : m_rows(rows) {}
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kShownColumns; }
+    PalmResultsModel() : RowTableModel(palmColumns()) {}
+    void setRows(QList<handheld::PalmRow> rows) { resetRows(std::move(rows)); }
+    // Orders the rows by the texts of a column, keeping the order of equal ones.
+    void sortBy(int column) {
+        QList<handheld::PalmRow> rows = m_rows;
+        std::stable_sort(rows.begin(), rows.end(), [column](const handheld::PalmRow& a, const handheld::PalmRow& b) {
+            return a.values.value(column) < b.values.value(column);
+        });
+        markColumn(column);
+        resetRows(std::move(rows));
+    }
     QVariant data(const QModelIndex& index, int role) const override {
-        const handheld::PalmRow& row = m_rows.at(index.row());
+        const handheld::PalmRow* row = rowAt(index);
+        if (!row) return {};
         const int c = index.column();
-        if (c == handheld::colMark) return role == Qt::CheckStateRole ? QVariant(row.mark ? Qt::Checked : Qt::Unchecked) : QVariant();
-        const QString text = row.values.value(c);
+        if (c == handheld::colMark) return role == Qt::CheckStateRole ? QVariant(row->mark ? Qt::Checked : Qt::Unchecked) : QVariant();
+        const QString text = row->values.value(c);
         switch (role) {
         case Qt::DisplayRole: return text;
-        case Qt::TextAlignmentRole: return QVariant(kColumns[c].align | Qt::AlignVCenter);
+        case Qt::TextAlignmentRole: return cellAlignment(c);
         case Qt::BackgroundRole:
             if ((c == handheld::colStatus && text.contains(QLatin1String("No"))) ||
                 (c == handheld::colDQ && text.contains(QLatin1String("DQ"))))
@@ -62,43 +76,22 @@ public:
         default: return {};
         }
     }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal) return {};
-        if (role == Qt::DisplayRole) return QString::fromLatin1(kColumns[section].caption);
-        if (role == Qt::BackgroundRole && section == m_sortColumn && m_sorted) return QColor(255, 255, 0);
-        return {};
-    }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         if (index.column() == handheld::colMark) f |= Qt::ItemIsUserCheckable;
         return f;
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (index.column() != handheld::colMark || role != Qt::CheckStateRole) return false;
+        if (index.column() != handheld::colMark || role != Qt::CheckStateRole || !rowAt(index)) return false;
         m_rows[index.row()].mark = value.toInt() == Qt::Checked;
         emit dataChanged(index, index);
         return true;
     }
-    void reload() {
-        beginResetModel();
-        endResetModel();
-    }
-    void setSortColumn(int column) {
-        m_sortColumn = column;
-        m_sorted = true;
-        emit headerDataChanged(Qt::Horizontal, 0, kShownColumns - 1);
-    }
-
-private:
-    QList<handheld::PalmRow>& m_rows;
-    int m_sortColumn = 1;
-    bool m_sorted = false;
 };
-
 
 frmPalmImport::frmPalmImport(Workspace& ws, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmPalmImport>()),
-      m_model(std::make_unique<PalmResultsModel>(m_rows)), m_work(handheld::ImportFolder()) {
+      m_model(std::make_unique<PalmResultsModel>()), m_work(handheld::ImportFolder()) {
     m_ui->setupUi(this);
     nameArrays(this);
     // A modal window: the helper gives its keys and runs the start-up sequence once the window shows.
@@ -208,10 +201,9 @@ bool frmPalmImport::CreateImportMDB() {
     m_ui->lblMeet->setText(m_meet->name);
     m_ui->lblMeetDate->setText(m_meet->dateText);
     m_ui->lblCourse->setText(m_meet->courseWord);
-    m_rows = handheld::GetPalmResults(m_work);
-    m_model->reload();
+    m_model->setRows(handheld::GetPalmResults(m_work));
     status(QStringLiteral("   Retrieving Palm Data"));
-    if (m_rows.isEmpty())
+    if (rows().isEmpty())
         MsgBox(QStringLiteral("No results available.") + CR +
                    QStringLiteral("If you did not use Brenlow to time any events, not results will be returned."),
                mb::OKOnly);
@@ -221,7 +213,8 @@ bool frmPalmImport::CreateImportMDB() {
 
 void frmPalmImport::ConfigurePalmGrid() {
     QHeaderView* header = m_ui->TDBGPalm->horizontalHeader();
-    for (int c = 0; c < kShownColumns; ++c) m_ui->TDBGPalm->setColumnWidth(c, twipsToPixels(kColumns[c].twips));
+    const QList<GridColumn> columns = m_model->gridColumns();
+    for (int c = 0; c < columns.size(); ++c) m_ui->TDBGPalm->setColumnWidth(c, twipsToPixels(columns[c].widthTwips));
     header->setStretchLastSection(true);
     header->setSectionsClickable(true);
     m_ui->TDBGPalm->verticalHeader()->setVisible(false);
@@ -229,25 +222,25 @@ void frmPalmImport::ConfigurePalmGrid() {
 
 void frmPalmImport::sortBy(int column) {
     if (column != handheld::colName && column != handheld::colEvent) return;
-    std::stable_sort(m_rows.begin(), m_rows.end(), [column](const handheld::PalmRow& a, const handheld::PalmRow& b) {
-        return a.values.value(column) < b.values.value(column);
-    });
-    m_model->setSortColumn(column);
-    m_model->reload();
+    m_model->sortBy(column);
 }
 
 void frmPalmImport::OKButton_Click() {
-    if (!m_meet || m_rows.isEmpty()) return;
+    if (!m_meet || rows().isEmpty()) return;
+    // The import marks each row's status; the grid shows them afterwards, also after a failure.
+    QList<handheld::PalmRow> palmRows = m_model->rows();
     try {
-        if (handheld::ImportRows(m_ws.database(), *m_meet, m_rows, m_ui->chkOverwrite->isChecked(),
+        if (handheld::ImportRows(m_ws.database(), *m_meet, palmRows, m_ui->chkOverwrite->isChecked(),
                                  m_ui->chkSplits->isChecked(), m_work))
             m_imported = true;
         m_ws.setCurrentMeet(m_meet->meet);
     } catch (const std::exception& e) {
         basErrors::HandleAtExit(QStringLiteral("frmPalmImport.SavePalmResult"), basErrors::toError(e), false);
     }
-    m_model->reload();
+    m_model->setRows(std::move(palmRows));
 }
+
+const QList<handheld::PalmRow>& frmPalmImport::rows() const { return m_model->rows(); }
 
 void frmPalmImport::RankImportedRecords() {
     m_ui->SSPProgress->setVisible(true);

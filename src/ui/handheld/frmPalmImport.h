@@ -37,7 +37,7 @@ public:
     void CancelButton_Click();
     void cmdDirectory_Click();
     bool imported() const { return m_imported; }
-    const QList<handheld::PalmRow>& rows() const { return m_rows; }
+    const QList<handheld::PalmRow>& rows() const;
 
 protected:
     void done(int result) override;
@@ -54,7 +54,6 @@ private:
     std::unique_ptr<PalmResultsModel> m_model;
     QString m_work;
     std::optional<handheld::MeetInfo> m_meet;
-    QList<handheld::PalmRow> m_rows;
     bool m_imported = false;
     bool m_activated = false;
 };

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "core/meets/MeetList.h"
-#include "platform/grid/GridColumn.h"
-
-#include <QAbstractTableModel>
-#include <QList>
+#include "ui/widgets/KeyDragRowModel.h"
 
 namespace kvr {
 
 // The meets list's rows: one per meet, the list's columns (two-line headings), the yellow heading
 // of the column that orders the list, and the meet's key as drag data for the merge.
-class MeetListModel : public QAbstractTableModel {
+class MeetListModel : public KeyDragRowModel<meets::MeetRow> {
     Q_OBJECT
 public:
     enum Column { MName, Start, Course, Type, End, AgeUp, Since, Location, ColumnCount };
@@ -24,37 +21,24 @@ public:
     // A date as the list shows it ("05-Mar-03"); nothing for no date.
     static QString mediumDate(const QVariant& value);
 
-    void setRows(QList<meets::MeetRow> rows);
-    const QList<meets::MeetRow>& rows() const { return m_rows; }
+    void setRows(QList<meets::MeetRow> rows) { resetRows(std::move(rows)); }
     int rowOf(qint32 meet) const;
     // The column whose heading is yellow.
-    void setSortedColumn(int column);
-    int sortedColumn() const { return m_sorted; }
+    void setSortedColumn(int column) { markColumn(column); }
+    int sortedColumn() const { return markedColumn(); }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QModelIndexList& indexes) const override;
-    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
-    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
-    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                         const QModelIndex& parent) const override;
-    // A drop moves no rows: it reports the dragged meet and the target row (-1 below the last).
-    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                      const QModelIndex& parent) override;
-    static qint32 draggedKey(const QMimeData* data);
+    static qint32 draggedKey(const QMimeData* data) { return draggedRowKey(data, kMimeType); }
 
 signals:
+    // A meet dropped on the row targetRow (-1 below the last row); the list decides about the merge.
     void dropped(qint32 draggedMeet, int targetRow);
 
-private:
-    QList<meets::MeetRow> m_rows;
-    QList<GridColumn> m_columns;
-    int m_sorted = 0;
+protected:
+    qint32 keyOf(const meets::MeetRow& row) const override { return row.Meet; }
+    void addDragText(QMimeData* data, const meets::MeetRow& row) const override { data->setText(meets::dragMeetText(row)); }
+    void keyDropped(qint32 key, int targetRow) override { emit dropped(key, targetRow); }
 };
 
 } // namespace kvr

@@ -11,7 +11,6 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/app/ProgramStart.h"
 
-#include <QBrush>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -28,34 +27,15 @@
 namespace kvr {
 
 QList<GridColumn> CodeListModel::columns() {
-    return {GridColumn(QStringLiteral("Code"), Abbr, 900), GridColumn(QStringLiteral("Description"), Desc, 3600)};
+    QList<GridColumn> c = {GridColumn(QStringLiteral("Code"), Abbr, 900), GridColumn(QStringLiteral("Description"), Desc, 3600)};
+    for (GridColumn& column : c) column.headingAlignment = Qt::AlignCenter;
+    return c;
 }
-
-void CodeListModel::setRows(QList<meets::CodeRow> rows) {
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-void CodeListModel::setSortedColumn(int column) {
-    m_sorted = column;
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-}
-
-int CodeListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int CodeListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant CodeListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size() || role != Qt::DisplayRole) return {};
-    const meets::CodeRow& r = m_rows[index.row()];
-    return index.column() == Abbr ? r.Abbr : r.Desc;
-}
-
-QVariant CodeListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
-    if (role == Qt::DisplayRole) return columns()[section].caption;
-    if (role == Qt::BackgroundRole && section == m_sorted) return QBrush(QColor(Qt::yellow));
-    return {};
+    const meets::CodeRow* r = rowAt(index);
+    if (!r || role != Qt::DisplayRole) return {};
+    return index.column() == Abbr ? r->Abbr : r->Desc;
 }
 
 namespace {
@@ -73,22 +53,10 @@ frmCodes::frmCodes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
-    struct Cmd {
-        const char* name;
-        const char* caption;
-        void (frmCodes::*slot)();
-    };
-    static const Cmd commands[] = {{"mnuAdd", "&Add", &frmCodes::Add},
-                                   {"mnuEdit", "&Edit", &frmCodes::Edit},
-                                   {"mnuDelete", "&Delete", &frmCodes::DeleteOneCode}};
-    for (const Cmd& c : commands) {
-        QAction* a = menu->addAction(QString::fromLatin1(c.caption));
-        a->setObjectName(QString::fromLatin1(c.name));
-        connect(a, &QAction::triggered, this, c.slot);
-    }
-    QAction* help = menu->addAction(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
+    addCommand(menu, this, "mnuAdd", "&Add", [this] { Add(); });
+    addCommand(menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
+    addCommand(menu, this, "mnuDelete", "&Delete", [this] { DeleteOneCode(); });
+    addCommand(menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
     QToolBar* toolbar = makeToolButtons(
         this, {{0, "Add", "Add New Code", QStyle::SP_FileDialogNewFolder, [this] { Add(); }},

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/meets/MeetTypes.h"
-#include "platform/grid/GridColumn.h"
+#include "ui/widgets/RowTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <QList>
 
@@ -16,24 +15,16 @@ namespace kvr {
 class Workspace;
 
 // The meet-type codes: "Code" and "Description", the sort column's heading yellow.
-class CodeListModel : public QAbstractTableModel {
+class CodeListModel : public RowTableModel<meets::CodeRow> {
     Q_OBJECT
 public:
     enum Column { Abbr, Desc, ColumnCount };
-    explicit CodeListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit CodeListModel(QObject* parent = nullptr) : RowTableModel(columns(), parent) { m_marked = Abbr; }
     static QList<GridColumn> columns();
-    void setRows(QList<meets::CodeRow> rows);
-    const QList<meets::CodeRow>& rows() const { return m_rows; }
-    void setSortedColumn(int column);
-    int sortedColumn() const { return m_sorted; }
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
+    void setRows(QList<meets::CodeRow> rows) { resetRows(std::move(rows)); }
+    void setSortedColumn(int column) { markColumn(column); }
+    int sortedColumn() const { return markedColumn(); }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<meets::CodeRow> m_rows;
-    int m_sorted = 0;
 };
 
 // The list of meet types ("Meet Types"): adds and edits codes in the editor, deletes a code (which

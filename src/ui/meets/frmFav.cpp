@@ -32,35 +32,24 @@ namespace kvr {
 
 QList<GridColumn> FavoriteListModel::columns() {
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
-    return {GridColumn(QStringLiteral("Name"), FavName, 1500), GridColumn(QStringLiteral("Meet\nType"), FavMeetType, 700, centre),
-            GridColumn(QStringLiteral("Course"), FavCourse, 900, centre), GridColumn(QString(), Spare, 200)};
-}
-
-void FavoriteListModel::setRows(QList<meets::FavoriteRow> rows, const QString& defaultName) {
-    beginResetModel();
-    m_rows = std::move(rows);
-    m_default = defaultName;
-    endResetModel();
-}
-
-void FavoriteListModel::setDefault(const QString& defaultName) {
-    m_default = defaultName;
-    if (!m_rows.isEmpty()) emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+    QList<GridColumn> c = {GridColumn(QStringLiteral("Name"), FavName, 1500),
+                           GridColumn(QStringLiteral("Meet\nType"), FavMeetType, 700, centre),
+                           GridColumn(QStringLiteral("Course"), FavCourse, 900, centre), GridColumn(QString(), Spare, 200)};
+    for (GridColumn& column : c) column.headingAlignment = Qt::AlignCenter;
+    return c;
 }
 
 int FavoriteListModel::rowOf(const QString& name) const {
     if (name.isEmpty()) return -1;
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (m_rows[r].FavName.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0) return r;
-    return -1;
+    return rowWhere([&](const meets::FavoriteRow& r) {
+        return r.FavName.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+    });
 }
 
-int FavoriteListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int FavoriteListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
 QVariant FavoriteListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const meets::FavoriteRow& r = m_rows[index.row()];
+    const meets::FavoriteRow* row = rowAt(index);
+    if (!row) return {};
+    const meets::FavoriteRow& r = *row;
     const bool isDefault = !m_default.isEmpty() && r.FavName.compare(m_default, Qt::CaseInsensitive) == 0;
     switch (role) {
     case Qt::DisplayRole:
@@ -70,18 +59,11 @@ QVariant FavoriteListModel::data(const QModelIndex& index, int role) const {
         case FavCourse: return r.FavCourse;
         default: return {};
         }
-    case Qt::TextAlignmentRole: return QVariant::fromValue(columns()[index.column()].alignment);
+    case Qt::TextAlignmentRole: return cellAlignment(index.column());
     case Qt::BackgroundRole: return isDefault ? QVariant(QBrush(QColor(0, 0, 0xC0))) : QVariant();
     case Qt::ForegroundRole: return isDefault ? QVariant(QBrush(Qt::white)) : QVariant();
     default: return {};
     }
-}
-
-QVariant FavoriteListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
-    if (role == Qt::DisplayRole) return columns()[section].caption;
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-    return {};
 }
 
 frmFav::frmFav(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {

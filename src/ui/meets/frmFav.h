@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/meets/Favorites.h"
-#include "platform/grid/GridColumn.h"
+#include "ui/widgets/RowTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <QList>
 
@@ -20,23 +19,23 @@ class Workspace;
 
 // The favourite filters: "Name", "Meet Type", "Course" and a narrow empty column; the default
 // favourite's row is shown in the selection colours.
-class FavoriteListModel : public QAbstractTableModel {
+class FavoriteListModel : public RowTableModel<meets::FavoriteRow> {
     Q_OBJECT
 public:
     enum Column { FavName, FavMeetType, FavCourse, Spare, ColumnCount };
-    explicit FavoriteListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit FavoriteListModel(QObject* parent = nullptr) : RowTableModel(columns(), parent) {}
     static QList<GridColumn> columns();
-    void setRows(QList<meets::FavoriteRow> rows, const QString& defaultName);
-    void setDefault(const QString& defaultName);
-    const QList<meets::FavoriteRow>& rows() const { return m_rows; }
+    void setRows(QList<meets::FavoriteRow> rows, const QString& defaultName) {
+        resetRows(std::move(rows), [&] { m_default = defaultName; });
+    }
+    void setDefault(const QString& defaultName) {
+        m_default = defaultName;
+        columnsChanged(0, ColumnCount - 1);
+    }
     int rowOf(const QString& name) const;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<meets::FavoriteRow> m_rows;
     QString m_default;
 };
 

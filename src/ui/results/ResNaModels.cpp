@@ -14,7 +14,8 @@ const Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 // The light red of disqualified swims and exhibition times.
 const QColor kLightRed(255, 192, 192);
 
-GridColumn column(const char* caption, int source, int width, Qt::Alignment align, Qt::Alignment heading = {},
+// Headings are centred (as the header's own default) unless the column gives another alignment.
+GridColumn column(const char* caption, int source, int width, Qt::Alignment align, Qt::Alignment heading = Qt::AlignCenter,
                   bool editable = false) {
     GridColumn c(QString::fromLatin1(caption), source, width, align);
     c.headingAlignment = heading;
@@ -29,26 +30,12 @@ QList<GridColumn> ResNaAthleteModel::columns() {
             column("Age", Age, 765, kRight, kCentre),        column("", Spare, 45, kLeft)};
 }
 
-void ResNaAthleteModel::setRows(QList<meets::SwimmerRow> rows, qint32 current) {
-    beginResetModel();
-    m_rows = std::move(rows);
-    m_current = current;
-    endResetModel();
-}
-
-void ResNaAthleteModel::setCurrent(qint32 current) {
-    m_current = current;
-    if (!m_rows.isEmpty()) emit dataChanged(index(0, Last), index(int(m_rows.size()) - 1, First));
-}
-
-int ResNaAthleteModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int ResNaAthleteModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
 QVariant ResNaAthleteModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const meets::SwimmerRow& a = m_rows[index.row()];
+    const meets::SwimmerRow* row = rowAt(index);
+    if (!row) return {};
+    const meets::SwimmerRow& a = *row;
     const int c = index.column();
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns()[c].alignment);
+    if (role == Qt::TextAlignmentRole) return cellAlignment(c);
     const bool mark = (c == Last || c == First) && m_rows.size() > 1 && a.Athlete == m_current;
     if (role == Qt::BackgroundRole) return mark ? QVariant(QBrush(Qt::yellow)) : QVariant();
     if (role == Qt::ForegroundRole) return mark ? QVariant(QBrush(Qt::black)) : QVariant();
@@ -61,14 +48,6 @@ QVariant ResNaAthleteModel::data(const QModelIndex& index, int role) const {
     case Age: return a.age > 0 ? QString::number(a.age) : QString();
     default: return {};
     }
-}
-
-QVariant ResNaAthleteModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
-    const GridColumn c = columns()[section];
-    if (role == Qt::DisplayRole) return c.caption;
-    if (role == Qt::TextAlignmentRole && c.headingAlignment) return QVariant::fromValue(c.headingAlignment);
-    return {};
 }
 
 QList<GridColumn> ResNaEventModel::columns() {
@@ -99,13 +78,12 @@ QList<GridColumn> ResNaEventModel::columns() {
 
 void ResNaEventModel::setRows(QList<meets::EventRow> rows, results::SwimmerResults stored,
                               const results::CellTarget& swimmer, const QString& courseLetter) {
-    beginResetModel();
-    m_rows = std::move(rows);
-    m_stored = std::move(stored);
-    m_swimmer = swimmer;
-    m_swimmer.event = basUtil::MeetEventRec();
-    m_courseLetter = courseLetter;
-    endResetModel();
+    resetRows(std::move(rows), [&] {
+        m_stored = std::move(stored);
+        m_swimmer = swimmer;
+        m_swimmer.event = basUtil::MeetEventRec();
+        m_courseLetter = courseLetter;
+    });
 }
 
 results::CellTarget ResNaEventModel::target(int row) const {
@@ -116,7 +94,7 @@ results::CellTarget ResNaEventModel::target(int row) const {
 
 void ResNaEventModel::setResults(results::SwimmerResults stored) {
     m_stored = std::move(stored);
-    if (!m_rows.isEmpty()) emit dataChanged(index(0, FinalTime), index(int(m_rows.size()) - 1, TrialDQ));
+    columnsChanged(FinalTime, TrialDQ);
 }
 
 const results::StoredResult* ResNaEventModel::result(int row, int column) const {
@@ -129,14 +107,12 @@ QString ResNaEventModel::cellText(int row, int column) const {
     return data(index(row, column), Qt::DisplayRole).toString();
 }
 
-int ResNaEventModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int ResNaEventModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
 QVariant ResNaEventModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const meets::EventRow& e = m_rows[index.row()];
+    const meets::EventRow* row = rowAt(index);
+    if (!row) return {};
+    const meets::EventRow& e = *row;
     const int c = index.column();
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns()[c].alignment);
+    if (role == Qt::TextAlignmentRole) return cellAlignment(c);
     const auto cell = results::cellColumn(c);
     const results::StoredResult* stored = cell ? m_stored.find(e.MtEvent, cell->round) : nullptr;
     if (cell && cell->kind == results::CellKind::DQ) {
@@ -159,14 +135,6 @@ QVariant ResNaEventModel::data(const QModelIndex& index, int role) const {
     case Stroke: return e.Stroke >= 1 && e.Stroke <= 5 ? basUtil::StrokeText(e.Stroke, QStringLiteral("I")) : QString();
     default: return {};
     }
-}
-
-QVariant ResNaEventModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
-    const GridColumn c = columns()[section];
-    if (role == Qt::DisplayRole) return c.caption;
-    if (role == Qt::TextAlignmentRole && c.headingAlignment) return QVariant::fromValue(c.headingAlignment);
-    return {};
 }
 
 Qt::ItemFlags ResNaEventModel::flags(const QModelIndex& index) const {

@@ -2,32 +2,29 @@
 
 #include "core/meets/Entries.h"
 #include "core/results/ResultEntry.h"
-#include "platform/grid/GridColumn.h"
-
-#include <QAbstractTableModel>
-#include <QList>
+#include "ui/widgets/RowTableModel.h"
 
 namespace kvr {
 
 // The swimmer grid of results entry: active swimmers with their ages for the meet; the current
 // swimmer's names are yellow when the list holds more than one swimmer.
-class ResNaAthleteModel : public QAbstractTableModel {
+class ResNaAthleteModel : public RowTableModel<meets::SwimmerRow> {
     Q_OBJECT
 public:
     enum Column { Last, First, Initial, Sex, Age, Spare, ColumnCount };
-    explicit ResNaAthleteModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit ResNaAthleteModel(QObject* parent = nullptr) : RowTableModel(columns(), parent) {}
     static QList<GridColumn> columns();
-    void setRows(QList<meets::SwimmerRow> rows, qint32 current);
+    void setRows(QList<meets::SwimmerRow> rows, qint32 current) {
+        resetRows(std::move(rows), [&] { m_current = current; });
+    }
     // The current swimmer, whose names are marked.
-    void setCurrent(qint32 current);
-    const QList<meets::SwimmerRow>& rows() const { return m_rows; }
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
+    void setCurrent(qint32 current) {
+        m_current = current;
+        columnsChanged(Last, First);
+    }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<meets::SwimmerRow> m_rows;
     qint32 m_current = 0;
 };
 
@@ -41,7 +38,7 @@ struct ResultCellEdit {
 
 // The event grid of results entry: the meet's individual events of the selected swimmer's sex, each
 // with the thirteen result cells of the five rounds read from the swimmer's stored results.
-class ResNaEventModel : public QAbstractTableModel {
+class ResNaEventModel : public RowTableModel<meets::EventRow> {
     Q_OBJECT
 public:
     enum Column {
@@ -49,7 +46,7 @@ public:
         FinalTime, FinalDQ, FinalPlace, PrelimTime, PrelimDQ, PrelimPlace, SemiTime, SemiDQ, SemiPlace,
         SwimOffTime, SwimOffDQ, TrialTime, TrialDQ, Spare, ColumnCount
     };
-    explicit ResNaEventModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit ResNaEventModel(QObject* parent = nullptr) : RowTableModel(columns(), parent) {}
     static QList<GridColumn> columns();
     // The events shown for a swimmer: swimmer holds the meet, the swimmer and the age a new result
     // gets; courseLetter is the meet's course letter.
@@ -60,15 +57,11 @@ public:
     // What a cell of the row writes to: the shown swimmer in the row's event.
     results::CellTarget target(int row) const;
     const results::CellTarget& swimmer() const { return m_swimmer; }
-    const QList<meets::EventRow>& rows() const { return m_rows; }
     const results::StoredResult* result(int row, int column) const;
     // The text a cell shows.
     QString cellText(int row, int column) const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // A typed time or place is handed to the window, which checks, stores and reads the row again.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -78,7 +71,6 @@ signals:
     void cellTyped(const ResultCellEdit& edit);
 
 private:
-    QList<meets::EventRow> m_rows;
     results::SwimmerResults m_stored;
     results::CellTarget m_swimmer;
     QString m_courseLetter;

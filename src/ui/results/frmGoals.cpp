@@ -33,9 +33,11 @@ const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 QList<GridColumn> GoalsModel::columns() {
     GridColumn goal(QStringLiteral("Goal\nTime"), GoalTime, 1100, kRight);
     goal.editable = true;
-    return {GridColumn(QStringLiteral("Distance"), Distance, 900, kRight),
-            GridColumn(QStringLiteral("Stroke"), Stroke, 900, kLeft), goal,
-            GridColumn(QStringLiteral("Comments"), Comments, 4600, kLeft)};
+    QList<GridColumn> c = {GridColumn(QStringLiteral("Distance"), Distance, 900, kRight),
+                           GridColumn(QStringLiteral("Stroke"), Stroke, 900, kLeft), goal,
+                           GridColumn(QStringLiteral("Comments"), Comments, 4600, kLeft)};
+    for (GridColumn& column : c) column.headingAlignment = Qt::AlignCenter;
+    return c;
 }
 
 void GoalsModel::setRows(const GoalsTarget& target, QList<results::GoalRow> rows) {
@@ -43,37 +45,27 @@ void GoalsModel::setRows(const GoalsTarget& target, QList<results::GoalRow> rows
     for (int i = 0; sameEvents && i < rows.size(); ++i) sameEvents = rows[i].event.MtEvent == m_rows[i].event.MtEvent;
     if (sameEvents) {
         m_rows = std::move(rows);
-        if (!m_rows.isEmpty()) emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+        columnsChanged(0, ColumnCount - 1);
         return;
     }
-    beginResetModel();
-    m_target = target;
-    m_rows = std::move(rows);
-    endResetModel();
+    resetRows(std::move(rows), [&] { m_target = target; });
 }
 
 void GoalsModel::clear() {
-    beginResetModel();
-    m_target = GoalsTarget();
-    m_rows.clear();
-    endResetModel();
+    resetRows({}, [this] { m_target = GoalsTarget(); });
 }
 
 int GoalsModel::rowOf(qint32 mtEvent) const {
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].event.MtEvent == mtEvent) return i;
-    return -1;
+    return rowWhere([mtEvent](const results::GoalRow& r) { return r.event.MtEvent == mtEvent; });
 }
 
 QString GoalsModel::cellText(int row, int column) const { return data(index(row, column)).toString(); }
 
-int GoalsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int GoalsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
 QVariant GoalsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const results::GoalRow& r = m_rows[index.row()];
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns()[index.column()].alignment);
+    const results::GoalRow* row = rowAt(index);
+    if (!row) return {};
+    const results::GoalRow& r = *row;
+    if (role == Qt::TextAlignmentRole) return cellAlignment(index.column());
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     switch (Column(index.column())) {
     case Distance: return basUtil::DistanceText(r.event.Distance);
@@ -82,13 +74,6 @@ QVariant GoalsModel::data(const QModelIndex& index, int role) const {
     case Comments: return r.comment;
     default: return {};
     }
-}
-
-QVariant GoalsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
-    if (role == Qt::DisplayRole) return columns()[section].caption;
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignCenter);
-    return {};
 }
 
 Qt::ItemFlags GoalsModel::flags(const QModelIndex& index) const {

@@ -3,9 +3,8 @@
 #include "core/results/Goals.h"
 #include "core/results/ShownSwimmer.h"
 
-#include "platform/grid/GridColumn.h"
+#include "ui/widgets/RowTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QWidget>
 
 class QTableView;
@@ -31,25 +30,21 @@ struct GoalEdit {
 };
 
 // The goal events of the goals window: distance, stroke, the swimmer's goal time and its comment.
-class GoalsModel : public QAbstractTableModel {
+class GoalsModel : public RowTableModel<results::GoalRow> {
     Q_OBJECT
 public:
     enum Column { Distance, Stroke, GoalTime, Comments, ColumnCount };
-    explicit GoalsModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit GoalsModel(QObject* parent = nullptr) : RowTableModel(columns(), parent) {}
     static QList<GridColumn> columns();
     // The rows of a target. The same target with the same events is refreshed in place, so that a cell
     // being edited stays open; anything else fills the grid anew.
     void setRows(const GoalsTarget& target, QList<results::GoalRow> rows);
     void clear();
     const GoalsTarget& target() const { return m_target; }
-    const QList<results::GoalRow>& rows() const { return m_rows; }
     // The row of an event of the goals meet, -1 when not listed.
     int rowOf(qint32 mtEvent) const;
     QString cellText(int row, int column) const;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
@@ -59,7 +54,6 @@ signals:
 
 private:
     GoalsTarget m_target;
-    QList<results::GoalRow> m_rows;
 };
 
 // "Goals": a swimmer's goal time, comment and splits for each individual event of one pool course,

@@ -5,9 +5,9 @@
 #include "platform/grid/Twips.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/RowTableModel.h"
 #include "ui_frmSplits.h"
 
-#include <QAbstractTableModel>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QRadioButton>
@@ -16,19 +16,18 @@
 
 namespace kvr {
 
-// The two grid rows "Splits" and "Laps" over the editor's slots; column c shows slot c.
-class SplitsGridModel : public QAbstractTableModel {
+// The two grid rows "Splits" and "Laps" over the editor's slots; column c shows slot c, headed by
+// its distance.
+class SplitsGridModel : public RowTableModel<int> {
 public:
     SplitsGridModel(results::SplitsEditor& editor, std::function<void(int, int, const QString&)> edit, QObject* parent)
-        : QAbstractTableModel(parent), m_editor(editor), m_edit(std::move(edit)) {}
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : m_editor.slotCount() + 1;
+        : RowTableModel(slotColumns(editor.slotCount()), parent), m_editor(editor), m_edit(std::move(edit)) {
+        m_rows = {0, 1};
     }
+
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
-        if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == Qt::TextAlignmentRole) return cellAlignment(index.column());
         if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
         if (index.column() == 0) return index.row() == 0 ? QStringLiteral("Splits") : QStringLiteral("Laps");
         return results::SplitsEditor::displayText(m_editor.cell(index.row(), index.column())).trimmed();
@@ -44,21 +43,21 @@ public:
         if (index.column() >= 1) f |= Qt::ItemIsEditable;
         return f;
     }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal) return {};
-        if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole) return {};
-        return section == 0 ? QString() : QString::number(section * 25);
-    }
+    // The columns again after the editor loaded a race or changed the split size.
     void rebuild() {
-        beginResetModel();
-        endResetModel();
+        resetRows({0, 1}, [this] { m_columns = slotColumns(m_editor.slotCount()); });
     }
-    void refresh() {
-        if (columnCount() > 0) emit dataChanged(index(0, 0), index(1, columnCount() - 1));
-    }
+    void refresh() { columnsChanged(0, columnCount() - 1); }
 
 private:
+    // The label column and one column per slot, every cell and heading to the right.
+    static QList<GridColumn> slotColumns(int slotCount) {
+        const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+        QList<GridColumn> c = {GridColumn(QString(), 0, 1000, right)};
+        for (int i = 1; i <= slotCount; ++i) c << GridColumn(QString::number(i * 25), i, 720, right);
+        return c;
+    }
+
     results::SplitsEditor& m_editor;
     std::function<void(int, int, const QString&)> m_edit;
 };

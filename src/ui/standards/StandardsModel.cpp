@@ -5,42 +5,42 @@
 #include "core/standards/StandardsStore.h"
 #include "platform/db/Database.h"
 
-#include <QColor>
 #include <QLineEdit>
 
 namespace kvr {
 
 using namespace standards;
 
-StandardsModel::StandardsModel(QObject* parent) : QAbstractTableModel(parent) {}
+StandardsModel::StandardsModel(QObject* parent) : RowTableModel(columns(), parent) { m_marked = 0; }
+
+QList<GridColumn> StandardsModel::columns() {
+    static const char* keys[] = {"Gen", "Low\nAge", "High\nAge", "Distance", "Stroke", "I/R"};
+    QList<GridColumn> c;
+    for (int i = 0; i < kColumns; ++i) {
+        const Qt::Alignment cells = i == Gen || i == IR ? Qt::Alignment(Qt::AlignCenter)
+                                    : i == Stroke      ? Qt::AlignLeft | Qt::AlignVCenter
+                                                       : Qt::AlignRight | Qt::AlignVCenter;
+        GridColumn column(i < FirstFaster ? QString::fromLatin1(keys[i]) : QString(), i, widthTwips(i), cells);
+        column.headingAlignment = Qt::AlignCenter;
+        c << column;
+    }
+    return c;
+}
 
 void StandardsModel::setTable(db::Database* db, const QString& table) {
     m_db = db ? db->weak_from_this() : std::weak_ptr<db::Database>();
     m_table = table;
 }
 
-void StandardsModel::setRows(const QList<StandardRow>& rows) {
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-}
-
 void StandardsModel::setCourse(int courseEntry, const std::array<QString, kDesignators>& codes) {
     m_course = courseEntry;
     m_codes = codes;
     emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
-    if (!m_rows.isEmpty()) emit dataChanged(index(0, FirstFaster), index(rowCount() - 1, Filler - 1));
-}
-
-void StandardsModel::setSortColumn(int column) {
-    m_sortColumn = column;
-    emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
+    columnsChanged(FirstFaster, Filler - 1);
 }
 
 int StandardsModel::rowOfKey(qint32 key) const {
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
-        if (m_rows.at(i).std == key) return static_cast<int>(i);
-    return -1;
+    return rowWhere([key](const StandardRow& r) { return r.std == key; });
 }
 
 qint32 StandardsModel::keyAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row).std : 0; }
@@ -83,9 +83,6 @@ bool StandardsModel::writeTime(const TimeCellTarget& target, const QString& text
     return true;
 }
 
-int StandardsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(m_rows.size()); }
-int StandardsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
-
 int StandardsModel::widthTwips(int column) {
     static const int keys[] = {375, 600, 500, 705, 645, 330};
     if (column >= 0 && column < FirstFaster) return keys[column];
@@ -93,17 +90,14 @@ int StandardsModel::widthTwips(int column) {
 }
 
 QVariant StandardsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const StandardRow& r = m_rows.at(index.row());
+    const StandardRow* row = rowAt(index);
+    if (!row) return {};
+    const StandardRow& r = *row;
     const int c = index.column();
     int slot = 0;
     bool faster = false;
     const bool isTime = timeColumnSlot(c, m_course, slot, faster);
-    if (role == Qt::TextAlignmentRole) {
-        if (c == Gen || c == IR) return int(Qt::AlignCenter);
-        if (c == Stroke) return int(Qt::AlignLeft | Qt::AlignVCenter);
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    if (role == Qt::TextAlignmentRole) return cellAlignment(c);
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     if (isTime) {
         const qint32 t = faster ? r.faster.at(slot) : r.slower.at(slot);
@@ -122,20 +116,9 @@ QVariant StandardsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant StandardsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal) return {};
-    if (role == Qt::BackgroundRole && section == m_sortColumn) return QColor(Qt::yellow);
-    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole) return {};
-    switch (section) {
-    case Gen: return QStringLiteral("Gen");
-    case LowAge: return QStringLiteral("Low\nAge");
-    case HighAge: return QStringLiteral("High\nAge");
-    case Distance: return QStringLiteral("Distance");
-    case Stroke: return QStringLiteral("Stroke");
-    case IR: return QStringLiteral("I/R");
-    case Filler: return QString();
-    default: return timeColumnHeader(section, m_course, m_codes);
-    }
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= FirstFaster && section < Filler)
+        return timeColumnHeader(section, m_course, m_codes);
+    return RowTableModel::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags StandardsModel::flags(const QModelIndex& index) const {

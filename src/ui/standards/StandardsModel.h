@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/standards/StandardsFile.h"
+#include "ui/widgets/RowTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
 #include <QStyledItemDelegate>
@@ -29,7 +29,7 @@ struct TimeCellTarget {
 // The rows of a standard as the standards browser's grid shows them: six key columns, twelve
 // faster and twelve slower time columns of one course, and a filler column. Typed times are
 // written to the standard's table at once.
-class StandardsModel : public QAbstractTableModel {
+class StandardsModel : public RowTableModel<standards::StandardRow> {
     Q_OBJECT
 public:
     enum Column { Gen = 0, LowAge, HighAge, Distance, Stroke, IR, FirstFaster = 6, FirstSlower = 18, Filler = 30 };
@@ -38,11 +38,10 @@ public:
     explicit StandardsModel(QObject* parent = nullptr);
 
     void setTable(db::Database* db, const QString& table);
-    void setRows(const QList<standards::StandardRow>& rows);
+    void setRows(const QList<standards::StandardRow>& rows) { resetRows(rows); }
     void setCourse(int courseEntry, const std::array<QString, standards::kDesignators>& codes);
-    void setSortColumn(int column);
-    int sortColumn() const { return m_sortColumn; }
-    const QList<standards::StandardRow>& rows() const { return m_rows; }
+    void setSortColumn(int column) { markColumn(column); }
+    int sortColumn() const { return markedColumn(); }
     int rowOfKey(qint32 key) const;
     // The key of the row at row (0 for none).
     qint32 keyAt(int row) const;
@@ -52,23 +51,22 @@ public:
     // Writes a typed time to its target; the shown row takes it when it is still that row.
     bool writeTime(const TimeCellTarget& target, const QString& text);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // The time columns' headings name the course's standards; the rest come from the column table.
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // The width of a column in twips.
     static int widthTwips(int column);
+    // The column table: the key columns' headings, the time columns' widths and every alignment.
+    static QList<GridColumn> columns();
 
 private:
     std::weak_ptr<db::Database> m_db; // a closed or replaced database takes no typed times
     QString m_table;
-    QList<standards::StandardRow> m_rows;
     int m_course = 0;
     std::array<QString, standards::kDesignators> m_codes;
-    int m_sortColumn = 0;
 };
 
 // Edits the time cells of the standards grid: the target is taken when the editor opens and the

@@ -3,6 +3,8 @@
 #include "platform/grid/GridColumn.h"
 
 #include <QAbstractTableModel>
+#include <QBrush>
+#include <QColor>
 #include <QList>
 #include <utility>
 
@@ -18,6 +20,13 @@ public:
 
     const QList<Row>& rows() const { return m_rows; }
     const QList<GridColumn>& gridColumns() const { return m_columns; }
+
+    // The column whose heading is yellow (the one the list is ordered by), -1 for none.
+    int markedColumn() const { return m_marked; }
+    void markColumn(int column) {
+        m_marked = column;
+        if (!m_columns.isEmpty()) emit this->headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+    }
 
     // The row an index points at, or null outside the rows.
     const Row* rowAt(const QModelIndex& index) const {
@@ -42,6 +51,7 @@ public:
         if (role == Qt::DisplayRole) return c.caption;
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(c.headingAlignment ? c.headingAlignment : c.alignment);
+        if (role == Qt::BackgroundRole && section == m_marked) return QBrush(QColor(Qt::yellow));
         return {};
     }
 
@@ -58,8 +68,23 @@ protected:
         resetRows(std::move(rows), [] {});
     }
 
+    // Tells the views that the cells of columns first to last changed in every row.
+    void columnsChanged(int first, int last, const QList<int>& roles = {}) {
+        if (!m_rows.isEmpty()) emit this->dataChanged(this->index(0, first), this->index(int(m_rows.size()) - 1, last), roles);
+    }
+    // The alignment of a column's cells, as the TextAlignmentRole gives it.
+    QVariant cellAlignment(int column) const {
+        return column >= 0 && column < m_columns.size() ? QVariant::fromValue(m_columns[column].alignment) : QVariant();
+    }
+    // A cell's value as its column shows it: through the column's format, except for editing.
+    QVariant shown(int column, const QVariant& value, int role) const {
+        if (role == Qt::EditRole || column < 0 || column >= m_columns.size() || !m_columns[column].format) return value;
+        return m_columns[column].format(value);
+    }
+
     QList<Row> m_rows;
     QList<GridColumn> m_columns;
+    int m_marked = -1;
 };
 
 } // namespace kvr

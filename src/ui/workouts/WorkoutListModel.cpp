@@ -3,8 +3,6 @@
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/engine/WorkoutFormats.h"
 
-#include <QBrush>
-#include <QColor>
 #include <QLocale>
 
 namespace kvr {
@@ -14,7 +12,9 @@ constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 } // namespace
 
-WorkoutListModel::WorkoutListModel(const Session& s, QObject* parent) : QAbstractTableModel(parent), m_session(s) {}
+WorkoutListModel::WorkoutListModel(const Session& s, QObject* parent) : RowTableModel(columns(), parent), m_session(s) {
+    m_marked = Date;
+}
 
 QList<GridColumn> WorkoutListModel::columns() {
     QList<GridColumn> c = {
@@ -32,27 +32,14 @@ QList<GridColumn> WorkoutListModel::columns() {
     return c;
 }
 
-void WorkoutListModel::setRows(QList<workouts::WorkoutRow> rows) {
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
 int WorkoutListModel::rowOf(qint32 wkPtr) const {
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows.at(i).wkPtr == wkPtr) return i;
-    return -1;
+    return rowWhere([wkPtr](const workouts::WorkoutRow& w) { return w.wkPtr == wkPtr; });
 }
 
 void WorkoutListModel::replaceRow(int row, const workouts::WorkoutRow& value) {
     if (row < 0 || row >= m_rows.size()) return;
     m_rows[row] = value;
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
-}
-
-void WorkoutListModel::setSortColumn(int column) {
-    m_sortColumn = column;
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
 QString WorkoutListModel::text(int row, int column) const {
@@ -71,29 +58,11 @@ QString WorkoutListModel::text(int row, int column) const {
     }
 }
 
-int WorkoutListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int WorkoutListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
 QVariant WorkoutListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole) return text(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns().at(index.column()).alignment);
+    if (role == Qt::TextAlignmentRole) return cellAlignment(index.column());
     return {};
-}
-
-QVariant WorkoutListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    const GridColumn c = columns().at(section);
-    switch (role) {
-    case Qt::DisplayRole: return c.caption;
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(c.headingAlignment ? c.headingAlignment : c.alignment);
-    case Qt::BackgroundRole:
-        if (section == m_sortColumn) return QBrush(QColor(255, 255, 0));
-        return {};
-    default: return {};
-    }
 }
 
 } // namespace kvr
