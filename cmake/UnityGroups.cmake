@@ -599,6 +599,7 @@ kvr_unity_group(tests_ui_widgets_0
     tests/ui/widgets/ChildWindowTest.cpp
     tests/ui/widgets/ComboLoadersTest.cpp
     tests/ui/widgets/DateBoxTest.cpp
+    tests/ui/widgets/KeyDragRowModelTest.cpp
 )
 kvr_unity_group(tests_ui_workouts_0
     tests/ui/workouts/CodeSetupsTest.cpp
