@@ -148,7 +148,7 @@ Qt::ItemFlags EntryGridModel::flags(const QModelIndex& index) const {
 
 frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_ui(new Ui::frmEntNa) {
-    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("frmEntNa"));
     setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     m_ws.session().gFormOpen |= kFormFlag;
@@ -172,7 +172,9 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent)
                {5, "Print", "Print", QStyle::SP_DialogSaveButton, [this] { PrintEntries(); }, true},
                {8, "Calc", "Time Calculator", QStyle::SP_FileDialogInfoView, [this] { showCalculator(); }},
                {6, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
-    // The grids and the caption come from the form; the toolbar goes above them.
+    // The grids and the caption come from the form, after the menus and the toolbar as before in the
+    // focus chain; the toolbar goes above them.
+    m_ui->setupUi(this);
     m_ui->layout->setMenuBar(menu);
     m_ui->layout->insertWidget(0, toolbar);
     TDBGAthlete = m_ui->TDBGAthlete;

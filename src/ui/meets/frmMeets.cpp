@@ -48,7 +48,6 @@ constexpr int kFixedColumns = 3; // Meet Name, Start Date, Course
 QList<GridColumn> frmMeets::gridColumns() { return MeetListModel::columns(); }
 
 frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmMeets) {
-    m_ui->setupUi(this);
     setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -90,7 +89,9 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
                {6, "Print", "Print", QStyle::SP_DialogSaveButton, [this] { MeetListReport(); }},
                {7, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
 
-    // The filters and the grid come from the form; the toolbar goes above them.
+    // The filters and the grid come from the form, after the menus and the toolbar as before in the
+    // focus chain; the toolbar goes above them.
+    m_ui->setupUi(this);
     m_ui->layout->setMenuBar(m_menu);
     m_ui->layout->insertWidget(0, toolbar);
     m_fixed = m_ui->TDBGMeetsFixed;

@@ -47,8 +47,6 @@ const QString kNoResults = QStringLiteral("No Results Available");
 } // namespace
 
 frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmResults) {
-    m_ui->setupUi(this);
-    nameArrays(this);
     setAttribute(Qt::WA_DeleteOnClose);
     Session& s = m_ws.session();
     s.gFormOpen |= kFormFlag;
@@ -88,7 +86,10 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
                {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { SSCTool_Click(4); }, true}});
     toolbar->setObjectName(QStringLiteral("vsETools"));
 
-    // The filters, the caption and the grid come from the form; the toolbar goes above them.
+    // The filters, the caption and the grid come from the form, after the menus and the toolbar as
+    // before in the focus chain; the toolbar goes above them.
+    m_ui->setupUi(this);
+    nameArrays(this);
     m_ui->layout->setMenuBar(m_menu);
     m_ui->layout->insertWidget(0, toolbar);
     vsEFilter = m_ui->vsEFilter;
