@@ -24,6 +24,7 @@
 #include "ui_frmMeets.h"
 #include "ui/app/ProgramStart.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -166,12 +167,13 @@ frmMeets::~frmMeets() = default;
 const QList<meets::MeetRow>& frmMeets::rows() const { return m_model->rows(); }
 
 void frmMeets::ConfigureMeetGrid() {
-    // The form sets the font, selection, drag and drop and scroll bars; the rest depends on the screen.
+    // The form sets the grids' font (not their headings'), selection, drag and drop and scroll bars.
     const QFont font = TDBGMeets->font();
     const double dpi = logicalDpiX();
     const QList<GridColumn> columns = gridColumns();
     for (QTableView* v : {m_fixed, TDBGMeets}) {
         v->viewport()->setAcceptDrops(true);
+        v->horizontalHeader()->setFont(QApplication::font(v->horizontalHeader()));
         v->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
         v->horizontalHeader()->setSectionsClickable(true);
         v->horizontalHeader()->setSectionsMovable(false);
@@ -483,13 +485,11 @@ void frmMeets::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// The meet report window for the entries or the results of the current meet.
 void frmMeets::MeetReport(bool entries) {
     frmRptMeet window(m_ws, entries, entries, nullptr, this);
     window.exec();
 }
 
-// The meet list report; a window made anew each time.
 void frmMeets::MeetListReport() {
     if (noMeets() || !m_ws.isOpen()) return;
     frmRptMeets window(m_ws, this);
