@@ -10,26 +10,25 @@
 #include "platform/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmCalc.h"
+#include "ui/meets/EntryTimeDelegate.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/app/ProgramStart.h"
+#include "ui_frmEntNa.h"
 
 #include <QBrush>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPointer>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -46,25 +45,24 @@ void sizeColumns(QTableView* view, const QList<GridColumn>& columns) {
         width += view->columnWidth(c);
     }
     view->setMinimumWidth(width + 2 * view->frameWidth() + 20);
-    view->verticalHeader()->setVisible(false);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->horizontalHeader()->setHighlightSections(false);
+}
+
+// The headings stay centred whatever the alignment of their cells.
+QList<GridColumn> centredHeadings(QList<GridColumn> columns) {
+    for (GridColumn& c : columns) c.headingAlignment = Qt::AlignCenter;
+    return columns;
 }
 } // namespace
 
 QList<GridColumn> EntryAthleteModel::columns() {
-    return {GridColumn(QStringLiteral("Last Name"), Last, 1500, kLeft), GridColumn(QStringLiteral("First Name"), First, 1200, kLeft),
+    return centredHeadings({GridColumn(QStringLiteral("Last Name"), Last, 1500, kLeft), GridColumn(QStringLiteral("First Name"), First, 1200, kLeft),
             GridColumn(QStringLiteral("Mid"), Initial, 400, kCentre),   GridColumn(QStringLiteral("Gen"), Sex, 400, kCentre),
             GridColumn(QStringLiteral("Birth"), Birth, 1150, kCentre),  GridColumn(QStringLiteral("Age"), Age, 500, kRight),
-            GridColumn(QStringLiteral("Preffered Name"), Pref, 1500, kLeft), GridColumn(QString(), Spare, 45, kLeft)};
+            GridColumn(QStringLiteral("Preffered Name"), Pref, 1500, kLeft), GridColumn(QString(), Spare, 45, kLeft)});
 }
 
 void EntryAthleteModel::setRows(QList<meets::SwimmerRow> rows, qint32 current) {
-    beginResetModel();
-    m_rows = std::move(rows);
-    m_current = current;
-    endResetModel();
+    resetRows(std::move(rows), [&] { m_current = current; });
 }
 
 void EntryAthleteModel::setCurrent(qint32 current) {
@@ -73,14 +71,12 @@ void EntryAthleteModel::setCurrent(qint32 current) {
     if (!m_rows.isEmpty()) emit dataChanged(index(0, Last), index(int(m_rows.size()) - 1, First));
 }
 
-int EntryAthleteModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int EntryAthleteModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
 QVariant EntryAthleteModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const meets::SwimmerRow& a = m_rows[index.row()];
+    const meets::SwimmerRow* row = rowAt(index);
+    if (!row) return {};
+    const meets::SwimmerRow& a = *row;
     const int column = index.column();
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns()[column].alignment);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(m_columns[column].alignment);
     // The names of the current swimmer are marked yellow when there is more than one swimmer.
     const bool mark = (column == Last || column == First) && m_rows.size() > 1 && a.Athlete == m_current;
     if (role == Qt::BackgroundRole) return mark ? QVariant(QBrush(Qt::yellow)) : QVariant();
@@ -98,25 +94,13 @@ QVariant EntryAthleteModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant EntryAthleteModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
-    if (role == Qt::DisplayRole) return columns()[section].caption;
-    return {};
-}
-
 QList<GridColumn> EntryGridModel::columns() {
-    return {GridColumn(QStringLiteral("Event"), MtEv, 600, kRight),       GridColumn(QString(), MtEvX, 200, kLeft),
+    return centredHeadings({GridColumn(QStringLiteral("Event"), MtEv, 600, kRight),       GridColumn(QString(), MtEvX, 200, kLeft),
             GridColumn(QStringLiteral("Gen"), Sex, 420, kCentre),         GridColumn(QStringLiteral("Distance"), Distance, 900, kRight),
             GridColumn(QStringLiteral("Stroke"), Stroke, 800, kLeft),     GridColumn(QStringLiteral("Age"), Age, 1000, kRight),
             GridColumn(QStringLiteral("Entered"), Entered, 800, kCentre), GridColumn(QStringLiteral("Best Time"), BestTime, 1100, kRight),
             GridColumn(QStringLiteral("Custom Time"), CustomTime, 1350, kRight), GridColumn(QStringLiteral("Exhib"), Exhib, 650, kCentre),
-            GridColumn(QString(), Spare, 45, kLeft)};
-}
-
-void EntryGridModel::setRows(QList<meets::EntryGridRow> rows) {
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
+            GridColumn(QString(), Spare, 45, kLeft)});
 }
 
 void EntryGridModel::refreshRows(QList<meets::EntryGridRow> rows) {
@@ -127,14 +111,12 @@ void EntryGridModel::refreshRows(QList<meets::EntryGridRow> rows) {
     if (!m_rows.isEmpty()) emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
 }
 
-int EntryGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int EntryGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
 QVariant EntryGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const meets::EntryGridRow& r = m_rows[index.row()];
+    const meets::EntryGridRow* row = rowAt(index);
+    if (!row) return {};
+    const meets::EntryGridRow& r = *row;
     const int column = index.column();
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(columns()[column].alignment);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(m_columns[column].alignment);
     // An entered event's row is yellow, the others white.
     if (role == Qt::BackgroundRole) return QBrush(r.entered ? QColor(Qt::yellow) : QColor(Qt::white));
     if (role == Qt::ForegroundRole) return QBrush(QColor(Qt::black));
@@ -157,12 +139,6 @@ QVariant EntryGridModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant EntryGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
-    if (role == Qt::DisplayRole) return columns()[section].caption;
-    return {};
-}
-
 Qt::ItemFlags EntryGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -170,57 +146,9 @@ Qt::ItemFlags EntryGridModel::flags(const QModelIndex& index) const {
     return f;
 }
 
-// The editor of the "Custom Time" cells. It tells the window when an edit begins (so that the
-// window takes the swimmer and event of the cell then), the text it ends with, and which keys were
-// typed in it (Tab and the arrows end the edit and move the cursor). The model is not written: the
-// window stores the time and fills the grid again.
-class EntryTimeDelegate : public QStyledItemDelegate {
-public:
-    struct Hooks {
-        std::function<void(int)> key;
-        std::function<void(const QModelIndex&)> started;
-        std::function<void(const QString&)> ended;
-    };
-    EntryTimeDelegate(Hooks hooks, QObject* parent) : QStyledItemDelegate(parent), m_hooks(std::move(hooks)) {}
-
-    // The editor open, if any.
-    QWidget* openEditor() const { return m_editor; }
-    // Ends the open edit as leaving the cell does: its text is committed.
-    void commitAndClose() {
-        QWidget* editor = m_editor;
-        if (!editor) return;
-        emit commitData(editor);
-        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        m_editor = editor;
-        m_hooks.started(index);
-        return editor;
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) m_hooks.ended(line->text());
-    }
-    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
-        if (editor == m_editor) m_editor = nullptr;
-        QStyledItemDelegate::destroyEditor(editor, index);
-    }
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) m_hooks.key(static_cast<QKeyEvent*>(event)->key());
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    Hooks m_hooks;
-    mutable QPointer<QWidget> m_editor;
-};
-
-frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent), m_ws(ws) {
+frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent)
+    : QWidget(parent), m_ws(ws), m_ui(new Ui::frmEntNa) {
     setObjectName(QStringLiteral("frmEntNa"));
-    setWindowTitle(QStringLiteral("Entries by Name"));
     setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     m_ws.session().gFormOpen |= kFormFlag;
@@ -236,55 +164,40 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
-    QAction* print = menu->addAction(QStringLiteral("&Print"));
-    print->setObjectName(QStringLiteral("mnuPrint"));
-    connect(print, &QAction::triggered, this, [this] { PrintEntries(); });
-    QAction* calc = menu->addAction(QStringLiteral("&Time Calc"));
-    calc->setObjectName(QStringLiteral("mnuCalc"));
-    connect(calc, &QAction::triggered, this, &frmEntNa::showCalculator);
-    QAction* help = menu->addAction(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(help, &QAction::triggered, this, [this] { basErrors::ShowHelpTopic(this); });
+    addCommand(menu, this, "mnuPrint", "&Print", [this] { PrintEntries(); });
+    addCommand(menu, this, "mnuCalc", "&Time Calc", [this] { showCalculator(); });
+    addCommand(menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
     QToolBar* toolbar = makeToolButtons(
         this, {{0, "Main", "Exit to Main Form", QStyle::SP_DirHomeIcon, [this] { ExitToMainForm(); }},
                {5, "Print", "Print", QStyle::SP_DialogSaveButton, [this] { PrintEntries(); }, true},
                {8, "Calc", "Time Calculator", QStyle::SP_FileDialogInfoView, [this] { showCalculator(); }},
                {6, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
+    // The grids and the caption come from the form, after the menus and the toolbar as before in the
+    // focus chain; the toolbar goes above them.
+    m_ui->setupUi(this);
+    m_ui->layout->setMenuBar(menu);
+    m_ui->layout->insertWidget(0, toolbar);
+    TDBGAthlete = m_ui->TDBGAthlete;
+    TDBGEntry = m_ui->TDBGEntry;
+    lblCaption = m_ui->lblCaption;
+    lblCaption->setText(MeetListModel::mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName);
 
-    lblCaption = new QLabel(MeetListModel::mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName, this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    QFont bold = lblCaption->font();
-    bold.setBold(true);
-    lblCaption->setFont(bold);
-    lblCaption->setAlignment(Qt::AlignCenter);
-    lblCaption->setStyleSheet(QStringLiteral("color: blue;"));
-
-    // Both grids show the selected row in blue with white text.
-    const QString selected = QStringLiteral("QTableView { selection-background-color: blue; selection-color: white; }");
-    TDBGAthlete = new QTableView(this);
-    TDBGAthlete->setObjectName(QStringLiteral("TDBGAthlete"));
-    TDBGAthlete->setStyleSheet(selected);
+    // Both grids show the selected row in blue with white text (the form's style).
     m_athletes = new EntryAthleteModel(this);
     TDBGAthlete->setModel(m_athletes);
     sizeColumns(TDBGAthlete, EntryAthleteModel::columns());
-    TDBGAthlete->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGAthlete->setMaximumHeight(TDBGAthlete->verticalHeader()->defaultSectionSize() * 5 +
                                   TDBGAthlete->horizontalHeader()->sizeHint().height() + 4);
     connect(TDBGAthlete->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { selectAthlete(current.row()); });
 
-    TDBGEntry = new QTableView(this);
-    TDBGEntry->setObjectName(QStringLiteral("TDBGEntry"));
-    TDBGEntry->setStyleSheet(selected);
     m_entries = new EntryGridModel(this);
     TDBGEntry->setModel(m_entries);
     sizeColumns(TDBGEntry, EntryGridModel::columns());
-    TDBGEntry->setSelectionBehavior(QAbstractItemView::SelectItems);
     TDBGEntry->setMinimumHeight(TDBGEntry->verticalHeader()->defaultSectionSize() * 10 +
                                 TDBGEntry->horizontalHeader()->sizeHint().height());
     // Only "Custom Time" is typed in; the window opens its editor itself (cursorMove, beginEdit),
-    // and a typed character opens it too.
-    TDBGEntry->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    // and a typed character opens it too (the form's edit triggers).
     m_delegate = new EntryTimeDelegate({[this](int key) { noteKey(key); },
                                         [this](const QModelIndex& index) { editStarted(index); },
                                         [this](const QString& text) { editEnded(text); }},
@@ -300,13 +213,6 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
         m_pressOnCurrent = false;
     });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setMenuBar(menu);
-    layout->addWidget(toolbar);
-    layout->addWidget(TDBGAthlete);
-    layout->addWidget(lblCaption);
-    layout->addWidget(TDBGEntry, 1);
     // F4 and F5 move through the swimmers wherever the focus is; a press on the swimmers ends a time edit.
     installEventFilter(this);
     TDBGAthlete->installEventFilter(this);

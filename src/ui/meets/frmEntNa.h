@@ -2,14 +2,19 @@
 
 #include "core/meets/Entries.h"
 #include "platform/grid/GridColumn.h"
+#include "ui/widgets/RowTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QLabel;
 class QTableView;
+
+namespace Ui {
+class frmEntNa;
+}
 
 namespace kvr {
 
@@ -18,46 +23,32 @@ class EntryTimeDelegate;
 class Workspace;
 
 // The swimmers of the entries window with their ages for the meet.
-class EntryAthleteModel : public QAbstractTableModel {
-    Q_OBJECT
+class EntryAthleteModel : public RowTableModel<meets::SwimmerRow> {
 public:
     enum Column { Last, First, Initial, Sex, Birth, Age, Pref, Spare, ColumnCount };
-    explicit EntryAthleteModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit EntryAthleteModel(QObject* parent = nullptr) : RowTableModel(columns(), parent) {}
     static QList<GridColumn> columns();
     void setRows(QList<meets::SwimmerRow> rows, qint32 current);
-    const QList<meets::SwimmerRow>& rows() const { return m_rows; }
     // The program's current swimmer, whose names are marked.
     void setCurrent(qint32 current);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<meets::SwimmerRow> m_rows;
     qint32 m_current = 0;
 };
 
 // The eligible events of the selected swimmer: entered, best time, entry time and exhibition mark.
-class EntryGridModel : public QAbstractTableModel {
-    Q_OBJECT
+class EntryGridModel : public RowTableModel<meets::EntryGridRow> {
 public:
     enum Column { MtEv, MtEvX, Sex, Distance, Stroke, Age, Entered, BestTime, CustomTime, Exhib, Spare, ColumnCount };
-    explicit EntryGridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit EntryGridModel(QObject* parent = nullptr) : RowTableModel(columns(), parent) {}
     static QList<GridColumn> columns();
-    void setRows(QList<meets::EntryGridRow> rows);
+    void setRows(QList<meets::EntryGridRow> rows) { resetRows(std::move(rows)); }
     // The same events read again (entries and times changed): the cells change in place, so the
     // current cell and an open editor stay.
     void refreshRows(QList<meets::EntryGridRow> rows);
-    const QList<meets::EntryGridRow>& rows() const { return m_rows; }
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-private:
-    QList<meets::EntryGridRow> m_rows;
 };
 
 // "Entries by Name": the swimmers of the database and, for the selected one, the meet's entry
@@ -132,6 +123,7 @@ private:
     void beginEdit(const QModelIndex& index);
 
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmEntNa> m_ui;
     ChildWindow* m_child = nullptr;
     meets::EntryMeet m_meet;
     EntryAthleteModel* m_athletes = nullptr;

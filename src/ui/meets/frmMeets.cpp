@@ -18,28 +18,26 @@
 #include "ui/meets/frmMeetMaint.h"
 #include "ui/results/frmResNa.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/ComboLoaders.h"
+#include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
+#include "ui_frmMeets.h"
 #include "ui/app/ProgramStart.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -50,9 +48,7 @@ constexpr int kFixedColumns = 3; // Meet Name, Start Date, Course
 
 QList<GridColumn> frmMeets::gridColumns() { return MeetListModel::columns(); }
 
-frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmMeets"));
-    setWindowTitle(QStringLiteral("Meet Browser"));
+frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmMeets) {
     setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -74,16 +70,11 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     addCommand(print, this, "mnuResultsReport", "&Results Report", [this] { MeetReport(false); });
     QMenu* window = m_menu->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));
-    const auto area = [this]() -> QMdiArea* {
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-            if (auto* a = qobject_cast<QMdiArea*>(w)) return a;
-        return nullptr;
-    };
-    addCommand(window, this, "mnuCascade", "&Cascade", [area] {
-        if (QMdiArea* a = area()) a->cascadeSubWindows();
+    addCommand(window, this, "mnuCascade", "&Cascade", [this] {
+        if (QMdiArea* a = ChildWindow::areaOf(this)) a->cascadeSubWindows();
     });
-    addCommand(window, this, "mnuTile", "&Tile", [area] {
-        if (QMdiArea* a = area()) a->tileSubWindows();
+    addCommand(window, this, "mnuTile", "&Tile", [this] {
+        if (QMdiArea* a = ChildWindow::areaOf(this)) a->tileSubWindows();
     });
     addCommand(window, this, "mnuOneWindow", "&One Window", [] {});
     addCommand(m_menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
@@ -99,55 +90,24 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
                {6, "Print", "Print", QStyle::SP_DialogSaveButton, [this] { MeetListReport(); }},
                {7, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
 
-    // Filters.
-    auto* filters = new QGridLayout;
-    filters->setContentsMargins(6, 4, 6, 4);
-    filters->setHorizontalSpacing(8);
-    auto* filterBy = new QLabel(QStringLiteral("Filter by:"), this);
-    QFont bold = filterBy->font();
-    bold.setBold(true);
-    filterBy->setFont(bold);
-    cboCourse = new QComboBox(this);
-    cboCourse->setObjectName(QStringLiteral("cboCourse"));
-    cboCourse->setMinimumContentsLength(6);
-    cboMeetType = new QComboBox(this);
-    cboMeetType->setObjectName(QStringLiteral("cboMeetType"));
-    cboMeetType->setMinimumContentsLength(18);
-    txtSince = new DateBox(this);
-    txtSince->setObjectName(QStringLiteral("txtSince"));
-    chkSince = new QCheckBox(QStringLiteral("Use Since Date"), this);
-    chkSince->setObjectName(QStringLiteral("chkSince"));
-    filters->addWidget(filterBy, 0, 0);
-    filters->setColumnMinimumWidth(1, 60);
-    filters->addWidget(new QLabel(QStringLiteral("Course:"), this), 0, 1, Qt::AlignRight);
-    filters->addWidget(cboCourse, 0, 2);
-    filters->addWidget(new QLabel(QStringLiteral("Meet Type:"), this), 0, 3, Qt::AlignRight);
-    filters->addWidget(cboMeetType, 0, 4);
-    filters->addWidget(new QLabel(QStringLiteral("Meets Since:"), this), 0, 5, Qt::AlignRight);
-    filters->addWidget(txtSince, 0, 6);
-    filters->addWidget(chkSince, 0, 7);
-    filters->setColumnStretch(8, 1);
+    // The filters and the grid come from the form, after the menus and the toolbar as before in the
+    // focus chain; the toolbar goes above them.
+    m_ui->setupUi(this);
+    m_ui->layout->setMenuBar(m_menu);
+    m_ui->layout->insertWidget(0, toolbar);
+    m_fixed = m_ui->TDBGMeetsFixed;
+    TDBGMeets = m_ui->TDBGMeets;
 
     // Letter bar.
-    auto* letters = new QHBoxLayout;
-    letters->setContentsMargins(6, 0, 6, 4);
-    letters->setSpacing(1);
-    for (int i = 0; i < 26; ++i) {
-        auto* b = new QPushButton(QString(QChar('A' + i)), this);
-        b->setObjectName(QStringLiteral("cmdLetter(%1)").arg(i));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 4);
-        connect(b, &QPushButton::clicked, this, [this, i] { letterClicked(i); });
-        letters->addWidget(b);
+    nameArrays(this);
+    const QList<QAbstractButton*> letters = findArray(this, QStringLiteral("cmdLetter"));
+    for (int i = 0; i < letters.size(); ++i) {
+        letters[i]->setFixedWidth(letters[i]->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 4);
+        connect(letters[i], &QAbstractButton::clicked, this, [this, i] { letterClicked(i); });
     }
-    letters->addStretch(1);
 
     // The grid: a fixed left part and the scrolling right part over one model and one selection.
     m_model = new MeetListModel(this);
-    m_fixed = new QTableView(this);
-    m_fixed->setObjectName(QStringLiteral("TDBGMeetsFixed"));
-    TDBGMeets = new QTableView(this);
-    TDBGMeets->setObjectName(QStringLiteral("TDBGMeets"));
     m_fixed->setModel(m_model);
     TDBGMeets->setModel(m_model);
     m_fixed->setSelectionModel(TDBGMeets->selectionModel());
@@ -165,29 +125,10 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
         connect(v, &QTableView::doubleClicked, this, [this] { Edit(); });
         connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmMeets::headerClicked);
     }
-    connect(TDBGMeets->verticalScrollBar(), &QScrollBar::valueChanged, m_fixed->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(m_fixed->verticalScrollBar(), &QScrollBar::valueChanged, TDBGMeets->verticalScrollBar(),
-            &QScrollBar::setValue);
-    auto* gridRow = new QHBoxLayout;
-    gridRow->setContentsMargins(0, 0, 0, 0);
-    gridRow->setSpacing(0);
+    for (auto [from, to] : {std::pair(TDBGMeets, m_fixed), std::pair(m_fixed, TDBGMeets)})
+        connect(from->verticalScrollBar(), &QScrollBar::valueChanged, to->verticalScrollBar(), &QScrollBar::setValue);
     // The left part leaves the room of the right part's horizontal scroll bar, so rows line up.
-    auto* left = new QVBoxLayout;
-    left->setSpacing(0);
-    left->addWidget(m_fixed, 1);
-    left->addSpacing(TDBGMeets->horizontalScrollBar()->sizeHint().height());
-    gridRow->addLayout(left);
-    gridRow->addWidget(TDBGMeets, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(m_menu);
-    layout->addWidget(toolbar);
-    layout->addLayout(filters);
-    layout->addLayout(letters);
-    layout->addLayout(gridRow, 1);
+    m_ui->fixedColumn->addSpacing(TDBGMeets->horizontalScrollBar()->sizeHint().height());
 
     // Hosting, activation (the offer of an empty list) and the keys: Esc and Alt+C close, F1 help,
     // Delete deletes the selected meet. The list follows the open database, the meets others change
@@ -202,27 +143,21 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     // Opening: the filters (with the default favourite), then newest first.
     Session& s = m_ws.session();
     s.gFormOpen |= kFormFlag;
-    for (const QString& c : basUtil::LoadCourseCombo(m_ws.session())) cboCourse->addItem(c);
+    for (const QString& c : basUtil::LoadCourseCombo(m_ws.session())) m_ui->cboCourse->addItem(c);
     LoadMeetTypes();
-    if (!s.gFavCourse.isEmpty()) {
-        const int i = cboCourse->findText(s.gFavCourse, Qt::MatchFixedString);
-        if (i > 0) cboCourse->setCurrentIndex(i);
-    }
+    basUtil::SelectFavourite(m_ui->cboCourse, s.gFavCourse, false);
     ConfigureMeetGrid();
-    if (!s.gFavMeetType.isEmpty()) {
-        const int i = cboMeetType->findData(s.gFavMeetType.trimmed(), Qt::UserRole, Qt::MatchFixedString);
-        if (i > 0) cboMeetType->setCurrentIndex(i);
-    }
+    basUtil::SelectFavourite(m_ui->cboMeetType, s.gFavMeetType.trimmed(), true);
     m_sort = meets::MeetSort::opening();
     m_model->setSortedColumn(m_sort.mSortedColumn);
     GetMeets();
     FindCurrentMeet();
 
-    connect(cboCourse, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
-    connect(cboMeetType, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
-    connect(chkSince, &QCheckBox::toggled, this, [this] { filterChanged(); });
-    connect(txtSince, &DateBox::dateChanged, this, [this] {
-        if (chkSince->isChecked()) filterChanged();
+    connect(m_ui->cboCourse, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
+    connect(m_ui->cboMeetType, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
+    connect(m_ui->chkSince, &QCheckBox::toggled, this, [this] { filterChanged(); });
+    connect(m_ui->txtSince, &DateBox::dateChanged, this, [this] {
+        if (m_ui->chkSince->isChecked()) filterChanged();
     });
     resize(sizeHint());
 }
@@ -232,49 +167,31 @@ frmMeets::~frmMeets() = default;
 const QList<meets::MeetRow>& frmMeets::rows() const { return m_model->rows(); }
 
 void frmMeets::ConfigureMeetGrid() {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(8);
+    // The form sets the grids' font (not their headings'), selection, drag and drop and scroll bars.
+    const QFont font = TDBGMeets->font();
     const double dpi = logicalDpiX();
     const QList<GridColumn> columns = gridColumns();
     for (QTableView* v : {m_fixed, TDBGMeets}) {
-        v->setFont(font);
-        v->setSelectionBehavior(QAbstractItemView::SelectRows);
-        v->setSelectionMode(QAbstractItemView::SingleSelection);
-        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        v->setDragEnabled(true);
-        v->setAcceptDrops(true);
         v->viewport()->setAcceptDrops(true);
-        v->setDragDropMode(QAbstractItemView::DragDrop);
-        v->setDragDropOverwriteMode(true);
-        v->setDefaultDropAction(Qt::MoveAction);
-        v->verticalHeader()->setVisible(false);
+        v->horizontalHeader()->setFont(QApplication::font(v->horizontalHeader()));
         v->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
         v->horizontalHeader()->setSectionsClickable(true);
-        v->horizontalHeader()->setHighlightSections(false);
-        v->horizontalHeader()->setStretchLastSection(false);
         v->horizontalHeader()->setSectionsMovable(false);
-        QPalette palette = v->palette();
+        QPalette palette = v->palette(); // the selection's colours in every colour group
         palette.setColor(QPalette::Highlight, QColor(0, 0, 0xC0));
         palette.setColor(QPalette::HighlightedText, Qt::white);
-        palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0, 0, 0xC0));
-        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
         v->setPalette(palette);
         for (int c = 0; c < columns.size(); ++c) v->setColumnWidth(c, twipsToPixels(columns[c].widthTwips, dpi));
+        // The yellow heading shows whatever the platform's header style.
+        v->horizontalHeader()->setMinimumHeight(2 * QFontMetrics(font).height() + 8);
     }
-    // The yellow heading shows whatever the platform's header style.
-    const QFontMetrics fm(font);
-    for (QTableView* v : {m_fixed, TDBGMeets})
-        v->horizontalHeader()->setMinimumHeight(2 * fm.height() + 8);
     for (int c = 0; c < columns.size(); ++c) {
         m_fixed->setColumnHidden(c, c >= kFixedColumns);
         TDBGMeets->setColumnHidden(c, c < kFixedColumns);
     }
     // The left part keeps its width: its columns can be neither resized nor moved.
     m_fixed->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_fixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_fixed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_fixed->setFixedWidth(m_fixed->horizontalHeader()->length() + 2 * m_fixed->frameWidth());
-    TDBGMeets->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 QSize frmMeets::sizeHint() const {
@@ -293,35 +210,9 @@ void frmMeets::filterChanged() {
 }
 
 void frmMeets::LoadMeetTypes() {
-    const QSignalBlocker block(cboMeetType);
-    const QString chosen = cboMeetType->currentIndex() > 0 ? cboMeetType->currentData().toString() : QString();
-    QStringList before;
-    for (int i = 1; i < cboMeetType->count(); ++i) before << cboMeetType->itemData(i).toString();
-    cboMeetType->clear();
-    cboMeetType->addItem(QString(), QString());
-    QStringList after;
-    if (m_ws.isOpen()) {
-        if (const auto types = basUtil::LoadMeetTypeCombo(m_ws.database())) {
-            for (qsizetype i = 1; i < types->size(); ++i) {
-                const QString abbr = types->at(i).section(QLatin1Char(';'), 0, 0);
-                const QString desc = types->at(i).section(QLatin1Char(';'), 1);
-                cboMeetType->addItem(abbr + QStringLiteral("  ") + desc, abbr);
-                after << abbr;
-            }
-        }
-    }
-    if (chosen.isEmpty()) return;
-    int index = cboMeetType->findData(chosen, Qt::UserRole, Qt::MatchFixedString);
-    if (index < 0) {
-        // A renamed type: the one code that went and the one that came.
-        QStringList gone, added;
-        for (const QString& code : before)
-            if (!after.contains(code, Qt::CaseInsensitive)) gone << code;
-        for (const QString& code : after)
-            if (!before.contains(code, Qt::CaseInsensitive)) added << code;
-        if (gone.size() == 1 && added.size() == 1) index = cboMeetType->findData(added[0], Qt::UserRole, Qt::MatchFixedString);
-    }
-    cboMeetType->setCurrentIndex(std::max(0, index));
+    const QSignalBlocker block(m_ui->cboMeetType);
+    const auto types = m_ws.isOpen() ? basUtil::LoadMeetTypeCombo(m_ws.database()) : std::nullopt;
+    basUtil::LoadMeetTypes(m_ui->cboMeetType, types, true);
 }
 
 void frmMeets::changed(int what) {
@@ -352,10 +243,10 @@ void frmMeets::GetMeets() {
         return;
     }
     meets::MeetFilter filter;
-    filter.courseIndex = std::max(0, cboCourse->currentIndex());
-    filter.meetType = cboMeetType->currentIndex() > 0 ? cboMeetType->currentData().toString() : QString();
-    filter.useSince = chkSince->isChecked();
-    filter.since = txtSince->date();
+    filter.courseIndex = std::max(0, m_ui->cboCourse->currentIndex());
+    filter.meetType = m_ui->cboMeetType->currentIndex() > 0 ? m_ui->cboMeetType->currentData().toString() : QString();
+    filter.useSince = m_ui->chkSince->isChecked();
+    filter.since = m_ui->txtSince->date();
     QList<meets::MeetRow> list;
     const bool ok = basErrors::guarded(
         QStringLiteral("frmMeets.GetMeets"),
@@ -398,16 +289,11 @@ void frmMeets::FindCurrentMeet() {
 void frmMeets::showCurrentMeet() {
     const qint32 meet = m_ws.currentMeet();
     if (meet == 0) return;
-    const auto find = [this, meet] {
-        for (int r = 0; r < rows().size(); ++r)
-            if (rows()[r].Meet == meet) return r;
-        return -1;
-    };
-    int row = find();
+    int row = m_model->rowOf(meet);
     if (row < 0) {
         // A meet saved elsewhere that the list does not hold yet.
         GetMeets();
-        row = find();
+        row = m_model->rowOf(meet);
     }
     // The list never makes another meet current in answer to a change made elsewhere.
     m_positioning = true;
@@ -447,6 +333,11 @@ void frmMeets::letterClicked(int index) {
 void frmMeets::Form_Activate() {
     if (!rows().isEmpty() || m_adding || !m_ws.isOpen()) return;
     if (MsgBox(meets::emptyListOffer(), mb::OKCancel) != MsgResult::Cancel) Add();
+}
+
+std::optional<meets::MeetRow> frmMeets::chosenMeet() {
+    const int row = noMeets() ? -1 : selectedRow();
+    return row >= 0 ? std::optional(rows()[row]) : std::nullopt;
 }
 
 bool frmMeets::noMeets() {
@@ -533,24 +424,20 @@ void frmMeets::dragDrop(int from, int to) {
 QWidget* frmMeets::eventsWindow() const { return m_events.data(); }
 
 void frmMeets::Events() {
-    if (noMeets()) return;
-    const int row = selectedRow();
-    if (row < 0) return;
-    const meets::MeetRow meet = rows()[row];
-    m_ws.setCurrentMeet(meet.Meet);
-    openEvents(meet.Meet, meets::eventsForResults(meet.Start));
+    const std::optional<meets::MeetRow> meet = chosenMeet();
+    if (!meet) return;
+    m_ws.setCurrentMeet(meet->Meet);
+    openEvents(meet->Meet, meets::eventsForResults(meet->Start));
 }
 
 void frmMeets::Results() {
-    if (noMeets()) return;
-    const int row = selectedRow();
-    if (row < 0 || !m_ws.isOpen()) return;
-    const meets::MeetRow meet = rows()[row];
-    const meets::ResultsOpen open = meets::OpenResults(m_ws.database(), prompt(), meet.Meet, meet.Course);
+    const std::optional<meets::MeetRow> meet = chosenMeet();
+    if (!meet || !m_ws.isOpen()) return;
+    const meets::ResultsOpen open = meets::OpenResults(m_ws.database(), prompt(), meet->Meet, meet->Course);
     if (!open.message.isEmpty()) MsgBox(open.message);
     // The results are always written under the meet the list shows.
     if (open.currentMeet != 0) m_ws.setCurrentMeet(open.currentMeet);
-    if (open.window == meets::ResultsOpen::EventsForResults) openEvents(meet.Meet, true);
+    if (open.window == meets::ResultsOpen::EventsForResults) openEvents(meet->Meet, true);
     if (open.window != meets::ResultsOpen::Results) return;
     // One results window, on the meet it was opened for.
     if (m_results) m_results->close();
@@ -577,19 +464,17 @@ void frmMeets::openEvents(qint32 meet, bool forResults) {
 }
 
 void frmMeets::Entries() {
-    if (noMeets()) return;
-    const int row = selectedRow();
-    if (row < 0) return;
-    const meets::MeetRow meet = rows()[row];
-    m_ws.setCurrentMeet(meet.Meet);
-    const meets::Outcome open = meets::OpenEntries(m_ws.database(), prompt(), meet.Meet, meet.Course);
+    const std::optional<meets::MeetRow> meet = chosenMeet();
+    if (!meet) return;
+    m_ws.setCurrentMeet(meet->Meet);
+    const meets::Outcome open = meets::OpenEntries(m_ws.database(), prompt(), meet->Meet, meet->Course);
     if (!open.ok) {
         if (!open.message.isEmpty()) MsgBox(open.message);
         return;
     }
     // One entries window, on the meet it was opened for.
     if (m_entries) m_entries->close();
-    auto* entries = new frmEntNa(m_ws, meet.Meet);
+    auto* entries = new frmEntNa(m_ws, meet->Meet);
     m_entries = entries;
     connect(entries, &frmEntNa::exitToMainForm, this, &QWidget::close);
     ChildWindow::host(entries, this);
@@ -600,13 +485,11 @@ void frmMeets::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// The meet report window for the entries or the results of the current meet.
 void frmMeets::MeetReport(bool entries) {
     frmRptMeet window(m_ws, entries, entries, nullptr, this);
     window.exec();
 }
 
-// The meet list report; a window made anew each time.
 void frmMeets::MeetListReport() {
     if (noMeets() || !m_ws.isOpen()) return;
     frmRptMeets window(m_ws, this);

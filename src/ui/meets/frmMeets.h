@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -14,6 +16,10 @@ class QMenuBar;
 class QPushButton;
 class QTableView;
 class QToolButton;
+
+namespace Ui {
+class frmMeets;
+}
 
 namespace kvr {
 
@@ -87,6 +93,8 @@ protected:
 private:
     void ConfigureMeetGrid();
     bool noMeets();
+    // The selected meet; none (after saying so when the list is empty) without one.
+    std::optional<meets::MeetRow> chosenMeet();
     void rowChanged();
     void meetsChanged();
     void filterChanged();
@@ -97,14 +105,11 @@ private:
     void changed(int what);
 
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmMeets> m_ui;
     meets::MeetSort m_sort;
     MeetListModel* m_model = nullptr;
     QTableView* TDBGMeets = nullptr; // the right part: the five columns after Course
     QTableView* m_fixed = nullptr;   // the fixed left part: Meet Name, Start Date, Course
-    QComboBox* cboCourse = nullptr;
-    QComboBox* cboMeetType = nullptr;
-    DateBox* txtSince = nullptr;
-    QCheckBox* chkSince = nullptr;
     QMenuBar* m_menu = nullptr;
     ChildWindow* m_child = nullptr;
     bool m_adding = false;

@@ -18,14 +18,14 @@
 #include "ui/results/frmSplits.h"
 #include "ui/standards/StandardsCombo.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui_frmResults.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +38,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -47,9 +46,7 @@ constexpr quint32 kFormFlag = 1u << 9;
 const QString kNoResults = QStringLiteral("No Results Available");
 } // namespace
 
-frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmResults"));
-    setWindowTitle(QStringLiteral("Individual Results Browser"));
+frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmResults) {
     setAttribute(Qt::WA_DeleteOnClose);
     Session& s = m_ws.session();
     s.gFormOpen |= kFormFlag;
@@ -89,104 +86,31 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
                {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { SSCTool_Click(4); }, true}});
     toolbar->setObjectName(QStringLiteral("vsETools"));
 
-    // Filters.
-    vsEFilter = new QFrame(this);
-    vsEFilter->setObjectName(QStringLiteral("vsEFilter"));
-    auto* f = new QGridLayout(vsEFilter);
-    f->setContentsMargins(6, 4, 6, 4);
-    const auto combo = [this](const char* name, int chars) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setMinimumContentsLength(chars);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        return c;
-    };
-    cboMeets = combo("cboMeets", 30);
-    CSCboCourse = combo("CSCboCourse", 6);
-    CSCboMeetType = combo("CSCboMeetType", 14);
-    cboStroke = combo("ComboArray(4)", 8);
-    cboDistance = combo("ComboArray(1)", 8);
-    cboStandards = combo("cboStandards", 22);
-    SSDateSince = new DateBox(this);
-    SSDateSince->setObjectName(QStringLiteral("SSDateSince"));
-    txtFastest = new QLineEdit(this);
-    txtFastest->setObjectName(QStringLiteral("txtFastest"));
-    txtFastest->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
-    const QStringList filterCaptions = {QStringLiteral("Fastest"),          QStringLiteral("Chronological"),
-                                        QStringLiteral("Show Conversion"),  QStringLiteral("Show Non-Lead Relay Legs"),
-                                        QStringLiteral("Use Since Date"),   QStringLiteral("Show Goals")};
-    for (int i = 0; i < filterCaptions.size(); ++i) {
-        auto* c = new QCheckBox(filterCaptions[i], this);
-        c->setObjectName(QStringLiteral("SSCFilter(%1)").arg(i));
-        connect(c, &QCheckBox::clicked, this, [this, i] { filterClicked(i); });
-        SSCFilter << c;
-    }
-    chkStandards = new QCheckBox(QStringLiteral("Show Standards"), this);
-    chkStandards->setObjectName(QStringLiteral("chkStandards"));
-    chkUseCurrentAge = new QCheckBox(QStringLiteral("Show Standards based on Current age"), this);
-    chkUseCurrentAge->setObjectName(QStringLiteral("chkUseCurrentAge"));
-    // Its room is kept while hidden, so the window's first size shows it whole when it appears.
-    QSizePolicy keepRoom = chkUseCurrentAge->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    chkUseCurrentAge->setSizePolicy(keepRoom);
-    const QStringList courses = {QStringLiteral("LCM"), QStringLiteral("SCM"), QStringLiteral("Yards")};
-    auto* cvt = new QHBoxLayout;
-    cvt->setSpacing(2);
-    for (int i = 0; i < courses.size(); ++i) {
-        auto* b = new QPushButton(courses[i], this);
-        b->setObjectName(QStringLiteral("SSRibCvt(%1)").arg(i));
-        b->setCheckable(true);
-        b->setEnabled(false);
-        connect(b, &QPushButton::clicked, this, [this, i](bool on) {
-            // One course at a time; a second click lets it out again.
-            if (on)
-                for (int k = 0; k < SSRibCvt.size(); ++k)
-                    if (k != i) SSRibCvt[k]->setChecked(false);
-            refreshDisplay();
-        });
-        SSRibCvt << b;
-        cvt->addWidget(b);
-    }
-    const auto label = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
-    f->addWidget(label("Meet:"), 0, 0, Qt::AlignRight);
-    f->addWidget(cboMeets, 0, 1, 1, 3);
-    f->addWidget(label("Course:"), 0, 4, Qt::AlignRight);
-    f->addWidget(CSCboCourse, 0, 5);
-    f->addWidget(label("Meet Type:"), 0, 6, Qt::AlignRight);
-    f->addWidget(CSCboMeetType, 0, 7);
-    f->addWidget(label("Stroke:"), 1, 0, Qt::AlignRight);
-    f->addWidget(cboStroke, 1, 1);
-    f->addWidget(label("Distance:"), 1, 2, Qt::AlignRight);
-    f->addWidget(cboDistance, 1, 3);
-    f->addWidget(label("Since:"), 1, 4, Qt::AlignRight);
-    f->addWidget(SSDateSince, 1, 5);
-    f->addWidget(SSCFilter[4], 1, 6, 1, 2);
-    auto* fastest = new QHBoxLayout;
-    fastest->addWidget(SSCFilter[0]);
-    fastest->addWidget(txtFastest);
-    fastest->addStretch(1);
-    f->addLayout(fastest, 2, 0, 1, 2);
-    f->addWidget(SSCFilter[1], 2, 2, 1, 2);
-    f->addWidget(SSCFilter[5], 2, 4, 1, 2);
-    f->addWidget(SSCFilter[3], 2, 6, 1, 2);
-    f->addWidget(label("Standard:"), 3, 0, Qt::AlignRight);
-    f->addWidget(cboStandards, 3, 1, 1, 3);
-    f->addWidget(chkStandards, 3, 4, 1, 2);
-    f->addWidget(chkUseCurrentAge, 3, 6, 1, 2);
-    f->addWidget(SSCFilter[2], 4, 0, 1, 2);
-    f->addLayout(cvt, 4, 2, 1, 2);
-    f->setColumnStretch(8, 1);
+    // The filters, the caption and the grid come from the form, after the menus and the toolbar as
+    // before in the focus chain; the toolbar goes above them.
+    m_ui->setupUi(this);
+    nameArrays(this);
+    m_ui->layout->setMenuBar(m_menu);
+    m_ui->layout->insertWidget(0, toolbar);
+    vsEFilter = m_ui->vsEFilter;
+    cboMeets = m_ui->cboMeets;
+    CSCboCourse = m_ui->CSCboCourse;
+    CSCboMeetType = m_ui->CSCboMeetType;
+    cboStroke = m_ui->ComboArray__4;
+    cboDistance = m_ui->ComboArray__1;
+    cboStandards = m_ui->cboStandards;
+    SSDateSince = m_ui->SSDateSince;
+    txtFastest = m_ui->txtFastest;
+    SSCFilter = {m_ui->SSCFilter__0, m_ui->SSCFilter__1, m_ui->SSCFilter__2,
+                 m_ui->SSCFilter__3, m_ui->SSCFilter__4, m_ui->SSCFilter__5};
+    chkStandards = m_ui->chkStandards;
+    chkUseCurrentAge = m_ui->chkUseCurrentAge;
+    SSRibCvt = {m_ui->SSRibCvt__0, m_ui->SSRibCvt__1, m_ui->SSRibCvt__2};
+    TDBGResults = m_ui->TDBGResults;
 
     // The grid.
     m_model = new ResultsGridModel(s, this);
-    TDBGResults = new QTableView(this);
-    TDBGResults->setObjectName(QStringLiteral("TDBGResults"));
     TDBGResults->setModel(m_model);
-    TDBGResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TDBGResults->setTabKeyNavigation(false); // a list to read: Tab goes on to the filters
-    TDBGResults->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGResults->setSelectionMode(QAbstractItemView::SingleSelection);
-    TDBGResults->setContextMenuPolicy(Qt::CustomContextMenu);
     TDBGResults->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     TDBGResults->horizontalHeader()->setSectionsClickable(true);
     const QList<GridColumn> cols = ResultsGridModel::columns();
@@ -197,22 +121,6 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     connect(TDBGResults, &QWidget::customContextMenuRequested, this, [this] { SSCTool_Click(5); });
     connect(TDBGResults->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [] { frmSplits::CloseOpen(); });
-    auto* gridCaption = new QLabel(this);
-    gridCaption->setObjectName(QStringLiteral("lblCaption"));
-    QFont bold = gridCaption->font();
-    bold.setBold(true);
-    gridCaption->setFont(bold);
-    gridCaption->setStyleSheet(QStringLiteral("color: #0000ff"));
-    gridCaption->setAlignment(Qt::AlignCenter);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(m_menu);
-    layout->addWidget(toolbar);
-    layout->addWidget(vsEFilter);
-    layout->addWidget(gridCaption);
-    layout->addWidget(TDBGResults, 1);
 
     // Hosting, activation, the workspace it follows and the common keys (Delete deletes the current result).
     m_child = new ChildWindow(this, &m_ws,
@@ -223,53 +131,10 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
             if (m_model->rowCount() > 0) DeleteOneResult();
         });
 
-    // Loading.
-    SSCFilter[3]->setEnabled(s.gUseLeadOff);
-    for (int i = 0; i <= 7; ++i) cboStroke->addItem(s.gStrokes.value(i));
-    for (const QString& d : s.gDistances) cboDistance->addItem(d);
-    for (const QString& c : basUtil::LoadCourseCombo(m_ws.session())) CSCboCourse->addItem(c);
-    loadMeetTypes();
-    if (!s.gFavCourse.isEmpty()) {
-        const int i = QStringLiteral("YSL").indexOf(s.gFavCourse.left(1).toUpper());
-        if (i >= 0) CSCboCourse->setCurrentIndex(i + 1);
-    }
-    if (!s.gFavMeetType.isEmpty()) {
-        const int i = CSCboMeetType->findData(s.gFavMeetType, Qt::UserRole, Qt::MatchFixedString);
-        if (i > 0) CSCboMeetType->setCurrentIndex(i);
-    }
-    loadStandards();
-    chkUseCurrentAge->setVisible(false);
-    txtFastest->setText(QStringLiteral("1"));
-    courseChanged();
+    loadFilters();
+    wireFilters();
 
-    connect(cboMeets, &QComboBox::activated, this, [this] { GetResults(); });
-    connect(CSCboCourse, &QComboBox::activated, this, [this] {
-        courseChanged();
-        GetResults();
-    });
-    for (QComboBox* c : {CSCboMeetType, cboStroke, cboDistance})
-        connect(c, &QComboBox::activated, this, [this] { GetResults(); });
-    connect(cboStandards, &QComboBox::activated, this, [this] { standardChosen(); });
-    connect(SSDateSince, &DateBox::dateChanged, this, [this] {
-        if (!m_loading && SSCFilter[4]->isChecked() && SSDateSince->hasDate()) GetResults();
-    });
-    connect(txtFastest, &QLineEdit::textChanged, this, [this] {
-        if (!m_loading && SSCFilter[0]->isChecked()) GetResults();
-    });
-    connect(chkStandards, &QCheckBox::clicked, this, [this](bool on) {
-        chkUseCurrentAge->setVisible(on);
-        TDBGResults->setColumnHidden(ResultsGridModel::Standard, !on);
-        refreshDisplay();
-    });
-    connect(chkUseCurrentAge, &QCheckBox::clicked, this, [this] { refreshDisplay(); });
-
-    // Tab runs from the list through the filters in the order of the filter table.
-    QList<QWidget*> order = {TDBGResults, cboMeets, CSCboCourse, CSCboMeetType, cboStroke, cboDistance, SSDateSince,
-                             txtFastest};
-    for (QCheckBox* c : SSCFilter) order << c;
-    order << cboStandards << chkStandards << chkUseCurrentAge;
-    for (QPushButton* b : SSRibCvt) order << b;
-    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    // Tab runs from the list through the filters in the order of the filter table (the form's tab order).
     setFocusProxy(TDBGResults);
 
     CurrentAge = m_swimmer.age;
@@ -300,30 +165,6 @@ void frmResults::fitColumns() {
 }
 
 QString frmResults::caption() const { return QStringLiteral("Results for: ") + m_swimmer.name; }
-
-void frmResults::loadMeetTypes() {
-    CSCboMeetType->clear();
-    CSCboMeetType->addItem(QString(), QString());
-    if (const auto types = m_ws.isOpen() ? basUtil::LoadMeetTypeCombo(m_ws.database()) : std::nullopt)
-        for (int i = 1; i < types->size(); ++i) {
-            const QStringList parts = types->at(i).split(QLatin1Char(';'));
-            CSCboMeetType->addItem(parts.value(0) + QStringLiteral("  ") + parts.value(1), parts.value(0));
-        }
-}
-
-void frmResults::loadStandards() {
-    fillStandardsCombo(cboStandards, m_ws, m_ws.currentStandard());
-    showCurrentStandard();
-}
-
-void frmResults::showCurrentStandard() {
-    const QString current = m_ws.currentStandard().trimmed();
-    int index = 0;
-    for (int i = 1; !current.isEmpty() && i < cboStandards->count(); ++i)
-        if (cboStandards->itemData(i).toString().compare(current, Qt::CaseInsensitive) == 0) index = i;
-    cboStandards->setCurrentIndex(index);
-    chkStandards->setEnabled(index >= 1);
-}
 
 void frmResults::followed(int what) {
     switch (Follow(what)) {
@@ -360,17 +201,9 @@ void frmResults::followed(int what) {
 void frmResults::swimmerChanged() {
     m_swimmer = results::shownSwimmer(m_ws.session());
     CurrentAge = m_swimmer.age;
-    if (auto* l = findChild<QLabel*>(QStringLiteral("lblCaption"))) l->setText(caption());
+    m_ui->lblCaption->setText(caption());
     refreshDisplay();
     GetResults();
-}
-
-void frmResults::courseChanged() {
-    const basUtil::MeetList meets = basUtil::LoadMeetArray(m_ws.session(), false, true, CSCboCourse->currentIndex());
-    cboMeets->clear();
-    cboMeets->addItems(meets.entries);
-    m_meetIds = meets.ids;
-    cboMeets->setCurrentIndex(0);
 }
 
 results::ResultsFilter frmResults::filter() const {
@@ -412,30 +245,6 @@ void frmResults::GetResults() {
     if (m_model->rowCount() > 0) selectRow(0);
     m_inQuery = false;
     if (!ok) QTimer::singleShot(0, this, &QWidget::close);
-}
-
-void frmResults::filterClicked(int index) {
-    if (index == 2) {
-        const bool on = SSCFilter[2]->isChecked();
-        TDBGResults->setColumnHidden(ResultsGridModel::Converted, !on);
-        EnableConvertCourse(on);
-    }
-    if (index == 4 && SSCFilter[4]->isChecked() && !SSDateSince->hasDate()) {
-        MsgBox(QStringLiteral("Please select a date"));
-        return;
-    }
-    GetResults();
-}
-
-void frmResults::EnableConvertCourse(bool on) {
-    for (QPushButton* b : SSRibCvt) b->setEnabled(on);
-}
-
-void frmResults::standardChosen() {
-    // The chosen standard becomes the current one; the empty entry leaves none current.
-    m_ws.setCurrentStandard(cboStandards->currentData().toString().trimmed());
-    showCurrentStandard();
-    refreshDisplay();
 }
 
 void frmResults::refreshDisplay() {
@@ -631,7 +440,7 @@ void frmResults::Form_Activate() {
     // The list reads the current swimmer's results again, with results added elsewhere.
     m_swimmer = results::shownSwimmer(m_ws.session());
     CurrentAge = m_swimmer.age;
-    if (auto* l = findChild<QLabel*>(QStringLiteral("lblCaption"))) l->setText(caption());
+    m_ui->lblCaption->setText(caption());
     const int row = currentRow();
     const qint32 result = row >= 0 ? m_model->rows().at(row).Result : 0;
     GetResults();

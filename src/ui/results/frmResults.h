@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -15,6 +16,10 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QTableView;
+
+namespace Ui {
+class frmResults;
+}
 
 namespace kvr {
 
@@ -73,6 +78,9 @@ protected:
 
 private:
     void followed(int what);
+    // Fills the filter lists and selects the favourites; wires the filters to the list.
+    void loadFilters();
+    void wireFilters();
     void loadMeetTypes();
     void loadStandards();
     // Shows the workspace's current standard in the standards box.
@@ -87,6 +95,7 @@ private:
     QString caption() const;
 
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmResults> m_ui;
     ChildWindow* m_child = nullptr;
     results::ShownSwimmer m_swimmer;
     ResultsGridModel* m_model = nullptr;

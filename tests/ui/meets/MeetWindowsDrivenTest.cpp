@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -326,6 +327,29 @@ TEST_F(MeetWindowsDrivenTest, AnAddedMeetBecomesTheCurrentMeet) {
     EXPECT_EQ(workspace().currentMeet(), charlie);
     ASSERT_GE(browser->selectedRow(), 0);
     EXPECT_EQ(browser->rows()[browser->selectedRow()].Meet, charlie);
+}
+
+TEST_F(MeetWindowsDrivenTest, TheBrowsersGridsKeepTheirSmallFontUnderHeadingsInTheProgramsFontAndTabRunsThroughTheFilters) {
+    addMeet(QStringLiteral("Alpha"), QStringLiteral("2024-01-05"));
+    frmMeets* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    for (QTableView* grid : {browser->fixedGrid(), browser->grid()}) {
+        EXPECT_EQ(grid->font().pointSize(), 8) << qPrintable(grid->objectName());
+        // The headings are not shrunk with the rows: they keep the font every other heading has.
+        EXPECT_EQ(grid->horizontalHeader()->font().toString(), QApplication::font(grid->horizontalHeader()).toString())
+            << qPrintable(grid->objectName());
+    }
+    // The letters take no focus: Tab runs from the filters into the grid (where it steps through the cells).
+    find<QComboBox>(browser, QStringLiteral("cboCourse"))->setFocus(Qt::TabFocusReason);
+    settle();
+    QStringList reached;
+    for (int i = 0; i < 4; ++i) {
+        key(Qt::Key_Tab);
+        QWidget* w = focused();
+        ASSERT_NE(w, nullptr);
+        reached << (qobject_cast<DateBox*>(w->parentWidget()) ? w->parentWidget()->objectName() : w->objectName());
+    }
+    EXPECT_EQ(reached, (QStringList{"cboMeetType", "txtSince", "chkSince", "TDBGMeetsFixed"}));
 }
 
 TEST_F(MeetWindowsDrivenTest, AnEmptyBrowserOffersTheEditorAndItsCommandsNeedAMeet) {

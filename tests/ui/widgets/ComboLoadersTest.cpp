@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 using kvr::basUtil::LoadComboFromArray;
+using kvr::basUtil::LoadMeetTypes;
+using kvr::basUtil::SelectFavourite;
 
 namespace {
 
@@ -39,6 +41,54 @@ TEST(ComboLoadersTest, KeepsWhatTheComboHeld) {
     LoadComboFromArray(&combo, {QStringLiteral("Y"), QStringLiteral("S")}, 0, 1);
     EXPECT_EQ(entries(combo), (QStringList{"Any", "Y", "S"}));
     EXPECT_EQ(combo.currentIndex(), 0);
+}
+
+// The meet types read again: the type chosen stays chosen, follows a renamed code, and is let go
+// when it went without one new code to take its place.
+TEST(ComboLoadersTest, MeetTypesReadAgainKeepTheChosenTypeOrItsNewCode) {
+    const QStringList before{QString(), "AG;Age Group", "HS;High School", "OP;Open"};
+    struct Case {
+        const char* what;
+        QString chosen;
+        QStringList after;
+        bool keep;
+        QString expected; // the data of the entry chosen afterwards
+    } cases[] = {
+        {"kept", "HS", before, true, "HS"},
+        {"renamed", "HS", {QString(), "AG;Age Group", "HSV;High School Varsity", "OP;Open"}, true, "HSV"},
+        {"removed", "HS", {QString(), "AG;Age Group", "OP;Open"}, true, ""},
+        {"two new codes", "HS", {QString(), "AG;Age Group", "H1;One", "H2;Two", "OP;Open"}, true, ""},
+        {"not kept", "HS", before, false, ""},
+    };
+    for (const Case& c : cases) {
+        QComboBox combo;
+        LoadMeetTypes(&combo, before, false);
+        combo.setCurrentIndex(combo.findData(c.chosen));
+        LoadMeetTypes(&combo, c.after, c.keep);
+        EXPECT_EQ(combo.itemText(0), QString()) << c.what;
+        EXPECT_EQ(combo.count(), c.after.size()) << c.what;
+        EXPECT_EQ(combo.currentData().toString(), c.expected) << c.what;
+    }
+    QComboBox combo;
+    LoadMeetTypes(&combo, before, false);
+    EXPECT_EQ(entries(combo), (QStringList{"", "AG  Age Group", "HS  High School", "OP  Open"}));
+    LoadMeetTypes(&combo, std::nullopt, true); // no database: the empty entry only
+    EXPECT_EQ(entries(combo), QStringList{""});
+}
+
+TEST(ComboLoadersTest, AFavouriteIsSelectedByTextOrDataIgnoringCase) {
+    QComboBox combo;
+    combo.addItem(QString(), QString());
+    combo.addItem(QStringLiteral("Yards"), QStringLiteral("Y"));
+    combo.addItem(QStringLiteral("LCM"), QStringLiteral("L"));
+    SelectFavourite(&combo, QStringLiteral("lcm"), false);
+    EXPECT_EQ(combo.currentIndex(), 2);
+    SelectFavourite(&combo, QStringLiteral("y"), true);
+    EXPECT_EQ(combo.currentIndex(), 1);
+    for (const QString& missing : {QString(), QStringLiteral("SCM")}) {
+        SelectFavourite(&combo, missing, false); // none or one not listed changes nothing
+        EXPECT_EQ(combo.currentIndex(), 1);
+    }
 }
 
 } // namespace
