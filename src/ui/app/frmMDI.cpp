@@ -752,7 +752,8 @@ void frmMDI::openBrowser() {
         if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmKVRBrowser")) return bringForward(sub->widget());
     QWidget* browser = m_browsers->createBrowser(
         m_workspace, this, [this](const QString& version) { installPreparedUpdate(version); });
-    showChild(browser);
+    // None when the browser could not be made (it has said why).
+    if (browser) showChild(browser);
 }
 
 // Backup (0) or Create Update (1); a backup leaves the database closed, so it is opened again with
