@@ -13,10 +13,10 @@
 #include "core/session/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "ui/app/BrowserModule.h"
 #include "ui/app/ProgramStart.h"
 #include "ui/app/frmLogin.h"
 #include "ui/app/frmMDI.h"
-#include "ui/web/frmKVRBrowser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,7 +82,6 @@ void buildDatabase(const QString& root) {
 // The program's start as its main() runs it, the swimmer choice answered with the first swimmer;
 // prints the milliseconds since the spawn and the peak memory once the main window is idle.
 int runChild(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVR-E"));
     kvr::ScriptedPrompt prompt;
@@ -92,7 +91,7 @@ int runChild(int argc, char** argv) {
     kvr::ProgramStart::PrepareProgram(session);
     kvr::Workspace workspace(session);
     kvr::frmMDI main(workspace);
-    kvr::WebBrowserWindows browsers;
+    kvr::BrowserModule browsers(QStringLiteral(KVR_WEB_MODULE_DIR));
     main.setBrowserWindows(&browsers);
     main.show();
 

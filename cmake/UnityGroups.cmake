@@ -326,6 +326,7 @@ kvr_unity_group(src_ui_6
     src/ui/meets/frmMeets.cpp
     src/ui/results/ResultsGridModel.cpp
     src/ui/results/frmRelayLegs.cpp
+    src/ui/results/frmResultsFilters.cpp
     src/ui/results/frmSplits.cpp
     src/ui/standards/StandardsCombo.cpp
     src/ui/standards/StandardsModel.cpp
@@ -334,10 +335,10 @@ kvr_unity_group(src_ui_6
     src/ui/standards/frmImpSt.cpp
     src/ui/standards/frmRptStandards.cpp
     src/ui/standards/frmStan.cpp
-    src/ui/standards/frmStanAdd.cpp
 )
 kvr_unity_group(src_ui_7
     src/ui/reports/frmGraph.cpp
+    src/ui/standards/frmStanAdd.cpp
     src/ui/web/frmKVRBrowser.cpp
     src/ui/widgets/ChildWindow.cpp
     src/ui/widgets/ComboLoaders.cpp
@@ -348,10 +349,10 @@ kvr_unity_group(src_ui_7
     src/ui/workouts/WorkoutGrids.cpp
     src/ui/workouts/WorkoutLinesModel.cpp
     src/ui/workouts/WorkoutWindowHelpers.cpp
-    src/ui/workouts/frmDKSearch.cpp
 )
 kvr_unity_group(src_ui_8
     src/ui/results/frmGoals.cpp
+    src/ui/workouts/frmDKSearch.cpp
     src/ui/workouts/frmWorkoutAddEdit.cpp
     src/ui/workouts/frmWorkoutAnalysis.cpp
     src/ui/workouts/frmWorkoutCopyFile.cpp
@@ -362,13 +363,13 @@ kvr_unity_group(src_ui_8
     src/ui/workouts/frmWorkoutNotes.cpp
     src/ui/workouts/frmWorkoutPermutations.cpp
     src/ui/workouts/frmWorkoutRptLogBook.cpp
-    src/ui/workouts/frmWorkoutSaveAs.cpp
 )
 kvr_unity_group(src_ui_9
     src/ui/results/frmResNa.cpp
     src/ui/workouts/WorkoutListModel.cpp
     src/ui/workouts/frmWorkoutLineAddEdit.cpp
     src/ui/workouts/frmWorkoutRptStats.cpp
+    src/ui/workouts/frmWorkoutSaveAs.cpp
     src/ui/workouts/frmWorkoutSetupEnergy.cpp
     src/ui/workouts/frmWorkoutSetupStokeCat.cpp
     src/ui/workouts/frmWorkoutStartParam.cpp

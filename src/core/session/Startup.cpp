@@ -100,11 +100,15 @@ bool RunStart(Workspace& workspace, StartupWindows& windows) {
         s.gDataDir = AppPaths::dataFolder();
     }
     reportingErrors(kStartSource, [&] {
-        // The default printer is only read: nothing here or at exit changes it.
-        s.gStartPrinter = windows.defaultPrinterName();
-        s.gCurPrinter = s.gStartPrinter;
+        // The default printer is only read: nothing here or at exit changes it. It is asked for only
+        // when there is no printer memory to take the report printer from (the first start): the
+        // print system loads a library stack of its own, a good part of a start's time and memory.
         basUtil::PrinterId printer;
-        printer.device = s.gStartPrinter;
+        if (!QFileInfo::exists(basUtil::PrinterMemoryFile())) {
+            s.gStartPrinter = windows.defaultPrinterName();
+            s.gCurPrinter = s.gStartPrinter;
+            printer.device = s.gStartPrinter;
+        }
         basUtil::GetPrinterInfo(s, printer);
     });
     reportingErrors(kStartSource, [&] { windows.EnableMainMenus(workspace.isOpen()); });

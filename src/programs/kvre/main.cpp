@@ -5,9 +5,9 @@
 #include "core/session/SingleInstance.h"
 #include "core/session/Workspace.h"
 #include "platform/prompt/QtPrompt.h"
+#include "ui/app/BrowserModule.h"
 #include "ui/app/ProgramStart.h"
 #include "ui/app/frmMDI.h"
-#include "ui/web/frmKVRBrowser.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -18,8 +18,6 @@ int main(int argc, char* argv[]) {
     // The web engine's sandbox cannot run for root: the browser window would end the program.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The browser window's web engine shares its graphics context with the other windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVR-E"));
 
@@ -42,7 +40,8 @@ int main(int argc, char* argv[]) {
     // An open that finds a damaged file offers to repair it.
     workspace.setRepair(kvr::basUtil::RepairDatabaseFile);
     kvr::frmMDI main(workspace);
-    kvr::WebBrowserWindows browsers;
+    // The browser and its web engine are loaded when the first browser window opens.
+    kvr::BrowserModule browsers;
     main.setBrowserWindows(&browsers);
     QObject::connect(&main, &kvr::frmMDI::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     main.show();

@@ -11,7 +11,8 @@ namespace kvr {
 class Workspace;
 
 // Makes the embedded browser window. The browser lives in a library of its own (the only one on
-// the web engine); the program hands the main window one of these. The window it makes emits
+// the web engine), which the program loads as a module at the first browser window (BrowserModule);
+// the program hands the main window one of these. The window it makes emits
 // updatePrepared(QString version) when an update it downloaded is ready to be swapped in.
 class BrowserWindows {
 public:

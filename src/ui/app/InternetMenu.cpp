@@ -18,7 +18,8 @@ void openBrowser(frmMDI& mdi, BrowserWindows* browsers) {
             return mdi.bringForward(sub->widget());
     QWidget* browser = browsers->createBrowser(mdi.workspace(), &mdi,
                                                [&mdi](const QString& version) { mdi.installPreparedUpdate(version); });
-    mdi.showChild(browser);
+    // None when the browser could not be made (it has said why).
+    if (browser) mdi.showChild(browser);
 }
 
 } // namespace kvr::InternetMenu

@@ -5,6 +5,7 @@
 #include "core/schema/SystemDatabase.h"
 #include "core/session/Repair.h"
 #include "core/session/Startup.h"
+#include "core/session/PrinterMemory.h"
 #include "core/session/UserName.h"
 #include "core/session/Workspace.h"
 #include "platform/base/Error.h"
@@ -32,7 +33,10 @@ public:
         ++systemOptions;
         if (failAt == QLatin1String("openSystemOptions")) throw Error(5, QStringLiteral("Invalid procedure call"));
     }
-    QString defaultPrinterName() override { return printer; }
+    QString defaultPrinterName() override {
+        ++printerAsks;
+        return printer;
+    }
     void showWait(bool shown) override { waits << shown; }
     void ActivateMainMenu(bool on) override { menu(QStringLiteral("ActivateMainMenu(%1)").arg(on)); }
     void EnableMainMenus(bool on) override { menu(QStringLiteral("EnableMainMenus(%1)").arg(on)); }
@@ -56,7 +60,7 @@ public:
     QStringList statuses, recent, menus;
     QList<bool> waits;
     int greetings = 0, choices = 0, athleteLists = 0, updatePages = 0, windowCloses = 0;
-    int starts = 0, opens = 0, systemOptions = 0;
+    int starts = 0, opens = 0, systemOptions = 0, printerAsks = 0;
     bool windowsClosedWithDatabaseOpen = false;
     std::function<void()> choose;
     QString printer, failAt;
@@ -336,8 +340,28 @@ TEST_F(StartupSequenceTest, AFirstRunStartWithADatabaseRememberedElsewhereNeverA
     EXPECT_EQ(session().gDataDir, AppPaths::dataFolder());
     EXPECT_EQ(session().gStartPrinter, QStringLiteral("Office Laser"));
     EXPECT_EQ(session().gCurPrinter, QStringLiteral("Office Laser"));
+    EXPECT_EQ(windows.printerAsks, 1);
+    EXPECT_EQ(session().gRptPrinter, QStringLiteral("Office Laser"));
     EXPECT_EQ(windows.menus,
               (QStringList{"ActivateMainMenu(1)", "EnableMainMenus(0)", "EnableDatabaseMenus(0)"}));
+    EXPECT_FALSE(anyProgramError());
+}
+
+// With a printer memory the report printer is the remembered one, and the print system (a library
+// stack of its own, slow to load) is not asked for its default printer.
+TEST_F(StartupSequenceTest, AStartWithAPrinterMemoryTakesTheReportPrinterFromItWithoutAskingThePrintSystem) {
+    QFile memory(basUtil::PrinterMemoryFile());
+    ASSERT_TRUE(memory.open(QIODevice::WriteOnly));
+    memory.write("Office Laser\r\nlpr\r\nUSB1\r\n");
+    memory.close();
+    windows.printer = QStringLiteral("Home Inkjet");
+
+    Startup::RunStart(workspace(), windows);
+
+    EXPECT_EQ(windows.printerAsks, 0);
+    EXPECT_EQ(session().gRptPrinter, QStringLiteral("Office Laser"));
+    EXPECT_EQ(session().gRptDriver, QStringLiteral("lpr"));
+    EXPECT_EQ(session().gRptPort, QStringLiteral("USB1"));
     EXPECT_FALSE(anyProgramError());
 }
 

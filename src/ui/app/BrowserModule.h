@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/app/BrowserWindows.h"
+
+#include <QString>
+
+namespace kvr {
+
+// The browser windows of the web module: the browser and the web engine are a library of their own
+// beside the program, loaded when the first browser window opens, so that the program starts
+// without the engine. When the module cannot be loaded, opening a browser says so and opens nothing.
+class BrowserModule final : public BrowserWindows {
+public:
+    // folder: where the module is looked for; the program's own folder when empty.
+    explicit BrowserModule(QString folder = {});
+
+    QWidget* createBrowser(Workspace& workspace, QObject* receiver,
+                           std::function<void(const QString&)> onUpdatePrepared) override;
+
+    // Loads the module once; false when it cannot be loaded, with the reason in errorString().
+    bool load();
+    QString errorString() const { return m_error; }
+    // The module's full path.
+    QString path() const;
+    // The module's file name, the same in the build tree and beside an installed program.
+    static QString fileName();
+
+private:
+    QString m_folder;
+    BrowserWindows* m_windows = nullptr;
+    QString m_error;
+};
+
+} // namespace kvr

@@ -1,0 +1,8 @@
+// The entry point of the web module (see ui/app/BrowserModule.h), which the program loads at the
+// first browser window.
+#include "ui/web/frmKVRBrowser.h"
+
+extern "C" Q_DECL_EXPORT kvr::BrowserWindows* kvr_browser_windows() {
+    static kvr::WebBrowserWindows windows;
+    return &windows;
+}

@@ -1,0 +1,18 @@
+# The program and the main window's library link no web engine library, directly or through others.
+# Run by ctest: cmake -DLINKS=<file listing the libraries they link> -P ProgramLinks.cmake
+file(STRINGS "${LINKS}" links)
+list(LENGTH links count)
+if(count LESS 3)
+    message(FATAL_ERROR "The program's libraries were not gathered (${LINKS})")
+endif()
+set(found)
+foreach(link IN LISTS links)
+    if(link MATCHES "WebEngine|kvr_ui_web|kvr_web")
+        list(APPEND found "${link}")
+    endif()
+endforeach()
+if(found)
+    list(JOIN found ", " names)
+    message(FATAL_ERROR "The program links the web engine: ${names}")
+endif()
+message(STATUS "${count} libraries, none of the web engine")

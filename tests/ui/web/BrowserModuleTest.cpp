@@ -1,0 +1,87 @@
+#include "support/WindowTest.h"
+#include "ui/app/BrowserModule.h"
+#include "ui/app/frmMDI.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+using namespace kvr;
+using kvrtest::script;
+
+namespace {
+
+const bool kSandboxOff = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}();
+
+// Whether the web engine's library is in this process.
+bool webEngineLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+// The browser as the program opens it: this test program links no web engine and exports its
+// symbols, as the program does; the browser is the web module, loaded from Internet in the menu bar.
+class BrowserModuleTest : public kvrtest::WindowTest {
+protected:
+    void TearDown() override {
+        main().setBrowserWindows(nullptr);
+        kvrtest::WindowTest::TearDown();
+    }
+};
+
+// The module's browser is a child window on the program's own workspace and session: it follows a
+// swimmer change, and Alt+C closes it.
+TEST_F(BrowserModuleTest, TheFirstBrowserWindowLoadsTheModuleAndFollowsTheWorkspace) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("Mary")));
+    const qint32 bo = addSwimmer(QStringLiteral("Smith"), QStringLiteral("Bo"), QStringLiteral("M"));
+    ASSERT_FALSE(webEngineLoaded());
+    BrowserModule module(QStringLiteral(KVR_WEB_MODULE_DIR));
+    main().setBrowserWindows(&module);
+    menu(QStringLiteral("mnuInternet"));
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join(u'\n').toStdString();
+    QWidget* browser = activeChild();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->objectName(), QStringLiteral("frmKVRBrowser"));
+    EXPECT_TRUE(webEngineLoaded());
+    QWidget* view = nullptr;
+    for (QWidget* w : browser->findChildren<QWidget*>())
+        if (QByteArray(w->metaObject()->className()) == "QWebEngineView") view = w;
+    ASSERT_NE(view, nullptr);
+    // The tests reach no network: the product page is not waited for.
+    QMetaObject::invokeMethod(view, "stop");
+    auto* owner = find<QLabel>(browser, QStringLiteral("lblPages(1)"));
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->text(), QStringLiteral("MARY's"));
+    chooseSwimmer(bo);
+    EXPECT_EQ(owner->text(), QStringLiteral("BO's"));
+
+    find<QComboBox>(browser, QStringLiteral("cboAddress"))->setFocus();
+    key(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(childWindows().isEmpty());
+}
+
+// Without its module the browser says which file it could not load and opens nothing.
+TEST_F(BrowserModuleTest, AMissingModuleIsNamedAndNoWindowOpens) {
+    openNewDatabase();
+    chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("Mary")));
+    QTemporaryDir empty;
+    BrowserModule module(empty.path());
+    main().setBrowserWindows(&module);
+    menu(QStringLiteral("mnuInternet"));
+    const QStringList messages = script().messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The browser cannot be opened")));
+    EXPECT_TRUE(messages[0].contains(empty.filePath(BrowserModule::fileName()))) << messages[0].toStdString();
+    EXPECT_TRUE(childWindows().isEmpty());
+    // A second try asks again rather than opening half a browser.
+    menu(QStringLiteral("mnuInternet"));
+    EXPECT_EQ(script().messages().size(), 2);
+    EXPECT_TRUE(childWindows().isEmpty());
+}
+
+} // namespace
