@@ -228,27 +228,15 @@ QString frmImpPX::GetPXFileFromZIP(const QString& archivePath) {
         MsgBox(QStringLiteral("There was an error extracting from your ZIP file.  Error: ") + problem + QLatin1Char('\r'));
         return QString();
     }
-    QStringList usable;
-    bool ov3Archive = false, px2Found = false;
-    for (const QString& file : extracted) {
-        const QString ext = upperExtension(file);
-        if (ext == QLatin1String(".PX2") || ext == QLatin1String(".OV3") || ext == QLatin1String(".SD3")) usable << file;
-        if (ext == QLatin1String(".OV3")) ov3Archive = true;
-        if (ext == QLatin1String(".PX2")) px2Found = true;
-    }
-    // An archive with a PX2 file (the program's own results archive) offers it first: only it
-    // carries the splits.
-    if (px2Found) ov3Archive = false;
-    if (usable.isEmpty()) {
+    const ArchiveMembers members = sortArchiveMembers(extracted, forReports);
+    const bool ov3Archive = members.ov3Archive;
+    if (members.usable.isEmpty()) {
         MsgBox(QStringLiteral("No import files found in the selected Zip file."));
         return QString();
     }
     // Only the members that can be chosen stay in the work folder.
-    for (const QString& file : extracted) {
-        const QString ext = upperExtension(file);
-        const bool keep = usable.contains(file) && (forReports || !ov3Archive || ext == QLatin1String(".OV3"));
-        if (!keep) QFile::remove(file);
-    }
+    for (const QString& file : members.removed)
+        QFile::remove(file);
     QString text = QStringLiteral("The files inside the selected zip file have been unzipped to ") +
                    QDir::toNativeSeparators(folder) + QStringLiteral(".\r\r") +
                    QStringLiteral("These unzipped files will be listed after you click OK.") +
