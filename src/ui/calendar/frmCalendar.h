@@ -8,6 +8,8 @@
 #include <QTime>
 #include <QWidget>
 
+#include <exception>
+
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -92,6 +94,8 @@ private:
     void takeOptions();
     // Shows the day view's entry from its start on.
     void scrollToEntry(int index);
+    // "<label><description> Error Number: <number>" for a failed read or write.
+    static void showRunError(const QString& label, const std::exception& e);
 
     Workspace& m_ws;
     ChildWindow* m_child = nullptr;

@@ -13,10 +13,6 @@
 #include "ui/widgets/ToolButtons.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -24,13 +20,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QMenuBar>
 #include <QPainter>
-#include <QSet>
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -39,11 +31,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
-#include <QtMath>
-
-#include <cmath>
 
 namespace kvr {
 
@@ -60,30 +48,6 @@ QVariantList variants(const QStringList& list) {
     QVariantList out;
     for (const QString& s : list) out << s;
     return out;
-}
-
-// Categories of an axis must differ: a repeated date gets trailing blanks, which do not show.
-QStringList uniqueLabels(const QStringList& labels) {
-    QStringList out;
-    QSet<QString> seen;
-    for (const QString& l : labels) {
-        QString label = l;
-        while (seen.contains(label)) label += QLatin1Char(' ');
-        seen.insert(label);
-        out << label;
-    }
-    return out;
-}
-
-// Every how many points a date label is written, so that at most about 24 show.
-int labelStep(int rows) {
-    return std::max(1, (rows + 23) / 24);
-}
-
-const QColor kSeriesColours[] = {QColor(0, 90, 200), QColor(200, 40, 40), QColor(20, 150, 60), QColor(180, 110, 0)};
-
-QColor seriesColour(int s) {
-    return kSeriesColours[s % int(std::size(kSeriesColours))];
 }
 
 } // namespace
@@ -476,296 +440,6 @@ void frmGraph::printChart(QPagedPaintDevice& device) {
 
 void frmGraph::copyChart() {
     QApplication::clipboard()->setPixmap(RVChart->grab());
-}
-
-QString frmGraph::GetFootNote() const {
-    return graphs::resultsFootNote(m_swimmerName, m_distance->currentText(), m_stroke->currentText(), SinceDate,
-                                   QDate::currentDate());
-}
-
-void frmGraph::GraphResults() {
-    if (m_fillingCombos) return;
-    QApplication::processEvents();
-    if (!m_ws.isOpen()) return;
-    Session& s = m_ws.session();
-    graphs::ResultsGraphFilter f;
-    f.athlete = s.gAthlete;
-    f.nonLeadLegs = resultsList.nonLeadLegs;
-    f.meet = resultsList.meet;
-    if (f.meet > 0) m_ws.setCurrentMeet(f.meet);
-    f.courseIndex = m_course->currentIndex() + 1;
-    f.stroke = m_stroke->currentIndex() + 1;
-    f.distance = graphs::graphDistance(m_distance->currentIndex() + 1);
-    if (CSCboMeetType->currentIndex() > 0) f.meetType = CSCboMeetType->currentData().toString();
-    const QDate box = SSDateSince->date();
-    const bool window = box.isValid() && box != QDate::currentDate();
-    const QDate since = window ? box : SinceDate;
-    const auto g = graphs::GraphResults(m_ws.database(), f, window, since);
-    if (!g) {
-        // The chart keeps what it showed; a first graph with too few results opens nothing.
-        if (m_loading) m_closeOnActivate = true;
-        return;
-    }
-    m_title = CSCboMeetType->currentIndex() > 0
-                  ? QStringLiteral("Meet Type: ") + CSCboMeetType->currentText() + QLatin1Char(' ')
-                  : QString();
-    m_meetNames = QStringList{QString()};
-    for (const graphs::ResultPoint& p : g->points) m_meetNames << p.meetName;
-    m_fastestPoint = g->fastestPoint;
-    SinceDate = g->since;
-    const bool loading = m_loading;
-    m_loading = true; // setting the box is no change by the user
-    SSDateSince->setDate(g->since);
-    m_loading = loading;
-    m_data = g->data;
-    m_timeAxis = true;
-    m_axis = g->axis;
-    m_footnote->setText(GetFootNote());
-    drawChart();
-    HighLightPoint(m_fastestPoint);
-}
-
-void frmGraph::GraphHealth(bool hr, bool sleep, bool weight, bool wellness) {
-    if (m_fillingCombos) return;
-    if (!m_ws.isOpen()) return;
-    Session& s = m_ws.session();
-    const QDate since = SinceDate;
-    const QDate end = EndDate;
-    const auto g = graphs::GraphHealth(m_ws.database(), s.gAthlete, {hr, sleep, weight, wellness}, since, end);
-    if (!g) {
-        if (m_loading) m_closeOnActivate = true;
-        return;
-    }
-    if (since.isValid()) SinceDate = g->since;
-    if (!EndDate.isValid()) EndDate = g->end;
-    m_title.clear();
-    m_data = g->data;
-    m_timeAxis = false;
-    m_axisMin = g->axisMin;
-    m_axisMax = g->axisMax;
-    m_footnote->setText(graphs::healthFootNote(s.gAthleteName, GraphType, graphs::shortDateText(SinceDate),
-                                               graphs::shortDateText(EndDate)));
-    drawChart();
-    const bool loading = m_loading;
-    m_loading = true;
-    if (since.isValid()) SSDateSince->setDate(g->since);
-    m_loading = loading;
-}
-
-void frmGraph::drawChart() {
-    auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
-    const int seriesCount = int(m_data.values.size());
-    const int rows = int(m_data.rowLabels.size());
-    const bool results = m_timeAxis;
-    auto valueOf = [&](int s, int r) -> std::optional<double> {
-        const auto& v = m_data.values[size_t(s)][size_t(r)];
-        if (!v) return std::nullopt;
-        return results ? *v / 100.0 : *v; // times in seconds
-    };
-
-    QAbstractAxis* valueAxis = nullptr;
-    if (results) {
-        auto* axis = new QCategoryAxis;
-        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        axis->setRange(m_axis.bottom, m_axis.top);
-        const int divisions = std::max(1, m_axis.majorDivisions);
-        for (int k = 0; k <= divisions; ++k) {
-            const double seconds = m_axis.bottom + double(m_axis.top - m_axis.bottom) * k / divisions;
-            axis->append(graphs::axisTimeLabel(qRound(seconds * 100)), seconds);
-        }
-        axis->setTitleText(QStringLiteral("Time"));
-        valueAxis = axis;
-    } else {
-        auto* axis = new QValueAxis;
-        axis->setRange(m_axisMin, m_axisMax);
-        axis->setLabelFormat(QStringLiteral("%g"));
-        // A tick every 10 where that gives few enough.
-        const int steps = int((m_axisMax - m_axisMin) / 10);
-        if (steps >= 1 && steps <= 10) axis->setTickCount(steps + 1);
-        valueAxis = axis;
-    }
-    valueAxis->setObjectName(QStringLiteral("ValueAxis"));
-    chart->addAxis(valueAxis, Qt::AlignLeft);
-
-    const QStringList categories = uniqueLabels(m_data.rowLabels);
-    if (m_barMode && results) {
-        // One series per result, so that the legend lists the results by date.
-        auto* series = new QBarSeries;
-        for (int r = 0; r < rows; ++r) {
-            auto* set = new QBarSet(m_data.rowLabels.at(r));
-            *set << valueOf(0, r).value_or(0);
-            set->setColor(QColor::fromHsv((r * 37) % 360, 160, 220));
-            set->setProperty("baseColour", set->color());
-            connect(set, &QBarSet::clicked, this, [this, r](int) { selectPoint(r, 0); });
-            connect(set, &QBarSet::hovered, this, [this, r](bool on, int) { if (on) selectPoint(r, 0); });
-            series->append(set);
-        }
-        chart->addSeries(series);
-        auto* x = new QBarCategoryAxis;
-        x->append(QStringLiteral("Results"));
-        chart->addAxis(x, Qt::AlignBottom);
-        series->attachAxis(x);
-        series->attachAxis(valueAxis);
-    } else if (m_barMode) {
-        auto* series = new QBarSeries;
-        for (int s = 0; s < seriesCount; ++s) {
-            auto* set = new QBarSet(m_data.seriesLabels.value(s));
-            for (int r = 0; r < rows; ++r) *set << valueOf(s, r).value_or(0);
-            set->setColor(seriesColour(s));
-            set->setProperty("baseColour", set->color());
-            connect(set, &QBarSet::clicked, this, [this, s](int r) { selectPoint(s, r); });
-            connect(set, &QBarSet::hovered, this, [this, s](bool on, int r) { if (on) selectPoint(s, r); });
-            series->append(set);
-        }
-        chart->addSeries(series);
-        auto* x = new QBarCategoryAxis;
-        x->append(categories);
-        chart->addAxis(x, Qt::AlignBottom);
-        series->attachAxis(x);
-        series->attachAxis(valueAxis);
-    } else {
-        auto* x = new QCategoryAxis;
-        x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        x->setRange(-0.5, rows - 0.5);
-        const int step = labelStep(rows);
-        for (int r = 0; r < rows; r += step) x->append(categories.at(r), r);
-        x->setLabelsAngle(rows > 8 ? -60 : 0);
-        x->setTitleText(QStringLiteral("Date"));
-        chart->addAxis(x, Qt::AlignBottom);
-        // A missing value breaks the line: each unbroken run is its own piece of the series.
-        for (int s = 0; s < seriesCount; ++s) {
-            QList<QPointF> run;
-            auto flush = [&] {
-                if (run.isEmpty()) return;
-                auto* piece = new QLineSeries;
-                piece->setName(m_data.seriesLabels.value(s));
-                piece->setPointsVisible(rows <= 100);
-                piece->setProperty("series", s);
-                connect(piece, &QLineSeries::clicked, this,
-                        [this, s](const QPointF& p) { selectPoint(s, qRound(p.x())); });
-                connect(piece, &QLineSeries::hovered, this, [this, s](const QPointF& p, bool on) {
-                    if (on) selectPoint(s, qRound(p.x()));
-                });
-                piece->replace(run);
-                chart->addSeries(piece);
-                piece->attachAxis(x);
-                piece->attachAxis(valueAxis);
-                run.clear();
-            };
-            for (int r = 0; r < rows; ++r) {
-                const auto v = valueOf(s, r);
-                if (v) run << QPointF(r, *v);
-                else flush();
-            }
-            flush();
-        }
-    }
-
-    // Results in bars carry a legend at the right; lines and health graphs have none.
-    QLegend* legend = chart->legend();
-    legend->setVisible(m_barMode && results);
-    legend->setAlignment(Qt::AlignRight);
-    QFont bold = legend->font();
-    bold.setBold(true);
-    legend->setFont(bold);
-    for (QLegendMarker* marker : legend->markers())
-        connect(marker, &QLegendMarker::clicked, this, &frmGraph::selectSeries);
-
-    chart->setTitle(m_title);
-    chart->setTitleBrush(QBrush(QColor(255, 0, 0)));
-    QChart* old = RVChart->chart();
-    RVChart->setChart(chart);
-    delete old;
-    applyLook();
-}
-
-void frmGraph::applyLook() {
-    QChart* chart = RVChart->chart();
-    if (!chart) return;
-    // 3D: the plot and the bars are shaded in depth, the light falling from the rotation's
-    // direction and growing with the elevation; 2D: flat colours.
-    const double angle = qDegreesToRadians(double(m_rotation));
-    const QPointF dir(std::cos(angle), std::sin(angle));
-    const int depth = std::clamp(60 + m_elevation, 10, 140);
-    auto shaded = [&](const QColor& c) {
-        QLinearGradient g(QPointF(0.5, 0.5) - dir / 2, QPointF(0.5, 0.5) + dir / 2);
-        g.setCoordinateMode(QGradient::ObjectBoundingMode);
-        g.setColorAt(0, c.lighter(100 + depth));
-        g.setColorAt(1, c.darker(100 + depth));
-        return QBrush(g);
-    };
-    chart->setPlotAreaBackgroundVisible(true);
-    chart->setPlotAreaBackgroundBrush(m_3d ? shaded(QColor(235, 238, 245)) : QBrush(Qt::white));
-    int k = 0;
-    for (QAbstractSeries* series : chart->series()) {
-        if (auto* bars = qobject_cast<QBarSeries*>(series)) {
-            for (QBarSet* set : bars->barSets()) {
-                // A shaded brush has no colour of its own: the set's colour is kept aside.
-                const QColor c = set->property("baseColour").value<QColor>();
-                set->setBrush(m_3d ? shaded(c) : QBrush(c));
-                set->setPen(m_3d ? QPen(c.darker(160), 2) : QPen(c.darker(120), 1));
-            }
-        } else if (auto* line = qobject_cast<QLineSeries*>(series)) {
-            const QColor c = seriesColour(line->property("series").toInt());
-            line->setPen(QPen(c, m_3d ? 4 : 2));
-            line->setColor(c);
-            line->setMarkerSize(m_3d ? 10 : 7);
-        }
-        ++k;
-    }
-}
-
-void frmGraph::selectPoint(int series, int point) {
-    if (series < 0 || point < 0) return;
-    if (!m_timeAxis) {
-        if (series >= int(m_data.values.size()) || point >= m_data.rowLabels.size()) return;
-        const auto& v = m_data.values[size_t(series)][size_t(point)];
-        const graphs::PointDetails d = graphs::healthPointDetails(m_data.rowLabels.at(point),
-                                                                  m_data.seriesLabels.value(series), v.value_or(0));
-        m_panel1->setText(d.panel1);
-        m_panel2->setText(d.panel2);
-        return;
-    }
-    const int at = m_barMode ? series : point; // the result's position
-    if (m_data.values.empty() || at >= m_data.rowLabels.size()) return;
-    const qint32 time = qint32(std::llround(m_data.values[0][size_t(at)].value_or(0)));
-    const graphs::PointDetails d =
-        graphs::resultsPointDetails(m_data.rowLabels.at(at), time, m_meetNames.value(at + 1));
-    m_panel1->setText(d.panel1);
-    m_panel2->setText(d.panel2);
-}
-
-void frmGraph::selectSeries() {
-    m_panel1->clear();
-    m_panel2->clear();
-}
-
-void frmGraph::HighLightPoint(int index) {
-    if (m_barMode) selectPoint(index - 1, 0);
-    else selectPoint(0, index - 1);
-}
-
-QStringList frmGraph::valueAxisLabels() const {
-    for (QAbstractAxis* a : chart()->axes(Qt::Vertical))
-        if (auto* c = qobject_cast<QCategoryAxis*>(a)) return c->categoriesLabels();
-    return {};
-}
-
-double frmGraph::valueAxisMin() const {
-    for (QAbstractAxis* a : chart()->axes(Qt::Vertical)) {
-        if (auto* c = qobject_cast<QCategoryAxis*>(a)) return c->min();
-        if (auto* v = qobject_cast<QValueAxis*>(a)) return v->min();
-    }
-    return 0;
-}
-
-double frmGraph::valueAxisMax() const {
-    for (QAbstractAxis* a : chart()->axes(Qt::Vertical)) {
-        if (auto* c = qobject_cast<QCategoryAxis*>(a)) return c->max();
-        if (auto* v = qobject_cast<QValueAxis*>(a)) return v->max();
-    }
-    return 0;
 }
 
 } // namespace kvr

@@ -4,6 +4,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/times/frmRptMeet.h"
 #include "ui/reports/times/frmRptTopTimes.h"
+#include "ui/widgets/ButtonPair.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ToolButtons.h"
@@ -108,19 +109,12 @@ frmRptCustom::frmRptCustom(Workspace& ws, QWidget* parent) : QDialog(parent), m_
     info->setWordWrap(true);
     info->setFrameShape(QFrame::StyledPanel);
 
-    auto* ok = new QPushButton(QStringLiteral("Run Report"));
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &frmRptCustom::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &frmRptCustom::cmdCancel_Click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
+    // Parentless until the layout takes them, so they come last in the tab order.
+    const ButtonPair pair = makeButtonPair(nullptr, QStringLiteral("cmdOK"), QStringLiteral("Run Report"),
+                                           QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    connect(pair.ok, &QPushButton::clicked, this, &frmRptCustom::cmdOK_Click);
+    connect(pair.cancel, &QPushButton::clicked, this, &frmRptCustom::cmdCancel_Click);
+    QHBoxLayout* buttons = buttonRow(pair, true);
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(tools);

@@ -4,6 +4,7 @@
 #include "core/schema/SchemaSupport.h"
 #include "core/session/SqlClauses.h"
 #include "core/session/Workspace.h"
+#include "ui/widgets/ButtonPair.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DateBox.h"
 
@@ -74,19 +75,12 @@ frmRptMeets::frmRptMeets(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws
     chkRemarks = new QCheckBox(QStringLiteral("Include Remarks"));
     chkRemarks->setObjectName(QStringLiteral("chkRemarks"));
 
-    auto* ok = new QPushButton(QStringLiteral("Create Report"));
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &frmRptMeets::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
+    // Parentless until the layout takes them, so they come last in the tab order.
+    const ButtonPair pair = makeButtonPair(nullptr, QStringLiteral("cmdOK"), QStringLiteral("Create Report"),
+                                           QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    connect(pair.ok, &QPushButton::clicked, this, &frmRptMeets::cmdOK_Click);
+    connect(pair.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QHBoxLayout* buttons = buttonRow(pair, true);
 
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;

@@ -4,7 +4,10 @@
 #include "platform/base/Error.h"
 #include "platform/grid/Twips.h"
 
+#include <QBoxLayout>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -44,3 +47,18 @@ void LayoutButtonBar(QWidget& window) {
 }
 
 } // namespace kvr::basDKUtil
+
+namespace kvr {
+
+ButtonPair addSaveBar(QDialog& dialog, QBoxLayout& layout, const QString& okCaption) {
+    auto* bar = new QWidget(&dialog);
+    bar->setObjectName(QStringLiteral("vsBottom"));
+    const ButtonPair buttons = makeButtonPair(bar, QStringLiteral("cmdSave(0)"), okCaption,
+                                              QStringLiteral("cmdSave(1)"), QStringLiteral("&Cancel"));
+    layout.addWidget(bar);
+    basDKUtil::LayoutButtonBar(dialog);
+    QObject::connect(buttons.cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return buttons;
+}
+
+} // namespace kvr

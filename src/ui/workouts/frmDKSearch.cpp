@@ -1,6 +1,7 @@
 #include "ui/workouts/frmDKSearch.h"
 
 #include "platform/help/HelpKey.h"
+#include "ui/widgets/ButtonPair.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 
@@ -22,18 +23,11 @@ frmDKSearch::frmDKSearch(QWidget* parent) : QDialog(parent) {
     SSDateWkOut = new DateBox(this);
     SSDateWkOut->setObjectName(QStringLiteral("SSDateWkOut"));
     layout->addWidget(SSDateWkOut);
-    auto* row = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    connect(ok, &QPushButton::clicked, this, &frmDKSearch::ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const ButtonPair buttons = makeButtonPair(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"),
+                                              QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    layout->addLayout(buttonRow(buttons, false));
+    connect(buttons.ok, &QPushButton::clicked, this, &frmDKSearch::ok);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(SSDateWkOut->lineEdit(), &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     installHelpKey(this);
 }

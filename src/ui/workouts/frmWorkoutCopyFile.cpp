@@ -7,6 +7,7 @@
 #include "core/workouts/editor/WorkoutMaintenance.h"
 #include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ButtonPair.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 
 #include <QDir>
@@ -31,21 +32,13 @@ frmWorkoutCopyFile::frmWorkoutCopyFile(Workspace& ws, QWidget* parent) : QDialog
     row->addWidget(Dir1);
     row->addWidget(browse);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* b : {browse, ok, cancel})
-        b->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    browse->setAutoDefault(false);
+    const ButtonPair buttons = makeButtonPair(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"),
+                                              QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    layout->addLayout(buttonRow(buttons, true));
     connect(browse, &QPushButton::clicked, this, &frmWorkoutCopyFile::browse);
-    connect(ok, &QPushButton::clicked, this, &frmWorkoutCopyFile::ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &frmWorkoutCopyFile::ok);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
 }
 
@@ -97,18 +90,11 @@ frmWorkoutPurge::frmWorkoutPurge(Workspace& ws, QWidget* parent) : QDialog(paren
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("cmdPurge"));
-    auto* close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("cmdExit"));
-    ok->setAutoDefault(false);
-    close->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &frmWorkoutPurge::purge);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    const ButtonPair buttons = makeButtonPair(this, QStringLiteral("cmdPurge"), QStringLiteral("&OK"),
+                                              QStringLiteral("cmdExit"), QStringLiteral("&Close"));
+    layout->addLayout(buttonRow(buttons, false));
+    connect(buttons.ok, &QPushButton::clicked, this, &frmWorkoutPurge::purge);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
     setMinimumWidth(260);
 }

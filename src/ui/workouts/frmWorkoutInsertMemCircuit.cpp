@@ -7,10 +7,8 @@
 #include "core/workouts/engine/WorkoutStartParams.h"
 #include "platform/grid/Twips.h"
 #include "platform/help/HelpKey.h"
-#include "platform/help/HelpWindow.h"
-#include <QToolBar>
 #include "platform/prompt/Prompt.h"
-#include "ui/widgets/ToolButtons.h"
+#include "ui/workouts/MemorisedSetBar.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui/workouts/frmWorkoutInsertMemCirName.h"
@@ -67,45 +65,20 @@ int cyclesOf(const QString& text) {
 frmWorkoutInsertMemCircuit::frmWorkoutInsertMemCircuit(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmWorkoutInsertMemCircuit"));
     setWindowTitle(QStringLiteral("Memorized Circuit Sets"));
-    auto* menu = new QMenuBar(this);
-    menu->setNativeMenuBar(false);
-    addCommand(menu, this, "mnuAdd", "&Add", [this] { Add(); });
-    addCommand(menu, this, "mnuEdit", "&Edit", [this] { Rename(); });
-    addCommand(menu, this, "mnuDelete", "&Delete", [this] { Delete(); });
-    addCommand(menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
-
-    auto* strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("vsETools"));
-    auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(0, 0, 0, 0);
-    QToolBar* tools = makeToolButtons(
-        this, {{0, QStringLiteral("Add"), QStringLiteral("Add Set"), QStyle::SP_FileDialogNewFolder, [this] { Add(); }},
-               {1, QStringLiteral("Edit"), QStringLiteral("Edit Highlighted Set"), QStyle::SP_FileDialogDetailedView,
-                [this] { Rename(); }},
-               {2, QStringLiteral("Delete"), QStringLiteral("Delete Highlighted Set"), QStyle::SP_TrashIcon,
-                [this] { Delete(); }},
-               {6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"), QStyle::SP_DialogCloseButton,
-                [this] { reject(); }, true}});
-    tools->setMinimumWidth(tools->sizeHint().width()); // all four buttons stay visible
-    stripLayout->addWidget(tools);
-    auto* cyclesLabel = new QLabel(QStringLiteral("Cycles :"), strip);
+    const MemorisedSetBar bar = makeMemorisedSetBar(
+        this, [this] { Add(); }, [this] { Rename(); }, [this] { Delete(); });
+    auto* cyclesLabel = new QLabel(QStringLiteral("Cycles :"), bar.strip);
     cyclesLabel->setObjectName(QStringLiteral("lblSelect(1)"));
-    stripLayout->addWidget(cyclesLabel);
-    txtCycles = new QLineEdit(strip);
+    bar.stripLayout->addWidget(cyclesLabel);
+    txtCycles = new QLineEdit(bar.strip);
     txtCycles->setObjectName(QStringLiteral("txtCycles"));
     txtCycles->setMaxLength(3);
     txtCycles->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ 0-9]{0,3}")), txtCycles));
     txtCycles->setFixedWidth(twipsToPixels(600));
-    stripLayout->addWidget(txtCycles);
-    auto* select = new QPushButton(QStringLiteral("&Select"), strip);
-    select->setObjectName(QStringLiteral("cmdAccept"));
-    select->setToolTip(QStringLiteral("Select Highlighted Set"));
-    select->setAutoDefault(false);
-    stripLayout->addWidget(select);
-    auto* hint = new QLabel(QStringLiteral("Double click a name to select or click the select button "), strip);
-    hint->setObjectName(QStringLiteral("lblSelect(0)"));
-    stripLayout->addWidget(hint);
-    stripLayout->addStretch();
+    bar.stripLayout->addWidget(txtCycles);
+    QPushButton* select =
+        addSelectButton(bar, QStringLiteral("Double click a name to select or click the select button "),
+                        QStringLiteral("lblSelect(0)"));
 
     TDBGridCirName = MakeWorkoutGrid(this, QStringLiteral("TDBGridCirName"));
     m_titleModel = new XArrayTableModel(&m_titleArray, titleColumns(), this);
@@ -137,8 +110,8 @@ frmWorkoutInsertMemCircuit::frmWorkoutInsertMemCircuit(Workspace& ws, QWidget* p
     TDBGridMem->setModel(m_lineModel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menu);
-    layout->addWidget(strip);
+    layout->setMenuBar(bar.menu);
+    layout->addWidget(bar.strip);
     layout->addWidget(TDBGridCirName, 2);
     layout->addWidget(middle);
     layout->addWidget(TDBGridMem, 3);

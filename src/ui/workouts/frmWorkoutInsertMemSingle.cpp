@@ -1,23 +1,20 @@
 #include "ui/workouts/frmWorkoutInsertMemSingle.h"
 
-#include "core/app/basErrors.h"
 #include "core/app/Session.h"
+#include "core/app/basErrors.h"
 #include "core/session/Workspace.h"
 #include "core/workouts/engine/WorkoutFormats.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 #include "platform/grid/Twips.h"
 #include "platform/help/HelpKey.h"
-#include "platform/help/HelpWindow.h"
-#include <QToolBar>
 #include "platform/prompt/Prompt.h"
-#include "ui/widgets/ToolButtons.h"
+#include "ui/workouts/MemorisedSetBar.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -51,36 +48,11 @@ QList<GridColumn> memColumns() {
 frmWorkoutInsertMemSingle::frmWorkoutInsertMemSingle(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmWorkoutInsertMemSingle"));
     setWindowTitle(QStringLiteral("Memorized Single Sets"));
-    auto* menu = new QMenuBar(this);
-    menu->setNativeMenuBar(false);
-    addCommand(menu, this, "mnuAdd", "&Add", [this] { Add(); });
-    addCommand(menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
-    addCommand(menu, this, "mnuDelete", "&Delete", [this] { Delete(); });
-    addCommand(menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
-
-    auto* strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("vsETools"));
-    auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(0, 0, 0, 0);
-    QToolBar* tools = makeToolButtons(
-        this, {{0, QStringLiteral("Add"), QStringLiteral("Add Set"), QStyle::SP_FileDialogNewFolder, [this] { Add(); }},
-               {1, QStringLiteral("Edit"), QStringLiteral("Edit Highlighted Set"), QStyle::SP_FileDialogDetailedView,
-                [this] { Edit(); }},
-               {2, QStringLiteral("Delete"), QStringLiteral("Delete Highlighted Set"), QStyle::SP_TrashIcon,
-                [this] { Delete(); }},
-               {6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"), QStyle::SP_DialogCloseButton,
-                [this] { reject(); }, true}});
-    tools->setMinimumWidth(tools->sizeHint().width()); // all four buttons stay visible
-    stripLayout->addWidget(tools);
-    auto* select = new QPushButton(QStringLiteral("&Select"), strip);
-    select->setObjectName(QStringLiteral("cmdAccept"));
-    select->setToolTip(QStringLiteral("Select Highlighted Set"));
-    select->setAutoDefault(false);
-    stripLayout->addWidget(select);
-    auto* hint = new QLabel(QStringLiteral("Double click a set to select or click the select button "), strip);
-    hint->setObjectName(QStringLiteral("lblSelect"));
-    stripLayout->addWidget(hint);
-    stripLayout->addStretch();
+    const MemorisedSetBar bar = makeMemorisedSetBar(
+        this, [this] { Add(); }, [this] { Edit(); }, [this] { Delete(); });
+    QPushButton* select =
+        addSelectButton(bar, QStringLiteral("Double click a set to select or click the select button "),
+                        QStringLiteral("lblSelect"));
 
     TDBGridMem = MakeWorkoutGrid(this, QStringLiteral("TDBGridMem"));
     m_model = new SortHeadingModel(&m_array, memColumns(), this);
@@ -88,8 +60,8 @@ frmWorkoutInsertMemSingle::frmWorkoutInsertMemSingle(Workspace& ws, QWidget* par
     TDBGridMem->horizontalHeader()->setSectionsClickable(true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menu);
-    layout->addWidget(strip);
+    layout->setMenuBar(bar.menu);
+    layout->addWidget(bar.strip);
     layout->addWidget(TDBGridMem, 1);
 
     connect(select, &QPushButton::clicked, this, &frmWorkoutInsertMemSingle::Select);

@@ -149,21 +149,12 @@ frmWorkoutLineAddEdit::frmWorkoutLineAddEdit(Workspace& ws, QWidget* parent) : Q
         connect(combo->lineEdit(), &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     row->addWidget(txtSet[3], 2, 0, 1, int(fields.size()));
     outer->addLayout(row);
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("vsBottom"));
-    auto* ok = new QPushButton(QStringLiteral("&OK"), bar);
-    ok->setObjectName(QStringLiteral("cmdSave(0)"));
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), bar);
-    cancel->setObjectName(QStringLiteral("cmdSave(1)"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    outer->addWidget(bar);
-    basDKUtil::LayoutButtonBar(*this);
-    connect(ok, &QPushButton::clicked, this, &frmWorkoutLineAddEdit::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const ButtonPair buttons = addSaveBar(*this, *outer, QStringLiteral("&OK"));
+    connect(buttons.ok, &QPushButton::clicked, this, &frmWorkoutLineAddEdit::save);
     // Tab and Enter go along the row as it reads: circuit repetitions first, the note last.
-    const QList<QWidget*> order = {txtSet[4],      txtSet[0],      txtSet[1],      txtSet[2], cboSetDesc,
-                                   cboWkCombo[0], cboWkCombo[1], cboWkCombo[2], txtSet[3], ok, cancel};
+    const QList<QWidget*> order = {txtSet[4],  txtSet[0],     txtSet[1],     txtSet[2],
+                                   cboSetDesc, cboWkCombo[0], cboWkCombo[1], cboWkCombo[2],
+                                   txtSet[3],  buttons.ok,    buttons.cancel};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     // Alt+C is the access key of "&Cancel".

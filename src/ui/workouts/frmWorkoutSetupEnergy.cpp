@@ -145,18 +145,8 @@ frmWorkoutSetupEnergyEdit::frmWorkoutSetupEnergyEdit(Workspace& ws, QWidget* par
     txtStress->setMaxLength(2);
     form->addRow(QStringLiteral("Stress Index :"), txtStress);
     layout->addLayout(form);
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("vsBottom"));
-    auto* ok = new QPushButton(QStringLiteral("OK"), bar);
-    ok->setObjectName(QStringLiteral("cmdSave(0)"));
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), bar);
-    cancel->setObjectName(QStringLiteral("cmdSave(1)"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    layout->addWidget(bar);
-    basDKUtil::LayoutButtonBar(*this);
-    connect(ok, &QPushButton::clicked, this, &frmWorkoutSetupEnergyEdit::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const ButtonPair buttons = addSaveBar(*this, *layout, QStringLiteral("OK"));
+    connect(buttons.ok, &QPushButton::clicked, this, &frmWorkoutSetupEnergyEdit::save);
     installHelpKey(this);
 }
 

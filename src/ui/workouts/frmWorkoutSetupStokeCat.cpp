@@ -197,18 +197,8 @@ frmWorkoutSetupStokeCatEdit::frmWorkoutSetupStokeCatEdit(Workspace& ws, const QS
         form->addRow(QStringLiteral("Category Name :"), txtStroke[1]);
     }
     layout->addLayout(form);
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("vsBottom"));
-    auto* ok = new QPushButton(QStringLiteral("&OK"), bar);
-    ok->setObjectName(QStringLiteral("cmdSave(0)"));
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), bar);
-    cancel->setObjectName(QStringLiteral("cmdSave(1)"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    layout->addWidget(bar);
-    basDKUtil::LayoutButtonBar(*this);
-    connect(ok, &QPushButton::clicked, this, &frmWorkoutSetupStokeCatEdit::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const ButtonPair buttons = addSaveBar(*this, *layout, QStringLiteral("&OK"));
+    connect(buttons.ok, &QPushButton::clicked, this, &frmWorkoutSetupStokeCatEdit::save);
     installHelpKey(this);
 }
 

@@ -76,18 +76,8 @@ frmWorkoutStartParam::frmWorkoutStartParam(Workspace& ws, QWidget* parent) : QDi
     setForm->addRow(QStringLiteral("Description for Set"), txtDesc);
     layout->addWidget(sets);
 
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("vsBottom"));
-    auto* ok = new QPushButton(QStringLiteral("&OK"), bar);
-    ok->setObjectName(QStringLiteral("cmdSave(0)"));
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), bar);
-    cancel->setObjectName(QStringLiteral("cmdSave(1)"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    layout->addWidget(bar);
-    basDKUtil::LayoutButtonBar(*this);
-    connect(ok, &QPushButton::clicked, this, &frmWorkoutStartParam::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const ButtonPair buttons = addSaveBar(*this, *layout, QStringLiteral("&OK"));
+    connect(buttons.ok, &QPushButton::clicked, this, &frmWorkoutStartParam::save);
     for (QLineEdit* e : {txtRestPeriod[0], txtRestPeriod[1]})
         connect(e, &QLineEdit::editingFinished, this, [e] { e->setText(workouts::NormaliseRestText(e->text())); });
     for (QLineEdit* e : {txtStartTime, txtRestPeriod[0], txtNumReps[0], txtSetDist, txtRestPeriod[1], txtNumReps[1], txtDesc})

@@ -4,6 +4,7 @@
 #include "core/session/Workspace.h"
 #include "ui/app/frmMDI.h"
 #include "ui/calendar/CalendarViews.h"
+#include "ui/calendar/DayView.h"
 #include "ui/calendar/frmCalendar.h"
 #include "ui/calendar/frmHealth.h"
 #include "core/calendar/Health.h"

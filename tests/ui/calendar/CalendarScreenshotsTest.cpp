@@ -7,6 +7,7 @@
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ReportRun.h"
 #include "ui/calendar/CalendarViews.h"
+#include "ui/calendar/DayView.h"
 #include "ui/calendar/frmCalendar.h"
 #include "ui/calendar/frmHealth.h"
 #include "ui/calendar/frmJourn.h"

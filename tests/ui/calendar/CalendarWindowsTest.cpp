@@ -5,6 +5,7 @@
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "ui/calendar/CalendarViews.h"
+#include "ui/calendar/DayView.h"
 #include "ui/calendar/frmCalendar.h"
 #include "ui/calendar/frmHealth.h"
 #include "ui/calendar/frmJourn.h"

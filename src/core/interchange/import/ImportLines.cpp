@@ -140,4 +140,22 @@ LineRead readImportData(const QByteArray& data, FileKind byName) {
     }
 }
 
+ArchiveMembers sortArchiveMembers(const QStringList& extracted, bool forReports) {
+    ArchiveMembers out;
+    bool px2Found = false;
+    for (const QString& file : extracted) {
+        const FileKind kind = kindFromName(file);
+        if (kind == FileKind::PX2 || kind == FileKind::OV3 || kind == FileKind::SDIF) out.usable << file;
+        if (kind == FileKind::OV3) out.ov3Archive = true;
+        if (kind == FileKind::PX2) px2Found = true;
+    }
+    if (px2Found) out.ov3Archive = false;
+    for (const QString& file : extracted) {
+        const bool keep = out.usable.contains(file) &&
+                          (forReports || !out.ov3Archive || kindFromName(file) == FileKind::OV3);
+        if (!keep) out.removed << file;
+    }
+    return out;
+}
+
 } // namespace kvr::import

@@ -51,6 +51,17 @@ LineRead readImportData(const QByteArray& data, FileKind byName);
 QStringList extractImportArchive(const QString& archivePath, const QString& folder, QString* problem,
                                  const archive::ExtractLimits& limits = {});
 
+// What is offered of the files extracted from an archive: the results files (.px2, .ov3, .sd3) in
+// extraction order; an archive with OV3 files and no PX2 file offers, for an import, only its OV3
+// files (a PX2 file carries the splits, so it is preferred). The files not offered are to be
+// removed from the work folder.
+struct ArchiveMembers {
+    QStringList usable;  // every results file; none: nothing to offer
+    QStringList removed; // not offered
+    bool ov3Archive = false;
+};
+ArchiveMembers sortArchiveMembers(const QStringList& extracted, bool forReports);
+
 // The largest results file read whole: far more than any meet's results (a large championship
 // writes a few megabytes), so reading one keeps memory bounded.
 constexpr qint64 kMaxResultsFileBytes = 32000000;

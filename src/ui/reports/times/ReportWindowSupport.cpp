@@ -5,9 +5,11 @@
 #include "core/session/Workspace.h"
 #include "platform/prompt/Prompt.h"
 
-#include <QComboBox>
-#include <QStyle>
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStyle>
 
 namespace kvr::reportwindow {
 
@@ -87,6 +89,17 @@ QString reportPath(const QString& file) {
 bool confirmCancel() {
     return MsgBox(QStringLiteral("          Cancel this report?"), mb::YesNo, QStringLiteral("Cancel Report")) ==
            MsgResult::Yes;
+}
+
+void showWait(QWidget* panel, QProgressBar* bar, QLabel* info, bool on) {
+    bar->setValue(0);
+    panel->setVisible(on);
+    info->setText(QStringLiteral("Building Report.  Please Wait..."));
+    info->setVisible(on);
+    if (on) {
+        panel->repaint();
+        info->repaint();
+    }
 }
 
 } // namespace kvr::reportwindow

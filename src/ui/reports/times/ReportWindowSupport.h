@@ -4,6 +4,9 @@
 #include <QString>
 
 class QComboBox;
+class QLabel;
+class QProgressBar;
+class QWidget;
 
 namespace kvr {
 
@@ -28,6 +31,9 @@ bool chooseStandard(Workspace& ws, const QString& name);
 QString reportPath(const QString& file);
 // "          Cancel this report?" (Yes/No, "Cancel Report"): true for Yes.
 bool confirmCancel();
+// Shows or hides the wait panel and its "Building Report.  Please Wait..." line, the bar at
+// zero; when shown they are painted at once, before the report work holds the event loop.
+void showWait(QWidget* panel, QProgressBar* bar, QLabel* info, bool on);
 
 } // namespace reportwindow
 } // namespace kvr

@@ -202,14 +202,7 @@ void frmRptMeet::SSCPrint_Click(int index) {
 }
 
 void frmRptMeet::showWait(bool on) {
-    m_ui->SSPWaitBar->setValue(0);
-    m_ui->SSPWait->setVisible(on);
-    m_ui->SSPInfo->setText(QStringLiteral("Building Report.  Please Wait..."));
-    m_ui->SSPInfo->setVisible(on);
-    if (on) {
-        m_ui->SSPWait->repaint();
-        m_ui->SSPInfo->repaint();
-    }
+    reportwindow::showWait(m_ui->SSPWait, m_ui->SSPWaitBar, m_ui->SSPInfo, on);
 }
 
 bool frmRptMeet::PrintMeetReports() {

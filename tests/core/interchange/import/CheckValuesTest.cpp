@@ -209,6 +209,31 @@ TEST(ImportArchive, AnArchiveThatCannotBeExtractedSaysWhyAndLeavesNothing) {
     EXPECT_TRUE(problem.isEmpty());
 }
 
+// What an extracted archive offers and what leaves the work folder: a PX2 file (it carries the
+// splits) keeps every results file on offer; OV3 files without one are all an import offers, while a
+// report offers every results file; other files never stay. Extensions in any letter case.
+TEST(ImportArchive, TheResultsFilesOfAnArchiveThatAreOfferedAndTheRestRemoved) {
+    struct Case {
+        const char* what;
+        QStringList extracted;
+        bool forReports;
+        QStringList usable, removed;
+        bool ov3Archive;
+    };
+    const QList<Case> cases = {
+        {"with PX2", {"a.ov3", "b.PX2", "c.sd3", "d.txt"}, false, {"a.ov3", "b.PX2", "c.sd3"}, {"d.txt"}, false},
+        {"OV3, import", {"a.OV3", "c.sd3", "d.doc"}, false, {"a.OV3", "c.sd3"}, {"c.sd3", "d.doc"}, true},
+        {"OV3, report", {"a.ov3", "c.SD3", "d.doc"}, true, {"a.ov3", "c.SD3"}, {"d.doc"}, true},
+        {"no results file", {"readme.txt", "meet"}, false, {}, {"readme.txt", "meet"}, false},
+    };
+    for (const Case& c : cases) {
+        const import::ArchiveMembers m = import::sortArchiveMembers(c.extracted, c.forReports);
+        EXPECT_EQ(m.usable, c.usable) << c.what;
+        EXPECT_EQ(m.removed, c.removed) << c.what;
+        EXPECT_EQ(m.ov3Archive, c.ov3Archive) << c.what;
+    }
+}
+
 // A results file larger than any meet's is refused unread, with both sizes in the reason.
 TEST(ImportArchive, AResultsFileLargerThanAnyMeetsIsNotRead) {
     QTemporaryDir dir;
