@@ -239,6 +239,7 @@ kvr_unity_group(src_programs_0
     src/programs/kvreconvert/main.cpp
 )
 kvr_unity_group(src_ui_0
+    src/ui/app/BrowserModule.cpp
     src/ui/app/ExitQuestion.cpp
     src/ui/app/FileMenu.cpp
     src/ui/app/HelpMenu.cpp
@@ -250,9 +251,9 @@ kvr_unity_group(src_ui_0
     src/ui/app/MdiBackground.cpp
     src/ui/app/ProgramStart.cpp
     src/ui/app/RecordMenus.cpp
-    src/ui/app/ReportsMenu.cpp
 )
 kvr_unity_group(src_ui_1
+    src/ui/app/ReportsMenu.cpp
     src/ui/app/SetupMenu.cpp
     src/ui/app/StatusPanel.cpp
     src/ui/app/frmCalc.cpp
@@ -264,10 +265,10 @@ kvr_unity_group(src_ui_1
     src/ui/app/frmLogin.cpp
     src/ui/app/frmMDI.cpp
     src/ui/app/frmSetup.cpp
-    src/ui/app/frmSystem.cpp
 )
 kvr_unity_group(src_ui_2
     src/ui/app/frmReptPref.cpp
+    src/ui/app/frmSystem.cpp
     src/ui/app/frmTechSupport.cpp
     src/ui/app/frmWait.cpp
     src/ui/athletes/AthleteListModel.cpp
@@ -278,109 +279,117 @@ kvr_unity_group(src_ui_2
     src/ui/athletes/frmTeamMaint.cpp
     src/ui/backup/frmBackup.cpp
     src/ui/backup/frmUnZip.cpp
-    src/ui/calendar/CalendarViews.cpp
 )
 kvr_unity_group(src_ui_3
     src/ui/backup/frmRestore.cpp
+    src/ui/calendar/CalendarViews.cpp
+    src/ui/calendar/DayView.cpp
     src/ui/calendar/frmCalendar.cpp
+    src/ui/calendar/frmCalendarEvents.cpp
     src/ui/calendar/frmHealth.cpp
     src/ui/calendar/frmJourn.cpp
+    src/ui/calendar/frmKVREVENT.cpp
     src/ui/converter/frmConvertRestore.cpp
     src/ui/converter/frmConvt.cpp
     src/ui/converter/frmSrch.cpp
     src/ui/handheld/frmPalm.cpp
+)
+kvr_unity_group(src_ui_4
+    src/ui/handheld/frmPalmDirectory.cpp
     src/ui/interchange/frmExpEnt.cpp
     src/ui/interchange/frmExpRes.cpp
     src/ui/interchange/frmImpEv.cpp
     src/ui/interchange/frmImpPX.cpp
-)
-kvr_unity_group(src_ui_4
-    src/ui/calendar/frmKVREVENT.cpp
-    src/ui/handheld/frmPalmDirectory.cpp
+    src/ui/interchange/frmImpPXFile.cpp
     src/ui/interchange/frmRVOInfo.cpp
     src/ui/meets/MeetListModel.cpp
     src/ui/meets/frmCodes.cpp
     src/ui/meets/frmCopyEvents.cpp
     src/ui/meets/frmEntNa.cpp
     src/ui/meets/frmEvntAdd.cpp
-    src/ui/meets/frmFav.cpp
-    src/ui/meets/frmMeetMaint.cpp
-    src/ui/reports/frmRptCustom.cpp
-    src/ui/reports/frmRptMeets.cpp
 )
 kvr_unity_group(src_ui_5
     src/ui/handheld/frmPalmImport.cpp
     src/ui/meets/frmEvent.cpp
+    src/ui/meets/frmFav.cpp
+    src/ui/meets/frmMeetMaint.cpp
+    src/ui/reports/frmGraphChart.cpp
+    src/ui/reports/frmRptCustom.cpp
+    src/ui/reports/frmRptMeets.cpp
     src/ui/reports/frmRptOneSwimmer.cpp
     src/ui/reports/frmRptSaveCustom.cpp
     src/ui/reports/engine/ReportRunner.cpp
     src/ui/reports/times/ReportWindowSupport.cpp
     src/ui/reports/times/frmRptMeet.cpp
+)
+kvr_unity_group(src_ui_6
+    src/ui/meets/frmMeets.cpp
     src/ui/reports/times/frmRptTopTimes.cpp
     src/ui/results/ResNaModels.cpp
     src/ui/results/ResultEditors.cpp
     src/ui/results/frmComments.cpp
     src/ui/results/frmReRank.cpp
-)
-kvr_unity_group(src_ui_6
-    src/ui/meets/frmMeets.cpp
-    src/ui/results/ResultsGridModel.cpp
     src/ui/results/frmRelayLegs.cpp
     src/ui/results/frmResultsFilters.cpp
     src/ui/results/frmSplits.cpp
     src/ui/standards/StandardsCombo.cpp
     src/ui/standards/StandardsModel.cpp
     src/ui/standards/frmDesig.cpp
+)
+kvr_unity_group(src_ui_7
+    src/ui/reports/frmGraph.cpp
+    src/ui/results/ResultsGridModel.cpp
     src/ui/standards/frmExStd.cpp
     src/ui/standards/frmImpSt.cpp
     src/ui/standards/frmRptStandards.cpp
     src/ui/standards/frmStan.cpp
-)
-kvr_unity_group(src_ui_7
-    src/ui/reports/frmGraph.cpp
     src/ui/standards/frmStanAdd.cpp
+    src/ui/web/BrowserModuleEntry.cpp
     src/ui/web/frmKVRBrowser.cpp
+    src/ui/widgets/ButtonPair.cpp
     src/ui/widgets/ChildWindow.cpp
     src/ui/widgets/ComboLoaders.cpp
+)
+kvr_unity_group(src_ui_8
+    src/ui/results/frmGoals.cpp
     src/ui/widgets/ControlArray.cpp
     src/ui/widgets/DateBox.cpp
     src/ui/widgets/GridFit.cpp
     src/ui/widgets/ToolButtons.cpp
+    src/ui/workouts/MemorisedSetBar.cpp
     src/ui/workouts/WorkoutGrids.cpp
-    src/ui/workouts/WorkoutLinesModel.cpp
     src/ui/workouts/WorkoutWindowHelpers.cpp
-)
-kvr_unity_group(src_ui_8
-    src/ui/results/frmGoals.cpp
     src/ui/workouts/frmDKSearch.cpp
     src/ui/workouts/frmWorkoutAddEdit.cpp
     src/ui/workouts/frmWorkoutAnalysis.cpp
+    src/ui/workouts/frmWorkoutCommands.cpp
+)
+kvr_unity_group(src_ui_9
+    src/ui/results/frmResNa.cpp
+    src/ui/workouts/WorkoutLinesModel.cpp
     src/ui/workouts/frmWorkoutCopyFile.cpp
     src/ui/workouts/frmWorkoutGroupsSelect.cpp
     src/ui/workouts/frmWorkoutImportWorkouts.cpp
     src/ui/workouts/frmWorkoutInsertMemCirName.cpp
+    src/ui/workouts/frmWorkoutLineAddEdit.cpp
     src/ui/workouts/frmWorkoutLines.cpp
+    src/ui/workouts/frmWorkoutList.cpp
     src/ui/workouts/frmWorkoutNotes.cpp
     src/ui/workouts/frmWorkoutPermutations.cpp
     src/ui/workouts/frmWorkoutRptLogBook.cpp
 )
-kvr_unity_group(src_ui_9
-    src/ui/results/frmResNa.cpp
+kvr_unity_group(src_ui_10
+    src/ui/results/frmResults.cpp
     src/ui/workouts/WorkoutListModel.cpp
-    src/ui/workouts/frmWorkoutLineAddEdit.cpp
     src/ui/workouts/frmWorkoutRptStats.cpp
     src/ui/workouts/frmWorkoutSaveAs.cpp
     src/ui/workouts/frmWorkoutSetupEnergy.cpp
     src/ui/workouts/frmWorkoutSetupStokeCat.cpp
     src/ui/workouts/frmWorkoutStartParam.cpp
 )
-kvr_unity_group(src_ui_10
-    src/ui/results/frmResults.cpp
-    src/ui/workouts/frmWorkoutInsertMemCircuit.cpp
-)
 kvr_unity_group(src_ui_11
     src/ui/workouts/frmWorkout.cpp
-    src/ui/workouts/frmWorkoutInsertMemSingle.cpp
+    src/ui/workouts/frmWorkoutInsertMemCircuit.cpp
 )
 kvr_unity_group(tests_core_app_0
     tests/core/app/AppPathsTest.cpp
