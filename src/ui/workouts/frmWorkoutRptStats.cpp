@@ -2,7 +2,6 @@
 
 #include "core/session/Workspace.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
-#include "core/workouts/engine/WorkoutFormats.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
 #include "core/workouts/reports/WorkoutReportSetup.h"
 #include "platform/db/Database.h"
@@ -170,8 +169,7 @@ void frmWorkoutRptStats::cmdGrpSubGrp_Click() {
 }
 
 bool frmWorkoutRptStats::txtDays_LostFocus() {
-    const qint32 days = basDKUtil::SliceValue(txtDays->text().remove(QLatin1Char(' ')));
-    if (days >= 1 && days <= 1461) return true;
+    if (basDKReports::IsValidCycleDays(basDKReports::CycleDaysOf(txtDays->text()))) return true;
     MsgBox(QStringLiteral("Invalid number for days"), mb::OKOnly);
     txtDays->setFocus();
     return false;
@@ -198,7 +196,7 @@ basDKReports::StatsRequest frmWorkoutRptStats::request() const {
     r.minutes = optYardMinute[1]->isChecked();
     r.startDate = SSDateWkOut[0]->date();
     r.endDate = SSDateWkOut[1]->date();
-    r.cycleDays = basDKUtil::SliceValue(QString(txtDays->text()).remove(QLatin1Char(' ')));
+    r.cycleDays = basDKReports::CycleDaysOf(txtDays->text());
     r.selectedUsers = optGroupSelected->isChecked();
     r.users = m_users;
     return r;
@@ -237,8 +235,7 @@ void frmWorkoutRptStats::keepChoices() const {
     c.yards = optCourse[0]->isChecked();
     c.minutes = optYardMinute[1]->isChecked();
     // A number of days out of range is not kept: the next showing offers the last good one.
-    const qint32 days = basDKUtil::SliceValue(QString(txtDays->text()).remove(QLatin1Char(' ')));
-    c.days = days >= 1 && days <= 1461 ? txtDays->text() : (kept() ? kept()->days : QStringLiteral("7"));
+    c.days = basDKReports::IsValidCycleDays(basDKReports::CycleDaysOf(txtDays->text())) ? txtDays->text() : (kept() ? kept()->days : QStringLiteral("7"));
     c.start = SSDateWkOut[0]->date();
     c.end = SSDateWkOut[1]->date();
     kept() = c;
