@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/interchange/export/ExportRuns.h"
+#include "ui/interchange/ExportWindow.h"
 
-#include <QDialog>
 #include <memory>
 
 namespace Ui {
@@ -11,12 +10,10 @@ class frmExpRes;
 
 namespace kvr {
 
-class Workspace;
-
 // Exports results, best times or proof of time (chosen by forBest and forProof before showing) as a
 // numbered archive of the PX2 and OV3 files. Shown modally; closes itself when the team or the
 // results are missing.
-class frmExpRes : public QDialog {
+class frmExpRes : public ExportWindow {
     Q_OBJECT
 public:
     explicit frmExpRes(Workspace& ws, QWidget* parent = nullptr);
@@ -26,23 +23,15 @@ public:
     bool forProof = false;
 
     // The set-up run when the window is shown: false (after its message) when it must close.
-    bool Activate();
+    bool Activate() override;
     void ExportResults();
-    QString lastArchive() const { return m_lastArchive; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void courseChosen();
-    void chooseFolder();
     basExp::ResultsExportSettings settings() const;
 
-    Workspace& m_ws;
     std::unique_ptr<Ui::frmExpRes> m_ui;
-    QList<qint32> m_meetIds; // per line of cboMeets; 0 for "All Meets"
-    bool m_activated = false;
-    QString m_lastArchive;
+    QList<basExp::MeetChoice> m_meets; // the lines of cboMeets after "All Meets"
 };
 
 } // namespace kvr

@@ -1,17 +1,14 @@
 #include "ui/workouts/frmWorkoutRptLogBook.h"
 
 #include "core/session/Workspace.h"
-#include "core/workouts/engine/GroupSelection.h"
-#include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/engine/WorkoutFormats.h"
-#include "core/workouts/engine/WorkoutStartParams.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
+#include "core/workouts/reports/WorkoutReportSetup.h"
 #include "platform/db/Database.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
-#include "ui/workouts/frmWorkoutGroupsSelect.h"
+#include "ui/workouts/WorkoutReportControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,13 +61,8 @@ frmWorkoutRptLogBook::frmWorkoutRptLogBook(Workspace& ws, QWidget* parent) : QDi
     setWindowTitle(QStringLiteral("Log Books"));
     setModal(true);
 
-    const auto option = [this](QWidget* owner, const QString& name, int index, const char* caption) {
-        auto* b = new QRadioButton(QString::fromLatin1(caption), owner);
-        b->setObjectName(arrayName(name, index));
-        return b;
-    };
-    optLogBookType[0] = option(this, QStringLiteral("optLogBookType"), 0, "By Date");
-    optLogBookType[1] = option(this, QStringLiteral("optLogBookType"), 1, "By Workout Number");
+    optLogBookType[0] = reportOption(this, QStringLiteral("optLogBookType"), 0, "By Date");
+    optLogBookType[1] = reportOption(this, QStringLiteral("optLogBookType"), 1, "By Workout Number");
     optLogBookType[0]->setChecked(true);
     for (QRadioButton* b : optLogBookType)
         connect(b, &QRadioButton::clicked, this, [this] { rangeTypeClicked(); });
@@ -119,34 +111,20 @@ frmWorkoutRptLogBook::frmWorkoutRptLogBook(Workspace& ws, QWidget* parent) : QDi
     chkLogBook[5]->setChecked(true);
     chkLogBook[6]->setChecked(true);
 
-    optGroupAll = option(fra[3], QStringLiteral("optGroup"), 0, "All Users");
-    optGroupSelected = option(fra[3], QStringLiteral("optGroup"), 5, "Selected Users");
-    optGroupAll->setChecked(true);
-    cmdGrpSubGrp = new QPushButton(QStringLiteral("&Users..."), fra[3]);
-    cmdGrpSubGrp->setObjectName(arrayName(QStringLiteral("cmdGrpSubGrp"), 5));
-    cmdGrpSubGrp->setAutoDefault(false);
-    connect(cmdGrpSubGrp, &QPushButton::clicked, this, [this] { cmdGrpSubGrp_Click(); });
-    connect(optGroupSelected, &QRadioButton::clicked, this, [this] { cmdGrpSubGrp_Click(); });
-    auto* users = new QVBoxLayout(fra[3]);
-    users->addWidget(optGroupAll);
-    users->addWidget(optGroupSelected);
-    users->addWidget(cmdGrpSubGrp);
+    const ReportUsersBox users = buildReportUsersBox(fra[3], [this] { cmdGrpSubGrp_Click(); });
+    optGroupAll = users.all;
+    optGroupSelected = users.selected;
+    cmdGrpSubGrp = users.button;
 
-    optColumns[0] = option(fra[5], QStringLiteral("optColumns"), 0, "Single Col");
-    optColumns[1] = option(fra[5], QStringLiteral("optColumns"), 1, "Double Col");
+    optColumns[0] = reportOption(fra[5], QStringLiteral("optColumns"), 0, "Single Col");
+    optColumns[1] = reportOption(fra[5], QStringLiteral("optColumns"), 1, "Double Col");
     optColumns[0]->setChecked(true);
     auto* columns = new QVBoxLayout(fra[5]);
     columns->addWidget(optColumns[0]);
     columns->addWidget(optColumns[1]);
 
-    cmdOK = new QPushButton(QStringLiteral("Create &Report"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
+    buildReportButtons(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 
     auto* range = new QHBoxLayout;
     range->addWidget(optLogBookType[0]);
@@ -162,14 +140,7 @@ frmWorkoutRptLogBook::frmWorkoutRptLogBook(Workspace& ws, QWidget* parent) : QDi
     auto* right = new QVBoxLayout;
     right->addWidget(fra[2]);
     right->addStretch();
-    auto* body = new QHBoxLayout;
-    body->addLayout(left);
-    body->addLayout(right);
-    QHBoxLayout* buttons = centredRow({cmdOK, cmdCancel});
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body);
-    layout->addLayout(buttons);
-    installHelpKey(this);
+    layoutReportWindow(this, left, right, cmdOK, cmdCancel);
     restoreChoices();
     rangeTypeClicked();
 }
@@ -182,39 +153,24 @@ void frmWorkoutRptLogBook::resetChoices() {
     kept().reset();
 }
 
-QString frmWorkoutRptLogBook::selectionPath() const {
-    return basDKUtil::GroupSelectionPath(m_ws.session(), 5, QStringLiteral("Logbook"));
-}
-
 bool frmWorkoutRptLogBook::Activate() {
     Session& s = m_ws.session();
     db::Database& db = m_ws.database();
-    basDKUtil::gLoadDKEnergyArray(db, s);
-    basDKUtil::gLoadDKWorkStrokeArray(db, s);
-    basDKUtil::StartParameters start;
-    basDKUtil::gSetStartParmeters(s, start);
-    m_paceDistance = start.baseInterval == 100 ? 100 : 50;
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM WkParam")).toInt() == 0) {
+    const basDKReports::LogbookSetup setup = basDKReports::LoadLogbookSetup(db, s);
+    m_paceDistance = setup.paceDistance;
+    if (setup.span.count == 0) {
         MsgBox(QStringLiteral("No workouts have been created yet."), mb::OKOnly);
         return false;
     }
-    basDKUtil::gLoadDKUsers(db, s, 5, m_users);
-    basDKReports::EnsureGenericRow(m_users);
-    QString path;
-    basDKUtil::LoadGroupSelection(s, m_users, path, 5, QStringLiteral("Logbook"));
-
-    const QString first = db.scalar(QStringLiteral("SELECT MIN(wk_num) FROM WkParam")).toString();
-    const QString last = db.scalar(QStringLiteral("SELECT MAX(wk_num) FROM WkParam")).toString();
+    basDKReports::LoadReportUsers(db, s, m_users);
     if (!kept()) {
-        const QDate firstDate = db.scalar(QStringLiteral("SELECT MIN(wk_date) FROM WkParam")).toDate();
-        const QDate lastDate = db.scalar(QStringLiteral("SELECT MAX(wk_date) FROM WkParam")).toDate();
-        SSDateWkOut[0]->setDate(firstDate.isValid() ? firstDate : QDate::currentDate());
-        SSDateWkOut[1]->setDate(lastDate.isValid() ? lastDate : QDate::currentDate());
-        txtWkNum[0]->setText(first);
-        txtWkNum[1]->setText(last);
+        SSDateWkOut[0]->setDate(setup.startDate);
+        SSDateWkOut[1]->setDate(setup.endDate);
+        txtWkNum[0]->setText(setup.span.firstNumber);
+        txtWkNum[1]->setText(setup.span.lastNumber);
     }
-    lblWkOut[2]->setText(QStringLiteral("Starting Number (") + first + QStringLiteral(") :"));
-    lblWkOut[3]->setText(QStringLiteral("Ending Number (") + last + QStringLiteral(") :"));
+    lblWkOut[2]->setText(QStringLiteral("Starting Number (") + setup.span.firstNumber + QStringLiteral(") :"));
+    lblWkOut[3]->setText(QStringLiteral("Ending Number (") + setup.span.lastNumber + QStringLiteral(") :"));
     if (m_startNumber > 0) {
         optLogBookType[1]->setChecked(true);
         rangeTypeClicked();
@@ -259,19 +215,7 @@ void frmWorkoutRptLogBook::rangeTypeClicked() {
 }
 
 void frmWorkoutRptLogBook::cmdGrpSubGrp_Click() {
-    if (!optGroupSelected->isChecked()) {
-        optGroupSelected->setChecked(true);
-    }
-    Session& s = m_ws.session();
-    basDKUtil::gLoadDKUsers(m_ws.database(), s, 5, m_users);
-    basDKReports::EnsureGenericRow(m_users);
-    QString path;
-    basDKUtil::LoadGroupSelection(s, m_users, path, 5, QStringLiteral("Logbook"));
-    frmWorkoutGroupsSelect groups(m_users, 5, this);
-    groups.exec();
-    if (!groups.Accept()) return;
-    m_users = groups.GrpNew_();
-    basDKUtil::SaveGroupSelection(m_users, path);
+    chooseReportUsers(m_ws, optGroupSelected, m_users, this);
 }
 
 basDKReports::LogbookRequest frmWorkoutRptLogBook::request() const {

@@ -53,7 +53,6 @@ private:
     void rangeTypeClicked();
     void keepChoices() const;
     void restoreChoices();
-    QString selectionPath() const;
 
     Workspace& m_ws;
     qint32 m_startNumber = 0;

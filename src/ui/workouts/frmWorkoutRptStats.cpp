@@ -1,16 +1,14 @@
 #include "ui/workouts/frmWorkoutRptStats.h"
 
 #include "core/session/Workspace.h"
-#include "core/workouts/engine/GroupSelection.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
-#include "core/workouts/engine/WorkoutFormats.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
+#include "core/workouts/reports/WorkoutReportSetup.h"
 #include "platform/db/Database.h"
-#include "platform/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
-#include "ui/workouts/frmWorkoutGroupsSelect.h"
+#include "ui/workouts/WorkoutReportControls.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -48,11 +46,6 @@ frmWorkoutRptStats::frmWorkoutRptStats(Workspace& ws, QWidget* parent) : QDialog
     setObjectName(QStringLiteral("frmWorkoutRptStats"));
     setWindowTitle(QStringLiteral("Workout Statistics"));
     setModal(true);
-    const auto option = [](QWidget* owner, const QString& name, int index, const char* caption) {
-        auto* b = new QRadioButton(QString::fromLatin1(caption), owner);
-        b->setObjectName(arrayName(name, index));
-        return b;
-    };
     const auto frame = [this](int index, const char* title) {
         auto* f = new QGroupBox(QString::fromLatin1(title), this);
         f->setObjectName(arrayName(QStringLiteral("fraLogBook"), index));
@@ -60,40 +53,32 @@ frmWorkoutRptStats::frmWorkoutRptStats(Workspace& ws, QWidget* parent) : QDialog
     };
 
     QGroupBox* users = frame(0, "Users");
-    optGroupAll = option(users, QStringLiteral("optGroup"), 0, "All Users");
-    optGroupSelected = option(users, QStringLiteral("optGroup"), 5, "Selected Users");
-    optGroupAll->setChecked(true);
-    cmdGrpSubGrp = new QPushButton(QStringLiteral("&Users..."), users);
-    cmdGrpSubGrp->setObjectName(arrayName(QStringLiteral("cmdGrpSubGrp"), 5));
-    cmdGrpSubGrp->setAutoDefault(false);
-    connect(cmdGrpSubGrp, &QPushButton::clicked, this, [this] { cmdGrpSubGrp_Click(); });
-    connect(optGroupSelected, &QRadioButton::clicked, this, [this] { cmdGrpSubGrp_Click(); });
-    auto* usersLayout = new QVBoxLayout(users);
-    usersLayout->addWidget(optGroupAll);
-    usersLayout->addWidget(optGroupSelected);
-    usersLayout->addWidget(cmdGrpSubGrp);
+    const ReportUsersBox usersBox = buildReportUsersBox(users, [this] { cmdGrpSubGrp_Click(); });
+    optGroupAll = usersBox.all;
+    optGroupSelected = usersBox.selected;
+    cmdGrpSubGrp = usersBox.button;
 
     QGroupBox* types = frame(2, "Report Type");
     auto* typesLayout = new QVBoxLayout(types);
     const char* typeCaptions[5] = {"Energy Analysis", "Stroke Categories", "Work Type Categories", "Distance Totals",
                                    "Stress Totals"};
     for (int i = 0; i < 5; ++i) {
-        optStatType[i] = option(types, QStringLiteral("optStatType"), i, typeCaptions[i]);
+        optStatType[i] = reportOption(types, QStringLiteral("optStatType"), i, typeCaptions[i]);
         typesLayout->addWidget(optStatType[i]);
         connect(optStatType[i], &QRadioButton::toggled, this, [this] { ShowStatsFrames(); });
     }
     optStatType[0]->setChecked(true);
 
     fraCourse = frame(3, "Show Totals in");
-    optCourse[0] = option(fraCourse, QStringLiteral("optCourse"), 0, "Yards");
-    optCourse[1] = option(fraCourse, QStringLiteral("optCourse"), 1, "Meters");
+    optCourse[0] = reportOption(fraCourse, QStringLiteral("optCourse"), 0, "Yards");
+    optCourse[1] = reportOption(fraCourse, QStringLiteral("optCourse"), 1, "Meters");
     optCourse[0]->setChecked(true);
     auto* courseLayout = new QVBoxLayout(fraCourse);
     courseLayout->addWidget(optCourse[0]);
     courseLayout->addWidget(optCourse[1]);
     fraData = frame(4, "Show Data as");
-    optYardMinute[0] = option(fraData, QStringLiteral("optYardMinute"), 0, "Yardage");
-    optYardMinute[1] = option(fraData, QStringLiteral("optYardMinute"), 1, "Minutes");
+    optYardMinute[0] = reportOption(fraData, QStringLiteral("optYardMinute"), 0, "Yardage");
+    optYardMinute[1] = reportOption(fraData, QStringLiteral("optYardMinute"), 1, "Minutes");
     optYardMinute[0]->setChecked(true);
     auto* dataLayout = new QVBoxLayout(fraData);
     dataLayout->addWidget(optYardMinute[0]);
@@ -120,14 +105,8 @@ frmWorkoutRptStats::frmWorkoutRptStats(Workspace& ws, QWidget* parent) : QDialog
     SSDateWkOut[0]->setDate(QDate::currentDate().addDays(-90));
     SSDateWkOut[1]->setDate(QDate::currentDate());
 
-    cmdOK = new QPushButton(QStringLiteral("Create &Report"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
+    buildReportButtons(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(types);
@@ -137,14 +116,7 @@ frmWorkoutRptStats::frmWorkoutRptStats(Workspace& ws, QWidget* parent) : QDialog
     right->addWidget(fraData);
     right->addLayout(range);
     right->addStretch();
-    auto* body = new QHBoxLayout;
-    body->addLayout(left);
-    body->addLayout(right);
-    QHBoxLayout* buttons = centredRow({cmdOK, cmdCancel});
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body);
-    layout->addLayout(buttons);
-    installHelpKey(this);
+    layoutReportWindow(this, left, right, cmdOK, cmdCancel);
     restoreChoices();
     ShowStatsFrames();
 }
@@ -160,14 +132,11 @@ void frmWorkoutRptStats::resetChoices() {
 bool frmWorkoutRptStats::Activate() {
     Session& s = m_ws.session();
     db::Database& db = m_ws.database();
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM WkParam")).toInt() == 0) {
+    if (basDKReports::LoadWorkoutSpan(db).count == 0) {
         MsgBox(QStringLiteral("No daily workouts have been created yet."), mb::OKOnly);
         return false;
     }
-    basDKUtil::gLoadDKUsers(db, s, 5, m_users);
-    basDKReports::EnsureGenericRow(m_users);
-    QString path;
-    basDKUtil::LoadGroupSelection(s, m_users, path, 5, QStringLiteral("Logbook"));
+    basDKReports::LoadReportUsers(db, s, m_users);
     basDKUtil::gLoadDKEnergyArray(db, s);
     basDKUtil::gLoadDKWorkStrokeArray(db, s);
     ShowStatsFrames();
@@ -196,22 +165,11 @@ void frmWorkoutRptStats::ShowStatsFrames() {
 }
 
 void frmWorkoutRptStats::cmdGrpSubGrp_Click() {
-    if (!optGroupSelected->isChecked()) optGroupSelected->setChecked(true);
-    Session& s = m_ws.session();
-    basDKUtil::gLoadDKUsers(m_ws.database(), s, 5, m_users);
-    basDKReports::EnsureGenericRow(m_users);
-    QString path;
-    basDKUtil::LoadGroupSelection(s, m_users, path, 5, QStringLiteral("Logbook"));
-    frmWorkoutGroupsSelect groups(m_users, 5, this);
-    groups.exec();
-    if (!groups.Accept()) return;
-    m_users = groups.GrpNew_();
-    basDKUtil::SaveGroupSelection(m_users, path);
+    chooseReportUsers(m_ws, optGroupSelected, m_users, this);
 }
 
 bool frmWorkoutRptStats::txtDays_LostFocus() {
-    const qint32 days = basDKUtil::SliceValue(txtDays->text().remove(QLatin1Char(' ')));
-    if (days >= 1 && days <= 1461) return true;
+    if (basDKReports::IsValidCycleDays(basDKReports::CycleDaysOf(txtDays->text()))) return true;
     MsgBox(QStringLiteral("Invalid number for days"), mb::OKOnly);
     txtDays->setFocus();
     return false;
@@ -238,7 +196,7 @@ basDKReports::StatsRequest frmWorkoutRptStats::request() const {
     r.minutes = optYardMinute[1]->isChecked();
     r.startDate = SSDateWkOut[0]->date();
     r.endDate = SSDateWkOut[1]->date();
-    r.cycleDays = basDKUtil::SliceValue(QString(txtDays->text()).remove(QLatin1Char(' ')));
+    r.cycleDays = basDKReports::CycleDaysOf(txtDays->text());
     r.selectedUsers = optGroupSelected->isChecked();
     r.users = m_users;
     return r;
@@ -277,8 +235,7 @@ void frmWorkoutRptStats::keepChoices() const {
     c.yards = optCourse[0]->isChecked();
     c.minutes = optYardMinute[1]->isChecked();
     // A number of days out of range is not kept: the next showing offers the last good one.
-    const qint32 days = basDKUtil::SliceValue(QString(txtDays->text()).remove(QLatin1Char(' ')));
-    c.days = days >= 1 && days <= 1461 ? txtDays->text() : (kept() ? kept()->days : QStringLiteral("7"));
+    c.days = basDKReports::IsValidCycleDays(basDKReports::CycleDaysOf(txtDays->text())) ? txtDays->text() : (kept() ? kept()->days : QStringLiteral("7"));
     c.start = SSDateWkOut[0]->date();
     c.end = SSDateWkOut[1]->date();
     kept() = c;

@@ -8,6 +8,7 @@
 #include "ui/widgets/DateBox.h"
 #include "support/WindowTest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <functional>
@@ -219,6 +221,91 @@ TEST_F(ExportWindowsTest, ProgressIsCompleteWhenTheExportSaysSo) {
     setPrompt(&script());
     EXPECT_EQ(script().messages().size(), 2) << script().messages().join('|').toStdString();
     EXPECT_EQ(shown, (QList<int>{100, 100}));
+}
+
+// The export windows as the user reaches them: File > Export inside the main window.
+class ExportFromMenuTest : public kvrtest::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        openNewDatabase();
+        addRow(QStringLiteral("TEAM"), {{"TCode", "ABC"}, {"TName", "AQUA BEARS"}, {"LSC", "XY"}});
+        ann = addSwimmer(QStringLiteral("Smith"), QStringLiteral("Ann"));
+        older = addMeet(QStringLiteral("Spring Open"), QStringLiteral("2003-05-01"), QStringLiteral("YO"));
+        goal = addMeet(QStringLiteral("Goal Meet"), QStringLiteral("2003-09-01"));
+        workspace().database().execute(QStringLiteral("UPDATE MEET SET Type = 'G' WHERE Meet = ?"), {goal});
+        newer = addMeet(QStringLiteral("Summer Champs"), QStringLiteral("2003-07-01"), QStringLiteral("L"));
+        for (qint32 meet : {older, goal, newer}) {
+            addRow(QStringLiteral("RESULT"), {{"Athlete", ann}, {"I_R", "I"}, {"Course", "Y"}, {"Score", 6000},
+                                              {"Stroke", 1}, {"Distance", 100}, {"Meet", meet}, {"MtEvent", meet},
+                                              {"F_P", "F"}, {"Rank", 1}});
+            addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", ann}, {"I_R", "I"}, {"MtEvent", meet}});
+        }
+        chooseSwimmer(ann);
+    }
+    static QStringList lines(QComboBox* box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+        return out;
+    }
+    static QString line(const QString& start, const QString& name) {
+        return QLocale().toString(QDate::fromString(start, Qt::ISODate), QLocale::ShortFormat) + QLatin1Char(' ') + name;
+    }
+    qint32 ann = 0, older = 0, goal = 0, newer = 0;
+};
+
+// Meet Results offers every meet but the goal meet, newest first, with the current meet chosen.
+TEST_F(ExportFromMenuTest, ResultsOfferTheMeetsWithTheCurrentOneChosen) {
+    workspace().setCurrentMeet(older);
+    QStringList offered;
+    int chosen = -1;
+    QString team;
+    onNextModal(
+        [&](QWidget* window) {
+            QApplication::setActiveWindow(window);
+            auto* meets = find<QComboBox>(window, QStringLiteral("cboMeets"));
+            offered = lines(meets);
+            chosen = meets->currentIndex();
+            team = find<QLabel>(window, QStringLiteral("lblCode"))->text() + QLatin1Char('|') +
+                   find<QLabel>(window, QStringLiteral("lblLSC"))->text();
+            key(Qt::Key_Escape);
+        },
+        QStringLiteral("frmExpRes"));
+    menu(QStringLiteral("mnuExport"), 3);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("All Meets"), line("2003-07-01", "Summer Champs"),
+                                    line("2003-05-01", "Spring Open")}));
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(team, QStringLiteral("ABC|XY"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Meet Entries starts on the current meet; a meet of one course's times exports them unconverted,
+// which the user cannot turn off, and moving to another meet frees the box again.
+TEST_F(ExportFromMenuTest, EntriesStartOnTheCurrentMeetAndFollowItsCourse) {
+    workspace().setCurrentMeet(older);
+    QStringList offered;
+    QList<bool> actual, free;
+    onNextModal(
+        [&](QWidget* window) {
+            QApplication::setActiveWindow(window);
+            auto* meets = find<QComboBox>(window, QStringLiteral("cboMeets"));
+            auto* box = find<QCheckBox>(window, QStringLiteral("chkActual"));
+            offered = lines(meets);
+            actual << box->isChecked();
+            free << box->isEnabled();
+            meets->setFocus();
+            key(Qt::Key_Up);
+            actual << box->isChecked();
+            free << box->isEnabled();
+            key(Qt::Key_Escape);
+        },
+        QStringLiteral("frmExpEnt"));
+    menu(QStringLiteral("mnuExport"), 2);
+    // Entry meets are listed by their entries: the goal meet has some too.
+    EXPECT_EQ(offered, (QStringList{line("2003-09-01", "Goal Meet"), line("2003-07-01", "Summer Champs"),
+                                    line("2003-05-01", "Spring Open")}));
+    EXPECT_EQ(actual, (QList<bool>{true, false}));
+    EXPECT_EQ(free, (QList<bool>{false, true}));
 }
 
 } // namespace

@@ -68,6 +68,14 @@ int columnOf(const QStringList& codes, const QString& code) {
 
 } // namespace
 
+int CycleDaysOf(const QString& typed) {
+    return basDKUtil::SliceValue(QString(typed).remove(QLatin1Char(' ')));
+}
+
+bool IsValidCycleDays(int days) {
+    return days >= 1 && days <= 1461;
+}
+
 qint64 StatsCycleCount(const QDate& start, const QDate& end, int cycleDays) {
     if (cycleDays <= 0) return 0;
     const qint64 days = start.daysTo(end) + 1;
@@ -85,7 +93,7 @@ QString CheckStats(db::Database& userDb, const StatsRequest& r, int& cycles) {
             break;
         }
     if (!any) return QStringLiteral("There are no workouts within the selected date range.");
-    if (r.cycleDays < 1 || r.cycleDays > 1461) return QStringLiteral("The Days in Cycle must be from 1 to 1461 days.");
+    if (!IsValidCycleDays(r.cycleDays)) return QStringLiteral("The Days in Cycle must be from 1 to 1461 days.");
     const qint64 n = StatsCycleCount(r.startDate, r.endDate, r.cycleDays);
     if (n > 53)
         return QStringLiteral("The number of cycles within the date range is ") + QString::number(n) +

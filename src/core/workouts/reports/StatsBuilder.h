@@ -45,6 +45,11 @@ struct StatsBuild {
     QString message; // why nothing prints; empty when rows were made
 };
 
+// The days in a cycle as typed in the days box (blanks left out), and whether the statistics take
+// that many: 1 to 1461.
+int CycleDaysOf(const QString& typed);
+bool IsValidCycleDays(int days);
+
 // The number of cycles of the range: the inclusive day count divided by the cycle length, rounded up.
 qint64 StatsCycleCount(const QDate& start, const QDate& end, int cycleDays);
 

@@ -64,6 +64,20 @@ TEST_F(StatsBuilderTest, CyclesAndChecks) {
     }
 }
 
+// The days box takes digits and blanks; the blanks are left out before the number is read.
+TEST_F(StatsBuilderTest, DaysTypedInTheBox) {
+    const struct {
+        const char* typed;
+        int days;
+        bool valid;
+    } cases[] = {{"7", 7, true}, {" 1 4 ", 14, true}, {"", 0, false}, {"1461", 1461, true}, {"1462", 1462, false},
+                 {"000001", 1, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CycleDaysOf(QString::fromLatin1(c.typed)), c.days) << c.typed;
+        EXPECT_EQ(IsValidCycleDays(CycleDaysOf(QString::fromLatin1(c.typed))), c.valid) << c.typed;
+    }
+}
+
 TEST_F(StatsBuilderTest, TitlesAndSubtitles) {
     EXPECT_EQ(StatsTitle(StatType::WorkType), "Type of Work Analysis");
     const QString range = QStringLiteral(" - ") + day(request.startDate) + QStringLiteral(" Through ") + day(request.endDate);

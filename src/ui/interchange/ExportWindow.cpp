@@ -1,0 +1,72 @@
+#include "ui/interchange/ExportWindow.h"
+
+#include "core/session/Workspace.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/widgets/ChildWindow.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace kvr {
+
+ExportWindow::ExportWindow(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {}
+
+void ExportWindow::bindControls(const Controls& controls, const std::function<void()>& run) {
+    m_controls = controls;
+    // A modal window: the helper gives its keys (Esc, Alt+C, F1).
+    new ChildWindow(this, nullptr, Follow::Nothing);
+    connect(m_controls.OKButton, &QPushButton::clicked, this, run);
+    connect(m_controls.CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_controls.cmdBrowse, &QPushButton::clicked, this, &ExportWindow::chooseFolder);
+}
+
+void ExportWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_activated) return;
+    m_activated = true;
+    if (!Activate()) QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+bool ExportWindow::startExport(basExp::ExportKind kind) {
+    if (!m_ws.isOpen()) return false;
+    basExp::ExportTeam team;
+    if (!basExp::LoadTeamInfo(m_ws.database(), team)) return false;
+    m_controls.lblCode->setText(team.TCode);
+    m_controls.lblName->setText(team.tName);
+    m_controls.lblLSC->setText(team.LSC);
+    if (!basExp::CheckExportRows(m_ws.database(), kind)) return false;
+    m_controls.Dir1->setText(basExp::ExportFolder(m_ws.session()));
+    return true;
+}
+
+QString ExportWindow::exportFolder() const {
+    return m_controls.Dir1->text().trimmed();
+}
+
+void ExportWindow::chooseFolder() {
+    FileDialogSpec spec;
+    spec.title = QStringLiteral("Export to Directory:");
+    spec.folder = m_controls.Dir1->text();
+    const QString folder = prompt().chooseFolder(spec);
+    if (!folder.isEmpty()) m_controls.Dir1->setText(folder);
+}
+
+basExp::ExportOutcome ExportWindow::runExport(
+    const std::function<basExp::ExportOutcome(std::function<void(int percent)> progress)>& run) {
+    QProgressBar* bar = m_controls.SSPExp;
+    bar->setValue(0);
+    bar->setVisible(true);
+    const basExp::ExportOutcome out = run([bar](int percent) {
+        bar->setValue(percent);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    bar->setVisible(false);
+    if (out.ok) m_lastArchive = out.archivePath;
+    return out;
+}
+
+} // namespace kvr
