@@ -40,11 +40,12 @@ kvr_unity_group(src_core_2
     src/core/handheld/HandheldFolders.cpp
     src/core/handheld/HandheldImport.cpp
     src/core/handheld/HandheldTables.cpp
+    src/core/interchange/export/ExportChoices.cpp
     src/core/interchange/export/ExportPackage.cpp
-    src/core/interchange/export/ExportRecords.cpp
 )
 kvr_unity_group(src_core_3
     src/core/backup/UpdateInstall.cpp
+    src/core/interchange/export/ExportRecords.cpp
     src/core/interchange/export/ExportRuns.cpp
     src/core/interchange/import/CheckValues.cpp
     src/core/interchange/import/FileInfo.cpp
@@ -55,13 +56,13 @@ kvr_unity_group(src_core_3
     src/core/interchange/import/ImportStore.cpp
     src/core/interchange/import/KvnImport.cpp
     src/core/interchange/import/Ov3Import.cpp
-    src/core/interchange/import/SdifImport.cpp
 )
 kvr_unity_group(src_core_4
     src/core/converter/NewDatabaseName.cpp
     src/core/interchange/import/Ov3Records.cpp
     src/core/interchange/import/OvvImport.cpp
     src/core/interchange/import/SdifCheck.cpp
+    src/core/interchange/import/SdifImport.cpp
     src/core/meets/CopyEvents.cpp
     src/core/meets/DefaultEvents.cpp
     src/core/meets/Entries.cpp
@@ -69,11 +70,11 @@ kvr_unity_group(src_core_4
     src/core/meets/Favorites.cpp
     src/core/meets/MeetEditor.cpp
     src/core/meets/MeetList.cpp
-    src/core/meets/MeetTypes.cpp
 )
 kvr_unity_group(src_core_5
     src/core/handheld/HandheldExport.cpp
     src/core/meets/Events.cpp
+    src/core/meets/MeetTypes.cpp
     src/core/meets/MeetsCommon.cpp
     src/core/reports/engine/AthleteInfo.cpp
     src/core/reports/engine/MeetTeamRows.cpp
@@ -83,10 +84,10 @@ kvr_unity_group(src_core_5
     src/core/reports/engine/ReportSplits.cpp
     src/core/reports/engine/ReportText.cpp
     src/core/reports/engine/StandardsReport.cpp
-    src/core/reports/engine/TopTimes.cpp
 )
 kvr_unity_group(src_core_6
     src/core/interchange/import/SdifRecords.cpp
+    src/core/reports/engine/TopTimes.cpp
     src/core/reports/graphs/GraphData.cpp
     src/core/reports/graphs/HealthGraph.cpp
     src/core/reports/graphs/ResultsGraph.cpp
@@ -97,11 +98,11 @@ kvr_unity_group(src_core_6
     src/core/results/CourseConversion.cpp
     src/core/results/Fastest.cpp
     src/core/results/Goals.cpp
-    src/core/results/Merge.cpp
 )
 kvr_unity_group(src_core_7
     src/core/reports/misc/OneSwimmerReport.cpp
     src/core/reports/times/TopTimesReport.cpp
+    src/core/results/Merge.cpp
     src/core/results/RelayLegs.cpp
     src/core/results/ResultComments.cpp
     src/core/results/ResultCursor.cpp
@@ -111,10 +112,10 @@ kvr_unity_group(src_core_7
     src/core/results/SplitsEditor.cpp
     src/core/results/WindowRank.cpp
     src/core/schema/ReportCheck.cpp
-    src/core/schema/ReportTableDefs.cpp
 )
 kvr_unity_group(src_core_8
     src/core/results/Ranking.cpp
+    src/core/schema/ReportTableDefs.cpp
     src/core/schema/ReportTables.cpp
     src/core/schema/SchemaSupport.cpp
     src/core/schema/StandardsTables.cpp
@@ -125,7 +126,6 @@ kvr_unity_group(src_core_8
     src/core/schema/UserTablesCalendar.cpp
     src/core/schema/UserTablesMeets.cpp
     src/core/schema/UserTablesMisc.cpp
-    src/core/schema/WorkoutTables.cpp
 )
 kvr_unity_group(src_core_9
     src/core/schema/WorkoutCodeDefaults.cpp
@@ -156,6 +156,7 @@ kvr_unity_group(src_core_10
     src/core/session/Workspace.cpp
 )
 kvr_unity_group(src_core_11
+    src/core/schema/WorkoutTables.cpp
     src/core/standards/StandardRowForm.cpp
     src/core/standards/StandardsBrowser.cpp
     src/core/standards/StandardsFile.cpp
@@ -167,12 +168,12 @@ kvr_unity_group(src_core_11
     src/core/workouts/editor/StartParamForm.cpp
     src/core/workouts/editor/WorkoutMaintenance.cpp
     src/core/workouts/engine/GroupSelection.cpp
-    src/core/workouts/engine/WorkoutAnalysis.cpp
 )
 kvr_unity_group(src_core_12
     src/core/workouts/editor/LineEditorRules.cpp
     src/core/workouts/editor/WorkoutLineEdits.cpp
     src/core/workouts/editor/WorkoutList.cpp
+    src/core/workouts/engine/WorkoutAnalysis.cpp
     src/core/workouts/engine/WorkoutFiles.cpp
     src/core/workouts/engine/WorkoutFormats.cpp
     src/core/workouts/engine/WorkoutInputHelpers.cpp
@@ -181,12 +182,13 @@ kvr_unity_group(src_core_12
     src/core/workouts/memorised/Wk3Reader.cpp
     src/core/workouts/memorised/WorkoutImport.cpp
     src/core/workouts/reports/LogbookBuilder.cpp
-    src/core/workouts/reports/LogbookText.cpp
 )
 kvr_unity_group(src_core_13
     src/core/workouts/engine/WorkoutCodeLists.cpp
+    src/core/workouts/reports/LogbookText.cpp
     src/core/workouts/reports/StatsBuilder.cpp
     src/core/workouts/reports/WorkoutReportRun.cpp
+    src/core/workouts/reports/WorkoutReportSetup.cpp
 )
 kvr_unity_group(src_platform_0
     src/platform/archive/ArchiveNames.cpp
@@ -296,6 +298,7 @@ kvr_unity_group(src_ui_3
 )
 kvr_unity_group(src_ui_4
     src/ui/handheld/frmPalmDirectory.cpp
+    src/ui/interchange/ExportWindow.cpp
     src/ui/interchange/frmExpEnt.cpp
     src/ui/interchange/frmExpRes.cpp
     src/ui/interchange/frmImpEv.cpp
@@ -306,11 +309,11 @@ kvr_unity_group(src_ui_4
     src/ui/meets/frmCodes.cpp
     src/ui/meets/frmCopyEvents.cpp
     src/ui/meets/frmEntNa.cpp
-    src/ui/meets/frmEvntAdd.cpp
 )
 kvr_unity_group(src_ui_5
     src/ui/handheld/frmPalmImport.cpp
     src/ui/meets/frmEvent.cpp
+    src/ui/meets/frmEvntAdd.cpp
     src/ui/meets/frmFav.cpp
     src/ui/meets/frmMeetMaint.cpp
     src/ui/reports/frmGraphChart.cpp
@@ -320,10 +323,10 @@ kvr_unity_group(src_ui_5
     src/ui/reports/frmRptSaveCustom.cpp
     src/ui/reports/engine/ReportRunner.cpp
     src/ui/reports/times/ReportWindowSupport.cpp
-    src/ui/reports/times/frmRptMeet.cpp
 )
 kvr_unity_group(src_ui_6
     src/ui/meets/frmMeets.cpp
+    src/ui/reports/times/frmRptMeet.cpp
     src/ui/reports/times/frmRptTopTimes.cpp
     src/ui/results/ResNaModels.cpp
     src/ui/results/ResultEditors.cpp
@@ -334,11 +337,11 @@ kvr_unity_group(src_ui_6
     src/ui/results/frmSplits.cpp
     src/ui/standards/StandardsCombo.cpp
     src/ui/standards/StandardsModel.cpp
-    src/ui/standards/frmDesig.cpp
 )
 kvr_unity_group(src_ui_7
     src/ui/reports/frmGraph.cpp
     src/ui/results/ResultsGridModel.cpp
+    src/ui/standards/frmDesig.cpp
     src/ui/standards/frmExStd.cpp
     src/ui/standards/frmImpSt.cpp
     src/ui/standards/frmRptStandards.cpp
@@ -348,25 +351,26 @@ kvr_unity_group(src_ui_7
     src/ui/web/frmKVRBrowser.cpp
     src/ui/widgets/ButtonPair.cpp
     src/ui/widgets/ChildWindow.cpp
-    src/ui/widgets/ComboLoaders.cpp
 )
 kvr_unity_group(src_ui_8
     src/ui/results/frmGoals.cpp
+    src/ui/widgets/ComboLoaders.cpp
     src/ui/widgets/ControlArray.cpp
     src/ui/widgets/DateBox.cpp
     src/ui/widgets/GridFit.cpp
     src/ui/widgets/ToolButtons.cpp
     src/ui/workouts/MemorisedSetBar.cpp
     src/ui/workouts/WorkoutGrids.cpp
+    src/ui/workouts/WorkoutReportControls.cpp
     src/ui/workouts/WorkoutWindowHelpers.cpp
     src/ui/workouts/frmDKSearch.cpp
     src/ui/workouts/frmWorkoutAddEdit.cpp
-    src/ui/workouts/frmWorkoutAnalysis.cpp
-    src/ui/workouts/frmWorkoutCommands.cpp
 )
 kvr_unity_group(src_ui_9
     src/ui/results/frmResNa.cpp
     src/ui/workouts/WorkoutLinesModel.cpp
+    src/ui/workouts/frmWorkoutAnalysis.cpp
+    src/ui/workouts/frmWorkoutCommands.cpp
     src/ui/workouts/frmWorkoutCopyFile.cpp
     src/ui/workouts/frmWorkoutGroupsSelect.cpp
     src/ui/workouts/frmWorkoutImportWorkouts.cpp
@@ -375,13 +379,12 @@ kvr_unity_group(src_ui_9
     src/ui/workouts/frmWorkoutLines.cpp
     src/ui/workouts/frmWorkoutList.cpp
     src/ui/workouts/frmWorkoutNotes.cpp
-    src/ui/workouts/frmWorkoutPermutations.cpp
-    src/ui/workouts/frmWorkoutRptLogBook.cpp
 )
 kvr_unity_group(src_ui_10
     src/ui/results/frmResults.cpp
     src/ui/workouts/WorkoutListModel.cpp
-    src/ui/workouts/frmWorkoutRptStats.cpp
+    src/ui/workouts/frmWorkoutPermutations.cpp
+    src/ui/workouts/frmWorkoutRptLogBook.cpp
     src/ui/workouts/frmWorkoutSaveAs.cpp
     src/ui/workouts/frmWorkoutSetupEnergy.cpp
     src/ui/workouts/frmWorkoutSetupStokeCat.cpp
@@ -390,6 +393,7 @@ kvr_unity_group(src_ui_10
 kvr_unity_group(src_ui_11
     src/ui/workouts/frmWorkout.cpp
     src/ui/workouts/frmWorkoutInsertMemCircuit.cpp
+    src/ui/workouts/frmWorkoutRptStats.cpp
 )
 kvr_unity_group(tests_core_app_0
     tests/core/app/AppPathsTest.cpp
@@ -423,6 +427,7 @@ kvr_unity_group(tests_core_handheld_0
     tests/core/handheld/HandheldTablesTest.cpp
 )
 kvr_unity_group(tests_core_interchange_export_0
+    tests/core/interchange/export/ExportChoicesTest.cpp
     tests/core/interchange/export/ExportCodePageTest.cpp
     tests/core/interchange/export/ExportRecordsTest.cpp
     tests/core/interchange/export/ExportRoundTripTest.cpp
@@ -520,6 +525,7 @@ kvr_unity_group(tests_core_workouts_reports_0
     tests/core/workouts/reports/LogbookBuilderTest.cpp
     tests/core/workouts/reports/LogbookTextTest.cpp
     tests/core/workouts/reports/StatsBuilderTest.cpp
+    tests/core/workouts/reports/WorkoutReportSetupTest.cpp
 )
 kvr_unity_group(tests_platform_db_0
     tests/platform/db/DatabaseTest.cpp
