@@ -105,7 +105,6 @@ struct Session {
     QString gRptPrinter, gRptDriver, gRptPort, gStartPrinter, gCurPrinter;
 
     // Misc
-    quint32 gFormOpen = 0;
     bool gClock12 = false;
     QDate gRevisionDate;
     bool gReportsChecked = false;

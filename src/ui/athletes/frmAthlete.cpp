@@ -88,7 +88,6 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     wait.SSPWait->setText(QStringLiteral("Opening Athletes..."));
     wait.show();
     wait.repaint();
-    m_ws.session().gFormOpen |= 1u;
     ConfigureAthleteGrid();
     GetAthletes();
     resize(sizeHint());
@@ -350,7 +349,6 @@ void frmAthlete::TDBGAthlete_DragDrop(int row) {
 }
 
 void frmAthlete::closeEvent(QCloseEvent* event) {
-    m_ws.session().gFormOpen &= ~1u;
     event->accept();
 }
 

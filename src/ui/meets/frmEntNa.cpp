@@ -33,7 +33,6 @@
 namespace kvr {
 
 namespace {
-constexpr quint32 kFormFlag = 1u << 4;
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 const Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -151,7 +150,6 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent)
     setObjectName(QStringLiteral("frmEntNa"));
     setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
-    m_ws.session().gFormOpen |= kFormFlag;
     // Hosting, the common keys, a pending time stored before the window closes; the window follows
     // the swimmers and the meets, and closes with the database.
     m_child = new ChildWindow(this, &m_ws, Follow::Swimmers | Follow::Swimmer | Follow::Meets);
@@ -457,7 +455,6 @@ bool frmEntNa::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmEntNa::closeEvent(QCloseEvent* event) {
-    m_ws.session().gFormOpen &= ~kFormFlag;
     event->accept();
 }
 

@@ -34,10 +34,6 @@
 
 namespace kvr {
 
-namespace {
-constexpr quint32 kFormFlag = 1u << 5;
-}
-
 QList<GridColumn> EventListModel::columns(bool forResults) {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -89,7 +85,6 @@ frmEvent::frmEvent(Workspace& ws, qint32 meet, bool forResults, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     const OpeningWait wait(QStringLiteral("Opening Events..."));
-    m_ws.session().gFormOpen |= kFormFlag;
 
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
@@ -372,7 +367,6 @@ void frmEvent::Form_Activate() {
 }
 
 void frmEvent::closeEvent(QCloseEvent* event) {
-    m_ws.session().gFormOpen &= ~kFormFlag;
     event->accept();
 }
 

@@ -42,7 +42,6 @@
 namespace kvr {
 
 namespace {
-constexpr quint32 kFormFlag = 1u << 7;
 constexpr int kFixedColumns = 3; // Meet Name, Start Date, Course
 } // namespace
 
@@ -142,7 +141,6 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
 
     // Opening: the filters (with the default favourite), then newest first.
     Session& s = m_ws.session();
-    s.gFormOpen |= kFormFlag;
     for (const QString& c : basUtil::LoadCourseCombo(m_ws.session())) m_ui->cboCourse->addItem(c);
     LoadMeetTypes();
     basUtil::SelectFavourite(m_ui->cboCourse, s.gFavCourse, false);
@@ -481,7 +479,6 @@ void frmMeets::Entries() {
 }
 
 void frmMeets::closeEvent(QCloseEvent* event) {
-    m_ws.session().gFormOpen &= ~kFormFlag;
     event->accept();
 }
 

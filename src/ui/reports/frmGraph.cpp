@@ -37,8 +37,6 @@ namespace kvr {
 
 namespace {
 
-constexpr quint32 kFormFlag = 1u << 6;
-
 // The lists the window shows when the session has not loaded its own.
 QStringList orDefault(const QStringList& list, const QStringList& fallback) {
     return list.size() >= fallback.size() ? list : fallback;
@@ -200,9 +198,7 @@ frmGraph::frmGraph(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     });
 }
 
-frmGraph::~frmGraph() {
-    m_ws.session().gFormOpen &= ~kFormFlag;
-}
+frmGraph::~frmGraph() = default;
 
 void frmGraph::showResultsGraph(Workspace& ws, const ResultsListChoice& choice, QWidget* parent) {
     frmGraph window(ws, parent);
@@ -267,7 +263,6 @@ void frmGraph::Load() {
     m_closeOnActivate = false;
     m_chartKind = 0;
     Session& s = m_ws.session();
-    s.gFormOpen |= kFormFlag;
 
     const QStringList strokes = orDefault(
         s.gStrokes, {"", "Free", "Back", "Breast", "Fly", "IM", "Free R", "Medley R"});

@@ -25,7 +25,6 @@
 namespace kvr {
 
 namespace {
-constexpr quint32 kFormFlag = 1u << 11; // shared with the results-entry window
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 } // namespace
@@ -95,7 +94,6 @@ frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     setWindowTitle(QStringLiteral("Goals"));
     setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
-    m_ws.session().gFormOpen |= kFormFlag;
     m_swimmer = results::shownSwimmer(m_ws.session());
 
     auto* menu = new QMenuBar(this);
@@ -311,7 +309,6 @@ void frmGoals::TimeCalc() {
 
 void frmGoals::closeEvent(QCloseEvent* event) {
     closeSplitsEditor();
-    m_ws.session().gFormOpen &= ~kFormFlag;
     m_pending.clear();
     m_goalsMeetName.clear();
     m_goalsMeet = 0;

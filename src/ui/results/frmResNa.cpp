@@ -30,7 +30,6 @@
 namespace kvr {
 
 namespace {
-constexpr quint32 kFormFlag = 1u << 11; // shared with the goals window
 
 void layOut(QTableView* view, const QList<GridColumn>& columns) {
     view->horizontalHeader()->setMinimumSectionSize(1);
@@ -59,7 +58,6 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     wait.show();
     wait.repaint();
 
-    m_ws.session().gFormOpen |= kFormFlag;
     if (m_ws.isOpen()) m_meet = results::loadResultMeet(m_ws.database(), meet);
     m_reportWindow = [this] { showMeetResultsReport(m_ws, this); };
 
@@ -439,7 +437,6 @@ void frmResNa::ExitToMainForm() {
 
 void frmResNa::closeEvent(QCloseEvent* event) {
     closeSplitsEditor();
-    m_ws.session().gFormOpen &= ~kFormFlag;
     m_pending.clear();
     event->accept();
 }

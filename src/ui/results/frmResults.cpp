@@ -42,14 +42,12 @@
 namespace kvr {
 
 namespace {
-constexpr quint32 kFormFlag = 1u << 9;
 const QString kNoResults = QStringLiteral("No Results Available");
 } // namespace
 
 frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmResults) {
     setAttribute(Qt::WA_DeleteOnClose);
     Session& s = m_ws.session();
-    s.gFormOpen |= kFormFlag;
     m_swimmer = results::shownSwimmer(s);
 
     // Menus: each repeats a toolbar button.
@@ -449,7 +447,6 @@ void frmResults::Form_Activate() {
 
 void frmResults::closeEvent(QCloseEvent* event) {
     frmSplits::CloseOpen();
-    m_ws.session().gFormOpen &= ~kFormFlag;
     event->accept();
 }
 

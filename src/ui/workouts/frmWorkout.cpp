@@ -37,7 +37,6 @@ namespace kvr {
 
 namespace {
 
-constexpr quint32 kFormFlag = 1u << 17; // the planner's entry in the list of open windows
 
 QTableView* makeGrid(QWidget* parent, const QString& name) {
     auto* grid = new QTableView(parent);
@@ -202,12 +201,11 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     // Hosting, the first activation, Esc, Alt+C and F1; the database and the swimmers it shows.
     m_child = new ChildWindow(this, &ws, Follow::Database | Follow::Swimmer | Follow::Swimmers);
     m_child->onActivate([this] { Form_Activate(); }).onChange([this](Follow what) { reload(what); });
-    ws.session().gFormOpen |= kFormFlag;
     ResetWkLines();
     ConfigWkLinesGrid();
 }
 
-frmWorkout::~frmWorkout() { m_ws.session().gFormOpen &= ~kFormFlag; }
+frmWorkout::~frmWorkout() = default;
 
 bool frmWorkout::eventFilter(QObject* watched, QEvent* event) {
     // Home and End in the workout list go to its first and last workout.

@@ -398,7 +398,6 @@ TEST_F(AthleteWindowsTest, ExitClosesTheListsSubWindow) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
-    EXPECT_EQ(session().gFormOpen & 1u, 0u);
 }
 
 TEST_F(AthleteWindowsTest, SiblingsAreListedByFirstNameAndAddressInTwoColumns) {
@@ -604,7 +603,6 @@ TEST_F(AthleteListTest, TheListFollowsTheDatabaseAndTellsOfItsChanges) {
     workspace().closeDatabase();
     settle();
     EXPECT_EQ(openWindow<frmAthlete>(), nullptr);
-    EXPECT_EQ(session().gFormOpen & 1u, 0u);
 }
 
 // Alt+C closes the list although its menu bar shows "Re&cruit" and the main window's "&Calendar";

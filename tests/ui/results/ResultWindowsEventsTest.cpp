@@ -521,12 +521,10 @@ TEST_F(ResultsListTest, TheResultsMenuOpensOneListAndItsKeysWork) {
     EXPECT_FALSE(main().PicRVII->isVisible());
     menu(QStringLiteral("mnuResults")); // brought forward, not opened twice
     EXPECT_EQ(childWindows().size(), 1);
-    EXPECT_TRUE(session().gFormOpen & (1u << 9));
     list->grid()->setFocus();
     key(Qt::Key_Escape);
     EXPECT_TRUE(list.isNull() || !list->isVisible());
     EXPECT_TRUE(childWindows().isEmpty());
-    EXPECT_FALSE(session().gFormOpen & (1u << 9));
 }
 
 } // namespace

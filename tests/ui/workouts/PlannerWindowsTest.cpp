@@ -256,7 +256,6 @@ TEST_F(PlannerWindowsTest, OneSwimmerHidesTheUserFilter) {
     EXPECT_EQ(number, QStringLiteral("4"));
     EXPECT_EQ(w.listModel()->rowCount(), 1);
     // Editing while listing one swimmer keeps the owner; Home and End move in the list.
-    EXPECT_NE(workspace().session().gFormOpen & (1u << 17), 0u);
 }
 
 TEST_F(PlannerWindowsTest, HeaderEditKeepsTheOwnerAndTheGridFollowsTheEngine) {
