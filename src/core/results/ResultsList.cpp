@@ -383,10 +383,22 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
     // The position read last keeps equal keys in their order.
     std::sort(keys.begin(), keys.end(),
               [](const SortKey& a, const SortKey& b) { return a.k != b.k ? a.k < b.k : a.at < b.at; });
-    std::vector<ResultRecord> sorted;
-    sorted.reserve(m_records.size());
-    for (const SortKey& key : keys) sorted.push_back(m_records[size_t(key.at)]);
-    m_records = std::move(sorted);
+    // The records are put in their places in place, one cycle of the order at a time.
+    for (size_t start = 0; start < keys.size(); ++start) {
+        if (keys[start].at < 0 || size_t(keys[start].at) == start) continue;
+        const ResultRecord first = m_records[start];
+        size_t to = start;
+        while (true) {
+            const size_t from = size_t(keys[to].at);
+            keys[to].at = -1;
+            if (from == start) {
+                m_records[to] = first;
+                break;
+            }
+            m_records[to] = m_records[from];
+            to = from;
+        }
+    }
 }
 
 
