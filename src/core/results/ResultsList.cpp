@@ -195,11 +195,12 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
                                                                          : list.addText(text(read, 2))});
         read.reset();
     }
-    // The swimmer's comments by result.
+    // The swimmer's comments by result: the comments are gone through (CROSS JOIN keeps them the
+    // outer loop), not every result of the swimmer.
     QHash<qint32, qint32> comments;
     {
         db::Statement read(database, QStringLiteral("SELECT tblComments.ResultID, tblComments.Comment FROM tblComments "
-                                                    "INNER JOIN RESULT ON RESULT.Result = tblComments.ResultID "
+                                                    "CROSS JOIN RESULT ON RESULT.Result = tblComments.ResultID "
                                                     "WHERE RESULT.Athlete = ?"));
         read.bind(1, qint64(athlete));
         while (read.next())
