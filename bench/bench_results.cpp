@@ -121,7 +121,7 @@ void BM_FillList(benchmark::State& state) {
     const kvr::results::ResultsFilter f = filter(state.range(0) != 0);
     kvr::ResultsGridModel model(s);
     for (auto _ : state) {
-        model.setRows(kvr::results::GetResults(*s.gDB, s, 1, f));
+        model.setList(kvr::results::ReadResults(*s.gDB, s, 1, f));
         for (int r = 0; r < std::min(40, model.rowCount()); ++r)
             for (int c = 0; c < kvr::ResultsGridModel::ColumnCount; ++c) benchmark::DoNotOptimize(model.text(r, c));
     }
@@ -186,7 +186,7 @@ void fillAndShow(benchmark::State& state, kvr::results::ResultsFilter f) {
     kvr::Session& s = sizedSession(int(state.range(0)));
     kvr::ResultsGridModel model(s);
     for (auto _ : state) {
-        model.setRows(kvr::results::GetResults(*s.gDB, s, 1, f));
+        model.setList(kvr::results::ReadResults(*s.gDB, s, 1, f));
         for (int r = 0; r < std::min(40, model.rowCount()); ++r)
             for (int c = 0; c < kvr::ResultsGridModel::ColumnCount; ++c) benchmark::DoNotOptimize(model.text(r, c));
     }
@@ -200,7 +200,30 @@ void BM_BrowserOpen(benchmark::State& state) {
     f.showGoals = true;
     fillAndShow(state, f);
 }
+// A heading's sort as the window does it: the rows read at opening ordered again, then the texts
+// of a screen of rows. Each run starts from the opening order (not timed).
 void BM_BrowserSort(benchmark::State& state) {
+    kvr::Session& s = sizedSession(int(state.range(0)));
+    kvr::results::ResultsFilter f;
+    f.showGoals = true;
+    kvr::ResultsGridModel model(s);
+    model.setList(kvr::results::ReadResults(*s.gDB, s, 1, f));
+    const auto sort = kvr::results::ResultSort(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.sortRows(kvr::results::ResultSort::EventOrder, false);
+        state.ResumeTiming();
+        model.sortRows(sort, false);
+        for (int r = 0; r < std::min(40, model.rowCount()); ++r)
+            for (int c = 0; c < kvr::ResultsGridModel::ColumnCount; ++c) benchmark::DoNotOptimize(model.text(r, c));
+    }
+    state.counters["rows"] = double(model.rowCount());
+    state.counters["per_row"] = benchmark::Counter(double(model.rowCount()) * state.iterations(),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+// The same sort read again from the database with the sort order (as the window did before it
+// sorted the rows it holds).
+void BM_BrowserSortReread(benchmark::State& state) {
     kvr::results::ResultsFilter f;
     f.showGoals = true;
     f.sort = kvr::results::ResultSort(state.range(1));
@@ -214,6 +237,8 @@ void BM_BrowserFastest(benchmark::State& state) {
 }
 BENCHMARK(BM_BrowserOpen)->ArgName("results")->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BrowserSort)->ArgNames({"results", "sort"})->ArgsProduct({{10000, 100000, 300000}, {1, 2, 3, 4, 5, 6}})
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BrowserSortReread)->ArgNames({"results", "sort"})->ArgsProduct({{10000, 100000, 300000}, {2, 5}})
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BrowserFastest)->ArgName("results")->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

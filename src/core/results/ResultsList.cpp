@@ -19,7 +19,7 @@ namespace kvr::results {
 namespace {
 
 // Rows are sorted here rather than by the engine: the rows of a long list would be spilled to a
-// work file by its sorter. Same order as "ORDER BY <sort>, [Start DESC,] Score". Each row's keys are
+// work file by its sorter, and a heading's sort then needs no new read. Each record's keys are
 // worked out once into a small record, so a comparison reads neither the row nor its texts.
 struct SortKey {
     std::array<qint64, 7> k{};
@@ -33,52 +33,7 @@ qint64 dateKey(const QDate& d, bool newest) {
 }
 
 // The status code with an empty one first.
-qint64 statusKey(const ResultRow& r) { return r.NTNull ? std::numeric_limits<qint64>::min() : r.NT; }
-
-void sortRows(QList<ResultRow>& rows, ResultSort sort, bool newestFirst) {
-    // Meet names ranked once among themselves, without case: each row then carries its name's rank.
-    QHash<QString, qint64> nameRank;
-    if (sort == ResultSort::MeetName) {
-        QStringList names;
-        for (const ResultRow& r : rows)
-            if (!nameRank.contains(r.MName)) {
-                nameRank.insert(r.MName, 0);
-                names.append(r.MName);
-            }
-        std::sort(names.begin(), names.end(),
-                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-        qint64 rank = 0;
-        for (int i = 0; i < names.size(); ++i) {
-            if (i > 0 && names.at(i).compare(names.at(i - 1), Qt::CaseInsensitive) != 0) ++rank;
-            nameRank[names.at(i)] = rank;
-        }
-    }
-    std::vector<SortKey> keys(rows.size());
-    for (int i = 0; i < int(keys.size()); ++i) {
-        const ResultRow& r = rows.at(i);
-        SortKey& key = keys[i];
-        key.at = i;
-        auto& k = key.k;
-        switch (sort) {
-        case ResultSort::EventOrder: k = {r.EventStroke, r.EventDistance, statusKey(r)}; break;
-        case ResultSort::Distance: k = {r.Distance, r.Stroke, statusKey(r)}; break;
-        case ResultSort::Stroke: k = {r.Stroke, r.Distance, statusKey(r)}; break;
-        case ResultSort::StartOldest: k = {dateKey(r.Start, false), r.Stroke, r.Distance, statusKey(r)}; break;
-        case ResultSort::StartNewest: k = {dateKey(r.Start, true), r.Stroke, r.Distance, statusKey(r)}; break;
-        case ResultSort::MeetName: k = {nameRank.value(r.MName), r.Stroke, r.Distance, statusKey(r)}; break;
-        case ResultSort::LastEntered: k = {-qint64(r.Result)}; break;
-        }
-        k[4] = newestFirst ? dateKey(r.Start, true) : 0;
-        k[5] = r.Score;
-        k[6] = r.Result;
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return a.k < b.k; });
-    // The rows are moved once into their places.
-    QList<ResultRow> sorted;
-    sorted.reserve(rows.size());
-    for (const SortKey& key : keys) sorted.append(std::move(rows[key.at]));
-    rows = std::move(sorted);
-}
+qint64 statusKey(const ResultRecord& r) { return r.NTNull ? std::numeric_limits<qint64>::min() : r.NT; }
 
 // A stored date ("yyyy-MM-dd", maybe with a time) read without a general parser.
 QDate storedDate(const db::Statement& s, int column) {
@@ -96,35 +51,28 @@ QDate storedDate(const db::Statement& s, int column) {
     return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
 }
 
+// The result's fields with its event's; the meet, swimmer and comment are read apart, once each.
 const char* const kColumns =
     "RESULT.Result, RESULT.Athlete, RESULT.Meet, RESULT.MtEvent, RESULT.I_R, RESULT.Score, RESULT.F_P, "
     "RESULT.Split, RESULT.Ex, RESULT.NT, RESULT.Age, RESULT.Distance, RESULT.Stroke, RESULT.Place, "
-    "RESULT.Rank, RESULT.Course, MTEVENT.MtEv, MTEVENT.MtEvX, MTEVENT.Lo_Hi, MEET.Start, MEET.MName, "
-    "ATHLETE.Sex, tblComments.Comment, MTEVENT.Stroke, MTEVENT.Distance";
+    "RESULT.Rank, RESULT.Course, MTEVENT.MtEv, MTEVENT.MtEvX, MTEVENT.Lo_Hi, MTEVENT.Stroke, MTEVENT.Distance";
 
 QString text(const db::Statement& s, int column) {
     if (s.type(column) == db::Statement::Type::Null) return {};
     return QString::fromUtf8(s.text(column));
 }
 
-// The texts of a column that repeat from row to row (codes, meet names, sexes): each distinct text
-// is made once and shared by the rows that hold it.
-class SharedTexts {
-public:
-    QString operator()(const db::Statement& s, int column) {
-        if (s.type(column) == db::Statement::Type::Null) return {};
-        const QByteArrayView bytes = s.text(column);
-        const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-        const auto found = m_texts.constFind(key);
-        if (found != m_texts.constEnd()) return found.value();
-        const QString t = QString::fromUtf8(bytes);
-        m_texts.insert(QByteArray(bytes.data(), bytes.size()), t);
-        return t;
-    }
+// A one-letter code column: its letter, 0 when null or empty.
+char16_t codeOf(const db::Statement& s, int column) {
+    if (s.type(column) == db::Statement::Type::Null) return 0;
+    const QByteArrayView bytes = s.text(column);
+    if (bytes.isEmpty()) return 0;
+    if (uchar(bytes[0]) < 0x80) return char16_t(bytes[0]);
+    const QString t = QString::fromUtf8(bytes);
+    return t.isEmpty() ? 0 : t.at(0).unicode();
+}
 
-private:
-    QHash<QByteArray, QString> m_texts;
-};
+char16_t codeOf(const QString& t) { return t.isEmpty() ? 0 : t.at(0).unicode(); }
 
 int number(const db::Statement& s, int column) {
     switch (s.type(column)) {
@@ -150,14 +98,11 @@ int distanceOfEntry(int index, const QStringList& distances) {
     return 0;
 }
 
-QList<ResultRow> GetResults(db::Database& database, const Session& session, qint32 athlete,
-                            const ResultsFilter& f, const WindowRanker& ranker) {
+ResultList ReadResults(db::Database& database, const Session& session, qint32 athlete, const ResultsFilter& f,
+                       const WindowRanker& ranker) {
     db::Params params;
     QString sql = QStringLiteral("SELECT ") + QString::fromLatin1(kColumns) +
-                  QStringLiteral(" FROM RESULT INNER JOIN ATHLETE ON RESULT.Athlete = ATHLETE.Athlete"
-                                 " INNER JOIN MEET ON RESULT.Meet = MEET.Meet"
-                                 " INNER JOIN MTEVENT ON RESULT.MtEvent = MTEVENT.MtEvent"
-                                 " LEFT JOIN tblComments ON RESULT.Result = tblComments.ResultID"
+                  QStringLiteral(" FROM RESULT INNER JOIN MTEVENT ON RESULT.MtEvent = MTEVENT.MtEvent"
                                  " WHERE RESULT.Athlete = ?");
     params << athlete;
     // Kinds: individual swims, lead-off legs when they count as swims, other legs on request, goals.
@@ -167,7 +112,12 @@ QList<ResultRow> GetResults(db::Database& database, const Session& session, qint
         if (f.showLegs) kinds << QStringLiteral("'N'");
     }
     if (f.showGoals) kinds << QStringLiteral("'G'");
-    sql += QStringLiteral(" AND RESULT.I_R IN (") + kinds.join(QLatin1Char(',')) + QLatin1Char(')');
+    // Without a filter on the swimmer's index, its rows are read in stored order through the plain
+    // swimmer index ("+" keeps the kinds off the index, whose order would scatter the reads).
+    const int distance = distanceOfEntry(f.distanceIndex, session.gDistances);
+    const bool narrowed = f.fastest || f.stroke > 0 || distance > 0;
+    sql += (narrowed ? QStringLiteral(" AND RESULT.I_R IN (") : QStringLiteral(" AND +RESULT.I_R IN (")) +
+           kinds.join(QLatin1Char(',')) + QLatin1Char(')');
     if (f.meet > 0) {
         sql += QStringLiteral(" AND RESULT.Meet = ?");
         params << f.meet;
@@ -183,20 +133,24 @@ QList<ResultRow> GetResults(db::Database& database, const Session& session, qint
         sql += QStringLiteral(" AND RESULT.Stroke = ?");
         params << f.stroke;
     }
-    const int distance = distanceOfEntry(f.distanceIndex, session.gDistances);
     if (distance > 0) {
         sql += QStringLiteral(" AND RESULT.Distance = ?");
         params << distance;
     }
     const bool since = f.useSince && f.since.isValid() && f.since != session.gNoDate;
-    if (since) {
-        sql += QStringLiteral(" AND MEET.Start >= ?");
-        params << f.since;
-    }
     const bool meetType = !f.meetType.trimmed().isEmpty();
-    if (meetType) {
-        sql += QStringLiteral(" AND MEET.Type = ?");
-        params << f.meetType;
+    if (since || meetType) {
+        QStringList meetWhere;
+        if (since) {
+            meetWhere << QStringLiteral("Start >= ?");
+            params << f.since;
+        }
+        if (meetType) {
+            meetWhere << QStringLiteral("Type = ?");
+            params << f.meetType;
+        }
+        sql += QStringLiteral(" AND RESULT.Meet IN (SELECT Meet FROM MEET WHERE ") +
+               meetWhere.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     }
     if (f.fastest) {
         const int n = fastestCount(f.fastestText);
@@ -219,44 +173,235 @@ QList<ResultRow> GetResults(db::Database& database, const Session& session, qint
         params << n;
     }
 
-    QList<ResultRow> rows;
-    SharedTexts shared;
+    ResultList list;
+    // The swimmer: none, no rows (as the inner join was).
+    db::Statement swimmer(database, QStringLiteral("SELECT Sex FROM ATHLETE WHERE Athlete = ?"));
+    swimmer.bind(1, qint64(athlete));
+    if (!swimmer.next()) return list;
+    const char16_t sex = codeOf(swimmer, 0);
+    swimmer.reset();
+    // The meets by key, each with its date and the index of its name; a result of no meet is left out.
+    struct MeetOf {
+        QDate start;
+        qint32 name = -1;
+    };
+    QHash<qint32, MeetOf> meets;
+    {
+        db::Statement read(database, QStringLiteral("SELECT Meet, Start, MName FROM MEET"));
+        while (read.next())
+            if (read.type(0) != db::Statement::Type::Null)
+                meets.insert(number(read, 0), {storedDate(read, 1), read.type(2) == db::Statement::Type::Null
+                                                                         ? qint32(-1)
+                                                                         : list.addText(text(read, 2))});
+        read.reset();
+    }
+    // The swimmer's comments by result: the comments are gone through (CROSS JOIN keeps them the
+    // outer loop), not every result of the swimmer.
+    QHash<qint32, qint32> comments;
+    {
+        db::Statement read(database, QStringLiteral("SELECT tblComments.ResultID, tblComments.Comment FROM tblComments "
+                                                    "CROSS JOIN RESULT ON RESULT.Result = tblComments.ResultID "
+                                                    "WHERE RESULT.Athlete = ?"));
+        read.bind(1, qint64(athlete));
+        while (read.next())
+            if (read.type(1) != db::Statement::Type::Null && !comments.contains(number(read, 0)))
+                comments.insert(number(read, 0), list.addText(text(read, 1)));
+        read.reset();
+    }
+    QHash<QByteArray, qint32> suffixes; // the event suffixes met so far
     db::Statement read(database, sql);
     read.bindAll(params);
     while (read.next()) {
-        ResultRow r;
+        ResultRecord r;
+        r.Meet = number(read, 2);
+        const auto meet = meets.constFind(r.Meet);
+        if (meet == meets.constEnd()) continue;
+        r.Start = meet->start;
+        r.MName = meet->name;
         r.Result = number(read, 0);
         r.Athlete = number(read, 1);
-        r.Meet = number(read, 2);
         r.MtEvent = number(read, 3);
-        r.I_R = shared(read, 4);
+        r.I_R = codeOf(read, 4);
         r.Score = number(read, 5);
-        r.F_P = shared(read, 6);
+        r.F_P = codeOf(read, 6);
         r.Split = number(read, 7);
-        r.Ex = shared(read, 8);
+        r.Ex = codeOf(read, 8);
         r.NT = number(read, 9);
+        r.NTNull = read.type(9) == db::Statement::Type::Null;
         r.Age = number(read, 10);
         r.Distance = number(read, 11);
         r.Stroke = number(read, 12);
         r.Place = number(read, 13);
         r.Rank = number(read, 14);
-        r.Course = shared(read, 15);
+        r.Course = codeOf(read, 15);
         r.MtEv = number(read, 16);
-        r.MtEvX = shared(read, 17);
+        if (read.type(17) != db::Statement::Type::Null) {
+            const QByteArrayView bytes = read.text(17);
+            const QByteArray key(bytes.data(), bytes.size());
+            auto found = suffixes.constFind(key);
+            if (found == suffixes.constEnd()) found = suffixes.insert(key, list.addText(QString::fromUtf8(bytes)));
+            r.MtEvX = found.value();
+        }
         r.Lo_Hi = number(read, 18);
-        r.Start = storedDate(read, 19);
-        r.MName = shared(read, 20);
-        r.Sex = shared(read, 21);
-        r.Comment = text(read, 22);
-        r.EventStroke = number(read, 23);
-        r.EventDistance = number(read, 24);
-        r.NTNull = read.type(9) == db::Statement::Type::Null;
-        rows.append(std::move(r));
+        r.EventStroke = number(read, 19);
+        r.EventDistance = number(read, 20);
+        r.Sex = sex;
+        if (!comments.isEmpty()) r.Comment = comments.value(r.Result, -1);
+        list.append(r);
     }
     read.reset();
-    sortRows(rows, f.sort, f.chronological && !f.fastest);
+    list.sort(f.sort, f.chronological && !f.fastest);
+    return list;
+}
+
+QList<ResultRow> GetResults(db::Database& database, const Session& session, qint32 athlete,
+                            const ResultsFilter& f, const WindowRanker& ranker) {
+    return ReadResults(database, session, athlete, f, ranker).toRows();
+}
+
+qint32 ResultList::addText(const QString& t) {
+    const auto found = m_textIndex.constFind(t);
+    if (found != m_textIndex.constEnd()) return found.value();
+    const qint32 index = qint32(m_texts.size());
+    m_texts.append(t);
+    m_textIndex.insert(t, index);
+    return index;
+}
+
+ResultRow ResultList::row(int i) const {
+    const ResultRecord& r = record(i);
+    ResultRow row;
+    row.Result = r.Result;
+    row.Athlete = r.Athlete;
+    row.Meet = r.Meet;
+    row.MtEvent = r.MtEvent;
+    row.I_R = code(r.I_R);
+    row.Score = r.Score;
+    row.F_P = code(r.F_P);
+    row.Split = r.Split;
+    row.Ex = code(r.Ex);
+    row.NT = r.NT;
+    row.Age = r.Age;
+    row.Distance = r.Distance;
+    row.Stroke = r.Stroke;
+    row.Place = r.Place;
+    row.Rank = r.Rank;
+    row.Course = code(r.Course);
+    row.MtEv = r.MtEv;
+    row.MtEvX = text(r.MtEvX);
+    row.Lo_Hi = r.Lo_Hi;
+    row.Start = r.Start;
+    row.MName = text(r.MName);
+    row.Sex = code(r.Sex);
+    row.Comment = text(r.Comment);
+    row.EventStroke = r.EventStroke;
+    row.EventDistance = r.EventDistance;
+    row.NTNull = r.NTNull;
+    return row;
+}
+
+QList<ResultRow> ResultList::toRows() const {
+    QList<ResultRow> rows;
+    rows.reserve(size());
+    for (int i = 0; i < size(); ++i) rows.append(row(i));
     return rows;
 }
+
+ResultList ResultList::fromRows(const QList<ResultRow>& rows) {
+    ResultList list;
+    list.reserve(int(rows.size()));
+    for (const ResultRow& row : rows) {
+        ResultRecord r;
+        r.Result = row.Result;
+        r.Athlete = row.Athlete;
+        r.Meet = row.Meet;
+        r.MtEvent = row.MtEvent;
+        r.I_R = codeOf(row.I_R);
+        r.Score = row.Score;
+        r.F_P = codeOf(row.F_P);
+        r.Split = row.Split;
+        r.Ex = codeOf(row.Ex);
+        r.NT = row.NT;
+        r.Age = row.Age;
+        r.Distance = row.Distance;
+        r.Stroke = row.Stroke;
+        r.Place = row.Place;
+        r.Rank = row.Rank;
+        r.Course = codeOf(row.Course);
+        r.MtEv = row.MtEv;
+        r.MtEvX = row.MtEvX.isNull() ? -1 : list.addText(row.MtEvX);
+        r.Lo_Hi = row.Lo_Hi;
+        r.Start = row.Start;
+        r.MName = row.MName.isNull() ? -1 : list.addText(row.MName);
+        r.Sex = codeOf(row.Sex);
+        r.Comment = row.Comment.isNull() ? -1 : list.addText(row.Comment);
+        r.EventStroke = row.EventStroke;
+        r.EventDistance = row.EventDistance;
+        r.NTNull = row.NTNull;
+        list.append(r);
+    }
+    return list;
+}
+
+void ResultList::sort(ResultSort sort, bool newestFirst) {
+    // Meet names ranked once among themselves, without case: each record then carries its name's rank.
+    std::vector<qint64> nameRank;
+    if (sort == ResultSort::MeetName) {
+        std::vector<qint32> names(m_texts.size());
+        for (qint32 i = 0; i < qint32(names.size()); ++i) names[size_t(i)] = i;
+        std::sort(names.begin(), names.end(), [this](qint32 a, qint32 b) {
+            const int c = m_texts.at(a).compare(m_texts.at(b), Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        });
+        nameRank.assign(m_texts.size(), 0);
+        qint64 rank = 0;
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (i > 0 && m_texts.at(names[i]).compare(m_texts.at(names[i - 1]), Qt::CaseInsensitive) != 0) ++rank;
+            nameRank[size_t(names[i])] = rank;
+        }
+    }
+    // An empty meet name sorts before the others.
+    const auto nameKey = [&](qint32 name) { return name < 0 ? qint64(-1) : nameRank[size_t(name)]; };
+    std::vector<SortKey> keys(m_records.size());
+    for (int i = 0; i < int(keys.size()); ++i) {
+        const ResultRecord& r = m_records[size_t(i)];
+        SortKey& key = keys[size_t(i)];
+        key.at = i;
+        auto& k = key.k;
+        switch (sort) {
+        case ResultSort::EventOrder: k = {r.EventStroke, r.EventDistance, statusKey(r)}; break;
+        case ResultSort::Distance: k = {r.Distance, r.Stroke, statusKey(r)}; break;
+        case ResultSort::Stroke: k = {r.Stroke, r.Distance, statusKey(r)}; break;
+        case ResultSort::StartOldest: k = {dateKey(r.Start, false), r.Stroke, r.Distance, statusKey(r)}; break;
+        case ResultSort::StartNewest: k = {dateKey(r.Start, true), r.Stroke, r.Distance, statusKey(r)}; break;
+        case ResultSort::MeetName: k = {nameKey(r.MName), r.Stroke, r.Distance, statusKey(r)}; break;
+        case ResultSort::LastEntered: k = {-qint64(r.Result)}; break;
+        }
+        k[4] = newestFirst ? dateKey(r.Start, true) : 0;
+        k[5] = r.Score;
+        k[6] = r.Result;
+    }
+    // The position read last keeps equal keys in their order.
+    std::sort(keys.begin(), keys.end(),
+              [](const SortKey& a, const SortKey& b) { return a.k != b.k ? a.k < b.k : a.at < b.at; });
+    // The records are put in their places in place, one cycle of the order at a time.
+    for (size_t start = 0; start < keys.size(); ++start) {
+        if (keys[start].at < 0 || size_t(keys[start].at) == start) continue;
+        const ResultRecord first = m_records[start];
+        size_t to = start;
+        while (true) {
+            const size_t from = size_t(keys[to].at);
+            keys[to].at = -1;
+            if (from == start) {
+                m_records[to] = first;
+                break;
+            }
+            m_records[to] = m_records[from];
+            to = from;
+        }
+    }
+}
+
 
 QString RoundWord(const QString& F_P) {
     static const char* const words[][2] = {{"F", "Finals"},        {"P", "Prelims"},       {"I", "Semi-Final"},

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 namespace kvr {
 struct Session;
@@ -58,6 +61,68 @@ namespace kvr::results {
 // The sort orders of the list: the opening order, the headings' orders and newest entered first.
 enum class ResultSort { EventOrder, Distance, Stroke, StartOldest, StartNewest, MeetName, LastEntered };
 
+// A listed result kept small: its numbers and one-letter codes (0 for none); its meet name, event
+// suffix and comment are indexes into the list's texts (-1 for none).
+struct ResultRecord {
+    qint32 Result = 0;
+    qint32 Athlete = 0;
+    qint32 Meet = 0;
+    qint32 MtEvent = 0;
+    qint32 Score = 0;
+    qint32 Split = 0;
+    qint32 NT = 0;
+    qint32 Age = 0;
+    qint32 Distance = 0;
+    qint32 Stroke = 0;
+    qint32 Place = 0;
+    qint32 Rank = 0;
+    qint32 MtEv = 0;
+    qint32 Lo_Hi = 0;
+    qint32 EventStroke = 0;
+    qint32 EventDistance = 0;
+    QDate Start;
+    qint32 MName = -1;
+    qint32 MtEvX = -1;
+    qint32 Comment = -1;
+    char16_t I_R = 0;
+    char16_t F_P = 0;
+    char16_t Ex = 0;
+    char16_t Course = 0;
+    char16_t Sex = 0;
+    bool NTNull = false;
+};
+
+// The rows of a results list as small records over one table of their texts, in the list's order.
+// Sorting orders the records again on keys worked out once per record.
+class ResultList {
+public:
+    int size() const { return int(m_records.size()); }
+    bool isEmpty() const { return m_records.empty(); }
+    const ResultRecord& record(int i) const { return m_records[size_t(i)]; }
+    // A text of the list by its index; empty for -1.
+    QString text(qint32 index) const { return index < 0 ? QString() : m_texts.at(index); }
+    // A one-letter code as a text; empty for 0.
+    static QString code(char16_t c) { return c ? QString(QChar(c)) : QString(); }
+    // The whole row at i, its texts made.
+    ResultRow row(int i) const;
+    QList<ResultRow> toRows() const;
+    static ResultList fromRows(const QList<ResultRow>& rows);
+
+    // Orders the records as "ORDER BY <sort>, [Start DESC,] Score, Result".
+    void sort(ResultSort sort, bool newestFirst);
+    void removeAt(int i) { m_records.erase(m_records.begin() + i); }
+
+    // Building: a text stored once however many records hold it.
+    qint32 addText(const QString& text);
+    void append(const ResultRecord& r) { m_records.push_back(r); }
+    void reserve(int n) { m_records.reserve(size_t(n)); }
+
+private:
+    std::vector<ResultRecord> m_records;
+    QStringList m_texts;
+    QHash<QString, qint32> m_textIndex;
+};
+
 // The list's filters. A choice of 0 (or empty) means no restriction.
 struct ResultsFilter {
     qint32 meet = 0;        // one meet
@@ -93,6 +158,9 @@ using WindowRanker = std::function<void(const WindowRankSettings&)>;
 // is on) and the window ranks decide; otherwise the places do. Engine errors are thrown.
 QList<ResultRow> GetResults(db::Database& database, const Session& session, qint32 athlete,
                             const ResultsFilter& filter, const WindowRanker& ranker = {});
+// The same list kept small, for a grid that makes the texts of the rows it shows.
+ResultList ReadResults(db::Database& database, const Session& session, qint32 athlete, const ResultsFilter& filter,
+                       const WindowRanker& ranker = {});
 
 // The word of a round code: "Finals", "Prelims", "Semi-Final", "Swimoff", "Time Trial",
 // "Relay Leadoff", "Relay Split"; empty for other codes (also lower case).

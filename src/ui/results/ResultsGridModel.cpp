@@ -46,17 +46,34 @@ QList<GridColumn> ResultsGridModel::columns() {
     return c;
 }
 
-void ResultsGridModel::setRows(QList<results::ResultRow> rows) {
+void ResultsGridModel::setRows(const QList<results::ResultRow>& rows) { setList(results::ResultList::fromRows(rows)); }
+
+void ResultsGridModel::setList(results::ResultList list) {
     beginResetModel();
-    m_rows = std::move(rows);
-    m_cache = QVector<std::array<std::optional<QString>, 3>>(m_rows.size());
+    m_list = std::move(list);
+    m_cache.clear();
     endResetModel();
+}
+
+void ResultsGridModel::sortRows(results::ResultSort sort, bool newestFirst) {
+    beginResetModel();
+    m_list.sort(sort, newestFirst);
+    m_cache.clear();
+    endResetModel();
+}
+
+void ResultsGridModel::removeRow(int row) {
+    if (row < 0 || row >= m_list.size()) return;
+    beginRemoveRows({}, row, row);
+    m_list.removeAt(row);
+    m_cache.clear();
+    endRemoveRows();
 }
 
 void ResultsGridModel::setDisplay(const Display& display) {
     m_display = display;
     for (auto& c : m_cache) c[1].reset(), c[2].reset();
-    if (!m_rows.isEmpty()) emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+    if (!m_list.isEmpty()) emit dataChanged(index(0, 0), index(m_list.size() - 1, ColumnCount - 1));
 }
 
 void ResultsGridModel::setSortedColumn(int column) {
@@ -69,33 +86,35 @@ QString ResultsGridModel::startText(const QDate& date) { return QLocale().toStri
 QString ResultsGridModel::computed(int row, int column) const {
     std::optional<QString>& slot = m_cache[row][cacheSlot(column)];
     if (slot) return *slot;
-    const results::ResultRow& r = m_rows.at(row);
+    const results::ResultRecord& r = m_list.record(row);
+    const QString course = results::ResultList::code(r.Course);
     QString value;
     if (column == Time) {
-        value = r.Ex + basUtil::ScoreOrCodeText(r.Score, r.Stroke, r.Course, r.NT);
+        value = results::ResultList::code(r.Ex) + basUtil::ScoreOrCodeText(r.Score, r.Stroke, course, r.NT);
     } else if (column == Standard) {
         if (m_display.showStandards && !m_display.standard.isEmpty()) {
             int age = r.Age == 0 ? 99 : r.Age;
             if (m_display.useCurrentAge && m_display.currentAge > 0) age = m_display.currentAge;
             int level = 0;
-            value = basUtil::GetStandard(m_session, level, r.Score, r.Sex, r.Distance, r.Stroke, age, r.Course, false);
+            value = basUtil::GetStandard(m_session, level, r.Score, results::ResultList::code(r.Sex), r.Distance,
+                                         r.Stroke, age, course, false);
         }
     } else {
         QString to;
-        if (r.Course == QLatin1String("Y")) to = QStringLiteral("L");
-        else if (r.Course == QLatin1String("S")) to = m_session.gY2L ? QStringLiteral("Y") : QStringLiteral("L");
-        else if (r.Course == QLatin1String("L")) to = m_session.gY2L ? QStringLiteral("Y") : QStringLiteral("S");
+        if (r.Course == u'Y') to = QStringLiteral("L");
+        else if (r.Course == u'S') to = m_session.gY2L ? QStringLiteral("Y") : QStringLiteral("L");
+        else if (r.Course == u'L') to = m_session.gY2L ? QStringLiteral("Y") : QStringLiteral("S");
         if (!m_display.convertTo.isEmpty()) to = m_display.convertTo;
         if (r.Score != 0)
-            value = basUtil::ScoreToTime(basUtil::ConvertTime(m_session.gConvert, r.Distance, r.Score, r.Stroke, r.Course, to), true) + to;
+            value = basUtil::ScoreToTime(basUtil::ConvertTime(m_session.gConvert, r.Distance, r.Score, r.Stroke, course, to), true) + to;
     }
     slot = value;
     return value;
 }
 
 QString ResultsGridModel::text(int row, int column) const {
-    if (row < 0 || row >= m_rows.size()) return {};
-    const results::ResultRow& r = m_rows.at(row);
+    if (row < 0 || row >= m_list.size()) return {};
+    const results::ResultRecord& r = m_list.record(row);
     switch (column) {
     case Distance: return basUtil::DistanceText(r.Distance);
     case Stroke: return basUtil::StrokeText(r.Stroke, QStringLiteral("I"));
@@ -103,15 +122,15 @@ QString ResultsGridModel::text(int row, int column) const {
     case Standard:
     case Converted: return computed(row, column);
     case DQ: return r.NT == 5 ? QStringLiteral("DQ") : QString();
-    case I_R: return r.I_R;
-    case P_F: return r.F_P;
+    case I_R: return results::ResultList::code(r.I_R);
+    case P_F: return results::ResultList::code(r.F_P);
     case MeetEvent: return QString::number(r.MtEv);
     case EventAge: return basUtil::AgeGroupText(r.Lo_Hi);
     case AthleteAge: return QString::number(r.Age);
     case Place: return r.Place == 0 ? QString() : QString::number(r.Place);
     case StartDate: return startText(r.Start);
-    case Meet: return r.MName;
-    case Comment: return r.Comment;
+    case Meet: return m_list.text(r.MName);
+    case Comment: return m_list.text(r.Comment);
     default: return {};
     }
 }
@@ -120,14 +139,14 @@ results::EventTexts ResultsGridModel::eventTexts(int row) const {
     return {text(row, MeetEvent), text(row, EventAge), text(row, Distance), text(row, Stroke), text(row, Time)};
 }
 
-int ResultsGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int ResultsGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_list.size(); }
 int ResultsGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant ResultsGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const int row = index.row();
     const int column = index.column();
-    const results::ResultRow& r = m_rows.at(row);
+    const results::ResultRecord& r = m_list.record(row);
     switch (role) {
     case Qt::DisplayRole:
         return column == DQ ? QVariant() : QVariant(text(row, column));
@@ -141,14 +160,14 @@ QVariant ResultsGridModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole: {
         if (column == DQ && r.NT == 5) return QBrush(kLightRed);
         if (column == Time && text(row, Time).contains(QLatin1Char('X'))) return QBrush(kLightRed);
-        const QString kind = r.I_R.toUpper();
-        if (kind == QLatin1String("N")) return QBrush(kLightRed);
-        if (kind == QLatin1String("L")) return QBrush(kLightGreen);
-        if (kind == QLatin1String("G")) return QBrush(kYellow);
+        const char16_t kind = QChar(r.I_R).toUpper().unicode();
+        if (kind == u'N') return QBrush(kLightRed);
+        if (kind == u'L') return QBrush(kLightGreen);
+        if (kind == u'G') return QBrush(kYellow);
         return {};
     }
     case Qt::ForegroundRole:
-        if (column == I_R && (r.I_R == QLatin1String("L") || r.I_R == QLatin1String("N"))) return QBrush(Qt::black);
+        if (column == I_R && (r.I_R == u'L' || r.I_R == u'N')) return QBrush(Qt::black);
         return {};
     default:
         return {};

@@ -4,6 +4,7 @@
 #include "platform/grid/GridColumn.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QVector>
 #include <array>
@@ -13,9 +14,9 @@ namespace kvr {
 
 struct Session;
 
-// The fifteen columns of the results list over the rows read once per query: stored fields shown
-// as texts, the time, standard and converted time worked out per row (and kept until the next
-// fill), and the colours of relay legs, goals, disqualifications and exhibition swims.
+// The fifteen columns of the results list over the small records read once per query: texts are
+// made for the cells the grid asks for, the time, standard and converted time kept once worked
+// out (until the next fill or sort), and the colours of relay legs, goals, disqualifications and exhibition swims.
 class ResultsGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -28,8 +29,35 @@ public:
 
     static QList<GridColumn> columns();
 
-    void setRows(QList<results::ResultRow> rows);
-    const QList<results::ResultRow>& rows() const { return m_rows; }
+    // The rows as whole rows, each made when read: rows()[i], at(i), size(), a range-for.
+    class Rows {
+    public:
+        explicit Rows(const results::ResultList& list) : m_list(list) {}
+        results::ResultRow operator[](int i) const { return m_list.row(i); }
+        results::ResultRow at(int i) const { return m_list.row(i); }
+        int size() const { return m_list.size(); }
+        bool isEmpty() const { return m_list.isEmpty(); }
+        struct Iterator {
+            const results::ResultList* list;
+            int i;
+            results::ResultRow operator*() const { return list->row(i); }
+            Iterator& operator++() { return ++i, *this; }
+            bool operator!=(const Iterator& o) const { return i != o.i; }
+        };
+        Iterator begin() const { return {&m_list, 0}; }
+        Iterator end() const { return {&m_list, m_list.size()}; }
+
+    private:
+        const results::ResultList& m_list;
+    };
+
+    void setRows(const QList<results::ResultRow>& rows);
+    void setList(results::ResultList list);
+    const results::ResultList& list() const { return m_list; }
+    Rows rows() const { return Rows(m_list); }
+    // Orders the rows shown again (no new read).
+    void sortRows(results::ResultSort sort, bool newestFirst);
+    void removeRow(int row);
 
     // What the computed columns depend on.
     struct Display {
@@ -61,11 +89,12 @@ private:
     QString computed(int row, int column) const;
 
     Session& m_session;
-    QList<results::ResultRow> m_rows;
+    results::ResultList m_list;
     Display m_display;
     int m_sortedColumn = 0;
-    // Computed texts of Time, Standard and Converted per row; empty optional = not yet worked out.
-    mutable QVector<std::array<std::optional<QString>, 3>> m_cache;
+    // Computed texts of Time, Standard and Converted of the rows shown so far; an empty optional =
+    // not yet worked out.
+    mutable QHash<int, std::array<std::optional<QString>, 3>> m_cache;
 };
 
 } // namespace kvr

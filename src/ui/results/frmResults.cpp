@@ -231,15 +231,15 @@ void frmResults::GetResults() {
     if (f.meet > 0) m_ws.setCurrentMeet(f.meet); // the chosen meet becomes the current meet
     const auto ranker = [this](const results::WindowRankSettings& w) { frmReRank::Rank(m_ws, w, this); };
     bool ok = true;
-    QList<results::ResultRow> rows = basErrors::guarded(
+    results::ResultList rows = basErrors::guarded(
         QStringLiteral("frmResults.GetResults"),
-        [&] { return results::GetResults(m_ws.database(), s, m_swimmer.athlete, f, ranker); },
+        [&] { return results::ReadResults(m_ws.database(), s, m_swimmer.athlete, f, ranker); },
         [&] {
             ok = false;
-            return QList<results::ResultRow>();
+            return results::ResultList();
         });
     frmSplits::CloseOpen();
-    m_model->setRows(std::move(rows));
+    m_model->setList(std::move(rows));
     if (m_model->rowCount() > 0) selectRow(0);
     m_inQuery = false;
     if (!ok) QTimer::singleShot(0, this, &QWidget::close);
@@ -295,7 +295,15 @@ void frmResults::HeadClick(int column) {
         return;
     }
     SetHeaderColor(column);
-    GetResults();
+    sortShown();
+}
+
+void frmResults::sortShown() {
+    // The rows shown are ordered again; the filters (and window ranks) stay as they were.
+    if (m_loading || m_inQuery) return;
+    frmSplits::CloseOpen();
+    m_model->sortRows(m_sort, SSCFilter[1]->isChecked() && !SSCFilter[0]->isChecked());
+    if (m_model->rowCount() > 0) selectRow(0);
 }
 
 void frmResults::LastEnteredFirst() {
@@ -303,7 +311,7 @@ void frmResults::LastEnteredFirst() {
     SSCFilter[1]->setEnabled(false);
     m_model->setSortedColumn(-1);
     m_sort = results::ResultSort::LastEntered;
-    GetResults();
+    sortShown();
 }
 
 int frmResults::currentRow() const {
@@ -318,9 +326,9 @@ void frmResults::selectRow(int row) {
 }
 
 void frmResults::findResult(qint32 result) {
-    const auto& rows = m_model->rows();
+    const results::ResultList& rows = m_model->list();
     for (int i = 0; i < rows.size(); ++i)
-        if (rows[i].Result == result) return selectRow(i);
+        if (rows.record(i).Result == result) return selectRow(i);
 }
 
 void frmResults::SSCTool_Click(int index) {
@@ -332,7 +340,7 @@ void frmResults::SSCTool_Click(int index) {
     case 0: {
         const int row = currentRow();
         if (row < 0) return;
-        const qint32 result = m_model->rows().at(row).Result;
+        const qint32 result = m_model->list().record(row).Result;
         ShowComments();
         GetResults();
         findResult(result);
@@ -384,7 +392,8 @@ void frmResults::SSCTool_Click(int index) {
 
 ResultsListView frmResults::listView() const {
     ResultsListView view;
-    for (const results::ResultRow& r : m_model->rows()) view.resultKeys << r.Result;
+    const results::ResultList& rows = m_model->list();
+    for (int i = 0; i < rows.size(); ++i) view.resultKeys << rows.record(i).Result;
     view.courseFilter = CSCboCourse->currentText();
     view.fastest = SSCFilter[0]->isChecked();
     view.fastestCount = txtFastest->text().trimmed().toInt();
@@ -427,10 +436,8 @@ void frmResults::DeleteOneResult() {
         [&] { return results::DeleteResult(m_ws.database(), m_ws.session(), r.Result); }, [] { return false; });
     if (!removed) return;
     // The row goes from the list; the filters and window ranks stay as they were.
-    QList<results::ResultRow> rows = m_model->rows();
-    rows.removeAt(row);
     frmSplits::CloseOpen();
-    m_model->setRows(std::move(rows));
+    m_model->removeRow(row);
     selectRow(std::min(row, m_model->rowCount() - 1));
 }
 
@@ -440,7 +447,7 @@ void frmResults::Form_Activate() {
     CurrentAge = m_swimmer.age;
     m_ui->lblCaption->setText(caption());
     const int row = currentRow();
-    const qint32 result = row >= 0 ? m_model->rows().at(row).Result : 0;
+    const qint32 result = row >= 0 ? m_model->list().record(row).Result : 0;
     GetResults();
     if (result) findResult(result);
 }

@@ -45,6 +45,7 @@ public:
 
     // Reads the list again for the filters and sort order.
     void GetResults();
+    void sortShown();
     // Toolbar and menu commands by button index (0 comment, 2 delete, 3 print, 4 exit, 5 splits,
     // 6 filters, 7 graph, 8 calculator).
     void SSCTool_Click(int index);

@@ -212,6 +212,64 @@ TEST_F(ResultsBrowserCoreTest, SortOrders) {
     EXPECT_EQ(keys(list(f)), (QList<qint32>{second, middle, first}));
 }
 
+// A heading's sort orders the rows held: the same order and fields as reading them again sorted,
+// for every order, with meet names that differ only in case, an empty status, legs and comments.
+TEST_F(ResultsBrowserCoreTest, SortingTheRowsHeldMatchesReadingThemSorted) {
+    session().gUseLeadOff = true;
+    const qint32 upper = addMeet("ALPHA", QDate(2023, 1, 5));
+    const qint32 lower = addMeet("alpha", QDate(2022, 6, 1));
+    const qint32 noDate = addMeet("Gamma", QDate(2021, 2, 2));
+    userDb().execute(QStringLiteral("UPDATE MEET SET Start = NULL WHERE Meet = ?"), {noDate});
+    qint32 n = 0;
+    for (qint32 m : {upper, lower, noDate, meet})
+        for (int stroke : {1, 2})
+            for (const char* kind : {"I", "L", "N", "G"}) {
+                Swim s;
+                s.meet = m;
+                s.stroke = stroke;
+                s.kind = QString::fromLatin1(kind);
+                s.distance = ++n % 2 ? 100 : 200;
+                s.nt = n % 5 == 0 ? -1 : (n % 7 == 0 ? 5 : 0);
+                const qint32 r = swim(6000 + (n * 37) % 500, s);
+                if (n % 3 == 0) {
+                    ASSERT_TRUE(WriteComment(userDb(), r, QStringLiteral("note %1").arg(n)));
+                }
+            }
+    ResultsFilter f;
+    f.showLegs = true;
+    f.showGoals = true;
+    for (bool chronological : {false, true})
+        for (ResultSort order : {ResultSort::EventOrder, ResultSort::Distance, ResultSort::Stroke, ResultSort::StartOldest,
+                                 ResultSort::StartNewest, ResultSort::MeetName, ResultSort::LastEntered}) {
+            SCOPED_TRACE(int(order) * 10 + chronological);
+            f.chronological = chronological;
+            f.sort = ResultSort::LastEntered;
+            ResultList held = ReadResults(userDb(), session(), mary, f);
+            held.sort(order, chronological);
+            f.sort = order;
+            const QList<ResultRow> read = list(f);
+            ASSERT_EQ(held.size(), read.size());
+            EXPECT_EQ(keys(held.toRows()), keys(read));
+            for (int i = 0; i < read.size(); ++i) {
+                const ResultRow row = held.row(i);
+                EXPECT_EQ(row.MName, read[i].MName);
+                EXPECT_EQ(row.Comment, read[i].Comment);
+                EXPECT_EQ(row.I_R, read[i].I_R);
+                EXPECT_EQ(row.Start, read[i].Start);
+                EXPECT_EQ(row.NTNull, read[i].NTNull);
+            }
+        }
+    // The meet names that differ in case share their place, so their rows follow stroke and distance.
+    f.chronological = false;
+    f.sort = ResultSort::MeetName;
+    const QList<ResultRow> byName = list(f);
+    ASSERT_EQ(byName.size(), 32);
+    EXPECT_TRUE(byName.first().MName.compare(QStringLiteral("alpha"), Qt::CaseInsensitive) == 0);
+    EXPECT_EQ(byName.at(7).Stroke, 1);
+    EXPECT_EQ(byName.at(8).Stroke, 2);
+    EXPECT_TRUE(byName.at(15).MName.compare(QStringLiteral("alpha"), Qt::CaseInsensitive) == 0);
+}
+
 TEST_F(ResultsBrowserCoreTest, RoundWordsAndLines) {
     const QList<QPair<QString, QString>> cases = {{"F", "Finals"},      {"P", "Prelims"},
                                                   {"I", "Semi-Final"},   {"S", "Swimoff"},

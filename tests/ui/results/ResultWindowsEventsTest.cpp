@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -513,6 +514,36 @@ TEST_F(ResultsListTest, TabRunsFromTheListThroughTheFiltersInTheirOrder) {
     EXPECT_EQ(reached, (QStringList{"cboMeets", "CSCboCourse", "CSCboMeetType", "ComboArray(4)", "ComboArray(1)",
                                     "SSDateSince", "txtFastest", "SSCFilter(0)", "SSCFilter(1)", "SSCFilter(2)",
                                     "SSCFilter(3)", "SSCFilter(4)", "SSCFilter(5)", "cboStandards"}));
+}
+
+// A click on a heading orders the rows listed, keeps the filters on and puts the first row current.
+TEST_F(ResultsListTest, AHeadingClickOrdersTheRowsListedUnderTheFilters) {
+    const qint32 autumn = addMeet(QStringLiteral("Autumn Open"), QStringLiteral("2024-10-05"));
+    const qint32 bobSlow = addResult(bob, autumn, addEvent(autumn, 1, 100, 1, QStringLiteral("X")), 6500);
+    db().execute(QStringLiteral("UPDATE RESULT SET Rank = 2 WHERE Result = ?"), {bobSlow});
+    frmResults* list = openList();
+    ASSERT_NE(list, nullptr);
+    chooseSwimmer(bob);
+    ASSERT_EQ(listed(list), (QList<qint32>{bobFree, bobSlow, bobBack})); // by stroke at opening
+    QHeaderView* header = list->grid()->horizontalHeader();
+    const auto clickHeading = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                 header->height() / 2));
+        settle();
+    };
+    clickCell(list->grid(), 2, ResultsGridModel::Meet);
+    clickHeading(ResultsGridModel::Distance);
+    EXPECT_EQ(listed(list), (QList<qint32>{bobBack, bobFree, bobSlow}));
+    EXPECT_EQ(list->model()->sortedColumn(), ResultsGridModel::Distance);
+    EXPECT_EQ(list->grid()->currentIndex().row(), 0);
+    click(find<QCheckBox>(list, QStringLiteral("SSCFilter(0)"))); // "Fastest", one of each
+    EXPECT_EQ(listed(list), (QList<qint32>{bobBack, bobFree}));
+    clickHeading(ResultsGridModel::Stroke);
+    EXPECT_EQ(listed(list), (QList<qint32>{bobFree, bobBack}));
+    EXPECT_EQ(list->model()->text(0, ResultsGridModel::Meet), "Spring Open");
+    click(find<QCheckBox>(list, QStringLiteral("SSCFilter(0)")));
+    EXPECT_EQ(listed(list), (QList<qint32>{bobFree, bobSlow, bobBack})); // the filter off reads the stroke order
 }
 
 TEST_F(ResultsListTest, TheResultsMenuOpensOneListAndItsKeysWork) {
