@@ -111,6 +111,18 @@ QString MergeDescription(const AthleteRow& row, bool target) {
            QStringLiteral("  ") + id.trimmed();
 }
 
+QList<AthleteRow> GetAthletes(db::Database& database, Session& s) {
+    QList<AthleteRow> rows = GetAthletes(database);
+    s.gAthleteCount = int(rows.size());
+    return rows;
+}
+
+QList<AthleteRow> LoginAthletes(db::Database& database, Session& s) {
+    QList<AthleteRow> rows = LoginAthletes(database);
+    s.gAthleteCount = int(rows.size());
+    return rows;
+}
+
 void SetCurrentAthlete(Session& s, db::Database& database, const AthleteRow& row, CaptionTarget* caption) {
     basUtil::TakeSwimmer(s, row);
     s.gAthleteCount = AthleteCount(database);

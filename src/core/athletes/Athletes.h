@@ -37,6 +37,10 @@ AthleteRow ReadAthleteRow(const db::RowSet& rows);
 QList<AthleteRow> GetAthletes(db::Database& database);
 // Every swimmer as the swimmer choice lists them: by first name.
 QList<AthleteRow> LoginAthletes(db::Database& database);
+// The same lists, taking their length as the session's count of swimmers (none counts as none,
+// whatever was counted before).
+QList<AthleteRow> GetAthletes(db::Database& database, Session& s);
+QList<AthleteRow> LoginAthletes(db::Database& database, Session& s);
 // One swimmer by key; false when there is none.
 bool FindAthlete(db::Database& database, qint32 key, AthleteRow& row);
 // The number of swimmers with a non-zero key.

@@ -64,7 +64,7 @@ void frmLogin::Show() {
     const bool read = basErrors::guarded(
         QStringLiteral("frmLogin.Form_Activate"),
         [&] {
-            rows = athletes::LoginAthletes(m_workspace.database());
+            rows = athletes::LoginAthletes(m_workspace.database(), s);
             return true;
         },
         [] { return false; });
@@ -75,11 +75,8 @@ void frmLogin::Show() {
                    QStringLiteral("You can Cancel out of the Add Athlete Form if you intend") + QLatin1Char('\r') +
                    QStringLiteral("to convert a KVR database or open a different database. "),
                mb::OKOnly, kAppTitle);
-        // No swimmer: the count of the database is none, whatever was counted before.
-        s.gAthleteCount = 0;
         return;
     }
-    s.gAthleteCount = int(rows.size());
 
     if (rows.size() == 1) {
         // Nothing to choose from (the main window then leaves the Login item off).

@@ -146,7 +146,7 @@ void frmAthlete::GetAthletes() {
     const bool ok = basErrors::guarded(
         QStringLiteral("frmAthlete.GetAthletes"),
         [&] {
-            list = athletes::GetAthletes(m_ws.database());
+            list = athletes::GetAthletes(m_ws.database(), m_ws.session());
             return true;
         },
         [] { return false; });
@@ -155,7 +155,6 @@ void frmAthlete::GetAthletes() {
         if (s.gErrResult == basErrors::Leave) QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
-    s.gAthleteCount = int(list.size());
     m_model->setRows(std::move(list), m_ws.currentSwimmer());
     if (m_ws.currentSwimmer() > 0 && !rows().isEmpty()) positionOn(m_ws.currentSwimmer());
 }
@@ -284,11 +283,7 @@ void frmAthlete::TDBGAthlete_RowColChange() {
     const QModelIndex current = TDBGAthlete->currentIndex();
     if (!current.isValid() || current.column() != AthleteListModel::Active || current.row() >= rows().size()) return;
     const athletes::AthleteRow row = rows()[current.row()];
-    // A swimmer without a birth date keeps the age last taken.
-    Session& s = m_ws.session();
-    const int age = s.gAthleteAge;
     if (!m_ws.setCurrentSwimmer(row.key)) return;
-    if (!row.birth.toDate().isValid()) s.gAthleteAge = age;
     m_model->setCurrent(row.key);
 }
 

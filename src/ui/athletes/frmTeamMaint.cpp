@@ -95,7 +95,6 @@ bool frmTeamMaint::SaveTeam() {
     QMap<QString, QString> values;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         values.insert(it.key(), it.value()->text());
-    m_ws.session().gErrResult = 0;
     const bool saved = basErrors::guarded(
         QStringLiteral("frmTeamMaint.SaveTeam"),
         [&] {

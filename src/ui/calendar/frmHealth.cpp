@@ -420,10 +420,8 @@ bool frmRptHealth::HealthReport(int sortOrder) {
             return health::HealthReport(m_ws.database(), m_ws.session(), selection(sortOrder),
                                         [this](int percent) { SSPProgress->setValue(percent); });
         },
-        [this] {
-            m_ws.session().gReportFormulas.clear();
-            return false;
-        });
+        // The report clears its formulas itself however it ends.
+        [] { return false; });
     SSPProgress->setVisible(false);
     return ran;
 }
