@@ -316,16 +316,17 @@ kvr_unity_group(src_ui_5
     src/ui/meets/frmEvntAdd.cpp
     src/ui/meets/frmFav.cpp
     src/ui/meets/frmMeetMaint.cpp
+    src/ui/meets/frmMeets.cpp
+    src/ui/reports/frmGraph.cpp
     src/ui/reports/frmGraphChart.cpp
     src/ui/reports/frmRptCustom.cpp
     src/ui/reports/frmRptMeets.cpp
     src/ui/reports/frmRptOneSwimmer.cpp
     src/ui/reports/frmRptSaveCustom.cpp
-    src/ui/reports/engine/ReportRunner.cpp
-    src/ui/reports/times/ReportWindowSupport.cpp
 )
 kvr_unity_group(src_ui_6
-    src/ui/meets/frmMeets.cpp
+    src/ui/reports/engine/ReportRunner.cpp
+    src/ui/reports/times/ReportWindowSupport.cpp
     src/ui/reports/times/frmRptMeet.cpp
     src/ui/reports/times/frmRptTopTimes.cpp
     src/ui/results/ResNaModels.cpp
@@ -333,14 +334,16 @@ kvr_unity_group(src_ui_6
     src/ui/results/frmComments.cpp
     src/ui/results/frmReRank.cpp
     src/ui/results/frmRelayLegs.cpp
+    src/ui/results/frmResNa.cpp
+    src/ui/results/frmResults.cpp
     src/ui/results/frmResultsFilters.cpp
+)
+kvr_unity_group(src_ui_7
+    src/ui/results/ResultsGridModel.cpp
+    src/ui/results/frmGoals.cpp
     src/ui/results/frmSplits.cpp
     src/ui/standards/StandardsCombo.cpp
     src/ui/standards/StandardsModel.cpp
-)
-kvr_unity_group(src_ui_7
-    src/ui/reports/frmGraph.cpp
-    src/ui/results/ResultsGridModel.cpp
     src/ui/standards/frmDesig.cpp
     src/ui/standards/frmExStd.cpp
     src/ui/standards/frmImpSt.cpp
@@ -348,12 +351,11 @@ kvr_unity_group(src_ui_7
     src/ui/standards/frmStan.cpp
     src/ui/standards/frmStanAdd.cpp
     src/ui/web/BrowserModuleEntry.cpp
+)
+kvr_unity_group(src_ui_8
     src/ui/web/frmKVRBrowser.cpp
     src/ui/widgets/ButtonPair.cpp
     src/ui/widgets/ChildWindow.cpp
-)
-kvr_unity_group(src_ui_8
-    src/ui/results/frmGoals.cpp
     src/ui/widgets/ComboLoaders.cpp
     src/ui/widgets/ControlArray.cpp
     src/ui/widgets/DateBox.cpp
@@ -361,28 +363,28 @@ kvr_unity_group(src_ui_8
     src/ui/widgets/ToolButtons.cpp
     src/ui/workouts/MemorisedSetBar.cpp
     src/ui/workouts/WorkoutGrids.cpp
+    src/ui/workouts/WorkoutLinesModel.cpp
     src/ui/workouts/WorkoutReportControls.cpp
-    src/ui/workouts/WorkoutWindowHelpers.cpp
-    src/ui/workouts/frmDKSearch.cpp
-    src/ui/workouts/frmWorkoutAddEdit.cpp
 )
 kvr_unity_group(src_ui_9
-    src/ui/results/frmResNa.cpp
-    src/ui/workouts/WorkoutLinesModel.cpp
+    src/ui/workouts/WorkoutListModel.cpp
+    src/ui/workouts/WorkoutWindowHelpers.cpp
+    src/ui/workouts/frmDKSearch.cpp
+    src/ui/workouts/frmWorkout.cpp
+    src/ui/workouts/frmWorkoutAddEdit.cpp
     src/ui/workouts/frmWorkoutAnalysis.cpp
     src/ui/workouts/frmWorkoutCommands.cpp
     src/ui/workouts/frmWorkoutCopyFile.cpp
     src/ui/workouts/frmWorkoutGroupsSelect.cpp
     src/ui/workouts/frmWorkoutImportWorkouts.cpp
     src/ui/workouts/frmWorkoutInsertMemCirName.cpp
-    src/ui/workouts/frmWorkoutLineAddEdit.cpp
     src/ui/workouts/frmWorkoutLines.cpp
-    src/ui/workouts/frmWorkoutList.cpp
-    src/ui/workouts/frmWorkoutNotes.cpp
 )
 kvr_unity_group(src_ui_10
-    src/ui/results/frmResults.cpp
-    src/ui/workouts/WorkoutListModel.cpp
+    src/ui/workouts/frmWorkoutInsertMemCircuit.cpp
+    src/ui/workouts/frmWorkoutLineAddEdit.cpp
+    src/ui/workouts/frmWorkoutList.cpp
+    src/ui/workouts/frmWorkoutNotes.cpp
     src/ui/workouts/frmWorkoutPermutations.cpp
     src/ui/workouts/frmWorkoutRptLogBook.cpp
     src/ui/workouts/frmWorkoutSaveAs.cpp
@@ -391,8 +393,7 @@ kvr_unity_group(src_ui_10
     src/ui/workouts/frmWorkoutStartParam.cpp
 )
 kvr_unity_group(src_ui_11
-    src/ui/workouts/frmWorkout.cpp
-    src/ui/workouts/frmWorkoutInsertMemCircuit.cpp
+    src/ui/workouts/frmWorkoutInsertMemSingle.cpp
     src/ui/workouts/frmWorkoutRptStats.cpp
 )
 kvr_unity_group(tests_core_app_0
