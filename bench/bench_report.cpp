@@ -13,9 +13,9 @@
 #include "core/workouts/reports/LogbookBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
-#include "platform/report/Layout.h"
-#include "platform/report/ReportPainter.h"
-#include "platform/report/ReportRun.h"
+#include "platform_gui/report/Layout.h"
+#include "platform_gui/report/ReportPainter.h"
+#include "platform_gui/report/ReportRun.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -209,32 +209,32 @@ kvr_unity_group(src_platform_1
     src/platform/grid/XArray.cpp
     src/platform/grid/XArraySort.cpp
     src/platform/grid/XArrayTableModel.cpp
-    src/platform/help/HelpKey.cpp
-    src/platform/help/HelpWindow.cpp
     src/platform/mbf/Mbf.cpp
     src/platform/mdb/JetFile.cpp
     src/platform/pdb/PdbTable.cpp
     src/platform/prompt/Prompt.cpp
-    src/platform/prompt/QtPrompt.cpp
     src/platform/prompt/ScriptedPrompt.cpp
+    src/platform/report/DataSource.cpp
+    src/platform/report/Expression.cpp
+    src/platform/report/FieldFormat.cpp
 )
 kvr_unity_group(src_platform_2
     src/platform/pdb/PdbFile.cpp
-    src/platform/report/DataSource.cpp
     src/platform/report/DatabaseDataSource.cpp
-    src/platform/report/Expression.cpp
-    src/platform/report/FieldFormat.cpp
-    src/platform/report/Layout.cpp
     src/platform/report/ReportData.cpp
-    src/platform/report/ReportPainter.cpp
-    src/platform/report/ReportPreview.cpp
-    src/platform/report/ReportRun.cpp
+    src/platform/report/RunSettings.cpp
     src/platform/report/Template.cpp
     src/platform/report/TemplateParser.cpp
-)
-kvr_unity_group(src_platform_3
-    src/platform/report/RunSettings.cpp
     src/platform/text/CodePage.cpp
+)
+kvr_unity_group(src_platform_gui_0
+    src/platform_gui/help/HelpKey.cpp
+    src/platform_gui/help/HelpWindow.cpp
+    src/platform_gui/prompt/QtPrompt.cpp
+    src/platform_gui/report/Layout.cpp
+    src/platform_gui/report/ReportPainter.cpp
+    src/platform_gui/report/ReportPreview.cpp
+    src/platform_gui/report/ReportRun.cpp
 )
 kvr_unity_group(src_programs_0
     src/programs/kvre/main.cpp
@@ -258,7 +258,6 @@ kvr_unity_group(src_ui_1
     src/ui/app/ReportsMenu.cpp
     src/ui/app/SetupMenu.cpp
     src/ui/app/StatusPanel.cpp
-    src/ui/app/frmCalc.cpp
     src/ui/app/frmConvt.cpp
     src/ui/app/frmDemoInfo.cpp
     src/ui/app/frmDirectories.cpp
@@ -267,12 +266,11 @@ kvr_unity_group(src_ui_1
     src/ui/app/frmLogin.cpp
     src/ui/app/frmMDI.cpp
     src/ui/app/frmSetup.cpp
+    src/ui/app/frmSystem.cpp
 )
 kvr_unity_group(src_ui_2
     src/ui/app/frmReptPref.cpp
-    src/ui/app/frmSystem.cpp
     src/ui/app/frmTechSupport.cpp
-    src/ui/app/frmWait.cpp
     src/ui/athletes/AthleteListModel.cpp
     src/ui/athletes/frmAthMt.cpp
     src/ui/athletes/frmAthlete.cpp
@@ -281,11 +279,11 @@ kvr_unity_group(src_ui_2
     src/ui/athletes/frmTeamMaint.cpp
     src/ui/backup/frmBackup.cpp
     src/ui/backup/frmUnZip.cpp
+    src/ui/calendar/CalendarViews.cpp
+    src/ui/calendar/DayView.cpp
 )
 kvr_unity_group(src_ui_3
     src/ui/backup/frmRestore.cpp
-    src/ui/calendar/CalendarViews.cpp
-    src/ui/calendar/DayView.cpp
     src/ui/calendar/frmCalendar.cpp
     src/ui/calendar/frmCalendarEvents.cpp
     src/ui/calendar/frmHealth.cpp
@@ -295,11 +293,11 @@ kvr_unity_group(src_ui_3
     src/ui/converter/frmConvt.cpp
     src/ui/converter/frmSrch.cpp
     src/ui/handheld/frmPalm.cpp
+    src/ui/interchange/ExportWindow.cpp
+    src/ui/interchange/frmExpEnt.cpp
 )
 kvr_unity_group(src_ui_4
     src/ui/handheld/frmPalmDirectory.cpp
-    src/ui/interchange/ExportWindow.cpp
-    src/ui/interchange/frmExpEnt.cpp
     src/ui/interchange/frmExpRes.cpp
     src/ui/interchange/frmImpEv.cpp
     src/ui/interchange/frmImpPX.cpp
@@ -309,11 +307,11 @@ kvr_unity_group(src_ui_4
     src/ui/meets/frmCodes.cpp
     src/ui/meets/frmCopyEvents.cpp
     src/ui/meets/frmEntNa.cpp
+    src/ui/meets/frmEvent.cpp
+    src/ui/meets/frmEvntAdd.cpp
 )
 kvr_unity_group(src_ui_5
     src/ui/handheld/frmPalmImport.cpp
-    src/ui/meets/frmEvent.cpp
-    src/ui/meets/frmEvntAdd.cpp
     src/ui/meets/frmFav.cpp
     src/ui/meets/frmMeetMaint.cpp
     src/ui/meets/frmMeets.cpp
@@ -323,10 +321,10 @@ kvr_unity_group(src_ui_5
     src/ui/reports/frmRptMeets.cpp
     src/ui/reports/frmRptOneSwimmer.cpp
     src/ui/reports/frmRptSaveCustom.cpp
-)
-kvr_unity_group(src_ui_6
     src/ui/reports/engine/ReportRunner.cpp
     src/ui/reports/times/ReportWindowSupport.cpp
+)
+kvr_unity_group(src_ui_6
     src/ui/reports/times/frmRptMeet.cpp
     src/ui/reports/times/frmRptTopTimes.cpp
     src/ui/results/ResNaModels.cpp
@@ -337,12 +335,12 @@ kvr_unity_group(src_ui_6
     src/ui/results/frmResNa.cpp
     src/ui/results/frmResults.cpp
     src/ui/results/frmResultsFilters.cpp
+    src/ui/results/frmSplits.cpp
+    src/ui/standards/StandardsCombo.cpp
 )
 kvr_unity_group(src_ui_7
     src/ui/results/ResultsGridModel.cpp
     src/ui/results/frmGoals.cpp
-    src/ui/results/frmSplits.cpp
-    src/ui/standards/StandardsCombo.cpp
     src/ui/standards/StandardsModel.cpp
     src/ui/standards/frmDesig.cpp
     src/ui/standards/frmExStd.cpp
@@ -351,16 +349,18 @@ kvr_unity_group(src_ui_7
     src/ui/standards/frmStan.cpp
     src/ui/standards/frmStanAdd.cpp
     src/ui/web/BrowserModuleEntry.cpp
-)
-kvr_unity_group(src_ui_8
     src/ui/web/frmKVRBrowser.cpp
     src/ui/widgets/ButtonPair.cpp
+)
+kvr_unity_group(src_ui_8
     src/ui/widgets/ChildWindow.cpp
     src/ui/widgets/ComboLoaders.cpp
     src/ui/widgets/ControlArray.cpp
     src/ui/widgets/DateBox.cpp
     src/ui/widgets/GridFit.cpp
     src/ui/widgets/ToolButtons.cpp
+    src/ui/widgets/frmCalc.cpp
+    src/ui/widgets/frmWait.cpp
     src/ui/workouts/MemorisedSetBar.cpp
     src/ui/workouts/WorkoutGrids.cpp
     src/ui/workouts/WorkoutLinesModel.cpp
@@ -565,16 +565,12 @@ kvr_unity_group(tests_ui_app_0
     tests/ui/app/StartupTest.cpp
     tests/ui/app/WindowSizesTest.cpp
     tests/ui/app/frmAboutTest.cpp
-    tests/ui/app/frmCalcTest.cpp
     tests/ui/app/frmDemoInfoTest.cpp
     tests/ui/app/frmDirectoriesTest.cpp
     tests/ui/app/frmLoginTest.cpp
     tests/ui/app/frmMDIMenuTest.cpp
     tests/ui/app/frmMDITest.cpp
-)
-kvr_unity_group(tests_ui_app_1
     tests/ui/app/frmReptPrefTest.cpp
-    tests/ui/app/frmSystemTest.cpp
 )
 kvr_unity_group(tests_ui_calendar_0
     tests/ui/calendar/CalendarInMainWindowTest.cpp
@@ -617,6 +613,7 @@ kvr_unity_group(tests_ui_widgets_0
     tests/ui/widgets/ComboLoadersTest.cpp
     tests/ui/widgets/DateBoxTest.cpp
     tests/ui/widgets/KeyDragRowModelTest.cpp
+    tests/ui/widgets/frmCalcTest.cpp
 )
 kvr_unity_group(tests_ui_workouts_0
     tests/ui/workouts/CodeSetupsTest.cpp

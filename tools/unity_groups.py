@@ -15,7 +15,7 @@ OUT = os.path.join(ROOT, 'cmake', 'UnityGroups.cmake')
 def area_of(rel):
     parts = rel.split('/')
     if parts[0] == 'src':
-        return '/'.join(parts[:2])  # src/platform, src/core, src/ui, src/programs
+        return '/'.join(parts[:2])  # src/platform, src/core, src/platform_gui, src/ui, src/programs
     return '/'.join(parts[:-1])     # one test folder
 
 

@@ -4,7 +4,7 @@
 #include "core/session/Repair.h"
 #include "core/session/SingleInstance.h"
 #include "core/session/Workspace.h"
-#include "platform/prompt/QtPrompt.h"
+#include "platform_gui/prompt/QtPrompt.h"
 #include "ui/app/BrowserModule.h"
 #include "ui/app/ProgramStart.h"
 #include "ui/app/frmMDI.h"

@@ -3,7 +3,7 @@
 #include "core/converter/ConvertDatabase.h"
 #include "core/converter/ConverterFolders.h"
 #include "core/session/Workspace.h"
-#include "platform/prompt/QtPrompt.h"
+#include "platform_gui/prompt/QtPrompt.h"
 #include "ui/app/ProgramStart.h"
 #include "ui/converter/frmConvt.h"
 

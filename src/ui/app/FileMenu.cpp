@@ -13,7 +13,7 @@
 #include "ui/app/ProgressBarPanel.h"
 #include "ui/app/frmDemoInfo.h"
 #include "ui/app/frmMDI.h"
-#include "ui/app/frmWait.h"
+#include "ui/widgets/frmWait.h"
 #include "ui/backup/frmBackup.h"
 #include "ui/backup/frmRestore.h"
 #include "ui/backup/frmUnZip.h"

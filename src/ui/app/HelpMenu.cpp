@@ -2,7 +2,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/basErrors.h"
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpWindow.h"
 #include "ui/app/frmHelpAbout.h"
 #include "ui/app/frmTechSupport.h"
 

@@ -1,7 +1,7 @@
 #include "ui/app/StatusPanel.h"
 
 #include "platform/grid/Twips.h"
-#include "ui/app/frmWait.h"
+#include "ui/widgets/frmWait.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "core/session/CurrentSwimmer.h"
 #include "core/app/Session.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "ui/app/frmLogin.h"
 #include "ui/app/frmMDI.h"
 #include "ui/app/frmSetup.h"

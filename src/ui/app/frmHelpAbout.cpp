@@ -3,8 +3,8 @@
 #include "core/app/Session.h"
 #include "core/schema/Upgrade.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpKey.h"
+#include "platform_gui/help/HelpWindow.h"
 
 #include <QFont>
 #include <QHBoxLayout>

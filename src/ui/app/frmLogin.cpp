@@ -5,7 +5,7 @@
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "core/session/Workspace.h"
 

@@ -5,7 +5,7 @@
 #include "core/backup/UpdateInstall.h"
 #include "core/session/BackgroundPicture.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpWindow.h"
 #include "ui/app/ExitQuestion.h"
 #include "ui/app/FileMenu.h"
 #include "ui/app/LinkOpener.h"

@@ -6,7 +6,7 @@
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/InstalledPrinters.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/app/Session.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpKey.h"
+#include "platform_gui/help/HelpWindow.h"
 #include "core/session/RecentDatabases.h"
 #include "core/session/Workspace.h"
 

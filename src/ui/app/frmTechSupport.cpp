@@ -1,7 +1,7 @@
 #include "ui/app/frmTechSupport.h"
 
-#include "platform/help/HelpKey.h"
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpKey.h"
+#include "platform_gui/help/HelpWindow.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

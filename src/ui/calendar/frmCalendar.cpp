@@ -5,7 +5,7 @@
 #include "core/calendar/CalendarPrint.h"
 #include "core/session/Workspace.h"
 #include "platform/base/Error.h"
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/calendar/CalendarViews.h"
 #include "ui/calendar/DayView.h"

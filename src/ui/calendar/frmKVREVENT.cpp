@@ -7,7 +7,7 @@
 #include "core/session/Workspace.h"
 #include "platform/base/Error.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/app/ProgramStart.h"

@@ -2,7 +2,7 @@
 
 #include "ui_frmSrch.h"
 
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 
 #include <QComboBox>
 #include <QPushButton>

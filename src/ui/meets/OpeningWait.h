@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/app/frmWait.h"
+#include "ui/widgets/frmWait.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "core/meets/MeetEditor.h"
 #include "core/session/SqlClauses.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/ProgramStart.h"
 

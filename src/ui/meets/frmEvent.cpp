@@ -8,7 +8,7 @@
 #include "core/meets/MeetEditor.h"
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/meets/OpeningWait.h"
 #include "ui/meets/frmCopyEvents.h"

@@ -5,7 +5,7 @@
 #include "core/meets/Entries.h"
 #include "core/meets/MeetEditor.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/meets/frmEvent.h"
 #include "ui/app/ProgramStart.h"

@@ -4,7 +4,7 @@
 #include "core/app/basErrors.h"
 #include "core/session/SqlClauses.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/app/ProgramStart.h"

@@ -9,7 +9,7 @@
 #include "core/session/SqlClauses.h"
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/meets/OpeningWait.h"
 #include "ui/meets/MeetListModel.h"

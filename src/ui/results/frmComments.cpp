@@ -3,7 +3,7 @@
 #include "core/app/basErrors.h"
 #include "core/results/ResultComments.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "ui_frmComments.h"
 
 namespace kvr {

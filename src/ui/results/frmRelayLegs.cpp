@@ -4,7 +4,7 @@
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QButtonGroup>

@@ -3,7 +3,7 @@
 #include "core/session/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/standards/StandardsModel.h"
 #include "ui/standards/StandardsCombo.h"

@@ -3,7 +3,7 @@
 #include "ui/widgets/GridFit.h"
 
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 #include "ui/workouts/MemorisedSetBar.h"
 
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpWindow.h"
 #include "ui/widgets/ToolButtons.h"
 
 #include <QDialog>

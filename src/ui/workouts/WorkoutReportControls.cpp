@@ -3,7 +3,7 @@
 #include "core/session/Workspace.h"
 #include "core/workouts/engine/GroupSelection.h"
 #include "core/workouts/reports/WorkoutReportSetup.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/workouts/frmWorkoutGroupsSelect.h"
 

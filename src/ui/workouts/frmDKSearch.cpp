@@ -1,6 +1,6 @@
 #include "ui/workouts/frmDKSearch.h"
 
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "ui/widgets/ButtonPair.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"

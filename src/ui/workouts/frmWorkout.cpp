@@ -8,7 +8,7 @@
 #include "core/workouts/engine/WorkoutStartParams.h"
 #include "platform/db/Database.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpWindow.h"
 #include "ui/app/ProgramStart.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"

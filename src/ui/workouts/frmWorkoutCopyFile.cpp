@@ -5,7 +5,7 @@
 #include "core/session/WorkFolders.h"
 #include "core/session/Workspace.h"
 #include "core/workouts/editor/WorkoutMaintenance.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ButtonPair.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"

@@ -1,7 +1,7 @@
 #include "ui/workouts/frmWorkoutGroupsSelect.h"
 
 #include "core/workouts/engine/GroupSelection.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 

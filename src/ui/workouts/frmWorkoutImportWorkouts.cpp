@@ -7,7 +7,7 @@
 #include "core/app/basErrors.h"
 #include "core/session/WorkFolders.h"
 #include "core/session/Workspace.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 

@@ -1,6 +1,6 @@
 #include "ui/workouts/frmWorkoutInsertMemCirName.h"
 
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 
 #include <QLineEdit>

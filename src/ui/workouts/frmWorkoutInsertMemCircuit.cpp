@@ -6,7 +6,7 @@
 #include "core/workouts/engine/WorkoutFormats.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/workouts/MemorisedSetBar.h"
 #include "ui/workouts/WorkoutGrids.h"

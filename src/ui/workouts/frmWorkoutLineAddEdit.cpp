@@ -4,7 +4,7 @@
 #include "core/workouts/editor/LineEditorRules.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/engine/WorkoutEngine.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 

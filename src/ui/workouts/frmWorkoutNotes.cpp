@@ -2,7 +2,7 @@
 
 #include "core/session/Workspace.h"
 #include "core/workouts/engine/WorkoutNotes.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 

@@ -4,7 +4,7 @@
 #include "core/workouts/editor/StartParamForm.h"
 #include "core/workouts/editor/WorkoutList.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 

@@ -2,8 +2,8 @@
 
 #include "ReportTestData.h"
 
-#include "platform/report/Layout.h"
-#include "platform/report/ReportPainter.h"
+#include "platform_gui/report/Layout.h"
+#include "platform_gui/report/ReportPainter.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ReportTestData.h"
 
-#include "platform/report/Layout.h"
+#include "platform_gui/report/Layout.h"
 #include "platform/report/RunSettings.h"
 
 #include <gtest/gtest.h>

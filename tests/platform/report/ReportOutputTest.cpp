@@ -1,8 +1,8 @@
 #include "ReportTestData.h"
 
-#include "platform/report/ReportPainter.h"
-#include "platform/report/ReportPreview.h"
-#include "platform/report/ReportRun.h"
+#include "platform_gui/report/ReportPainter.h"
+#include "platform_gui/report/ReportPreview.h"
+#include "platform_gui/report/ReportRun.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>

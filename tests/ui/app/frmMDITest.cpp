@@ -3,11 +3,11 @@
 #include "core/app/Session.h"
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpWindow.h"
 #include "support/TestEnv.h"
 #include "ui/app/LinkOpener.h"
 #include "ui/app/ProgramStart.h"
-#include "ui/app/frmWait.h"
+#include "ui/widgets/frmWait.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "core/app/basUtil.h"
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform/report/ReportRun.h"
+#include "platform_gui/report/ReportRun.h"
 #include "ui/athletes/frmAthMt.h"
 #include "ui/athletes/frmAthlete.h"
 #include "ui/athletes/frmMerge.h"
@@ -14,7 +14,7 @@
 #include "ui/athletes/AthleteListModel.h"
 #include "ui/widgets/DateBox.h"
 #include "support/WindowTest.h"
-#include "platform/report/ReportPreview.h"
+#include "platform_gui/report/ReportPreview.h"
 #include "ui/reports/engine/ReportRunner.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "platform/archive/ZipWriter.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpWindow.h"
 #include "support/TestEnv.h"
 #include "ui/app/FileMenu.h"
 #include "ui/app/MainMenu.h"

@@ -1,7 +1,7 @@
 #include "core/reports/ReportsTestSupport.h"
 
 #include "core/session/Workspace.h"
-#include "platform/report/ReportRun.h"
+#include "platform_gui/report/ReportRun.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/reports/frmRptMeets.h"
 #include "ui/reports/frmRptOneSwimmer.h"

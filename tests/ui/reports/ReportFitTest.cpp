@@ -19,7 +19,7 @@
 #include "core/workouts/reports/LogbookBuilder.h"
 #include "core/workouts/reports/StatsBuilder.h"
 #include "platform/db/RowSet.h"
-#include "platform/report/ReportPainter.h"
+#include "platform_gui/report/ReportPainter.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/reports/times/frmRptMeet.h"
 #include "ui/reports/times/frmRptTopTimes.h"

@@ -3,7 +3,7 @@
 
 #include "core/app/basUtil.h"
 #include "core/reports/engine/StandardsReport.h"
-#include "platform/report/ReportPreview.h"
+#include "platform_gui/report/ReportPreview.h"
 #include "ui/reports/engine/ReportRunner.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "core/results/CourseConversion.h"
 #include "core/session/SampleDatabase.h"
 #include "core/session/Workspace.h"
-#include "platform/report/ReportPainter.h"
+#include "platform_gui/report/ReportPainter.h"
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/reports/engine/ReportRunner.h"

@@ -8,7 +8,7 @@
 #include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform/prompt/ScriptedPrompt.h"
-#include "platform/report/ReportRun.h"
+#include "platform_gui/report/ReportRun.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/results/ResNaModels.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/reports/engine/ReportRun.h"
-#include "platform/report/ReportRun.h"
+#include "platform_gui/report/ReportRun.h"
 
 class QWidget;
 

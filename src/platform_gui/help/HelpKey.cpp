@@ -1,6 +1,6 @@
-#include "platform/help/HelpKey.h"
+#include "platform_gui/help/HelpKey.h"
 
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpWindow.h"
 
 #include <QShortcut>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/report/ReportPainter.h"
+#include "platform_gui/report/ReportPainter.h"
 
 #include <QColor>
 #include <QImage>

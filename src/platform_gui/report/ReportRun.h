@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/report/DataSource.h"
-#include "platform/report/Layout.h"
+#include "platform_gui/report/Layout.h"
 #include "platform/report/RunSettings.h"
 
 #include <QDate>

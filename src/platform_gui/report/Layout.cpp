@@ -1,4 +1,4 @@
-#include "platform/report/Layout.h"
+#include "platform_gui/report/Layout.h"
 
 #include <QFontMetricsF>
 #include <QHash>

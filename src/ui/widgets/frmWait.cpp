@@ -1,4 +1,4 @@
-#include "ui/app/frmWait.h"
+#include "ui/widgets/frmWait.h"
 
 #include "ui_frmWait.h"
 

@@ -1,8 +1,8 @@
-#include "platform/report/ReportRun.h"
+#include "platform_gui/report/ReportRun.h"
 
 #include "platform/report/ReportData.h"
-#include "platform/report/ReportPainter.h"
-#include "platform/report/ReportPreview.h"
+#include "platform_gui/report/ReportPainter.h"
+#include "platform_gui/report/ReportPreview.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,10 @@
-#include "ui/app/frmCalc.h"
+#include "ui/widgets/frmCalc.h"
 
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
-#include "platform/help/HelpKey.h"
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpKey.h"
+#include "platform_gui/help/HelpWindow.h"
 
 #include <QEvent>
 #include <QGridLayout>

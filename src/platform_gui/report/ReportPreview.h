@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/Layout.h"
+#include "platform_gui/report/Layout.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "platform/report/ReportPreview.h"
+#include "platform_gui/report/ReportPreview.h"
 
 #include "platform/prompt/Prompt.h"
-#include "platform/report/ReportPainter.h"
+#include "platform_gui/report/ReportPainter.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "support/TestEnv.h"
-#include "ui/app/frmCalc.h"
+#include "ui/widgets/frmCalc.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,4 +1,4 @@
-#include "platform/help/HelpWindow.h"
+#include "platform_gui/help/HelpWindow.h"
 
 #include "core/app/AppPaths.h"
 

@@ -1,4 +1,4 @@
-#include "platform/prompt/QtPrompt.h"
+#include "platform_gui/prompt/QtPrompt.h"
 
 #include <QApplication>
 #include <QFileDialog>
