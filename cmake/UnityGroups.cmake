@@ -416,11 +416,11 @@ kvr_unity_group(tests_core_converter_0
     tests/core/converter/CompactionTest.cpp
     tests/core/converter/ConversionTest.cpp
     tests/core/converter/ConvertDatabaseTest.cpp
+    tests/core/converter/ConverterFlowTest.cpp
     tests/core/converter/ConverterTestSupport.cpp
+    tests/core/converter/FirstEditionRestoreTest.cpp
     tests/core/converter/JetConversionTest.cpp
     tests/core/converter/PostProcessTest.cpp
-    tests/core/converter/test_converter_flow.cpp
-    tests/core/converter/test_converter_flow_restore.cpp
 )
 kvr_unity_group(tests_core_handheld_0
     tests/core/handheld/HandheldExportTest.cpp
@@ -600,9 +600,9 @@ kvr_unity_group(tests_ui_reports_0
     tests/ui/reports/TimesReportWindowsTest.cpp
 )
 kvr_unity_group(tests_ui_results_0
-    tests/ui/results/ResultWindowsEventsTest.cpp
-    tests/ui/results/ResultWindowsTest.cpp
-    tests/ui/results/ResultsWindowsTest.cpp
+    tests/ui/results/ResultEntryWindowsTest.cpp
+    tests/ui/results/ResultWindowsDrivenTest.cpp
+    tests/ui/results/ResultsListWindowTest.cpp
 )
 kvr_unity_group(tests_ui_standards_0
     tests/ui/standards/StandardsBrowserEventsTest.cpp

@@ -41,7 +41,7 @@ namespace {
 
 using kvrtest::expectModal;
 
-class ResultWindowsTest : public MeetsTest {
+class ResultEntryWindowsTest : public MeetsTest {
 protected:
     void SetUp() override {
         MeetsTest::SetUp();
@@ -71,7 +71,7 @@ protected:
     }
 };
 
-TEST_F(ResultWindowsTest, GridLayoutsFollowTheColumnTables) {
+TEST_F(ResultEntryWindowsTest, GridLayoutsFollowTheColumnTables) {
     frmResNa w(ws, meet);
     EXPECT_EQ(w.objectName(), "frmResNa");
     EXPECT_EQ(w.lblCaption->text(), "03-Oct-25  Fall Open");
@@ -98,7 +98,7 @@ TEST_F(ResultWindowsTest, GridLayoutsFollowTheColumnTables) {
     EXPECT_EQ(w.athletes()->index(1, 4).data().toString(), "14");
 }
 
-TEST_F(ResultWindowsTest, SwimmersEventsAndTheCurrentSwimmersColour) {
+TEST_F(ResultEntryWindowsTest, SwimmersEventsAndTheCurrentSwimmersColour) {
     insert("ATHLETE", {{"Last", "Quinn"}, {"First", "Q"}, {"Sex", "F"}, {"Inactive", true}});
     frmResNa w(ws, meet);
     EXPECT_EQ(ws.currentMeet(), meet);
@@ -128,21 +128,21 @@ TEST_F(ResultWindowsTest, SwimmersEventsAndTheCurrentSwimmersColour) {
     EXPECT_EQ(ws.currentSwimmer(), ann); // the window never changes it
 }
 
-TEST_F(ResultWindowsTest, ASingleSwimmerIsNotColoured) {
+TEST_F(ResultEntryWindowsTest, ASingleSwimmerIsNotColoured) {
     db().execute("UPDATE ATHLETE SET Inactive = 1 WHERE Athlete = ?", {bob});
     frmResNa w(ws, meet);
     ASSERT_EQ(w.athletes()->rows().size(), 1);
     EXPECT_FALSE(w.athletes()->index(0, 0).data(Qt::BackgroundRole).isValid());
 }
 
-TEST_F(ResultWindowsTest, OnlyInactiveSwimmersLeaveTheListEmpty) {
+TEST_F(ResultEntryWindowsTest, OnlyInactiveSwimmersLeaveTheListEmpty) {
     db().execute("UPDATE ATHLETE SET Inactive = 1");
     frmResNa w(ws, meet);
     EXPECT_TRUE(w.athletes()->rows().isEmpty());
     EXPECT_EQ(w.selectedSwimmer(), 0);
 }
 
-TEST_F(ResultWindowsTest, TypedCellsAreCheckedWrittenAndShown) {
+TEST_F(ResultEntryWindowsTest, TypedCellsAreCheckedWrittenAndShown) {
     // What each typed value means, typed through the cell's method; ResultsByNameTest types cells with keys.
     frmResNa w(ws, meet);
     ResNaEventModel* m = w.events();
@@ -194,7 +194,7 @@ TEST_F(ResultWindowsTest, TypedCellsAreCheckedWrittenAndShown) {
     EXPECT_EQ(result(mixed, "T"), "0 5 Y  0");
 }
 
-TEST_F(ResultWindowsTest, SplitsRelayLegsAndPrint) {
+TEST_F(ResultEntryWindowsTest, SplitsRelayLegsAndPrint) {
     frmResNa w(ws, meet);
     script().clear();
     w.ShowSplits(ResNaEventModel::FinalPlace);
@@ -225,7 +225,7 @@ TEST_F(ResultWindowsTest, SplitsRelayLegsAndPrint) {
     EXPECT_EQ(ws.currentMeet(), meet);
 }
 
-TEST_F(ResultWindowsTest, TheMeetsListsResultsCommandOpensTheWindow) {
+TEST_F(ResultEntryWindowsTest, TheMeetsListsResultsCommandOpensTheWindow) {
     // Both windows delete themselves when they close.
     QPointer<frmMeets> list = new frmMeets(ws);
     list->selectRow(0);
@@ -245,7 +245,7 @@ TEST_F(ResultWindowsTest, TheMeetsListsResultsCommandOpensTheWindow) {
     delete w;
 }
 
-TEST_F(ResultWindowsTest, RelayLegWindow) {
+TEST_F(ResultEntryWindowsTest, RelayLegWindow) {
     const qint32 medley = addEvent("MTEVENT", meet, 5, QVariant(), 400, 5, "R", "X", 99);
     frmRelayLegs d(ws, meet, "Y");
     EXPECT_EQ(d.windowTitle(), "Relay Legs");
@@ -289,10 +289,10 @@ TEST_F(ResultWindowsTest, RelayLegWindow) {
     EXPECT_EQ(result(medley, "F", "I_R, Stroke, Distance, Score, Course, Athlete"), QStringLiteral("N 3 100 6250 Y %1").arg(ann));
 }
 
-class GoalWindowTest : public ResultWindowsTest {
+class GoalWindowTest : public ResultEntryWindowsTest {
 protected:
     void SetUp() override {
-        ResultWindowsTest::SetUp();
+        ResultEntryWindowsTest::SetUp();
         ASSERT_TRUE(AppPaths::installProgramFiles());
         ASSERT_TRUE(basSetup::CheckReportTables(s()));
     }
@@ -389,7 +389,7 @@ TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
     w.close();
 }
 
-TEST_F(ResultWindowsTest, Screenshots) {
+TEST_F(ResultEntryWindowsTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
     ASSERT_TRUE(AppPaths::installProgramFiles());
@@ -418,7 +418,7 @@ TEST_F(ResultWindowsTest, Screenshots) {
     EXPECT_TRUE(goals.grab().save(folder + "/frmGoals.png"));
 }
 
-TEST(ResultWindowsHelp, EachWindowHasItsHelpPage) {
+TEST(ResultEntryWindowsHelp, EachWindowHasItsHelpPage) {
     for (const char* name : {"frmResNa", "frmRelayLegs", "frmGoals"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/program/help/%1.html").arg(QString::fromLatin1(name)))) << name;
 }

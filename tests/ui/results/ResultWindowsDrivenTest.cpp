@@ -41,7 +41,7 @@ namespace {
 
 // The results windows driven as a user drives them: opened from the menus, keys and clicks on the
 // focused widget, the swimmer and the database changed while they are open.
-class ResultWindowsEventsTest : public kvrtest::WindowTest {
+class ResultWindowsDrivenTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
@@ -82,7 +82,7 @@ protected:
 
 // --- Goals ---------------------------------------------------------------------------------------
 
-TEST_F(ResultWindowsEventsTest, AGoalTypedForOneSwimmerIsStoredForThatSwimmerWhenAnotherBecomesCurrent) {
+TEST_F(ResultWindowsDrivenTest, AGoalTypedForOneSwimmerIsStoredForThatSwimmerWhenAnotherBecomesCurrent) {
     menu(QStringLiteral("mnuGoal"), 0);
     auto* goals = qobject_cast<frmGoals*>(activeChild());
     ASSERT_NE(goals, nullptr);
@@ -116,7 +116,7 @@ TEST_F(ResultWindowsEventsTest, AGoalTypedForOneSwimmerIsStoredForThatSwimmerWhe
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
 }
 
-TEST_F(ResultWindowsEventsTest, ARefusedGoalKeepsTheUserInItsCellAndTheWindowOpen) {
+TEST_F(ResultWindowsDrivenTest, ARefusedGoalKeepsTheUserInItsCellAndTheWindowOpen) {
     menu(QStringLiteral("mnuGoal"), 1);
     QPointer<frmGoals> goals = qobject_cast<frmGoals*>(activeChild());
     ASSERT_NE(goals, nullptr);
@@ -138,7 +138,7 @@ TEST_F(ResultWindowsEventsTest, ARefusedGoalKeepsTheUserInItsCellAndTheWindowOpe
     EXPECT_EQ(stored("SELECT Athlete, Score, Course FROM RESULT", {}), QStringLiteral("%1 3100 S").arg(ann));
 }
 
-TEST_F(ResultWindowsEventsTest, TheGoalsMenuOpensOneWindowThatTakesTheCourseChosen) {
+TEST_F(ResultWindowsDrivenTest, TheGoalsMenuOpensOneWindowThatTakesTheCourseChosen) {
     menu(QStringLiteral("mnuGoal"), 1);
     auto* goals = openWindow<frmGoals>();
     ASSERT_NE(goals, nullptr);
@@ -161,10 +161,10 @@ TEST_F(ResultWindowsEventsTest, TheGoalsMenuOpensOneWindowThatTakesTheCourseChos
 
 // --- Results by Name -------------------------------------------------------------------------------
 
-class ResultsByNameTest : public ResultWindowsEventsTest {
+class ResultsByNameTest : public ResultWindowsDrivenTest {
 protected:
     void SetUp() override {
-        ResultWindowsEventsTest::SetUp();
+        ResultWindowsDrivenTest::SetUp();
         meet = addMeet(QStringLiteral("Fall Open"), QStringLiteral("2025-10-03"), QStringLiteral("Y"));
         back100 = addEvent(meet, 1, 100, 2, QStringLiteral("F"));
         free50 = addEvent(meet, 2, 50, 1, QStringLiteral("M"));
@@ -336,10 +336,10 @@ TEST_F(ResultsByNameTest, TheSplitsEditorOfALongRaceOpensWithinTheScreenOverTheM
 
 // --- The results list -----------------------------------------------------------------------------------
 
-class ResultsListTest : public ResultWindowsEventsTest {
+class ResultsListTest : public ResultWindowsDrivenTest {
 protected:
     void SetUp() override {
-        ResultWindowsEventsTest::SetUp();
+        ResultWindowsDrivenTest::SetUp();
         meet = addMeet(QStringLiteral("Spring Open"));
         const qint32 free100 = addEvent(meet, 1, 100, 1, QStringLiteral("X"));
         const qint32 back50 = addEvent(meet, 2, 50, 2, QStringLiteral("X"));

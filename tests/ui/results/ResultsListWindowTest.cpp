@@ -37,7 +37,7 @@ namespace {
 using kvrtest::child;
 using kvrtest::expectModal;
 
-class ResultsWindowsTest : public resultstest::ResultsTest {
+class ResultsListWindowTest : public resultstest::ResultsTest {
 protected:
     void SetUp() override {
         ResultsTest::SetUp();
@@ -71,7 +71,7 @@ protected:
     int eventNo = 0;
 };
 
-TEST_F(ResultsWindowsTest, OpensSortedByStrokeWithItsColumns) {
+TEST_F(ResultsListWindowTest, OpensSortedByStrokeWithItsColumns) {
     const qint32 back = swim(7000, [] { Swim s; s.stroke = 2; return s; }());
     const qint32 slow = swim(6500);
     const qint32 fast = swim(6000);
@@ -99,7 +99,7 @@ TEST_F(ResultsWindowsTest, OpensSortedByStrokeWithItsColumns) {
     EXPECT_EQ(child<QLabel>(&w, "lblCaption")->text(), "Results for: " + session().gAthleteName);
 }
 
-TEST_F(ResultsWindowsTest, CellsAndColours) {
+TEST_F(ResultsListWindowTest, CellsAndColours) {
     swim(0, [] { Swim s; s.nt = 5; return s; }());
     swim(5900, [] { Swim s; s.kind = "L"; return s; }());
     swim(5800, [] { Swim s; s.kind = "G"; return s; }());
@@ -123,7 +123,7 @@ TEST_F(ResultsWindowsTest, CellsAndColours) {
     EXPECT_EQ(w.model()->index(2, M::DQ).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
 }
 
-TEST_F(ResultsWindowsTest, ConvertedColumnFollowsCourseAndButtons) {
+TEST_F(ResultsListWindowTest, ConvertedColumnFollowsCourseAndButtons) {
     swim(6000, [] { Swim s; s.course = "S"; return s; }());
     frmResults w(workspace());
     auto* show = child<QCheckBox>(&w, "SSCFilter(2)");
@@ -141,7 +141,7 @@ TEST_F(ResultsWindowsTest, ConvertedColumnFollowsCourseAndButtons) {
     EXPECT_EQ(w.model()->text(0, M::Converted), "");
 }
 
-TEST_F(ResultsWindowsTest, HeadingsSort) {
+TEST_F(ResultsListWindowTest, HeadingsSort) {
     const qint32 early = addMeet("Beta", QDate(2023, 1, 5));
     const qint32 late = addMeet("Alpha", QDate(2025, 1, 5));
     const qint32 a = swim(6000, [&] { Swim s; s.meet = early; return s; }());
@@ -168,7 +168,7 @@ TEST_F(ResultsWindowsTest, HeadingsSort) {
     EXPECT_TRUE(child<QCheckBox>(&w, "SSCFilter(1)")->isEnabled());
 }
 
-TEST_F(ResultsWindowsTest, FiltersFromTheControls) {
+TEST_F(ResultsListWindowTest, FiltersFromTheControls) {
     swim(6000);
     swim(6100);
     const qint32 dive = swim(-24550, [] { Swim s; s.stroke = 6; s.distance = 9993; return s; }());
@@ -191,7 +191,7 @@ TEST_F(ResultsWindowsTest, FiltersFromTheControls) {
     EXPECT_EQ(w.model()->rowCount(), 0); // today is a valid since date
 }
 
-TEST_F(ResultsWindowsTest, ViewCommandsMeetChoiceAndStandards) {
+TEST_F(ResultsListWindowTest, ViewCommandsMeetChoiceAndStandards) {
     const qint32 other = addMeet("Autumn", QDate(2024, 10, 2), "ZQ");
     swim(6000);
     swim(6100, [&] { Swim s; s.meet = other; return s; }());
@@ -223,7 +223,7 @@ TEST_F(ResultsWindowsTest, ViewCommandsMeetChoiceAndStandards) {
     EXPECT_FALSE(child<QCheckBox>(&w, "chkUseCurrentAge")->isVisible());
 }
 
-TEST_F(ResultsWindowsTest, EmptyListRefusesCommands) {
+TEST_F(ResultsListWindowTest, EmptyListRefusesCommands) {
     frmResults w(workspace());
     for (int index : {0, 2, 5, 6}) {
         script().clear();
@@ -232,7 +232,7 @@ TEST_F(ResultsWindowsTest, EmptyListRefusesCommands) {
     }
 }
 
-TEST_F(ResultsWindowsTest, DeletionAsksAndPlacesAgain) {
+TEST_F(ResultsListWindowTest, DeletionAsksAndPlacesAgain) {
     const qint32 lead = swim(5900, [] { Swim s; s.kind = "L"; return s; }());
     const qint32 mid = swim(6100);
     const qint32 slow = swim(6200);
@@ -259,7 +259,7 @@ TEST_F(ResultsWindowsTest, DeletionAsksAndPlacesAgain) {
     EXPECT_EQ(w.currentRow(), 0);
 }
 
-TEST_F(ResultsWindowsTest, CommentWindow) {
+TEST_F(ResultsListWindowTest, CommentWindow) {
     const qint32 r = swim(6234);
     frmResults w(workspace());
     w.selectRow(0);
@@ -287,7 +287,7 @@ TEST_F(ResultsWindowsTest, CommentWindow) {
     EXPECT_EQ(count("tblComments"), 1);
 }
 
-TEST_F(ResultsWindowsTest, SplitsEditorFromTheList) {
+TEST_F(ResultsListWindowTest, SplitsEditorFromTheList) {
     const qint32 r = swim(6234);
     frmResults w(workspace());
     w.selectRow(0);
@@ -338,7 +338,7 @@ TEST_F(ResultsWindowsTest, SplitsEditorFromTheList) {
     EXPECT_EQ(frmSplits::instance(), nullptr);
 }
 
-TEST_F(ResultsWindowsTest, SplitsEditorSavesOnlyItsOwnResult) {
+TEST_F(ResultsListWindowTest, SplitsEditorSavesOnlyItsOwnResult) {
     const qint32 a = swim(6000);
     const qint32 b = swim(6100);
     frmSplits* first = frmSplits::Open(workspace(), {a, 100, 25, "Y", 6000}, "A", "A");
@@ -359,7 +359,7 @@ TEST_F(ResultsWindowsTest, SplitsEditorSavesOnlyItsOwnResult) {
     frmSplits::CloseOpen();
 }
 
-TEST_F(ResultsWindowsTest, Screenshots) {
+TEST_F(ResultsListWindowTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
     const QString samplePath = path(QStringLiteral("Sample.mdb"));
