@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -306,6 +308,31 @@ TEST_F(ExportFromMenuTest, EntriesStartOnTheCurrentMeetAndFollowItsCourse) {
                                     line("2003-05-01", "Spring Open")}));
     EXPECT_EQ(actual, (QList<bool>{true, false}));
     EXPECT_EQ(free, (QList<bool>{false, true}));
+}
+
+// A long meet name shows whole in the meet box of both windows, not cut at the box's first width.
+TEST_F(ExportFromMenuTest, BothWindowsShowALongMeetNameWhole) {
+    workspace().database().execute(QStringLiteral("UPDATE MEET SET MName = 'Regional Age Group Champs Open' WHERE Meet = ?"),
+                                   {newer});
+    workspace().notifyMeetsChanged();
+    for (const auto& [index, name] : {std::pair{3, "frmExpRes"}, std::pair{2, "frmExpEnt"}}) {
+        SCOPED_TRACE(name);
+        int field = 0, text = 0;
+        onNextModal(
+            [&](QWidget* window) {
+                auto* meets = find<QComboBox>(window, QStringLiteral("cboMeets"));
+                QStyleOptionComboBox option;
+                option.initFrom(meets);
+                field = meets->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, meets).width();
+                for (const QString& item : lines(meets))
+                    text = std::max(text, meets->fontMetrics().horizontalAdvance(item));
+                key(Qt::Key_Escape);
+            },
+            QString::fromLatin1(name));
+        menu(QStringLiteral("mnuExport"), index);
+        EXPECT_GT(text, 0);
+        EXPECT_GE(field, text);
+    }
 }
 
 } // namespace
