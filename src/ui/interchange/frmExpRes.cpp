@@ -36,12 +36,6 @@ bool frmExpRes::Activate() {
     for (const basExp::MeetChoice& meet : m_meets)
         m_ui->cboMeets->addItem(basExp::MeetChoiceText(meet));
     m_ui->cboMeets->setCurrentIndex(basExp::IndexOfMeet(m_meets, m_ws.currentMeet()) + 1);
-    // The meets are read once the window shows: it widens to the longest meet line then.
-    m_ui->cboMeets->setMinimumWidth(m_ui->cboMeets->sizeHint().width());
-    if (layout()) layout()->activate();
-    const int needed = minimumSizeHint().width();
-    if (minimumWidth() > 0 && minimumWidth() < needed) setMinimumWidth(needed);
-    if (width() < needed) resize(needed, height());
 
     const QSignalBlocker block(m_ui->ComboArray__3);
     m_ui->ComboArray__3->clear();
