@@ -7,47 +7,25 @@
 #include "ui/app/frmMDI.h"
 #include "ui/app/frmSetup.h"
 #include "core/session/Workspace.h"
+#include "ui_frmDemoInfo.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
-frmDemoInfo::frmDemoInfo(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmDemoInfo"));
+frmDemoInfo::frmDemoInfo(QWidget* parent) : QDialog(parent), m_ui(new Ui::frmDemoInfo) {
+    m_ui->setupUi(this);
     installHelpKey(this);
-    setWindowTitle(QStringLiteral("Demonstration Database"));
-    setModal(true);
-
-    // A raised 3D panel holding the welcome text.
-    pnlInfo = new QLabel(this);
-    pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
-    pnlInfo->setFrameShape(QFrame::Panel);
-    pnlInfo->setFrameShadow(QFrame::Raised);
-    pnlInfo->setLineWidth(2);
-    pnlInfo->setWordWrap(true);
-    pnlInfo->setMargin(12);
-    pnlInfo->setMinimumWidth(360);
-    pnlInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
+    pnlInfo = m_ui->pnlInfo;
+    cmdOK = m_ui->cmdOK;
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pnlInfo);
-    layout->addLayout(buttons);
 
     // Load
     pnlInfo->setText(InfoText());
 }
+
+frmDemoInfo::~frmDemoInfo() = default;
 
 QString frmDemoInfo::InfoText() {
     return QStringLiteral(

@@ -3,9 +3,14 @@
 #include "core/session/SampleDatabase.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QPushButton;
+
+namespace Ui {
+class frmDemoInfo;
+}
 
 namespace kvr {
 
@@ -16,6 +21,7 @@ class frmDemoInfo : public QDialog {
     Q_OBJECT
 public:
     explicit frmDemoInfo(QWidget* parent = nullptr);
+    ~frmDemoInfo() override;
 
     // The welcome text of pnlInfo.
     static QString InfoText();
@@ -23,6 +29,9 @@ public:
     // Controls
     QLabel* pnlInfo;
     QPushButton* cmdOK;
+
+private:
+    std::unique_ptr<Ui::frmDemoInfo> m_ui;
 };
 
 // The window steps of opening the sample database on the main window: the start-up window with

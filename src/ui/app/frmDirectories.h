@@ -2,10 +2,14 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class frmDirectories;
+}
 
 namespace kvr {
 
@@ -18,6 +22,7 @@ class frmDirectories : public QDialog {
     Q_OBJECT
 public:
     explicit frmDirectories(Workspace& ws, QWidget* parent = nullptr);
+    ~frmDirectories() override;
 
     // Shows the stored folder of each area.
     bool LoadFields();
@@ -29,12 +34,9 @@ public:
 
 private:
     Workspace& m_ws;
-    QLabel* m_lblInfo = nullptr;
-    QLineEdit* m_Dir1 = nullptr;
-    QPushButton* m_cmdBrowse = nullptr;
+    std::unique_ptr<Ui::frmDirectories> m_ui;
     std::array<QPushButton*, 4> m_cmdDirectory{};
     std::array<QLabel*, 4> m_lblDirectory{};
-    QPushButton* m_cmdClose = nullptr;
 };
 
 } // namespace kvr

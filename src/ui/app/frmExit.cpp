@@ -1,47 +1,27 @@
 #include "ui/app/frmExit.h"
 
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/ControlArray.h"
+#include "ui_frmExit.h"
 
-#include <QButtonGroup>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
-frmExit::frmExit(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmExit"));
-    setWindowTitle(QStringLiteral("Exit KVR"));
-    setModal(true);
+frmExit::frmExit(QWidget* parent) : QDialog(parent), m_ui(new Ui::frmExit) {
+    m_ui->setupUi(this);
+    nameArrays(this);
     // A modal window: the helper gives its keys (Esc, Alt+C, F1).
     new ChildWindow(this, nullptr, Follow::Nothing);
 
-    const QString captions[2] = {QStringLiteral("Exit KVR-E"), QStringLiteral("Switch User")};
-    auto* options = new QVBoxLayout;
-    for (int i = 0; i < 2; ++i) {
-        optExit[i] = new QRadioButton(captions[i], this);
-        optExit[i]->setObjectName(QStringLiteral("optExit(%1)").arg(i));
-        options->addWidget(optExit[i]);
-    }
-    optExit[0]->setChecked(true);
-
-    const QString buttons[2] = {QStringLiteral("OK"), QStringLiteral("Cancel")};
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (int i = 0; i < 2; ++i) {
-        cmdSave[i] = new QPushButton(buttons[i], this);
-        cmdSave[i]->setObjectName(QStringLiteral("cmdSave(%1)").arg(i));
+    optExit = {m_ui->optExit__0, m_ui->optExit__1};
+    cmdSave = {m_ui->cmdSave__0, m_ui->cmdSave__1};
+    for (int i = 0; i < 2; ++i)
         connect(cmdSave[i], &QPushButton::clicked, this, [this, i] { cmdSave_Click(i); });
-        row->addWidget(cmdSave[i]);
-    }
-    cmdSave[0]->setDefault(true);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(options);
-    layout->addSpacing(8);
-    layout->addLayout(row);
 }
+
+frmExit::~frmExit() = default;
 
 void frmExit::cmdSave_Click(int index) {
     if (index == 1) {

@@ -2,9 +2,14 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QPushButton;
 class QRadioButton;
+
+namespace Ui {
+class frmExit;
+}
 
 namespace kvr {
 
@@ -14,6 +19,7 @@ class frmExit : public QDialog {
     Q_OBJECT
 public:
     explicit frmExit(QWidget* parent = nullptr);
+    ~frmExit() override;
 
     // 0 exit the program, 1 choose another swimmer, 2 cancel. The close box leaves it as it was.
     quint8 Login = 0;
@@ -24,6 +30,9 @@ public:
 
 public slots:
     void cmdSave_Click(int index);
+
+private:
+    std::unique_ptr<Ui::frmExit> m_ui;
 };
 
 } // namespace kvr

@@ -2,9 +2,11 @@
 
 #include <QDate>
 #include <QDialog>
+#include <memory>
 
-class QLabel;
-class QPushButton;
+namespace Ui {
+class frmHelpAbout;
+}
 
 namespace kvr {
 
@@ -15,16 +17,13 @@ class frmHelpAbout : public QDialog {
     Q_OBJECT
 public:
     explicit frmHelpAbout(Workspace& workspace, QWidget* parent = nullptr);
+    ~frmHelpAbout() override;
 
     // "Revision Date : " and the date as day, abbreviated month and two-digit year ("05-Mar-07").
     static QString RevisionDateText(const QDate& revisionDate);
 
-protected:
-
 private:
-    QLabel* m_lblVersion = nullptr; // lblLine(3)
-    QLabel* m_lblRevDate = nullptr;
-    QPushButton* m_cmdClose = nullptr;
+    std::unique_ptr<Ui::frmHelpAbout> m_ui;
 };
 
 } // namespace kvr

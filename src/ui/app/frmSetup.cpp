@@ -6,14 +6,12 @@
 #include "platform_gui/help/HelpWindow.h"
 #include "core/session/RecentDatabases.h"
 #include "core/session/Workspace.h"
+#include "ui_frmSetup.h"
 
 #include <QCoreApplication>
-#include <QFont>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -21,71 +19,25 @@ namespace {
 
 void letEventsThrough() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
-QLabel* frameText(QWidget* parent, const QString& text, bool bold = false) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
-
 } // namespace
 
 frmSetup::frmSetup(Workspace& workspace, StartupWindows* main, QWidget* parent)
-    : QDialog(parent), m_workspace(workspace), m_main(main) {
-    setObjectName(QStringLiteral("frmSetup"));
-    setWindowTitle(QStringLiteral("KVR-E"));
-    setWindowModality(Qt::ApplicationModal);
+    : QDialog(parent), m_workspace(workspace), m_main(main), m_ui(new Ui::frmSetup) {
+    m_ui->setupUi(this);
     installHelpKey(this);
-
-    SSPanel1 = new QLabel(QStringLiteral("Setting Up Database for KVR-E"), this);
-    SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
-    SSPanel1->setAlignment(Qt::AlignCenter);
-    SSPanel1->setFrameShape(QFrame::Panel);
-    SSPanel1->setFrameShadow(QFrame::Sunken);
+    SSPanel1 = m_ui->SSPanel1;
+    SSFRVII = m_ui->SSFRVII;
+    cmdDone = m_ui->cmdDone;
     SSPanel1->setMinimumHeight(twipsToPixels(495, logicalDpiY()));
-
-    SSFRVII = new QFrame(this);
-    SSFRVII->setObjectName(QStringLiteral("SSFRVII"));
-    SSFRVII->setFrameShape(QFrame::StyledPanel);
-    auto* texts = new QVBoxLayout(SSFRVII);
-    texts->addWidget(frameText(SSFRVII, QStringLiteral("You have two ways to enter information into your KVR-E Database:"), true));
-    texts->addWidget(frameText(
-        SSFRVII, QStringLiteral("1. Click on 'File' then 'Open/New' Database and enter a Database name.  Then enter your "
-                                "Family's Swimmers (up to 4), their administrative information and meet results.")));
-    texts->addWidget(frameText(
-        SSFRVII,
-        QStringLiteral("2. Click on 'File' then 'Convert KVR Database to New KVR-E format' if you have the original "
-                       "version of KVR.")));
-    texts->addWidget(frameText(SSFRVII, QStringLiteral("Please follow the steps in the OnLine Help under:")));
-    // The topic's name is a link that opens it.
-    QLabel* topic = frameText(SSFRVII, QStringLiteral("<a href=\"WhatToDoFirst\">\"What to Do First\"</a>"), true);
-    topic->setObjectName(QStringLiteral("lblWhatToDoFirst"));
-    topic->setTextFormat(Qt::RichText);
-    topic->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(topic, &QLabel::linkActivated, this, [this](const QString& page) { basErrors::ShowHelpPage(this, page); });
-    texts->addWidget(topic);
-    texts->addWidget(frameText(SSFRVII, QStringLiteral("You are now ready to setup your Database.")));
-    texts->addWidget(frameText(SSFRVII, QStringLiteral("Enjoy your new Orvane Product!")));
-    texts->addWidget(frameText(SSFRVII, QStringLiteral("The Orvane Team")));
+    // The greeting frame shows on the first run only.
     SSFRVII->setVisible(false);
-
-    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
-    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    // The topic's name is a link that opens it.
+    connect(m_ui->lblWhatToDoFirst, &QLabel::linkActivated, this,
+            [this](const QString& page) { basErrors::ShowHelpPage(this, page); });
     connect(cmdDone, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdDone);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(SSPanel1);
-    layout->addWidget(SSFRVII);
-    layout->addLayout(buttons);
 }
+
+frmSetup::~frmSetup() = default;
 
 void frmSetup::Show() {
     m_firstRun = false;

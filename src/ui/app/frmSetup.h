@@ -3,10 +3,15 @@
 #include "core/session/Startup.h"
 
 #include <QDialog>
+#include <memory>
 
 class QFrame;
 class QLabel;
 class QPushButton;
+
+namespace Ui {
+class frmSetup;
+}
 
 namespace kvr {
 
@@ -20,6 +25,7 @@ class frmSetup : public QDialog, public StartupWindows {
     Q_OBJECT
 public:
     explicit frmSetup(Workspace& workspace, StartupWindows* main = nullptr, QWidget* parent = nullptr);
+    ~frmSetup() override;
 
     // True when the window is shown only to open the database already named in gDBPath.
     bool FromOpen = false;
@@ -55,6 +61,7 @@ private:
     Workspace& m_workspace;
     StartupWindows* m_main;
     bool m_firstRun = false;
+    std::unique_ptr<Ui::frmSetup> m_ui;
 };
 
 } // namespace kvr

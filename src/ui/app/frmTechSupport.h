@@ -3,8 +3,11 @@
 #include <QDialog>
 #include <QPoint>
 #include <QSize>
+#include <memory>
 
-class QPushButton;
+namespace Ui {
+class frmTechSupport;
+}
 
 namespace kvr {
 
@@ -14,6 +17,7 @@ class frmTechSupport : public QDialog {
     Q_OBJECT
 public:
     explicit frmTechSupport(QWidget* parent = nullptr);
+    ~frmTechSupport() override;
 
     // Where the box goes on a screen: centred across, one fifth of the spare height down (whole
     // numbers, remainders dropped). On a screen smaller than the box the position is negative.
@@ -23,7 +27,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPushButton* m_cmdClose = nullptr;
+    std::unique_ptr<Ui::frmTechSupport> m_ui;
 };
 
 } // namespace kvr

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class frmMerge;
+}
 
 namespace kvr {
 
@@ -10,12 +15,14 @@ class frmMerge : public QDialog {
     Q_OBJECT
 public:
     explicit frmMerge(QWidget* parent = nullptr);
+    ~frmMerge() override;
     int MergeOption() const { return m_option; }
 
 protected:
     void reject() override;
 
 private:
+    std::unique_ptr<Ui::frmMerge> m_ui;
     int m_option = 2;
 };
 

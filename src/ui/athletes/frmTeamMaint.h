@@ -4,10 +4,13 @@
 
 #include <QDialog>
 #include <QMap>
+#include <memory>
 
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+
+namespace Ui {
+class frmTeamMaint;
+}
 
 namespace kvr {
 
@@ -18,6 +21,7 @@ class frmTeamMaint : public QDialog {
     Q_OBJECT
 public:
     explicit frmTeamMaint(Workspace& ws, QWidget* parent = nullptr);
+    ~frmTeamMaint() override;
 
     void LoadFields();
     // Writes the boxes; false when the row was not stored (the window stays open unless the error
@@ -30,9 +34,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* box(const char* name, int limit, const char* field);
-
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmTeamMaint> m_ui;
     QMap<QString, QLineEdit*> m_boxes; // by TEAM field
     QLineEdit* txtCode = nullptr;
     ButtonArray m_SSComSave;
