@@ -265,11 +265,11 @@ kvr_unity_group(src_ui_1
     src/ui/app/frmHelpAbout.cpp
     src/ui/app/frmLogin.cpp
     src/ui/app/frmMDI.cpp
+    src/ui/app/frmReptPref.cpp
     src/ui/app/frmSetup.cpp
-    src/ui/app/frmSystem.cpp
 )
 kvr_unity_group(src_ui_2
-    src/ui/app/frmReptPref.cpp
+    src/ui/app/frmSystem.cpp
     src/ui/app/frmTechSupport.cpp
     src/ui/athletes/AthleteListModel.cpp
     src/ui/athletes/frmAthMt.cpp
