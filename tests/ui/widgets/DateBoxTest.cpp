@@ -208,6 +208,8 @@ TEST(ControlArrayTest, OptionsAndButtonsByArrayName) {
                                               {QStringLiteral("OK"), QStringLiteral("Cancel")},
                                               [&](int i) { clicks << i; });
     ASSERT_EQ(buttons.size(), 2);
+    // The row goes into the window's layout, as every window puts it.
+    (new QVBoxLayout(&dialog))->addLayout(buttons.row());
     EXPECT_EQ(buttons[1]->objectName(), QStringLiteral("cmdSave(1)"));
     EXPECT_FALSE(buttons[0]->autoDefault());
     buttons[1]->click();
