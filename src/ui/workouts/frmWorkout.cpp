@@ -230,18 +230,8 @@ void frmWorkout::Form_Activate() {
     if (!m_firstActivation || !m_ws.isOpen()) return;
     m_firstActivation = false;
     Session& s = m_ws.session();
-    basDKUtil::StartParameters p;
-    basDKUtil::gSetStartParmeters(s, p);
-    m_defStartTime = p.startTime;
-    m_defRestPeriod = p.restPeriod;
-    m_defYards = p.yards;
+    takeStartParameters();
     m_course = QStringLiteral("Y");
-    m_paceDistance = p.baseInterval;
-    m_defReps = p.setReps;
-    m_defDist = p.setDistance;
-    m_defInterval = p.setInterval;
-    m_defCirReps = p.circuitReps;
-    m_defSetDesc = p.setDescription;
     const QString notes = basDKUtil::NotesFileName(s, QStringLiteral("W"));
     if (!QFile::exists(notes)) {
         QFile f(notes);

@@ -94,6 +94,8 @@ protected:
 
 private:
     void workoutRowChanged();
+    // The planner's line defaults from the session's start parameters.
+    void takeStartParameters();
     // Fills the user list; the first time the current swimmer's name chooses the user.
     void loadUsers(bool first);
     void LoadWorkoutLines();

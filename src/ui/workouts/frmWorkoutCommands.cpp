@@ -189,10 +189,7 @@ void frmWorkout::Find() {
     if (found >= 0) selectWorkout(found);
 }
 
-void frmWorkout::StartParameters() {
-    frmWorkoutStartParam dialog(m_ws, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    // The new defaults apply at once; the pace column follows the pace distance.
+void frmWorkout::takeStartParameters() {
     basDKUtil::StartParameters p;
     basDKUtil::gSetStartParmeters(m_ws.session(), p);
     m_defStartTime = p.startTime;
@@ -204,6 +201,13 @@ void frmWorkout::StartParameters() {
     m_defInterval = p.setInterval;
     m_defCirReps = p.circuitReps;
     m_defSetDesc = p.setDescription;
+}
+
+void frmWorkout::StartParameters() {
+    frmWorkoutStartParam dialog(m_ws, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    // The new defaults apply at once; the pace column follows the pace distance.
+    takeStartParameters();
     RefreshWkLines();
 }
 
