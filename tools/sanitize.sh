@@ -32,6 +32,6 @@ if [ $# -gt 0 ]; then
     exec ctest --output-on-failure --no-tests=error -j"$jobs" "$@"
 fi
 status=0
-ctest --output-on-failure --no-tests=error -j"$jobs" -E '^BrowserTest\.' || status=1
-ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" ctest --output-on-failure --no-tests=error -j"$jobs" -R '^BrowserTest\.' || status=1
+ctest --output-on-failure --no-tests=error -j"$jobs" -E '^Browser(Module|FromMenu)?Test\.' || status=1
+ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" ctest --output-on-failure --no-tests=error -j"$jobs" -R '^Browser(Module|FromMenu)?Test\.' || status=1
 exit $status
