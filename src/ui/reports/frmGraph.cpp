@@ -8,9 +8,11 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/widgets/ComboLoaders.h"
+#include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui_frmGraph.h"
 
 #include <QApplication>
 #include <QChart>
@@ -50,10 +52,9 @@ QVariantList variants(const QStringList& list) {
 
 } // namespace
 
-frmGraph::frmGraph(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmGraph"));
-    setWindowTitle(QStringLiteral("Graphing"));
-    resize(900, 600);
+frmGraph::frmGraph(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmGraph) {
+    m_ui->setupUi(this);
+    nameArrays(this);
 
     auto* menu = new QMenuBar(this);
     QMenu* mnuCharts = menu->addMenu(QStringLiteral("Chart Type"));
@@ -96,52 +97,18 @@ frmGraph::frmGraph(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     });
     m_tools->setObjectName(QStringLiteral("vsETools"));
 
-    // The filter bar of the results graph.
-    vsEFilter = new QWidget;
-    vsEFilter->setObjectName(QStringLiteral("vsEFilter"));
-    auto* filters = new QHBoxLayout(vsEFilter);
-    auto label = [](const QString& name, const QString& text) {
-        auto* l = new QLabel(text);
-        l->setObjectName(name);
-        return l;
-    };
-    auto combo = [](const QString& name) {
-        auto* c = new QComboBox;
-        c->setObjectName(name);
-        return c;
-    };
-    m_stroke = combo(QStringLiteral("ComboArray(4)"));
-    m_distance = combo(QStringLiteral("ComboArray(1)"));
-    m_course = combo(QStringLiteral("ComboArray(3)"));
-    CSCboMeetType = combo(QStringLiteral("CSCboMeetType"));
-    CSCboMeetType->setMinimumContentsLength(12);
-    SSDateSince = new DateBox;
-    SSDateSince->setObjectName(QStringLiteral("SSDateSince"));
-    TextStroke = new QLineEdit;
-    TextStroke->setObjectName(QStringLiteral("TextStroke"));
-    TextStroke->setVisible(false);
-    filters->addWidget(label(QStringLiteral("LabelArray(4)"), QStringLiteral("Stroke:")));
-    filters->addWidget(m_stroke);
-    filters->addWidget(label(QStringLiteral("LabelArray(1)"), QStringLiteral("Distance:")));
-    filters->addWidget(m_distance);
-    filters->addWidget(label(QStringLiteral("LabelArray(3)"), QStringLiteral("Course:")));
-    filters->addWidget(m_course);
-    filters->addWidget(label(QStringLiteral("LabelArray(0)"), QStringLiteral("Meet Type:")));
-    filters->addWidget(CSCboMeetType);
-    filters->addWidget(label(QStringLiteral("txtToolbar"), QStringLiteral("Start Date:")));
-    filters->addWidget(SSDateSince);
-    filters->addWidget(TextStroke);
-    filters->addStretch();
-    vsEFilter->setVisible(false);
-
-    RVChart = new QChartView;
-    RVChart->setObjectName(QStringLiteral("RVChart"));
+    // The filter bar, the chart and its footnote come from the form.
+    vsEFilter = m_ui->vsEFilter;
+    m_stroke = m_ui->ComboArray__4;
+    m_distance = m_ui->ComboArray__1;
+    m_course = m_ui->ComboArray__3;
+    CSCboMeetType = m_ui->CSCboMeetType;
+    SSDateSince = m_ui->SSDateSince;
+    TextStroke = m_ui->TextStroke;
+    RVChart = m_ui->RVChart;
     RVChart->setRenderHint(QPainter::Antialiasing);
-    RVChart->setMinimumSize(600, 380);
     RVChart->setChart(new QChart);
-    m_footnote = new QLabel;
-    m_footnote->setObjectName(QStringLiteral("Footnote"));
-    m_footnote->setAlignment(Qt::AlignRight);
+    m_footnote = m_ui->Footnote;
 
     auto* status = new QStatusBar;
     status->setObjectName(QStringLiteral("StatusBar"));
@@ -167,13 +134,9 @@ frmGraph::frmGraph(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     status->addWidget(m_panel2, 1);
     status->addPermanentWidget(m_panel3);
 
-    auto* body = new QVBoxLayout(this);
-    body->setMenuBar(menu);
-    body->addWidget(m_tools);
-    body->addWidget(vsEFilter);
-    body->addWidget(RVChart, 1);
-    body->addWidget(m_footnote);
-    body->addWidget(status);
+    m_ui->body->setMenuBar(menu);
+    m_ui->body->insertWidget(0, m_tools);
+    m_ui->body->addWidget(status);
 
     // A click in a filter list makes the graph stale; the meet type does not.
     for (QComboBox* c : {m_stroke, m_distance, m_course})

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class QChart;
@@ -19,6 +20,10 @@ class QPagedPaintDevice;
 class QToolBar;
 class QToolButton;
 class QWidget;
+
+namespace Ui {
+class frmGraph;
+}
 
 namespace kvr {
 
@@ -122,6 +127,7 @@ private:
     double m_axisMin = 0, m_axisMax = 0;
     QString m_title;
 
+    std::unique_ptr<Ui::frmGraph> m_ui;
     QChartView* RVChart = nullptr;
     QToolBar* m_tools = nullptr;
     QComboBox* m_stroke = nullptr;   // ComboArray(4)
