@@ -10,17 +10,17 @@
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "ui/app/ProgramStart.h"
+#include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutLinesModel.h"
 #include "ui/workouts/WorkoutListModel.h"
 #include "ui/workouts/frmWorkoutRptLogBook.h"
 #include "ui/workouts/frmWorkoutRptStats.h"
+#include "ui_frmWorkout.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -38,27 +38,19 @@ namespace kvr {
 namespace {
 
 
-QTableView* makeGrid(QWidget* parent, const QString& name) {
-    auto* grid = new QTableView(parent);
-    grid->setObjectName(name);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(20);
-    grid->setAlternatingRowColors(false);
+// The grids' selection shows in a strong blue, as in the other browsers.
+void colourSelection(QTableView* grid) {
     QPalette p = grid->palette();
     p.setColor(QPalette::Highlight, QColor(0, 0, 255));
     p.setColor(QPalette::HighlightedText, Qt::white);
     grid->setPalette(p);
-    return grid;
 }
 
 } // namespace
 
-frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmWorkout"));
-    setWindowTitle(QStringLiteral("Workouts"));
+frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmWorkout) {
+    m_ui->setupUi(this);
+    nameArrays(this);
     setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     m_lines.redim(1, 1, 0, basDKUtil::LineCol::Last);
@@ -98,40 +90,18 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
                {6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"), QStyle::SP_DialogCloseButton,
                 [this] { close(); }, true}});
 
-    // Top panel: the user filter and the workout list.
-    auto* top = new QGroupBox(QStringLiteral("Workouts by Date"), this);
-    top->setObjectName(QStringLiteral("fraWorkouts"));
-    auto* topLayout = new QVBoxLayout(top);
-    auto* userRow = new QHBoxLayout;
-    LblUser = new QLabel(QStringLiteral("User :"), top);
-    LblUser->setObjectName(QStringLiteral("LblUser"));
-    cboUser = new QComboBox(top);
-    cboUser->setObjectName(QStringLiteral("cboUser"));
-    cboUser->setMinimumWidth(200);
-    userRow->addWidget(tools);
-    userRow->addStretch();
-    userRow->addWidget(LblUser);
-    userRow->addWidget(cboUser);
-    topLayout->addLayout(userRow);
-    TDBGridWorkouts = makeGrid(top, QStringLiteral("TDBGridWorkouts"));
+    // The workout list above, the line commands in two rows, the lines grid below: from the form.
+    LblUser = m_ui->LblUser;
+    cboUser = m_ui->cboUser;
+    m_ui->userRow->insertWidget(0, tools);
+    TDBGridWorkouts = m_ui->TDBGridWorkouts;
+    colourSelection(TDBGridWorkouts);
     m_listModel = new WorkoutListModel(ws.session(), this);
     TDBGridWorkouts->setModel(m_listModel);
     LayOutWorkoutGrid(TDBGridWorkouts, WorkoutListModel::columns());
     TDBGridWorkouts->setColumnHidden(WorkoutListModel::Hidden, true);
     TDBGridWorkouts->horizontalHeader()->setSectionsClickable(true);
-    TDBGridWorkouts->horizontalHeader()->setHighlightSections(false);
-    TDBGridWorkouts->horizontalHeader()->setStretchLastSection(true);
-    topLayout->addWidget(TDBGridWorkouts);
 
-    // Middle panel: the line operations in two rows.
-    auto* middle = new QWidget(this);
-    middle->setObjectName(QStringLiteral("fraButtons"));
-    auto* buttons = new QGridLayout(middle);
-    buttons->setContentsMargins(8, 2, 8, 2);
-    const char* captions[] = {"Add Single - F2",      "Add Circuit - F3 ",     "New Circuit - F4",
-                              "Add Line Note - F5",   "Edit - F6",             "Delete - F7",
-                              " Workout Notes - F8 ", "Analysis - F9",         "Ins Mem Single - F10",
-                              "Ins Mem Circuit - F11", "Memorize - Ctrl-M"};
     const std::function<void()> actions[] = {[this] { InsertSingleSet(); },  [this] { AddCircuitLine(); },
                                              [this] { InsertNewCircuit(); }, [this] { InsertNoteLine(); },
                                              [this] { EditWorkoutLine(); },  [this] { DeleteWorkoutLine(); },
@@ -140,44 +110,21 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
                                              [this] { MemorizeLines(); }};
     const char* keys[] = {"F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "Ctrl+M"};
     for (int i = 0; i < 11; ++i) {
-        cmdAddEdit[i] = new QPushButton(QString::fromLatin1(captions[i]), middle);
-        cmdAddEdit[i]->setObjectName(QStringLiteral("cmdAddEdit(%1)").arg(i));
-        cmdAddEdit[i]->setFocusPolicy(Qt::NoFocus);
-        buttons->addWidget(cmdAddEdit[i], i < 6 ? 0 : 1, i < 6 ? i : i - 6);
-        if (actions[i]) {
-            connect(cmdAddEdit[i], &QPushButton::clicked, this, actions[i]);
-            auto* key = new QShortcut(QKeySequence(QString::fromLatin1(keys[i])), this);
-            key->setContext(Qt::WidgetWithChildrenShortcut);
-            connect(key, &QShortcut::activated, this, actions[i]);
-        } else {
-            cmdAddEdit[i]->setEnabled(false);
-        }
+        cmdAddEdit[i] = findChild<QPushButton*>(QStringLiteral("cmdAddEdit(%1)").arg(i));
+        connect(cmdAddEdit[i], &QPushButton::clicked, this, actions[i]);
+        auto* key = new QShortcut(QKeySequence(QString::fromLatin1(keys[i])), this);
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, this, actions[i]);
     }
 
-    // Bottom panel: the lines grid.
-    auto* bottom = new QWidget(this);
-    auto* bottomLayout = new QVBoxLayout(bottom);
-    bottomLayout->setContentsMargins(0, 0, 0, 0);
-    m_linesCaption = new QLabel(bottom);
-    m_linesCaption->setObjectName(QStringLiteral("lblWkLines"));
-    m_linesCaption->setStyleSheet(QStringLiteral("font-weight: bold; color: blue;"));
-    m_linesCaption->setAlignment(Qt::AlignCenter);
-    bottomLayout->addWidget(m_linesCaption);
-    TDBGridWkLines = makeGrid(bottom, QStringLiteral("TDBGridWkLines"));
+    m_linesCaption = m_ui->lblWkLines;
+    TDBGridWkLines = m_ui->TDBGridWkLines;
+    colourSelection(TDBGridWkLines);
     m_linesModel = new WorkoutLinesModel(&m_lines, this);
     TDBGridWkLines->setModel(m_linesModel);
-    TDBGridWkLines->setDragEnabled(true);
-    TDBGridWkLines->setAcceptDrops(true);
-    TDBGridWkLines->setDropIndicatorShown(true);
-    TDBGridWkLines->setDragDropMode(QAbstractItemView::DragDrop);
-    TDBGridWkLines->setDragDropOverwriteMode(true);
-    TDBGridWkLines->setDefaultDropAction(Qt::MoveAction);
-    TDBGridWkLines->horizontalHeader()->setStretchLastSection(true);
-    bottomLayout->addWidget(TDBGridWkLines);
     connect(m_linesModel, &WorkoutLinesModel::lineDropped, this, &frmWorkout::dragDrop);
     connect(TDBGridWkLines, &QTableView::doubleClicked, this, [this] { EditWorkoutLine(); });
     // A right click on a set's description offers its equal-time alternatives.
-    TDBGridWkLines->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TDBGridWkLines, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex index = TDBGridWkLines->indexAt(pos);
         if (!index.isValid() || index.column() != WorkoutLinesModel::Text) return;
@@ -186,11 +133,7 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
         BuildPermutations(lineText(index.row() + 1, 0).toInt());
     });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(m_menu);
-    layout->addWidget(top, 2);
-    layout->addWidget(middle);
-    layout->addWidget(bottom, 3);
+    m_ui->layout->setMenuBar(m_menu);
 
     connect(TDBGridWorkouts->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmWorkout::headerClicked);
     connect(TDBGridWorkouts->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -5,12 +5,17 @@
 #include "ui/widgets/ChildWindow.h"
 
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QMenuBar;
 class QPushButton;
 class QTableView;
+
+namespace Ui {
+class frmWorkout;
+}
 
 namespace kvr {
 
@@ -133,6 +138,7 @@ private:
     class frmWorkoutLineAddEdit* m_editor = nullptr;
 
     QMenuBar* m_menu = nullptr;
+    std::unique_ptr<Ui::frmWorkout> m_ui;
     QComboBox* cboUser = nullptr;
     QLabel* LblUser = nullptr;
     QTableView* TDBGridWorkouts = nullptr;
