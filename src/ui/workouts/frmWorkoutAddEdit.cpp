@@ -27,10 +27,11 @@ frmWorkoutAddEdit::frmWorkoutAddEdit(Workspace& ws, QWidget* parent)
     m_ui->setupUi(this);
     nameArrays(this);
     Ui::frmWorkoutAddEdit& ui = *m_ui;
-    ui.txtRestPeriod->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[: 0-9]{0,5}")), ui.txtRestPeriod));
-    connect(ui.txtRestPeriod, &QLineEdit::editingFinished, this,
-            [this] { m_ui->txtRestPeriod->setText(workouts::NormaliseRestText(m_ui->txtRestPeriod->text())); });
+    QLineEdit* rest = ui.txtRestPeriod;
+    const QRegularExpression restChars(QStringLiteral("[: 0-9]{0,5}"));
+    rest->setValidator(new QRegularExpressionValidator(restChars, rest));
+    connect(rest, &QLineEdit::editingFinished, this,
+            [rest] { rest->setText(workouts::NormaliseRestText(rest->text())); });
     // The typed boxes select their whole text on receiving the focus.
     for (QLineEdit* e : {ui.txtWkNum, ui.txtStartTime, ui.txtRestPeriod})
         e->installEventFilter(this);
@@ -47,7 +48,8 @@ frmWorkoutAddEdit::~frmWorkoutAddEdit() = default;
 
 bool frmWorkoutAddEdit::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn)
-        if (auto* box = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
     return QDialog::eventFilter(watched, event);
 }
 
@@ -108,7 +110,8 @@ void frmWorkoutAddEdit::save() {
     }
     if (outcome.wkPtr == 0) return; // the write failed and was reported
     m_wkPtrNew = outcome.wkPtr;
-    workouts::StoreColumnSwitches(m_ws.session(), ui.chkDisable__0->isChecked(), ui.chkDisable__1->isChecked());
+    workouts::StoreColumnSwitches(m_ws.session(), ui.chkDisable__0->isChecked(),
+                                  ui.chkDisable__1->isChecked());
     m_accept = true;
     accept();
 }

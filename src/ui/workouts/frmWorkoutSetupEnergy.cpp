@@ -152,8 +152,9 @@ void frmWorkoutSetupEnergyEdit::save() {
     const workouts::SetupOutcome out = basErrors::guarded(
         QStringLiteral("frmWorkoutSetupEnergyEdit.cmdSave_Click"),
         [&] {
-            return workouts::SaveEnergyLevel(m_ws.database(), EnergyLevel, EnergyAbbr, m_ui->txtEnergy__0->text(),
-                                             m_ui->txtEnergy__1->text(), m_ui->txtStress->text());
+            return workouts::SaveEnergyLevel(m_ws.database(), EnergyLevel, EnergyAbbr,
+                                             m_ui->txtEnergy__0->text(), m_ui->txtEnergy__1->text(),
+                                             m_ui->txtStress->text());
         },
         [] { return workouts::SetupOutcome{workouts::SetupOutcome::Code, QStringLiteral(" ")}; });
     if (!out.message.isEmpty()) {

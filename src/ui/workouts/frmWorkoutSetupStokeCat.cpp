@@ -170,7 +170,8 @@ void frmWorkoutSetupStokeCat::DeleteOneCode() {
 
 frmWorkoutSetupStokeCatEdit::frmWorkoutSetupStokeCatEdit(Workspace& ws, const QString& catType, bool adding,
                                                          QWidget* parent)
-    : QDialog(parent), m_ws(ws), m_list(workouts::CodeListOf(catType)), m_ui(new Ui::frmWorkoutSetupStokeCatEdit) {
+    : QDialog(parent), m_ws(ws), m_list(workouts::CodeListOf(catType)),
+      m_ui(new Ui::frmWorkoutSetupStokeCatEdit) {
     m_ui->setupUi(this);
     nameArrays(this);
     const char* titles[3][2] = {{"Edit Stroke Category", "Add Stroke Category"},

@@ -39,8 +39,8 @@ frmWorkoutStartParam::frmWorkoutStartParam(Workspace& ws, QWidget* parent)
         allowOnly(e, QStringLiteral("[: 0-9]{0,5}"));
         connect(e, &QLineEdit::editingFinished, this, [e] { e->setText(workouts::NormaliseRestText(e->text())); });
     }
-    for (QLineEdit* e : {ui.txtStartTime, ui.txtRestPeriod__0, ui.txtNumReps__0, ui.txtSetDist, ui.txtRestPeriod__1,
-                         ui.txtNumReps__1, ui.txtDesc})
+    for (QLineEdit* e : {ui.txtStartTime, ui.txtRestPeriod__0, ui.txtNumReps__0, ui.txtSetDist,
+                         ui.txtRestPeriod__1, ui.txtNumReps__1, ui.txtDesc})
         connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     basDKUtil::LayoutButtonBar(*this);
     connect(ui.cmdSave__0, &QPushButton::clicked, this, &frmWorkoutStartParam::save);
