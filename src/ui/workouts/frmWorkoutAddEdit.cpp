@@ -6,96 +6,51 @@
 #include "core/workouts/engine/WorkoutStartParams.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui_frmWorkoutAddEdit.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace kvr {
 
-namespace {
-
-// A box that selects its whole text when it receives the focus.
-class SelectingEdit : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void focusInEvent(QFocusEvent* e) override {
-        QLineEdit::focusInEvent(e);
-        QTimer::singleShot(0, this, [this] { selectAll(); });
-    }
-};
-
-} // namespace
-
-frmWorkoutAddEdit::frmWorkoutAddEdit(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmWorkoutAddEdit"));
-    auto* outer = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    txtWkNum = new SelectingEdit(this);
-    txtWkNum->setObjectName(QStringLiteral("txtWkNum"));
-    txtWkNum->setMaxLength(9);
-    form->addRow(QStringLiteral("Workout Number :"), txtWkNum);
-    txtStartTime = new SelectingEdit(this);
-    txtStartTime->setObjectName(QStringLiteral("txtStartTime"));
-    txtStartTime->setInputMask(QStringLiteral("99:99 >AM"));
-    form->addRow(QStringLiteral("Start Time :"), txtStartTime);
-    SSDateWkOut = new DateBox(this);
-    SSDateWkOut->setObjectName(QStringLiteral("SSDateWkOut"));
-    form->addRow(QStringLiteral("Workout Date :"), SSDateWkOut);
-    txtRestPeriod = new SelectingEdit(this);
-    txtRestPeriod->setObjectName(QStringLiteral("txtRestPeriod"));
-    txtRestPeriod->setMaxLength(5);
-    txtRestPeriod->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[: 0-9]{0,5}")), txtRestPeriod));
-    connect(txtRestPeriod, &QLineEdit::editingFinished, this,
-            [this] { txtRestPeriod->setText(workouts::NormaliseRestText(txtRestPeriod->text())); });
-    form->addRow(QStringLiteral("Rest between sets (mm:ss) :"), txtRestPeriod);
-    auto* course = new QHBoxLayout;
-    optMeters = new QRadioButton(QStringLiteral("Meters :"), this);
-    optMeters->setObjectName(QStringLiteral("optYards(0)"));
-    optYards = new QRadioButton(QStringLiteral("Yards :"), this);
-    optYards->setObjectName(QStringLiteral("optYards(1)"));
-    optMeters->setChecked(true);
-    course->addWidget(optMeters);
-    course->addWidget(optYards);
-    course->addStretch();
-    form->addRow(QString(), course);
-    outer->addLayout(form);
-    chkEnergy = new QCheckBox(QStringLiteral("Disable Energy Column"), this);
-    chkEnergy->setObjectName(QStringLiteral("chkDisable(0)"));
-    chkCategories = new QCheckBox(QStringLiteral("Disable Stroke Category Column"), this);
-    chkCategories->setObjectName(QStringLiteral("chkDisable(1)"));
-    outer->addWidget(chkEnergy);
-    outer->addWidget(chkCategories);
-
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("vsBottom"));
-    auto* ok = new QPushButton(QStringLiteral("&OK"), bar);
-    ok->setObjectName(QStringLiteral("cmdSave(0)"));
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), bar);
-    cancel->setObjectName(QStringLiteral("cmdSave(1)"));
-    outer->addWidget(bar);
+frmWorkoutAddEdit::frmWorkoutAddEdit(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_ui(new Ui::frmWorkoutAddEdit) {
+    m_ui->setupUi(this);
+    nameArrays(this);
+    Ui::frmWorkoutAddEdit& ui = *m_ui;
+    QLineEdit* rest = ui.txtRestPeriod;
+    const QRegularExpression restChars(QStringLiteral("[: 0-9]{0,5}"));
+    rest->setValidator(new QRegularExpressionValidator(restChars, rest));
+    connect(rest, &QLineEdit::editingFinished, this,
+            [rest] { rest->setText(workouts::NormaliseRestText(rest->text())); });
+    // The typed boxes select their whole text on receiving the focus.
+    for (QLineEdit* e : {ui.txtWkNum, ui.txtStartTime, ui.txtRestPeriod})
+        e->installEventFilter(this);
     basDKUtil::LayoutButtonBar(*this);
-    connect(ok, &QPushButton::clicked, this, &frmWorkoutAddEdit::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui.cmdSave__0, &QPushButton::clicked, this, &frmWorkoutAddEdit::save);
+    connect(ui.cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
     // Enter in a box moves on as Tab does.
-    for (QLineEdit* e : {txtWkNum, txtStartTime, SSDateWkOut->lineEdit(), txtRestPeriod})
+    for (QLineEdit* e : {ui.txtWkNum, ui.txtStartTime, ui.SSDateWkOut->lineEdit(), ui.txtRestPeriod})
         connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
+}
+
+frmWorkoutAddEdit::~frmWorkoutAddEdit() = default;
+
+bool frmWorkoutAddEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmWorkoutAddEdit::load() {
@@ -105,13 +60,13 @@ void frmWorkoutAddEdit::load() {
                                                     : QStringLiteral("Edit Workout"));
     QStringList params;
     basDKUtil::LoadStartParams(m_ws.session(), params);
-    chkEnergy->setChecked(params.value(9) == QLatin1String("-1"));
-    chkCategories->setChecked(params.value(10) == QLatin1String("-1"));
-    txtWkNum->setText(QString::number(WkNum));
-    if (WkDate >= QDate(1960, 1, 1) && WkDate <= QDate(2050, 1, 1)) SSDateWkOut->setDate(WkDate);
-    txtStartTime->setText(WkStartTime);
-    txtRestPeriod->setText(WkRestPer);
-    (WkYards ? optYards : optMeters)->setChecked(true);
+    m_ui->chkDisable__0->setChecked(params.value(9) == QLatin1String("-1"));
+    m_ui->chkDisable__1->setChecked(params.value(10) == QLatin1String("-1"));
+    m_ui->txtWkNum->setText(QString::number(WkNum));
+    if (WkDate >= QDate(1960, 1, 1) && WkDate <= QDate(2050, 1, 1)) m_ui->SSDateWkOut->setDate(WkDate);
+    m_ui->txtStartTime->setText(WkStartTime);
+    m_ui->txtRestPeriod->setText(WkRestPer);
+    (WkYards ? m_ui->optYards__1 : m_ui->optYards__0)->setChecked(true);
     m_loaded = true;
 }
 
@@ -121,20 +76,21 @@ void frmWorkoutAddEdit::showEvent(QShowEvent* event) {
     layout()->activate();
     basDKUtil::LayoutButtonBar(*this); // centred on the dialog's width as shown
     basDKUtil::PositionForm(*this, 0.5f, 0.5f);
-    txtWkNum->setFocus();
+    m_ui->txtWkNum->setFocus();
 }
 
 void frmWorkoutAddEdit::save() {
-    txtRestPeriod->setText(workouts::NormaliseRestText(txtRestPeriod->text()));
+    Ui::frmWorkoutAddEdit& ui = *m_ui;
+    ui.txtRestPeriod->setText(workouts::NormaliseRestText(ui.txtRestPeriod->text()));
     workouts::HeaderForm f;
     f.mode = AddWkOut;
     f.wkPtr = WkPtr;
     f.proposedNumber = WkNum;
-    f.numberText = txtWkNum->text();
-    f.date = SSDateWkOut->date().isValid() ? SSDateWkOut->date() : QDate::currentDate();
-    f.startTime = txtStartTime->text();
-    f.restText = txtRestPeriod->text();
-    f.yards = optYards->isChecked();
+    f.numberText = ui.txtWkNum->text();
+    f.date = ui.SSDateWkOut->date().isValid() ? ui.SSDateWkOut->date() : QDate::currentDate();
+    f.startTime = ui.txtStartTime->text();
+    f.restText = ui.txtRestPeriod->text();
+    f.yards = ui.optYards__1->isChecked();
     f.groupAbbr = GroupAbbr;
     const auto outcome = basErrors::guarded(
         QStringLiteral("frmWorkoutAddEdit.cmdSave_Click"),
@@ -146,15 +102,16 @@ void frmWorkoutAddEdit::save() {
         });
     if (!outcome.message.isEmpty()) {
         MsgBox(outcome.message);
-        QLineEdit* box = outcome.field == workouts::HeaderOutcome::StartTime ? txtStartTime
-                         : outcome.field == workouts::HeaderOutcome::Rest    ? txtRestPeriod
-                                                                             : txtWkNum;
+        QLineEdit* box = outcome.field == workouts::HeaderOutcome::StartTime ? ui.txtStartTime
+                         : outcome.field == workouts::HeaderOutcome::Rest    ? ui.txtRestPeriod
+                                                                             : ui.txtWkNum;
         box->setFocus();
         return;
     }
     if (outcome.wkPtr == 0) return; // the write failed and was reported
     m_wkPtrNew = outcome.wkPtr;
-    workouts::StoreColumnSwitches(m_ws.session(), chkEnergy->isChecked(), chkCategories->isChecked());
+    workouts::StoreColumnSwitches(m_ws.session(), ui.chkDisable__0->isChecked(),
+                                  ui.chkDisable__1->isChecked());
     m_accept = true;
     accept();
 }

@@ -2,14 +2,14 @@
 
 #include <QDate>
 #include <QDialog>
+#include <memory>
 
-class QCheckBox;
-class QLineEdit;
-class QRadioButton;
+namespace Ui {
+class frmWorkoutAddEdit;
+}
 
 namespace kvr {
 
-class DateBox;
 class Workspace;
 
 // The workout header dialog: number, date, start time, rest between sets and course of one
@@ -19,6 +19,7 @@ class frmWorkoutAddEdit : public QDialog {
     Q_OBJECT
 public:
     explicit frmWorkoutAddEdit(Workspace& ws, QWidget* parent = nullptr);
+    ~frmWorkoutAddEdit() override;
 
     // Inputs, set before the dialog is shown.
     QString AddWkOut = QStringLiteral("A");
@@ -41,17 +42,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Workspace& m_ws;
-    QLineEdit* txtWkNum = nullptr;
-    QLineEdit* txtStartTime = nullptr;
-    DateBox* SSDateWkOut = nullptr;
-    QLineEdit* txtRestPeriod = nullptr;
-    QRadioButton* optMeters = nullptr;
-    QRadioButton* optYards = nullptr;
-    QCheckBox* chkEnergy = nullptr;
-    QCheckBox* chkCategories = nullptr;
+    std::unique_ptr<Ui::frmWorkoutAddEdit> m_ui;
     bool m_accept = false;
     qint32 m_wkPtrNew = 0;
     bool m_loaded = false;

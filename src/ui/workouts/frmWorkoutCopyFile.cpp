@@ -7,53 +7,39 @@
 #include "core/workouts/editor/WorkoutMaintenance.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/widgets/ButtonPair.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui_frmWorkoutCopyFile.h"
+#include "ui_frmWorkoutPurge.h"
 
 #include <QDir>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
-frmWorkoutCopyFile::frmWorkoutCopyFile(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmWorkoutCopyFile"));
-    setWindowTitle(QStringLiteral("Copy File"));
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    Dir1 = new QLineEdit(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setMinimumWidth(320);
-    auto* browse = new QPushButton(QStringLiteral("&Browse..."), this);
-    browse->setObjectName(QStringLiteral("cmdBrowse"));
-    row->addWidget(Dir1);
-    row->addWidget(browse);
-    layout->addLayout(row);
-    browse->setAutoDefault(false);
-    const ButtonPair buttons = makeButtonPair(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"),
-                                              QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
-    layout->addLayout(buttonRow(buttons, true));
-    connect(browse, &QPushButton::clicked, this, &frmWorkoutCopyFile::browse);
-    connect(buttons.ok, &QPushButton::clicked, this, &frmWorkoutCopyFile::ok);
-    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+frmWorkoutCopyFile::frmWorkoutCopyFile(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_ui(new Ui::frmWorkoutCopyFile) {
+    m_ui->setupUi(this);
+    connect(m_ui->cmdBrowse, &QPushButton::clicked, this, &frmWorkoutCopyFile::browse);
+    connect(m_ui->cmdOK, &QPushButton::clicked, this, &frmWorkoutCopyFile::ok);
+    connect(m_ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
 }
+
+frmWorkoutCopyFile::~frmWorkoutCopyFile() = default;
 
 void frmWorkoutCopyFile::showEvent(QShowEvent* event) {
     m_accept = false;
     // The export folder of the options, else the data folder when it exists.
     QString start = basUtil::GetDirectories(m_ws.session(), 1);
     if (start.isEmpty() && QDir(AppPaths::dataFolder()).exists()) start = AppPaths::dataFolder();
-    if (!start.isEmpty() && Dir1->text().isEmpty()) setFolder(start);
+    if (!start.isEmpty() && m_ui->Dir1->text().isEmpty()) setFolder(start);
     QDialog::showEvent(event);
     basDKUtil::PositionForm(*this, 0.5f, 0.5f);
 }
 
-void frmWorkoutCopyFile::setFolder(const QString& folder) { Dir1->setText(folder); }
-QString frmWorkoutCopyFile::folder() const { return Dir1->text().trimmed(); }
+void frmWorkoutCopyFile::setFolder(const QString& folder) { m_ui->Dir1->setText(folder); }
+QString frmWorkoutCopyFile::folder() const { return m_ui->Dir1->text().trimmed(); }
 
 void frmWorkoutCopyFile::browse() {
     FileDialogSpec spec;
@@ -82,22 +68,15 @@ void frmWorkoutCopyFile::ok() {
     accept();
 }
 
-frmWorkoutPurge::frmWorkoutPurge(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmWorkoutPurge"));
-    setWindowTitle(QStringLiteral("Purge Workouts"));
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("Delete all workouts"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    const ButtonPair buttons = makeButtonPair(this, QStringLiteral("cmdPurge"), QStringLiteral("&OK"),
-                                              QStringLiteral("cmdExit"), QStringLiteral("&Close"));
-    layout->addLayout(buttonRow(buttons, false));
-    connect(buttons.ok, &QPushButton::clicked, this, &frmWorkoutPurge::purge);
-    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+frmWorkoutPurge::frmWorkoutPurge(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_ui(new Ui::frmWorkoutPurge) {
+    m_ui->setupUi(this);
+    connect(m_ui->cmdPurge, &QPushButton::clicked, this, &frmWorkoutPurge::purge);
+    connect(m_ui->cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
-    setMinimumWidth(260);
 }
+
+frmWorkoutPurge::~frmWorkoutPurge() = default;
 
 void frmWorkoutPurge::purge() {
     if (MsgBox(QStringLiteral("Are you sure you want to delete ALL workouts ?\r\rThis action is NOT reversible.\r\r"

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-class QLineEdit;
+namespace Ui {
+class frmWorkoutCopyFile;
+class frmWorkoutPurge;
+}
 
 namespace kvr {
 
@@ -13,6 +17,8 @@ class frmWorkoutCopyFile : public QDialog {
     Q_OBJECT
 public:
     explicit frmWorkoutCopyFile(Workspace& ws, QWidget* parent = nullptr);
+    ~frmWorkoutCopyFile() override;
+
     QString FileNameToCopy;
     bool Accept() const { return m_accept; }
     void setFolder(const QString& folder);
@@ -25,7 +31,7 @@ protected:
 
 private:
     Workspace& m_ws;
-    QLineEdit* Dir1 = nullptr;
+    std::unique_ptr<Ui::frmWorkoutCopyFile> m_ui;
     bool m_accept = false;
 };
 
@@ -34,10 +40,12 @@ class frmWorkoutPurge : public QDialog {
     Q_OBJECT
 public:
     explicit frmWorkoutPurge(Workspace& ws, QWidget* parent = nullptr);
+    ~frmWorkoutPurge() override;
     void purge();
 
 private:
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmWorkoutPurge> m_ui;
 };
 
 } // namespace kvr

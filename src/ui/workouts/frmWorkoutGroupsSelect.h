@@ -3,8 +3,13 @@
 #include "platform/grid/XArray.h"
 
 #include <QDialog>
+#include <memory>
 
 class QTableWidget;
+
+namespace Ui {
+class frmWorkoutGroupsSelect;
+}
 
 namespace kvr {
 
@@ -16,10 +21,11 @@ class frmWorkoutGroupsSelect : public QDialog {
 public:
     // list: rows 1..n of (ticked, code, name); kind 5 groups, 6 subgroups.
     frmWorkoutGroupsSelect(const XArrayObject& list, int kind, QWidget* parent = nullptr);
+    ~frmWorkoutGroupsSelect() override;
 
     bool Accept() const { return m_accept; }
     const XArrayObject& GrpNew_() const { return m_list; }
-    QTableWidget* grid() const { return TDBGridGrp; }
+    QTableWidget* grid() const;
 
     // A click on row (0-based grid row), with Shift held or not.
     void rowClicked(int row, bool shift);
@@ -28,9 +34,9 @@ private:
     void refresh();
     int rowCount() const;
 
+    std::unique_ptr<Ui::frmWorkoutGroupsSelect> m_ui;
     XArrayObject m_list;
     bool m_accept = false;
-    QTableWidget* TDBGridGrp = nullptr;
 };
 
 } // namespace kvr

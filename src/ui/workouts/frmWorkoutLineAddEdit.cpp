@@ -6,10 +6,12 @@
 #include "core/workouts/engine/WorkoutEngine.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlArray.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui_frmWorkoutLineAddEdit.h"
 
 #include <QComboBox>
-#include <QGridLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -19,18 +21,13 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace kvr {
 
 namespace {
 
-// A combo whose drop-down shows code and name side by side; its text is the code.
-QComboBox* codeCombo(QWidget* parent, const QString& name, int maxLength, int columns) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+// Makes combo a code list: its drop-down shows code and name side by side; its text is the code.
+void codeCombo(QComboBox* combo, int maxLength, int columns) {
     combo->lineEdit()->setMaxLength(maxLength);
     combo->setModel(new QStandardItemModel(0, columns, combo));
     auto* view = new QTableView(combo);
@@ -47,7 +44,6 @@ QComboBox* codeCombo(QWidget* parent, const QString& name, int maxLength, int co
         combo->lineEdit()->setText(t.toUpper());
         combo->lineEdit()->setCursorPosition(at);
     });
-    return combo;
 }
 
 void fill(QComboBox* combo, const QStringList& items) {
@@ -74,17 +70,6 @@ int rowOfCode(QComboBox* combo, const QString& code) {
     return -1;
 }
 
-class SelectingEdit : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void focusInEvent(QFocusEvent* e) override {
-        QLineEdit::focusInEvent(e);
-        QTimer::singleShot(0, this, [this] { setSelection(0, int(text().trimmed().size())); });
-    }
-};
-
 } // namespace
 
 void LoadLineEditor(frmWorkoutLineAddEdit& editor, const QString& lineType, const QString& desc, qint32 reps,
@@ -103,62 +88,52 @@ void LoadLineEditor(frmWorkoutLineAddEdit& editor, const QString& lineType, cons
     editor.values.strokeAbbr = strokeAbbr;
 }
 
-frmWorkoutLineAddEdit::frmWorkoutLineAddEdit(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmWorkoutLineAddEdit"));
-    auto* outer = new QVBoxLayout(this);
-    auto* row = new QGridLayout;
-    const int lengths[] = {3, 5, 5, workouts::kNoteLength, 3};
-    for (int i = 0; i < 5; ++i) {
-        txtSet[i] = new SelectingEdit(this);
-        txtSet[i]->setObjectName(QStringLiteral("txtSet(%1)").arg(i));
-        txtSet[i]->setMaxLength(lengths[i]);
-        connect(txtSet[i], &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+frmWorkoutLineAddEdit::frmWorkoutLineAddEdit(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_ui(new Ui::frmWorkoutLineAddEdit) {
+    m_ui->setupUi(this);
+    nameArrays(this);
+    Ui::frmWorkoutLineAddEdit& ui = *m_ui;
+    txtSet[0] = ui.txtSet__0;
+    txtSet[1] = ui.txtSet__1;
+    txtSet[2] = ui.txtSet__2;
+    txtSet[3] = ui.txtSet__3;
+    txtSet[4] = ui.txtSet__4;
+    lblSet[0] = ui.lblSet__0;
+    lblSet[1] = ui.lblSet__1;
+    cboSetDesc = ui.cboSetDesc;
+    cboWkCombo[0] = ui.cboWkCombo__0;
+    cboWkCombo[1] = ui.cboWkCombo__1;
+    cboWkCombo[2] = ui.cboWkCombo__2;
+    txtSet[3]->setMaxLength(workouts::kNoteLength);
+    for (QLineEdit* e : txtSet) {
+        // A box selects its text on receiving the focus; Enter moves on.
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     }
     txtSet[2]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[: 0-9]{0,5}")), txtSet[2]));
     connect(txtSet[2], &QLineEdit::editingFinished, this,
             [this] { txtSet[2]->setText(workouts::NormaliseIntervalText(txtSet[2]->text())); });
-    for (int i : {4, 0, 1})
-        txtSet[i]->setFixedWidth(48);
-    txtSet[2]->setFixedWidth(56);
-    lblSet[0] = new QLabel(QStringLiteral("x"), this);
-    lblSet[0]->setObjectName(QStringLiteral("lblSet(0)"));
-    lblSet[1] = new QLabel(QStringLiteral("on"), this);
-    lblSet[1]->setObjectName(QStringLiteral("lblSet(1)"));
-    cboSetDesc = new QComboBox(this);
-    cboSetDesc->setObjectName(QStringLiteral("cboSetDesc"));
-    cboSetDesc->setEditable(true);
-    cboSetDesc->setInsertPolicy(QComboBox::NoInsert);
     cboSetDesc->lineEdit()->setMaxLength(workouts::kDescLength);
-    cboSetDesc->setMinimumWidth(220);
-    cboWkCombo[0] = codeCombo(this, QStringLiteral("cboWkCombo(0)"), workouts::kStrokeLength, 3);
-    cboWkCombo[1] = codeCombo(this, QStringLiteral("cboWkCombo(1)"), workouts::kWorkLength, 2);
-    cboWkCombo[2] = codeCombo(this, QStringLiteral("cboWkCombo(2)"), workouts::kStrokeLength, 2);
-    const QStringList heads = {QStringLiteral("Cir Reps"), QStringLiteral("Reps"), QString(), QStringLiteral("Dist"),
-                               QString(), QStringLiteral("Interval"), QStringLiteral("Set Description"),
-                               QStringLiteral("Energy"), QStringLiteral("Work"), QStringLiteral("Stroke")};
-    QList<QWidget*> fields = {txtSet[4], txtSet[0], lblSet[0], txtSet[1], lblSet[1], txtSet[2],
-                              cboSetDesc, cboWkCombo[0], cboWkCombo[1], cboWkCombo[2]};
-    for (int c = 0; c < fields.size(); ++c) {
-        if (!heads[c].isEmpty()) row->addWidget(new QLabel(heads[c], this), 0, c);
-        row->addWidget(fields[c], 1, c);
-    }
-    for (int i : {0, 1, 2})
-        cboWkCombo[i]->setMinimumWidth(70);
+    codeCombo(cboWkCombo[0], workouts::kStrokeLength, 3);
+    codeCombo(cboWkCombo[1], workouts::kWorkLength, 2);
+    codeCombo(cboWkCombo[2], workouts::kStrokeLength, 2);
     // Enter in a list moves on to the next field, as in the boxes.
     for (QComboBox* combo : {cboSetDesc, cboWkCombo[0], cboWkCombo[1], cboWkCombo[2]})
         connect(combo->lineEdit(), &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    row->addWidget(txtSet[3], 2, 0, 1, int(fields.size()));
-    outer->addLayout(row);
-    const ButtonPair buttons = addSaveBar(*this, *outer, QStringLiteral("&OK"));
-    connect(buttons.ok, &QPushButton::clicked, this, &frmWorkoutLineAddEdit::save);
-    // Tab and Enter go along the row as it reads: circuit repetitions first, the note last.
-    const QList<QWidget*> order = {txtSet[4],  txtSet[0],     txtSet[1],     txtSet[2],
-                                   cboSetDesc, cboWkCombo[0], cboWkCombo[1], cboWkCombo[2],
-                                   txtSet[3],  buttons.ok,    buttons.cancel};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    basDKUtil::LayoutButtonBar(*this);
+    connect(ui.cmdSave__0, &QPushButton::clicked, this, &frmWorkoutLineAddEdit::save);
+    connect(ui.cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);
     // Alt+C is the access key of "&Cancel".
     installHelpKey(this);
+}
+
+frmWorkoutLineAddEdit::~frmWorkoutLineAddEdit() = default;
+
+bool frmWorkoutLineAddEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, box, [box] { box->setSelection(0, int(box->text().trimmed().size())); });
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmWorkoutLineAddEdit::activate() {

@@ -3,10 +3,15 @@
 #include "core/workouts/editor/WorkoutLineEdits.h"
 
 #include <QDialog>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+
+namespace Ui {
+class frmWorkoutLineAddEdit;
+}
 
 namespace kvr {
 
@@ -19,6 +24,7 @@ class frmWorkoutLineAddEdit : public QDialog {
     Q_OBJECT
 public:
     explicit frmWorkoutLineAddEdit(Workspace& ws, QWidget* parent = nullptr);
+    ~frmWorkoutLineAddEdit() override;
 
     // Inputs.
     QString LineType = QStringLiteral("S"); // "S" single set, "C" circuit line, "N" note
@@ -37,9 +43,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmWorkoutLineAddEdit> m_ui;
     QLineEdit* txtSet[5] = {};
     QLabel* lblSet[2] = {};
     QComboBox* cboSetDesc = nullptr;

@@ -6,18 +6,17 @@
 #include "platform/grid/Twips.h"
 #include "platform/grid/XArrayTableModel.h"
 #include "platform_gui/help/HelpKey.h"
+#include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui_frmWorkoutPermutations.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -29,34 +28,22 @@ QList<GridColumn> permColumns() {
 }
 } // namespace
 
-frmWorkoutPermutations::frmWorkoutPermutations(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmWorkoutPermutations"));
-    setWindowTitle(QStringLiteral("Set Permutations"));
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(makeToolButtons(this, {{6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"),
-                                           QStyle::SP_DialogCloseButton, [this] { reject(); }}}));
-    auto* select = new QPushButton(QStringLiteral("&Select"), this);
-    select->setObjectName(QStringLiteral("cmdAccept"));
-    select->setToolTip(QStringLiteral("Select Highlighted Set"));
-    select->setAutoDefault(false);
-    top->addWidget(select);
-    top->addStretch();
-    layout->addLayout(top);
-    auto* rounding = new QGroupBox(this);
-    auto* options = new QHBoxLayout(rounding);
-    const char* captions[] = {"None", "Round Down", "Round Up"};
-    for (int i = 0; i < 3; ++i) {
-        optRounding[i] = new QRadioButton(QString::fromLatin1(captions[i]), rounding);
-        optRounding[i]->setObjectName(QStringLiteral("optRounding(%1)").arg(i));
-        options->addWidget(optRounding[i]);
-    }
-    layout->addWidget(rounding);
+frmWorkoutPermutations::frmWorkoutPermutations(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_ui(new Ui::frmWorkoutPermutations) {
+    // Made before the form's controls: the exit button leads the focus order.
+    QToolBar* tools = makeToolButtons(this, {{6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"),
+                                              QStyle::SP_DialogCloseButton, [this] { reject(); }}});
+    m_ui->setupUi(this);
+    nameArrays(this);
+    m_ui->top->insertWidget(0, tools);
+    optRounding[0] = m_ui->optRounding__0;
+    optRounding[1] = m_ui->optRounding__1;
+    optRounding[2] = m_ui->optRounding__2;
     TDBGridPerm = MakeWorkoutGrid(this, QStringLiteral("TDBGridPerm"));
     m_model = new XArrayTableModel(&m_array, permColumns(), this);
     TDBGridPerm->setModel(m_model);
-    layout->addWidget(TDBGridPerm, 1);
-    connect(select, &QPushButton::clicked, this, &frmWorkoutPermutations::Select);
+    m_ui->layout->addWidget(TDBGridPerm, 1);
+    connect(m_ui->cmdAccept, &QPushButton::clicked, this, &frmWorkoutPermutations::Select);
     connect(TDBGridPerm, &QTableView::doubleClicked, this, &frmWorkoutPermutations::Select);
     auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
     connect(altC, &QShortcut::activated, this, &QDialog::reject);
@@ -67,6 +54,8 @@ frmWorkoutPermutations::frmWorkoutPermutations(Workspace& ws, QWidget* parent) :
     if (choice >= 0 && choice <= 2) optRounding[choice]->setChecked(true);
     resize(twipsToPixels(3600), twipsToPixels(4800));
 }
+
+frmWorkoutPermutations::~frmWorkoutPermutations() = default;
 
 void frmWorkoutPermutations::setSets(const std::vector<workouts::Permutation>& sets, qint32 dist, int startRow) {
     m_sets = sets;

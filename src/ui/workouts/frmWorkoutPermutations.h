@@ -5,9 +5,14 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 
 class QRadioButton;
 class QTableView;
+
+namespace Ui {
+class frmWorkoutPermutations;
+}
 
 namespace kvr {
 
@@ -20,6 +25,7 @@ class frmWorkoutPermutations : public QDialog {
     Q_OBJECT
 public:
     explicit frmWorkoutPermutations(Workspace& ws, QWidget* parent = nullptr);
+    ~frmWorkoutPermutations() override;
 
     void setSets(const std::vector<workouts::Permutation>& sets, qint32 dist, int startRow);
     bool Accept() const { return m_accept; }
@@ -35,6 +41,7 @@ public:
 
 private:
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmWorkoutPermutations> m_ui;
     std::vector<workouts::Permutation> m_sets;
     XArray m_array;
     XArrayTableModel* m_model = nullptr;

@@ -1,52 +1,31 @@
 #include "ui/workouts/frmWorkoutSaveAs.h"
 
 #include "platform_gui/help/HelpKey.h"
+#include "ui/widgets/ControlArray.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui_frmWorkoutSaveAs.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
-frmWorkoutSaveAs::frmWorkoutSaveAs(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmWorkoutSaveAs"));
-    setWindowTitle(QStringLiteral("Save As"));
-    auto* layout = new QVBoxLayout(this);
-    lblTitle = new QLabel(this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setAlignment(Qt::AlignCenter);
-    layout->addWidget(lblTitle);
-    auto* frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("fraLogBook"));
-    auto* options = new QVBoxLayout(frame);
-    optDate[0] = new QRadioButton(QStringLiteral("Today's Date"), frame);
-    optDate[1] = new QRadioButton(QStringLiteral("Workout Date"), frame);
-    for (int i = 0; i < 2; ++i) {
-        optDate[i]->setObjectName(QStringLiteral("optDate(%1)").arg(i));
-        options->addWidget(optDate[i]);
-    }
-    layout->addWidget(frame);
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("vsBottom"));
-    auto* ok = new QPushButton(QStringLiteral("&OK"), bar);
-    ok->setObjectName(QStringLiteral("cmdSave(0)"));
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), bar);
-    cancel->setObjectName(QStringLiteral("cmdSave(1)"));
-    layout->addWidget(bar);
+frmWorkoutSaveAs::frmWorkoutSaveAs(QWidget* parent) : QDialog(parent), m_ui(new Ui::frmWorkoutSaveAs) {
+    m_ui->setupUi(this);
+    nameArrays(this);
     basDKUtil::LayoutButtonBar(*this);
-    connect(ok, &QPushButton::clicked, this, &frmWorkoutSaveAs::ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->cmdSave__0, &QPushButton::clicked, this, &frmWorkoutSaveAs::ok);
+    connect(m_ui->cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
-    setMinimumWidth(280);
 }
+
+frmWorkoutSaveAs::~frmWorkoutSaveAs() = default;
 
 void frmWorkoutSaveAs::showEvent(QShowEvent* event) {
     m_accept = false;
-    lblTitle->setText(QStringLiteral("Save Workout  # %1  As").arg(WorkoutNumber));
-    optDate[0]->setChecked(true);
+    m_ui->lblTitle->setText(QStringLiteral("Save Workout  # %1  As").arg(WorkoutNumber));
+    m_ui->optDate__0->setChecked(true);
     QDialog::showEvent(event);
     layout()->activate();
     basDKUtil::LayoutButtonBar(*this);
@@ -55,7 +34,7 @@ void frmWorkoutSaveAs::showEvent(QShowEvent* event) {
 
 void frmWorkoutSaveAs::ok() {
     m_accept = true;
-    m_today = optDate[0]->isChecked();
+    m_today = m_ui->optDate__0->isChecked();
     accept();
 }
 

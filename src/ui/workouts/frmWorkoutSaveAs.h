@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-class QLabel;
-class QRadioButton;
+namespace Ui {
+class frmWorkoutSaveAs;
+}
 
 namespace kvr {
 
@@ -12,6 +14,7 @@ class frmWorkoutSaveAs : public QDialog {
     Q_OBJECT
 public:
     explicit frmWorkoutSaveAs(QWidget* parent = nullptr);
+    ~frmWorkoutSaveAs() override;
     qint32 WorkoutNumber = 0;
     bool Accept() const { return m_accept; }
     bool TodaysDate() const { return m_today; }
@@ -21,8 +24,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* lblTitle = nullptr;
-    QRadioButton* optDate[2] = {};
+    std::unique_ptr<Ui::frmWorkoutSaveAs> m_ui;
     bool m_accept = false;
     bool m_today = true;
 };

@@ -7,11 +7,12 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui_frmWorkoutSetupEnergyEdit.h"
 
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -118,43 +119,29 @@ void frmWorkoutSetupEnergy::DeleteOneCode() {
     SetEnergyLevels();
 }
 
-frmWorkoutSetupEnergyEdit::frmWorkoutSetupEnergyEdit(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmWorkoutSetupEnergyEdit"));
-    setWindowTitle(QStringLiteral("Edit Energy Category"));
-    auto* layout = new QVBoxLayout(this);
-    lblTitle = new QLabel(this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setAlignment(Qt::AlignCenter);
-    layout->addWidget(lblTitle);
-    auto* form = new QFormLayout;
-    txtEnergy[0] = new QLineEdit(this);
-    txtEnergy[0]->setObjectName(QStringLiteral("txtEnergy(0)"));
-    txtEnergy[0]->setMaxLength(3);
-    connect(txtEnergy[0], &QLineEdit::textEdited, this, [this](const QString& t) {
-        const int at = txtEnergy[0]->cursorPosition();
-        txtEnergy[0]->setText(t.toUpper());
-        txtEnergy[0]->setCursorPosition(at);
+frmWorkoutSetupEnergyEdit::frmWorkoutSetupEnergyEdit(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_ui(new Ui::frmWorkoutSetupEnergyEdit) {
+    m_ui->setupUi(this);
+    nameArrays(this);
+    QLineEdit* code = m_ui->txtEnergy__0;
+    connect(code, &QLineEdit::textEdited, this, [code](const QString& t) {
+        const int at = code->cursorPosition();
+        code->setText(t.toUpper());
+        code->setCursorPosition(at);
     });
-    form->addRow(QStringLiteral("Code :"), txtEnergy[0]);
-    txtEnergy[1] = new QLineEdit(this);
-    txtEnergy[1]->setObjectName(QStringLiteral("txtEnergy(1)"));
-    txtEnergy[1]->setMaxLength(20);
-    form->addRow(QStringLiteral("Category Name :"), txtEnergy[1]);
-    txtStress = new QLineEdit(this);
-    txtStress->setObjectName(QStringLiteral("txtStress"));
-    txtStress->setMaxLength(2);
-    form->addRow(QStringLiteral("Stress Index :"), txtStress);
-    layout->addLayout(form);
-    const ButtonPair buttons = addSaveBar(*this, *layout, QStringLiteral("OK"));
-    connect(buttons.ok, &QPushButton::clicked, this, &frmWorkoutSetupEnergyEdit::save);
+    basDKUtil::LayoutButtonBar(*this);
+    connect(m_ui->cmdSave__0, &QPushButton::clicked, this, &frmWorkoutSetupEnergyEdit::save);
+    connect(m_ui->cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
 }
 
+frmWorkoutSetupEnergyEdit::~frmWorkoutSetupEnergyEdit() = default;
+
 void frmWorkoutSetupEnergyEdit::showEvent(QShowEvent* event) {
-    lblTitle->setText(QStringLiteral("Level %1").arg(EnergyLevel));
-    txtEnergy[0]->setText(EnergyAbbr);
-    txtEnergy[1]->setText(EnergyName);
-    txtStress->setText(EnergyStress);
+    m_ui->lblTitle->setText(QStringLiteral("Level %1").arg(EnergyLevel));
+    m_ui->txtEnergy__0->setText(EnergyAbbr);
+    m_ui->txtEnergy__1->setText(EnergyName);
+    m_ui->txtStress->setText(EnergyStress);
     QDialog::showEvent(event);
     layout()->activate();
     basDKUtil::LayoutButtonBar(*this);
@@ -165,13 +152,14 @@ void frmWorkoutSetupEnergyEdit::save() {
     const workouts::SetupOutcome out = basErrors::guarded(
         QStringLiteral("frmWorkoutSetupEnergyEdit.cmdSave_Click"),
         [&] {
-            return workouts::SaveEnergyLevel(m_ws.database(), EnergyLevel, EnergyAbbr, txtEnergy[0]->text(),
-                                             txtEnergy[1]->text(), txtStress->text());
+            return workouts::SaveEnergyLevel(m_ws.database(), EnergyLevel, EnergyAbbr,
+                                             m_ui->txtEnergy__0->text(), m_ui->txtEnergy__1->text(),
+                                             m_ui->txtStress->text());
         },
         [] { return workouts::SetupOutcome{workouts::SetupOutcome::Code, QStringLiteral(" ")}; });
     if (!out.message.isEmpty()) {
         if (!out.message.trimmed().isEmpty()) MsgBox(out.message);
-        (out.field == workouts::SetupOutcome::Name ? txtEnergy[1] : txtEnergy[0])->setFocus();
+        (out.field == workouts::SetupOutcome::Name ? m_ui->txtEnergy__1 : m_ui->txtEnergy__0)->setFocus();
         return;
     }
     accept();

@@ -4,10 +4,13 @@
 #include "platform/grid/XArray.h"
 
 #include <QDialog>
+#include <memory>
 
-class QLabel;
-class QLineEdit;
 class QTableView;
+
+namespace Ui {
+class frmWorkoutSetupEnergyEdit;
+}
 
 namespace kvr {
 
@@ -39,6 +42,7 @@ class frmWorkoutSetupEnergyEdit : public QDialog {
     Q_OBJECT
 public:
     frmWorkoutSetupEnergyEdit(Workspace& ws, QWidget* parent = nullptr);
+    ~frmWorkoutSetupEnergyEdit() override;
     int EnergyLevel = 0;
     QString EnergyAbbr, EnergyName, EnergyStress;
     void save();
@@ -48,9 +52,7 @@ protected:
 
 private:
     Workspace& m_ws;
-    QLabel* lblTitle = nullptr;
-    QLineEdit* txtEnergy[2] = {};
-    QLineEdit* txtStress = nullptr;
+    std::unique_ptr<Ui::frmWorkoutSetupEnergyEdit> m_ui;
 };
 
 } // namespace kvr

@@ -7,9 +7,11 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui_frmWorkoutSetupStokeCatEdit.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
@@ -168,43 +170,38 @@ void frmWorkoutSetupStokeCat::DeleteOneCode() {
 
 frmWorkoutSetupStokeCatEdit::frmWorkoutSetupStokeCatEdit(Workspace& ws, const QString& catType, bool adding,
                                                          QWidget* parent)
-    : QDialog(parent), m_ws(ws), m_list(workouts::CodeListOf(catType)) {
-    setObjectName(QStringLiteral("frmWorkoutSetupStokeCatEdit"));
+    : QDialog(parent), m_ws(ws), m_list(workouts::CodeListOf(catType)),
+      m_ui(new Ui::frmWorkoutSetupStokeCatEdit) {
+    m_ui->setupUi(this);
+    nameArrays(this);
     const char* titles[3][2] = {{"Edit Stroke Category", "Add Stroke Category"},
                                 {"Edit Work Type Category", "Add Work Type Category"},
                                 {"Edit Set Description", "Add Set Description"}};
     setWindowTitle(QString::fromLatin1(titles[int(m_list)][adding ? 1 : 0]));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    txtStroke[0] = new QLineEdit(this);
-    txtStroke[0]->setObjectName(QStringLiteral("txtStroke(0)"));
-    txtStroke[0]->setMaxLength(m_list == CodeList::Work ? 1 : 3);
-    connect(txtStroke[0], &QLineEdit::textEdited, this, [this](const QString& t) {
-        const int at = txtStroke[0]->cursorPosition();
-        txtStroke[0]->setText(t.toUpper());
-        txtStroke[0]->setCursorPosition(at);
+    QLineEdit* code = m_ui->txtStroke__0;
+    code->setMaxLength(m_list == CodeList::Work ? 1 : 3);
+    connect(code, &QLineEdit::textEdited, this, [code](const QString& t) {
+        const int at = code->cursorPosition();
+        code->setText(t.toUpper());
+        code->setCursorPosition(at);
     });
-    txtStroke[1] = new QLineEdit(this);
-    txtStroke[1]->setObjectName(QStringLiteral("txtStroke(1)"));
-    txtStroke[1]->setMinimumWidth(240);
+    // A set description is one text without a code.
     if (m_list == CodeList::SetDescription) {
-        txtStroke[0]->hide();
-        txtStroke[1]->setMaxLength(30);
-        form->addRow(QStringLiteral("Description :"), txtStroke[1]);
-    } else {
-        txtStroke[1]->setMaxLength(20);
-        form->addRow(QStringLiteral("Code :"), txtStroke[0]);
-        form->addRow(QStringLiteral("Category Name :"), txtStroke[1]);
+        m_ui->form->setRowVisible(0, false);
+        m_ui->lblName->setText(QStringLiteral("Description :"));
+        m_ui->txtStroke__1->setMaxLength(30);
     }
-    layout->addLayout(form);
-    const ButtonPair buttons = addSaveBar(*this, *layout, QStringLiteral("&OK"));
-    connect(buttons.ok, &QPushButton::clicked, this, &frmWorkoutSetupStokeCatEdit::save);
+    basDKUtil::LayoutButtonBar(*this);
+    connect(m_ui->cmdSave__0, &QPushButton::clicked, this, &frmWorkoutSetupStokeCatEdit::save);
+    connect(m_ui->cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
 }
 
+frmWorkoutSetupStokeCatEdit::~frmWorkoutSetupStokeCatEdit() = default;
+
 void frmWorkoutSetupStokeCatEdit::showEvent(QShowEvent* event) {
-    txtStroke[0]->setText(StrokeAbbr);
-    txtStroke[1]->setText(StrokeName);
+    m_ui->txtStroke__0->setText(StrokeAbbr);
+    m_ui->txtStroke__1->setText(StrokeName);
     QDialog::showEvent(event);
     layout()->activate();
     basDKUtil::LayoutButtonBar(*this);
@@ -217,13 +214,13 @@ void frmWorkoutSetupStokeCatEdit::save() {
         [&] {
             return workouts::SaveCodeEntry(m_ws.database(), m_list, StrokeAbbr,
                                            m_list == CodeList::SetDescription ? StrokeName : QString(),
-                                           txtStroke[0]->text(), txtStroke[1]->text());
+                                           m_ui->txtStroke__0->text(), m_ui->txtStroke__1->text());
         },
         [] { return workouts::SetupOutcome{workouts::SetupOutcome::Code, QStringLiteral(" ")}; });
     if (!out.message.isEmpty()) {
         if (!out.message.trimmed().isEmpty()) MsgBox(out.message);
-        (out.field == workouts::SetupOutcome::Name || m_list == CodeList::SetDescription ? txtStroke[1] : txtStroke[0])
-            ->setFocus();
+        const bool name = out.field == workouts::SetupOutcome::Name || m_list == CodeList::SetDescription;
+        (name ? m_ui->txtStroke__1 : m_ui->txtStroke__0)->setFocus();
         return;
     }
     accept();

@@ -4,10 +4,13 @@
 #include "platform/grid/XArray.h"
 
 #include <QDialog>
+#include <memory>
 
-class QLabel;
-class QLineEdit;
 class QTableView;
+
+namespace Ui {
+class frmWorkoutSetupStokeCatEdit;
+}
 
 namespace kvr {
 
@@ -49,6 +52,7 @@ class frmWorkoutSetupStokeCatEdit : public QDialog {
     Q_OBJECT
 public:
     frmWorkoutSetupStokeCatEdit(Workspace& ws, const QString& catType, bool adding, QWidget* parent = nullptr);
+    ~frmWorkoutSetupStokeCatEdit() override;
     QString StrokeAbbr = QStringLiteral(" ");
     QString StrokeName = QStringLiteral(" ");
     void save();
@@ -59,7 +63,7 @@ protected:
 private:
     Workspace& m_ws;
     workouts::CodeList m_list;
-    QLineEdit* txtStroke[2] = {};
+    std::unique_ptr<Ui::frmWorkoutSetupStokeCatEdit> m_ui;
 };
 
 } // namespace kvr

@@ -2,9 +2,11 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 
-class QLineEdit;
-class QRadioButton;
+namespace Ui {
+class frmWorkoutStartParam;
+}
 
 namespace kvr {
 
@@ -16,6 +18,7 @@ class frmWorkoutStartParam : public QDialog {
     Q_OBJECT
 public:
     explicit frmWorkoutStartParam(Workspace& ws, QWidget* parent = nullptr);
+    ~frmWorkoutStartParam() override;
     void load(); // reads the start parameters (creating the file when missing)
     void save(); // "&OK"
 
@@ -24,15 +27,9 @@ protected:
 
 private:
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmWorkoutStartParam> m_ui;
     QStringList m_params;
     bool m_loaded = false;
-    QLineEdit* txtStartTime = nullptr;
-    QLineEdit* txtRestPeriod[2] = {};
-    QLineEdit* txtNumReps[2] = {};
-    QLineEdit* txtSetDist = nullptr;
-    QLineEdit* txtDesc = nullptr;
-    QRadioButton* optYards[2] = {};
-    QRadioButton* optBaseInterval[2] = {};
 };
 
 } // namespace kvr
