@@ -117,7 +117,8 @@ void BM_CheckPass(benchmark::State& state) {
 BENCHMARK(BM_CheckPass)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same file imported into a family database that already holds `history` results of its
-// swimmers: an import costs what it writes, so the time stays flat as the history grows.
+// swimmers: an import costs what it writes, the results it stores and the places they move (each
+// slower swim of a run a faster one joins moves down; `moved` counts them), not what the history holds.
 QString historyTemplate(int history) {
     const QString path = gHome->path() + QStringLiteral("/History%1.mdb").arg(history);
     if (QFile::exists(path)) return path;
