@@ -17,6 +17,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -115,7 +117,8 @@ void BM_CheckPass(benchmark::State& state) {
 BENCHMARK(BM_CheckPass)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same file imported into a family database that already holds `history` results of its
-// swimmers: an import costs what it writes, so the time stays flat as the history grows.
+// swimmers: an import costs what it writes, the results it stores and the places they move (each
+// slower swim of a run a faster one joins moves down; `moved` counts them), not what the history holds.
 QString historyTemplate(int history) {
     const QString path = gHome->path() + QStringLiteral("/History%1.mdb").arg(history);
     if (QFile::exists(path)) return path;
@@ -139,6 +142,15 @@ QString historyTemplate(int history) {
     return path;
 }
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The import's CPU time per history size, for the ratio to the smallest history.
+std::map<int, double> gImportCpuMs;
+
 void BM_ImportIntoHistory(benchmark::State& state) {
     const QString source = historyTemplate(int(state.range(0)));
     const QString work = gHome->path() + QStringLiteral("/Work.mdb");
@@ -148,7 +160,8 @@ void BM_ImportIntoHistory(benchmark::State& state) {
     options.familyMode = true;
     options.saveLeadOff = true;
     const kvr::import::LineRead read = kvr::import::readImportData(gFile.bytes, kvr::import::FileKind::SDIF);
-    int written = 0;
+    int written = 0, moved = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(work);
@@ -166,16 +179,28 @@ void BM_ImportIntoHistory(benchmark::State& state) {
         if (!kvr::import::AcceptSdifHeader(s, read.lines, false, false) ||
             !kvr::import::SDIFCheck(s, read.lines, false, window))
             state.SkipWithError("the file was refused");
+        database->execute(QStringLiteral("CREATE TEMP TABLE placesBefore AS SELECT rowid AS keptId, \"RANK\" AS keptPlace FROM RESULT"));
         state.ResumeTiming();
+        const double cpuStart = threadCpuMs();
         const kvr::import::ImportOutcome outcome =
             kvr::import::SDIFImport(s, read.lines, *database, session, window, options);
+        cpuMs += threadCpuMs() - cpuStart;
         if (!outcome.ok) state.SkipWithError("the import failed");
         state.PauseTiming();
         written = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt() - before;
+        // Places the import moved: every slower swim of a run a faster swim joined moves down one.
+        moved = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT JOIN temp.placesBefore ON keptId = RESULT.rowid "
+                                                "WHERE \"RANK\" IS NOT keptPlace")).toInt();
         database->close();
         state.ResumeTiming();
     }
     state.counters["written"] = written;
+    state.counters["moved"] = moved;
+    // The import's own CPU time (the thread's), and its ratio to that at the smallest history.
+    const int history = int(state.range(0));
+    gImportCpuMs[history] = cpuMs / double(state.iterations());
+    state.counters["cpu_ms"] = gImportCpuMs[history];
+    state.counters["vs_smallest"] = gImportCpuMs[history] / gImportCpuMs.begin()->second;
 }
 BENCHMARK(BM_ImportIntoHistory)->ArgName("history")->Arg(10000)->Arg(100000)->Arg(300000)
     ->Unit(benchmark::kMillisecond)->Iterations(5);

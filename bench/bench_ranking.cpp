@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -145,7 +146,7 @@ BENCHMARK(BM_AddRankForOneAfterWrite)
     ->Iterations(1000);
 
 // The relay-leg pass over tables of 30,000 to 300,000 results with every place cleared: the cost
-// per result (per_row) stays flat as the table grows.
+// per result (per_row) stays flat as the table grows (vs_smallest: its ratio to the smallest table).
 std::map<int, std::unique_ptr<kvr::Session>> gSized;
 
 kvr::Session& sizedSession(int results) {
@@ -174,21 +175,39 @@ kvr::Session& sizedSession(int results) {
     return s;
 }
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+std::map<int, double> gPerRowNs;
+
 void BM_RelayLegPassPerRow(benchmark::State& state) {
     kvr::Session& s = sizedSession(int(state.range(0)));
     kvr::db::Database& db = *s.gDB;
+    double cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         db.execute(QStringLiteral("UPDATE RESULT SET RANK = 0 WHERE I_R = 'N'"));
         state.ResumeTiming();
+        const double cpuStart = threadCpuMs();
         kvr::basUtil::AddRankIndividualRelayLeg(db, nullptr);
+        cpuMs += threadCpuMs() - cpuStart;
     }
     state.counters["legs"] = db.scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT WHERE I_R = 'N'")).toDouble();
     state.counters["per_row"] = benchmark::Counter(double(state.range(0)) * state.iterations(),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The CPU time per result against that of the smallest table: flat is 1.
+    const double perRowNs = cpuMs * 1e6 / (double(state.range(0)) * double(state.iterations()));
+    gPerRowNs[int(state.range(0))] = perRowNs;
+    state.counters["vs_smallest"] = perRowNs / gPerRowNs.begin()->second;
 }
-BENCHMARK(BM_RelayLegPassPerRow)->ArgName("results")->Arg(30000)->Arg(100000)->Arg(300000)
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+// About the same work at each size (more passes over the smaller tables), so that the small
+// tables' figures are not a few milliseconds of a loaded machine.
+BENCHMARK(BM_RelayLegPassPerRow)->ArgName("results")->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_RelayLegPassPerRow)->ArgName("results")->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_RelayLegPassPerRow)->ArgName("results")->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

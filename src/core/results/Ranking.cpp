@@ -234,7 +234,10 @@ void placeLegs(std::vector<Swim>& swims) {
 // that holds the place once afterwards instead of updating it row by row: the build costs what the
 // table holds, the updates what they change, so the choice follows the share of the table changed.
 constexpr size_t kRebuildIndexShare = 4; // at least one row in four
-// Many places are written by one statement that walks the table once; a few by their keys.
+// Places are written by one statement that walks the whole table when they are a sizeable share of
+// it (the walk costs what the table holds), otherwise each by its key (a seek per place): a pass
+// over a few runs of a large table then costs what it changes.
+constexpr size_t kWalkTableShare = 16; // at least one row in sixteen
 constexpr size_t kOneStatementFrom = 512;
 
 // One pass: false when the values need the statement instead.
@@ -252,11 +255,15 @@ bool placeInMemory(db::Database& database, PassKind pass, bool useLeadOff, const
     if (changes.empty()) return true;
     std::sort(changes.begin(), changes.end());
     std::optional<db::BulkChange> suspended;
-    if (changes.size() >= kOneStatementFrom &&
-        changes.size() * kRebuildIndexShare >=
-            size_t(database.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM RESULT")).toLongLong()))
-        suspended.emplace(database, QStringLiteral("RESULT"), QStringLiteral("RANK"));
-    if (changes.size() < kOneStatementFrom) { // a run after a typed time: each row by its key
+    bool walk = false;
+    if (changes.size() >= kOneStatementFrom) {
+        const size_t tableRows =
+            size_t(database.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM RESULT")).toLongLong());
+        walk = changes.size() * kWalkTableShare >= tableRows;
+        if (changes.size() * kRebuildIndexShare >= tableRows)
+            suspended.emplace(database, QStringLiteral("RESULT"), QStringLiteral("RANK"));
+    }
+    if (!walk) { // the runs an import or a typed time touched: each row by its key
         db::Statement write(database, QStringLiteral("UPDATE RESULT SET \"RANK\" = ? WHERE rowid = ?"));
         for (const auto& [rowid, place] : changes) write.bind(1, place).bind(2, rowid).run();
     } else {

@@ -433,6 +433,49 @@ TEST_F(RankingTest, EveryPassGivesThePlacesOfThePlainRules) {
     }
 }
 
+// A pass over a few long runs of a much larger table (an import into a long history): many places
+// of those runs move, each written by its key, and the places are those of the plain rules; the
+// other runs keep theirs.
+TEST_F(RankingTest, LongRunsOfALargeTablePlacedByTheirKeys) {
+    fillMixedResults(userDb(), 12000, 5);
+    {
+        // Long runs of swimmer 1 (individual swims with lead-off legs, other relay legs) with plenty of
+        // equal times, slower than the swims added below.
+        QRandomGenerator random(9);
+        db::Transaction fixture(userDb());
+        for (int i = 0; i < 700; ++i)
+            userDb().execute(QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, "
+                                            "STROKE, MTEVENT, COURSE, RANK) VALUES (2, 1, ?, ?, 'F', 0, 400, 1, ?, 'Y', 0)"),
+                             {i % 10 == 0 ? "L" : i % 6 == 0 ? "N" : "I", 30000 + random.bounded(60) * 10, i + 1});
+        fixture.commit();
+    }
+    for (bool leadOff : {true, false}) {
+        SCOPED_TRACE(leadOff ? "lead-off on" : "lead-off off");
+        session().gUseLeadOff = leadOff;
+        basUtil::AddRank(*kvr::session().gDB, leadOff, nullptr);
+        basUtil::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
+        // Faster swims of each kind join the long runs: every slower swim moves down.
+        db::Transaction pass(userDb());
+        int event = 0;
+        for (const char* kind : {"I", "I", "L", "N", "N"})
+            userDb().execute(QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, "
+                                            "STROKE, MTEVENT, COURSE, RANK) VALUES (3, 1, ?, 29000, 'F', 0, 400, 1, ?, 'Y', 0)"),
+                             {kind, ++event});
+        const QMap<qint32, QVariant> before = placesNow(userDb());
+        results::rankRun(userDb(), 1, 1, 400, QStringLiteral("Y"), leadOff);
+        results::rankLegRun(userDb(), 1, 1, 400, QStringLiteral("Y"));
+        pass.commit();
+        const QMap<qint32, QVariant> now = placesNow(userDb());
+        expectSamePlaces(now, plainPlaces(userDb(), leadOff));
+        int moved = 0;
+        for (auto it = now.cbegin(); it != now.cend(); ++it) moved += before.value(it.key()) != *it;
+        EXPECT_GT(moved, 600);
+        QString problems;
+        EXPECT_TRUE(userDb().integrityCheck(&problems)) << problems.toStdString();
+        userDb().execute(QStringLiteral("DELETE FROM RESULT WHERE MEET = 3"));
+    }
+}
+
 // A time holding a fraction (only plain SQL can put one there) is placed by the same rules.
 TEST_F(RankingTest, FractionsOfTimesArePlacedByTheSameRules) {
     fillMixedResults(userDb(), 400, 11);
