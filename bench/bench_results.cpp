@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <memory>
 #include <benchmark/benchmark.h>
 
@@ -192,18 +194,22 @@ double cpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// CPU time per run and per row of each browser figure by its size, for the summary printed at the end.
+// CPU time per run and per row of each browser figure by its size (the median of its repetitions),
+// for the summary printed at the end.
 struct Figure {
     double msPerRun = 0;
     double usPerRow = 0;
 };
-std::map<std::string, std::map<int, Figure>> gFigures;
+std::map<std::string, std::map<int, std::vector<Figure>>> gFigures;
 
 void record(const std::string& name, int size, double cpu, benchmark::IterationCount runs, int rows) {
     if (runs <= 0) return;
-    Figure& f = gFigures[name][size];
-    f.msPerRun = cpu * 1e3 / double(runs);
-    f.usPerRow = rows > 0 ? cpu * 1e6 / (double(runs) * rows) : 0;
+    gFigures[name][size].push_back({cpu * 1e3 / double(runs), rows > 0 ? cpu * 1e6 / (double(runs) * rows) : 0});
+}
+
+Figure median(std::vector<Figure> runs) {
+    std::sort(runs.begin(), runs.end(), [](const Figure& a, const Figure& b) { return a.msPerRun < b.msPerRun; });
+    return runs[runs.size() / 2];
 }
 
 // Per figure: CPU ms per run at each size, µs per row, and the per-row ratio of 300,000 to 10,000
@@ -213,15 +219,18 @@ void printSummary() {
     std::printf("\nResults browser, CPU time (per run / per row):\n");
     for (const auto& [name, sizes] : gFigures) {
         std::printf("  %-32s", name.c_str());
-        for (const auto& [size, f] : sizes) std::printf("  %dk: %7.1f ms %6.3f us/row", size / 1000, f.msPerRun, f.usPerRow);
-        const auto small = sizes.find(10000), large = sizes.find(300000);
-        if (small != sizes.end() && large != sizes.end() && small->second.usPerRow > 0)
-            std::printf("  per-row 300k/10k = %.2f", large->second.usPerRow / small->second.usPerRow);
+        std::map<int, Figure> at;
+        for (const auto& [size, runs] : sizes) {
+            at[size] = median(runs);
+            std::printf("  %dk: %7.1f ms %6.3f us/row", size / 1000, at[size].msPerRun, at[size].usPerRow);
+        }
+        if (at.count(10000) && at.count(300000) && at[10000].usPerRow > 0)
+            std::printf("  per-row 300k/10k = %.2f", at[300000].usPerRow / at[10000].usPerRow);
         std::printf("\n");
     }
     if (const auto open = gFigures.find("BM_BrowserOpen"); open != gFigures.end())
         if (const auto at = open->second.find(100000); at != open->second.end())
-            std::printf("  opening at 100,000 results: %.1f ms CPU (target under 150 ms)\n", at->second.msPerRun);
+            std::printf("  opening at 100,000 results: %.1f ms CPU (target under 150 ms)\n", median(at->second).msPerRun);
 }
 
 void fillAndShow(benchmark::State& state, kvr::results::ResultsFilter f, const std::string& name) {

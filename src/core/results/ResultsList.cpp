@@ -21,19 +21,23 @@ namespace {
 // Rows are sorted here rather than by the engine: the rows of a long list would be spilled to a
 // work file by its sorter, and a heading's sort then needs no new read. Each record's keys are
 // worked out once into a small record, so a comparison reads neither the row nor its texts.
+// The keys are 32-bit (the fields are, and a day number of a stored date is far inside) so that the
+// keys of a long list take half the memory.
 struct SortKey {
-    std::array<qint64, 7> k{};
-    int at = 0;
+    std::array<qint32, 7> k{};
+    qint32 at = 0;
 };
 
 // An empty date sorts first; `newest` turns the order round (an empty date then last).
-qint64 dateKey(const QDate& d, bool newest) {
-    if (!d.isValid()) return newest ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return newest ? -d.toJulianDay() : d.toJulianDay();
+qint32 dateKey(const QDate& d, bool newest) {
+    constexpr qint32 kMax = std::numeric_limits<qint32>::max();
+    if (!d.isValid()) return newest ? kMax : std::numeric_limits<qint32>::min();
+    const qint32 day = qint32(std::clamp<qint64>(d.toJulianDay(), -kMax + 1, kMax - 1));
+    return newest ? -day : day;
 }
 
 // The status code with an empty one first.
-qint64 statusKey(const ResultRecord& r) { return r.NTNull ? std::numeric_limits<qint64>::min() : r.NT; }
+qint32 statusKey(const ResultRecord& r) { return r.NTNull ? std::numeric_limits<qint32>::min() : r.NT; }
 
 // A stored date ("yyyy-MM-dd", maybe with a time) read without a general parser.
 QDate storedDate(const db::Statement& s, int column) {
@@ -144,6 +148,7 @@ void readEvents(db::Database& database, ResultList& list, qint32 lo, qint32 hi) 
         bool found = false;
     };
     std::vector<EventOf> events;
+    events.reserve(size_t(list.size()));
     KeySlots eventSlots;
     eventSlots.plan(lo, hi, list.size());
     for (int i = 0; i < list.size(); ++i) {
@@ -469,7 +474,7 @@ ResultList ResultList::fromRows(const QList<ResultRow>& rows) {
 
 void ResultList::sort(ResultSort sort, bool newestFirst) {
     // Meet names ranked once among themselves, without case: each record then carries its name's rank.
-    std::vector<qint64> nameRank;
+    std::vector<qint32> nameRank;
     if (sort == ResultSort::MeetName) {
         std::vector<qint32> names(m_texts.size());
         for (qint32 i = 0; i < qint32(names.size()); ++i) names[size_t(i)] = i;
@@ -478,14 +483,14 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
             return c != 0 ? c < 0 : a < b;
         });
         nameRank.assign(m_texts.size(), 0);
-        qint64 rank = 0;
+        qint32 rank = 0;
         for (size_t i = 0; i < names.size(); ++i) {
             if (i > 0 && m_texts.at(names[i]).compare(m_texts.at(names[i - 1]), Qt::CaseInsensitive) != 0) ++rank;
             nameRank[size_t(names[i])] = rank;
         }
     }
     // An empty meet name sorts before the others.
-    const auto nameKey = [&](qint32 name) { return name < 0 ? qint64(-1) : nameRank[size_t(name)]; };
+    const auto nameKey = [&](qint32 name) { return name < 0 ? qint32(-1) : nameRank[size_t(name)]; };
     std::vector<SortKey> keys(m_order.size());
     for (int i = 0; i < int(keys.size()); ++i) {
         const ResultRecord& r = record(i);
@@ -499,7 +504,7 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
         case ResultSort::StartOldest: k = {dateKey(r.Start, false), r.Stroke, r.Distance, statusKey(r)}; break;
         case ResultSort::StartNewest: k = {dateKey(r.Start, true), r.Stroke, r.Distance, statusKey(r)}; break;
         case ResultSort::MeetName: k = {nameKey(r.MName), r.Stroke, r.Distance, statusKey(r)}; break;
-        case ResultSort::LastEntered: k = {-qint64(r.Result)}; break;
+        case ResultSort::LastEntered: k = {r.Result == std::numeric_limits<qint32>::min() ? std::numeric_limits<qint32>::max() : -r.Result}; break;
         }
         k[4] = newestFirst ? dateKey(r.Start, true) : 0;
         k[5] = r.Score;
