@@ -13,7 +13,12 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <memory>
 #include <benchmark/benchmark.h>
 
@@ -182,14 +187,62 @@ kvr::Session& sizedSession(int rows) {
     return s;
 }
 
-void fillAndShow(benchmark::State& state, kvr::results::ResultsFilter f) {
+// The process's CPU time in seconds.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// CPU time per run and per row of each browser figure by its size (the median of its repetitions),
+// for the summary printed at the end.
+struct Figure {
+    double msPerRun = 0;
+    double usPerRow = 0;
+};
+std::map<std::string, std::map<int, std::vector<Figure>>> gFigures;
+
+void record(const std::string& name, int size, double cpu, benchmark::IterationCount runs, int rows) {
+    if (runs <= 0) return;
+    gFigures[name][size].push_back({cpu * 1e3 / double(runs), rows > 0 ? cpu * 1e6 / (double(runs) * rows) : 0});
+}
+
+Figure median(std::vector<Figure> runs) {
+    std::sort(runs.begin(), runs.end(), [](const Figure& a, const Figure& b) { return a.msPerRun < b.msPerRun; });
+    return runs[runs.size() / 2];
+}
+
+// Per figure: CPU ms per run at each size, µs per row, and the per-row ratio of 300,000 to 10,000
+// results (flat = 1.0); the opening at 100,000 against its 150 ms target.
+void printSummary() {
+    if (gFigures.empty()) return;
+    std::printf("\nResults browser, CPU time (per run / per row):\n");
+    for (const auto& [name, sizes] : gFigures) {
+        std::printf("  %-32s", name.c_str());
+        std::map<int, Figure> at;
+        for (const auto& [size, runs] : sizes) {
+            at[size] = median(runs);
+            std::printf("  %dk: %7.1f ms %6.3f us/row", size / 1000, at[size].msPerRun, at[size].usPerRow);
+        }
+        if (at.count(10000) && at.count(300000) && at[10000].usPerRow > 0)
+            std::printf("  per-row 300k/10k = %.2f", at[300000].usPerRow / at[10000].usPerRow);
+        std::printf("\n");
+    }
+    if (const auto open = gFigures.find("BM_BrowserOpen"); open != gFigures.end())
+        if (const auto at = open->second.find(100000); at != open->second.end())
+            std::printf("  opening at 100,000 results: %.1f ms CPU (target under 150 ms)\n", median(at->second).msPerRun);
+}
+
+void fillAndShow(benchmark::State& state, kvr::results::ResultsFilter f, const std::string& name) {
     kvr::Session& s = sizedSession(int(state.range(0)));
     kvr::ResultsGridModel model(s);
+    const double start = cpuSeconds();
     for (auto _ : state) {
         model.setList(kvr::results::ReadResults(*s.gDB, s, 1, f));
         for (int r = 0; r < std::min(40, model.rowCount()); ++r)
             for (int c = 0; c < kvr::ResultsGridModel::ColumnCount; ++c) benchmark::DoNotOptimize(model.text(r, c));
     }
+    record(name, int(state.range(0)), cpuSeconds() - start, state.iterations(), int(std::max(1, model.rowCount())));
     state.counters["rows"] = double(model.rowCount());
     state.counters["per_row"] = benchmark::Counter(double(model.rowCount()) * state.iterations(),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -198,7 +251,7 @@ void fillAndShow(benchmark::State& state, kvr::results::ResultsFilter f) {
 void BM_BrowserOpen(benchmark::State& state) {
     kvr::results::ResultsFilter f;
     f.showGoals = true;
-    fillAndShow(state, f);
+    fillAndShow(state, f, "BM_BrowserOpen");
 }
 // A heading's sort as the window does it: the rows read at opening ordered again, then the texts
 // of a screen of rows. Each run starts from the opening order (not timed).
@@ -209,14 +262,19 @@ void BM_BrowserSort(benchmark::State& state) {
     kvr::ResultsGridModel model(s);
     model.setList(kvr::results::ReadResults(*s.gDB, s, 1, f));
     const auto sort = kvr::results::ResultSort(state.range(1));
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         model.sortRows(kvr::results::ResultSort::EventOrder, false);
         state.ResumeTiming();
+        const double start = cpuSeconds();
         model.sortRows(sort, false);
         for (int r = 0; r < std::min(40, model.rowCount()); ++r)
             for (int c = 0; c < kvr::ResultsGridModel::ColumnCount; ++c) benchmark::DoNotOptimize(model.text(r, c));
+        cpu += cpuSeconds() - start;
     }
+    record("BM_BrowserSort/sort:" + std::to_string(state.range(1)), int(state.range(0)), cpu, state.iterations(),
+           std::max(1, model.rowCount()));
     state.counters["rows"] = double(model.rowCount());
     state.counters["per_row"] = benchmark::Counter(double(model.rowCount()) * state.iterations(),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -227,13 +285,13 @@ void BM_BrowserSortReread(benchmark::State& state) {
     kvr::results::ResultsFilter f;
     f.showGoals = true;
     f.sort = kvr::results::ResultSort(state.range(1));
-    fillAndShow(state, f);
+    fillAndShow(state, f, "BM_BrowserSortReread/sort:" + std::to_string(state.range(1)));
 }
 void BM_BrowserFastest(benchmark::State& state) {
     kvr::results::ResultsFilter f;
     f.fastest = true;
     f.fastestText = QStringLiteral("3");
-    fillAndShow(state, f);
+    fillAndShow(state, f, "BM_BrowserFastest");
 }
 BENCHMARK(BM_BrowserOpen)->ArgName("results")->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BrowserSort)->ArgNames({"results", "sort"})->ArgsProduct({{10000, 100000, 300000}, {1, 2, 3, 4, 5, 6}})
@@ -249,6 +307,7 @@ int main(int argc, char** argv) {
     buildDatabase();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    printSummary();
     benchmark::Shutdown();
     gSized.clear();
     kvr::resetSession();

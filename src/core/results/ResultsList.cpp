@@ -21,19 +21,23 @@ namespace {
 // Rows are sorted here rather than by the engine: the rows of a long list would be spilled to a
 // work file by its sorter, and a heading's sort then needs no new read. Each record's keys are
 // worked out once into a small record, so a comparison reads neither the row nor its texts.
+// The keys are 32-bit (the fields are, and a day number of a stored date is far inside) so that the
+// keys of a long list take half the memory.
 struct SortKey {
-    std::array<qint64, 7> k{};
-    int at = 0;
+    std::array<qint32, 7> k{};
+    qint32 at = 0;
 };
 
 // An empty date sorts first; `newest` turns the order round (an empty date then last).
-qint64 dateKey(const QDate& d, bool newest) {
-    if (!d.isValid()) return newest ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return newest ? -d.toJulianDay() : d.toJulianDay();
+qint32 dateKey(const QDate& d, bool newest) {
+    constexpr qint32 kMax = std::numeric_limits<qint32>::max();
+    if (!d.isValid()) return newest ? kMax : std::numeric_limits<qint32>::min();
+    const qint32 day = qint32(std::clamp<qint64>(d.toJulianDay(), -kMax + 1, kMax - 1));
+    return newest ? -day : day;
 }
 
 // The status code with an empty one first.
-qint64 statusKey(const ResultRecord& r) { return r.NTNull ? std::numeric_limits<qint64>::min() : r.NT; }
+qint32 statusKey(const ResultRecord& r) { return r.NTNull ? std::numeric_limits<qint32>::min() : r.NT; }
 
 // A stored date ("yyyy-MM-dd", maybe with a time) read without a general parser.
 QDate storedDate(const db::Statement& s, int column) {
@@ -51,11 +55,40 @@ QDate storedDate(const db::Statement& s, int column) {
     return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
 }
 
-// The result's fields with its event's; the meet, swimmer and comment are read apart, once each.
+// The result's fields; its meet, event, swimmer and comment are read apart, each once.
 const char* const kColumns =
-    "RESULT.Result, RESULT.Athlete, RESULT.Meet, RESULT.MtEvent, RESULT.I_R, RESULT.Score, RESULT.F_P, "
-    "RESULT.Split, RESULT.Ex, RESULT.NT, RESULT.Age, RESULT.Distance, RESULT.Stroke, RESULT.Place, "
-    "RESULT.Rank, RESULT.Course, MTEVENT.MtEv, MTEVENT.MtEvX, MTEVENT.Lo_Hi, MTEVENT.Stroke, MTEVENT.Distance";
+    "RESULT.Result, RESULT.Meet, RESULT.MtEvent, RESULT.I_R, RESULT.Score, RESULT.F_P, RESULT.Split, RESULT.Ex, "
+    "RESULT.NT, RESULT.Age, RESULT.Distance, RESULT.Stroke, RESULT.Place, RESULT.Rank, RESULT.Course";
+
+// Numbers given to keys (autonumbers, mostly close together): an array over their span when that is
+// not much longer than their count, else a hash.
+class KeySlots {
+public:
+    void plan(qint32 lo, qint32 hi, qint64 count) {
+        m_lo = lo;
+        m_dense = count > 0 && qint64(hi) - lo + 1 <= 4 * count + 4096;
+        if (m_dense) m_array.assign(size_t(qint64(hi) - lo + 1), -1);
+    }
+    qint32 find(qint32 key) const {
+        if (!m_dense) return m_hash.value(key, -1);
+        const qint64 at = qint64(key) - m_lo;
+        return at >= 0 && at < qint64(m_array.size()) ? m_array[size_t(at)] : -1;
+    }
+    void set(qint32 key, qint32 slot) {
+        if (!m_dense) {
+            m_hash.insert(key, slot);
+            return;
+        }
+        const qint64 at = qint64(key) - m_lo;
+        if (at >= 0 && at < qint64(m_array.size())) m_array[size_t(at)] = slot;
+    }
+
+private:
+    qint32 m_lo = 0;
+    bool m_dense = false;
+    std::vector<qint32> m_array;
+    QHash<qint32, qint32> m_hash;
+};
 
 QString text(const db::Statement& s, int column) {
     if (s.type(column) == db::Statement::Type::Null) return {};
@@ -98,12 +131,92 @@ int distanceOfEntry(int index, const QStringList& distances) {
     return 0;
 }
 
+namespace {
+
+// The event fields of the records read, and the records of no event left out. When the records are a
+// fair share of the events, the events are read in one pass and kept where a record wants them;
+// otherwise each event wanted is looked up.
+void readEvents(db::Database& database, ResultList& list, qint32 lo, qint32 hi) {
+    if (list.isEmpty()) return;
+    struct EventOf {
+        qint32 key = 0;
+        qint32 MtEv = 0;
+        qint32 MtEvX = -1;
+        qint32 Lo_Hi = 0;
+        qint32 Stroke = 0;
+        qint32 Distance = 0;
+        bool found = false;
+    };
+    std::vector<EventOf> events;
+    events.reserve(size_t(list.size()));
+    KeySlots eventSlots;
+    eventSlots.plan(lo, hi, list.size());
+    for (int i = 0; i < list.size(); ++i) {
+        const qint32 key = list.record(i).MtEvent;
+        if (eventSlots.find(key) < 0) {
+            eventSlots.set(key, qint32(events.size()));
+            events.push_back({key});
+        }
+    }
+    QHash<QByteArray, qint32> suffixes; // the event suffixes met so far
+    const auto take = [&](const db::Statement& read, int from, EventOf& e) {
+        e.found = true;
+        e.MtEv = number(read, from);
+        if (read.type(from + 1) != db::Statement::Type::Null) {
+            const QByteArrayView bytes = read.text(from + 1);
+            const QByteArray key(bytes.data(), bytes.size());
+            auto found = suffixes.constFind(key);
+            if (found == suffixes.constEnd()) found = suffixes.insert(key, list.addText(QString::fromUtf8(bytes)));
+            e.MtEvX = found.value();
+        }
+        e.Lo_Hi = number(read, from + 2);
+        e.Stroke = number(read, from + 3);
+        e.Distance = number(read, from + 4);
+    };
+    const qint64 stored = database.scalar(QStringLiteral("SELECT MAX(rowid) FROM MTEVENT")).toLongLong();
+    if (stored <= 4 * qint64(events.size()) + 4096) {
+        db::Statement read(database, QStringLiteral("SELECT MtEvent, MtEv, MtEvX, Lo_Hi, Stroke, Distance FROM MTEVENT"));
+        while (read.next()) {
+            if (read.type(0) == db::Statement::Type::Null) continue;
+            const qint32 key = number(read, 0);
+            const qint32 slot = eventSlots.find(key);
+            if (slot < 0 || events[size_t(slot)].found || events[size_t(slot)].key != key) continue;
+            take(read, 1, events[size_t(slot)]);
+        }
+        read.reset();
+    } else {
+        db::Statement read(database,
+                           QStringLiteral("SELECT MtEv, MtEvX, Lo_Hi, Stroke, Distance FROM MTEVENT WHERE MtEvent = ?"));
+        for (EventOf& e : events) {
+            read.bind(1, qint64(e.key));
+            if (read.next()) take(read, 0, e);
+            read.reset();
+        }
+    }
+    bool missing = false;
+    for (int i = 0; i < list.size(); ++i) {
+        ResultRecord& r = list.record(i);
+        const EventOf& e = events[size_t(eventSlots.find(r.MtEvent))];
+        if (!e.found) {
+            missing = true;
+            continue;
+        }
+        r.MtEv = e.MtEv;
+        r.MtEvX = e.MtEvX;
+        r.Lo_Hi = e.Lo_Hi;
+        r.EventStroke = e.Stroke;
+        r.EventDistance = e.Distance;
+    }
+    if (missing) list.keepOnly([&](const ResultRecord& r) { return events[size_t(eventSlots.find(r.MtEvent))].found; });
+}
+
+} // namespace
+
 ResultList ReadResults(db::Database& database, const Session& session, qint32 athlete, const ResultsFilter& f,
                        const WindowRanker& ranker) {
     db::Params params;
     QString sql = QStringLiteral("SELECT ") + QString::fromLatin1(kColumns) +
-                  QStringLiteral(" FROM RESULT INNER JOIN MTEVENT ON RESULT.MtEvent = MTEVENT.MtEvent"
-                                 " WHERE RESULT.Athlete = ?");
+                  QStringLiteral(" FROM RESULT WHERE RESULT.Athlete = ?");
     params << athlete;
     // Kinds: individual swims, lead-off legs when they count as swims, other legs on request, goals.
     QStringList kinds{QStringLiteral("'I'")};
@@ -182,18 +295,26 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
     swimmer.reset();
     // The meets by key, each with its date and the index of its name; a result of no meet is left out.
     struct MeetOf {
+        qint32 key = 0;
         QDate start;
         qint32 name = -1;
     };
-    QHash<qint32, MeetOf> meets;
+    std::vector<MeetOf> meetList;
+    KeySlots meets;
     {
         db::Statement read(database, QStringLiteral("SELECT Meet, Start, MName FROM MEET"));
+        qint32 lo = std::numeric_limits<qint32>::max(), hi = std::numeric_limits<qint32>::min();
         while (read.next())
-            if (read.type(0) != db::Statement::Type::Null)
-                meets.insert(number(read, 0), {storedDate(read, 1), read.type(2) == db::Statement::Type::Null
-                                                                         ? qint32(-1)
-                                                                         : list.addText(text(read, 2))});
+            if (read.type(0) != db::Statement::Type::Null) {
+                const qint32 key = number(read, 0);
+                lo = std::min(lo, key);
+                hi = std::max(hi, key);
+                meetList.push_back({key, storedDate(read, 1),
+                                    read.type(2) == db::Statement::Type::Null ? qint32(-1) : list.addText(text(read, 2))});
+            }
         read.reset();
+        meets.plan(lo, hi, qint64(meetList.size()));
+        for (qint32 i = 0; i < qint32(meetList.size()); ++i) meets.set(meetList[size_t(i)].key, i);
     }
     // The swimmer's comments by result: the comments are gone through (CROSS JOIN keeps them the
     // outer loop), not every result of the swimmer.
@@ -208,50 +329,58 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
                 comments.insert(number(read, 0), list.addText(text(read, 1)));
         read.reset();
     }
-    QHash<QByteArray, qint32> suffixes; // the event suffixes met so far
-    db::Statement read(database, sql);
-    read.bindAll(params);
-    while (read.next()) {
-        ResultRecord r;
-        r.Meet = number(read, 2);
-        const auto meet = meets.constFind(r.Meet);
-        if (meet == meets.constEnd()) continue;
-        r.Start = meet->start;
-        r.MName = meet->name;
-        r.Result = number(read, 0);
-        r.Athlete = number(read, 1);
-        r.MtEvent = number(read, 3);
-        r.I_R = codeOf(read, 4);
-        r.Score = number(read, 5);
-        r.F_P = codeOf(read, 6);
-        r.Split = number(read, 7);
-        r.Ex = codeOf(read, 8);
-        r.NT = number(read, 9);
-        r.NTNull = read.type(9) == db::Statement::Type::Null;
-        r.Age = number(read, 10);
-        r.Distance = number(read, 11);
-        r.Stroke = number(read, 12);
-        r.Place = number(read, 13);
-        r.Rank = number(read, 14);
-        r.Course = codeOf(read, 15);
-        r.MtEv = number(read, 16);
-        if (read.type(17) != db::Statement::Type::Null) {
-            const QByteArrayView bytes = read.text(17);
-            const QByteArray key(bytes.data(), bytes.size());
-            auto found = suffixes.constFind(key);
-            if (found == suffixes.constEnd()) found = suffixes.insert(key, list.addText(QString::fromUtf8(bytes)));
-            r.MtEvX = found.value();
+    qint32 loEvent = std::numeric_limits<qint32>::max(), hiEvent = std::numeric_limits<qint32>::min();
+    {
+        db::Statement read(database, sql);
+        read.bindAll(params);
+        while (read.next()) {
+            // A result of no event is left out, as the inner join of result and event did.
+            if (read.type(2) == db::Statement::Type::Null) continue;
+            const qint32 meet = meets.find(number(read, 1));
+            if (meet < 0) continue;
+            ResultRecord r;
+            r.Meet = meetList[size_t(meet)].key;
+            r.Start = meetList[size_t(meet)].start;
+            r.MName = meetList[size_t(meet)].name;
+            r.Result = number(read, 0);
+            r.Athlete = athlete;
+            r.MtEvent = number(read, 2);
+            r.I_R = codeOf(read, 3);
+            r.Score = number(read, 4);
+            r.F_P = codeOf(read, 5);
+            r.Split = number(read, 6);
+            r.Ex = codeOf(read, 7);
+            r.NT = number(read, 8);
+            r.NTNull = read.type(8) == db::Statement::Type::Null;
+            r.Age = number(read, 9);
+            r.Distance = number(read, 10);
+            r.Stroke = number(read, 11);
+            r.Place = number(read, 12);
+            r.Rank = number(read, 13);
+            r.Course = codeOf(read, 14);
+            r.Sex = sex;
+            if (!comments.isEmpty()) r.Comment = comments.value(r.Result, -1);
+            loEvent = std::min(loEvent, r.MtEvent);
+            hiEvent = std::max(hiEvent, r.MtEvent);
+            list.append(r);
         }
-        r.Lo_Hi = number(read, 18);
-        r.EventStroke = number(read, 19);
-        r.EventDistance = number(read, 20);
-        r.Sex = sex;
-        if (!comments.isEmpty()) r.Comment = comments.value(r.Result, -1);
-        list.append(r);
+        read.reset();
     }
-    read.reset();
+    readEvents(database, list, loEvent, hiEvent);
     list.sort(f.sort, f.chronological && !f.fastest);
     return list;
+}
+
+DataStamp StampOf(db::Database& database) {
+    DataStamp stamp;
+    stamp.database = &database;
+    db::Statement read(database, QStringLiteral("SELECT total_changes(), data_version FROM pragma_data_version"));
+    if (read.next()) {
+        stamp.changes = read.integer(0);
+        stamp.version = read.integer(1);
+    }
+    read.reset();
+    return stamp;
 }
 
 QList<ResultRow> GetResults(db::Database& database, const Session& session, qint32 athlete,
@@ -345,7 +474,7 @@ ResultList ResultList::fromRows(const QList<ResultRow>& rows) {
 
 void ResultList::sort(ResultSort sort, bool newestFirst) {
     // Meet names ranked once among themselves, without case: each record then carries its name's rank.
-    std::vector<qint64> nameRank;
+    std::vector<qint32> nameRank;
     if (sort == ResultSort::MeetName) {
         std::vector<qint32> names(m_texts.size());
         for (qint32 i = 0; i < qint32(names.size()); ++i) names[size_t(i)] = i;
@@ -354,17 +483,17 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
             return c != 0 ? c < 0 : a < b;
         });
         nameRank.assign(m_texts.size(), 0);
-        qint64 rank = 0;
+        qint32 rank = 0;
         for (size_t i = 0; i < names.size(); ++i) {
             if (i > 0 && m_texts.at(names[i]).compare(m_texts.at(names[i - 1]), Qt::CaseInsensitive) != 0) ++rank;
             nameRank[size_t(names[i])] = rank;
         }
     }
     // An empty meet name sorts before the others.
-    const auto nameKey = [&](qint32 name) { return name < 0 ? qint64(-1) : nameRank[size_t(name)]; };
-    std::vector<SortKey> keys(m_records.size());
+    const auto nameKey = [&](qint32 name) { return name < 0 ? qint32(-1) : nameRank[size_t(name)]; };
+    std::vector<SortKey> keys(m_order.size());
     for (int i = 0; i < int(keys.size()); ++i) {
-        const ResultRecord& r = m_records[size_t(i)];
+        const ResultRecord& r = record(i);
         SortKey& key = keys[size_t(i)];
         key.at = i;
         auto& k = key.k;
@@ -375,7 +504,7 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
         case ResultSort::StartOldest: k = {dateKey(r.Start, false), r.Stroke, r.Distance, statusKey(r)}; break;
         case ResultSort::StartNewest: k = {dateKey(r.Start, true), r.Stroke, r.Distance, statusKey(r)}; break;
         case ResultSort::MeetName: k = {nameKey(r.MName), r.Stroke, r.Distance, statusKey(r)}; break;
-        case ResultSort::LastEntered: k = {-qint64(r.Result)}; break;
+        case ResultSort::LastEntered: k = {r.Result == std::numeric_limits<qint32>::min() ? std::numeric_limits<qint32>::max() : -r.Result}; break;
         }
         k[4] = newestFirst ? dateKey(r.Start, true) : 0;
         k[5] = r.Score;
@@ -384,22 +513,23 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
     // The position read last keeps equal keys in their order.
     std::sort(keys.begin(), keys.end(),
               [](const SortKey& a, const SortKey& b) { return a.k != b.k ? a.k < b.k : a.at < b.at; });
-    // The records are put in their places in place, one cycle of the order at a time.
-    for (size_t start = 0; start < keys.size(); ++start) {
-        if (keys[start].at < 0 || size_t(keys[start].at) == start) continue;
-        const ResultRecord first = m_records[start];
-        size_t to = start;
-        while (true) {
-            const size_t from = size_t(keys[to].at);
-            keys[to].at = -1;
-            if (from == start) {
-                m_records[to] = first;
-                break;
-            }
-            m_records[to] = m_records[from];
-            to = from;
-        }
+    std::vector<qint32> order(m_order.size());
+    for (size_t i = 0; i < keys.size(); ++i) order[i] = m_order[size_t(keys[i].at)];
+    m_order.swap(order);
+}
+
+void ResultList::append(const ResultRecord& r) {
+    if (m_blocks.empty() || m_blocks.back().size() == size_t(kBlock)) {
+        m_blocks.emplace_back();
+        m_blocks.back().reserve(size_t(kBlock));
     }
+    m_blocks.back().push_back(r);
+    m_order.push_back(m_stored++);
+}
+
+void ResultList::keepOnly(const std::function<bool(const ResultRecord&)>& keep) {
+    m_order.erase(std::remove_if(m_order.begin(), m_order.end(), [&](qint32 n) { return !keep(stored(n)); }),
+                  m_order.end());
 }
 
 

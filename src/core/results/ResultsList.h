@@ -93,12 +93,13 @@ struct ResultRecord {
 };
 
 // The rows of a results list as small records over one table of their texts, in the list's order.
-// Sorting orders the records again on keys worked out once per record.
+// The records stay where they were read (in blocks that never move as the list grows); the list's
+// order is a row of their numbers, so sorting orders numbers on keys worked out once per record.
 class ResultList {
 public:
-    int size() const { return int(m_records.size()); }
-    bool isEmpty() const { return m_records.empty(); }
-    const ResultRecord& record(int i) const { return m_records[size_t(i)]; }
+    int size() const { return int(m_order.size()); }
+    bool isEmpty() const { return m_order.empty(); }
+    const ResultRecord& record(int i) const { return stored(m_order[size_t(i)]); }
     // A text of the list by its index; empty for -1.
     QString text(qint32 index) const { return index < 0 ? QString() : m_texts.at(index); }
     // A one-letter code as a text; empty for 0.
@@ -110,15 +111,25 @@ public:
 
     // Orders the records as "ORDER BY <sort>, [Start DESC,] Score, Result".
     void sort(ResultSort sort, bool newestFirst);
-    void removeAt(int i) { m_records.erase(m_records.begin() + i); }
+    void removeAt(int i) { m_order.erase(m_order.begin() + i); }
 
     // Building: a text stored once however many records hold it.
     qint32 addText(const QString& text);
-    void append(const ResultRecord& r) { m_records.push_back(r); }
-    void reserve(int n) { m_records.reserve(size_t(n)); }
+    void append(const ResultRecord& r);
+    void reserve(int n) { m_order.reserve(size_t(n)); }
+    // The record at i to complete while building.
+    ResultRecord& record(int i) { return stored(m_order[size_t(i)]); }
+    // Leaves out the records that keep says no to, the others keeping their order.
+    void keepOnly(const std::function<bool(const ResultRecord&)>& keep);
 
 private:
-    std::vector<ResultRecord> m_records;
+    static constexpr qint32 kBlock = 4096;
+    const ResultRecord& stored(qint32 n) const { return m_blocks[size_t(n / kBlock)][size_t(n % kBlock)]; }
+    ResultRecord& stored(qint32 n) { return m_blocks[size_t(n / kBlock)][size_t(n % kBlock)]; }
+
+    std::vector<std::vector<ResultRecord>> m_blocks; // the records as read
+    qint32 m_stored = 0;
+    std::vector<qint32> m_order; // the list: numbers of records read
     QStringList m_texts;
     QHash<QString, qint32> m_textIndex;
 };
@@ -161,6 +172,16 @@ QList<ResultRow> GetResults(db::Database& database, const Session& session, qint
 // The same list kept small, for a grid that makes the texts of the rows it shows.
 ResultList ReadResults(db::Database& database, const Session& session, qint32 athlete, const ResultsFilter& filter,
                        const WindowRanker& ranker = {});
+
+// What a list was read from: the database and the state of its data. Another stamp of the same
+// database means a write went through its connection or another connection committed one since.
+struct DataStamp {
+    const void* database = nullptr;
+    qint64 changes = -1;
+    qint64 version = -1;
+    bool operator==(const DataStamp&) const = default;
+};
+DataStamp StampOf(db::Database& database);
 
 // The word of a round code: "Finals", "Prelims", "Semi-Final", "Swimoff", "Time Trial",
 // "Relay Leadoff", "Relay Split"; empty for other codes (also lower case).

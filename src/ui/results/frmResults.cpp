@@ -238,6 +238,7 @@ void frmResults::GetResults() {
             ok = false;
             return results::ResultList();
         });
+    m_readFrom = ok ? readFrom() : ReadFrom();
     frmSplits::CloseOpen();
     m_model->setList(std::move(rows));
     if (m_model->rowCount() > 0) selectRow(0);
@@ -441,11 +442,27 @@ void frmResults::DeleteOneResult() {
     selectRow(std::min(row, m_model->rowCount() - 1));
 }
 
+frmResults::ReadFrom frmResults::readFrom() const {
+    const Session& s = m_ws.session();
+    ReadFrom from;
+    if (m_ws.isOpen()) from.data = results::StampOf(m_ws.database());
+    from.athlete = m_swimmer.athlete;
+    from.leadOff = s.gUseLeadOff;
+    from.distances = s.gDistances;
+    from.noDate = s.gNoDate;
+    return from;
+}
+
 void frmResults::Form_Activate() {
-    // The list reads the current swimmer's results again, with results added elsewhere.
+    // The list reads the current swimmer's results again when they may have changed elsewhere: the
+    // database's data, the swimmer or the options the list reads.
     m_swimmer = results::shownSwimmer(m_ws.session());
     CurrentAge = m_swimmer.age;
     m_ui->lblCaption->setText(caption());
+    if (m_readFrom.data.database && readFrom() == m_readFrom) {
+        m_model->setDisplay(m_model->display()); // the times converted with the options of now
+        return;
+    }
     const int row = currentRow();
     const qint32 result = row >= 0 ? m_model->list().record(row).Result : 0;
     GetResults();

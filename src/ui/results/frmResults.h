@@ -94,6 +94,20 @@ private:
     void fitColumns();
     void findResult(qint32 result);
     QString caption() const;
+    // What the list shown was read from: the database's data, the swimmer and the options the query
+    // reads. Activation reads the list again only when it differs.
+    struct ReadFrom {
+        results::DataStamp data;
+        qint32 athlete = 0;
+        bool leadOff = false;
+        QStringList distances;
+        QDate noDate;
+        bool operator==(const ReadFrom& o) const {
+            return data == o.data && athlete == o.athlete && leadOff == o.leadOff && distances == o.distances &&
+                   noDate == o.noDate;
+        }
+    };
+    ReadFrom readFrom() const;
 
     Workspace& m_ws;
     std::unique_ptr<Ui::frmResults> m_ui;
@@ -123,6 +137,7 @@ private:
     bool m_oldestFirst = false;
     bool m_loading = true;
     bool m_inQuery = false;
+    ReadFrom m_readFrom; // of the list shown; empty after a failed read
 };
 
 } // namespace kvr

@@ -5,6 +5,7 @@
 #include "core/results/SplitsEditor.h"
 #include "core/results/WindowRank.h"
 #include "platform/base/Error.h"
+#include "platform/db/RowSet.h"
 
 using namespace kvr;
 using namespace kvr::results;
@@ -268,6 +269,107 @@ TEST_F(ResultsBrowserCoreTest, SortingTheRowsHeldMatchesReadingThemSorted) {
     EXPECT_EQ(byName.at(7).Stroke, 1);
     EXPECT_EQ(byName.at(8).Stroke, 2);
     EXPECT_TRUE(byName.at(15).MName.compare(QStringLiteral("alpha"), Qt::CaseInsensitive) == 0);
+}
+
+// The list read in passes (the swimmer's results, then their meets and events) holds the rows of the
+// one joined and ordered query, in its order: two swimmers, ties, relay legs and goals, an empty status
+// and date, a result whose event is gone; with the events read in one pass, keys far apart, and the
+// events looked up one by one.
+TEST_F(ResultsBrowserCoreTest, TheListHoldsTheRowsOfTheJoinedQueryInItsOrder) {
+    checkStoredData = false; // a result whose event is gone
+    session().gUseLeadOff = true;
+    const qint32 other = addMeet("alpha", QDate(2023, 4, 1));
+    const qint32 noDate = addMeet("ALPHA", QDate(2021, 2, 2));
+    userDb().execute(QStringLiteral("UPDATE MEET SET Start = NULL WHERE Meet = ?"), {noDate});
+    int n = 0;
+    qint32 lost = 0;
+    for (qint32 athlete : {mary, ann})
+        for (qint32 m : {meet, other, noDate})
+            for (const char* kind : {"I", "L", "N", "G"})
+                for (int stroke : {1, 2}) {
+                    Swim s;
+                    s.athlete = athlete;
+                    s.meet = m;
+                    s.kind = QString::fromLatin1(kind);
+                    s.stroke = stroke;
+                    s.distance = ++n % 3 ? 100 : 200;
+                    s.nt = n % 5 == 0 ? -1 : (n % 7 == 0 ? 5 : 0);
+                    const qint32 r = swim(6000 + (n % 4) * 100, s); // the scores repeat: ties
+                    if (n % 3 == 0) {
+                        ASSERT_TRUE(WriteComment(userDb(), r, QStringLiteral("note %1").arg(n)));
+                    }
+                    if (n == 10) lost = r;
+                }
+    userDb().execute(QStringLiteral("DELETE FROM MTEVENT WHERE MtEvent = (SELECT MtEvent FROM RESULT WHERE Result = ?)"),
+                     {lost});
+    const QList<std::pair<ResultSort, QString>> orders = {
+        {ResultSort::EventOrder, "MTEVENT.Stroke, MTEVENT.Distance, RESULT.NT"},
+        {ResultSort::Distance, "RESULT.Distance, RESULT.Stroke, RESULT.NT"},
+        {ResultSort::Stroke, "RESULT.Stroke, RESULT.Distance, RESULT.NT"},
+        {ResultSort::StartOldest, "MEET.Start, RESULT.Stroke, RESULT.Distance, RESULT.NT"},
+        {ResultSort::StartNewest, "MEET.Start DESC, RESULT.Stroke, RESULT.Distance, RESULT.NT"},
+        {ResultSort::MeetName, "MEET.MName COLLATE NOCASE, RESULT.Stroke, RESULT.Distance, RESULT.NT"},
+    };
+    const auto joined = [&](const QString& order) {
+        QStringList rows;
+        db::RowSet read = userDb().openRowSet(
+            "SELECT RESULT.Result, MTEVENT.MtEv, MTEVENT.Stroke, MTEVENT.Distance, MTEVENT.Lo_Hi, MEET.MName, "
+            "tblComments.Comment FROM RESULT INNER JOIN MTEVENT ON RESULT.MtEvent = MTEVENT.MtEvent "
+            "INNER JOIN MEET ON MEET.Meet = RESULT.Meet LEFT JOIN tblComments ON tblComments.ResultID = RESULT.Result "
+            "WHERE RESULT.Athlete = ? ORDER BY " + order, {mary});
+        if (read.recordCount() > 0)
+            for (read.moveFirst(); !read.eof(); read.moveNext()) {
+                QStringList values;
+                for (int i = 0; i < 7; ++i) values << read.value(i).toString();
+                rows << values.join(QLatin1Char('|'));
+            }
+        return rows;
+    };
+    const auto held = [&](ResultSort order, bool chronological) {
+        ResultsFilter f;
+        f.showLegs = true;
+        f.showGoals = true;
+        f.sort = order;
+        f.chronological = chronological;
+        const ResultList list = ReadResults(userDb(), session(), mary, f);
+        QStringList rows;
+        for (int i = 0; i < list.size(); ++i) {
+            const ResultRow r = list.row(i);
+            rows << QStringList{QString::number(r.Result), QString::number(r.MtEv), QString::number(r.EventStroke),
+                                QString::number(r.EventDistance), QString::number(r.Lo_Hi), r.MName, r.Comment}
+                        .join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    const auto compare = [&] {
+        for (const auto& [order, sql] : orders) {
+            SCOPED_TRACE(int(order));
+            EXPECT_EQ(held(order, false), joined(sql + ", RESULT.Score, RESULT.Result"));
+            EXPECT_EQ(held(order, true), joined(sql + ", MEET.Start DESC, RESULT.Score, RESULT.Result"));
+        }
+        EXPECT_EQ(held(ResultSort::LastEntered, false), joined("RESULT.Result DESC"));
+    };
+    ASSERT_EQ(joined("RESULT.Result").size(), 23);
+    compare();
+    // An event numbered far from the others (its key looked up by hash).
+    const qint32 far = 5000000;
+    userDb().execute(QStringLiteral("INSERT INTO MTEVENT (Meet, MtEv, MtEvent, Distance, Stroke, I_R, Sex, Lo_Hi) "
+                                    "VALUES (?, 77, ?, 50, 4, 'I', 'F', 1112)"),
+                     {meet, far});
+    Swim s;
+    s.mtEvent = far;
+    s.athlete = mary;
+    s.meet = meet;
+    s.score = 6100;
+    s.stroke = 4;
+    s.distance = 50;
+    addResult(s);
+    compare();
+    // A table of events far longer than the swimmer's: each event is looked up.
+    userDb().execute(QStringLiteral("INSERT INTO MTEVENT (rowid, Meet, MtEv, Distance, Stroke, I_R, Sex) "
+                                    "VALUES (10000000, ?, 78, 50, 1, 'I', 'F')"),
+                     {meet});
+    compare();
 }
 
 TEST_F(ResultsBrowserCoreTest, RoundWordsAndLines) {

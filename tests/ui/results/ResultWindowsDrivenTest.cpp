@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -304,6 +305,37 @@ TEST_F(ResultsByNameTest, TheResultsListShowsATimeTypedElsewhereWhenItIsActivate
     EXPECT_EQ(activeChild(), list);
     ASSERT_EQ(list->model()->rowCount(), 1);
     EXPECT_EQ(list->model()->rows()[0].MtEvent, back100);
+}
+
+TEST_F(ResultsByNameTest, TheResultsListReadsAgainOnActivationOnlyAfterItsDataChanged) {
+    const qint32 slow = addResult(ann, meet, back100, 7000, 100, 2);
+    menu(QStringLiteral("mnuResults"));
+    auto* list = qobject_cast<frmResults*>(activeChild());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->text(0, ResultsGridModel::Time), " 1:10.00Y");
+    QSignalSpy reads(list->model(), &QAbstractItemModel::modelReset);
+    frmResNa* w = openResultsByName();
+    ASSERT_NE(w, nullptr);
+    // Back without a change: the list stays as it was.
+    activate(list);
+    EXPECT_EQ(activeChild(), list);
+    EXPECT_EQ(reads.count(), 0);
+    // The time changed in the other window shows when the list is active again.
+    activate(w);
+    clickCell(w->TDBGMtEvents, 0, ResNaEventModel::FinalTime);
+    type(QStringLiteral("1:05.32"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(result(ann, back100), "6532 0 Y");
+    activate(list);
+    EXPECT_EQ(reads.count(), 1);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->rows()[0].Result, slow);
+    EXPECT_EQ(list->model()->text(0, ResultsGridModel::Time), " 1:05.32Y");
+    // Once read, another activation reads nothing.
+    activate(w);
+    activate(list);
+    EXPECT_EQ(reads.count(), 1);
 }
 
 // --- The splits editor ---------------------------------------------------------------------------------
