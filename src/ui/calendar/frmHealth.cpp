@@ -27,6 +27,7 @@
 #include <QTableView>
 #include "ui/reports/frmGraph.h"
 #include "ui/app/ProgramStart.h"
+#include "ui_frmHealth.h"
 
 #include <QToolBar>
 #include <QToolButton>
@@ -80,11 +81,11 @@ QVariant HealthListModel::data(const QModelIndex& index, int role) const {
 
 // --- frmHealth ---
 
-frmHealth::frmHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_athlete(ws.currentSwimmer()) {
-    setObjectName(QStringLiteral("frmHealth"));
-    setWindowTitle(QStringLiteral("Health"));
+frmHealth::frmHealth(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_athlete(ws.currentSwimmer()), m_ui(new Ui::frmHealth) {
     setWindowIcon(ProgramStart::ProgramIcon());
 
+    // The menu and the tool bar come first, in the tab order too.
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
     struct Cmd {
@@ -113,45 +114,28 @@ frmHealth::frmHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
                {7, "Graph", "Graph Health Items", QStyle::SP_ComputerIcon, [this] { toolAction(7); }},
                {6, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { toolAction(6); }, true}});
 
-    auto* filters = new QHBoxLayout;
-    const QStringList pickerCaptions = {QStringLiteral("Start Date"), QStringLiteral("End Date")};
+    m_ui->setupUi(this);
+    nameArrays(this);
+    m_ui->layout->setMenuBar(menu);
+    m_ui->layout->insertWidget(0, toolbar);
+
+    SSDateCombo1[0] = m_ui->SSDateCombo1__0;
+    SSDateCombo1[1] = m_ui->SSDateCombo1__1;
     for (int i = 0; i < 2; ++i) {
-        SSDateCombo1[i] = new QDateEdit(this);
-        SSDateCombo1[i]->setObjectName(QStringLiteral("SSDateCombo1(%1)").arg(i));
-        SSDateCombo1[i]->setCalendarPopup(true);
         SSDateCombo1[i]->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
         SSDateCombo1[i]->setDate(QDate::currentDate());
-        filters->addWidget(new QLabel(pickerCaptions[i], this));
-        filters->addWidget(SSDateCombo1[i]);
         connect(SSDateCombo1[i], &QDateEdit::dateChanged, this, [this, i] { pickerChanged(i); });
     }
-    filters->addStretch(1);
-    auto* graphBox = new QGroupBox(QStringLiteral("Graph Options"), this);
-    auto* graphLayout = new QHBoxLayout(graphBox);
-    const QStringList checks = {QStringLiteral(" Heart Rate"), QStringLiteral(" Sleep"), QStringLiteral(" Weight"),
-                                QStringLiteral(" Wellness")};
-    for (int i = 0; i < 4; ++i) {
-        chkHealth[i] = new QCheckBox(checks[i], graphBox);
-        chkHealth[i]->setObjectName(QStringLiteral("chkHealth(%1)").arg(i));
-        graphLayout->addWidget(chkHealth[i]);
-    }
+    chkHealth[0] = m_ui->chkHealth__0;
+    chkHealth[1] = m_ui->chkHealth__1;
+    chkHealth[2] = m_ui->chkHealth__2;
+    chkHealth[3] = m_ui->chkHealth__3;
 
-    TDBGHealth = new QTableView(this);
-    TDBGHealth->setObjectName(QStringLiteral("TDBGHealth"));
+    TDBGHealth = m_ui->TDBGHealth;
     m_model = new HealthListModel(this);
     TDBGHealth->setModel(m_model);
     connect(TDBGHealth, &QTableView::doubleClicked, this, [this] { toolAction(1); });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 6);
-    layout->setMenuBar(menu);
-    layout->addWidget(toolbar);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(6, 0, 6, 0);
-    body->addLayout(filters);
-    body->addWidget(graphBox);
-    body->addWidget(TDBGHealth, 1);
-    layout->addLayout(body, 1);
     installHelpKey(this);
     closeOnAltC(this);
 

@@ -4,6 +4,7 @@
 #include "ui/widgets/RowTableModel.h"
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -13,6 +14,10 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QToolButton;
+
+namespace Ui {
+class frmHealth;
+}
 
 namespace kvr {
 
@@ -79,6 +84,7 @@ private:
     std::optional<QDate> m_since, m_until;
     qint32 m_reselect = 0;
     bool m_loading = true;
+    std::unique_ptr<Ui::frmHealth> m_ui;
 };
 
 // The health report window ("Health Reports"): optional since and until dates and the order, then
