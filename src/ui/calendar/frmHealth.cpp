@@ -15,11 +15,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,10 +24,10 @@
 #include "ui/reports/frmGraph.h"
 #include "ui/app/ProgramStart.h"
 #include "ui_frmHealth.h"
+#include "ui_frmRptHealth.h"
 
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -315,65 +311,31 @@ std::optional<health::GraphRequest> frmHealth::graphRequest() {
 
 // --- frmRptHealth ---
 
-frmRptHealth::frmRptHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmRptHealth"));
-    setWindowTitle(QStringLiteral("Health Reports"));
+frmRptHealth::frmRptHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmRptHealth) {
+    m_ui->setupUi(this);
+    nameArrays(this);
     setWindowIcon(ProgramStart::ProgramIcon());
 
-    auto* dates = new QGroupBox(QStringLiteral("Date Filters"), this);
-    auto* dateGrid = new QGridLayout(dates);
-    chkSince = new QCheckBox(QStringLiteral("Health Since"), dates);
-    chkSince->setObjectName(QStringLiteral("chkSince"));
-    chkUntil = new QCheckBox(QStringLiteral("Health Until"), dates);
-    chkUntil->setObjectName(QStringLiteral("chkUntil"));
-    SSDateSince = new QDateEdit(dates);
-    SSDateSince->setObjectName(QStringLiteral("SSDateSince"));
-    SSDateUntil = new QDateEdit(dates);
-    SSDateUntil->setObjectName(QStringLiteral("SSDateUntil"));
+    chkSince = m_ui->chkSince;
+    chkUntil = m_ui->chkUntil;
+    SSDateSince = m_ui->SSDateSince;
+    SSDateUntil = m_ui->SSDateUntil;
     for (QDateEdit* d : {SSDateSince, SSDateUntil}) {
-        d->setCalendarPopup(true);
         d->setDateRange(QDate(1950, 1, 1), QDate(9999, 12, 31));
         d->setDate(QDate::currentDate());
-        d->setEnabled(false);
     }
     connect(chkSince, &QCheckBox::toggled, SSDateSince, &QWidget::setEnabled);
     connect(chkUntil, &QCheckBox::toggled, SSDateUntil, &QWidget::setEnabled);
-    dateGrid->addWidget(chkSince, 0, 0);
-    dateGrid->addWidget(SSDateSince, 0, 1);
-    dateGrid->addWidget(chkUntil, 1, 0);
-    dateGrid->addWidget(SSDateUntil, 1, 1);
+    optSort[1] = m_ui->optSort__1;
+    optSort[2] = m_ui->optSort__2;
 
-    auto* sort = new QGroupBox(QStringLiteral("Sort by"), this);
-    auto* sortLayout = new QVBoxLayout(sort);
-    optSort[1] = new QRadioButton(QStringLiteral("Start Date Descending"), sort);
-    optSort[2] = new QRadioButton(QStringLiteral("Start Date Ascending"), sort);
-    for (int i = 1; i <= 2; ++i) {
-        optSort[i]->setObjectName(QStringLiteral("optSort(%1)").arg(i));
-        sortLayout->addWidget(optSort[i]);
-    }
-    optSort[1]->setChecked(true);
-
-    SSPProgress = new QProgressBar(this);
-    SSPProgress->setObjectName(QStringLiteral("SSPProgress"));
-    SSPProgress->setRange(0, 100);
+    SSPProgress = m_ui->SSPProgress;
     SSPProgress->setVisible(false);
 
-    cmdOk = new QPushButton(QStringLiteral("Create Report"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOk = m_ui->cmdOk;
+    cmdCancel = m_ui->cmdCancel;
     connect(cmdOk, &QPushButton::clicked, this, [this] { HealthReport(optSort[1]->isChecked() ? 1 : 2); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    QHBoxLayout* buttons = centredRow({cmdOk, cmdCancel});
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(dates);
-    top->addWidget(sort);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(SSPProgress);
-    layout->addLayout(buttons);
     installHelpKey(this);
     closeOnAltC(this);
 }

@@ -17,6 +17,7 @@ class QToolButton;
 
 namespace Ui {
 class frmHealth;
+class frmRptHealth;
 }
 
 namespace kvr {
@@ -110,6 +111,7 @@ public:
 
 private:
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmRptHealth> m_ui;
 };
 
 } // namespace kvr
