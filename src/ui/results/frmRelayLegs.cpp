@@ -26,27 +26,29 @@ frmRelayLegs::frmRelayLegs(Workspace& ws, qint32 meet, const QString& courseLett
     nameArrays(this);
     cboRelay = m_ui->cboRelay;
 
-    const auto option = [](QRadioButton* b, QButtonGroup* group, int id) {
-        group->addButton(b, id);
-        return b;
-    };
+    SSOptLeadOff[0] = m_ui->SSOptLeadOff__0;
+    SSOptLeadOff[1] = m_ui->SSOptLeadOff__1;
+    SSOptEvent[0] = m_ui->SSOptEvent__0;
+    SSOptEvent[1] = m_ui->SSOptEvent__1;
+    SSOptStroke[1] = m_ui->SSOptStroke__1;
+    SSOptStroke[2] = m_ui->SSOptStroke__2;
+    SSOptStroke[3] = m_ui->SSOptStroke__3;
+    SSOptStroke[4] = m_ui->SSOptStroke__4;
+    // Each option array is one group whose ids are the indexes.
     auto* leadGroup = new QButtonGroup(this);
-    SSOptLeadOff[0] = option(m_ui->SSOptLeadOff__0, leadGroup, 0);
-    SSOptLeadOff[1] = option(m_ui->SSOptLeadOff__1, leadGroup, 1);
+    auto* roundGroup = new QButtonGroup(this);
+    m_strokes = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        leadGroup->addButton(SSOptLeadOff[i], i);
+        roundGroup->addButton(SSOptEvent[i], i);
+    }
+    for (int i = 1; i <= 4; ++i) m_strokes->addButton(SSOptStroke[i], i);
     connect(leadGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) RelayI_R = id == 0 ? QStringLiteral("L") : QStringLiteral("N");
     });
-    auto* roundGroup = new QButtonGroup(this);
-    SSOptEvent[0] = option(m_ui->SSOptEvent__0, roundGroup, 0);
-    SSOptEvent[1] = option(m_ui->SSOptEvent__1, roundGroup, 1);
     connect(roundGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) RelayF_P = id == 0 ? QStringLiteral("F") : QStringLiteral("P");
     });
-    m_strokes = new QButtonGroup(this);
-    SSOptStroke[1] = option(m_ui->SSOptStroke__1, m_strokes, 1);
-    SSOptStroke[2] = option(m_ui->SSOptStroke__2, m_strokes, 2);
-    SSOptStroke[3] = option(m_ui->SSOptStroke__3, m_strokes, 3);
-    SSOptStroke[4] = option(m_ui->SSOptStroke__4, m_strokes, 4);
     connect(m_strokes, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) RelayStroke = id;
     });
