@@ -14,6 +14,7 @@
 #include "ui/athletes/frmAthMt.h"
 #include "ui/athletes/frmRecr.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui_frmAthlete.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -24,17 +25,15 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
 QList<GridColumn> frmAthlete::gridColumns() { return AthleteListModel::columns(); }
 
-frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmAthlete"));
-    setWindowTitle(QStringLiteral("Athletes"));
+frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmAthlete) {
     setAttribute(Qt::WA_DeleteOnClose);
 
+    // The menu and the tool bar come first, in the tab order too.
     m_menu = new QMenuBar(this);
     m_menu->setNativeMenuBar(false);
     addCommand(m_menu, this, "mnuAdd", "&Add", [this] { Add(); });
@@ -49,8 +48,11 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
                {2, "Delete", "Delete Current Athlete", QStyle::SP_TrashIcon, [this] { DeleteOneAthlete(); }},
                {6, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
 
-    TDBGAthlete = new QTableView(this);
-    TDBGAthlete->setObjectName(QStringLiteral("TDBGAthlete"));
+    m_ui->setupUi(this);
+    m_ui->layout->setMenuBar(m_menu);
+    m_ui->layout->insertWidget(0, toolbar);
+
+    TDBGAthlete = m_ui->TDBGAthlete;
     m_model = new AthleteListModel(this);
     TDBGAthlete->setModel(m_model);
     connect(TDBGAthlete->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -58,13 +60,6 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     connect(TDBGAthlete, &QTableView::doubleClicked, this, [this] { Edit(); });
     // The merge: a row is dragged onto another by the model's drag data.
     connect(m_model, &AthleteListModel::dropped, this, &frmAthlete::dropped);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(m_menu);
-    layout->addWidget(toolbar);
-    layout->addWidget(TDBGAthlete, 1);
 
     // The list follows the open database, the swimmers others add, change or merge, and the current
     // swimmer; each activation with an empty list opens the add window; the helper gives Esc, Alt+C,
@@ -101,18 +96,9 @@ void frmAthlete::ConfigureAthleteGrid() {
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(8);
     TDBGAthlete->setFont(font);
-    TDBGAthlete->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGAthlete->setSelectionMode(QAbstractItemView::SingleSelection);
-    TDBGAthlete->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TDBGAthlete->setDragEnabled(true);
-    TDBGAthlete->setAcceptDrops(true);
     TDBGAthlete->viewport()->setAcceptDrops(true);
-    TDBGAthlete->setDragDropMode(QAbstractItemView::DragDrop);
-    TDBGAthlete->setDragDropOverwriteMode(true);
-    TDBGAthlete->setDefaultDropAction(Qt::MoveAction);
     TDBGAthlete->verticalHeader()->setVisible(false);
     TDBGAthlete->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
-    TDBGAthlete->setAlternatingRowColors(false);
     QPalette palette = TDBGAthlete->palette();
     palette.setColor(QPalette::Highlight, QColor(0, 0, 0xC0));
     palette.setColor(QPalette::HighlightedText, Qt::white);

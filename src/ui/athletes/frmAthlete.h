@@ -5,10 +5,15 @@
 
 #include <QList>
 #include <QWidget>
+#include <memory>
 
 class QMenuBar;
 class QTableView;
 class QToolButton;
+
+namespace Ui {
+class frmAthlete;
+}
 
 namespace kvr {
 
@@ -79,6 +84,7 @@ private:
     // Drag state: the dragged swimmer's key, description and sex.
     qint32 m_dragKey = 0;
     QString m_dragDescription, m_dragSex;
+    std::unique_ptr<Ui::frmAthlete> m_ui;
 };
 
 } // namespace kvr

@@ -15,11 +15,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,10 +23,11 @@
 #include <QTableView>
 #include "ui/reports/frmGraph.h"
 #include "ui/app/ProgramStart.h"
+#include "ui_frmHealth.h"
+#include "ui_frmRptHealth.h"
 
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -80,11 +77,11 @@ QVariant HealthListModel::data(const QModelIndex& index, int role) const {
 
 // --- frmHealth ---
 
-frmHealth::frmHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_athlete(ws.currentSwimmer()) {
-    setObjectName(QStringLiteral("frmHealth"));
-    setWindowTitle(QStringLiteral("Health"));
+frmHealth::frmHealth(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_athlete(ws.currentSwimmer()), m_ui(new Ui::frmHealth) {
     setWindowIcon(ProgramStart::ProgramIcon());
 
+    // The menu and the tool bar come first, in the tab order too.
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
     struct Cmd {
@@ -113,45 +110,28 @@ frmHealth::frmHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
                {7, "Graph", "Graph Health Items", QStyle::SP_ComputerIcon, [this] { toolAction(7); }},
                {6, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { toolAction(6); }, true}});
 
-    auto* filters = new QHBoxLayout;
-    const QStringList pickerCaptions = {QStringLiteral("Start Date"), QStringLiteral("End Date")};
+    m_ui->setupUi(this);
+    nameArrays(this);
+    m_ui->layout->setMenuBar(menu);
+    m_ui->layout->insertWidget(0, toolbar);
+
+    SSDateCombo1[0] = m_ui->SSDateCombo1__0;
+    SSDateCombo1[1] = m_ui->SSDateCombo1__1;
     for (int i = 0; i < 2; ++i) {
-        SSDateCombo1[i] = new QDateEdit(this);
-        SSDateCombo1[i]->setObjectName(QStringLiteral("SSDateCombo1(%1)").arg(i));
-        SSDateCombo1[i]->setCalendarPopup(true);
         SSDateCombo1[i]->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
         SSDateCombo1[i]->setDate(QDate::currentDate());
-        filters->addWidget(new QLabel(pickerCaptions[i], this));
-        filters->addWidget(SSDateCombo1[i]);
         connect(SSDateCombo1[i], &QDateEdit::dateChanged, this, [this, i] { pickerChanged(i); });
     }
-    filters->addStretch(1);
-    auto* graphBox = new QGroupBox(QStringLiteral("Graph Options"), this);
-    auto* graphLayout = new QHBoxLayout(graphBox);
-    const QStringList checks = {QStringLiteral(" Heart Rate"), QStringLiteral(" Sleep"), QStringLiteral(" Weight"),
-                                QStringLiteral(" Wellness")};
-    for (int i = 0; i < 4; ++i) {
-        chkHealth[i] = new QCheckBox(checks[i], graphBox);
-        chkHealth[i]->setObjectName(QStringLiteral("chkHealth(%1)").arg(i));
-        graphLayout->addWidget(chkHealth[i]);
-    }
+    chkHealth[0] = m_ui->chkHealth__0;
+    chkHealth[1] = m_ui->chkHealth__1;
+    chkHealth[2] = m_ui->chkHealth__2;
+    chkHealth[3] = m_ui->chkHealth__3;
 
-    TDBGHealth = new QTableView(this);
-    TDBGHealth->setObjectName(QStringLiteral("TDBGHealth"));
+    TDBGHealth = m_ui->TDBGHealth;
     m_model = new HealthListModel(this);
     TDBGHealth->setModel(m_model);
     connect(TDBGHealth, &QTableView::doubleClicked, this, [this] { toolAction(1); });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 6);
-    layout->setMenuBar(menu);
-    layout->addWidget(toolbar);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(6, 0, 6, 0);
-    body->addLayout(filters);
-    body->addWidget(graphBox);
-    body->addWidget(TDBGHealth, 1);
-    layout->addLayout(body, 1);
     installHelpKey(this);
     closeOnAltC(this);
 
@@ -331,65 +311,31 @@ std::optional<health::GraphRequest> frmHealth::graphRequest() {
 
 // --- frmRptHealth ---
 
-frmRptHealth::frmRptHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmRptHealth"));
-    setWindowTitle(QStringLiteral("Health Reports"));
+frmRptHealth::frmRptHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmRptHealth) {
+    m_ui->setupUi(this);
+    nameArrays(this);
     setWindowIcon(ProgramStart::ProgramIcon());
 
-    auto* dates = new QGroupBox(QStringLiteral("Date Filters"), this);
-    auto* dateGrid = new QGridLayout(dates);
-    chkSince = new QCheckBox(QStringLiteral("Health Since"), dates);
-    chkSince->setObjectName(QStringLiteral("chkSince"));
-    chkUntil = new QCheckBox(QStringLiteral("Health Until"), dates);
-    chkUntil->setObjectName(QStringLiteral("chkUntil"));
-    SSDateSince = new QDateEdit(dates);
-    SSDateSince->setObjectName(QStringLiteral("SSDateSince"));
-    SSDateUntil = new QDateEdit(dates);
-    SSDateUntil->setObjectName(QStringLiteral("SSDateUntil"));
+    chkSince = m_ui->chkSince;
+    chkUntil = m_ui->chkUntil;
+    SSDateSince = m_ui->SSDateSince;
+    SSDateUntil = m_ui->SSDateUntil;
     for (QDateEdit* d : {SSDateSince, SSDateUntil}) {
-        d->setCalendarPopup(true);
         d->setDateRange(QDate(1950, 1, 1), QDate(9999, 12, 31));
         d->setDate(QDate::currentDate());
-        d->setEnabled(false);
     }
     connect(chkSince, &QCheckBox::toggled, SSDateSince, &QWidget::setEnabled);
     connect(chkUntil, &QCheckBox::toggled, SSDateUntil, &QWidget::setEnabled);
-    dateGrid->addWidget(chkSince, 0, 0);
-    dateGrid->addWidget(SSDateSince, 0, 1);
-    dateGrid->addWidget(chkUntil, 1, 0);
-    dateGrid->addWidget(SSDateUntil, 1, 1);
+    optSort[1] = m_ui->optSort__1;
+    optSort[2] = m_ui->optSort__2;
 
-    auto* sort = new QGroupBox(QStringLiteral("Sort by"), this);
-    auto* sortLayout = new QVBoxLayout(sort);
-    optSort[1] = new QRadioButton(QStringLiteral("Start Date Descending"), sort);
-    optSort[2] = new QRadioButton(QStringLiteral("Start Date Ascending"), sort);
-    for (int i = 1; i <= 2; ++i) {
-        optSort[i]->setObjectName(QStringLiteral("optSort(%1)").arg(i));
-        sortLayout->addWidget(optSort[i]);
-    }
-    optSort[1]->setChecked(true);
-
-    SSPProgress = new QProgressBar(this);
-    SSPProgress->setObjectName(QStringLiteral("SSPProgress"));
-    SSPProgress->setRange(0, 100);
+    SSPProgress = m_ui->SSPProgress;
     SSPProgress->setVisible(false);
 
-    cmdOk = new QPushButton(QStringLiteral("Create Report"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOk = m_ui->cmdOk;
+    cmdCancel = m_ui->cmdCancel;
     connect(cmdOk, &QPushButton::clicked, this, [this] { HealthReport(optSort[1]->isChecked() ? 1 : 2); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    QHBoxLayout* buttons = centredRow({cmdOk, cmdCancel});
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(dates);
-    top->addWidget(sort);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(SSPProgress);
-    layout->addLayout(buttons);
     installHelpKey(this);
     closeOnAltC(this);
 }

@@ -4,6 +4,7 @@
 #include "ui/widgets/RowTableModel.h"
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -13,6 +14,11 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QToolButton;
+
+namespace Ui {
+class frmHealth;
+class frmRptHealth;
+}
 
 namespace kvr {
 
@@ -79,6 +85,7 @@ private:
     std::optional<QDate> m_since, m_until;
     qint32 m_reselect = 0;
     bool m_loading = true;
+    std::unique_ptr<Ui::frmHealth> m_ui;
 };
 
 // The health report window ("Health Reports"): optional since and until dates and the order, then
@@ -104,6 +111,7 @@ public:
 
 private:
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmRptHealth> m_ui;
 };
 
 } // namespace kvr

@@ -10,14 +10,12 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/app/ProgramStart.h"
+#include "ui_frmJourn.h"
 
 #include <QBrush>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -25,7 +23,6 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -50,11 +47,10 @@ QVariant JournalListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmJourn"));
-    setWindowTitle(QStringLiteral("Journal"));
+frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmJourn) {
     setWindowIcon(ProgramStart::ProgramIcon());
 
+    // The menu and the tool bar come first, in the tab order too.
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
     struct Cmd {
@@ -80,54 +76,33 @@ frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
                {2, "Delete", "Remove the Journal Entry", QStyle::SP_TrashIcon, [this] { toolAction(2); }},
                {5, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { toolAction(5); }, true}});
 
-    TDBGJournal = new QTableView(this);
-    TDBGJournal->setObjectName(QStringLiteral("TDBGJournal"));
+    m_ui->setupUi(this);
+    nameArrays(this);
+    m_ui->layout->setMenuBar(menu);
+    m_ui->layout->insertWidget(0, m_toolbar);
+
+    TDBGJournal = m_ui->TDBGJournal;
     m_model = new JournalListModel(this);
     TDBGJournal->setModel(m_model);
     connect(TDBGJournal, &QTableView::doubleClicked, this, [this] { toolAction(1); });
     connect(TDBGJournal->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmJourn::headerClicked);
 
-    SSFJournal = new QGroupBox(QStringLiteral("Add/Edit Journal Entry"), this);
-    SSFJournal->setObjectName(QStringLiteral("SSFJournal"));
-    auto* grid = new QGridLayout(SSFJournal);
-    SSDate = new QDateEdit(SSFJournal);
-    SSDate->setObjectName(QStringLiteral("SSDate"));
-    SSDate->setCalendarPopup(true);
-    SSDate->setDisplayFormat(QStringLiteral("MMM dd, yyyy"));
+    SSFJournal = m_ui->SSFJournal;
+    SSDate = m_ui->SSDate;
     // No fixed last date: today is always in range.
     SSDate->setDateRange(QDate(1950, 1, 1), QDate(9999, 12, 31));
-    txtSubject = new QLineEdit(SSFJournal);
-    txtSubject->setObjectName(QStringLiteral("txtSubject"));
+    txtSubject = m_ui->txtSubject;
     txtSubject->setMaxLength(journal::kSubjectLength);
     txtSubject->setMinimumWidth(txtSubject->fontMetrics().averageCharWidth() * 24);
-    txtJournal = new QPlainTextEdit(SSFJournal);
-    txtJournal->setObjectName(QStringLiteral("txtJournal"));
-    txtJournal->setTabChangesFocus(true);
+    txtJournal = m_ui->txtJournal;
     limitLength(txtJournal, journal::kCommentLength);
-    grid->addWidget(new QLabel(QStringLiteral("Date:"), SSFJournal), 0, 0);
-    grid->addWidget(SSDate, 0, 1, Qt::AlignLeft);
-    grid->addWidget(new QLabel(QStringLiteral("Subject:"), SSFJournal), 1, 0);
-    grid->addWidget(txtSubject, 1, 1, Qt::AlignLeft);
-    grid->addWidget(txtJournal, 2, 0, 1, 2);
-    const ButtonArray save = ButtonArray::create(SSFJournal, QStringLiteral("cmdSave"),
-                                                 {QStringLiteral("&Save"), QStringLiteral("Cancel")}, [this](int i) {
-                                                     if (i == 0)
-                                                         Save();
-                                                     else
-                                                         Cancel();
-                                                 });
-    grid->addLayout(save.row(), 3, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
+    ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) {
+        if (i == 0)
+            Save();
+        else
+            Cancel();
+    });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 6);
-    layout->setMenuBar(menu);
-    layout->addWidget(m_toolbar);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(6, 0, 6, 0);
-    body->addWidget(TDBGJournal, 1);
-    body->addWidget(SSFJournal, 1);
-    layout->addLayout(body, 1);
     installHelpKey(this);
     auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
     connect(altC, &QShortcut::activated, this, &QWidget::close);

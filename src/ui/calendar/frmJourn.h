@@ -4,6 +4,7 @@
 #include "ui/widgets/RowTableModel.h"
 
 #include <QDialog>
+#include <memory>
 
 class QDateEdit;
 class QGroupBox;
@@ -11,6 +12,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
 class QToolBar;
+
+namespace Ui {
+class frmJourn;
+}
 
 namespace kvr {
 
@@ -73,6 +78,7 @@ private:
     journal::JournalSort m_sort;
     bool m_editing = false;
     qint64 m_editKey = 0;
+    std::unique_ptr<Ui::frmJourn> m_ui;
 };
 
 } // namespace kvr

@@ -11,20 +11,18 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/app/ProgramStart.h"
+#include "ui_frmKVREVENT.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -50,81 +48,46 @@ void limitLength(QPlainTextEdit* box, int maxLength) {
 }
 
 EventEditorBase::EventEditorBase(Workspace& ws, const QString& name, const QString& caption, QWidget* parent)
-    : QDialog(parent), m_ws(ws), m_athlete(ws.currentSwimmer()) {
+    : QDialog(parent), m_ws(ws), m_athlete(ws.currentSwimmer()), m_ui(new Ui::frmKVREVENT) {
+    m_ui->setupUi(this);
+    nameArrays(this);
     setObjectName(name);
     setWindowTitle(caption);
     setWindowIcon(ProgramStart::ProgramIcon());
 
-    FrameEvent3 = new QGroupBox(QStringLiteral("Define Event"), this);
-    FrameEvent3->setObjectName(QStringLiteral("FrameEvent(3)"));
-    auto* grid = new QGridLayout(FrameEvent3);
-    dateRow = new QWidget(FrameEvent3);
-    auto* dateLayout = new QHBoxLayout(dateRow);
-    dateLayout->setContentsMargins(0, 0, 0, 0);
-    LabelDate = new QLabel(dateRow);
-    LabelDate->setObjectName(QStringLiteral("LabelDate"));
-    QFont bold = LabelDate->font();
-    bold.setBold(true);
-    LabelDate->setFont(bold);
-    dateLayout->addWidget(LabelDate, 1);
-    grid->addWidget(dateRow, 0, 0, 1, 2);
-    const QStringList timeCaptions = {QStringLiteral("Start Time"), QStringLiteral("End Time")};
-    for (int i = 0; i < 2; ++i) {
-        TextTime[i] = new QLineEdit(FrameEvent3);
-        TextTime[i]->setObjectName(QStringLiteral("TextTime(%1)").arg(i));
-        TextTime[i]->setMaximumWidth(TextTime[i]->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 AMM")) + 12);
-        TextTime[i]->installEventFilter(this);
-        grid->addWidget(new QLabel(timeCaptions[i], FrameEvent3), 1 + i, 0);
-        grid->addWidget(TextTime[i], 1 + i, 1, Qt::AlignLeft);
+    FrameEvent3 = m_ui->FrameEvent__3;
+    FrameEvent6 = m_ui->FrameEvent__6;
+    dateRow = m_ui->dateRow;
+    LabelDate = m_ui->LabelDate;
+    TextTime[0] = m_ui->TextTime__0;
+    TextTime[1] = m_ui->TextTime__1;
+    TextComment = m_ui->TextComment;
+    TextHealth[1] = m_ui->TextHealth__1;
+    TextHealth[2] = m_ui->TextHealth__2;
+    TextHealth[3] = m_ui->TextHealth__3;
+    TextHealth[4] = m_ui->TextHealth__4;
+    SSCommSave = m_ui->SSCommSave;
+    SSCommDone = m_ui->SSCommDone;
+
+    // The boxes are as wide as the longest value they take.
+    for (QLineEdit* box : TextTime) {
+        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 AMM")) + 12);
+        box->installEventFilter(this);
     }
-    auto* commentLabel = new QLabel(QStringLiteral("Comment"), FrameEvent3);
-    commentLabel->setObjectName(QStringLiteral("lblComment"));
-    grid->addWidget(commentLabel, 3, 0, Qt::AlignTop);
-    TextComment = new QPlainTextEdit(FrameEvent3);
-    TextComment->setObjectName(QStringLiteral("TextComment"));
-    TextComment->setTabChangesFocus(true);
     TextComment->setMinimumWidth(TextComment->fontMetrics().averageCharWidth() * 40);
     TextComment->setFixedHeight(TextComment->fontMetrics().lineSpacing() * 3 + 12);
     TextComment->installEventFilter(this);
     limitLength(TextComment, 80);
-    grid->addWidget(TextComment, 3, 1);
-    grid->setColumnStretch(1, 1);
-
-    FrameEvent6 = new QGroupBox(QStringLiteral("Health"), this);
-    FrameEvent6->setObjectName(QStringLiteral("FrameEvent(6)"));
-    auto* healthGrid = new QGridLayout(FrameEvent6);
-    const QStringList healthCaptions = {QStringLiteral("Heart Rate"), QStringLiteral("Sleep"), QStringLiteral("Weight"),
-                                        QStringLiteral("Wellness")};
     for (int i = 1; i <= 4; ++i) {
-        TextHealth[i] = new QLineEdit(FrameEvent6);
-        TextHealth[i]->setObjectName(QStringLiteral("TextHealth(%1)").arg(i));
         TextHealth[i]->setMaximumWidth(TextHealth[i]->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 16);
         TextHealth[i]->installEventFilter(this);
-        healthGrid->addWidget(new QLabel(healthCaptions[i - 1], FrameEvent6), (i - 1) / 2, ((i - 1) % 2) * 2);
-        healthGrid->addWidget(TextHealth[i], (i - 1) / 2, ((i - 1) % 2) * 2 + 1, Qt::AlignLeft);
     }
-
-    SSCommSave = new QPushButton(QStringLiteral("Save "), this);
-    SSCommSave->setObjectName(QStringLiteral("SSCommSave"));
-    SSCommSave->setDefault(true);
-    SSCommDone = new QPushButton(QStringLiteral("Cancel"), this);
-    SSCommDone->setObjectName(QStringLiteral("SSCommDone"));
-    SSCommDone->setProperty("Tag", QStringLiteral("Cancel"));
     connect(SSCommDone, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(SSCommSave);
-    buttons->addWidget(SSCommDone);
-    buttons->addStretch(1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FrameEvent3);
-    layout->addWidget(FrameEvent6);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
     installHelpKey(this);
     closeOnAltC(this);
 }
+
+EventEditorBase::~EventEditorBase() = default;
 
 bool EventEditorBase::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {

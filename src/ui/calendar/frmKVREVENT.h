@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <memory>
 
 class QDateEdit;
 class QGroupBox;
@@ -11,6 +12,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace Ui {
+class frmKVREVENT;
+}
 
 namespace kvr {
 
@@ -37,6 +42,8 @@ public:
     // The ID of the event saved (or opened for a change).
     qint32 LongEvent = 0;
 
+    ~EventEditorBase() override;
+
 protected:
     // A time box refused its text just now (the save of the same click is not run).
     bool m_timeRefused = false;
@@ -53,6 +60,7 @@ protected:
 private:
     void checkTimeBox(int box);
     bool m_checking = false;
+    std::unique_ptr<Ui::frmKVREVENT> m_ui;
 };
 
 // The event editor ("Event Record") the calendar opens to add one event of the current swimmer or

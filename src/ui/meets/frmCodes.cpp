@@ -10,19 +10,16 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/app/ProgramStart.h"
+#include "ui_frmCodMt.h"
+#include "ui_frmCodes.h"
 
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -46,11 +43,10 @@ void closeKeys(QWidget* window) {
 }
 } // namespace
 
-frmCodes::frmCodes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmCodes"));
-    setWindowTitle(QStringLiteral("Meet Types"));
+frmCodes::frmCodes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmCodes) {
     setWindowIcon(ProgramStart::ProgramIcon());
 
+    // The menu and the tool bar come first, in the tab order too.
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
     addCommand(menu, this, "mnuAdd", "&Add", [this] { Add(); });
@@ -64,30 +60,17 @@ frmCodes::frmCodes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
                {2, "Delete", "Delete Current Code", QStyle::SP_TrashIcon, [this] { DeleteOneCode(); }},
                {4, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { close(); }, true}});
 
-    auto* info = new QGroupBox(this);
-    auto* infoLayout = new QVBoxLayout(info);
-    lblInfo = new QLabel(info);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->setWordWrap(true);
-    lblInfo->setText(meets::codesInfoText());
-    infoLayout->addWidget(lblInfo);
+    m_ui->setupUi(this);
+    m_ui->layout->setMenuBar(menu);
+    m_ui->layout->insertWidget(0, toolbar);
 
-    TDBGCodes = new QTableView(this);
-    TDBGCodes->setObjectName(QStringLiteral("TDBGCodes"));
+    lblInfo = m_ui->lblInfo;
+    lblInfo->setText(meets::codesInfoText());
+    TDBGCodes = m_ui->TDBGCodes;
     m_model = new CodeListModel(this);
     TDBGCodes->setModel(m_model);
     connect(TDBGCodes, &QTableView::doubleClicked, this, [this] { Edit(); });
     connect(TDBGCodes->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmCodes::headerClicked);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 6);
-    layout->setMenuBar(menu);
-    layout->addWidget(toolbar);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(6, 0, 6, 0);
-    body->addWidget(info);
-    body->addWidget(TDBGCodes, 1);
-    layout->addLayout(body, 1);
     closeKeys(this);
 
     ConfigureCodeGrid();
@@ -185,29 +168,18 @@ void frmCodes::DeleteOneCode() {
     m_ws.notifyMeetsChanged();
 }
 
-frmCodMt::frmCodMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmCodMt"));
-    setWindowTitle(QStringLiteral("Meet Type  Maintenance"));
+frmCodMt::frmCodMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmCodMt) {
+    m_ui->setupUi(this);
+    nameArrays(this);
     setWindowIcon(ProgramStart::ProgramIcon());
-    txtCode = new QLineEdit(this);
-    txtCode->setObjectName(QStringLiteral("txtCode"));
-    txtCode->setMaxLength(3);
+    txtCode = m_ui->txtCode;
     txtCode->setMaximumWidth(txtCode->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
-    txtDesc = new QLineEdit(this);
-    txtDesc->setObjectName(QStringLiteral("txtDesc"));
-    txtDesc->setMaxLength(30);
+    txtDesc = m_ui->txtDesc;
     txtDesc->setMinimumWidth(txtDesc->fontMetrics().averageCharWidth() * 32);
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Meet Type"), txtCode);
-    form->addRow(QStringLiteral("Description:"), txtDesc);
-    const ButtonArray buttons =
-        ButtonArray::create(this, QStringLiteral("cmdSave"), {QStringLiteral("OK"), QStringLiteral("Cancel")}, [this](int i) {
-            if (i == 1) return reject();
-            if (SaveCode()) accept();
-        });
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons.row());
+    ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) {
+        if (i == 1) return reject();
+        if (SaveCode()) accept();
+    });
     closeKeys(this);
 }
 

@@ -5,10 +5,16 @@
 
 #include <QDialog>
 #include <QList>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QTableView;
+
+namespace Ui {
+class frmCodes;
+class frmCodMt;
+}
 
 namespace kvr {
 
@@ -57,6 +63,7 @@ private:
     Workspace& m_ws;
     CodeListModel* m_model = nullptr;
     QString m_sortOrder = QStringLiteral("TYPE,ABBR");
+    std::unique_ptr<Ui::frmCodes> m_ui;
 };
 
 // The meet-type editor ("Meet Type  Maintenance"): a code of at most three characters and its
@@ -80,6 +87,7 @@ public:
 private:
     Workspace& m_ws;
     QString m_loadedCode;
+    std::unique_ptr<Ui::frmCodMt> m_ui;
 };
 
 } // namespace kvr

@@ -11,12 +11,10 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/app/ProgramStart.h"
+#include "ui_frmFav.h"
 
 #include <QBrush>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +24,6 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -66,11 +63,10 @@ QVariant FavoriteListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-frmFav::frmFav(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmFav"));
-    setWindowTitle(QStringLiteral("Favorite Defaults"));
+frmFav::frmFav(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmFav) {
     setWindowIcon(ProgramStart::ProgramIcon());
 
+    // The menu and the tool bar come first, in the tab order too.
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
     addCommand(menu, this, "mnuAdd", "&Add", [this] { Add(); });
@@ -89,61 +85,26 @@ frmFav::frmFav(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
                {5, "Exit", "Exit this Form", QStyle::SP_DialogCloseButton, [this] { reject(); }, true}});
 
     // The list and, in its place while adding or editing, the edit frame.
-    TDBGFav = new QTableView(this);
-    TDBGFav->setObjectName(QStringLiteral("TDBGFav"));
+    m_ui->setupUi(this);
+    nameArrays(this);
+    m_ui->layout->setMenuBar(menu);
+    m_ui->layout->insertWidget(0, toolbar);
+    m_stack = m_ui->stack;
+    TDBGFav = m_ui->TDBGFav;
     m_model = new FavoriteListModel(this);
     TDBGFav->setModel(m_model);
     connect(TDBGFav, &QTableView::doubleClicked, this, [this] { Edit(); });
-
-    SSFFav = new QGroupBox(QStringLiteral("Add / Edit Favorite"), this);
-    SSFFav->setObjectName(QStringLiteral("SSFFav"));
-    txtFavorite = new QLineEdit(SSFFav);
-    txtFavorite->setObjectName(QStringLiteral("txtFavorite"));
-    txtFavorite->setMaxLength(8);
-    CSCboMeetType = new QComboBox(SSFFav);
-    CSCboMeetType->setObjectName(QStringLiteral("CSCboMeetType"));
-    CSCboCourse = new QComboBox(SSFFav);
-    CSCboCourse->setObjectName(QStringLiteral("CSCboCourse"));
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Favorite Name:"), txtFavorite);
-    form->addRow(QStringLiteral("Meet Type:"), CSCboMeetType);
-    form->addRow(QStringLiteral("Course:"), CSCboCourse);
-    const ButtonArray buttons =
-        ButtonArray::create(SSFFav, QStringLiteral("cmdSave"), {QStringLiteral("OK"), QStringLiteral("Cancel")}, [this](int i) {
-            if (i == 0)
-                Save();
-            else
-                HideGrid(true);
-        });
-    auto* frameLayout = new QVBoxLayout(SSFFav);
-    frameLayout->addLayout(form);
-    frameLayout->addLayout(buttons.row());
-    frameLayout->addStretch(1);
-
-    m_stack = new QStackedWidget(this);
-    m_stack->addWidget(TDBGFav);
-    m_stack->addWidget(SSFFav);
-
-    auto* current = new QHBoxLayout;
-    auto* lblCurrFavorite = new QLabel(QStringLiteral("Current Favorite:"), this);
-    lblCurrFavorite->setObjectName(QStringLiteral("lblCurrFavorite"));
-    lblFavorite = new QLabel(QStringLiteral("none"), this);
-    lblFavorite->setObjectName(QStringLiteral("lblFavorite"));
-    QFont bold = lblFavorite->font();
-    bold.setBold(true);
-    lblFavorite->setFont(bold);
-    current->addWidget(lblCurrFavorite);
-    current->addWidget(lblFavorite, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 6);
-    layout->setMenuBar(menu);
-    layout->addWidget(toolbar);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(6, 0, 6, 0);
-    body->addLayout(current);
-    body->addWidget(m_stack, 1);
-    layout->addLayout(body, 1);
+    SSFFav = m_ui->SSFFav;
+    txtFavorite = m_ui->txtFavorite;
+    CSCboMeetType = m_ui->CSCboMeetType;
+    CSCboCourse = m_ui->CSCboCourse;
+    ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) {
+        if (i == 0)
+            Save();
+        else
+            HideGrid(true);
+    });
+    lblFavorite = m_ui->lblFavorite;
 
     // Wide enough for the whole menu bar.
     setMinimumWidth(menu->sizeHint().width() + 12);

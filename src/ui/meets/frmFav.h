@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -12,6 +13,10 @@ class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class QTableView;
+
+namespace Ui {
+class frmFav;
+}
 
 namespace kvr {
 
@@ -82,6 +87,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     bool m_editing = false;
     QString m_editedName;
+    std::unique_ptr<Ui::frmFav> m_ui;
 };
 
 } // namespace kvr

@@ -8,39 +8,28 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/app/ProgramStart.h"
+#include "ui_frmMeetMaint.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace kvr {
 
-frmMeetMaint::frmMeetMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmMeetMaint"));
-    setWindowTitle(QStringLiteral("Meet Maintenance"));
+frmMeetMaint::frmMeetMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmMeetMaint) {
+    m_ui->setupUi(this);
+    nameArrays(this);
     setWindowIcon(ProgramStart::ProgramIcon());
 
-    auto* info = new QGroupBox(QStringLiteral("Meet Information"), this);
-    info->setObjectName(QStringLiteral("fraInfo"));
-    auto* infoForm = new QFormLayout(info);
-    txtName = new QLineEdit(info);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMaxLength(45);
+    txtName = m_ui->txtName;
     txtName->setMinimumWidth(txtName->fontMetrics().averageCharWidth() * 46);
-    CSCboCourse = new QComboBox(info);
-    CSCboCourse->setObjectName(QStringLiteral("CSCboCourse"));
+    CSCboCourse = m_ui->CSCboCourse;
     for (const auto& [code, description] : meets::courseRuleChoices())
         CSCboCourse->addItem(code + QStringLiteral("  ") + description, code);
     CSCboCourse->setCurrentIndex(-1);
-    CSCboMeetType = new QComboBox(info);
-    CSCboMeetType->setObjectName(QStringLiteral("CSCboMeetType"));
+    CSCboMeetType = m_ui->CSCboMeetType;
     CSCboMeetType->addItem(QString(), QString());
     if (m_ws.isOpen()) {
         if (const auto types = basUtil::LoadMeetTypeCombo(m_ws.database())) {
@@ -50,55 +39,26 @@ frmMeetMaint::frmMeetMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_
             }
         }
     }
-    txtLocation = new QLineEdit(info);
-    txtLocation->setObjectName(QStringLiteral("txtLocation"));
-    txtLocation->setMaxLength(45);
-    txtRemarks = new QLineEdit(info);
-    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
-    txtRemarks->setMaxLength(50);
-    infoForm->addRow(QStringLiteral("Meet Name:"), txtName);
-    infoForm->addRow(QStringLiteral("Course:"), CSCboCourse);
-    infoForm->addRow(QStringLiteral("Meet Type:"), CSCboMeetType);
-    infoForm->addRow(QStringLiteral("Location:"), txtLocation);
-    infoForm->addRow(QStringLiteral("Remarks:"), txtRemarks);
+    txtLocation = m_ui->txtLocation;
+    txtRemarks = m_ui->txtRemarks;
 
-    auto* dates = new QGroupBox(QStringLiteral("Dates"), this);
-    dates->setObjectName(QStringLiteral("fraDates"));
-    auto* dateGrid = new QGridLayout(dates);
-    static const char* labels[] = {"Start Date:", "End Date:", "Age-up Date:", "Use Times Since:"};
-    for (int i = 0; i < 4; ++i) {
-        SSDateCbo[i] = new DateBox(dates);
-        SSDateCbo[i]->setObjectName(arrayName(QStringLiteral("SSDateCbo"), i));
-        dateGrid->addWidget(new QLabel(QString::fromLatin1(labels[i]), dates), i, 0);
-        dateGrid->addWidget(SSDateCbo[i], i, 1);
-        connect(SSDateCbo[i], &DateBox::dateChanged, this, [this, i] { dateSet(i); });
-    }
-    SSChkSince = new QCheckBox(QStringLiteral("Use Since Date"), dates);
-    SSChkSince->setObjectName(QStringLiteral("SSChkSince"));
-    dateGrid->addWidget(SSChkSince, 3, 2);
-    dateGrid->setColumnStretch(3, 1);
-    SSDateCbo[3]->setEnabled(false);
+    SSDateCbo[0] = m_ui->SSDateCbo__0;
+    SSDateCbo[1] = m_ui->SSDateCbo__1;
+    SSDateCbo[2] = m_ui->SSDateCbo__2;
+    SSDateCbo[3] = m_ui->SSDateCbo__3;
+    for (int i = 0; i < 4; ++i) connect(SSDateCbo[i], &DateBox::dateChanged, this, [this, i] { dateSet(i); });
+    SSChkSince = m_ui->SSChkSince;
     connect(SSChkSince, &QCheckBox::toggled, SSDateCbo[3], &QWidget::setEnabled);
 
-    SSComSave = ButtonArray::create(this, QStringLiteral("SSComSave"), {QStringLiteral("OK"), QStringLiteral("&Cancel")},
-                                    [this](int index) {
-                                        if (index == 0) {
-                                            if (SaveMeet()) accept();
-                                        } else {
-                                            reject();
-                                        }
-                                    });
+    SSComSave = ButtonArray::find(this, QStringLiteral("SSComSave"), [this](int index) {
+        if (index == 0) {
+            if (SaveMeet()) accept();
+        } else {
+            reject();
+        }
+    });
     // Enter in a box saves, as OK does.
     SSComSave.setDefault(0);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(info);
-    layout->addWidget(dates);
-    layout->addLayout(SSComSave.row());
-    // Tab goes through the fields in their order; "Use Since Date" comes before the box it enables.
-    QWidget* order[] = {txtName,       CSCboCourse,   CSCboMeetType, txtLocation, txtRemarks,   SSDateCbo[0],
-                        SSDateCbo[1],  SSDateCbo[2],  SSChkSince,    SSDateCbo[3], SSComSave[0], SSComSave[1]};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     installHelpKey(this);
     auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);

@@ -4,10 +4,15 @@
 #include "ui/widgets/ControlArray.h"
 
 #include <QDialog>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+
+namespace Ui {
+class frmMeetMaint;
+}
 
 namespace kvr {
 
@@ -53,6 +58,7 @@ private:
     ButtonArray SSComSave;
     bool m_notFound = false;
     int m_MtAgeUp = -1;
+    std::unique_ptr<Ui::frmMeetMaint> m_ui;
 };
 
 } // namespace kvr

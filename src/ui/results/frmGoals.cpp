@@ -12,14 +12,13 @@
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/app/ProgramStart.h"
+#include "ui_frmGoals.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenuBar>
 #include <QTableView>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <optional>
 
 namespace kvr {
@@ -89,13 +88,12 @@ bool GoalsModel::setData(const QModelIndex& index, const QVariant& value, int ro
     return true;
 }
 
-frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmGoals"));
-    setWindowTitle(QStringLiteral("Goals"));
+frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmGoals) {
     setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     m_swimmer = results::shownSwimmer(m_ws.session());
 
+    // The menu and the tool bar come first, in the tab order too.
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
     const auto item = [this, menu](const char* name, const char* caption, auto slot) {
@@ -120,16 +118,11 @@ frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
                {6, QStringLiteral("Exit this Form"), QStringLiteral("Exit this Form"), QStyle::SP_DialogCloseButton,
                 [this] { close(); }, true}});
 
-    auto* caption = new QLabel(QStringLiteral("Goals"), this);
-    caption->setObjectName(QStringLiteral("lblCaption"));
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    caption->setStyleSheet(QStringLiteral("color: #0000ff"));
-    caption->setAlignment(Qt::AlignCenter);
+    m_ui->setupUi(this);
+    m_ui->layout->setMenuBar(menu);
+    m_ui->layout->insertWidget(0, toolbar);
 
-    TDBGMtEvents = new QTableView(this);
-    TDBGMtEvents->setObjectName(QStringLiteral("TDBGMtEvents"));
+    TDBGMtEvents = m_ui->TDBGMtEvents;
     m_model = new GoalsModel(this);
     TDBGMtEvents->setModel(m_model);
     int width = 0;
@@ -143,11 +136,6 @@ frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
     TDBGMtEvents->verticalHeader()->setVisible(false);
     TDBGMtEvents->horizontalHeader()->setHighlightSections(false);
     TDBGMtEvents->horizontalHeader()->setStretchLastSection(true);
-    TDBGMtEvents->setSelectionMode(QAbstractItemView::SingleSelection);
-    TDBGMtEvents->setSelectionBehavior(QAbstractItemView::SelectItems);
-    TDBGMtEvents->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
-                                  QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-    TDBGMtEvents->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TDBGMtEvents->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [](const QModelIndex&, const QModelIndex&) { closeSplitsEditor(); });
     connect(TDBGMtEvents, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -159,13 +147,6 @@ frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws) {
         m_pending << edit;
         QMetaObject::invokeMethod(this, [this] { flushPending(); }, Qt::QueuedConnection);
     });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setMenuBar(menu);
-    layout->addWidget(toolbar);
-    layout->addWidget(caption);
-    layout->addWidget(TDBGMtEvents, 1);
 
     m_child = new ChildWindow(this, &m_ws, Follow::Database | Follow::Swimmer);
     m_child->onActivate([this] { Form_Activate(); })

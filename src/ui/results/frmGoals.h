@@ -6,8 +6,13 @@
 #include "ui/widgets/RowTableModel.h"
 
 #include <QWidget>
+#include <memory>
 
 class QTableView;
+
+namespace Ui {
+class frmGoals;
+}
 
 namespace kvr {
 
@@ -106,6 +111,7 @@ private:
     qint32 m_goalsMeet = 0;
     QString m_goalsMeetName;
     QList<GoalEdit> m_pending;
+    std::unique_ptr<Ui::frmGoals> m_ui;
 };
 
 } // namespace kvr

@@ -6,108 +6,67 @@
 #include "core/session/Workspace.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlArray.h"
+#include "ui_frmRelayLegs.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace kvr {
 
 frmRelayLegs::frmRelayLegs(Workspace& ws, qint32 meet, const QString& courseLetter, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_meet(meet), m_course(courseLetter), m_athlete(ws.currentSwimmer()),
-      m_sex(ws.session().gAthleteSex) {
-    setObjectName(QStringLiteral("frmRelayLegs"));
-    setWindowTitle(QStringLiteral("Relay Legs"));
+      m_sex(ws.session().gAthleteSex), m_ui(new Ui::frmRelayLegs) {
+    m_ui->setupUi(this);
+    nameArrays(this);
+    cboRelay = m_ui->cboRelay;
 
-    cboRelay = new QComboBox(this);
-    cboRelay->setObjectName(QStringLiteral("cboRelay"));
-    cboRelay->setMinimumContentsLength(30);
-
-    const auto option = [this](const QString& name, const QString& caption, QButtonGroup* group, int id) {
-        auto* b = new QRadioButton(caption, this);
-        b->setObjectName(name);
-        group->addButton(b, id);
-        return b;
-    };
+    SSOptLeadOff[0] = m_ui->SSOptLeadOff__0;
+    SSOptLeadOff[1] = m_ui->SSOptLeadOff__1;
+    SSOptEvent[0] = m_ui->SSOptEvent__0;
+    SSOptEvent[1] = m_ui->SSOptEvent__1;
+    SSOptStroke[1] = m_ui->SSOptStroke__1;
+    SSOptStroke[2] = m_ui->SSOptStroke__2;
+    SSOptStroke[3] = m_ui->SSOptStroke__3;
+    SSOptStroke[4] = m_ui->SSOptStroke__4;
+    // Each option array is one group whose ids are the indexes.
     auto* leadGroup = new QButtonGroup(this);
-    SSOptLeadOff[0] = option(QStringLiteral("SSOptLeadOff(0)"), QStringLiteral("Lead Off"), leadGroup, 0);
-    SSOptLeadOff[1] = option(QStringLiteral("SSOptLeadOff(1)"), QStringLiteral("Non-Lead"), leadGroup, 1);
+    auto* roundGroup = new QButtonGroup(this);
+    m_strokes = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        leadGroup->addButton(SSOptLeadOff[i], i);
+        roundGroup->addButton(SSOptEvent[i], i);
+    }
+    for (int i = 1; i <= 4; ++i) m_strokes->addButton(SSOptStroke[i], i);
     connect(leadGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) RelayI_R = id == 0 ? QStringLiteral("L") : QStringLiteral("N");
     });
-    auto* roundGroup = new QButtonGroup(this);
-    SSOptEvent[0] = option(QStringLiteral("SSOptEvent(0)"), QStringLiteral("Final"), roundGroup, 0);
-    SSOptEvent[1] = option(QStringLiteral("SSOptEvent(1)"), QStringLiteral("Prelim"), roundGroup, 1);
     connect(roundGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) RelayF_P = id == 0 ? QStringLiteral("F") : QStringLiteral("P");
     });
-    m_strokes = new QButtonGroup(this);
-    const QStringList strokeNames = {QString(), QStringLiteral("Free"), QStringLiteral("Back"), QStringLiteral("Breast"),
-                                     QStringLiteral("Fly")};
-    for (int i = 1; i <= 4; ++i)
-        SSOptStroke[i] = option(QStringLiteral("SSOptStroke(%1)").arg(i), strokeNames[i], m_strokes, i);
     connect(m_strokes, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on) RelayStroke = id;
     });
 
-    TTime = new QLineEdit(this);
-    TTime->setObjectName(QStringLiteral("TTime"));
-    TTime->setMaxLength(12);
+    TTime = m_ui->TTime;
     TTime->installEventFilter(this);
 
-    cmdSave[0] = new QPushButton(QStringLiteral("OK"), this);
-    cmdSave[0]->setObjectName(QStringLiteral("cmdSave(0)"));
-    cmdSave[1] = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdSave[1]->setObjectName(QStringLiteral("cmdSave(1)"));
-    cmdSave[0]->setAutoDefault(false);
-    cmdSave[1]->setAutoDefault(false);
+    cmdSave[0] = m_ui->cmdSave__0;
+    cmdSave[1] = m_ui->cmdSave__1;
     connect(cmdSave[0], &QPushButton::clicked, this, &frmRelayLegs::cmdOK);
     connect(cmdSave[1], &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* legBox = new QGroupBox(QStringLiteral("Leg"), this);
-    auto* legLayout = new QVBoxLayout(legBox);
-    legLayout->addWidget(SSOptLeadOff[0]);
-    legLayout->addWidget(SSOptLeadOff[1]);
-    auto* roundBox = new QGroupBox(QStringLiteral("Round"), this);
-    auto* roundLayout = new QVBoxLayout(roundBox);
-    roundLayout->addWidget(SSOptEvent[0]);
-    roundLayout->addWidget(SSOptEvent[1]);
-    auto* strokeBox = new QGroupBox(QStringLiteral("Stroke "), this);
-    auto* strokeLayout = new QVBoxLayout(strokeBox);
-    for (int i = 1; i <= 4; ++i) strokeLayout->addWidget(SSOptStroke[i]);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Available Relays"), this), 0, 0);
-    grid->addWidget(cboRelay, 0, 1, 1, 3);
-    grid->addWidget(legBox, 1, 0);
-    grid->addWidget(roundBox, 1, 1);
-    grid->addWidget(strokeBox, 1, 2, 2, 1);
-    auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(new QLabel(QStringLiteral("Time"), this));
-    timeRow->addWidget(TTime);
-    grid->addLayout(timeRow, 2, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave[0]);
-    buttons->addWidget(cmdSave[1]);
-    buttons->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
     installHelpKey(this);
 
     connect(cboRelay, &QComboBox::currentIndexChanged, this, &frmRelayLegs::relayChosen);
     LoadRelayCombo();
 }
+
+frmRelayLegs::~frmRelayLegs() = default;
 
 void frmRelayLegs::LoadRelayCombo() {
     m_relays.clear();

@@ -3,12 +3,17 @@
 #include "core/results/RelayLegs.h"
 
 #include <QDialog>
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace Ui {
+class frmRelayLegs;
+}
 
 namespace kvr {
 
@@ -20,6 +25,7 @@ class frmRelayLegs : public QDialog {
     Q_OBJECT
 public:
     frmRelayLegs(Workspace& ws, qint32 meet, const QString& courseLetter, QWidget* parent = nullptr);
+    ~frmRelayLegs() override;
 
     void LoadRelayCombo();
     // A relay chosen in the list: a free relay fixes the stroke, a medley relay leaves it to the user.
@@ -51,6 +57,7 @@ private:
     QString m_sex;
     QList<results::RelayChoice> m_relays;
     QButtonGroup* m_strokes = nullptr;
+    std::unique_ptr<Ui::frmRelayLegs> m_ui;
 };
 
 } // namespace kvr

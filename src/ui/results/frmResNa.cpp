@@ -16,6 +16,7 @@
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/app/ProgramStart.h"
+#include "ui_frmResNa.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -24,7 +25,6 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <optional>
 
 namespace kvr {
@@ -45,9 +45,7 @@ void layOut(QTableView* view, const QList<GridColumn>& columns) {
 }
 } // namespace
 
-frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmResNa"));
-    setWindowTitle(QStringLiteral("Results by Name"));
+frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmResNa) {
     setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -61,6 +59,7 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     if (m_ws.isOpen()) m_meet = results::loadResultMeet(m_ws.database(), meet);
     m_reportWindow = [this] { showMeetResultsReport(m_ws, this); };
 
+    // The menu and the tool bar come first, in the tab order too.
     auto* menu = new QMenuBar(this);
     menu->setNativeMenuBar(false);
     const auto item = [this, menu](const char* name, const char* caption, auto slot) {
@@ -87,13 +86,14 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
                {6, QStringLiteral("Exit this Form"), QStringLiteral("Exit this Form"), QStyle::SP_DialogCloseButton,
                 [this] { close(); }, true}});
 
-    TDBGAthlete = new QTableView(this);
-    TDBGAthlete->setObjectName(QStringLiteral("TDBGAthlete"));
+    m_ui->setupUi(this);
+    m_ui->layout->setMenuBar(menu);
+    m_ui->layout->insertWidget(0, toolbar);
+
+    TDBGAthlete = m_ui->TDBGAthlete;
     m_athletes = new ResNaAthleteModel(this);
     TDBGAthlete->setModel(m_athletes);
     layOut(TDBGAthlete, ResNaAthleteModel::columns());
-    TDBGAthlete->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGAthlete->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QFont arial(QStringLiteral("Arial"), 8);
     TDBGAthlete->setFont(arial);
     TDBGAthlete->horizontalHeader()->setFont(arial);
@@ -111,16 +111,10 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     // click goes nowhere.
     TDBGAthlete->viewport()->installEventFilter(this);
 
-    lblCaption = new QLabel(MeetListModel::mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName, this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    QFont bold = lblCaption->font();
-    bold.setBold(true);
-    lblCaption->setFont(bold);
-    lblCaption->setStyleSheet(QStringLiteral("color: #0000ff"));
-    lblCaption->setAlignment(Qt::AlignCenter);
+    lblCaption = m_ui->lblCaption;
+    lblCaption->setText(MeetListModel::mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName);
 
-    TDBGMtEvents = new QTableView(this);
-    TDBGMtEvents->setObjectName(QStringLiteral("TDBGMtEvents"));
+    TDBGMtEvents = m_ui->TDBGMtEvents;
     m_events = new ResNaEventModel(this);
     TDBGMtEvents->setModel(m_events);
     // The widths of the column table are made for a small font.
@@ -130,11 +124,6 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     TDBGMtEvents->horizontalHeader()->setFont(small);
     TDBGMtEvents->verticalHeader()->setDefaultSectionSize(QFontMetrics(small).height() + 6);
     layOut(TDBGMtEvents, ResNaEventModel::columns());
-    TDBGMtEvents->setSelectionBehavior(QAbstractItemView::SelectItems);
-    // Moving onto a time or place cell starts its edit with the text selected.
-    TDBGMtEvents->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
-                                  QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-    TDBGMtEvents->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TDBGMtEvents->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 closeSplitsEditor();
@@ -153,14 +142,6 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
         m_pending << edit;
         QMetaObject::invokeMethod(this, [this] { flushPending(); }, Qt::QueuedConnection);
     });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setMenuBar(menu);
-    layout->addWidget(toolbar);
-    layout->addWidget(TDBGAthlete);
-    layout->addWidget(lblCaption);
-    layout->addWidget(TDBGMtEvents, 1);
 
     const auto shortcut = [this](const QKeySequence& key, auto slot) {
         auto* sc = new QShortcut(key, this);

@@ -4,9 +4,14 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QTableView;
+
+namespace Ui {
+class frmResNa;
+}
 
 namespace kvr {
 
@@ -95,6 +100,7 @@ private:
     QString mSex;
     basUtil::MeetEventRec m_event;
     std::function<void()> m_reportWindow;
+    std::unique_ptr<Ui::frmResNa> m_ui;
 };
 
 } // namespace kvr
