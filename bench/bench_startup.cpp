@@ -6,7 +6,8 @@
 // Under a display ($DISPLAY) the programs use it, otherwise the offscreen platform.
 // bench_startup --child runs the program's start once and prints its own figures.
 // KVR_BENCH_HOME=<folder> (a new one) builds the home there and keeps it, for running --child under a profiler
-// with HOME, KVR_E_HOME and XDG_DATA_HOME set as this program sets them.
+// with HOME, KVR_E_HOME and XDG_DATA_HOME set as this program sets them. KVR_BENCH_PHASES=1 makes
+// --child print the CPU time and the page faults at each step of its start on stderr.
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
@@ -82,21 +83,37 @@ void buildDatabase(const QString& root) {
     Q_UNUSED(root);
 }
 
+// With KVR_BENCH_PHASES set: the CPU milliseconds and minor page faults so far, after a step.
+void phase(const char* step) {
+    static const bool shown = qEnvironmentVariableIsSet("KVR_BENCH_PHASES");
+    if (!shown) return;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    std::fprintf(stderr, "phase %-18s CPU %7.1f ms, %6ld page faults\n", step, cpu, usage.ru_minflt);
+}
+
 // The program's start as its main() runs it, the swimmer choice answered with the first swimmer;
 // prints the milliseconds since the spawn and the peak memory once the main window is idle.
 int runChild(int argc, char** argv) {
+    phase("main");
     QApplication app(argc, argv);
+    phase("QApplication");
     QApplication::setApplicationName(QStringLiteral("KVR-E"));
     kvr::ScriptedPrompt prompt;
     kvr::setPrompt(&prompt);
     kvr::Session& session = kvr::session();
     kvr::SessionCloser closer(session);
     kvr::ProgramStart::PrepareProgram(session);
+    phase("PrepareProgram");
     kvr::Workspace workspace(session);
     kvr::frmMDI main(workspace);
+    phase("frmMDI");
     kvr::BrowserModule browsers(QStringLiteral(KVR_WEB_MODULE_DIR));
     main.setBrowserWindows(&browsers);
     main.show();
+    phase("show");
 
     QTimer answer;
     answer.setInterval(0);
@@ -109,10 +126,13 @@ int runChild(int argc, char** argv) {
     answer.start();
     int code = 0;
     QTimer::singleShot(0, &main, [&] {
+        phase("event loop");
         main.Form_Activate();
+        phase("Form_Activate");
         answer.stop();
         QTimer::singleShot(0, &app, [&] {
             const double ms = (monotonicNs() - qEnvironmentVariable("KVR_BENCH_SPAWN_NS").toDouble()) / 1e6;
+            phase("idle");
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
             if (!main.isReady() || session.gAthlete == 0) {

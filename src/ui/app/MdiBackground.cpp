@@ -3,9 +3,12 @@
 #include "core/session/BackgroundPicture.h"
 #include "platform/grid/Twips.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <algorithm>
 
 namespace kvr {
@@ -18,6 +21,17 @@ const QString kDesignPicture = QStringLiteral(":/program/KVR-E.png");
 // A window wider than this many twips gets a picture box narrower than itself by kPictureMargin.
 constexpr int kFullWidthLimit = 3000;
 constexpr int kPictureMargin = 720;
+
+// Reads the picture in file into picture, with 32 bits a pixel (the scaling takes a part of it in
+// place); picture stays as it was when the file cannot be read.
+bool read(const QString& file, QImage& picture) {
+    QImage read = QImageReader(file).read();
+    if (read.isNull()) return false;
+    if (read.depth() != 32)
+        read.convertTo(read.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    picture = std::move(read);
+    return true;
+}
 
 } // namespace
 
@@ -39,12 +53,13 @@ MdiBackground::MdiBackground(QWidget* viewport) : m_viewport(viewport) {
     lblOrvane->setStyleSheet(QStringLiteral("color: white; background: rgba(8, 34, 68, 170);"
                                             " border-radius: 12px; padding: 10px 32px;"));
     PicRVII->lower();
+    // The picture is scaled when the box shows (the main window shown, the last child window closed).
+    ImgRVII->installEventFilter(this);
     // The program's own picture, from the program folder when it is installed there, so that the
-    // swimmer's choice that follows finds it shown already.
+    // swimmer's choice that follows finds it chosen already; it is read when the window shows.
     const QString installed = BackgroundPicture::programPicture();
     m_file = installed.isEmpty() ? kDesignPicture : installed;
     m_stamp = QFileInfo(m_file).lastModified();
-    m_picture.load(m_file);
 }
 
 int MdiBackground::PictureBoxWidth(int windowWidthTwips) {
@@ -53,15 +68,20 @@ int MdiBackground::PictureBoxWidth(int windowWidthTwips) {
 
 void MdiBackground::show(const QString& file) {
     // The picture shown already is not read again (a swimmer change, a child window closing).
+    if (file.isEmpty()) return;
     const QDateTime stamp = QFileInfo(file).lastModified();
-    QPixmap picture;
-    if (!file.isEmpty() && (file != m_file || stamp != m_stamp) && picture.load(file)) {
-        m_picture = picture;
-        m_file = file;
-        m_stamp = stamp;
-        m_fittedSize = QSize();
-        fit();
+    if (file == m_file && stamp == m_stamp) return;
+    if (ImgRVII->isVisible()) {
+        if (!read(file, m_picture)) return;
+    } else {
+        // Read when the box shows; the header tells whether it can be.
+        if (!QImageReader(file).canRead()) return;
+        m_picture = QImage();
     }
+    m_file = file;
+    m_stamp = stamp;
+    m_fittedSize = QSize();
+    fit();
 }
 
 void MdiBackground::layout(int windowWidth, double dpi) {
@@ -72,19 +92,28 @@ void MdiBackground::layout(int windowWidth, double dpi) {
     fit();
 }
 
+bool MdiBackground::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ImgRVII && event->type() == QEvent::Show) fit();
+    return QObject::eventFilter(watched, event);
+}
+
 void MdiBackground::fit() {
     const QSize box = PicRVII->size();
     ImgRVII->setGeometry(0, 0, box.width(), box.height());
-    // Scaled once per picture and box size.
-    if (!m_picture.isNull() && !box.isEmpty() && box != m_fittedSize) {
-        m_fittedSize = box;
-        // Fill the box, cutting what overhangs on the longer side evenly.
-        const QPixmap scaled = m_picture.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        ImgRVII->setPixmap(scaled.copy((scaled.width() - box.width()) / 2, (scaled.height() - box.height()) / 2,
-                                       box.width(), box.height()));
-    }
     const QSize label = lblOrvane->sizeHint().boundedTo(box);
     lblOrvane->setGeometry((box.width() - label.width()) / 2, box.height() / 8, label.width(), label.height());
+    // Read and scaled once per picture and box size, and only for a box on the screen.
+    if (!ImgRVII->isVisible() || box.isEmpty() || box == m_fittedSize) return;
+    if (m_picture.isNull() && !read(m_file, m_picture)) return;
+    m_fittedSize = box;
+    // Fill the box, cutting what overhangs on the longer side evenly: the part of the picture that
+    // shows, taken in place (no copy), is scaled to the box in one step.
+    const QSize shown = box.scaled(m_picture.size(), Qt::KeepAspectRatio);
+    const QPoint from((m_picture.width() - shown.width()) / 2, (m_picture.height() - shown.height()) / 2);
+    const QImage& source = m_picture;
+    const QImage part(source.constScanLine(from.y()) + from.x() * 4, shown.width(), shown.height(),
+                      source.bytesPerLine(), source.format());
+    ImgRVII->setPixmap(QPixmap::fromImage(part.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 } // namespace kvr
