@@ -22,15 +22,17 @@ const QString kDesignPicture = QStringLiteral(":/program/KVR-E.png");
 constexpr int kFullWidthLimit = 3000;
 constexpr int kPictureMargin = 720;
 
-// Reads the picture in file into picture, with 32 bits a pixel (the scaling takes a part of it in
-// place); picture stays as it was when the file cannot be read.
-bool read(const QString& file, QImage& picture) {
-    QImage read = QImageReader(file).read();
-    if (read.isNull()) return false;
-    if (read.depth() != 32)
-        read.convertTo(read.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    picture = std::move(read);
-    return true;
+// The picture in file read at the size that fills box (its overhang cut evenly by the centred
+// label): formats that can (PNG, JPEG) are decoded straight to that size, without the picture at
+// full size in memory. Null when the file cannot be read.
+QImage readFilling(const QString& file, const QSize& box) {
+    QImageReader reader(file);
+    const QSize full = reader.size();
+    if (full.isValid() && !full.isEmpty()) reader.setScaledSize(full.scaled(box, Qt::KeepAspectRatioByExpanding));
+    QImage picture = reader.read();
+    if (!picture.isNull() && full.isEmpty())
+        picture = picture.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return picture;
 }
 
 } // namespace
@@ -71,17 +73,19 @@ void MdiBackground::show(const QString& file) {
     if (file.isEmpty()) return;
     const QDateTime stamp = QFileInfo(file).lastModified();
     if (file == m_file && stamp == m_stamp) return;
-    if (ImgRVII->isVisible()) {
-        if (!read(file, m_picture)) return;
+    const QSize box = PicRVII->size();
+    if (ImgRVII->isVisible() && !box.isEmpty()) {
+        QImage picture = readFilling(file, box);
+        if (picture.isNull()) return;
+        m_fittedSize = box;
+        ImgRVII->setPixmap(QPixmap::fromImage(std::move(picture)));
     } else {
         // Read when the box shows; the header tells whether it can be.
         if (!QImageReader(file).canRead()) return;
-        m_picture = QImage();
+        m_fittedSize = QSize();
     }
     m_file = file;
     m_stamp = stamp;
-    m_fittedSize = QSize();
-    fit();
 }
 
 void MdiBackground::layout(int windowWidth, double dpi) {
@@ -102,18 +106,12 @@ void MdiBackground::fit() {
     ImgRVII->setGeometry(0, 0, box.width(), box.height());
     const QSize label = lblOrvane->sizeHint().boundedTo(box);
     lblOrvane->setGeometry((box.width() - label.width()) / 2, box.height() / 8, label.width(), label.height());
-    // Read and scaled once per picture and box size, and only for a box on the screen.
+    // Read once per picture and box size, and only for a box on the screen.
     if (!ImgRVII->isVisible() || box.isEmpty() || box == m_fittedSize) return;
-    if (m_picture.isNull() && !read(m_file, m_picture)) return;
+    QImage picture = readFilling(m_file, box);
+    if (picture.isNull()) return;
     m_fittedSize = box;
-    // Fill the box, cutting what overhangs on the longer side evenly: the part of the picture that
-    // shows, taken in place (no copy), is scaled to the box in one step.
-    const QSize shown = box.scaled(m_picture.size(), Qt::KeepAspectRatio);
-    const QPoint from((m_picture.width() - shown.width()) / 2, (m_picture.height() - shown.height()) / 2);
-    const QImage& source = m_picture;
-    const QImage part(source.constScanLine(from.y()) + from.x() * 4, shown.width(), shown.height(),
-                      source.bytesPerLine(), source.format());
-    ImgRVII->setPixmap(QPixmap::fromImage(part.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    ImgRVII->setPixmap(QPixmap::fromImage(std::move(picture)));
 }
 
 } // namespace kvr

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -14,8 +13,8 @@ namespace kvr {
 
 // The picture behind the child windows: the box PicRVII with the picture ImgRVII filling it and
 // the program's name lblOrvane over it, on the work area's viewport. The picture is read when it
-// is first shown and scaled once per shown size: a hidden window (the start, child windows over
-// the box) reads and scales nothing.
+// is first shown, at the size shown, once per size: a hidden box (a window not shown yet, child
+// windows open) reads nothing.
 class MdiBackground : public QObject {
 public:
     explicit MdiBackground(QWidget* viewport);
@@ -41,7 +40,6 @@ private:
     void fit();
 
     QWidget* m_viewport;
-    QImage m_picture;   // the file's picture at full size, read when first shown
     QString m_file;
     QDateTime m_stamp;  // the file's time when it was chosen
     QSize m_fittedSize; // the box the shown picture was scaled for
