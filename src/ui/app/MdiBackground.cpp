@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
+#include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <algorithm>
 
@@ -35,6 +37,25 @@ QImage readFilling(const QString& file, const QSize& box) {
     return picture;
 }
 
+// The program's name on a dark rounded band that keeps it readable over any picture. Painted here
+// rather than by a style sheet, which would put a style sheet style on the window at every start.
+class NameBand : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(8, 34, 68, 170));
+            painter.drawRoundedRect(rect(), 12, 12);
+        }
+        QLabel::paintEvent(event);
+    }
+};
+
 } // namespace
 
 MdiBackground::MdiBackground(QWidget* viewport) : m_viewport(viewport) {
@@ -44,16 +65,17 @@ MdiBackground::MdiBackground(QWidget* viewport) : m_viewport(viewport) {
     ImgRVII = new QLabel(PicRVII);
     ImgRVII->setObjectName(QStringLiteral("ImgRVII"));
     ImgRVII->setAlignment(Qt::AlignCenter);
-    lblOrvane = new QLabel(QStringLiteral("Orvane's KVR ENCORE"), PicRVII);
+    lblOrvane = new NameBand(QStringLiteral("Orvane's KVR ENCORE"), PicRVII);
     lblOrvane->setObjectName(QStringLiteral("lblOrvane"));
     lblOrvane->setAlignment(Qt::AlignCenter);
     QFont font = lblOrvane->font();
     font.setPointSize(28);
     font.setBold(true);
     lblOrvane->setFont(font);
-    // A dark band keeps the name readable over any picture.
-    lblOrvane->setStyleSheet(QStringLiteral("color: white; background: rgba(8, 34, 68, 170);"
-                                            " border-radius: 12px; padding: 10px 32px;"));
+    QPalette palette = lblOrvane->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    lblOrvane->setPalette(palette);
+    lblOrvane->setContentsMargins(32, 10, 32, 10);
     PicRVII->lower();
     // The picture is scaled when the box shows (the main window shown, the last child window closed).
     ImgRVII->installEventFilter(this);
