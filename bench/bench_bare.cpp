@@ -1,6 +1,7 @@
 // The yardstick of the start-up figure: a bare Qt Widgets program that shows a main window with a
 // menu bar and ends as soon as its event loop is idle. It prints the milliseconds from the moment
-// in KVR_BENCH_SPAWN_NS (the parent's monotonic clock at the spawn) to idle and its peak memory.
+// in KVR_BENCH_SPAWN_NS (the parent's monotonic clock at the spawn) to idle, its peak memory and
+// its CPU time.
 
 #include <QApplication>
 #include <QMainWindow>
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
         const double ms = ((now.tv_sec * 1e9 + now.tv_nsec) - spawn) / 1e6;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("%.3f %.1f\n", ms, usage.ru_maxrss / 1024.0);
+        const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+        std::printf("%.3f %.1f %.3f\n", ms, usage.ru_maxrss / 1024.0, cpu);
         std::fflush(stdout);
         app.quit();
     });

@@ -1,9 +1,13 @@
 // Start-up as a user feels it: from starting the program to its idle main window after the swimmer
 // choice, on a family database of four swimmers and 20,000 results, side by side with bench_bare (a
 // bare Qt Widgets main window with a menu bar). Each program runs as its own process, in turns, five
-// times; the medians of the time and of the peak memory are printed with their ratios.
+// times; the medians of the time, the CPU time (user and system, all threads: steadier than the
+// time on a loaded machine) and the peak memory are printed with their ratios.
 // Under a display ($DISPLAY) the programs use it, otherwise the offscreen platform.
 // bench_startup --child runs the program's start once and prints its own figures.
+// KVR_BENCH_HOME=<folder> (a new one) builds the home there and keeps it, for running --child under a profiler
+// with HOME, KVR_E_HOME and XDG_DATA_HOME set as this program sets them. KVR_BENCH_PHASES=1 makes
+// --child print the CPU time and the page faults at each step of its start on stderr.
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
@@ -79,21 +83,37 @@ void buildDatabase(const QString& root) {
     Q_UNUSED(root);
 }
 
+// With KVR_BENCH_PHASES set: the CPU milliseconds and minor page faults so far, after a step.
+void phase(const char* step) {
+    static const bool shown = qEnvironmentVariableIsSet("KVR_BENCH_PHASES");
+    if (!shown) return;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    std::fprintf(stderr, "phase %-18s CPU %7.1f ms, %6ld page faults\n", step, cpu, usage.ru_minflt);
+}
+
 // The program's start as its main() runs it, the swimmer choice answered with the first swimmer;
 // prints the milliseconds since the spawn and the peak memory once the main window is idle.
 int runChild(int argc, char** argv) {
+    phase("main");
     QApplication app(argc, argv);
+    phase("QApplication");
     QApplication::setApplicationName(QStringLiteral("KVR-E"));
     kvr::ScriptedPrompt prompt;
     kvr::setPrompt(&prompt);
     kvr::Session& session = kvr::session();
     kvr::SessionCloser closer(session);
     kvr::ProgramStart::PrepareProgram(session);
+    phase("PrepareProgram");
     kvr::Workspace workspace(session);
     kvr::frmMDI main(workspace);
+    phase("frmMDI");
     kvr::BrowserModule browsers(QStringLiteral(KVR_WEB_MODULE_DIR));
     main.setBrowserWindows(&browsers);
     main.show();
+    phase("show");
 
     QTimer answer;
     answer.setInterval(0);
@@ -106,17 +126,22 @@ int runChild(int argc, char** argv) {
     answer.start();
     int code = 0;
     QTimer::singleShot(0, &main, [&] {
+        phase("event loop");
         main.Form_Activate();
+        phase("Form_Activate");
         answer.stop();
         QTimer::singleShot(0, &app, [&] {
             const double ms = (monotonicNs() - qEnvironmentVariable("KVR_BENCH_SPAWN_NS").toDouble()) / 1e6;
+            phase("idle");
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
             if (!main.isReady() || session.gAthlete == 0) {
                 std::fprintf(stderr, "start-up did not finish\n");
                 code = 1;
             }
-            std::printf("%.3f %.1f\n", ms, usage.ru_maxrss / 1024.0);
+            const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+            std::printf("%.3f %.1f %.3f\n", ms, usage.ru_maxrss / 1024.0, cpu);
             std::fflush(stdout);
             // Leaves the event loop without closing the windows (a close asks whether to exit).
             QCoreApplication::exit(code);
@@ -128,7 +153,7 @@ int runChild(int argc, char** argv) {
 }
 
 struct Figures {
-    double ms = 0, mib = 0;
+    double ms = 0, mib = 0, cpu = 0;
 };
 
 Figures spawn(const QString& program, const QStringList& args) {
@@ -141,13 +166,25 @@ Figures spawn(const QString& program, const QStringList& args) {
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         qFatal("%s did not end cleanly", qPrintable(program));
     const QStringList parts = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-    if (parts.size() != 2) qFatal("%s printed no figures", qPrintable(program));
-    return {parts[0].toDouble(), parts[1].toDouble()};
+    // An older build prints no CPU time.
+    if (parts.size() < 2 || parts.size() > 3) qFatal("%s printed no figures", qPrintable(program));
+    return {parts[0].toDouble(), parts[1].toDouble(), parts.size() == 3 ? parts[2].toDouble() : 0.0};
 }
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// Each figure's median over the runs, taken on its own.
+Figures medians(const std::vector<Figures>& runs) {
+    std::vector<double> ms, mib, cpu;
+    for (const Figures& f : runs) {
+        ms.push_back(f.ms);
+        mib.push_back(f.mib);
+        cpu.push_back(f.cpu);
+    }
+    return {median(ms), median(mib), median(cpu)};
 }
 
 double loadAverage() {
@@ -170,8 +207,12 @@ int main(int argc, char** argv) {
     // caches (fonts) stay the user's, or every start would build them afresh.
     if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME"))
         qputenv("XDG_CACHE_HOME", QDir::homePath().toUtf8() + "/.cache");
-    QTemporaryDir home;
-    const QByteArray root = home.path().toUtf8();
+    QTemporaryDir temporary;
+    const QString kept = qEnvironmentVariable("KVR_BENCH_HOME");
+    if (!kept.isEmpty()) temporary.setAutoRemove(false);
+    const QString homePath = kept.isEmpty() ? temporary.path() : QDir(kept).absolutePath();
+    QDir().mkpath(homePath);
+    const QByteArray root = homePath.toUtf8();
     qputenv("HOME", root);
     qputenv("KVR_E_HOME", root + "/program");
     qputenv("XDG_DATA_HOME", root + "/share");
@@ -179,39 +220,42 @@ int main(int argc, char** argv) {
     QDir().mkpath(QString::fromUtf8(root + "/program"));
     {
         QCoreApplication app(argc, argv);
-        buildDatabase(home.path());
+        buildDatabase(homePath);
         const QString self = QCoreApplication::applicationFilePath();
         const QString bare = QFileInfo(self).absolutePath() + QStringLiteral("/bench_bare");
         // KVR_BENCH_BEFORE=<another build's bench_startup> runs that build's start in the same rounds.
         const QString before = qEnvironmentVariable("KVR_BENCH_BEFORE");
-        std::vector<double> bareMs, bareMiB, kvrMs, kvrMiB, beforeMs, beforeMiB;
+        std::vector<Figures> bareRuns, kvrRuns, beforeRuns;
         const double loadBefore = loadAverage();
         for (int round = 0; round < kRounds; ++round) {
             const Figures b = spawn(bare, {});
             const Figures k = spawn(self, {QStringLiteral("--child")});
-            bareMs.push_back(b.ms);
-            bareMiB.push_back(b.mib);
-            kvrMs.push_back(k.ms);
-            kvrMiB.push_back(k.mib);
-            std::printf("round %d: bare %.1f ms %.1f MiB, KVR-E %.1f ms %.1f MiB", round + 1, b.ms, b.mib, k.ms, k.mib);
+            bareRuns.push_back(b);
+            kvrRuns.push_back(k);
+            std::printf("round %d: bare %.1f ms (CPU %.1f) %.1f MiB, KVR-E %.1f ms (CPU %.1f) %.1f MiB", round + 1, b.ms,
+                        b.cpu, b.mib, k.ms, k.cpu, k.mib);
             if (!before.isEmpty()) {
                 const Figures o = spawn(before, {QStringLiteral("--child")});
-                beforeMs.push_back(o.ms);
-                beforeMiB.push_back(o.mib);
-                std::printf(", before %.1f ms %.1f MiB", o.ms, o.mib);
+                beforeRuns.push_back(o);
+                std::printf(", before %.1f ms (CPU %.1f) %.1f MiB", o.ms, o.cpu, o.mib);
             }
             std::printf("\n");
         }
-        if (!before.isEmpty())
-            std::printf("before (median of %d): %.1f ms, ratio %.2f, %.1f MiB\n", kRounds, median(beforeMs),
-                        median(beforeMs) / median(bareMs), median(beforeMiB));
+        const Figures bareMedian = medians(bareRuns), kvrMedian = medians(kvrRuns);
         std::printf("platform %s, load %.2f -> %.2f\n",
                     qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData(),
                     loadBefore, loadAverage());
+        if (!before.isEmpty()) {
+            const Figures o = medians(beforeRuns);
+            std::printf("before (median of %d): %.1f ms, ratio %.2f; CPU %.1f ms, ratio %.2f; %.1f MiB\n", kRounds, o.ms,
+                        o.ms / bareMedian.ms, o.cpu, o.cpu / bareMedian.cpu, o.mib);
+        }
         std::printf("start to idle (median of %d): bare %.1f ms, KVR-E %.1f ms, ratio %.2f (target <= 1.5)\n", kRounds,
-                    median(bareMs), median(kvrMs), median(kvrMs) / median(bareMs));
+                    bareMedian.ms, kvrMedian.ms, kvrMedian.ms / bareMedian.ms);
+        std::printf("CPU time to idle (median of %d): bare %.1f ms, KVR-E %.1f ms, ratio %.2f\n", kRounds,
+                    bareMedian.cpu, kvrMedian.cpu, kvrMedian.cpu / bareMedian.cpu);
         std::printf("peak memory (median of %d): bare %.1f MiB, KVR-E %.1f MiB (target < 60)\n", kRounds,
-                    median(bareMiB), median(kvrMiB));
+                    bareMedian.mib, kvrMedian.mib);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "core/app/AppPaths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -51,6 +52,20 @@ QString shippedFile(const QString& relative) {
     return QFileInfo::exists(installed) ? installed : QStringLiteral(":/program/") + relative;
 }
 
+namespace {
+
+// Gives an installed file the time of the shipped file it was copied from, so that the next start
+// knows it unchanged without reading it. A file that cannot be opened keeps its time (and is
+// compared byte for byte at the next start).
+void stampInstalled(const QString& file, const QDateTime& shipped) {
+    if (!shipped.isValid()) return;
+    QFile installed(file);
+    if (installed.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        installed.setFileTime(shipped, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
 bool installProgramFiles() {
     const QString root = QStringLiteral(":/program");
     const QString target = programFolder();
@@ -61,13 +76,19 @@ bool installProgramFiles() {
         const QString relative = source.mid(root.size() + 1);
         const QString dest = programFile(relative);
         const QFileInfo destInfo(dest);
+        const QDateTime shipped = it.fileInfo().lastModified();
         QFile in(source);
         if (destInfo.exists() && destInfo.size() == in.size()) {
+            // Installed from this file and not changed since: its size and the shipped file's time.
+            if (shipped.isValid() && destInfo.lastModified() == shipped) continue;
             // Same size: only replace when the shipped bytes differ.
             QFile current(dest);
             if (current.open(QIODevice::ReadOnly) && in.open(QIODevice::ReadOnly) &&
-                current.readAll() == in.readAll())
+                current.readAll() == in.readAll()) {
+                current.close();
+                stampInstalled(dest, shipped);
                 continue;
+            }
             in.close();
         }
         QDir().mkpath(QFileInfo(dest).absolutePath());
@@ -77,7 +98,11 @@ bool installProgramFiles() {
             continue;
         }
         in.seek(0);
-        if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit()) ok = false;
+        if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit()) {
+            ok = false;
+            continue;
+        }
+        stampInstalled(dest, shipped);
     }
     return ok;
 }

@@ -3,9 +3,14 @@
 #include "core/session/BackgroundPicture.h"
 #include "platform/grid/Twips.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QImageReader>
 #include <QLabel>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <algorithm>
 
 namespace kvr {
@@ -19,6 +24,38 @@ const QString kDesignPicture = QStringLiteral(":/program/KVR-E.png");
 constexpr int kFullWidthLimit = 3000;
 constexpr int kPictureMargin = 720;
 
+// The picture in file read at the size that fills box (its overhang cut evenly by the centred
+// label): formats that can (PNG, JPEG) are decoded straight to that size, without the picture at
+// full size in memory. Null when the file cannot be read.
+QImage readFilling(const QString& file, const QSize& box) {
+    QImageReader reader(file);
+    const QSize full = reader.size();
+    if (full.isValid() && !full.isEmpty()) reader.setScaledSize(full.scaled(box, Qt::KeepAspectRatioByExpanding));
+    QImage picture = reader.read();
+    if (!picture.isNull() && full.isEmpty())
+        picture = picture.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return picture;
+}
+
+// The program's name on a dark rounded band that keeps it readable over any picture. Painted here
+// rather than by a style sheet, which would put a style sheet style on the window at every start.
+class NameBand : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(8, 34, 68, 170));
+            painter.drawRoundedRect(rect(), 12, 12);
+        }
+        QLabel::paintEvent(event);
+    }
+};
+
 } // namespace
 
 MdiBackground::MdiBackground(QWidget* viewport) : m_viewport(viewport) {
@@ -28,23 +65,25 @@ MdiBackground::MdiBackground(QWidget* viewport) : m_viewport(viewport) {
     ImgRVII = new QLabel(PicRVII);
     ImgRVII->setObjectName(QStringLiteral("ImgRVII"));
     ImgRVII->setAlignment(Qt::AlignCenter);
-    lblOrvane = new QLabel(QStringLiteral("Orvane's KVR ENCORE"), PicRVII);
+    lblOrvane = new NameBand(QStringLiteral("Orvane's KVR ENCORE"), PicRVII);
     lblOrvane->setObjectName(QStringLiteral("lblOrvane"));
     lblOrvane->setAlignment(Qt::AlignCenter);
     QFont font = lblOrvane->font();
     font.setPointSize(28);
     font.setBold(true);
     lblOrvane->setFont(font);
-    // A dark band keeps the name readable over any picture.
-    lblOrvane->setStyleSheet(QStringLiteral("color: white; background: rgba(8, 34, 68, 170);"
-                                            " border-radius: 12px; padding: 10px 32px;"));
+    QPalette palette = lblOrvane->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    lblOrvane->setPalette(palette);
+    lblOrvane->setContentsMargins(32, 10, 32, 10);
     PicRVII->lower();
+    // The picture is scaled when the box shows (the main window shown, the last child window closed).
+    ImgRVII->installEventFilter(this);
     // The program's own picture, from the program folder when it is installed there, so that the
-    // swimmer's choice that follows finds it shown already.
+    // swimmer's choice that follows finds it chosen already; it is read when the window shows.
     const QString installed = BackgroundPicture::programPicture();
     m_file = installed.isEmpty() ? kDesignPicture : installed;
     m_stamp = QFileInfo(m_file).lastModified();
-    m_picture.load(m_file);
 }
 
 int MdiBackground::PictureBoxWidth(int windowWidthTwips) {
@@ -53,15 +92,22 @@ int MdiBackground::PictureBoxWidth(int windowWidthTwips) {
 
 void MdiBackground::show(const QString& file) {
     // The picture shown already is not read again (a swimmer change, a child window closing).
+    if (file.isEmpty()) return;
     const QDateTime stamp = QFileInfo(file).lastModified();
-    QPixmap picture;
-    if (!file.isEmpty() && (file != m_file || stamp != m_stamp) && picture.load(file)) {
-        m_picture = picture;
-        m_file = file;
-        m_stamp = stamp;
+    if (file == m_file && stamp == m_stamp) return;
+    const QSize box = PicRVII->size();
+    if (ImgRVII->isVisible() && !box.isEmpty()) {
+        QImage picture = readFilling(file, box);
+        if (picture.isNull()) return;
+        m_fittedSize = box;
+        ImgRVII->setPixmap(QPixmap::fromImage(std::move(picture)));
+    } else {
+        // Read when the box shows; the header tells whether it can be.
+        if (!QImageReader(file).canRead()) return;
         m_fittedSize = QSize();
-        fit();
     }
+    m_file = file;
+    m_stamp = stamp;
 }
 
 void MdiBackground::layout(int windowWidth, double dpi) {
@@ -72,19 +118,22 @@ void MdiBackground::layout(int windowWidth, double dpi) {
     fit();
 }
 
+bool MdiBackground::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ImgRVII && event->type() == QEvent::Show) fit();
+    return QObject::eventFilter(watched, event);
+}
+
 void MdiBackground::fit() {
     const QSize box = PicRVII->size();
     ImgRVII->setGeometry(0, 0, box.width(), box.height());
-    // Scaled once per picture and box size.
-    if (!m_picture.isNull() && !box.isEmpty() && box != m_fittedSize) {
-        m_fittedSize = box;
-        // Fill the box, cutting what overhangs on the longer side evenly.
-        const QPixmap scaled = m_picture.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        ImgRVII->setPixmap(scaled.copy((scaled.width() - box.width()) / 2, (scaled.height() - box.height()) / 2,
-                                       box.width(), box.height()));
-    }
     const QSize label = lblOrvane->sizeHint().boundedTo(box);
     lblOrvane->setGeometry((box.width() - label.width()) / 2, box.height() / 8, label.width(), label.height());
+    // Read once per picture and box size, and only for a box on the screen.
+    if (!ImgRVII->isVisible() || box.isEmpty() || box == m_fittedSize) return;
+    QImage picture = readFilling(m_file, box);
+    if (picture.isNull()) return;
+    m_fittedSize = box;
+    ImgRVII->setPixmap(QPixmap::fromImage(std::move(picture)));
 }
 
 } // namespace kvr

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDateTime>
-#include <QPixmap>
+#include <QObject>
 #include <QSize>
 #include <QString>
 
@@ -12,8 +12,10 @@ class QWidget;
 namespace kvr {
 
 // The picture behind the child windows: the box PicRVII with the picture ImgRVII filling it and
-// the program's name lblOrvane over it, on the work area's viewport.
-class MdiBackground {
+// the program's name lblOrvane over it, on the work area's viewport. The picture is read when it
+// is first shown, at the size shown, once per size: a hidden box (a window not shown yet, child
+// windows open) reads nothing.
+class MdiBackground : public QObject {
 public:
     explicit MdiBackground(QWidget* viewport);
 
@@ -24,20 +26,22 @@ public:
     // Shows the picture in file unless it is the one shown already (same file and time); an empty
     // or unreadable file leaves the picture as it is.
     void show(const QString& file);
-    // The file the picture was last loaded from.
+    // The file of the picture shown.
     QString file() const { return m_file; }
     // Places the picture box for a main window windowWidth pixels wide.
     void layout(int windowWidth, double dpi);
     // The picture box's width for a main window width, both in twips.
     static int PictureBoxWidth(int windowWidthTwips);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fit();
 
     QWidget* m_viewport;
-    QPixmap m_picture;
     QString m_file;
-    QDateTime m_stamp;  // the file's time when it was read
+    QDateTime m_stamp;  // the file's time when it was chosen
     QSize m_fittedSize; // the box the shown picture was scaled for
 };
 

@@ -1,7 +1,9 @@
 #include "core/app/AppPaths.h"
 #include "support/TestEnv.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 using namespace kvr;
@@ -47,6 +49,43 @@ TEST_F(AppPathsTest, InstallCopiesShippedFilesAndRestoresChangedOnes) {
     QFile f(help);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), original);
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void setTime(const QString& path, const QDateTime& time) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+// An installed file carries the shipped file's time, which tells later starts it is unchanged; an
+// edit of the same size (a new time) is still found and restored.
+TEST_F(AppPathsTest, InstallStampsCopiesAndRestoresSameSizeEdits) {
+    const QString shippedFile = QStringLiteral(":/program/help/index.html");
+    const QDateTime shipped = QFileInfo(shippedFile).lastModified();
+    ASSERT_TRUE(shipped.isValid());
+    const QByteArray original = contents(shippedFile);
+    ASSERT_FALSE(original.isEmpty());
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    const QString help = programFolder() + QStringLiteral("/help/index.html");
+    EXPECT_EQ(QFileInfo(help).lastModified(), shipped);
+
+    QByteArray edited = original;
+    edited[0] = edited[0] == 'x' ? 'y' : 'x';
+    touch(help, edited);
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    EXPECT_EQ(contents(help), original);
+    EXPECT_EQ(QFileInfo(help).lastModified(), shipped);
+
+    // The shipped bytes under another time (copied by hand): kept, and given the shipped time.
+    setTime(help, shipped.addDays(-3));
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    EXPECT_EQ(contents(help), original);
+    EXPECT_EQ(QFileInfo(help).lastModified(), shipped);
 }
 
 } // namespace

@@ -211,6 +211,32 @@ TEST_F(MainWindowTest, PictureNameNeverLeavesTheProgramFolder) {
     }
 }
 
+// The picture is read at the size of its box and fills it (the centred label cuts the overhang);
+// a window resized while child windows hide the picture shows it at the new size when they close.
+TEST_F(MainWindowTest, PictureFillsItsBoxAtTheSizeShown) {
+    frmMDI main(workspace());
+    const auto fillsBox = [&main] {
+        const QSize box = main.PicRVII->size();
+        const QSize picture = main.ImgRVII->pixmap().size();
+        return picture.width() >= box.width() && picture.height() >= box.height() &&
+               (picture.width() == box.width() || picture.height() == box.height());
+    };
+    main.resize(700, 500);
+    main.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fillsBox()) << main.ImgRVII->pixmap().size().width() << " " << main.PicRVII->width();
+
+    main.openChild<ChildB>();
+    ASSERT_TRUE(main.PicRVII->isHidden());
+    main.resize(900, 650);
+    QCoreApplication::processEvents();
+    main.mdiArea()->subWindowList().first()->close();
+    processDeletes();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(main.PicRVII->isHidden());
+    EXPECT_TRUE(fillsBox()) << main.ImgRVII->pixmap().size().width() << " " << main.PicRVII->width();
+}
+
 TEST_F(MainWindowTest, ChildWindowsHideThePictureUntilTheLastOneCloses) {
     frmMDI main(workspace());
     main.show();
