@@ -4,10 +4,15 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace Ui {
+class frmConvtSetup;
+}
 
 namespace kvr {
 
@@ -19,6 +24,7 @@ class frmConvt : public QDialog {
     Q_OBJECT
 public:
     explicit frmConvt(Workspace& ws, QWidget* parent = nullptr);
+    ~frmConvt() override;
 
     // Enables or disables the five turn fields (txtConvert 1 to 5).
     void EnableTurnFactors(bool on);
@@ -36,6 +42,7 @@ private:
     void Form_Load();
 
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmConvtSetup> m_ui;
     OptionArray m_y2l;
     ButtonArray m_buttons;
 };

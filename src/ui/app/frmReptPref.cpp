@@ -9,14 +9,12 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/InstalledPrinters.h"
+#include "ui/widgets/ControlArray.h"
+#include "ui_frmReptPref.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,7 +23,6 @@
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -34,20 +31,14 @@ namespace {
 // Columns of a printer row; the running number (1, 2, 3 ...) is the row's key.
 enum PrinterColumn { Device, Driver, Port, Number, ColumnCount };
 
-QString indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
-QGroupBox* optionFrame(QWidget* parent, const QString& caption, QButtonGroup* group, const char* name,
-                       std::array<QRadioButton*, 3>& buttons, const QString (&captions)[3]) {
-    auto* frame = new QGroupBox(caption, parent);
-    auto* layout = new QVBoxLayout(frame);
+// The three option buttons name(0) .. name(2) of the form in one group whose ids are the indexes.
+QButtonGroup* optionGroup(QWidget* window, const char* name, std::array<QRadioButton*, 3>& buttons) {
+    auto* group = new QButtonGroup(window);
     for (int i = 0; i < 3; ++i) {
-        buttons[i] = new QRadioButton(captions[i], frame);
-        buttons[i]->setObjectName(indexed(name, i));
+        buttons[i] = window->findChild<QRadioButton*>(arrayName(QLatin1String(name), i));
         group->addButton(buttons[i], i);
-        layout->addWidget(buttons[i]);
     }
-    layout->addStretch();
-    return frame;
+    return group;
 }
 
 void select(QButtonGroup* group, int index) {
@@ -56,43 +47,21 @@ void select(QButtonGroup* group, int index) {
 
 } // namespace
 
-frmReptPref::frmReptPref(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmReptPref"));
-    setWindowTitle(QStringLiteral("Report Preferences"));
-    setModal(true);
+frmReptPref::frmReptPref(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmReptPref) {
+    m_ui->setupUi(this);
+    nameArrays(this);
     installHelpKey(this);
-
-    auto* headers = new QGroupBox(QStringLiteral("Report Headers"), this);
-    auto* headerLayout = new QFormLayout(headers);
-    const QString headerLabels[] = {QStringLiteral("Header 1 :"), QStringLiteral("Header 2 :")};
-    for (int i = 0; i < 2; ++i) {
-        m_txtRptHead[i] = new QLineEdit(headers);
-        m_txtRptHead[i]->setObjectName(indexed("txtRptHead", i));
-        m_txtRptHead[i]->installEventFilter(this);
-        headerLayout->addRow(headerLabels[i], m_txtRptHead[i]);
-    }
-
-    m_keyGroup = new QButtonGroup(this);
-    m_openGroup = new QButtonGroup(this);
-    m_paperGroup = new QButtonGroup(this);
-    const QString keyCaptions[] = {QStringLiteral("As keyed/imported"), QStringLiteral("UPPERCASE Only"),
-                                   QStringLiteral("Upper/Lower Case")};
-    const QString openCaptions[] = {QStringLiteral("No Designation"), QStringLiteral("Senior"),
-                                    QStringLiteral("Open")};
-    const QString paperCaptions[] = {QStringLiteral("8 1/2 x 11"), QStringLiteral("8 1/2 x 14"),
-                                     QStringLiteral("A4")};
-    auto* output = optionFrame(this, QStringLiteral("Output Options"), m_keyGroup, "SSOKey", m_SSOKey, keyCaptions);
-    auto* open =
-        optionFrame(this, QStringLiteral("Open Events"), m_openGroup, "optOpenSenior", m_optOpenSenior, openCaptions);
-    auto* paper = optionFrame(this, QStringLiteral("Paper Size"), m_paperGroup, "optPaper", m_optPaper, paperCaptions);
+    m_txtRptHead = {m_ui->txtRptHead__0, m_ui->txtRptHead__1};
+    for (QLineEdit* box : m_txtRptHead) box->installEventFilter(this);
+    m_keyGroup = optionGroup(this, "SSOKey", m_SSOKey);
+    m_openGroup = optionGroup(this, "optOpenSenior", m_optOpenSenior);
+    m_paperGroup = optionGroup(this, "optPaper", m_optPaper);
     for (QRadioButton* b : m_SSOKey) b->installEventFilter(this);
     for (QRadioButton* b : m_optOpenSenior) b->installEventFilter(this);
 
     // The printer box lists device, driver and port of each printer; the running number is hidden.
-    auto* printerFrame = new QGroupBox(QStringLiteral("Report Printer"), this);
     m_printerRows = new QStandardItemModel(0, ColumnCount, this);
-    m_cboReportPrinter = new QComboBox(printerFrame);
-    m_cboReportPrinter->setObjectName(QStringLiteral("cboReportPrinter"));
+    m_cboReportPrinter = m_ui->cboReportPrinter;
     auto* view = new QTreeView(m_cboReportPrinter);
     view->setRootIsDecorated(false);
     view->setHeaderHidden(true);
@@ -102,43 +71,21 @@ frmReptPref::frmReptPref(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws
     m_cboReportPrinter->setModelColumn(Device);
     view->setColumnHidden(Number, true);
     view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_cboReportPrinter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(m_cboReportPrinter, &QComboBox::currentIndexChanged, this, &frmReptPref::cboReportPrinter_Click);
-    auto* printerLayout = new QVBoxLayout(printerFrame);
-    printerLayout->addWidget(m_cboReportPrinter);
 
     // OK and Cancel meet at the middle of the bottom panel.
     const basUtil::OkCancelLayout place = basUtil::LayoutOKCancel(pixelsToTwips(width()));
     const double dpi = logicalDpiX();
-    m_cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, twipsToPixels(place.buttonTop, dpi), 0, 0);
-    buttons->setSpacing(0);
-    buttons->addStretch();
-    for (QPushButton* b : {m_cmdOK, m_cmdCancel}) {
-        b->setAutoDefault(false);
+    m_cmdOK = m_ui->cmdOK;
+    m_cmdCancel = m_ui->cmdCancel;
+    m_ui->buttons->setContentsMargins(0, twipsToPixels(place.buttonTop, dpi), 0, 0);
+    for (QPushButton* b : {m_cmdOK, m_cmdCancel})
         b->setMinimumSize(twipsToPixels(place.buttonWidth, dpi), twipsToPixels(place.buttonHeight, dpi));
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    // Enter presses OK.
-    m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmReptPref::cmdOK_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(headers, 0, 0, 1, 3);
-    grid->addWidget(output, 1, 0);
-    grid->addWidget(open, 1, 1);
-    grid->addWidget(paper, 1, 2);
-    grid->addWidget(printerFrame, 2, 0, 1, 3);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
 }
+
+frmReptPref::~frmReptPref() = default;
 
 bool frmReptPref::Activate() {
     if (m_activated) return true;

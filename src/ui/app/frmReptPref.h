@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 #include <array>
+#include <memory>
 #include <optional>
 
 class QButtonGroup;
@@ -13,6 +14,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStandardItemModel;
+
+namespace Ui {
+class frmReptPref;
+}
 
 namespace kvr {
 
@@ -26,6 +31,7 @@ class frmReptPref : public QDialog {
     Q_OBJECT
 public:
     explicit frmReptPref(Workspace& ws, QWidget* parent = nullptr);
+    ~frmReptPref() override;
 
     // The printers the box lists, in place of the installed ones; set before the window is shown.
     void setPrinters(const QList<basUtil::PrinterId>& printers) { m_printers = printers; }
@@ -46,6 +52,7 @@ private:
     Workspace& m_ws;
     void cboReportPrinter_Click(int row);
 
+    std::unique_ptr<Ui::frmReptPref> m_ui;
     std::array<QLineEdit*, 2> m_txtRptHead{};
     std::array<QRadioButton*, 3> m_SSOKey{};
     std::array<QRadioButton*, 3> m_optOpenSenior{};

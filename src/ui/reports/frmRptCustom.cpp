@@ -4,21 +4,18 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/times/frmRptMeet.h"
 #include "ui/reports/times/frmRptTopTimes.h"
-#include "ui/widgets/ButtonPair.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui_frmRptCustom.h"
 
 #include <QButtonGroup>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -57,77 +54,43 @@ void frmRptCustom::setReportWindowOpener(const QString& window, ReportWindowOpen
     openers()[window] = opener ? std::move(opener) : defaultOpeners().value(window);
 }
 
-frmRptCustom::frmRptCustom(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_options(ws.session().CustomReportOptions) {
-    setObjectName(QStringLiteral("frmRptCustom"));
-    setWindowTitle(QStringLiteral("Memorized Reports"));
+frmRptCustom::frmRptCustom(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_options(ws.session().CustomReportOptions), m_ui(new Ui::frmRptCustom) {
+    // The tool bar first, so that its buttons lead the tab order as they lead the window.
     QToolBar* tools = makeToolButtons(
         this, {{2, QStringLiteral("Delete"), QStringLiteral("Delete Current Memorized Report"), QStyle::SP_TrashIcon,
                 [this] { SSCTool_Click(2); }},
                {4, QStringLiteral("Exit"), QStringLiteral("Exit this Form"), QStyle::SP_DialogCloseButton,
                 [this] { SSCTool_Click(4); }, true}});
     tools->setObjectName(QStringLiteral("vsETools"));
+    m_ui->setupUi(this);
+    nameArrays(this);
+    m_ui->layout->insertWidget(0, tools);
 
-    auto* sortLabel = new QLabel(QStringLiteral("Show Types:"));
-    sortLabel->setObjectName(QStringLiteral("lblSort"));
     optType = new QButtonGroup(this);
-    auto* types = new QHBoxLayout;
-    types->addWidget(sortLabel);
-    const std::pair<int, const char*> choices[] = {
-        {0, "Top Times"}, {2, "Meet Results"}, {3, "Meet Entries"}, {99, "All"}};
-    for (auto [index, caption] : choices) {
-        auto* b = new QRadioButton(QString::fromLatin1(caption));
-        b->setObjectName(arrayName(QStringLiteral("optType"), index));
-        optType->addButton(b, index);
-        types->addWidget(b);
-    }
-    types->addStretch();
-    optType->button(99)->setChecked(true);
+    for (int index : {0, 2, 3, 99})
+        optType->addButton(findChild<QRadioButton*>(arrayName(QStringLiteral("optType"), index)), index);
     connect(optType, &QButtonGroup::idClicked, this, &frmRptCustom::optType_Click);
 
-    TDBGRpt = new QTableWidget(0, 3);
-    TDBGRpt->setObjectName(QStringLiteral("TDBGRpt"));
-    TDBGRpt->setHorizontalHeaderLabels({QStringLiteral("Report Name"), QStringLiteral("Report Type"), QString()});
+    TDBGRpt = m_ui->TDBGRpt;
     TDBGRpt->setColumnWidth(0, twips(2500));
     TDBGRpt->setColumnWidth(1, twips(2500));
     TDBGRpt->setColumnWidth(2, twips(45));
-    TDBGRpt->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGRpt->setSelectionMode(QAbstractItemView::SingleSelection);
-    TDBGRpt->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked |
-                             QAbstractItemView::AnyKeyPressed);
-    TDBGRpt->verticalHeader()->setVisible(false);
-    TDBGRpt->setStyleSheet(QStringLiteral("QTableWidget::item:selected { background: blue; color: white; }"));
     TDBGRpt->setMinimumSize(twips(2500) * 2 + 40, 220);
     connect(TDBGRpt->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmRptCustom::headingClick);
     connect(TDBGRpt, &QTableWidget::cellChanged, this, &frmRptCustom::nameEdited);
     connect(TDBGRpt, &QTableWidget::cellDoubleClicked, this, [this](int, int) { cmdOK_Click(); });
+    connect(m_ui->cmdOK, &QPushButton::clicked, this, &frmRptCustom::cmdOK_Click);
+    connect(m_ui->cmdCancel, &QPushButton::clicked, this, &frmRptCustom::cmdCancel_Click);
 
-    auto* info = new QLabel(QStringLiteral(
-        "You can 'memorize' report settings from the individual report forms.  On each form you can pick all your "
-        "options and then click on the 'Memorize Report' button. The botton has a picture of a disk on it.  Once "
-        "'memorized', you can use that report each time instead of having to set all your options each time."));
-    info->setObjectName(QStringLiteral("pnlBottext"));
-    info->setWordWrap(true);
-    info->setFrameShape(QFrame::StyledPanel);
-
-    // Parentless until the layout takes them, so they come last in the tab order.
-    const ButtonPair pair = makeButtonPair(nullptr, QStringLiteral("cmdOK"), QStringLiteral("Run Report"),
-                                           QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
-    connect(pair.ok, &QPushButton::clicked, this, &frmRptCustom::cmdOK_Click);
-    connect(pair.cancel, &QPushButton::clicked, this, &frmRptCustom::cmdCancel_Click);
-    QHBoxLayout* buttons = buttonRow(pair, true);
-
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(tools);
-    main->addLayout(types);
-    main->addWidget(TDBGRpt, 1);
-    main->addWidget(info);
-    main->addLayout(buttons);
     // The first showing lists the reports, or closes the window when none is memorised (unless
     // the opener has done so already).
     (new ChildWindow(this, &ws))->onActivate([this] {
         if (!m_activated && !Activate()) close();
     });
 }
+
+frmRptCustom::~frmRptCustom() = default;
 
 bool frmRptCustom::Activate() {
     m_activated = true;

@@ -5,9 +5,14 @@
 #include <QDialog>
 #include <QList>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QTableWidget;
+
+namespace Ui {
+class frmRptCustom;
+}
 
 namespace kvr {
 
@@ -23,6 +28,7 @@ class frmRptCustom : public QDialog {
     Q_OBJECT
 public:
     explicit frmRptCustom(Workspace& ws, QWidget* parent = nullptr);
+    ~frmRptCustom() override;
 
     // The report windows by name ("frmRptTopTimes", "frmRptMeet"); none gives back the window's
     // own opener. A type whose window has no opener runs nothing.
@@ -50,6 +56,7 @@ private:
 
     Workspace& m_ws;
     basReport::CustomReportOptions& m_options; // the session's record
+    std::unique_ptr<Ui::frmRptCustom> m_ui;
     QList<basReport::MemorisedRow> m_rows;
     int m_typeFilter = 99;
     basReport::MemorisedSort m_sort = basReport::MemorisedSort::Type;

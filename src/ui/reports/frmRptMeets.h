@@ -3,13 +3,14 @@
 #include "ui/widgets/ControlArray.h"
 
 #include <QDialog>
+#include <memory>
 
-class QCheckBox;
-class QComboBox;
+namespace Ui {
+class frmRptMeets;
+}
 
 namespace kvr {
 
-class DateBox;
 class Workspace;
 
 // "Meet Reports": prints the list of meets, filtered by dates, meet type and course.
@@ -17,18 +18,13 @@ class frmRptMeets : public QDialog {
     Q_OBJECT
 public:
     explicit frmRptMeets(Workspace& ws, QWidget* parent = nullptr);
+    ~frmRptMeets() override;
 
     void cmdOK_Click();
 
 private:
     Workspace& m_ws;
-    QComboBox* CSCboMeetType = nullptr;
-    QComboBox* CSCboCourse = nullptr;
-    QCheckBox* chkSince = nullptr;
-    QCheckBox* chkUntil = nullptr;
-    QCheckBox* chkRemarks = nullptr;
-    DateBox* SSDateSince = nullptr;
-    DateBox* SSDateUntil = nullptr;
+    std::unique_ptr<Ui::frmRptMeets> m_ui;
     OptionArray optSort;
 };
 

@@ -5,14 +5,12 @@
 #include "core/schema/SchemaSupport.h"
 #include "core/session/Workspace.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui_frmRptOneSwimmer.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -20,39 +18,27 @@ frmRptOneSwimmer::frmRptOneSwimmer(Workspace& ws, const ResultsListView& list, Q
     : frmRptOneSwimmer(ws, ResultsListSource([list] { return list; }), parent) {}
 
 frmRptOneSwimmer::frmRptOneSwimmer(Workspace& ws, ResultsListSource source, QWidget* parent)
-    : QDialog(parent), m_ws(ws), m_list(std::move(source)) {
+    : QDialog(parent), m_ws(ws), m_list(std::move(source)), m_ui(new Ui::frmRptOneSwimmer) {
     // What the window offers follows the list as it is when the window opens.
     const ResultsListView list = m_list ? m_list() : ResultsListView();
     m_showConversion = list.showConversion;
-    setObjectName(QStringLiteral("frmRptOneSwimmer"));
-    setWindowTitle(QStringLiteral("Report for One Athlete"));
-    auto* frame = new QGroupBox(QStringLiteral("Splits"));
-    frame->setObjectName(QStringLiteral("SSFSplits"));
-    SSOSplits = OptionArray::create(frame, QStringLiteral("SSOSplits"),
-                                    {"None", "Cumulative", "Subtractive", "Legal"});
-    SSOSplits.select(0);
-    auto* splitsBox = new QVBoxLayout(frame);
-    for (int i = 0; i < SSOSplits.size(); ++i) splitsBox->addWidget(SSOSplits[i]);
-    chkDQ = new QCheckBox(QStringLiteral("Include DQs and NSs"));
-    chkDQ->setObjectName(QStringLiteral("chkDQ"));
-    chkFastest = new QCheckBox(QStringLiteral("Show Fastest Only"));
-    chkFastest->setObjectName(QStringLiteral("chkFastest"));
-    chkFastest->setVisible(basReport::offerFastestOnly(list.courseFilter, list.fastest, list.fastestCount,
-                                                       list.showConversion));
-    SSPInfo = new QLabel(QStringLiteral("Building Report ...."));
-    SSPInfo->setObjectName(QStringLiteral("SSPInfo"));
-    SSPInfo->setVisible(false);
-    const ButtonArray print = ButtonArray::create(this, QStringLiteral("SSCPrint"), {"Create Report", "Cancel"},
-                                                  [this](int i) { SSCPrint_Click(i); });
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(frame);
-    main->addWidget(chkDQ);
-    main->addWidget(chkFastest);
-    main->addWidget(SSPInfo);
-    main->addLayout(print.row());
-    setMinimumWidth(320);
+    m_ui->setupUi(this);
+    nameArrays(this);
+    SSOSplits = OptionArray::find(this, QStringLiteral("SSOSplits"));
+    m_ui->chkFastest->setVisible(basReport::offerFastestOnly(list.courseFilter, list.fastest, list.fastestCount,
+                                                             list.showConversion));
+    m_ui->SSPInfo->setVisible(false);
+    ButtonArray::find(this, QStringLiteral("SSCPrint"), [this](int i) { SSCPrint_Click(i); });
+    // The keyboard starts on Create Report and Cancel, then goes through the splits and the boxes:
+    // each step moves the next control after the one before it, then Cancel goes after Create Report.
+    const QList<QWidget*> order{m_ui->SSCPrint__0,  m_ui->SSOSplits__0, m_ui->SSOSplits__1, m_ui->SSOSplits__2,
+                                m_ui->SSOSplits__3, m_ui->chkDQ,        m_ui->chkFastest};
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
+    setTabOrder(m_ui->SSCPrint__0, m_ui->SSCPrint__1);
     new ChildWindow(this, &ws);
 }
+
+frmRptOneSwimmer::~frmRptOneSwimmer() = default;
 
 frmRptOneSwimmer* frmRptOneSwimmer::showFor(Workspace& ws, const ResultsListView& list, QWidget* resultsWindow) {
     return showFor(ws, ResultsListSource([list] { return list; }), resultsWindow);
@@ -67,7 +53,7 @@ frmRptOneSwimmer* frmRptOneSwimmer::showFor(Workspace& ws, ResultsListSource lis
 }
 
 bool frmRptOneSwimmer::fastestOffered() const {
-    return !chkFastest->isHidden();
+    return !m_ui->chkFastest->isHidden();
 }
 
 void frmRptOneSwimmer::SSCPrint_Click(int index) {
@@ -76,14 +62,14 @@ void frmRptOneSwimmer::SSCPrint_Click(int index) {
         return;
     }
     if (!m_ws.isOpen()) return;
-    SSPInfo->setVisible(true);
-    SSPInfo->repaint();
+    m_ui->SSPInfo->setVisible(true);
+    m_ui->SSPInfo->repaint();
     // The list as the results window shows it now.
     const ResultsListView list = m_list ? m_list() : ResultsListView();
     basReport::OneSwimmerOptions o;
     o.splits = std::max(0, SSOSplits.selected());
-    o.includeDQs = chkDQ->isChecked();
-    o.fastestOnly = fastestOffered() && chkFastest->isChecked();
+    o.includeDQs = m_ui->chkDQ->isChecked();
+    o.fastestOnly = fastestOffered() && m_ui->chkFastest->isChecked();
     o.showStandards = list.showStandards;
     o.standardsByCurrentAge = list.standardsByCurrentAge;
     o.currentAge = list.currentAge;
@@ -96,7 +82,7 @@ void frmRptOneSwimmer::SSCPrint_Click(int index) {
             return basReport::OneSwimmerReport(m_ws.session(), schema::require(m_ws.session().gReportsDB), swims, o);
         },
         [] { return false; });
-    SSPInfo->setVisible(false);
+    m_ui->SSPInfo->setVisible(false);
 }
 
 } // namespace kvr

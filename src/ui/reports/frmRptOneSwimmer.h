@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <QList>
 #include <functional>
+#include <memory>
 
-class QCheckBox;
-class QLabel;
+namespace Ui {
+class frmRptOneSwimmer;
+}
 
 namespace kvr {
 
@@ -38,6 +40,7 @@ public:
     frmRptOneSwimmer(Workspace& ws, ResultsListSource list, QWidget* parent = nullptr);
     // A list that does not change while the window is open.
     frmRptOneSwimmer(Workspace& ws, const ResultsListView& list, QWidget* parent = nullptr);
+    ~frmRptOneSwimmer() override;
 
     // Opens the window without waiting, as a child of the results window, so that it closes with it.
     static frmRptOneSwimmer* showFor(Workspace& ws, ResultsListSource list, QWidget* resultsWindow);
@@ -51,10 +54,8 @@ private:
     ResultsListSource m_list;
     // "Show Conversion" of the list when the window opened.
     bool m_showConversion;
+    std::unique_ptr<Ui::frmRptOneSwimmer> m_ui;
     OptionArray SSOSplits;
-    QCheckBox* chkDQ = nullptr;
-    QCheckBox* chkFastest = nullptr;
-    QLabel* SSPInfo = nullptr;
 };
 
 } // namespace kvr

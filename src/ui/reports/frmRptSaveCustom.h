@@ -3,9 +3,11 @@
 #include "core/reports/misc/MemorisedReports.h"
 
 #include <QDialog>
+#include <memory>
 
-class QComboBox;
-class QLabel;
+namespace Ui {
+class frmRptSaveCustom;
+}
 
 namespace kvr {
 
@@ -18,6 +20,7 @@ public:
     // RptType: 0 top times, 1 top-times spreadsheet, 2 meet results, 3 meet entries.
     frmRptSaveCustom(Workspace& ws, int RptType, const basReport::CustomReportOptions& options,
                      QWidget* parent = nullptr);
+    ~frmRptSaveCustom() override;
 
     int RptType() const { return m_type; }
     QString frmIndex; // the caller's place among the open windows, as the caller gives it
@@ -27,8 +30,7 @@ private:
     Workspace& m_ws;
     int m_type;
     basReport::CustomReportOptions m_options;
-    QComboBox* cboReports = nullptr;
-    QLabel* lblType = nullptr;
+    std::unique_ptr<Ui::frmRptSaveCustom> m_ui;
 };
 
 } // namespace kvr

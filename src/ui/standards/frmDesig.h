@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
+
+namespace Ui {
+class frmDesig;
+}
 
 namespace kvr {
 
@@ -19,6 +21,7 @@ class frmDesig : public QDialog {
 public:
     // standard: the standard to edit (ForEdit); not used when creating.
     frmDesig(Workspace& ws, bool forEdit, const QString& standard, QWidget* parent = nullptr);
+    ~frmDesig() override;
 
     bool ForEdit() const { return m_forEdit; }
     void cmdDone_Click(int index);
@@ -27,14 +30,9 @@ private:
     Workspace& m_ws;
     bool m_forEdit;
     QString m_standard;
-    QLineEdit* txtStdName = nullptr;
-    QLineEdit* txtYear = nullptr;
-    QLineEdit* txtStdDescript = nullptr;
+    std::unique_ptr<Ui::frmDesig> m_ui;
     QLineEdit* txtDesig[12] = {};
     QLineEdit* txtDescript[12] = {};
-    QGroupBox* ssfCopy = nullptr;
-    QComboBox* cboStandards = nullptr;
-    QLabel* lblInfo = nullptr;
 };
 
 } // namespace kvr

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-class QComboBox;
-class QLineEdit;
-class QProgressBar;
+namespace Ui {
+class frmExStd;
+}
 
 namespace kvr {
 
@@ -16,15 +17,14 @@ class frmExStd : public QDialog {
     Q_OBJECT
 public:
     explicit frmExStd(Workspace& ws, QWidget* parent = nullptr);
+    ~frmExStd() override;
 
     void OKButton_Click();
     void chooseFolder();
 
 private:
     Workspace& m_ws;
-    QComboBox* cboStandards = nullptr;
-    QLineEdit* Dir1 = nullptr;
-    QProgressBar* SSPImp = nullptr;
+    std::unique_ptr<Ui::frmExStd> m_ui;
 };
 
 } // namespace kvr

@@ -5,94 +5,26 @@
 #include "core/standards/StandardsStore.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/ControlArray.h"
+#include "ui_frmImpSt.h"
 
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
 using namespace standards;
 
-frmImpSt::frmImpSt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmImpSt"));
-    setWindowTitle(QStringLiteral("Import Standards"));
-    lblFileName = new QLabel;
-    lblFileName->setObjectName(QStringLiteral("lblFileName"));
-    txtStdName = new QLineEdit;
-    txtStdName->setObjectName(QStringLiteral("txtStdName"));
-    // No length limit here: the name is cleaned first, then must have at most 8 characters.
-    txtStdName->setMaxLength(20);
-    txtYear = new QLineEdit;
-    txtYear->setObjectName(QStringLiteral("txtYear"));
-    txtYear->setMaxLength(4);
-    txtDescript = new QLineEdit;
-    txtDescript->setObjectName(QStringLiteral("txtDescript"));
-    txtDescript->setMaxLength(25);
-    txtStdName->setFixedWidth(110);
-    txtYear->setFixedWidth(60);
-    txtDescript->setFixedWidth(230);
-    auto* standard = new QGroupBox(QStringLiteral("Standard"));
-    standard->setObjectName(QStringLiteral("Frame2"));
-    auto* form = new QFormLayout(standard);
-    form->addRow(QStringLiteral("Name:"), txtStdName);
-    form->addRow(QStringLiteral("Year:"), txtYear);
-    form->addRow(QStringLiteral("Description:"), txtDescript);
-
-    frameStd = new QGroupBox(QStringLiteral("First Standard"));
-    frameStd->setObjectName(QStringLiteral("frameStd"));
-    auto* grid = new QGridLayout(frameStd);
-    grid->addWidget(new QLabel(QStringLiteral("Designators")), 0, 0);
-    const char* courses[] = {"Short Course Meters", "Long Course Meters", "Short Course Yards"};
-    for (int c = 0; c < 3; ++c) {
-        auto* l = new QLabel(QString::fromLatin1(courses[c]));
-        l->setObjectName(QStringLiteral("lblCourse(%1)").arg(c));
-        grid->addWidget(l, c + 1, 0);
-    }
-    for (int i = 0; i < 48; ++i) {
-        txtTime[i] = new QLineEdit;
-        txtTime[i]->setObjectName(QStringLiteral("txtTime(%1)").arg(i));
-        txtTime[i]->setReadOnly(true);
-        txtTime[i]->setFixedWidth(72);
-        grid->addWidget(txtTime[i], i / 12, 1 + i % 12);
-    }
-
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("cmdImport(0)"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("cmdImport(1)"));
-    connect(ok, &QPushButton::clicked, this, [this] { cmdImport_Click(0); });
-    connect(cancel, &QPushButton::clicked, this, [this] { cmdImport_Click(1); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    auto* help = new QLabel(QStringLiteral("The first set of standards from the selected file is displayed to help you "
-                                           "better identify this standard file.  You can change the Standard Name, "
-                                           "Description or Date before importing.  The name is what KVR-E will use "
-                                           "for this standard."));
-    help->setObjectName(QStringLiteral("lblHelp"));
-    help->setWordWrap(true);
-
-    auto* fileRow = new QHBoxLayout;
-    auto* prompt = new QLabel(QStringLiteral("Import File Name:"));
-    prompt->setObjectName(QStringLiteral("lbPrompt"));
-    fileRow->addWidget(prompt);
-    fileRow->addWidget(lblFileName, 1);
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(fileRow);
-    main->addWidget(standard);
-    main->addWidget(frameStd);
-    main->addWidget(help);
-    main->addLayout(buttons);
+frmImpSt::frmImpSt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmImpSt) {
+    m_ui->setupUi(this);
+    nameArrays(this);
+    for (int i = 0; i < 48; ++i) txtTime[i] = findChild<QLineEdit*>(arrayName(QStringLiteral("txtTime"), i));
+    connect(m_ui->cmdImport__0, &QPushButton::clicked, this, [this] { cmdImport_Click(0); });
+    connect(m_ui->cmdImport__1, &QPushButton::clicked, this, [this] { cmdImport_Click(1); });
     new ChildWindow(this, &ws);
 }
+
+frmImpSt::~frmImpSt() = default;
 
 bool frmImpSt::OpenStandardFile() {
     FileDialogSpec spec;
@@ -102,7 +34,7 @@ bool frmImpSt::OpenStandardFile() {
     m_shortName.clear();
     const QString path = prompt().openFile(spec);
     if (path.isEmpty()) return false;
-    lblFileName->setText(path);
+    m_ui->lblFileName->setText(path);
     FileVariant variant;
     QString name, message;
     if (!chooseImportFile(path, variant, name, message)) {
@@ -123,10 +55,10 @@ bool frmImpSt::OpenStandardFile() {
 void frmImpSt::ShowOneStandard() {
     const int slotCount = layoutOf(m_content.variant).designatorSlots;
     for (int i = 0; i < 12; ++i) txtTime[i]->setText(i < slotCount ? m_content.codes.at(i) : QString());
-    txtStdName->setText(m_shortName);
-    txtYear->setText(m_content.year);
-    txtDescript->setText(m_content.description);
-    frameStd->setTitle(previewCaption(m_content));
+    m_ui->txtStdName->setText(m_shortName);
+    m_ui->txtYear->setText(m_content.year);
+    m_ui->txtDescript->setText(m_content.description);
+    m_ui->frameStd->setTitle(previewCaption(m_content));
     const auto times = previewTimes(m_content);
     for (int n = 0; n < kTimeSlots; ++n) txtTime[12 + n]->setText(times.at(n));
 }
@@ -138,15 +70,15 @@ void frmImpSt::cmdImport_Click(int index) {
     }
     Session& s = m_ws.session();
     db::Database& db = m_ws.database();
-    const QString typed = txtStdName->text().trimmed().toUpper();
+    const QString typed = m_ui->txtStdName->text().trimmed().toUpper();
     if (typed != m_shortName) {
         const QString old = m_shortName;
-        const QString renamed = basUtil::ValidTableName(txtStdName->text());
-        txtStdName->setText(renamed);
+        const QString renamed = basUtil::ValidTableName(m_ui->txtStdName->text());
+        m_ui->txtStdName->setText(renamed);
         if (MsgBox(QStringLiteral("You have changed the standard name from ") + old + QStringLiteral(" to ") + renamed +
                        QStringLiteral(".\r\nDo you want to continue with this new name?"),
                    mb::YesNo) != MsgResult::Yes) {
-            txtStdName->setFocus();
+            m_ui->txtStdName->setFocus();
             return;
         }
         m_shortName = renamed;
@@ -155,7 +87,7 @@ void frmImpSt::cmdImport_Click(int index) {
     const ImportName status = importNameStatus(db, m_shortName, reason);
     if (status == ImportName::Invalid || status == ImportName::OtherTable) {
         MsgBox(reason);
-        txtStdName->setFocus();
+        m_ui->txtStdName->setFocus();
         return;
     }
     if (status == ImportName::Standard &&
@@ -165,7 +97,7 @@ void frmImpSt::cmdImport_Click(int index) {
         MsgBox(QStringLiteral("User canceled import."));
         return;
     }
-    const Outcome o = importStandard(s, db, m_shortName, m_content, txtYear->text(), txtDescript->text(),
+    const Outcome o = importStandard(s, db, m_shortName, m_content, m_ui->txtYear->text(), m_ui->txtDescript->text(),
                                      status == ImportName::Standard);
     // The imported standard is current now; the windows that show standards follow.
     if (o.ok) m_ws.notifyStandardsChanged();

@@ -3,10 +3,13 @@
 #include "core/standards/StandardsImportFile.h"
 
 #include <QDialog>
+#include <memory>
 
-class QGroupBox;
-class QLabel;
 class QLineEdit;
+
+namespace Ui {
+class frmImpSt;
+}
 
 namespace kvr {
 
@@ -19,6 +22,7 @@ class frmImpSt : public QDialog {
     Q_OBJECT
 public:
     explicit frmImpSt(Workspace& ws, QWidget* parent = nullptr);
+    ~frmImpSt() override;
 
     // Asks for the file and reads it; false (after saying why) when there is nothing to import.
     bool OpenStandardFile();
@@ -32,11 +36,7 @@ private:
     QString m_shortName;
     QString m_path;
     standards::StandardsFileContent m_content;
-    QLabel* lblFileName = nullptr;
-    QLineEdit* txtStdName = nullptr;
-    QLineEdit* txtYear = nullptr;
-    QLineEdit* txtDescript = nullptr;
-    QGroupBox* frameStd = nullptr;
+    std::unique_ptr<Ui::frmImpSt> m_ui;
     QLineEdit* txtTime[48] = {};
 };
 

@@ -3,8 +3,11 @@
 #include "ui/widgets/ControlArray.h"
 
 #include <QDialog>
+#include <memory>
 
-class QComboBox;
+namespace Ui {
+class frmRptStandards;
+}
 
 namespace kvr {
 
@@ -22,6 +25,7 @@ public:
     // current standard).
     frmRptStandards(Workspace& ws, bool fromStandardForm, int browserCourse = 0, QWidget* parent = nullptr,
                     const QString& standard = QString());
+    ~frmRptStandards() override;
 
     bool FromStandardForm() const { return m_fromStandardForm; }
     QString courseCode() const { return m_course; }
@@ -34,7 +38,7 @@ private:
     bool m_fromStandardForm;
     QString m_course;
     QString m_standard;
-    QComboBox* cboStandards = nullptr;
+    std::unique_ptr<Ui::frmRptStandards> m_ui;
     OptionArray optCourse;
     OptionArray SSOOrient;
 };

@@ -4,10 +4,13 @@
 #include "ui/widgets/ControlArray.h"
 
 #include <QDialog>
+#include <memory>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
+
+namespace Ui {
+class frmStanAdd;
+}
 
 namespace kvr {
 
@@ -50,10 +53,8 @@ private:
     OptionArray SSOptStroke;
     OptionArray SSOSex;
     OptionArray SSOI_R;
+    std::unique_ptr<Ui::frmStanAdd> m_ui;
     QLineEdit* txtAge[2] = {};
-    QLineEdit* txtDist = nullptr;
-    QLabel* lblAge = nullptr;
-    QLabel* lblInfo = nullptr;
 };
 
 } // namespace kvr

@@ -20,9 +20,9 @@ void nameArrays(QWidget* window) {
     }
 }
 
-QList<QAbstractButton*> findArray(QWidget* window, const QString& name) {
+QList<QAbstractButton*> findArray(QWidget* window, const QString& name, int first) {
     QList<QAbstractButton*> found;
-    for (int i = 0;; ++i) {
+    for (int i = first;; ++i) {
         auto* button = window->findChild<QAbstractButton*>(arrayName(name, i));
         if (!button) break;
         found << button;
@@ -30,13 +30,14 @@ QList<QAbstractButton*> findArray(QWidget* window, const QString& name) {
     return found;
 }
 
-OptionArray OptionArray::find(QWidget* window, const QString& name) {
+OptionArray OptionArray::find(QWidget* window, const QString& name, int first) {
     OptionArray a;
     a.m_group = new QButtonGroup(window);
-    for (QAbstractButton* b : findArray(window, name)) {
+    a.m_first = first;
+    for (QAbstractButton* b : findArray(window, name, first)) {
         auto* option = qobject_cast<QRadioButton*>(b);
         if (!option) continue;
-        a.m_group->addButton(option, int(a.m_buttons.size()));
+        a.m_group->addButton(option, first + int(a.m_buttons.size()));
         a.m_buttons << option;
     }
     return a;

@@ -25,16 +25,17 @@ QString arrayName(const QString& name, int index);
 // .ui file (a name the form's code can hold) becomes "SSOSex(2)". Call after setupUi().
 void nameArrays(QWidget* window);
 
-// The controls of window named name(0), name(1), ... in index order, up to the first index missing.
-QList<QAbstractButton*> findArray(QWidget* window, const QString& name);
+// The controls of window named name(first), name(first + 1), ... in index order, up to the first
+// index missing.
+QList<QAbstractButton*> findArray(QWidget* window, const QString& name, int first = 0);
 
 // An array of option buttons: one exclusive group whose ids are the indexes. The indexes run from
 // first (0 unless created otherwise).
 class OptionArray {
 public:
     OptionArray() = default;
-    // Groups the option buttons of window named name(0), name(1), ...
-    static OptionArray find(QWidget* window, const QString& name);
+    // Groups the option buttons of window named name(first), name(first + 1), ...
+    static OptionArray find(QWidget* window, const QString& name, int first = 0);
     // Makes option buttons name(first + i) with the captions, children of parent.
     static OptionArray create(QWidget* parent, const QString& name, const QStringList& captions, int first = 0);
 

@@ -5,89 +5,36 @@
 #include "core/app/basUtil.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform_gui/help/HelpWindow.h"
+#include "ui/widgets/ControlArray.h"
+#include "ui_frmCalc.h"
 
 #include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <cstdlib>
 
 namespace kvr {
 
-namespace {
-
-QLineEdit* makeBox(QWidget* parent, const QString& name, bool typed) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setAlignment(Qt::AlignRight);
-    box->setReadOnly(!typed);
-    if (!typed) box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
-QGroupBox* frameAround(QWidget* parent, const QString& caption, QWidget* content) {
-    auto* frame = new QGroupBox(caption, parent);
-    auto* layout = new QVBoxLayout(frame);
-    layout->addWidget(content);
-    return frame;
-}
-
-} // namespace
-
-frmCalc::frmCalc(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmCalc"));
+frmCalc::frmCalc(QWidget* parent) : QDialog(parent), m_ui(new Ui::frmCalc) {
+    m_ui->setupUi(this);
+    nameArrays(this);
     installHelpKey(this);
-    setWindowTitle(QStringLiteral("Time Calculator"));
-    setModal(false);
     // Above every other window while the user works in the results and entry windows.
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-
-    m_txtFrom[0] = makeBox(this, QStringLiteral("txtFrom(0)"), true);
-    m_txtFrom[1] = makeBox(this, QStringLiteral("txtFrom(1)"), true);
-    m_txtSum = makeBox(this, QStringLiteral("txtSum"), false);
-    m_txtDiff = makeBox(this, QStringLiteral("txtDiff"), false);
-    m_txtDivide = makeBox(this, QStringLiteral("txtDivide"), true);
-    m_txtAverage = makeBox(this, QStringLiteral("txtAverage"), false);
-    m_cmdExit = new QPushButton(QStringLiteral("Exit"), this);
-    m_cmdExit->setObjectName(QStringLiteral("cmdCalc(1)"));
-    m_cmdExit->setAutoDefault(false);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(frameAround(this, QStringLiteral("Time 1"), m_txtFrom[0]), 0, 0);
-    grid->addWidget(frameAround(this, QStringLiteral("Time 2"), m_txtFrom[1]), 0, 1);
-    grid->addWidget(frameAround(this, QStringLiteral("Sum"), m_txtSum), 1, 0);
-    grid->addWidget(frameAround(this, QStringLiteral("Difference"), m_txtDiff), 1, 1);
-    grid->addWidget(frameAround(this, QStringLiteral("Divide by"), m_txtDivide), 2, 0);
-
-    auto* averageBox = new QWidget(this);
-    auto* averageLayout = new QVBoxLayout(averageBox);
-    averageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* lblAverage = new QLabel(QStringLiteral("Average"), averageBox);
-    lblAverage->setObjectName(QStringLiteral("lblAverage"));
-    averageLayout->addWidget(lblAverage);
-    averageLayout->addWidget(m_txtAverage);
-    grid->addWidget(averageBox, 2, 1, Qt::AlignBottom);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cmdExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-
-    setTabOrder(m_txtFrom[0], m_txtFrom[1]);
-    setTabOrder(m_txtFrom[1], m_txtDivide);
-    setTabOrder(m_txtDivide, m_cmdExit);
+    m_txtFrom = {m_ui->txtFrom__0, m_ui->txtFrom__1};
+    m_txtSum = m_ui->txtSum;
+    m_txtDiff = m_ui->txtDiff;
+    m_txtDivide = m_ui->txtDivide;
+    m_txtAverage = m_ui->txtAverage;
+    m_cmdExit = m_ui->cmdCalc__1;
     for (QLineEdit* box : {m_txtFrom[0], m_txtFrom[1], m_txtDivide})
         box->installEventFilter(this);
 
     connect(m_cmdExit, &QPushButton::clicked, this, &QDialog::close);
 }
+
+frmCalc::~frmCalc() = default;
 
 void frmCalc::Calc() {
     m_difference = std::abs(m_score[0] - m_score[1]);

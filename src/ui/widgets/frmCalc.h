@@ -2,9 +2,14 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class frmCalc;
+}
 
 namespace kvr {
 
@@ -15,6 +20,7 @@ class frmCalc : public QDialog {
     Q_OBJECT
 public:
     explicit frmCalc(QWidget* parent = nullptr);
+    ~frmCalc() override;
 
     // Shows the results for the stored scores and the count.
     void Calc();
@@ -33,6 +39,7 @@ private:
     // The average box shows Time 1 divided by count, rounded to whole hundredths.
     void showAverage(double count);
 
+    std::unique_ptr<Ui::frmCalc> m_ui;
     std::array<QLineEdit*, 2> m_txtFrom{};
     QLineEdit* m_txtSum = nullptr;
     QLineEdit* m_txtDiff = nullptr;
