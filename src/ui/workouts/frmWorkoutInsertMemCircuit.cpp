@@ -65,7 +65,7 @@ int cyclesOf(const QString& text) {
 frmWorkoutInsertMemCircuit::frmWorkoutInsertMemCircuit(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
     setObjectName(QStringLiteral("frmWorkoutInsertMemCircuit"));
     setWindowTitle(QStringLiteral("Memorized Circuit Sets"));
-    const MemorisedSetBar bar = makeMemorisedSetBar(
+    const MemorisedSetStrip bar = makeMemorisedSetStrip(
         this, [this] { Add(); }, [this] { Rename(); }, [this] { Delete(); });
     auto* cyclesLabel = new QLabel(QStringLiteral("Cycles :"), bar.strip);
     cyclesLabel->setObjectName(QStringLiteral("lblSelect(1)"));
