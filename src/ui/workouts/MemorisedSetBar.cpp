@@ -5,10 +5,7 @@
 
 #include <QBoxLayout>
 #include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QToolBar>
 
 namespace kvr {
@@ -38,32 +35,6 @@ MemorisedSetBar makeMemorisedSetBar(QDialog* dialog, const std::function<void()>
 void placeMemorisedSetBar(const MemorisedSetBar& bar, QDialog* dialog, QWidget* strip) {
     dialog->layout()->setMenuBar(bar.menu);
     if (auto* row = qobject_cast<QBoxLayout*>(strip->layout())) row->insertWidget(0, bar.tools);
-}
-
-MemorisedSetStrip makeMemorisedSetStrip(QDialog* dialog, const std::function<void()>& add,
-                                        const std::function<void()>& edit, const std::function<void()>& remove) {
-    const MemorisedSetBar bar = makeMemorisedSetBar(dialog, add, edit, remove);
-    MemorisedSetStrip strip;
-    strip.menu = bar.menu;
-    strip.strip = new QWidget(dialog);
-    strip.strip->setObjectName(QStringLiteral("vsETools"));
-    strip.stripLayout = new QHBoxLayout(strip.strip);
-    strip.stripLayout->setContentsMargins(0, 0, 0, 0);
-    strip.stripLayout->addWidget(bar.tools);
-    return strip;
-}
-
-QPushButton* addSelectButton(const MemorisedSetStrip& bar, const QString& hint, const QString& hintName) {
-    auto* select = new QPushButton(QStringLiteral("&Select"), bar.strip);
-    select->setObjectName(QStringLiteral("cmdAccept"));
-    select->setToolTip(QStringLiteral("Select Highlighted Set"));
-    select->setAutoDefault(false);
-    bar.stripLayout->addWidget(select);
-    auto* label = new QLabel(hint, bar.strip);
-    label->setObjectName(hintName);
-    bar.stripLayout->addWidget(label);
-    bar.stripLayout->addStretch();
-    return select;
 }
 
 } // namespace kvr
