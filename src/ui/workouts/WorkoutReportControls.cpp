@@ -39,6 +39,11 @@ ReportUsersBox buildReportUsersBox(QGroupBox* box, const std::function<void()>& 
     return users;
 }
 
+void wireReportUsers(QRadioButton* selected, QPushButton* button, const std::function<void()>& choose) {
+    QObject::connect(button, &QPushButton::clicked, button, choose);
+    QObject::connect(selected, &QRadioButton::clicked, selected, choose);
+}
+
 void chooseReportUsers(Workspace& ws, QRadioButton* selected, XArrayObject& users, QWidget* parent) {
     if (!selected->isChecked()) selected->setChecked(true);
     const QString path = basDKReports::LoadReportUsers(ws.database(), ws.session(), users);

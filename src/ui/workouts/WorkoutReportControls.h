@@ -30,6 +30,9 @@ struct ReportUsersBox {
 };
 ReportUsersBox buildReportUsersBox(QGroupBox* box, const std::function<void()>& choose);
 
+// The "Users" box of a form: choosing "Selected Users" or clicking "&Users..." runs choose.
+void wireReportUsers(QRadioButton* selected, QPushButton* button, const std::function<void()>& choose);
+
 // Turns "Selected Users" on and shows the user list of the group selection; an accepted choice
 // replaces users and is kept in the selection file.
 void chooseReportUsers(Workspace& ws, QRadioButton* selected, XArrayObject& users, QWidget* parent);
