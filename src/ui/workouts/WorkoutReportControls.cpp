@@ -3,8 +3,10 @@
 #include "core/session/Workspace.h"
 #include "core/workouts/engine/GroupSelection.h"
 #include "core/workouts/reports/WorkoutReportSetup.h"
+#include "platform_gui/help/HelpKey.h"
 #include "ui/workouts/frmWorkoutGroupsSelect.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -13,6 +15,12 @@ namespace kvr {
 void wireReportUsers(QRadioButton* selected, QPushButton* button, const std::function<void()>& choose) {
     QObject::connect(button, &QPushButton::clicked, button, choose);
     QObject::connect(selected, &QRadioButton::clicked, selected, choose);
+}
+
+void wireReportButtons(QDialog* dialog, QPushButton* ok, QPushButton* cancel, const std::function<void()>& create) {
+    QObject::connect(ok, &QPushButton::clicked, dialog, create);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    installHelpKey(dialog);
 }
 
 void chooseReportUsers(Workspace& ws, QRadioButton* selected, XArrayObject& users, QWidget* parent) {

@@ -6,7 +6,6 @@
 #include "core/workouts/reports/WorkoutReportSetup.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
-#include "platform_gui/help/HelpKey.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/workouts/WorkoutReportControls.h"
@@ -69,9 +68,7 @@ frmWorkoutRptStats::frmWorkoutRptStats(Workspace& ws, QWidget* parent)
     SSDateWkOut[1]->setDate(QDate::currentDate());
     cmdOK = m_ui->cmdOK;
     cmdCancel = m_ui->cmdCancel;
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    installHelpKey(this);
+    wireReportButtons(this, cmdOK, cmdCancel, [this] { cmdOK_Click(); });
     restoreChoices();
     ShowStatsFrames();
 }
