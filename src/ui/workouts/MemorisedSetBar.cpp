@@ -3,11 +3,9 @@
 #include "platform_gui/help/HelpWindow.h"
 #include "ui/widgets/ToolButtons.h"
 
+#include <QBoxLayout>
 #include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QToolBar>
 
 namespace kvr {
@@ -22,11 +20,7 @@ MemorisedSetBar makeMemorisedSetBar(QDialog* dialog, const std::function<void()>
     addCommand(bar.menu, dialog, "mnuDelete", "&Delete", remove);
     addCommand(bar.menu, dialog, "mnuHelp", "&Help", [dialog] { basErrors::ShowHelpTopic(dialog); });
 
-    bar.strip = new QWidget(dialog);
-    bar.strip->setObjectName(QStringLiteral("vsETools"));
-    bar.stripLayout = new QHBoxLayout(bar.strip);
-    bar.stripLayout->setContentsMargins(0, 0, 0, 0);
-    QToolBar* tools = makeToolButtons(
+    bar.tools = makeToolButtons(
         dialog, {{0, QStringLiteral("Add"), QStringLiteral("Add Set"), QStyle::SP_FileDialogNewFolder, add},
                  {1, QStringLiteral("Edit"), QStringLiteral("Edit Highlighted Set"),
                   QStyle::SP_FileDialogDetailedView, edit},
@@ -34,22 +28,13 @@ MemorisedSetBar makeMemorisedSetBar(QDialog* dialog, const std::function<void()>
                   remove},
                  {6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"), QStyle::SP_DialogCloseButton,
                   [dialog] { dialog->reject(); }, true}});
-    tools->setMinimumWidth(tools->sizeHint().width()); // all four buttons stay visible
-    bar.stripLayout->addWidget(tools);
+    bar.tools->setMinimumWidth(bar.tools->sizeHint().width()); // all four buttons stay visible
     return bar;
 }
 
-QPushButton* addSelectButton(const MemorisedSetBar& bar, const QString& hint, const QString& hintName) {
-    auto* select = new QPushButton(QStringLiteral("&Select"), bar.strip);
-    select->setObjectName(QStringLiteral("cmdAccept"));
-    select->setToolTip(QStringLiteral("Select Highlighted Set"));
-    select->setAutoDefault(false);
-    bar.stripLayout->addWidget(select);
-    auto* label = new QLabel(hint, bar.strip);
-    label->setObjectName(hintName);
-    bar.stripLayout->addWidget(label);
-    bar.stripLayout->addStretch();
-    return select;
+void placeMemorisedSetBar(const MemorisedSetBar& bar, QDialog* dialog, QWidget* strip) {
+    dialog->layout()->setMenuBar(bar.menu);
+    if (auto* row = qobject_cast<QBoxLayout*>(strip->layout())) row->insertWidget(0, bar.tools);
 }
 
 } // namespace kvr

@@ -14,6 +14,11 @@ namespace kvr {
 QTableView* MakeWorkoutGrid(QWidget* parent, const QString& name) {
     auto* grid = new QTableView(parent);
     grid->setObjectName(name);
+    StyleWorkoutGrid(grid);
+    return grid;
+}
+
+void StyleWorkoutGrid(QTableView* grid) {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -26,7 +31,6 @@ QTableView* MakeWorkoutGrid(QWidget* parent, const QString& name) {
     p.setColor(QPalette::Highlight, QColor(0, 0, 255));
     p.setColor(QPalette::HighlightedText, Qt::white);
     grid->setPalette(p);
-    return grid;
 }
 
 void LayOutWorkoutGrid(QTableView* view, const QList<GridColumn>& columns) {

@@ -14,6 +14,8 @@ namespace kvr {
 // A read-only list grid of the planner's windows: whole-row highlight (white on blue), no row
 // headings.
 QTableView* MakeWorkoutGrid(QWidget* parent, const QString& name);
+// Gives a grid of a window's form the same look and behaviour.
+void StyleWorkoutGrid(QTableView* grid);
 // Column widths from the table, widened where a heading or a cell would be cut.
 void LayOutWorkoutGrid(QTableView* view, const QList<GridColumn>& columns);
 

@@ -2,12 +2,9 @@
 
 #include "platform/grid/XArray.h"
 
-#include <QString>
 #include <functional>
 
 class QDialog;
-class QGroupBox;
-class QLayout;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -16,28 +13,16 @@ namespace kvr {
 
 class Workspace;
 
-// The controls the log book and statistics windows share.
+// What the log book and statistics windows share.
 
-// An option button named as element index of the control array name.
-QRadioButton* reportOption(QWidget* owner, const QString& name, int index, const char* caption);
+// The "Users" box of a form: choosing "Selected Users" or clicking "&Users..." runs choose.
+void wireReportUsers(QRadioButton* selected, QPushButton* button, const std::function<void()>& choose);
 
-// The "Users" box: "All Users" (chosen), "Selected Users" and "&Users..."; choosing "Selected
-// Users" or the button runs choose.
-struct ReportUsersBox {
-    QRadioButton* all = nullptr;
-    QRadioButton* selected = nullptr;
-    QPushButton* button = nullptr;
-};
-ReportUsersBox buildReportUsersBox(QGroupBox* box, const std::function<void()>& choose);
+// "Create &Report" runs create and "&Cancel" rejects the dialog; F1 opens the window's help.
+void wireReportButtons(QDialog* dialog, QPushButton* ok, QPushButton* cancel, const std::function<void()>& create);
 
 // Turns "Selected Users" on and shows the user list of the group selection; an accepted choice
 // replaces users and is kept in the selection file.
 void chooseReportUsers(Workspace& ws, QRadioButton* selected, XArrayObject& users, QWidget* parent);
-
-// "Create &Report" and "&Cancel" (which rejects the dialog); neither is a default button.
-void buildReportButtons(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel);
-
-// The left and right columns side by side over the centred buttons; F1 opens the help.
-void layoutReportWindow(QDialog* dialog, QLayout* left, QLayout* right, QPushButton* ok, QPushButton* cancel);
 
 } // namespace kvr

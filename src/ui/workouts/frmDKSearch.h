@@ -2,6 +2,11 @@
 
 #include <QDate>
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class frmDKSearch;
+}
 
 namespace kvr {
 
@@ -12,6 +17,7 @@ class frmDKSearch : public QDialog {
     Q_OBJECT
 public:
     explicit frmDKSearch(QWidget* parent = nullptr);
+    ~frmDKSearch() override;
     QDate WkDate;
     QDate NewWkDate() const { return m_newDate; }
     bool Accept() const { return m_accept; }
@@ -22,6 +28,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::frmDKSearch> m_ui;
     DateBox* SSDateWkOut = nullptr;
     QDate m_newDate;
     bool m_accept = false;

@@ -6,15 +6,15 @@
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui_frmWorkoutAnalysis.h"
 
+#include <QBoxLayout>
 #include <QBrush>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QScreen>
 #include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -45,23 +45,23 @@ QList<GridColumn> analysisColumns() {
 
 } // namespace
 
-frmWorkoutAnalysis::frmWorkoutAnalysis(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmWorkoutAnalysis"));
-    setWindowTitle(QStringLiteral("Workout Analysis"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(makeToolButtons(this, {{6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"),
-                                              QStyle::SP_DialogCloseButton, [this] { reject(); }}}));
-    TDBGridAnal = MakeWorkoutGrid(this, QStringLiteral("TDBGridAnal"));
-    TDBGridAnal->horizontalHeader()->hide();
+frmWorkoutAnalysis::frmWorkoutAnalysis(QWidget* parent) : QDialog(parent), m_ui(new Ui::frmWorkoutAnalysis) {
+    // Made before the form, so the Exit button comes first in the tab order.
+    QToolBar* tools = makeToolButtons(this, {{6, QStringLiteral("Exit"), QStringLiteral("Exit this Form"),
+                                              QStyle::SP_DialogCloseButton, [this] { reject(); }}});
+    m_ui->setupUi(this);
+    qobject_cast<QBoxLayout*>(layout())->insertWidget(0, tools);
+    TDBGridAnal = m_ui->TDBGridAnal;
+    StyleWorkoutGrid(TDBGridAnal);
     TDBGridAnal->setSelectionMode(QAbstractItemView::NoSelection);
-    TDBGridAnal->setFocusPolicy(Qt::NoFocus);
     m_model = new AnalysisModel(&m_table, analysisColumns(), this);
     TDBGridAnal->setModel(m_model);
-    layout->addWidget(TDBGridAnal);
     auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
     connect(altC, &QShortcut::activated, this, &QDialog::reject);
     installHelpKey(this);
 }
+
+frmWorkoutAnalysis::~frmWorkoutAnalysis() = default;
 
 void frmWorkoutAnalysis::setAnalArray(const XArray& table) {
     m_table = table;

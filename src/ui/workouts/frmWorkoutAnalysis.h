@@ -3,8 +3,13 @@
 #include "platform/grid/XArray.h"
 
 #include <QDialog>
+#include <memory>
 
 class QTableView;
+
+namespace Ui {
+class frmWorkoutAnalysis;
+}
 
 namespace kvr {
 
@@ -16,6 +21,7 @@ class frmWorkoutAnalysis : public QDialog {
     Q_OBJECT
 public:
     explicit frmWorkoutAnalysis(QWidget* parent = nullptr);
+    ~frmWorkoutAnalysis() override;
     void setAnalArray(const XArray& table);
     const XArray& AnalArray() const { return m_table; }
     QTableView* grid() const { return TDBGridAnal; }
@@ -25,6 +31,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::frmWorkoutAnalysis> m_ui;
     XArray m_table;
     XArrayTableModel* m_model = nullptr;
     QTableView* TDBGridAnal = nullptr;

@@ -10,16 +10,14 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui_frmWorkoutImportWorkouts.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -29,42 +27,23 @@ constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 constexpr int kShownProblems = 10; // problems the summary names; the log keeps all
 } // namespace
 
-frmWorkoutImportWorkouts::frmWorkoutImportWorkouts(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmWorkoutImportWorkouts"));
-    setWindowTitle(QStringLiteral("Import Workouts"));
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    const char* prompts[] = {"File Name:", "Created by:", "Date Created :"};
-    for (int i = 0; i < 3; ++i) {
-        auto* l = new QLabel(QString::fromLatin1(prompts[i]), this);
-        l->setObjectName(QStringLiteral("lbPrompt(%1)").arg(i));
-        grid->addWidget(l, i, 0);
-    }
-    lblClfile = new QLabel(this);
-    lblClfile->setObjectName(QStringLiteral("lblClfile"));
-    lblClfile->setMinimumWidth(380);
-    grid->addWidget(lblClfile, 0, 1);
-    for (int i = 0; i < 4; ++i) {
-        lblInfo[i] = new QLabel(this);
-        lblInfo[i]->setObjectName(QStringLiteral("lblInfo(%1)").arg(i));
-    }
-    grid->addWidget(lblInfo[0], 1, 1);
-    grid->addWidget(lblInfo[1], 2, 1);
-    layout->addLayout(grid);
-    layout->addWidget(lblInfo[2]);
-    layout->addWidget(lblInfo[3]);
-    lblInfo[3]->hide();
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
-    layout->addLayout(centredRow({cmdOK, cmdCancel}));
+frmWorkoutImportWorkouts::frmWorkoutImportWorkouts(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_ui(new Ui::frmWorkoutImportWorkouts) {
+    m_ui->setupUi(this);
+    nameArrays(this);
+    lblClfile = m_ui->lblClfile;
+    lblInfo[0] = m_ui->lblInfo__0;
+    lblInfo[1] = m_ui->lblInfo__1;
+    lblInfo[2] = m_ui->lblInfo__2;
+    lblInfo[3] = m_ui->lblInfo__3;
+    cmdOK = m_ui->cmdOK;
+    cmdCancel = m_ui->cmdCancel;
     connect(cmdOK, &QPushButton::clicked, this, &frmWorkoutImportWorkouts::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
 }
+
+frmWorkoutImportWorkouts::~frmWorkoutImportWorkouts() = default;
 
 QString frmWorkoutImportWorkouts::info(int index) const {
     return index < 0 ? lblClfile->text() : lblInfo[index]->text();

@@ -3,9 +3,14 @@
 #include "core/workouts/memorised/WorkoutImport.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QPushButton;
+
+namespace Ui {
+class frmWorkoutImportWorkouts;
+}
 
 namespace kvr {
 
@@ -17,6 +22,7 @@ class frmWorkoutImportWorkouts : public QDialog {
     Q_OBJECT
 public:
     explicit frmWorkoutImportWorkouts(Workspace& ws, QWidget* parent = nullptr);
+    ~frmWorkoutImportWorkouts() override;
     bool Daily = true;
 
     // Lets the user choose the file and reads it; false when there is nothing to import.
@@ -36,6 +42,7 @@ private:
     QString GetWorkoutFileFromZip(const QString& archive);
 
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmWorkoutImportWorkouts> m_ui;
     workouts::Wk3File m_file;
     workouts::ImportOutcome m_outcome;
     QString m_fileName;

@@ -1,11 +1,12 @@
 #include "ui/workouts/frmWorkoutInsertMemCirName.h"
 
 #include "platform_gui/help/HelpKey.h"
+#include "ui/widgets/ControlArray.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui_frmWorkoutInsertMemCirName.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -19,27 +20,18 @@ QString& storedName() {
 void frmWorkoutInsertMemCirName::setCirName(const QString& name) { storedName() = name; }
 QString frmWorkoutInsertMemCirName::NewName() { return storedName(); }
 
-frmWorkoutInsertMemCirName::frmWorkoutInsertMemCirName(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmWorkoutInsertMemCirName"));
-    setWindowTitle(QStringLiteral("Memorized Circuit Name"));
-    auto* layout = new QVBoxLayout(this);
-    txtName = new QLineEdit(this);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMaxLength(30);
-    txtName->setMinimumWidth(320);
-    layout->addWidget(txtName);
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("vsBottom"));
-    auto* ok = new QPushButton(QStringLiteral("&OK"), bar);
-    ok->setObjectName(QStringLiteral("cmdSave(0)"));
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), bar);
-    cancel->setObjectName(QStringLiteral("cmdSave(1)"));
-    layout->addWidget(bar);
+frmWorkoutInsertMemCirName::frmWorkoutInsertMemCirName(QWidget* parent)
+    : QDialog(parent), m_ui(new Ui::frmWorkoutInsertMemCirName) {
+    m_ui->setupUi(this);
+    nameArrays(this);
+    txtName = m_ui->txtName;
     basDKUtil::LayoutButtonBar(*this);
-    connect(ok, &QPushButton::clicked, this, &frmWorkoutInsertMemCirName::ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->cmdSave__0, &QPushButton::clicked, this, &frmWorkoutInsertMemCirName::ok);
+    connect(m_ui->cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
 }
+
+frmWorkoutInsertMemCirName::~frmWorkoutInsertMemCirName() = default;
 
 void frmWorkoutInsertMemCirName::showEvent(QShowEvent* event) {
     m_accept = false;

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QLineEdit;
+
+namespace Ui {
+class frmWorkoutInsertMemCirName;
+}
 
 namespace kvr {
 
@@ -12,6 +17,7 @@ class frmWorkoutInsertMemCirName : public QDialog {
     Q_OBJECT
 public:
     explicit frmWorkoutInsertMemCirName(QWidget* parent = nullptr);
+    ~frmWorkoutInsertMemCirName() override;
     static void setCirName(const QString& name);
     static QString NewName();
     bool Accept() const { return m_accept; }
@@ -21,6 +27,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::frmWorkoutInsertMemCirName> m_ui;
     QLineEdit* txtName = nullptr;
     bool m_accept = false;
 };

@@ -13,18 +13,15 @@
 #include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui/workouts/frmWorkoutInsertMemCirName.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
+#include "ui/widgets/ControlArray.h"
+#include "ui_frmWorkoutInsertMemCircuit.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace kvr {
 
@@ -62,61 +59,39 @@ int cyclesOf(const QString& text) {
 
 } // namespace
 
-frmWorkoutInsertMemCircuit::frmWorkoutInsertMemCircuit(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmWorkoutInsertMemCircuit"));
-    setWindowTitle(QStringLiteral("Memorized Circuit Sets"));
+frmWorkoutInsertMemCircuit::frmWorkoutInsertMemCircuit(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_ui(new Ui::frmWorkoutInsertMemCircuit) {
     const MemorisedSetBar bar = makeMemorisedSetBar(
         this, [this] { Add(); }, [this] { Rename(); }, [this] { Delete(); });
-    auto* cyclesLabel = new QLabel(QStringLiteral("Cycles :"), bar.strip);
-    cyclesLabel->setObjectName(QStringLiteral("lblSelect(1)"));
-    bar.stripLayout->addWidget(cyclesLabel);
-    txtCycles = new QLineEdit(bar.strip);
-    txtCycles->setObjectName(QStringLiteral("txtCycles"));
-    txtCycles->setMaxLength(3);
+    m_ui->setupUi(this);
+    nameArrays(this);
+    placeMemorisedSetBar(bar, this, m_ui->vsETools);
+    txtCycles = m_ui->txtCycles;
     txtCycles->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ 0-9]{0,3}")), txtCycles));
-    txtCycles->setFixedWidth(twipsToPixels(600));
-    bar.stripLayout->addWidget(txtCycles);
-    QPushButton* select =
-        addSelectButton(bar, QStringLiteral("Double click a name to select or click the select button "),
-                        QStringLiteral("lblSelect(0)"));
 
-    TDBGridCirName = MakeWorkoutGrid(this, QStringLiteral("TDBGridCirName"));
+    TDBGridCirName = m_ui->TDBGridCirName;
+    StyleWorkoutGrid(TDBGridCirName);
     m_titleModel = new XArrayTableModel(&m_titleArray, titleColumns(), this);
     TDBGridCirName->setModel(m_titleModel);
 
-    auto* middle = new QWidget(this);
-    middle->setObjectName(QStringLiteral("vsMiddle"));
-    auto* buttons = new QHBoxLayout(middle);
-    buttons->setContentsMargins(8, 2, 8, 2);
-    const char* captions[] = {"Add - F2", "Add Note - F5", "Edit - F6", "Delete - F7"};
+    // The line buttons and their keys.
+    QPushButton* const buttons[] = {m_ui->cmdAddEdit__0, m_ui->cmdAddEdit__1, m_ui->cmdAddEdit__2, m_ui->cmdAddEdit__3};
     const char* keys[] = {"F2", "F5", "F6", "F7"};
     const std::function<void()> actions[] = {[this] { InsertMemLine(QStringLiteral("S")); },
                                              [this] { InsertMemLine(QStringLiteral("N")); },
                                              [this] { AddEditMemLine(); }, [this] { DeleteMemLine(); }};
     for (int i = 0; i < 4; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(captions[i]), middle);
-        b->setObjectName(QStringLiteral("cmdAddEdit(%1)").arg(i));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumWidth(twipsToPixels(1695));
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, actions[i]);
+        connect(buttons[i], &QPushButton::clicked, this, actions[i]);
         auto* key = new QShortcut(QKeySequence(QString::fromLatin1(keys[i])), this);
         connect(key, &QShortcut::activated, this, actions[i]);
     }
-    buttons->addStretch();
 
-    TDBGridMem = MakeWorkoutGrid(this, QStringLiteral("TDBGridMem"));
+    TDBGridMem = m_ui->TDBGridMem;
+    StyleWorkoutGrid(TDBGridMem);
     m_lineModel = new XArrayTableModel(&m_lineArray, lineColumns(), this);
     TDBGridMem->setModel(m_lineModel);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(bar.menu);
-    layout->addWidget(bar.strip);
-    layout->addWidget(TDBGridCirName, 2);
-    layout->addWidget(middle);
-    layout->addWidget(TDBGridMem, 3);
-
-    connect(select, &QPushButton::clicked, this, &frmWorkoutInsertMemCircuit::Select);
+    connect(m_ui->cmdAccept, &QPushButton::clicked, this, &frmWorkoutInsertMemCircuit::Select);
     connect(TDBGridCirName, &QTableView::doubleClicked, this, &frmWorkoutInsertMemCircuit::Select);
     connect(TDBGridMem, &QTableView::doubleClicked, this, &frmWorkoutInsertMemCircuit::AddEditMemLine);
     connect(TDBGridCirName->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -136,6 +111,8 @@ frmWorkoutInsertMemCircuit::frmWorkoutInsertMemCircuit(Workspace& ws, QWidget* p
     titleRowChanged();
     resize(std::max(twipsToPixels(9465), sizeHint().width()), twipsToPixels(7600));
 }
+
+frmWorkoutInsertMemCircuit::~frmWorkoutInsertMemCircuit() = default;
 
 void frmWorkoutInsertMemCircuit::showEvent(QShowEvent* event) {
     m_accept = false;

@@ -4,10 +4,15 @@
 #include "platform/grid/XArray.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
 class QTableView;
+
+namespace Ui {
+class frmWorkoutInsertMemCircuit;
+}
 
 namespace kvr {
 
@@ -21,6 +26,7 @@ class frmWorkoutInsertMemCircuit : public QDialog {
     Q_OBJECT
 public:
     explicit frmWorkoutInsertMemCircuit(Workspace& ws, QWidget* parent = nullptr);
+    ~frmWorkoutInsertMemCircuit() override;
 
     int CyclesForCircuit = 0; // offered in the cycles box when shown
     bool Accept() const { return m_accept; }
@@ -63,6 +69,7 @@ private:
     template <class Body> bool guarded(const char* name, Body&& body);
 
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmWorkoutInsertMemCircuit> m_ui;
     std::vector<workouts::MemCircuit> m_titles;
     std::vector<workouts::MemSet> m_lines;
     XArray m_titleArray, m_lineArray;

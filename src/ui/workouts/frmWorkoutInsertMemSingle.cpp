@@ -12,14 +12,12 @@
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
+#include "ui_frmWorkoutInsertMemSingle.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -45,26 +43,20 @@ QList<GridColumn> memColumns() {
 
 } // namespace
 
-frmWorkoutInsertMemSingle::frmWorkoutInsertMemSingle(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmWorkoutInsertMemSingle"));
-    setWindowTitle(QStringLiteral("Memorized Single Sets"));
+frmWorkoutInsertMemSingle::frmWorkoutInsertMemSingle(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_ui(new Ui::frmWorkoutInsertMemSingle) {
     const MemorisedSetBar bar = makeMemorisedSetBar(
         this, [this] { Add(); }, [this] { Edit(); }, [this] { Delete(); });
-    QPushButton* select =
-        addSelectButton(bar, QStringLiteral("Double click a set to select or click the select button "),
-                        QStringLiteral("lblSelect"));
+    m_ui->setupUi(this);
+    placeMemorisedSetBar(bar, this, m_ui->vsETools);
 
-    TDBGridMem = MakeWorkoutGrid(this, QStringLiteral("TDBGridMem"));
+    TDBGridMem = m_ui->TDBGridMem;
+    StyleWorkoutGrid(TDBGridMem);
     m_model = new SortHeadingModel(&m_array, memColumns(), this);
     TDBGridMem->setModel(m_model);
     TDBGridMem->horizontalHeader()->setSectionsClickable(true);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(bar.menu);
-    layout->addWidget(bar.strip);
-    layout->addWidget(TDBGridMem, 1);
-
-    connect(select, &QPushButton::clicked, this, &frmWorkoutInsertMemSingle::Select);
+    connect(m_ui->cmdAccept, &QPushButton::clicked, this, &frmWorkoutInsertMemSingle::Select);
     connect(TDBGridMem, &QTableView::doubleClicked, this, &frmWorkoutInsertMemSingle::Select);
     connect(TDBGridMem->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &frmWorkoutInsertMemSingle::SortMemSets);
@@ -83,6 +75,8 @@ frmWorkoutInsertMemSingle::frmWorkoutInsertMemSingle(Workspace& ws, QWidget* par
     m_firstActivation = false;
     resize(std::max(twipsToPixels(9465), sizeHint().width()), twipsToPixels(6000));
 }
+
+frmWorkoutInsertMemSingle::~frmWorkoutInsertMemSingle() = default;
 
 int frmWorkoutInsertMemSingle::sortColumn() const { return m_model->sortColumn(); }
 

@@ -4,8 +4,13 @@
 #include "platform/grid/XArray.h"
 
 #include <QDialog>
+#include <memory>
 
 class QTableView;
+
+namespace Ui {
+class frmWorkoutInsertMemSingle;
+}
 
 namespace kvr {
 
@@ -18,6 +23,7 @@ class frmWorkoutInsertMemSingle : public QDialog {
     Q_OBJECT
 public:
     explicit frmWorkoutInsertMemSingle(Workspace& ws, QWidget* parent = nullptr);
+    ~frmWorkoutInsertMemSingle() override;
 
     // The results: Accept is true when a set was selected in this showing.
     bool Accept() const { return m_accept; }
@@ -53,6 +59,7 @@ private:
     bool runEditor(const QString& caption, const workouts::LineValues& v, workouts::LineValues& out);
 
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmWorkoutInsertMemSingle> m_ui;
     std::vector<workouts::MemSet> m_sets; // in array row order
     XArray m_array;
     SortHeadingModel* m_model = nullptr;

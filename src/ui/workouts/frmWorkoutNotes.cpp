@@ -4,39 +4,27 @@
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlArray.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui_frmWorkoutNotes.h"
 
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kvr {
 
-frmWorkoutNotes::frmWorkoutNotes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmWorkoutNotes"));
-    auto* layout = new QVBoxLayout(this);
-    txtBoxNotes = new QPlainTextEdit(this);
-    txtBoxNotes->setObjectName(QStringLiteral("txtBoxNotes"));
-    layout->addWidget(txtBoxNotes);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    const char* captions[] = {"&OK", "&Cancel", "&Delete Text"};
-    QPushButton* buttons[3];
-    for (int i = 0; i < 3; ++i) {
-        buttons[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        buttons[i]->setObjectName(QStringLiteral("cmdSave(%1)").arg(i));
-        buttons[i]->setAutoDefault(false);
-        row->addWidget(buttons[i]);
-    }
-    row->addStretch();
-    layout->addLayout(row);
-    connect(buttons[0], &QPushButton::clicked, this, &frmWorkoutNotes::ok);
-    connect(buttons[1], &QPushButton::clicked, this, &QDialog::reject);
-    connect(buttons[2], &QPushButton::clicked, this, &frmWorkoutNotes::deleteText);
+frmWorkoutNotes::frmWorkoutNotes(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_ui(new Ui::frmWorkoutNotes) {
+    m_ui->setupUi(this);
+    nameArrays(this);
+    txtBoxNotes = m_ui->txtBoxNotes;
+    connect(m_ui->cmdSave__0, &QPushButton::clicked, this, &frmWorkoutNotes::ok);
+    connect(m_ui->cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->cmdSave__2, &QPushButton::clicked, this, &frmWorkoutNotes::deleteText);
     installHelpKey(this);
-    resize(480, 320);
 }
+
+frmWorkoutNotes::~frmWorkoutNotes() = default;
 
 void frmWorkoutNotes::showEvent(QShowEvent* event) {
     setWindowTitle(CaptionText);

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QPlainTextEdit;
+
+namespace Ui {
+class frmWorkoutNotes;
+}
 
 namespace kvr {
 
@@ -13,6 +18,7 @@ class frmWorkoutNotes : public QDialog {
     Q_OBJECT
 public:
     explicit frmWorkoutNotes(Workspace& ws, QWidget* parent = nullptr);
+    ~frmWorkoutNotes() override;
     qint32 WkPtr = 0;
     QString CaptionText;
     bool Daily = true; // the workout notes file; false: the model notes file
@@ -28,6 +34,7 @@ protected:
 
 private:
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmWorkoutNotes> m_ui;
     QPlainTextEdit* txtBoxNotes = nullptr;
     QString m_marker;
 };

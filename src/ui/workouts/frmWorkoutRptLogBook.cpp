@@ -9,18 +9,15 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/workouts/WorkoutReportControls.h"
+#include "ui_frmWorkoutRptLogBook.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 #include <optional>
 
 namespace kvr {
@@ -42,12 +39,6 @@ std::optional<Choices>& kept() {
     return choices;
 }
 
-const char* const kCheckCaptions[8] = {
-    "Include energy level data :", "Include stroke categories :", "Include set start times :",
-    "Include notes :",             "Include analysis :",          "Include stress values :",
-    "Include 50/100's paces :",    "One workout per page :",
-};
-
 void colourOption(QRadioButton* b, bool set) {
     QPalette p = b->palette();
     p.setColor(QPalette::WindowText, set ? QColor(255, 0, 0) : QColor(0, 0, 255));
@@ -56,91 +47,39 @@ void colourOption(QRadioButton* b, bool set) {
 
 } // namespace
 
-frmWorkoutRptLogBook::frmWorkoutRptLogBook(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmWorkoutRptLogBook"));
-    setWindowTitle(QStringLiteral("Log Books"));
-    setModal(true);
-
-    optLogBookType[0] = reportOption(this, QStringLiteral("optLogBookType"), 0, "By Date");
-    optLogBookType[1] = reportOption(this, QStringLiteral("optLogBookType"), 1, "By Workout Number");
-    optLogBookType[0]->setChecked(true);
+frmWorkoutRptLogBook::frmWorkoutRptLogBook(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_ui(new Ui::frmWorkoutRptLogBook) {
+    m_ui->setupUi(this);
+    nameArrays(this);
+    optLogBookType[0] = m_ui->optLogBookType__0;
+    optLogBookType[1] = m_ui->optLogBookType__1;
     for (QRadioButton* b : optLogBookType)
         connect(b, &QRadioButton::clicked, this, [this] { rangeTypeClicked(); });
-
-    QGroupBox* fra[6] = {};
-    for (int i : {0, 1, 2, 3, 5}) {
-        fra[i] = new QGroupBox(this);
-        fra[i]->setObjectName(arrayName(QStringLiteral("fraLogBook"), i));
-    }
-    fra[0]->setTitle(QStringLiteral("Dates"));
-    fra[1]->setTitle(QStringLiteral("Workout Numbers"));
-    fra[2]->setTitle(QStringLiteral("Contents"));
-    fra[3]->setTitle(QStringLiteral("Users"));
-    fra[5]->setTitle(QStringLiteral("Columns"));
-
-    const char* labels[4] = {"Workout Start Date :", "Workout End Date :", "Starting Number :", "Ending Number :"};
-    for (int i = 0; i < 4; ++i) {
-        lblWkOut[i] = new QLabel(QString::fromLatin1(labels[i]), fra[i < 2 ? 0 : 1]);
-        lblWkOut[i]->setObjectName(arrayName(QStringLiteral("lblWkOut"), i));
-    }
-    auto* dates = new QGridLayout(fra[0]);
-    auto* numbers = new QGridLayout(fra[1]);
-    for (int i = 0; i < 2; ++i) {
-        SSDateWkOut[i] = new DateBox(fra[0]);
-        SSDateWkOut[i]->setObjectName(arrayName(QStringLiteral("SSDateWkOut"), i));
-        dates->addWidget(lblWkOut[i], i, 0);
-        dates->addWidget(SSDateWkOut[i], i, 1);
-        txtWkNum[i] = new QLineEdit(fra[1]);
-        txtWkNum[i]->setObjectName(arrayName(QStringLiteral("txtWkNum"), i));
-        txtWkNum[i]->setMaximumWidth(90);
-        numbers->addWidget(lblWkOut[i + 2], i, 0);
-        numbers->addWidget(txtWkNum[i], i, 1);
-    }
-
-    auto* checks = new QVBoxLayout(fra[2]);
-    for (int i = 0; i < 8; ++i) {
-        chkLogBook[i] = new QCheckBox(QString::fromLatin1(kCheckCaptions[i]), fra[2]);
-        chkLogBook[i]->setObjectName(arrayName(QStringLiteral("chkLogBook"), i));
-        chkLogBook[i]->setLayoutDirection(Qt::RightToLeft);
-        checks->addWidget(chkLogBook[i]);
-    }
+    lblWkOut[0] = m_ui->lblWkOut__0;
+    lblWkOut[1] = m_ui->lblWkOut__1;
+    lblWkOut[2] = m_ui->lblWkOut__2;
+    lblWkOut[3] = m_ui->lblWkOut__3;
+    SSDateWkOut[0] = m_ui->SSDateWkOut__0;
+    SSDateWkOut[1] = m_ui->SSDateWkOut__1;
+    txtWkNum[0] = m_ui->txtWkNum__0;
+    txtWkNum[1] = m_ui->txtWkNum__1;
+    QCheckBox* const checks[8] = {m_ui->chkLogBook__0, m_ui->chkLogBook__1, m_ui->chkLogBook__2,
+                                  m_ui->chkLogBook__3, m_ui->chkLogBook__4, m_ui->chkLogBook__5,
+                                  m_ui->chkLogBook__6, m_ui->chkLogBook__7};
+    for (int i = 0; i < 8; ++i)
+        chkLogBook[i] = checks[i];
     const Session& s = ws.session();
     chkLogBook[0]->setChecked(!s.gDisableEnergyColumn);
     chkLogBook[1]->setChecked(!s.gDisableStrokeColumn);
-    chkLogBook[2]->setChecked(true);
-    chkLogBook[5]->setChecked(true);
-    chkLogBook[6]->setChecked(true);
-
-    const ReportUsersBox users = buildReportUsersBox(fra[3], [this] { cmdGrpSubGrp_Click(); });
-    optGroupAll = users.all;
-    optGroupSelected = users.selected;
-    cmdGrpSubGrp = users.button;
-
-    optColumns[0] = reportOption(fra[5], QStringLiteral("optColumns"), 0, "Single Col");
-    optColumns[1] = reportOption(fra[5], QStringLiteral("optColumns"), 1, "Double Col");
-    optColumns[0]->setChecked(true);
-    auto* columns = new QVBoxLayout(fra[5]);
-    columns->addWidget(optColumns[0]);
-    columns->addWidget(optColumns[1]);
-
-    buildReportButtons(this, cmdOK, cmdCancel);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-
-    auto* range = new QHBoxLayout;
-    range->addWidget(optLogBookType[0]);
-    range->addWidget(optLogBookType[1]);
-    range->addStretch();
-    auto* left = new QVBoxLayout;
-    left->addLayout(range);
-    left->addWidget(fra[0]);
-    left->addWidget(fra[1]);
-    left->addWidget(fra[3]);
-    left->addWidget(fra[5]);
-    left->addStretch();
-    auto* right = new QVBoxLayout;
-    right->addWidget(fra[2]);
-    right->addStretch();
-    layoutReportWindow(this, left, right, cmdOK, cmdCancel);
+    optGroupAll = m_ui->optGroup__0;
+    optGroupSelected = m_ui->optGroup__5;
+    cmdGrpSubGrp = m_ui->cmdGrpSubGrp__5;
+    wireReportUsers(optGroupSelected, cmdGrpSubGrp, [this] { cmdGrpSubGrp_Click(); });
+    optColumns[0] = m_ui->optColumns__0;
+    optColumns[1] = m_ui->optColumns__1;
+    cmdOK = m_ui->cmdOK;
+    cmdCancel = m_ui->cmdCancel;
+    wireReportButtons(this, cmdOK, cmdCancel, [this] { cmdOK_Click(); });
     restoreChoices();
     rangeTypeClicked();
 }

@@ -3,12 +3,17 @@
 #include "core/workouts/reports/LogbookBuilder.h"
 
 #include <QDialog>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace Ui {
+class frmWorkoutRptLogBook;
+}
 
 namespace kvr {
 
@@ -55,6 +60,7 @@ private:
     void restoreChoices();
 
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmWorkoutRptLogBook> m_ui;
     qint32 m_startNumber = 0;
     int m_paceDistance = 50;
     XArrayObject m_users;

@@ -9,17 +9,14 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/workouts/WorkoutReportControls.h"
+#include "ui_frmWorkoutRptStats.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 #include <optional>
 
 namespace kvr {
@@ -42,81 +39,36 @@ std::optional<Choices>& kept() {
 
 } // namespace
 
-frmWorkoutRptStats::frmWorkoutRptStats(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setObjectName(QStringLiteral("frmWorkoutRptStats"));
-    setWindowTitle(QStringLiteral("Workout Statistics"));
-    setModal(true);
-    const auto frame = [this](int index, const char* title) {
-        auto* f = new QGroupBox(QString::fromLatin1(title), this);
-        f->setObjectName(arrayName(QStringLiteral("fraLogBook"), index));
-        return f;
-    };
-
-    QGroupBox* users = frame(0, "Users");
-    const ReportUsersBox usersBox = buildReportUsersBox(users, [this] { cmdGrpSubGrp_Click(); });
-    optGroupAll = usersBox.all;
-    optGroupSelected = usersBox.selected;
-    cmdGrpSubGrp = usersBox.button;
-
-    QGroupBox* types = frame(2, "Report Type");
-    auto* typesLayout = new QVBoxLayout(types);
-    const char* typeCaptions[5] = {"Energy Analysis", "Stroke Categories", "Work Type Categories", "Distance Totals",
-                                   "Stress Totals"};
+frmWorkoutRptStats::frmWorkoutRptStats(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_ui(new Ui::frmWorkoutRptStats) {
+    m_ui->setupUi(this);
+    nameArrays(this);
+    optGroupAll = m_ui->optGroup__0;
+    optGroupSelected = m_ui->optGroup__5;
+    cmdGrpSubGrp = m_ui->cmdGrpSubGrp__5;
+    wireReportUsers(optGroupSelected, cmdGrpSubGrp, [this] { cmdGrpSubGrp_Click(); });
+    QRadioButton* const types[5] = {m_ui->optStatType__0, m_ui->optStatType__1, m_ui->optStatType__2,
+                                    m_ui->optStatType__3, m_ui->optStatType__4};
     for (int i = 0; i < 5; ++i) {
-        optStatType[i] = reportOption(types, QStringLiteral("optStatType"), i, typeCaptions[i]);
-        typesLayout->addWidget(optStatType[i]);
+        optStatType[i] = types[i];
         connect(optStatType[i], &QRadioButton::toggled, this, [this] { ShowStatsFrames(); });
     }
-    optStatType[0]->setChecked(true);
-
-    fraCourse = frame(3, "Show Totals in");
-    optCourse[0] = reportOption(fraCourse, QStringLiteral("optCourse"), 0, "Yards");
-    optCourse[1] = reportOption(fraCourse, QStringLiteral("optCourse"), 1, "Meters");
-    optCourse[0]->setChecked(true);
-    auto* courseLayout = new QVBoxLayout(fraCourse);
-    courseLayout->addWidget(optCourse[0]);
-    courseLayout->addWidget(optCourse[1]);
-    fraData = frame(4, "Show Data as");
-    optYardMinute[0] = reportOption(fraData, QStringLiteral("optYardMinute"), 0, "Yardage");
-    optYardMinute[1] = reportOption(fraData, QStringLiteral("optYardMinute"), 1, "Minutes");
-    optYardMinute[0]->setChecked(true);
-    auto* dataLayout = new QVBoxLayout(fraData);
-    dataLayout->addWidget(optYardMinute[0]);
-    dataLayout->addWidget(optYardMinute[1]);
-
-    auto* range = new QGridLayout;
-    const char* labels[3] = {"Days in Cycle :", "Workout Start Date", "Workout End Date"};
-    for (int i = 0; i < 3; ++i) {
-        auto* l = new QLabel(QString::fromLatin1(labels[i]), this);
-        l->setObjectName(arrayName(QStringLiteral("lblLabel"), i));
-        range->addWidget(l, i, 0);
-    }
-    txtDays = new QLineEdit(QStringLiteral("7"), this);
-    txtDays->setObjectName(QStringLiteral("txtDays"));
+    fraCourse = m_ui->fraLogBook__3;
+    fraData = m_ui->fraLogBook__4;
+    optCourse[0] = m_ui->optCourse__0;
+    optCourse[1] = m_ui->optCourse__1;
+    optYardMinute[0] = m_ui->optYardMinute__0;
+    optYardMinute[1] = m_ui->optYardMinute__1;
+    txtDays = m_ui->txtDays;
     txtDays->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,6}")), txtDays));
-    txtDays->setMaximumWidth(80);
     txtDays->installEventFilter(this);
-    range->addWidget(txtDays, 0, 1);
-    for (int i = 0; i < 2; ++i) {
-        SSDateWkOut[i] = new DateBox(this);
-        SSDateWkOut[i]->setObjectName(arrayName(QStringLiteral("SSDateWkOut"), i));
-        range->addWidget(SSDateWkOut[i], i + 1, 1);
-    }
+    SSDateWkOut[0] = m_ui->SSDateWkOut__0;
+    SSDateWkOut[1] = m_ui->SSDateWkOut__1;
     SSDateWkOut[0]->setDate(QDate::currentDate().addDays(-90));
     SSDateWkOut[1]->setDate(QDate::currentDate());
-
-    buildReportButtons(this, cmdOK, cmdCancel);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(types);
-    left->addWidget(users);
-    auto* right = new QVBoxLayout;
-    right->addWidget(fraCourse);
-    right->addWidget(fraData);
-    right->addLayout(range);
-    right->addStretch();
-    layoutReportWindow(this, left, right, cmdOK, cmdCancel);
+    cmdOK = m_ui->cmdOK;
+    cmdCancel = m_ui->cmdCancel;
+    wireReportButtons(this, cmdOK, cmdCancel, [this] { cmdOK_Click(); });
     restoreChoices();
     ShowStatsFrames();
 }

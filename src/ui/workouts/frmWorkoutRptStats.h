@@ -3,11 +3,16 @@
 #include "core/workouts/reports/StatsBuilder.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLineEdit;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
+
+namespace Ui {
+class frmWorkoutRptStats;
+}
 
 namespace kvr {
 
@@ -47,6 +52,7 @@ private:
     void restoreChoices();
 
     Workspace& m_ws;
+    std::unique_ptr<Ui::frmWorkoutRptStats> m_ui;
     XArrayObject m_users;
     QRadioButton* optGroupAll = nullptr;
     QRadioButton* optGroupSelected = nullptr;
