@@ -378,11 +378,11 @@ kvr_unity_group(src_ui_9
     src/ui/workouts/frmWorkoutGroupsSelect.cpp
     src/ui/workouts/frmWorkoutImportWorkouts.cpp
     src/ui/workouts/frmWorkoutInsertMemCirName.cpp
-    src/ui/workouts/frmWorkoutLines.cpp
+    src/ui/workouts/frmWorkoutLineAddEdit.cpp
 )
 kvr_unity_group(src_ui_10
     src/ui/workouts/frmWorkoutInsertMemCircuit.cpp
-    src/ui/workouts/frmWorkoutLineAddEdit.cpp
+    src/ui/workouts/frmWorkoutLines.cpp
     src/ui/workouts/frmWorkoutList.cpp
     src/ui/workouts/frmWorkoutNotes.cpp
     src/ui/workouts/frmWorkoutPermutations.cpp
