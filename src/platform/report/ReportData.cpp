@@ -260,8 +260,16 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
     m_groupKeys.reserve(count);
     for (int r = 0; r < count; ++r) {
         QVariantList keys;
-        for (const Group& g : m_tpl.groups)
-            keys.append(g.key ? keyValue(r, *g.key) : QVariant());
+        for (const Group& g : m_tpl.groups) {
+            QVariant key = g.key ? keyValue(r, *g.key) : QVariant();
+            // A key equal to the row before's shares its value: rows of a group hold it once.
+            if (r > 0) {
+                const QVariant& before = m_groupKeys.last().at(keys.size());
+                if (before.typeId() == key.typeId() && before == key)
+                    key = before;
+            }
+            keys.append(key);
+        }
         m_groupKeys.append(keys);
     }
     QList<QVariantList> sortKeys(count);

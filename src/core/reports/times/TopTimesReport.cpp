@@ -30,7 +30,8 @@ namespace {
 struct Swim {
     QString last, first, initial, pref, idNo, sex, meetName, type, course, iR, fP, ex;
     QDate birth, start, end;
-    QVariant mtev, mtevx, age, place, birthValue;
+    QString mtev; // the event number as printed
+    int age = 0, place = 0;
     qint32 athlete = 0, result = 0, meet = 0, score = 0;
     int distance = 0, stroke = 0, nt = 0, split = 0;
 };
@@ -71,8 +72,7 @@ std::vector<Swim> readSwims(db::Database& user, const Query& q) {
         s.first = text(1);
         s.initial = text(2);
         s.pref = text(3);
-        s.birthValue = st.value(4);
-        s.birth = dateOf(s.birthValue);
+        s.birth = dateOf(st.value(4));
         s.idNo = text(5);
         s.athlete = qint32(st.integer(6));
         s.sex = text(7);
@@ -80,18 +80,19 @@ std::vector<Swim> readSwims(db::Database& user, const Query& q) {
         s.start = dateOf(st.value(9));
         s.end = dateOf(st.value(10));
         s.type = text(11);
-        s.mtev = st.value(12);
-        s.mtevx = st.value(13);
+        s.mtev = eventNumberText(st.value(12), st.value(13));
+        if (const auto it = texts.constFind(s.mtev); it != texts.constEnd()) s.mtev = *it;
+        else texts.insert(s.mtev);
         s.result = qint32(st.integer(14));
         s.meet = qint32(st.integer(15));
         s.distance = int(st.integer(16));
         s.stroke = int(st.integer(17));
         s.course = text(18).trimmed();
         s.iR = text(19);
-        s.age = st.value(20);
+        s.age = st.value(20).toInt();
         s.fP = text(21);
         s.ex = text(22);
-        s.place = st.value(23);
+        s.place = st.value(23).toInt();
         s.nt = int(st.integer(24));
         s.score = qint32(st.integer(25));
         s.split = int(st.integer(26));
@@ -379,12 +380,12 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
         row[Col::COURSE] = s.course;
         row[Col::EX] = s.ex;
         if (o.chkComments && comments.contains(s.result)) row[Col::COMMENT] = comments.value(s.result);
-        const int age = o.SortBy == 1 ? 0 : s.age.toInt();
+        const int age = o.SortBy == 1 ? 0 : s.age;
         row[Col::AGE] = age;
         int band = 0;
         row[Col::LO_HI] = age == 0 ? 9999 : basUtil::MastersAgeGroup(age, QString(), band);
         row[Col::SORTORDER] = 0;
-        row[Col::PLACE] = s.place.toInt();
+        row[Col::PLACE] = s.place;
 
         if (s.nt != 0) {
             if (s.score > 0) {
@@ -422,7 +423,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
         }
         row[Col::F_P] = s.fP;
         row[Col::SPLIT] = s.result;
-        row[Col::MTEV] = eventNumberText(s.mtev, s.mtevx);
+        row[Col::MTEV] = s.mtev;
         const int d = listedDistance(s);
         if (d != s.distance) {
             row[Col::INTDIST] = d;
