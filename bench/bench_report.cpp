@@ -15,15 +15,17 @@
 #include "platform/report/DataSource.h"
 #include "platform_gui/report/Layout.h"
 #include "platform_gui/report/ReportPainter.h"
+#include "platform_gui/report/ReportPreview.h"
 #include "platform_gui/report/ReportRun.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 using namespace kvr::report;
 
@@ -230,8 +232,52 @@ void buildSwimmer(int results = kSwimmerResults) {
     transaction.commit();
 }
 
-// One whole build; the milliseconds of its steps go into the counters.
-void topTimesRun(benchmark::State& state, int topN, int courseOption, int results = kSwimmerResults) {
+// The process's CPU time in milliseconds: the machine is shared, so wall time is noisy.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The peak resident memory is counted again from now (the swimmer's database was built before).
+void resetPeakMemory() {
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
+// The peak resident memory of the process in MiB since the last reset (VmHWM).
+double peakMemoryMiB() {
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The resident memory now and at its peak, on stderr when KVR_BENCH_MEMORY is set.
+void traceMemory(const char* step) {
+    if (qEnvironmentVariableIsEmpty("KVR_BENCH_MEMORY"))
+        return;
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QByteArray rss, hwm;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) rss = line.mid(6).simplified();
+        if (line.startsWith("VmHWM:")) hwm = line.mid(6).simplified();
+    }
+    fprintf(stderr, "%-8s rss %s  peak %s\n", step, rss.constData(), hwm.constData());
+}
+
+double gCpuPerRowAt10000 = 0; // the per-row CPU cost of the 10,000-result run, for the ratio
+
+// One whole build; the milliseconds of its steps go into the counters. withPreview: the laid-out
+// document also goes into the preview window (its first page painted), as the user sees it.
+void topTimesRun(benchmark::State& state, int topN, int courseOption, int results = kSwimmerResults,
+                 bool withPreview = false) {
     buildSwimmer(results);
     kvr::Session& s = kvr::session();
     kvr::times::TopTimesOptions o;
@@ -239,17 +285,24 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
     o.TopN = topN;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("toptimes.pdf"));
-    double fillMs = 0, layoutMs = 0, pdfMs = 0;
+    double fillMs = 0, layoutMs = 0, pdfMs = 0, previewMs = 0;
+    double fillCpu = 0, layoutCpu = 0, pdfCpu = 0, previewCpu = 0;
     int rows = 0, pages = 0;
+    resetPeakMemory();
+    traceMemory("start");
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        double c = cpuMs();
         const kvr::times::TopTimesBuild b = kvr::times::BuildTopTimes(*s.gDB, *s.gReportsDB, s, o, {});
         if (b.status != kvr::times::TopTimesBuild::Ready) state.SkipWithError(b.message.toUtf8().constData());
         kvr::basReport::FillReportHeader(s, b.titles.titleLine, b.optionCode, QString(), b.titles.dateLine, b.miscLine,
                                          QString());
         fillMs += t.nsecsElapsed() / 1e6;
+        fillCpu += cpuMs() - c;
+        traceMemory("fill");
         t.restart();
+        c = cpuMs();
         ReportRequest r;
         r.templatePath = kvr::AppPaths::programFile(QStringLiteral("Reports/") + b.titles.reportFile);
         r.destination = Destination::Pdf;
@@ -263,11 +316,28 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
             break;
         }
         layoutMs += t.nsecsElapsed() / 1e6;
+        layoutCpu += cpuMs() - c;
+        traceMemory("layout");
         t.restart();
+        c = cpuMs();
         QString error;
         if (!writePdf(*doc, pdf, &error)) state.SkipWithError(error.toUtf8().constData());
         pdfMs += t.nsecsElapsed() / 1e6;
+        pdfCpu += cpuMs() - c;
+        traceMemory("pdf");
         pages = doc->pageCount();
+        if (withPreview) {
+            t.restart();
+            c = cpuMs();
+            auto* preview = new ReportPreview(std::move(*doc));
+            preview->show();
+            QCoreApplication::processEvents();
+            previewMs += t.nsecsElapsed() / 1e6;
+            previewCpu += cpuMs() - c;
+            traceMemory("preview");
+            delete preview;
+        }
+        doc.reset();
         rows = s.gReportsDB->scalar(QStringLiteral("SELECT COUNT(*) FROM RMEETI")).toInt();
     }
     const double n = double(state.iterations());
@@ -277,9 +347,26 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
     state.counters["layout_ms"] = layoutMs / n;
     state.counters["pdf_ms"] = pdfMs / n;
     state.counters["us_per_row"] = rows ? (fillMs + layoutMs + pdfMs) / n * 1000 / rows : 0;
+    state.counters["cpu_fill_ms"] = fillCpu / n;
+    state.counters["cpu_layout_ms"] = layoutCpu / n;
+    state.counters["cpu_pdf_ms"] = pdfCpu / n;
+    const double cpuPerRow = rows ? (fillCpu + layoutCpu + pdfCpu) / n * 1000 / rows : 0;
+    state.counters["cpu_us_per_row"] = cpuPerRow;
+    if (withPreview) {
+        state.counters["preview_ms"] = previewMs / n;
+        // What the user waits for from the filled table: the layout and then the preview or the PDF.
+        state.counters["cpu_layout_preview_ms"] = (layoutCpu + previewCpu) / n;
+        state.counters["cpu_layout_pdf_ms"] = (layoutCpu + pdfCpu) / n;
+        if (results == 10000)
+            gCpuPerRowAt10000 = cpuPerRow;
+        else if (gCpuPerRowAt10000 > 0)
+            state.counters["per_row_vs_10k"] = cpuPerRow / gCpuPerRowAt10000;
+    }
+    // The peak of the whole program while the report was built, and since the process began.
+    state.counters["peakMiB"] = peakMemoryMiB();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    state.counters["peakMiB"] = usage.ru_maxrss / 1024.0;
+    state.counters["processPeakMiB"] = usage.ru_maxrss / 1024.0;
 }
 
 // Top 3 per event over all courses, converted to yards (the usual report).
@@ -288,7 +375,10 @@ void BM_TopTimes20000Top3AllCourses(benchmark::State& state) { topTimesRun(state
 void BM_TopTimes20000AllTimesYards(benchmark::State& state) { topTimesRun(state, 0, 0); }
 // Every swim over all courses, of a swimmer with 10,000 to 100,000 results: the cost per row
 // (us_per_row) stays flat. Run it alone (--benchmark_filter=AllTimesPerRow) for the peak memory.
-void BM_TopTimesAllTimesPerRow(benchmark::State& state) { topTimesRun(state, 0, 3, int(state.range(0))); }
+// per_row_vs_10k is the ratio of the CPU cost per row at 100,000 to that at 10,000 (target: within
+// 1.1); cpu_layout_preview_ms and cpu_layout_pdf_ms are the preview's and the PDF's time from the
+// filled table; peakMiB is the peak of the whole program through the report.
+void BM_TopTimesAllTimesPerRow(benchmark::State& state) { topTimesRun(state, 0, 3, int(state.range(0)), true); }
 
 // The workout logbook of a year: 365 workouts of 12 sets and a note each, built from a database,
 // laid out with the one-column template and written as PDF.
@@ -387,7 +477,7 @@ BENCHMARK(BM_ReportLayoutAndPdf1000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // fonts and painting need it
+    QApplication app(argc, argv); // fonts, painting and the preview window need it
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

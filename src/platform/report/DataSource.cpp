@@ -2,6 +2,12 @@
 
 namespace kvr::report {
 
+void DataSource::readRows(const QString& table, const QStringList& columns,
+                          const std::function<void(const QVariantList&)>& add) {
+    for (const QVariantList& row : readTable(table, columns).rows)
+        add(row);
+}
+
 void MemoryDataSource::addTable(const QString& name, const QStringList& columns, const QList<QVariantList>& rows) {
     ReportTable t;
     t.columns = columns;

@@ -24,6 +24,10 @@ public:
     // All rows of the table with the given columns, in the table's order.
     // Throws kvr::Error: 3078 when the table is missing, 3265 when a column is.
     virtual ReportTable readTable(const QString& table, const QStringList& columns) = 0;
+    // The same rows handed over one at a time, so that a large table is never held twice; the
+    // errors are readTable's, raised before the first row.
+    virtual void readRows(const QString& table, const QStringList& columns,
+                          const std::function<void(const QVariantList&)>& add);
 };
 
 // Tables held in memory, for tests and for reports built without a database.

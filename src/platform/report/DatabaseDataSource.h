@@ -15,6 +15,8 @@ class DatabaseDataSource : public DataSource {
 public:
     explicit DatabaseDataSource(std::shared_ptr<db::Database> database);
     ReportTable readTable(const QString& table, const QStringList& columns) override;
+    void readRows(const QString& table, const QStringList& columns,
+                  const std::function<void(const QVariantList&)>& add) override;
 
 private:
     std::shared_ptr<db::Database> m_db;

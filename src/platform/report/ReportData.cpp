@@ -18,6 +18,117 @@ QString joinKey(const QVariant& v) {
 
 } // namespace
 
+void ReportData::ColumnStore::toAny(Column& c) {
+    std::vector<QVariant> values;
+    values.reserve(size_t(m_rows) + 1);
+    for (qsizetype r = 0; r < m_rows; ++r) {
+        QVariant v;
+        if (c.kind == Column::Kind::Any)
+            v = c.any[size_t(r)];
+        else if (c.valid[size_t(r)]) {
+            const qint64 w = c.words[size_t(r)];
+            switch (c.kind) {
+            case Column::Kind::Int: v = int(w); break;
+            case Column::Kind::Date: v = QDate::fromJulianDay(w); break;
+            case Column::Kind::Text: v = w < 0 ? QString() : c.texts.at(w); break;
+            default: break;
+            }
+        }
+        values.push_back(v);
+    }
+    c = Column();
+    c.kind = Column::Kind::Any;
+    c.any = std::move(values);
+}
+
+void ReportData::ColumnStore::append(const QVariantList& row) {
+    if (m_columns.size() < row.size())
+        m_columns.resize(row.size());
+    for (int i = 0; i < m_columns.size(); ++i) {
+        Column& c = m_columns[i];
+        const QVariant v = row.value(i);
+        Column::Kind kind = Column::Kind::Any;
+        if (!v.isValid())
+            kind = c.kind;
+        else if (v.typeId() == QMetaType::Int)
+            kind = Column::Kind::Int;
+        else if (v.typeId() == QMetaType::QDate)
+            kind = Column::Kind::Date;
+        else if (v.typeId() == QMetaType::QString)
+            kind = Column::Kind::Text;
+        if (c.kind == Column::Kind::Unset && kind != Column::Kind::Unset) {
+            // The column's kind is its first value's; the rows before were all invalid.
+            c.kind = kind;
+            if (kind == Column::Kind::Any)
+                c.any.resize(size_t(m_rows));
+            else {
+                c.words.resize(size_t(m_rows));
+                c.valid.resize(size_t(m_rows));
+            }
+        } else if (kind != c.kind && c.kind != Column::Kind::Any) {
+            toAny(c);
+        }
+        switch (c.kind) {
+        case Column::Kind::Unset: break;
+        case Column::Kind::Any: c.any.push_back(v); break;
+        default: {
+            qint64 w = 0;
+            if (v.isValid()) {
+                if (c.kind == Column::Kind::Int)
+                    w = v.toInt();
+                else if (c.kind == Column::Kind::Date)
+                    w = v.toDate().toJulianDay();
+                else {
+                    const QString text = v.toString();
+                    if (text.isNull())
+                        w = -1;
+                    else {
+                        auto it = c.textNumbers.constFind(text);
+                        if (it == c.textNumbers.constEnd()) {
+                            it = c.textNumbers.insert(text, c.texts.size());
+                            c.texts.append(text);
+                        }
+                        w = it.value();
+                    }
+                }
+            }
+            c.words.push_back(w);
+            c.valid.push_back(v.isValid());
+        }
+        }
+    }
+    ++m_rows;
+}
+
+QVariant ReportData::ColumnStore::value(qsizetype row, int column) const {
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns.size())
+        return QVariant();
+    const Column& c = m_columns.at(column);
+    switch (c.kind) {
+    case Column::Kind::Unset: return QVariant();
+    case Column::Kind::Any: return c.any[size_t(row)];
+    default: break;
+    }
+    if (!c.valid[size_t(row)])
+        return QVariant();
+    const qint64 w = c.words[size_t(row)];
+    switch (c.kind) {
+    case Column::Kind::Int: return int(w);
+    case Column::Kind::Date: return QDate::fromJulianDay(w);
+    case Column::Kind::Text: return w < 0 ? QString() : c.texts.at(w);
+    default: return QVariant();
+    }
+}
+
+void ReportData::ColumnStore::squeeze() {
+    for (Column& c : m_columns) {
+        c.textNumbers = {};
+        c.words.shrink_to_fit();
+        c.valid.shrink_to_fit();
+        c.any.shrink_to_fit();
+    }
+}
+
 ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<QString, QString>& formulaValues)
     : m_tpl(std::move(tpl)) {
     for (auto it = formulaValues.cbegin(); it != formulaValues.cend(); ++it)
@@ -56,9 +167,10 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
         if (!source)
             throw kvr::Error(kvr::err::GeneralDatabase,
                              QStringLiteral("No database is open for the table '%1'.").arg(spec.name));
-        ReportTable read;
+        Loaded loaded;
         try {
-            read = source->readTable(spec.name, columns.at(i));
+            loaded.rows = ColumnStore();
+            source->readRows(spec.name, columns.at(i), [&](const QVariantList& row) { loaded.rows.append(row); });
         } catch (const kvr::Error& e) {
             if (e.number() != kvr::err::ItemNotFound)
                 throw;
@@ -81,12 +193,11 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
             }
             throw;
         }
-        Loaded loaded;
-        for (int c = 0; c < read.columns.size(); ++c)
-            loaded.columns.insert(read.columns.at(c).toLower(), c);
-        loaded.names = read.columns;
-        loaded.rows = read.rows;
-        m_tables.append(loaded);
+        loaded.rows.squeeze();
+        for (int c = 0; c < columns.at(i).size(); ++c)
+            loaded.columns.insert(columns.at(i).at(c).toLower(), c);
+        loaded.names = columns.at(i);
+        m_tables.append(std::move(loaded));
     }
 
     // Lookup joins: the first row of the joined table whose key equals the other table's column.
@@ -99,7 +210,7 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
             continue;
         const int col = m_tables.at(i).columns.value(spec.key.field.toLower());
         for (int r = 0; r < m_tables.at(i).rows.size(); ++r) {
-            const QString key = joinKey(m_tables.at(i).rows.at(r).value(col));
+            const QString key = joinKey(m_tables.at(i).rows.value(r, col));
             if (key.isEmpty())
                 continue;
             if (!lookups.at(i).contains(key))
@@ -126,7 +237,7 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
                 if (otherRow < 0)
                     break;
                 const int col = m_tables.at(other).columns.value(spec.other.field.toLower());
-                const QString key = joinKey(m_tables.at(other).rows.at(otherRow).value(col));
+                const QString key = joinKey(m_tables.at(other).rows.value(otherRow, col));
                 rows[i] = key.isEmpty() ? -1 : lookups.at(i).value(key, -1);
                 break;
             }
@@ -149,8 +260,16 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
     m_groupKeys.reserve(count);
     for (int r = 0; r < count; ++r) {
         QVariantList keys;
-        for (const Group& g : m_tpl.groups)
-            keys.append(g.key ? keyValue(r, *g.key) : QVariant());
+        for (const Group& g : m_tpl.groups) {
+            QVariant key = g.key ? keyValue(r, *g.key) : QVariant();
+            // A key equal to the row before's shares its value: rows of a group hold it once.
+            if (r > 0) {
+                const QVariant& before = m_groupKeys.last().at(keys.size());
+                if (before.typeId() == key.typeId() && before == key)
+                    key = before;
+            }
+            keys.append(key);
+        }
         m_groupKeys.append(keys);
     }
     QList<QVariantList> sortKeys(count);
@@ -311,7 +430,7 @@ QVariant ReportData::value(const Scope& scope, const FieldRef& field) const {
     if (r < 0)
         return QVariant();
     const int c = m_tables.at(t).column(field.field);
-    return c < 0 ? QVariant() : m_tables.at(t).rows.at(r).value(c);
+    return c < 0 ? QVariant() : m_tables.at(t).rows.value(r, c);
 }
 
 QString ReportData::formulaText(const QString& name, int row, const PageInfo& page) const {
@@ -418,7 +537,7 @@ QVector<int> ReportData::listRows(int row, int table) const {
     if (otherRow < 0)
         return {};
     const int col = m_tables.at(other).columns.value(spec.other.field.toLower());
-    const QString key = joinKey(m_tables.at(other).rows.at(otherRow).value(col));
+    const QString key = joinKey(m_tables.at(other).rows.value(otherRow, col));
     return key.isEmpty() ? QVector<int>() : m_many.at(table).value(key);
 }
 

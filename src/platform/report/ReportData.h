@@ -8,6 +8,7 @@
 #include <QTime>
 #include <QMap>
 #include <QVector>
+#include <vector>
 
 namespace kvr::report {
 
@@ -67,10 +68,33 @@ public:
     const QString& title() const { return m_tpl.name; }
 
 private:
+    // The rows of a table held by column: whole numbers, dates and texts (each distinct text
+    // once) take a word a value; other values are kept as they are.
+    class ColumnStore {
+    public:
+        void append(const QVariantList& row);
+        qsizetype size() const { return m_rows; }
+        bool isEmpty() const { return m_rows == 0; }
+        QVariant value(qsizetype row, int column) const; // invalid outside the table
+        void squeeze();                                   // done appending
+
+    private:
+        struct Column {
+            enum class Kind { Unset, Int, Date, Text, Any } kind = Kind::Unset;
+            std::vector<qint64> words;   // Int: the value; Date: the Julian day; Text: the text's number, -1 null
+            std::vector<bool> valid;     // false: an invalid (null) value
+            std::vector<QVariant> any;   // Any
+            QStringList texts;
+            QHash<QString, qint64> textNumbers; // while appending
+        };
+        void toAny(Column& c);
+        QVector<Column> m_columns;
+        qsizetype m_rows = 0;
+    };
     struct Loaded {
         QHash<QString, int> columns; // by lower-case name
         QStringList names;           // as read, in column order
-        QList<QVariantList> rows;
+        ColumnStore rows;
         // The column's index, -1 when not read; looked up without building a lower-case copy.
         int column(const QString& name) const;
     };

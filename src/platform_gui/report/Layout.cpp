@@ -4,11 +4,128 @@
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QMutex>
 #include <QSet>
 #include <climits>
 #include <cmath>
 
 namespace kvr::report {
+
+namespace {
+
+// The fonts and fills of laid-out pages, each kept once for the whole program; items hold their
+// numbers. Reports use a handful of each.
+template <typename T> class SharedTable {
+public:
+    quint16 index(const T& value) {
+        const QMutexLocker lock(&m_mutex);
+        if (m_last >= 0 && m_values.at(m_last) == value) return quint16(m_last);
+        qsizetype i = m_values.indexOf(value);
+        if (i < 0) {
+            if (m_values.size() >= 0xFFFF) qFatal("Too many fonts or fills in laid-out reports");
+            m_values.append(value);
+            i = m_values.size() - 1;
+        }
+        m_last = int(i);
+        return quint16(i);
+    }
+    T value(quint16 index) const {
+        const QMutexLocker lock(&m_mutex);
+        return m_values.at(index);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QList<T> m_values;
+    int m_last = -1;
+};
+
+SharedTable<FontSpec>& fontTable() {
+    static SharedTable<FontSpec> table;
+    return table;
+}
+
+SharedTable<QString>& fillTable() {
+    static SharedTable<QString> table;
+    return table;
+}
+
+} // namespace
+
+DisplayItem DisplayList::at(qsizetype i) const {
+    const Packed& p = m_items.at(i);
+    DisplayItem d;
+    d.kind = DisplayItem::Kind(p.kind);
+    if (d.kind == DisplayItem::Kind::Line)
+        d.line = QLine(p.a, p.b, p.c, p.d);
+    else
+        d.rect = QRect(p.a, p.b, p.c, p.d);
+    d.text = m_text.mid(p.textStart, p.textLength);
+    d.font = fontTable().value(p.font);
+    d.align = Qt::Alignment(p.align);
+    d.wrap = p.wrap;
+    d.penWidth = p.penWidth;
+    d.fill = fillTable().value(p.fill);
+    return d;
+}
+
+void DisplayList::append(const DisplayItem& d) {
+    Packed p;
+    if (d.kind == DisplayItem::Kind::Line) {
+        p.a = d.line.x1();
+        p.b = d.line.y1();
+        p.c = d.line.x2();
+        p.d = d.line.y2();
+    } else {
+        p.a = d.rect.x();
+        p.b = d.rect.y();
+        p.c = d.rect.width();
+        p.d = d.rect.height();
+    }
+    p.textStart = quint32(m_text.size());
+    p.textLength = quint32(d.text.size());
+    m_text += d.text;
+    p.penWidth = d.penWidth;
+    p.font = fontTable().index(d.font);
+    p.fill = fillTable().index(d.fill);
+    p.align = quint16(int(d.align));
+    p.kind = quint8(d.kind);
+    p.wrap = d.wrap;
+    m_items.append(p);
+}
+
+void DisplayList::reserve(qsizetype items, qsizetype textLength) {
+    m_items.reserve(items);
+    m_text.reserve(textLength);
+}
+
+void DisplayList::squeeze() {
+    m_items.squeeze();
+    m_text.squeeze();
+}
+
+DisplayList DisplayList::mid(qsizetype pos, qsizetype len) const {
+    DisplayList out;
+    const qsizetype end = len < 0 ? m_items.size() : std::min(m_items.size(), pos + len);
+    for (qsizetype i = std::max<qsizetype>(pos, 0); i < end; ++i) {
+        Packed p = m_items.at(i);
+        p.textStart = quint32(out.m_text.size());
+        out.m_text += QStringView(m_text).mid(m_items.at(i).textStart, p.textLength);
+        out.m_items.append(p);
+    }
+    return out;
+}
+
+DisplayList& DisplayList::operator+=(const DisplayList& other) {
+    const quint32 offset = quint32(m_text.size());
+    m_text += other.m_text;
+    m_items.reserve(m_items.size() + other.m_items.size());
+    for (Packed p : other.m_items) {
+        p.textStart += offset;
+        m_items.append(p);
+    }
+    return *this;
+}
 
 QFont toQFont(const FontSpec& spec) {
     QFont f(spec.family);
@@ -107,7 +224,7 @@ public:
     const QList<PageBands>& pageBands() const { return m_pageBands; }
     // The page header's and footer's items of a page laid out before, with this run's page
     // numbers; headerCount: how many of them belong to the header.
-    QList<DisplayItem> pageItems(int page, const PageBands& bands, int* headerCount);
+    DisplayList pageItems(int page, const PageBands& bands, int* headerCount);
 
     // stream: the bands of an earlier pass, which page numbers do not change; null: built here.
     Document run(const std::shared_ptr<const Stream>& stream = nullptr);
@@ -390,7 +507,7 @@ void LayoutRun::startPage(int row) {
     m_headersOnlyRow = -2;
 }
 
-QList<DisplayItem> LayoutRun::pageItems(int page, const PageBands& bands, int* headerCount) {
+DisplayList LayoutRun::pageItems(int page, const PageBands& bands, int* headerCount) {
     m_doc.pages.clear();
     m_pageBands.clear();
     m_forcedPage = page;
@@ -418,7 +535,7 @@ void LayoutRun::finishPage() {
         if (printable(*band, s))
             place(*band, s, m_page.marginLeft, y);
         y += band->height;
-    }
+    }    m_doc.pages.last().items.squeeze();
 }
 
 void LayoutRun::nextColumn(int row) {
@@ -613,12 +730,13 @@ static Document layoutPages(const ReportData& data, const LayoutOptions& options
     for (int p = 0; p < doc.pageCount(); ++p) {
         const LayoutRun::PageBands& bands = first.pageBands().at(p);
         int headerCount = 0;
-        const QList<DisplayItem> items = second.pageItems(p, bands, &headerCount);
-        QList<DisplayItem>& page = doc.pages[p].items;
-        QList<DisplayItem> body = page.mid(bands.headerItems, bands.footerStart - bands.headerItems);
+        const DisplayList items = second.pageItems(p, bands, &headerCount);
+        DisplayList& page = doc.pages[p].items;
+        const DisplayList body = page.mid(bands.headerItems, bands.footerStart - bands.headerItems);
         page = items.mid(0, headerCount);
         page += body;
         page += items.mid(headerCount);
+        page.squeeze();
     }
     return doc;
 }

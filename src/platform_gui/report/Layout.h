@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QLine>
 #include <QRect>
+#include <initializer_list>
+#include <iterator>
 
 namespace kvr::report {
 
@@ -28,8 +30,68 @@ struct DisplayItem {
 Q_DECLARE_TYPEINFO(kvr::report::DisplayItem, Q_RELOCATABLE_TYPE);
 namespace kvr::report {
 
+// The display list of a page, held compactly: the texts of the page in one buffer, the fonts and
+// fills by number in tables the whole program shares. Items are read back as DisplayItems.
+class DisplayList {
+public:
+    DisplayList() = default;
+    DisplayList(std::initializer_list<DisplayItem> items) {
+        for (const DisplayItem& item : items)
+            append(item);
+    }
+    qsizetype size() const { return m_items.size(); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    DisplayItem at(qsizetype i) const;
+    DisplayItem operator[](qsizetype i) const { return at(i); }
+    void append(const DisplayItem& item);
+    void reserve(qsizetype items, qsizetype textLength);
+    void squeeze(); // gives back the room reserved beyond the items
+    // The items from pos on (len of them; all when negative).
+    DisplayList mid(qsizetype pos, qsizetype len = -1) const;
+    DisplayList& operator+=(const DisplayList& other);
+
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = DisplayItem;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = DisplayItem;
+        const_iterator(const DisplayList* list, qsizetype at) : m_list(list), m_at(at) {}
+        DisplayItem operator*() const { return m_list->at(m_at); }
+        const_iterator& operator++() {
+            ++m_at;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return m_at == o.m_at; }
+        bool operator!=(const const_iterator& o) const { return m_at != o.m_at; }
+
+    private:
+        const DisplayList* m_list;
+        qsizetype m_at;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    // Text, Box, Picture: x, y, width, height; Line: x1, y1, x2, y2.
+    struct Packed {
+        qint32 a, b, c, d;
+        quint32 textStart;
+        quint32 textLength;
+        qint32 penWidth;
+        quint16 font;
+        quint16 fill;
+        quint16 align;
+        quint8 kind;
+        bool wrap;
+    };
+    QList<Packed> m_items;
+    QString m_text;
+};
+
 struct DisplayPage {
-    QList<DisplayItem> items;
+    DisplayList items;
 };
 
 // A text that does not fit its box: one without wrap that is wider than the box (it is cut), a

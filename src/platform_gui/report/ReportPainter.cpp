@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <optional>
 
 namespace kvr::report {
 
@@ -39,11 +40,16 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Texts in a row share their font: the painter's font is set only when it changes.
+    std::optional<FontSpec> font;
     for (const DisplayItem& d : doc.pages.at(pageIndex).items) {
         switch (d.kind) {
         case DisplayItem::Kind::Text: {
             painter.setPen(Qt::black);
-            painter.setFont(toQFont(d.font));
+            if (!font || !(*font == d.font)) {
+                painter.setFont(toQFont(d.font));
+                font = d.font;
+            }
             int flags = int(d.align) | Qt::AlignTop;
             if (d.wrap)
                 flags |= Qt::TextWordWrap;

@@ -321,6 +321,35 @@ TEST_F(TimesTest, ConvertedShownOrActual) {
     EXPECT_EQ(col("COURSE").at(k), longIsFaster ? QStringLiteral("L") : QStringLiteral("Y"));
 }
 
+TEST_F(TimesTest, ConvertedTopTimesKeepTiesAndListUntimedSwimsLast) {
+    const qint32 a = meet(QStringLiteral("Alpha"), QDate(2003, 1, 5), QStringLiteral("Y"));
+    const qint32 b = meet(QStringLiteral("Bravo"), QDate(2003, 2, 5), QStringLiteral("Y"));
+    const qint32 c = meet(QStringLiteral("Charlie"), QDate(2003, 3, 5), QStringLiteral("L"));
+    const qint32 converted = basUtil::ConvertTime(kvr::session().gConvert, 100, 7000, 1, QStringLiteral("L"), QStringLiteral("Y"));
+    ASSERT_GT(converted, 6000);
+    result(a, event(QStringLiteral("MTEVENT"), a, 1, QString(), 100, 1), 100, 1, 6000, "Y");
+    result(b, event(QStringLiteral("MTEVENT"), b, 1, QString(), 100, 1), 100, 1, 6000, "Y");
+    result(c, event(QStringLiteral("MTEVENT"), c, 1, QString(), 100, 1), 100, 1, 7000, "L");
+    result(a, event(QStringLiteral("MTEVENT"), a, 2, QString(), 100, 1), 100, 1, 0, "Y", 1); // a status code
+    result(b, event(QStringLiteral("MTEVENT"), b, 2, QString(), 50, 1), 50, 1, 0, "Y");      // no time
+    TopTimesOptions o;
+    o.Course = 3; // YY
+    o.TopN = 1;
+    o.chkNT = true;
+    ASSERT_EQ(fill(o), FillResult::Done);
+    // The swim without a time is alone in its event; both swims tied for first stay, the slower
+    // converted one and the status code go.
+    EXPECT_EQ(col("DISTANCE"), (QStringList{"50", "100", "100"}));
+    EXPECT_EQ(col("CONVT"), (QStringList{"<null>", "6000", "6000"}));
+    const QStringList meets = col("MEET");
+    EXPECT_EQ(QSet<QString>(meets.begin() + 1, meets.end()), (QSet<QString>{"Alpha", "Bravo"}));
+    o.TopN = 0;
+    o.Course = 0; // yards only, every swim: timed swims by time, then the status code
+    ASSERT_EQ(fill(o), FillResult::Done);
+    EXPECT_EQ(col("DISTANCE"), (QStringList{"50", "100", "100", "100"}));
+    EXPECT_EQ(col("CONVT"), (QStringList{"<null>", "6000", "6000", "999999"}));
+}
+
 TEST_F(TimesTest, CommentsAndStandardLevels) {
     reportstest::addStandard(userDb(), QStringLiteral("AG04"), QStringLiteral("Age Group"), {"B", "A", "AA"},
                              {{"F", "I", 1, 100, 13, 14, -1, {}, {7000, 6500, 6000}}});

@@ -300,7 +300,7 @@ text x=0 w=1500 h=240 field=RMEETI.MEET wrap=yes
                     {QStringLiteral("A long meet name that does not fit on one line of an inch")},
                     {QStringLiteral("Next")}});
     const Document doc = layout(t, data);
-    const QList<DisplayItem>& items = doc.pages.at(0).items;
+    const DisplayList& items = doc.pages.at(0).items;
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items.at(0).rect.height(), 240);
     EXPECT_GT(items.at(1).rect.height(), 400);

@@ -15,7 +15,11 @@
 #include "platform/db/TableCursor.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace kvr::times {
@@ -26,7 +30,8 @@ namespace {
 struct Swim {
     QString last, first, initial, pref, idNo, sex, meetName, type, course, iR, fP, ex;
     QDate birth, start, end;
-    QVariant mtev, mtevx, age, place, birthValue;
+    QString mtev; // the event number as printed
+    int age = 0, place = 0;
     qint32 athlete = 0, result = 0, meet = 0, score = 0;
     int distance = 0, stroke = 0, nt = 0, split = 0;
 };
@@ -54,15 +59,20 @@ std::vector<Swim> readSwims(db::Database& user, const Query& q) {
     std::vector<Swim> swims;
     db::Statement st(user, q.sql);
     st.bindAll(q.params);
-    const auto text = [&](int c) { return st.value(c).toString(); };
+    // The swimmer's, meet's and round's texts repeat from swim to swim: each is kept once.
+    QSet<QString> texts;
+    const auto text = [&](int c) {
+        const QString value = st.value(c).toString();
+        const auto it = texts.constFind(value);
+        return it != texts.constEnd() ? *it : *texts.insert(value);
+    };
     while (st.next()) {
         Swim s;
         s.last = text(0);
         s.first = text(1);
         s.initial = text(2);
         s.pref = text(3);
-        s.birthValue = st.value(4);
-        s.birth = dateOf(s.birthValue);
+        s.birth = dateOf(st.value(4));
         s.idNo = text(5);
         s.athlete = qint32(st.integer(6));
         s.sex = text(7);
@@ -70,18 +80,19 @@ std::vector<Swim> readSwims(db::Database& user, const Query& q) {
         s.start = dateOf(st.value(9));
         s.end = dateOf(st.value(10));
         s.type = text(11);
-        s.mtev = st.value(12);
-        s.mtevx = st.value(13);
+        s.mtev = eventNumberText(st.value(12), st.value(13));
+        if (const auto it = texts.constFind(s.mtev); it != texts.constEnd()) s.mtev = *it;
+        else texts.insert(s.mtev);
         s.result = qint32(st.integer(14));
         s.meet = qint32(st.integer(15));
         s.distance = int(st.integer(16));
         s.stroke = int(st.integer(17));
         s.course = text(18).trimmed();
         s.iR = text(19);
-        s.age = st.value(20);
+        s.age = st.value(20).toInt();
         s.fP = text(21);
         s.ex = text(22);
-        s.place = st.value(23);
+        s.place = st.value(23).toInt();
         s.nt = int(st.integer(24));
         s.score = qint32(st.integer(25));
         s.split = int(st.integer(26));
@@ -333,10 +344,21 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
         }
     }
 
-    std::vector<RmeetiRow> rows;
-    rows.reserve(swims.size());
-    const size_t total = swims.size();
-    for (size_t n = 0; n < total; ++n) {
+    // The converted time a kept swim is listed with (CONVT); none for a swim without a time.
+    const auto listedTime = [&](const Swim& s) -> std::optional<qint64> {
+        if (s.nt != 0) return 999999;
+        if (s.score == 0) return std::nullopt;
+        if (convert && s.course != toCourse && !s.course.isEmpty() && s.distance % 25 == 0)
+            return basUtil::ConvertTime(session.gConvert, s.distance, s.score, s.stroke, s.course, toCourse);
+        return s.score;
+    };
+    // The distance a swim is listed under: converted times of the long events share one event.
+    const auto listedDistance = [&](const Swim& s) {
+        return convert ? RenameLongEvent(s.distance, s.stroke, toCourse) : s.distance;
+    };
+
+    // The row of the n-th swim of the selection.
+    const auto buildRow = [&](size_t n) {
         const Swim& s = swims[n];
         RmeetiRow row;
         setNames(row, session, s.last, s.first, s.initial, s.pref);
@@ -358,29 +380,24 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
         row[Col::COURSE] = s.course;
         row[Col::EX] = s.ex;
         if (o.chkComments && comments.contains(s.result)) row[Col::COMMENT] = comments.value(s.result);
-        const int age = o.SortBy == 1 ? 0 : s.age.toInt();
+        const int age = o.SortBy == 1 ? 0 : s.age;
         row[Col::AGE] = age;
         int band = 0;
         row[Col::LO_HI] = age == 0 ? 9999 : basUtil::MastersAgeGroup(age, QString(), band);
         row[Col::SORTORDER] = 0;
-        row[Col::PLACE] = s.place.toInt();
+        row[Col::PLACE] = s.place;
 
-        bool keep = true;
         if (s.nt != 0) {
-            if (!o.chkNT) keep = false;
-            else {
-                if (s.score > 0) {
-                    row[Col::SCORE] = basUtil::ScoreToTime(s.score, true);
-                    row[Col::MISC] = basUtil::NTCodeText(s.nt);
-                } else {
-                    row[Col::SCORE] = basUtil::NTCodeText(s.nt);
-                    row[Col::COURSE] = QString();
-                }
-                row[Col::CONVT] = 999999;
+            if (s.score > 0) {
+                row[Col::SCORE] = basUtil::ScoreToTime(s.score, true);
+                row[Col::MISC] = basUtil::NTCodeText(s.nt);
+            } else {
+                row[Col::SCORE] = basUtil::NTCodeText(s.nt);
+                row[Col::COURSE] = QString();
             }
+            row[Col::CONVT] = 999999;
         } else if (s.score == 0) {
-            if (!o.chkNT) keep = false;
-            else row[Col::IMPROV] = 0.0f;
+            row[Col::IMPROV] = 0.0f;
         } else {
             const qint32 rowTime = s.score;
             if (improving && !improvement[n].isNull()) row[Col::IMPROV] = improvement[n];
@@ -404,108 +421,96 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
                 row[Col::CONVT] = rowTime;
             }
         }
-        if (keep) {
-            row[Col::F_P] = s.fP;
-            row[Col::SPLIT] = s.result;
-            row[Col::MTEV] = eventNumberText(s.mtev, s.mtevx);
-            rows.push_back(std::move(row));
+        row[Col::F_P] = s.fP;
+        row[Col::SPLIT] = s.result;
+        row[Col::MTEV] = s.mtev;
+        const int d = listedDistance(s);
+        if (d != s.distance) {
+            row[Col::INTDIST] = d;
+            row[Col::DISTANCE] = QString::number(d);
+        }
+        return row;
+    };
+
+    // The kept swims' keys, worked out once: the rows are chosen and sorted on them and built one
+    // at a time as they are written, so the table is never held in memory as rows.
+    struct Key {
+        qint64 stroke, distance, athlete;
+        std::optional<qint64> time;
+        QDate start;
+        QString sex;
+        size_t at;
+    };
+    std::vector<Key> keys;
+    keys.reserve(swims.size());
+    const size_t total = swims.size();
+    for (size_t n = 0; n < total; ++n) {
+        const Swim& s = swims[n];
+        if (timed(s) || o.chkNT) {
+            const bool goal = s.fP == QLatin1String("G");
+            keys.push_back({s.stroke, listedDistance(s), s.athlete, listedTime(s), goal ? QDate() : s.start,
+                            s.sex.toUpper(), n});
         }
         if (progress.progress && (n % 64 == 0 || n + 1 == total)) progress.progress(int((n + 1) * 100 / total));
         if (progress.cancelled && progress.cancelled()) return FillResult::Cancelled;
     }
 
-    // Converted times of the long events share one event; then the N fastest per event stay.
+    // Converted reports keep the N fastest per event (ties with the last stay), in selection order.
     if (convert) {
-        for (RmeetiRow& r : rows) {
-            const int d = RenameLongEvent(int(r.number(Col::INTDIST)), int(r.number(Col::INTSTROKE)), toCourse);
-            if (d != r.number(Col::INTDIST)) {
-                r[Col::INTDIST] = d;
-                r[Col::DISTANCE] = QString::number(d);
-            }
-        }
         const int keepN = o.TopN <= 0 ? 9999 : o.TopN;
-        std::vector<size_t> idx(rows.size());
+        const auto event = [&](size_t i) { return std::tie(keys[i].stroke, keys[i].distance, keys[i].athlete); };
+        const auto convt = [&](size_t i) {
+            const auto& t = keys[i].time;
+            return !t || *t <= 0 ? std::numeric_limits<qint64>::max() : *t;
+        };
+        std::vector<size_t> idx(keys.size());
         for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-        // Each row's event, time and date read once for the sort.
-        std::vector<std::tuple<qint64, qint64, qint64>> events(rows.size());
-        std::vector<qint64> times(rows.size());
-        std::vector<QDate> starts(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i) {
-            events[i] = std::tuple(rows[i].number(Col::INTSTROKE), rows[i].number(Col::INTDIST),
-                                   rows[i].number(Col::ATHLETE));
-            const QVariant& c = rows[i][Col::CONVT];
-            times[i] = c.isNull() || c.toLongLong() <= 0 ? std::numeric_limits<qint64>::max() : c.toLongLong();
-            starts[i] = rows[i][Col::MEETSTART].toDate();
-        }
-        const auto key = [&](size_t i) -> const std::tuple<qint64, qint64, qint64>& { return events[i]; };
-        const auto convt = [&](size_t i) { return times[i]; };
         std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
-            if (key(a) != key(b)) return key(a) < key(b);
+            if (event(a) != event(b)) return event(a) < event(b);
             if (convt(a) != convt(b)) return convt(a) < convt(b);
-            return starts[a] < starts[b];
+            return keys[a].start < keys[b].start;
         });
-        std::vector<bool> drop(rows.size(), false);
+        std::vector<bool> drop(keys.size(), false);
         for (size_t g = 0; g < idx.size();) {
             size_t e = g;
-            while (e < idx.size() && key(idx[e]) == key(idx[g])) ++e;
+            while (e < idx.size() && event(idx[e]) == event(idx[g])) ++e;
             for (size_t k = g + size_t(keepN); k < e; ++k)
                 if (convt(idx[k]) != convt(idx[g + size_t(keepN) - 1])) drop[idx[k]] = true;
             g = e;
         }
-        std::vector<RmeetiRow> kept;
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (!drop[i]) kept.push_back(std::move(rows[i]));
-        rows = std::move(kept);
+        size_t kept = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (!drop[i]) keys[kept++] = std::move(keys[i]);
+        keys.resize(kept);
     }
 
     // The printed order is the table's: by stroke, distance, sex and time unless chronological.
     if (!o.chkChronological) {
-        const auto convt = [](const RmeetiRow& r) {
-            const QVariant& c = r[Col::CONVT];
-            return c.isNull() ? std::numeric_limits<qint64>::max() : c.toLongLong();
-        };
-        // The keys of each row are read once; the positions are sorted by them and the rows moved
-        // once into their places.
-        struct Key {
-            qint64 stroke, distance;
-            QString sex;
-            qint64 time;
-            size_t at;
-        };
-        std::vector<Key> keys;
-        keys.reserve(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i)
-            keys.push_back({rows[i].number(Col::INTSTROKE), rows[i].number(Col::INTDIST),
-                            rows[i].text(Col::SEX).toUpper(), convt(rows[i]), i});
-        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-            return std::tie(a.stroke, a.distance, a.sex, a.time) < std::tie(b.stroke, b.distance, b.sex, b.time);
+        const auto convt = [](const Key& k) { return k.time ? *k.time : std::numeric_limits<qint64>::max(); };
+        std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+            if (a.stroke != b.stroke) return a.stroke < b.stroke;
+            if (a.distance != b.distance) return a.distance < b.distance;
+            if (a.sex != b.sex) return a.sex < b.sex;
+            return convt(a) < convt(b);
         });
-        std::vector<RmeetiRow> sorted;
-        sorted.reserve(rows.size());
-        for (const Key& k : keys) sorted.push_back(std::move(rows[k.at]));
-        rows = std::move(sorted);
     }
-
-    QHash<qint32, const Swim*> byResult;
-    if (o.Splits > 0)
-        for (const Swim& s : swims) byResult.insert(s.result, &s);
 
     db::Transaction tx(reports);
     reports.execute(QStringLiteral("DELETE FROM RMEETI"));
     reports.execute(QStringLiteral("DELETE FROM RSPLITS"));
     {
         RmeetiWriter writer(reports);
-        for (const RmeetiRow& r : rows) writer.add(r);
+        for (const Key& k : keys) writer.add(buildRow(k.at));
     }
     if (o.Splits > 0) {
         db::TableCursor splits = reports.openTable(QStringLiteral("RSPLITS"));
-        for (const RmeetiRow& r : rows) {
-            const Swim* s = byResult.value(qint32(r.number(Col::SPLIT)));
-            if (s) basReport::AddSplitsToReport(session, splits, s->result, s->split, s->course, s->stroke, s->distance, o.Splits);
+        for (const Key& k : keys) {
+            const Swim& s = swims[k.at];
+            basReport::AddSplitsToReport(session, splits, s.result, s.split, s.course, s.stroke, s.distance, o.Splits);
         }
     }
     tx.commit();
-    if (rowsWritten) *rowsWritten = int(rows.size());
+    if (rowsWritten) *rowsWritten = int(keys.size());
     return FillResult::Done;
 }
 
