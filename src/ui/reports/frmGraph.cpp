@@ -107,7 +107,7 @@ frmGraph::frmGraph(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     TextStroke = m_ui->TextStroke;
     RVChart = m_ui->RVChart;
     RVChart->setRenderHint(QPainter::Antialiasing);
-    RVChart->setChart(new QChart);
+    // The view starts with a chart of its own; replacing it would leave that one unowned.
     m_footnote = m_ui->Footnote;
 
     auto* status = new QStatusBar;
