@@ -2,7 +2,8 @@
 // choice, on a family database of four swimmers and 20,000 results, side by side with bench_bare (a
 // bare Qt Widgets main window with a menu bar). Each program runs as its own process, in turns, five
 // times; the medians of the time, the CPU time (user and system, all threads: steadier than the
-// time on a loaded machine) and the peak memory are printed with their ratios.
+// time on a loaded machine) and the peak memory are printed with their ratios, and the ratios to the bare
+// program waiting for its first paint (bench_bare --painted), which KVR-E's start always includes.
 // Under a display ($DISPLAY) the programs use it, otherwise the offscreen platform.
 // bench_startup --child runs the program's start once and prints its own figures.
 // KVR_BENCH_HOME=<folder> (a new one) builds the home there and keeps it, for running --child under a profiler
@@ -225,15 +226,18 @@ int main(int argc, char** argv) {
         const QString bare = QFileInfo(self).absolutePath() + QStringLiteral("/bench_bare");
         // KVR_BENCH_BEFORE=<another build's bench_startup> runs that build's start in the same rounds.
         const QString before = qEnvironmentVariable("KVR_BENCH_BEFORE");
-        std::vector<Figures> bareRuns, kvrRuns, beforeRuns;
+        std::vector<Figures> bareRuns, paintedRuns, kvrRuns, beforeRuns;
         const double loadBefore = loadAverage();
         for (int round = 0; round < kRounds; ++round) {
             const Figures b = spawn(bare, {});
+            const Figures p = spawn(bare, {QStringLiteral("--painted")});
             const Figures k = spawn(self, {QStringLiteral("--child")});
             bareRuns.push_back(b);
+            paintedRuns.push_back(p);
             kvrRuns.push_back(k);
-            std::printf("round %d: bare %.1f ms (CPU %.1f) %.1f MiB, KVR-E %.1f ms (CPU %.1f) %.1f MiB", round + 1, b.ms,
-                        b.cpu, b.mib, k.ms, k.cpu, k.mib);
+            std::printf("round %d: bare %.1f ms (CPU %.1f) %.1f MiB, bare painted %.1f ms (CPU %.1f), KVR-E %.1f ms (CPU "
+                        "%.1f) %.1f MiB",
+                        round + 1, b.ms, b.cpu, b.mib, p.ms, p.cpu, k.ms, k.cpu, k.mib);
             if (!before.isEmpty()) {
                 const Figures o = spawn(before, {QStringLiteral("--child")});
                 beforeRuns.push_back(o);
@@ -241,19 +245,26 @@ int main(int argc, char** argv) {
             }
             std::printf("\n");
         }
-        const Figures bareMedian = medians(bareRuns), kvrMedian = medians(kvrRuns);
+        const Figures bareMedian = medians(bareRuns), paintedMedian = medians(paintedRuns), kvrMedian = medians(kvrRuns);
         std::printf("platform %s, load %.2f -> %.2f\n",
                     qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData(),
                     loadBefore, loadAverage());
         if (!before.isEmpty()) {
             const Figures o = medians(beforeRuns);
-            std::printf("before (median of %d): %.1f ms, ratio %.2f; CPU %.1f ms, ratio %.2f; %.1f MiB\n", kRounds, o.ms,
-                        o.ms / bareMedian.ms, o.cpu, o.cpu / bareMedian.cpu, o.mib);
+            std::printf("before (median of %d): %.1f ms, ratio %.2f; CPU %.1f ms, ratio %.2f; %.1f MiB; with the first "
+                        "paint in both: ratio %.2f, CPU ratio %.2f\n",
+                        kRounds, o.ms, o.ms / bareMedian.ms, o.cpu, o.cpu / bareMedian.cpu, o.mib,
+                        o.ms / paintedMedian.ms, o.cpu / paintedMedian.cpu);
         }
         std::printf("start to idle (median of %d): bare %.1f ms, KVR-E %.1f ms, ratio %.2f (target <= 1.5)\n", kRounds,
                     bareMedian.ms, kvrMedian.ms, kvrMedian.ms / bareMedian.ms);
         std::printf("CPU time to idle (median of %d): bare %.1f ms, KVR-E %.1f ms, ratio %.2f\n", kRounds,
                     bareMedian.cpu, kvrMedian.cpu, kvrMedian.cpu / bareMedian.cpu);
+        // KVR-E's start paints its main window (the setup window's status texts are painted while it
+        // works); the bare program's first idle moment may come before its first paint.
+        std::printf("with the first paint in both (median of %d): bare %.1f ms, ratio %.2f; CPU %.1f ms, ratio %.2f\n",
+                    kRounds, paintedMedian.ms, kvrMedian.ms / paintedMedian.ms, paintedMedian.cpu,
+                    kvrMedian.cpu / paintedMedian.cpu);
         std::printf("peak memory (median of %d): bare %.1f MiB, KVR-E %.1f MiB (target < 60)\n", kRounds,
                     bareMedian.mib, kvrMedian.mib);
     }

@@ -1,5 +1,11 @@
-# The program and the main window's library link no web engine library, directly or through others.
-# Run by ctest: cmake -DLINKS=<file listing the libraries they link> -P ProgramLinks.cmake
+# The program and the main window's library link no library of a module loaded on use (by default the
+# web engine), directly or through others.
+# Run by ctest: cmake -DLINKS=<file listing the libraries they link> [-DPATTERN=<regex> -DWHAT=<name>]
+#   -P ProgramLinks.cmake
+if(NOT DEFINED PATTERN)
+    set(PATTERN "WebEngine|kvr_ui_web|kvr_web")
+    set(WHAT "web engine")
+endif()
 file(STRINGS "${LINKS}" links)
 list(LENGTH links count)
 if(count LESS 3)
@@ -7,12 +13,12 @@ if(count LESS 3)
 endif()
 set(found)
 foreach(link IN LISTS links)
-    if(link MATCHES "WebEngine|kvr_ui_web|kvr_web")
+    if(link MATCHES "${PATTERN}")
         list(APPEND found "${link}")
     endif()
 endforeach()
 if(found)
     list(JOIN found ", " names)
-    message(FATAL_ERROR "The program links the web engine: ${names}")
+    message(FATAL_ERROR "The program links the ${WHAT} library: ${names}")
 endif()
-message(STATUS "${count} libraries, none of the web engine")
+message(STATUS "${count} libraries, none of the ${WHAT} library")

@@ -43,6 +43,7 @@ int main(int argc, char* argv[]) {
     // The browser and its web engine are loaded when the first browser window opens.
     kvr::BrowserModule browsers;
     main.setBrowserWindows(&browsers);
+    // So is the graph window with its chart library, when the first graph opens (GraphModule).
     QObject::connect(&main, &kvr::frmMDI::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     main.show();
     // The first activation: the start-up work, once the window is on the screen.

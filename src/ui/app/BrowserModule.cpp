@@ -1,10 +1,5 @@
 #include "ui/app/BrowserModule.h"
 
-#include "platform/prompt/Prompt.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
@@ -18,9 +13,7 @@ namespace kvr {
 
 namespace {
 
-// The module's one entry point: the browser windows it makes, owned by the module.
-using BrowserWindowsEntry = BrowserWindows* (*)();
-constexpr char kEntry[] = "kvr_browser_windows";
+const QString kModule = QStringLiteral("web");
 
 // The web engine draws through an OpenGL context shared with Qt's, and ends the program without one.
 // Qt makes that context at start only when asked (Qt::AA_ShareOpenGLContexts), which every start
@@ -36,32 +29,21 @@ void makeGlobalShareContext() {
 
 } // namespace
 
-BrowserModule::BrowserModule(QString folder) : m_folder(std::move(folder)) {}
+BrowserModule::BrowserModule(QString folder) : m_module(kModule, "kvr_browser_windows", std::move(folder)) {}
 
-QString BrowserModule::fileName() { return QStringLiteral("KVR-E-web.so"); }
-
-QString BrowserModule::path() const {
-    const QString folder = m_folder.isEmpty() ? QCoreApplication::applicationDirPath() : m_folder;
-    return QDir(folder).filePath(fileName());
-}
+QString BrowserModule::fileName() { return ProgramModule::fileName(kModule); }
 
 bool BrowserModule::load() {
     if (m_windows) return true;
     makeGlobalShareContext();
-    // Never unloaded: the web engine keeps threads and handlers of its own until the program ends.
-    QLibrary library(path());
-    auto entry = reinterpret_cast<BrowserWindowsEntry>(library.resolve(kEntry));
-    m_windows = entry ? entry() : nullptr;
-    if (!m_windows) m_error = library.errorString();
+    m_windows = static_cast<BrowserWindows*>(m_module.entry());
     return m_windows != nullptr;
 }
 
 QWidget* BrowserModule::createBrowser(Workspace& workspace, QObject* receiver,
                                       std::function<void(const QString&)> onUpdatePrepared) {
     if (!load()) {
-        MsgBox(QStringLiteral("The browser cannot be opened: its module %1 could not be loaded.\n\n%2")
-                   .arg(QDir::toNativeSeparators(path()), m_error),
-               mb::Exclamation);
+        m_module.reportFailure(QStringLiteral("The browser"));
         return nullptr;
     }
     return m_windows->createBrowser(workspace, receiver, std::move(onUpdatePrepared));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/app/BrowserWindows.h"
+#include "ui/app/ProgramModule.h"
 
 #include <QString>
 
@@ -19,16 +20,15 @@ public:
 
     // Loads the module once; false when it cannot be loaded, with the reason in errorString().
     bool load();
-    QString errorString() const { return m_error; }
+    QString errorString() const { return m_module.errorString(); }
     // The module's full path.
-    QString path() const;
+    QString path() const { return m_module.path(); }
     // The module's file name, the same in the build tree and beside an installed program.
     static QString fileName();
 
 private:
-    QString m_folder;
+    ProgramModule m_module;
     BrowserWindows* m_windows = nullptr;
-    QString m_error;
 };
 
 } // namespace kvr

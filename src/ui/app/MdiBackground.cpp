@@ -2,6 +2,7 @@
 
 #include "core/session/BackgroundPicture.h"
 #include "platform/grid/Twips.h"
+#include "ui/app/ScaledPictureCache.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -25,15 +26,19 @@ constexpr int kFullWidthLimit = 3000;
 constexpr int kPictureMargin = 720;
 
 // The picture in file read at the size that fills box (its overhang cut evenly by the centred
-// label): formats that can (PNG, JPEG) are decoded straight to that size, without the picture at
-// full size in memory. Null when the file cannot be read.
+// label): formats that can (PNG, JPEG) are decoded straight to that size, without the picture at full
+// size in memory. The result is kept in the picture cache, so that the next start with the same
+// picture and box reads it back instead. Null when the file cannot be read.
 QImage readFilling(const QString& file, const QSize& box) {
+    const ScaledPictureCache cache;
+    if (QImage kept = cache.find(file, box); !kept.isNull()) return kept;
     QImageReader reader(file);
     const QSize full = reader.size();
     if (full.isValid() && !full.isEmpty()) reader.setScaledSize(full.scaled(box, Qt::KeepAspectRatioByExpanding));
     QImage picture = reader.read();
     if (!picture.isNull() && full.isEmpty())
         picture = picture.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    cache.store(file, box, picture);
     return picture;
 }
 

@@ -163,30 +163,6 @@ frmGraph::frmGraph(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
 
 frmGraph::~frmGraph() = default;
 
-void frmGraph::showResultsGraph(Workspace& ws, const ResultsListChoice& choice, QWidget* parent) {
-    frmGraph window(ws, parent);
-    if (choice.useSinceDate) window.SinceDate = choice.sinceDate;
-    window.GraphType = 0;
-    window.resultsList = choice;
-    // Too few results: the message has been shown and no window opens.
-    window.Load();
-    if (!window.closeOnActivate()) window.exec();
-}
-
-void frmGraph::showHealthGraph(Workspace& ws, const QDate& since, const QDate& end, bool hr, bool sleep,
-                               bool weight, bool wellness, QWidget* parent) {
-    frmGraph window(ws, parent);
-    window.SinceDate = since;
-    window.EndDate = end;
-    window.GraphType = 99;
-    window.Hr = hr;
-    window.Sleep = sleep;
-    window.Weight = weight;
-    window.Wellness = wellness;
-    window.Load();
-    if (!window.closeOnActivate()) window.exec();
-}
-
 QAction* frmGraph::toolAction(int index) const {
     auto* button = m_tools->findChild<QToolButton*>(QStringLiteral("SSCTool(%1)").arg(index));
     for (QAction* a : m_tools->actions())

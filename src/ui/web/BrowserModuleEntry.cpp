@@ -2,7 +2,7 @@
 // first browser window.
 #include "ui/web/frmKVRBrowser.h"
 
-extern "C" Q_DECL_EXPORT kvr::BrowserWindows* kvr_browser_windows() {
+extern "C" Q_DECL_EXPORT void* kvr_browser_windows() {
     static kvr::WebBrowserWindows windows;
-    return &windows;
+    return static_cast<kvr::BrowserWindows*>(&windows);
 }

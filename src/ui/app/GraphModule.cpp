@@ -1,0 +1,63 @@
+#include "ui/app/GraphModule.h"
+
+#include "ui/reports/frmGraph.h"
+
+namespace kvr {
+
+namespace {
+
+const QString kModule = QStringLiteral("graph");
+
+GraphWindows* g_chosen = nullptr;
+GraphWindows* g_linked = nullptr;
+
+} // namespace
+
+GraphModule::GraphModule(QString folder) : m_module(kModule, "kvr_graph_windows", std::move(folder)) {}
+
+QString GraphModule::fileName() { return ProgramModule::fileName(kModule); }
+
+bool GraphModule::load() {
+    if (!m_windows) m_windows = static_cast<GraphWindows*>(m_module.entry());
+    return m_windows != nullptr;
+}
+
+GraphWindows* GraphModule::windows() {
+    if (load()) return m_windows;
+    m_module.reportFailure(QStringLiteral("The graph"));
+    return nullptr;
+}
+
+void GraphModule::showResultsGraph(Workspace& ws, const ResultsListChoice& choice, QWidget* parent) {
+    if (GraphWindows* w = windows()) w->showResultsGraph(ws, choice, parent);
+}
+
+void GraphModule::showHealthGraph(Workspace& ws, const QDate& since, const QDate& end, bool hr, bool sleep,
+                                  bool weight, bool wellness, QWidget* parent) {
+    if (GraphWindows* w = windows()) w->showHealthGraph(ws, since, end, hr, sleep, weight, wellness, parent);
+}
+
+GraphWindows& graphWindows() {
+    if (g_chosen) return *g_chosen;
+    if (g_linked) return *g_linked;
+    static GraphModule besideTheProgram;
+    return besideTheProgram;
+}
+
+void setGraphWindows(GraphWindows* windows) { g_chosen = windows; }
+
+void offerLinkedGraphWindows(GraphWindows* windows) {
+    if (!g_linked) g_linked = windows;
+}
+
+// The graph window's openers, kept in the program: the window itself is in the module.
+void frmGraph::showResultsGraph(Workspace& ws, const ResultsListChoice& choice, QWidget* parent) {
+    graphWindows().showResultsGraph(ws, choice, parent);
+}
+
+void frmGraph::showHealthGraph(Workspace& ws, const QDate& since, const QDate& end, bool hr, bool sleep,
+                               bool weight, bool wellness, QWidget* parent) {
+    graphWindows().showHealthGraph(ws, since, end, hr, sleep, weight, wellness, parent);
+}
+
+} // namespace kvr

@@ -1,0 +1,96 @@
+#include "ui/app/ScaledPictureCache.h"
+#include "ui/app/frmMDI.h"
+#include "support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+
+using namespace kvr;
+
+namespace {
+
+class ScaledPictureCacheTest : public kvrtest::TempHomeTest {
+protected:
+    QString picture() const { return path(QStringLiteral("picture.png")); }
+    static QImage gradient(int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x + y) % 256));
+        return image;
+    }
+};
+
+// A stored picture is found only for the same file, unchanged, and the same box; anything else
+// (another box, the file rewritten or touched, another file, a damaged cache file) finds nothing.
+TEST_F(ScaledPictureCacheTest, AStoredPictureIsFoundOnlyForTheSameUnchangedFileAndBox) {
+    ASSERT_TRUE(gradient(40, 30).save(picture()));
+    const ScaledPictureCache cache(path(QStringLiteral("cache")));
+    const QImage scaled = gradient(20, 15);
+    ASSERT_TRUE(cache.store(picture(), QSize(20, 15), scaled));
+    EXPECT_EQ(cache.find(picture(), QSize(20, 15)), scaled);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"another box", [] {}},
+        {"touched", [&] {
+             QFile f(picture());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+         }},
+        {"rewritten, same time", [&] {
+             const QDateTime time = QFileInfo(picture()).lastModified();
+             ASSERT_TRUE(gradient(41, 30).save(picture()));
+             QFile f(picture());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+         }},
+        {"cut short", [&] {
+             QFile f(cache.path());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.resize(f.size() - 1));
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(gradient(40, 30).save(picture()));
+        ASSERT_TRUE(cache.store(picture(), QSize(20, 15), scaled));
+        c.apply();
+        const QSize box = QByteArray(c.change) == "another box" ? QSize(21, 15) : QSize(20, 15);
+        EXPECT_TRUE(cache.find(picture(), box).isNull()) << c.change;
+    }
+    ASSERT_TRUE(cache.store(picture(), QSize(20, 15), scaled));
+    EXPECT_TRUE(cache.find(path(QStringLiteral("other.png")), QSize(20, 15)).isNull());
+}
+
+// A start that finds the picture kept shows exactly the picture a start that decoded it showed.
+TEST_F(ScaledPictureCacheTest, TheKeptPictureShowsAsTheDecodedOneDid) {
+    const auto shownPicture = [this] {
+        frmMDI main(workspace());
+        main.resize(700, 500);
+        main.show();
+        QCoreApplication::processEvents();
+        return main.ImgRVII->pixmap().toImage();
+    };
+    const QImage decoded = shownPicture();
+    ASSERT_FALSE(decoded.isNull());
+    // Marked old: a start that read it back leaves it as it is, one that decoded again rewrites it.
+    const QDateTime old(QDate(2001, 1, 1), QTime(0, 0));
+    {
+        QFile cacheFile(ScaledPictureCache().path());
+        ASSERT_TRUE(cacheFile.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(cacheFile.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const QImage kept = shownPicture();
+    EXPECT_EQ(QFileInfo(ScaledPictureCache().path()).lastModified(), old);
+    EXPECT_EQ(kept.size(), decoded.size());
+    EXPECT_EQ(kept, decoded);
+}
+
+} // namespace
