@@ -251,11 +251,14 @@ kvr_unity_group(src_ui_0
     src/ui/app/LinkOpener.cpp
     src/ui/app/MainMenu.cpp
     src/ui/app/MdiBackground.cpp
+    src/ui/app/ProgramModule.cpp
     src/ui/app/ProgramStart.cpp
-    src/ui/app/RecordMenus.cpp
 )
 kvr_unity_group(src_ui_1
+    src/ui/app/GraphModule.cpp
+    src/ui/app/RecordMenus.cpp
     src/ui/app/ReportsMenu.cpp
+    src/ui/app/ScaledPictureCache.cpp
     src/ui/app/SetupMenu.cpp
     src/ui/app/StatusPanel.cpp
     src/ui/app/frmConvt.cpp
@@ -264,11 +267,11 @@ kvr_unity_group(src_ui_1
     src/ui/app/frmExit.cpp
     src/ui/app/frmHelpAbout.cpp
     src/ui/app/frmLogin.cpp
+)
+kvr_unity_group(src_ui_2
     src/ui/app/frmMDI.cpp
     src/ui/app/frmReptPref.cpp
     src/ui/app/frmSetup.cpp
-)
-kvr_unity_group(src_ui_2
     src/ui/app/frmSystem.cpp
     src/ui/app/frmTechSupport.cpp
     src/ui/athletes/AthleteListModel.cpp
@@ -278,12 +281,12 @@ kvr_unity_group(src_ui_2
     src/ui/athletes/frmRecr.cpp
     src/ui/athletes/frmTeamMaint.cpp
     src/ui/backup/frmBackup.cpp
-    src/ui/backup/frmUnZip.cpp
-    src/ui/calendar/CalendarViews.cpp
-    src/ui/calendar/DayView.cpp
 )
 kvr_unity_group(src_ui_3
     src/ui/backup/frmRestore.cpp
+    src/ui/backup/frmUnZip.cpp
+    src/ui/calendar/CalendarViews.cpp
+    src/ui/calendar/DayView.cpp
     src/ui/calendar/frmCalendar.cpp
     src/ui/calendar/frmCalendarEvents.cpp
     src/ui/calendar/frmHealth.cpp
@@ -292,12 +295,12 @@ kvr_unity_group(src_ui_3
     src/ui/converter/frmConvertRestore.cpp
     src/ui/converter/frmConvt.cpp
     src/ui/converter/frmSrch.cpp
-    src/ui/handheld/frmPalm.cpp
-    src/ui/interchange/ExportWindow.cpp
-    src/ui/interchange/frmExpEnt.cpp
 )
 kvr_unity_group(src_ui_4
+    src/ui/handheld/frmPalm.cpp
     src/ui/handheld/frmPalmDirectory.cpp
+    src/ui/interchange/ExportWindow.cpp
+    src/ui/interchange/frmExpEnt.cpp
     src/ui/interchange/frmExpRes.cpp
     src/ui/interchange/frmImpEv.cpp
     src/ui/interchange/frmImpPX.cpp
@@ -306,25 +309,26 @@ kvr_unity_group(src_ui_4
     src/ui/meets/MeetListModel.cpp
     src/ui/meets/frmCodes.cpp
     src/ui/meets/frmCopyEvents.cpp
-    src/ui/meets/frmEntNa.cpp
-    src/ui/meets/frmEvent.cpp
-    src/ui/meets/frmEvntAdd.cpp
 )
 kvr_unity_group(src_ui_5
     src/ui/handheld/frmPalmImport.cpp
+    src/ui/meets/frmEntNa.cpp
+    src/ui/meets/frmEvent.cpp
+    src/ui/meets/frmEvntAdd.cpp
     src/ui/meets/frmFav.cpp
     src/ui/meets/frmMeetMaint.cpp
     src/ui/meets/frmMeets.cpp
+    src/ui/reports/GraphModuleEntry.cpp
     src/ui/reports/frmGraph.cpp
     src/ui/reports/frmGraphChart.cpp
     src/ui/reports/frmRptCustom.cpp
     src/ui/reports/frmRptMeets.cpp
+)
+kvr_unity_group(src_ui_6
     src/ui/reports/frmRptOneSwimmer.cpp
     src/ui/reports/frmRptSaveCustom.cpp
     src/ui/reports/engine/ReportRunner.cpp
     src/ui/reports/times/ReportWindowSupport.cpp
-)
-kvr_unity_group(src_ui_6
     src/ui/reports/times/frmRptMeet.cpp
     src/ui/reports/times/frmRptTopTimes.cpp
     src/ui/results/ResNaModels.cpp
@@ -333,26 +337,26 @@ kvr_unity_group(src_ui_6
     src/ui/results/frmReRank.cpp
     src/ui/results/frmRelayLegs.cpp
     src/ui/results/frmResNa.cpp
-    src/ui/results/frmResults.cpp
-    src/ui/results/frmResultsFilters.cpp
-    src/ui/results/frmSplits.cpp
-    src/ui/standards/StandardsCombo.cpp
 )
 kvr_unity_group(src_ui_7
     src/ui/results/ResultsGridModel.cpp
     src/ui/results/frmGoals.cpp
+    src/ui/results/frmResults.cpp
+    src/ui/results/frmResultsFilters.cpp
+    src/ui/results/frmSplits.cpp
+    src/ui/standards/StandardsCombo.cpp
     src/ui/standards/StandardsModel.cpp
     src/ui/standards/frmDesig.cpp
     src/ui/standards/frmExStd.cpp
     src/ui/standards/frmImpSt.cpp
     src/ui/standards/frmRptStandards.cpp
     src/ui/standards/frmStan.cpp
+)
+kvr_unity_group(src_ui_8
     src/ui/standards/frmStanAdd.cpp
     src/ui/web/BrowserModuleEntry.cpp
     src/ui/web/frmKVRBrowser.cpp
     src/ui/widgets/ButtonPair.cpp
-)
-kvr_unity_group(src_ui_8
     src/ui/widgets/ChildWindow.cpp
     src/ui/widgets/ComboLoaders.cpp
     src/ui/widgets/ControlArray.cpp
@@ -361,13 +365,12 @@ kvr_unity_group(src_ui_8
     src/ui/widgets/ToolButtons.cpp
     src/ui/widgets/frmCalc.cpp
     src/ui/widgets/frmWait.cpp
+)
+kvr_unity_group(src_ui_9
     src/ui/workouts/MemorisedSetBar.cpp
     src/ui/workouts/WorkoutGrids.cpp
     src/ui/workouts/WorkoutLinesModel.cpp
     src/ui/workouts/WorkoutReportControls.cpp
-)
-kvr_unity_group(src_ui_9
-    src/ui/workouts/WorkoutListModel.cpp
     src/ui/workouts/WorkoutWindowHelpers.cpp
     src/ui/workouts/frmDKSearch.cpp
     src/ui/workouts/frmWorkout.cpp
@@ -376,12 +379,12 @@ kvr_unity_group(src_ui_9
     src/ui/workouts/frmWorkoutCommands.cpp
     src/ui/workouts/frmWorkoutCopyFile.cpp
     src/ui/workouts/frmWorkoutGroupsSelect.cpp
+)
+kvr_unity_group(src_ui_10
+    src/ui/workouts/WorkoutListModel.cpp
     src/ui/workouts/frmWorkoutImportWorkouts.cpp
     src/ui/workouts/frmWorkoutInsertMemCirName.cpp
     src/ui/workouts/frmWorkoutLineAddEdit.cpp
-)
-kvr_unity_group(src_ui_10
-    src/ui/workouts/frmWorkoutInsertMemCircuit.cpp
     src/ui/workouts/frmWorkoutLines.cpp
     src/ui/workouts/frmWorkoutList.cpp
     src/ui/workouts/frmWorkoutNotes.cpp
@@ -390,11 +393,11 @@ kvr_unity_group(src_ui_10
     src/ui/workouts/frmWorkoutSaveAs.cpp
     src/ui/workouts/frmWorkoutSetupEnergy.cpp
     src/ui/workouts/frmWorkoutSetupStokeCat.cpp
-    src/ui/workouts/frmWorkoutStartParam.cpp
 )
 kvr_unity_group(src_ui_11
-    src/ui/workouts/frmWorkoutInsertMemSingle.cpp
+    src/ui/workouts/frmWorkoutInsertMemCircuit.cpp
     src/ui/workouts/frmWorkoutRptStats.cpp
+    src/ui/workouts/frmWorkoutStartParam.cpp
 )
 kvr_unity_group(tests_core_app_0
     tests/core/app/AppPathsTest.cpp
@@ -562,6 +565,7 @@ kvr_unity_group(tests_ui_app_0
     tests/ui/app/FileMenuTest.cpp
     tests/ui/app/FirstHourTest.cpp
     tests/ui/app/GridHeadingsTest.cpp
+    tests/ui/app/ScaledPictureCacheTest.cpp
     tests/ui/app/StartupTest.cpp
     tests/ui/app/WindowSizesTest.cpp
     tests/ui/app/frmAboutTest.cpp
@@ -570,7 +574,10 @@ kvr_unity_group(tests_ui_app_0
     tests/ui/app/frmLoginTest.cpp
     tests/ui/app/frmMDIMenuTest.cpp
     tests/ui/app/frmMDITest.cpp
+)
+kvr_unity_group(tests_ui_app_1
     tests/ui/app/frmReptPrefTest.cpp
+    tests/ui/app/frmSystemTest.cpp
 )
 kvr_unity_group(tests_ui_calendar_0
     tests/ui/calendar/CalendarInMainWindowTest.cpp
@@ -591,6 +598,7 @@ kvr_unity_group(tests_ui_meets_0
     tests/ui/meets/MeetWindowsTest.cpp
 )
 kvr_unity_group(tests_ui_reports_0
+    tests/ui/reports/GraphModuleTest.cpp
     tests/ui/reports/GraphWindowTest.cpp
     tests/ui/reports/MemorisedWindowsTest.cpp
     tests/ui/reports/MiscReportWindowsTest.cpp
