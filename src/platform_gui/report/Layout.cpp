@@ -33,6 +33,10 @@ public:
         const QMutexLocker lock(&m_mutex);
         return m_values.at(index);
     }
+    QList<T> values() const {
+        const QMutexLocker lock(&m_mutex);
+        return m_values;
+    }
 
 private:
     mutable QMutex m_mutex;
@@ -68,6 +72,27 @@ DisplayItem DisplayList::at(qsizetype i) const {
     d.fill = fillTable().value(p.fill);
     return d;
 }
+
+DisplayList::ItemView DisplayList::view(qsizetype i) const {
+    const Packed& p = m_items.at(i);
+    ItemView v;
+    v.kind = DisplayItem::Kind(p.kind);
+    if (v.kind == DisplayItem::Kind::Line)
+        v.line = QLine(p.a, p.b, p.c, p.d);
+    else
+        v.rect = QRect(p.a, p.b, p.c, p.d);
+    v.text = QStringView(m_text).mid(p.textStart, p.textLength);
+    v.font = p.font;
+    v.fill = p.fill;
+    v.align = Qt::Alignment(p.align);
+    v.wrap = p.wrap;
+    v.penWidth = p.penWidth;
+    return v;
+}
+
+QList<FontSpec> DisplayList::fonts() { return fontTable().values(); }
+
+QStringList DisplayList::fills() { return fillTable().values(); }
 
 void DisplayList::append(const DisplayItem& d) {
     Packed p;

@@ -1,6 +1,11 @@
 #include "platform_gui/report/ReportPainter.h"
 
 #include <QColor>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
+#include <QTextLayout>
+#include <cmath>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -21,70 +26,201 @@ QPageLayout pageLayout(const PageSetup& page) {
                        QPageLayout::Inch);
 }
 
+// Paints pages on one painter. The texts of a report repeat (times, dates, meets), so each text
+// is shaped once per font and painted from its glyphs; texts one after another that share a font
+// go to the device as one glyph run, which a PDF writes as one text object instead of one each.
+class PagePainter {
+public:
+    explicit PagePainter(QPainter& painter)
+        : m_painter(painter), m_sx(painter.device()->logicalDpiX() / 1440.0),
+          m_sy(painter.device()->logicalDpiY() / 1440.0) {}
+
+    void paint(const Document& doc, int pageIndex);
+
+private:
+    // A text laid out on one line as QPainter::drawText lays it out, with its glyphs placed from
+    // the line's top-left corner; simple is false where drawText is left to paint it.
+    struct Shaped {
+        bool simple = false;
+        qreal width = 0;  // its natural width, in device pixels
+        qreal height = 0; // its line's height, in device pixels
+        QList<QGlyphRun> runs;
+    };
+    const Shaped& shaped(quint16 font, QStringView text);
+    void drawText(const DisplayList::ItemView& d);
+    void flush();
+    QRectF rect(const QRect& r) const { return QRectF(r.x() * m_sx, r.y() * m_sy, r.width() * m_sx, r.height() * m_sy); }
+
+    QPainter& m_painter;
+    const double m_sx, m_sy;
+    QList<FontSpec> m_specs;
+    QHash<quint16, QFont> m_fonts;
+    int m_font = -1; // the painter's font's number, -1 before the first text
+    QHash<quint16, QHash<QString, Shaped>> m_shaped;
+    // Glyphs placed on the page and not yet drawn, all of one raw font.
+    QRawFont m_runFont;
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_positions;
+};
+
+const PagePainter::Shaped& PagePainter::shaped(quint16 font, QStringView text) {
+    QHash<QString, Shaped>& cache = m_shaped[font];
+    const QString key = QString::fromRawData(text.data(), text.size()); // looked up in place
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    Shaped s;
+    const FontSpec& spec = m_specs.at(font);
+    // Line breaks, tabs and other controls, blanks at the ends and decorations are left to
+    // drawText, and so is anything that does not lie on one line.
+    bool plain = !text.isEmpty() && !spec.underline && !text.front().isSpace() && !text.back().isSpace();
+    for (QChar c : text)
+        plain = plain && c.unicode() >= 0x20 && c.unicode() != 0x7f && c.unicode() != 0x9c && c != QChar::LineSeparator &&
+                c != QChar::ParagraphSeparator;
+    if (plain) {
+        QTextLayout layout(text.toString(), m_painter.font(), m_painter.device());
+        QTextOption option;
+        option.setTextDirection(m_painter.layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(0x01000000);
+            line.setPosition(QPointF(0, 0));
+        }
+        const bool oneLine = line.isValid() && !layout.createLine().isValid();
+        layout.endLayout();
+        // Where the natural width and the advance differ (a last glyph reaching past its advance)
+        // drawText's placing of a right or centred text is not worth copying.
+        if (oneLine && line.textLength() == text.size() && line.naturalTextWidth() == line.horizontalAdvance() &&
+            m_painter.layoutDirection() != Qt::RightToLeft) {
+            s.simple = true;
+            s.width = line.naturalTextWidth();
+            s.height = line.height();
+            s.runs = layout.glyphRuns();
+            for (const QGlyphRun& run : std::as_const(s.runs))
+                s.simple = s.simple && !run.overline() && !run.underline() && !run.strikeOut() && !run.isRightToLeft();
+        }
+    }
+    return *cache.insert(text.toString(), s);
+}
+
+void PagePainter::flush() {
+    if (m_glyphs.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(m_runFont);
+    run.setGlyphIndexes(m_glyphs);
+    run.setPositions(m_positions);
+    m_painter.drawGlyphRun(QPointF(0, 0), run);
+    m_glyphs.clear();
+    m_positions.clear();
+}
+
+void PagePainter::drawText(const DisplayList::ItemView& d) {
+    if (m_font != d.font) {
+        auto it = m_fonts.constFind(d.font);
+        if (it == m_fonts.constEnd())
+            it = m_fonts.insert(d.font, toQFont(m_specs.at(d.font)));
+        m_painter.setFont(*it);
+        m_font = d.font;
+    }
+    const QRectF r = rect(d.rect);
+    int flags = int(d.align) | Qt::AlignTop;
+    if (d.wrap)
+        flags |= Qt::TextWordWrap;
+    const Shaped* s = d.wrap ? nullptr : &shaped(d.font, d.text);
+    if (s && !s->simple && d.text.isEmpty())
+        return; // drawText prints nothing
+    // A text that does not fit its box is clipped to it by drawText; so it paints those.
+    qreal xoff = 0;
+    if (flags & Qt::AlignRight)
+        xoff = r.width() - (s ? s->width : 0);
+    else if (flags & Qt::AlignHCenter)
+        xoff = (r.width() - (s ? s->width : 0)) / 2;
+    if (!s || !s->simple || !r.contains(QRectF(r.x() + xoff, r.y(), s->width, std::ceil(s->height)))) {
+        flush();
+        m_painter.drawText(r, flags, d.text.toString());
+        return;
+    }
+    // Placed as drawText places a line: its origin cut to 1/64 pixels, then the glyphs from it.
+    const QPointF origin(std::trunc((r.x() + xoff) * 64) / 64, std::trunc(r.y() * 64) / 64);
+    for (const QGlyphRun& run : s->runs) {
+        if (!m_glyphs.isEmpty() && run.rawFont() != m_runFont)
+            flush();
+        if (m_glyphs.isEmpty())
+            m_runFont = run.rawFont();
+        m_glyphs += run.glyphIndexes();
+        for (const QPointF& p : run.positions())
+            m_positions.append(origin + p);
+    }
+}
+
+void PagePainter::paint(const Document& doc, int pageIndex) {
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, true);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+    m_font = -1;
+    const DisplayList& items = doc.pages.at(pageIndex).items;
+    m_specs = DisplayList::fonts();
+    const QStringList fills = DisplayList::fills();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const DisplayList::ItemView d = items.view(i);
+        if (d.kind == DisplayItem::Kind::Text) {
+            m_painter.setPen(Qt::black);
+            drawText(d);
+            continue;
+        }
+        flush();
+        switch (d.kind) {
+        case DisplayItem::Kind::Text: break;
+        case DisplayItem::Kind::Line: {
+            QPen pen(Qt::black);
+            pen.setWidthF(std::max(d.penWidth * m_sx, 0.5));
+            m_painter.setPen(pen);
+            m_painter.drawLine(QPointF(d.line.x1() * m_sx, d.line.y1() * m_sy), QPointF(d.line.x2() * m_sx, d.line.y2() * m_sy));
+            break;
+        }
+        case DisplayItem::Kind::Picture: {
+            const QImage image(d.text.toString());
+            if (!image.isNull())
+                m_painter.drawImage(rect(d.rect), image);
+            break;
+        }
+        case DisplayItem::Kind::Box: {
+            const QString& fill = fills.at(d.fill);
+            if (!fill.isEmpty())
+                m_painter.fillRect(rect(d.rect), QColor(fill));
+            if (d.penWidth > 0) {
+                QPen pen(Qt::black);
+                pen.setWidthF(d.penWidth * m_sx);
+                m_painter.setPen(pen);
+                m_painter.setBrush(Qt::NoBrush);
+                m_painter.drawRect(rect(d.rect));
+            }
+            break;
+        }
+        }
+    }
+    flush();
+    m_painter.restore();
+}
+
 // Paints every page on a paged device whose painter is already begun.
 void paintAll(QPainter& painter, QPagedPaintDevice& device, const Document& doc) {
+    PagePainter pages(painter);
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0)
             device.newPage();
-        paintPage(painter, doc, i);
+        pages.paint(doc, i);
     }
 }
 
 } // namespace
 
-void paintPage(QPainter& painter, const Document& doc, int pageIndex) {
-    QPaintDevice* device = painter.device();
-    const double sx = device->logicalDpiX() / 1440.0;
-    const double sy = device->logicalDpiY() / 1440.0;
-    auto rect = [&](const QRect& r) { return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy); };
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    // Texts in a row share their font: the painter's font is set only when it changes.
-    std::optional<FontSpec> font;
-    for (const DisplayItem& d : doc.pages.at(pageIndex).items) {
-        switch (d.kind) {
-        case DisplayItem::Kind::Text: {
-            painter.setPen(Qt::black);
-            if (!font || !(*font == d.font)) {
-                painter.setFont(toQFont(d.font));
-                font = d.font;
-            }
-            int flags = int(d.align) | Qt::AlignTop;
-            if (d.wrap)
-                flags |= Qt::TextWordWrap;
-            painter.drawText(rect(d.rect), flags, d.text);
-            break;
-        }
-        case DisplayItem::Kind::Line: {
-            QPen pen(Qt::black);
-            pen.setWidthF(std::max(d.penWidth * sx, 0.5));
-            painter.setPen(pen);
-            painter.drawLine(QPointF(d.line.x1() * sx, d.line.y1() * sy), QPointF(d.line.x2() * sx, d.line.y2() * sy));
-            break;
-        }
-        case DisplayItem::Kind::Picture: {
-            const QImage image(d.text);
-            if (!image.isNull())
-                painter.drawImage(rect(d.rect), image);
-            break;
-        }
-        case DisplayItem::Kind::Box: {
-            if (!d.fill.isEmpty())
-                painter.fillRect(rect(d.rect), QColor(d.fill));
-            if (d.penWidth > 0) {
-                QPen pen(Qt::black);
-                pen.setWidthF(d.penWidth * sx);
-                painter.setPen(pen);
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRect(rect(d.rect));
-            }
-            break;
-        }
-        }
-    }
-    painter.restore();
-}
+void paintPage(QPainter& painter, const Document& doc, int pageIndex) { PagePainter(painter).paint(doc, pageIndex); }
 
 bool writePdf(const Document& doc, const QString& path, QString* error) {
     auto fail = [&](const QString& why) {
