@@ -263,6 +263,10 @@ private:
     Arrangement arrange(const Band& band, const Scope& scope) const;
     QString picturePath(const Item& item, const Scope& scope) const;
     int bandHeight(const Band& band, const Scope& scope) const;
+    // Whether a text's fields and formulas all print as blanks (ReportData::isBlank), from the text
+    // it prints where that tells; and whether it prints something on its line.
+    bool blank(const Item& item, const QString& text, const Scope& scope) const;
+    bool prints(const Item& item, const QString& text, const Scope& scope) const;
     bool printable(const Band& band, const Scope& scope) const;
     void addBands(Band::Kind kind, int level, int row);
     void buildStream();
@@ -328,10 +332,47 @@ QString LayoutRun::picturePath(const Item& item, const Scope& scope) const {
 
 int LayoutRun::bandHeight(const Band& band, const Scope& scope) const {
     // Only wrapping texts and collapsing lines make a band's height depend on its row.
-    bool varies = band.collapseLines;
+    bool wraps = false;
     for (const Item& item : band.items)
-        varies = varies || (item.kind == Item::Kind::Text && item.wrap);
-    return varies ? arrange(band, scope).height : band.height;
+        wraps = wraps || (item.kind == Item::Kind::Text && item.wrap);
+    if (wraps)
+        return arrange(band, scope).height;
+    if (!band.collapseLines)
+        return band.height;
+    // The height as arrange() gives it, where only whether each line prints something counts:
+    // a line's items are looked at until one prints.
+    QMap<int, QPair<int, bool>> lines; // top -> height, prints something
+    for (const Item& item : band.items) {
+        auto& line = lines[item.y];
+        line.first = std::max(line.first, item.kind == Item::Kind::Line ? std::abs(item.y2 - item.y) : item.h);
+        if (line.second || !m_data.shows(item.showIf, scope))
+            continue;
+        if (item.kind == Item::Kind::Picture)
+            line.second = !picturePath(item, scope).isEmpty();
+        else if (item.kind == Item::Kind::Text)
+            line.second = prints(item, m_data.text(item.text, scope), scope);
+        else
+            line.second = true;
+    }
+    QList<QPair<int, int>> collapsed;
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        if (!it.value().second && it.value().first > 0)
+            collapsed.append({it.key(), it.key() + it.value().first});
+    return band.height - lengthAbove(collapsed, band.height);
+}
+
+bool LayoutRun::blank(const Item& item, const QString& text, const Scope& scope) const {
+    // A text made of fields and formulas alone is blank when what it prints is.
+    bool dataOnly = !item.text.isEmpty();
+    for (const TextTemplate::Segment& s : item.text.segments())
+        dataOnly = dataOnly && s.placeholder && s.placeholder->isData();
+    return dataOnly ? text.trimmed().isEmpty() : m_data.isBlank(item.text, scope);
+}
+
+bool LayoutRun::prints(const Item& item, const QString& text, const Scope& scope) const {
+    if (text.trimmed().isEmpty())
+        return false;
+    return !blank(item, text, scope); // a text with suppress-empty shows only when not blank
 }
 
 Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
@@ -349,7 +390,7 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
             a.shown[i] = !a.texts.at(i).isEmpty();
         } else if (item.kind == Item::Kind::Text) {
             a.texts[i] = m_data.text(item.text, scope);
-            a.shown[i] = !(item.suppressIfEmpty && m_data.isBlank(item.text, scope));
+            a.shown[i] = !(item.suppressIfEmpty && blank(item, a.texts.at(i), scope));
         } else {
             a.shown[i] = true;
         }
@@ -364,7 +405,7 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
             const int h = item.kind == Item::Kind::Line ? std::abs(item.y2 - item.y) : item.h;
             bool prints = a.shown.at(i);
             if (prints && item.kind == Item::Kind::Text)
-                prints = !a.texts.at(i).trimmed().isEmpty() && (item.suppressIfEmpty || !m_data.isBlank(item.text, scope));
+                prints = item.suppressIfEmpty ? !a.texts.at(i).trimmed().isEmpty() : this->prints(item, a.texts.at(i), scope);
             auto& line = lines[item.y];
             line.first = std::max(line.first, h);
             line.second = line.second || prints;

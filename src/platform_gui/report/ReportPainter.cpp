@@ -6,6 +6,9 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -42,7 +45,8 @@ private:
     // the line's top-left corner; simple is false where drawText is left to paint it.
     struct Shaped {
         bool simple = false;
-        qreal width = 0;  // its natural width, in device pixels
+        qreal width = 0;   // its natural width, in device pixels
+        qreal advance = 0; // where the next text would start, which aligns it
         qreal height = 0; // its line's height, in device pixels
         QList<QGlyphRun> runs;
     };
@@ -71,9 +75,9 @@ const PagePainter::Shaped& PagePainter::shaped(quint16 font, QStringView text) {
         return *it;
     Shaped s;
     const FontSpec& spec = m_specs.at(font);
-    // Line breaks, tabs and other controls, blanks at the ends and decorations are left to
+    // Line breaks, tabs and other controls, blanks at the end and decorations are left to
     // drawText, and so is anything that does not lie on one line.
-    bool plain = !text.isEmpty() && !spec.underline && !text.front().isSpace() && !text.back().isSpace();
+    bool plain = !text.isEmpty() && !spec.underline && !text.back().isSpace();
     for (QChar c : text)
         plain = plain && c.unicode() >= 0x20 && c.unicode() != 0x7f && c.unicode() != 0x9c && c != QChar::LineSeparator &&
                 c != QChar::ParagraphSeparator;
@@ -92,12 +96,10 @@ const PagePainter::Shaped& PagePainter::shaped(quint16 font, QStringView text) {
         }
         const bool oneLine = line.isValid() && !layout.createLine().isValid();
         layout.endLayout();
-        // Where the natural width and the advance differ (a last glyph reaching past its advance)
-        // drawText's placing of a right or centred text is not worth copying.
-        if (oneLine && line.textLength() == text.size() && line.naturalTextWidth() == line.horizontalAdvance() &&
-            m_painter.layoutDirection() != Qt::RightToLeft) {
+        if (oneLine && line.textLength() == text.size() && m_painter.layoutDirection() != Qt::RightToLeft) {
             s.simple = true;
             s.width = line.naturalTextWidth();
+            s.advance = line.horizontalAdvance();
             s.height = line.height();
             s.runs = layout.glyphRuns();
             for (const QGlyphRun& run : std::as_const(s.runs))
@@ -134,19 +136,22 @@ void PagePainter::drawText(const DisplayList::ItemView& d) {
     const Shaped* s = d.wrap ? nullptr : &shaped(d.font, d.text);
     if (s && !s->simple && d.text.isEmpty())
         return; // drawText prints nothing
-    // A text that does not fit its box is clipped to it by drawText; so it paints those.
-    qreal xoff = 0;
-    if (flags & Qt::AlignRight)
-        xoff = r.width() - (s ? s->width : 0);
-    else if (flags & Qt::AlignHCenter)
-        xoff = (r.width() - (s ? s->width : 0)) / 2;
-    if (!s || !s->simple || !r.contains(QRectF(r.x() + xoff, r.y(), s->width, std::ceil(s->height)))) {
+    // drawText checks the text's natural width against its box (and clips a text that does not
+    // fit: it paints those) and aligns the text by its advance.
+    auto offset = [&](qreal width) {
+        if (flags & Qt::AlignRight)
+            return r.width() - width;
+        if (flags & Qt::AlignHCenter)
+            return (r.width() - width) / 2;
+        return qreal(0);
+    };
+    if (!s || !s->simple || !r.contains(QRectF(r.x() + offset(s->width), r.y(), s->width, std::ceil(s->height)))) {
         flush();
         m_painter.drawText(r, flags, d.text.toString());
         return;
     }
     // Placed as drawText places a line: its origin cut to 1/64 pixels, then the glyphs from it.
-    const QPointF origin(std::trunc((r.x() + xoff) * 64) / 64, std::trunc(r.y() * 64) / 64);
+    const QPointF origin(std::trunc((r.x() + offset(s->advance)) * 64) / 64, std::trunc(r.y() * 64) / 64);
     for (const QGlyphRun& run : s->runs) {
         if (!m_glyphs.isEmpty() && run.rawFont() != m_runFont)
             flush();
@@ -222,6 +227,32 @@ void paintAll(QPainter& painter, QPagedPaintDevice& device, const Document& doc)
 
 void paintPage(QPainter& painter, const Document& doc, int pageIndex) { PagePainter(painter).paint(doc, pageIndex); }
 
+namespace {
+
+// The PDF writer compresses each page through large buffers it allocates and frees again. With the
+// heap's top handed back to the system after every page, each page pays for fresh memory pages;
+// while a file is written, freed memory stays with the process (as it would in the allocator's
+// own steady state), and the defaults come back afterwards.
+class KeepFreedMemory {
+public:
+    KeepFreedMemory() {
+#ifdef __GLIBC__
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+    }
+    ~KeepFreedMemory() {
+#ifdef __GLIBC__
+        mallopt(M_TRIM_THRESHOLD, 128 << 10);
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);
+#endif
+    }
+    KeepFreedMemory(const KeepFreedMemory&) = delete;
+    KeepFreedMemory& operator=(const KeepFreedMemory&) = delete;
+};
+
+} // namespace
+
 bool writePdf(const Document& doc, const QString& path, QString* error) {
     auto fail = [&](const QString& why) {
         if (error)
@@ -234,6 +265,7 @@ bool writePdf(const Document& doc, const QString& path, QString* error) {
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     {
+        const KeepFreedMemory keep;
         QPdfWriter writer(&file);
         writer.setResolution(600);
         writer.setTitle(doc.title);
