@@ -73,6 +73,10 @@ const PagePainter::Shaped& PagePainter::shaped(quint16 font, QStringView text) {
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
+    // Texts that come back (dates, meets, events) are kept; a run of texts seen once (times) is
+    // let go now and then, so that a long report does not hold all of its texts twice.
+    if (cache.size() >= 2048)
+        cache.clear();
     Shaped s;
     const FontSpec& spec = m_specs.at(font);
     // Line breaks, tabs and other controls, blanks at the end and decorations are left to
