@@ -124,6 +124,19 @@ void DisplayList::reserve(qsizetype items, qsizetype textLength) {
     m_text.reserve(textLength);
 }
 
+void DisplayList::clear() {
+    m_items.resize(0);
+    m_text.resize(0);
+}
+
+DisplayList DisplayList::copy() const {
+    DisplayList out;
+    out.m_items.reserve(m_items.size());
+    out.m_items.append(m_items);
+    out.m_text = QString(m_text.constData(), m_text.size());
+    return out;
+}
+
 void DisplayList::squeeze() {
     m_items.squeeze();
     m_text.squeeze();
@@ -300,6 +313,7 @@ private:
     std::shared_ptr<const Stream> m_streamData;
 
     Document m_doc;
+    DisplayList m_items; // the items of the page being laid out, in room kept from page to page
     int m_column = 0;
     int m_y = 0;
     int m_bodyTop = 0;
@@ -506,7 +520,6 @@ int LayoutRun::columnX() const {
 }
 
 void LayoutRun::place(const Band& band, const Scope& scope, int x, int y) {
-    DisplayPage& page = m_doc.pages.last();
     const Arrangement a = arrange(band, scope);
     for (int i = 0; i < band.items.size(); ++i) {
         if (!a.shown.at(i))
@@ -548,12 +561,13 @@ void LayoutRun::place(const Band& band, const Scope& scope, int x, int y) {
             d.fill = item.fill;
             break;
         }
-        page.items.append(std::move(d));
+        m_items.append(d);
     }
 }
 
 void LayoutRun::startPage(int row) {
     m_doc.pages.append(DisplayPage());
+    m_items.clear();
     m_column = 0;
     int y = m_page.marginTop;
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageHeader)) {
@@ -564,7 +578,7 @@ void LayoutRun::startPage(int row) {
         }
     }
     m_bodyTop = m_y = y;
-    m_pageBands.append({row, int(m_doc.pages.last().items.size()), -1, 0});
+    m_pageBands.append({row, int(m_items.size()), -1, 0});
     int footer = 0;
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter))
         if (band->visible)
@@ -587,7 +601,7 @@ DisplayList LayoutRun::pageItems(int page, const PageBands& bands, int* headerCo
 void LayoutRun::finishPage() {
     if (!m_pageBands.isEmpty()) {
         m_pageBands.last().footerRow = m_lastRow;
-        m_pageBands.last().footerStart = int(m_doc.pages.last().items.size());
+        m_pageBands.last().footerStart = int(m_items.size());
     }
     int footer = 0;
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter))
@@ -601,7 +615,8 @@ void LayoutRun::finishPage() {
         if (printable(*band, s))
             place(*band, s, m_page.marginLeft, y);
         y += band->height;
-    }    m_doc.pages.last().items.squeeze();
+    }
+    m_doc.pages.last().items = m_items.copy();
 }
 
 void LayoutRun::nextColumn(int row) {

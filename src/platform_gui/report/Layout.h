@@ -64,6 +64,8 @@ public:
     void append(const DisplayItem& item);
     void reserve(qsizetype items, qsizetype textLength);
     void squeeze(); // gives back the room reserved beyond the items
+    void clear();   // no items, keeping the room
+    DisplayList copy() const; // the items in no more room than they take
     // The items from pos on (len of them; all when negative).
     DisplayList mid(qsizetype pos, qsizetype len = -1) const;
     DisplayList& operator+=(const DisplayList& other);
