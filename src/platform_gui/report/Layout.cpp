@@ -142,6 +142,16 @@ void DisplayList::squeeze() {
     m_text.squeeze();
 }
 
+void DisplayList::append(const DisplayList& other, qsizetype pos, qsizetype len) {
+    const qsizetype end = std::min(other.m_items.size(), pos + len);
+    for (qsizetype i = std::max<qsizetype>(pos, 0); i < end; ++i) {
+        Packed p = other.m_items.at(i);
+        p.textStart = quint32(m_text.size());
+        m_text += QStringView(other.m_text).mid(other.m_items.at(i).textStart, p.textLength);
+        m_items.append(p);
+    }
+}
+
 DisplayList DisplayList::mid(qsizetype pos, qsizetype len) const {
     DisplayList out;
     const qsizetype end = len < 0 ? m_items.size() : std::min(m_items.size(), pos + len);
@@ -813,11 +823,12 @@ static Document layoutPages(const ReportData& data, const LayoutOptions& options
         int headerCount = 0;
         const DisplayList items = second.pageItems(p, bands, &headerCount);
         DisplayList& page = doc.pages[p].items;
-        const DisplayList body = page.mid(bands.headerItems, bands.footerStart - bands.headerItems);
-        page = items.mid(0, headerCount);
-        page += body;
-        page += items.mid(headerCount);
-        page.squeeze();
+        DisplayList joined;
+        joined.reserve(items.size() + bands.footerStart - bands.headerItems, items.textLength() + page.textLength());
+        joined.append(items, 0, headerCount);
+        joined.append(page, bands.headerItems, bands.footerStart - bands.headerItems);
+        joined.append(items, headerCount, items.size() - headerCount);
+        page = std::move(joined); // room for the old page bands' texts is all it has to spare
     }
     return doc;
 }

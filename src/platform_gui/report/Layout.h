@@ -62,6 +62,8 @@ public:
     static QList<FontSpec> fonts();
     static QStringList fills();
     void append(const DisplayItem& item);
+    void append(const DisplayList& other, qsizetype pos, qsizetype len); // len of its items from pos
+    qsizetype textLength() const { return m_text.size(); }
     void reserve(qsizetype items, qsizetype textLength);
     void squeeze(); // gives back the room reserved beyond the items
     void clear();   // no items, keeping the room

@@ -175,14 +175,19 @@ void PagePainter::paint(const Document& doc, int pageIndex) {
     const DisplayList& items = doc.pages.at(pageIndex).items;
     m_specs = DisplayList::fonts();
     const QStringList fills = DisplayList::fills();
+    bool textPen = false; // the painter's pen is the texts' one
     for (qsizetype i = 0; i < items.size(); ++i) {
         const DisplayList::ItemView d = items.view(i);
         if (d.kind == DisplayItem::Kind::Text) {
-            m_painter.setPen(Qt::black);
+            if (!textPen) {
+                m_painter.setPen(Qt::black);
+                textPen = true;
+            }
             drawText(d);
             continue;
         }
         flush();
+        textPen = false; // lines and boxes set their own pens
         switch (d.kind) {
         case DisplayItem::Kind::Text: break;
         case DisplayItem::Kind::Line: {
