@@ -240,8 +240,9 @@ namespace {
 
 // The PDF writer compresses each page through large buffers it allocates and frees again. With the
 // heap's top handed back to the system after every page, each page pays for fresh memory pages;
-// while a file is written, freed memory stays with the process (as it would in the allocator's
-// own steady state), and the defaults come back afterwards.
+// while a file is written, freed memory stays with the process. Afterwards the heap is trimmed as
+// by default again; large blocks keep coming from the heap (the highest threshold the allocator
+// would move to by itself), as a fixed low one makes the next large report map and unmap its lists.
 class KeepFreedMemory {
 public:
     KeepFreedMemory() {
@@ -253,7 +254,6 @@ public:
     ~KeepFreedMemory() {
 #ifdef __GLIBC__
         mallopt(M_TRIM_THRESHOLD, 128 << 10);
-        mallopt(M_MMAP_THRESHOLD, 128 << 10);
 #endif
     }
     KeepFreedMemory(const KeepFreedMemory&) = delete;
