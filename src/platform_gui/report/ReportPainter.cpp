@@ -1,6 +1,7 @@
 #include "platform_gui/report/ReportPainter.h"
 
 #include <QColor>
+#include <array>
 #include <QGlyphRun>
 #include <QHash>
 #include <QRawFont>
@@ -50,7 +51,23 @@ private:
         qreal height = 0; // its line's height, in device pixels
         QList<QGlyphRun> runs;
     };
+    // The glyphs of digits and the marks times, dates and numbers are written with, in a font
+    // where every pair of them shapes as the two glyphs one after the other (no kerning between
+    // them): texts of those alone are put together from their glyphs instead of shaped.
+    struct Marks {
+        bool usable = false;
+        QRawFont font;
+        qreal height = 0;
+        qreal baseline = 0;
+        std::array<bool, 128> known{};
+        std::array<quint32, 128> index{};
+        std::array<qreal, 128> advance{};
+        std::array<qreal, 128> overhang{}; // how far its ink reaches past its advance, at a line's end
+    };
     const Shaped& shaped(quint16 font, QStringView text);
+    Shaped layOut(const QString& text) const; // as drawText shapes it, in the painter's font
+    Marks marks() const;
+    bool assemble(const Marks& marks, QStringView text, Shaped& s) const;
     void drawText(const DisplayList::ItemView& d);
     void flush();
     QRectF rect(const QRect& r) const { return QRectF(r.x() * m_sx, r.y() * m_sy, r.width() * m_sx, r.height() * m_sy); }
@@ -61,6 +78,8 @@ private:
     QHash<quint16, QFont> m_fonts;
     int m_font = -1; // the painter's font's number, -1 before the first text
     QHash<quint16, QHash<QString, Shaped>> m_shaped;
+    QHash<quint16, int> m_layouts; // per font, the texts shaped so far
+    QHash<quint16, Marks> m_marks;
     // Glyphs placed on the page and not yet drawn, all of one raw font.
     QRawFont m_runFont;
     QList<quint32> m_glyphs;
@@ -86,31 +105,114 @@ const PagePainter::Shaped& PagePainter::shaped(quint16 font, QStringView text) {
         plain = plain && c.unicode() >= 0x20 && c.unicode() != 0x7f && c.unicode() != 0x9c && c != QChar::LineSeparator &&
                 c != QChar::ParagraphSeparator;
     if (plain) {
-        QTextLayout layout(text.toString(), m_painter.font(), m_painter.device());
-        QTextOption option;
-        option.setTextDirection(m_painter.layoutDirection());
-        option.setAlignment(Qt::AlignLeft);
-        layout.setTextOption(option);
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid()) {
-            line.setLineWidth(0x01000000);
-            line.setPosition(QPointF(0, 0));
-        }
-        const bool oneLine = line.isValid() && !layout.createLine().isValid();
-        layout.endLayout();
-        if (oneLine && line.textLength() == text.size() && m_painter.layoutDirection() != Qt::RightToLeft) {
-            s.simple = true;
-            s.width = line.naturalTextWidth();
-            s.advance = line.horizontalAdvance();
-            s.height = line.height();
-            s.runs = layout.glyphRuns();
-            for (const QGlyphRun& run : std::as_const(s.runs))
-                s.simple = s.simple && !run.overline() && !run.underline() && !run.strikeOut() && !run.isRightToLeft();
+        auto marks = m_marks.constFind(font);
+        if (marks == m_marks.constEnd() || !marks->usable || !assemble(*marks, text, s)) {
+            s = layOut(text.toString());
+            // Worth it for a font that prints many texts; a preview's page mostly has fewer.
+            if (++m_layouts[font] == 256)
+                m_marks.insert(font, this->marks());
         }
     }
     return *cache.insert(text.toString(), s);
+}
+
+PagePainter::Shaped PagePainter::layOut(const QString& text) const {
+    Shaped s;
+    QTextLayout layout(text, m_painter.font(), m_painter.device());
+    QTextOption option;
+    option.setTextDirection(m_painter.layoutDirection());
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+    }
+    const bool oneLine = line.isValid() && !layout.createLine().isValid();
+    layout.endLayout();
+    if (oneLine && line.textLength() == text.size() && m_painter.layoutDirection() != Qt::RightToLeft) {
+        s.simple = true;
+        s.width = line.naturalTextWidth();
+        s.advance = line.horizontalAdvance();
+        s.height = line.height();
+        s.runs = layout.glyphRuns();
+        for (const QGlyphRun& run : std::as_const(s.runs))
+            s.simple = s.simple && !run.overline() && !run.underline() && !run.strikeOut() && !run.isRightToLeft();
+    }
+    return s;
+}
+
+PagePainter::Marks PagePainter::marks() const {
+    static const char kMarks[] = "0123456789:.,-+/ ";
+    Marks m;
+    bool first = true;
+    for (const char* c = kMarks; *c; ++c) {
+        const Shaped one = layOut(QString(QLatin1Char(*c)));
+        if (!one.simple || one.runs.size() != 1 || one.runs.at(0).glyphIndexes().size() != 1)
+            return m;
+        const QGlyphRun& run = one.runs.at(0);
+        if (first) {
+            m.font = run.rawFont();
+            m.height = one.height;
+            m.baseline = run.positions().at(0).y();
+            first = false;
+        } else if (run.rawFont() != m.font || one.height != m.height) {
+            return m;
+        }
+        if (run.positions().at(0) != QPointF(0, m.baseline))
+            return m;
+        const uchar u = uchar(*c);
+        m.known[u] = true;
+        m.index[u] = run.glyphIndexes().at(0);
+        m.advance[u] = one.advance;
+        m.overhang[u] = one.width - one.advance;
+    }
+    // Every pair must come out as its two glyphs side by side, measured as one after the other.
+    for (const char* a = kMarks; *a; ++a)
+        for (const char* b = kMarks; *b; ++b) {
+            const uchar ua = uchar(*a), ub = uchar(*b);
+            Shaped two;
+            if (!assemble(m, QString(QLatin1Char(*a)) + QLatin1Char(*b), two))
+                return m;
+            const Shaped shaped = layOut(QString(QLatin1Char(*a)) + QLatin1Char(*b));
+            if (!shaped.simple || shaped.runs.size() != 1 || shaped.runs.at(0).rawFont() != m.font ||
+                shaped.runs.at(0).glyphIndexes() != QList<quint32>{m.index[ua], m.index[ub]} ||
+                shaped.runs.at(0).positions() != two.runs.at(0).positions() || shaped.width != two.width ||
+                shaped.advance != two.advance || shaped.height != two.height)
+                return m;
+        }
+    m.usable = true;
+    return m;
+}
+
+bool PagePainter::assemble(const Marks& marks, QStringView text, Shaped& s) const {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(text.size());
+    positions.reserve(text.size());
+    qreal x = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 128 || !marks.known[u])
+            return false;
+        glyphs.append(marks.index[u]);
+        positions.append(QPointF(x, marks.baseline));
+        x += marks.advance[u];
+    }
+    if (text.isEmpty())
+        return false;
+    QGlyphRun run;
+    run.setRawFont(marks.font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    s.simple = true;
+    s.advance = x;
+    s.width = x + marks.overhang[text.back().unicode()];
+    s.height = marks.height;
+    s.runs = {run};
+    return true;
 }
 
 void PagePainter::flush() {

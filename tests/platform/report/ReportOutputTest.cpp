@@ -272,6 +272,23 @@ TEST_F(ReportOutput, PaintedPagesMatchTextsDrawnOneByOne) {
         doc.pages[0].items.append(d);
         y += c.wrap ? 700 : 300;
     }
+    // Enough times, dates and numbers in one font for the painter to put them together from
+    // their glyphs.
+    const Qt::Alignment aligns[] = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignHCenter};
+    for (int i = 0; i < 320; ++i) {
+        DisplayItem d;
+        d.font = plain;
+        d.align = aligns[i % 3];
+        d.rect = QRect(300 + (i % 8) * 1450, 7000 + (i / 8) * 200, 1400, 200);
+        switch (i % 5) {
+        case 0: d.text = QStringLiteral("%1:%2.%3").arg(i / 60).arg(i % 60, 2, 10, QLatin1Char('0')).arg(i * 7 % 100, 2, 10, QLatin1Char('0')); break;
+        case 1: d.text = QStringLiteral("%1/%2/%3").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28).arg(i % 100); break;
+        case 2: d.text = QStringLiteral("%1%2").arg(i % 2 ? QStringLiteral("+") : QStringLiteral("-")).arg(i / 100.0, 0, 'f', 2); break;
+        case 3: d.text = QStringLiteral("%1").arg(i, 8); break; // blanks before
+        default: d.text = QStringLiteral("1,%1 - %2").arg(i, 3, 10, QLatin1Char('0')).arg(i % 9); break;
+        }
+        doc.pages[0].items.append(d);
+    }
     DisplayItem box; // painted over the texts before it and under those after
     box.kind = DisplayItem::Kind::Box;
     box.rect = QRect(1300, 200, 3000, 500);
@@ -300,7 +317,7 @@ TEST_F(ReportOutput, PaintedPagesMatchTextsDrawnOneByOne) {
         }
     };
     for (const double dpi : {96.0, 150.0}) {
-        QImage expected(int(8.5 * dpi), int(5 * dpi), QImage::Format_RGB32);
+        QImage expected(int(8.5 * dpi), int(11 * dpi), QImage::Format_RGB32);
         expected.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
         expected.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
         expected.fill(Qt::white);
