@@ -299,7 +299,7 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
 
     QVector<int> order(count);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const auto before = [&](int a, int b) {
         for (int k = 0; k < descending.size(); ++k) {
             int c = compareValues(sortKeys.at(a).at(k), sortKeys.at(b).at(k));
             if (descending.at(k))
@@ -308,7 +308,10 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
                 return c < 0;
         }
         return false;
-    });
+    };
+    // Rows a builder wrote in printing order (groups in their original order) are left as they are.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
     sortKeys = {};
     QVector<int> rows;
     QVariantList groupKeys;

@@ -386,6 +386,9 @@ int LayoutRun::bandHeight(const Band& band, const Scope& scope) const {
 }
 
 bool LayoutRun::blank(const Item& item, const QString& text, const Scope& scope) const {
+    // Blanks alone: every field and formula in it printed blanks.
+    if (text.trimmed().isEmpty())
+        return item.text.hasData();
     // A text made of fields and formulas alone is blank when what it prints is.
     bool dataOnly = !item.text.isEmpty();
     for (const TextTemplate::Segment& s : item.text.segments())
