@@ -326,6 +326,11 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
         pdfCpu += cpuMs() - c;
         traceMemory("pdf");
         pages = doc->pageCount();
+        const QString keep = qEnvironmentVariable("KVR_BENCH_PDF");
+        if (!keep.isEmpty()) {
+            QFile::remove(keep);
+            QFile::copy(pdf, keep);
+        }
         if (withPreview) {
             t.restart();
             c = cpuMs();

@@ -250,27 +250,28 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
     if (main < 0)
         return;
     const int count = int(m_tables.at(main).rows.size());
-    m_rows.reserve(count);
+    m_tableCount = int(m_tpl.tables.size());
+    m_rows.reserve(qsizetype(count) * m_tableCount);
     for (int r = 0; r < count; ++r)
-        m_rows.append(joinRows(r));
+        m_rows += joinRows(r);
+    m_rowCount = count;
 
     // Keys in table order: the group keys (a group in original order sorts by its run of rows),
     // then the sort fields.
     const int levels = int(m_tpl.groups.size());
-    m_groupKeys.reserve(count);
+    m_groupKeys.reserve(qsizetype(count) * levels);
     for (int r = 0; r < count; ++r) {
-        QVariantList keys;
-        for (const Group& g : m_tpl.groups) {
+        for (int l = 0; l < levels; ++l) {
+            const Group& g = m_tpl.groups.at(l);
             QVariant key = g.key ? keyValue(r, *g.key) : QVariant();
             // A key equal to the row before's shares its value: rows of a group hold it once.
             if (r > 0) {
-                const QVariant& before = m_groupKeys.last().at(keys.size());
+                const QVariant& before = groupKey(r - 1, l);
                 if (before.typeId() == key.typeId() && before == key)
                     key = before;
             }
-            keys.append(key);
+            m_groupKeys.append(key);
         }
-        m_groupKeys.append(keys);
     }
     QList<QVariantList> sortKeys(count);
     QList<bool> descending;
@@ -279,13 +280,13 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
         bool changed = false;
         for (int l = 0; l < levels; ++l) {
             const Group& g = m_tpl.groups.at(l);
-            changed = changed || (r > 0 && compareValues(m_groupKeys.at(r).at(l), m_groupKeys.at(r - 1).at(l)) != 0);
+            changed = changed || (r > 0 && compareValues(groupKey(r, l), groupKey(r - 1, l)) != 0);
             if (g.order == Group::Order::Original) {
                 if (changed)
                     ++run[l];
                 sortKeys[r].append(run.at(l));
             } else {
-                sortKeys[r].append(m_groupKeys.at(r).at(l));
+                sortKeys[r].append(groupKey(r, l));
             }
         }
         for (const SortField& s : m_tpl.sort)
@@ -298,7 +299,7 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
 
     QVector<int> order(count);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const auto before = [&](int a, int b) {
         for (int k = 0; k < descending.size(); ++k) {
             int c = compareValues(sortKeys.at(a).at(k), sortKeys.at(b).at(k));
             if (descending.at(k))
@@ -307,17 +308,23 @@ ReportData::ReportData(Template tpl, const TableResolver& resolver, const QMap<Q
                 return c < 0;
         }
         return false;
-    });
-    QList<QVector<int>> rows;
-    QList<QVariantList> groupKeys;
-    rows.reserve(count);
-    groupKeys.reserve(count);
+    };
+    // Rows a builder wrote in printing order (groups in their original order) are left as they are.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
+    sortKeys = {};
+    QVector<int> rows;
+    QVariantList groupKeys;
+    rows.reserve(m_rows.size());
+    groupKeys.reserve(m_groupKeys.size());
     for (int i : order) {
-        rows.append(m_rows.at(i));
-        groupKeys.append(m_groupKeys.at(i));
+        for (int t = 0; t < m_tableCount; ++t)
+            rows.append(tableRow(i, t));
+        for (int l = 0; l < levels; ++l)
+            groupKeys.append(groupKey(i, l));
     }
-    m_rows = rows;
-    m_groupKeys = groupKeys;
+    m_rows = std::move(rows);
+    m_groupKeys = std::move(groupKeys);
 
     // The rows each group spans, for totals.
     for (int l = 1; l <= levels; ++l) {
@@ -426,7 +433,7 @@ QVariant ReportData::value(const Scope& scope, const FieldRef& field) const {
     if (t == scope.listTable && scope.listRow >= 0)
         r = scope.listRow;
     else
-        r = row < 0 || row >= m_rows.size() ? m_noRow.at(t) : m_rows.at(row).at(t);
+        r = row < 0 || row >= m_rowCount ? m_noRow.at(t) : tableRow(row, t);
     if (r < 0)
         return QVariant();
     const int c = m_tables.at(t).column(field.field);
@@ -533,7 +540,7 @@ QVector<int> ReportData::listRows(int row, int table) const {
     if (spec.join != TableSpec::Join::Many)
         return {};
     const int other = m_tpl.tableIndex(spec.other.table);
-    const int otherRow = m_rows.at(row).at(other);
+    const int otherRow = tableRow(row, other);
     if (otherRow < 0)
         return {};
     const int col = m_tables.at(other).columns.value(spec.other.field.toLower());
@@ -542,10 +549,10 @@ QVector<int> ReportData::listRows(int row, int table) const {
 }
 
 bool ReportData::sameGroup(int level, int a, int b) const {
-    if (a < 0 || b < 0 || a >= m_groupKeys.size() || b >= m_groupKeys.size())
+    if (a < 0 || b < 0 || a >= m_rowCount || b >= m_rowCount)
         return false;
     for (int l = 0; l < level && l < m_tpl.groups.size(); ++l)
-        if (compareValues(m_groupKeys.at(a).at(l), m_groupKeys.at(b).at(l)) != 0)
+        if (compareValues(groupKey(a, l), groupKey(b, l)) != 0)
             return false;
     return true;
 }

@@ -41,7 +41,7 @@ public:
     ReportData(Template tpl, const TableResolver& resolver, const QMap<QString, QString>& formulaValues = {});
 
     const Template& tpl() const { return m_tpl; }
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_rowCount; }
 
     // row is a position in printing order; -1 stands for "no row", where only one-row tables
     // have values.
@@ -105,9 +105,16 @@ private:
     Template m_tpl;
     QMap<QString, QString> m_formulaValues; // by lower-case name
     QList<Loaded> m_tables;                 // as the template lists them
-    QList<QVector<int>> m_rows;             // per printed row: the row of each table, -1 when none
+    // Per printed row: the row of each table, -1 when none (m_tableCount a row, in one list).
+    QVector<int> m_rows;
+    int m_tableCount = 0;
+    int m_rowCount = 0;
+    int tableRow(int row, int table) const { return m_rows.at(qsizetype(row) * m_tableCount + table); }
     QVector<int> m_noRow;                   // the rows used where there is no row
-    QList<QVariantList> m_groupKeys;        // per printed row: the key of each group level
+    QVariantList m_groupKeys; // per printed row: the key of each group level (all levels of a row together)
+    const QVariant& groupKey(int row, int level) const {
+        return m_groupKeys.at(qsizetype(row) * m_tpl.groups.size() + level);
+    }
     QList<QVector<int>> m_groupFirst;       // per group level - 1, per row: the group's first row
     QList<QVector<int>> m_groupLast;        // ... and its last
     QList<QHash<QString, QVector<int>>> m_many; // per one-to-many table: its rows by join key

@@ -272,6 +272,10 @@ int Template::mainTable() const {
 }
 
 int Template::tableIndex(const QString& tableName) const {
+    // Field references mostly spell the table as its section does: those match without folding case.
+    for (int i = 0; i < tables.size(); ++i)
+        if (tables.at(i).name == tableName)
+            return i;
     for (int i = 0; i < tables.size(); ++i)
         if (tables.at(i).name.compare(tableName, Qt::CaseInsensitive) == 0)
             return i;

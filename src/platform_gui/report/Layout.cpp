@@ -33,6 +33,10 @@ public:
         const QMutexLocker lock(&m_mutex);
         return m_values.at(index);
     }
+    QList<T> values() const {
+        const QMutexLocker lock(&m_mutex);
+        return m_values;
+    }
 
 private:
     mutable QMutex m_mutex;
@@ -69,6 +73,27 @@ DisplayItem DisplayList::at(qsizetype i) const {
     return d;
 }
 
+DisplayList::ItemView DisplayList::view(qsizetype i) const {
+    const Packed& p = m_items.at(i);
+    ItemView v;
+    v.kind = DisplayItem::Kind(p.kind);
+    if (v.kind == DisplayItem::Kind::Line)
+        v.line = QLine(p.a, p.b, p.c, p.d);
+    else
+        v.rect = QRect(p.a, p.b, p.c, p.d);
+    v.text = QStringView(m_text).mid(p.textStart, p.textLength);
+    v.font = p.font;
+    v.fill = p.fill;
+    v.align = Qt::Alignment(p.align);
+    v.wrap = p.wrap;
+    v.penWidth = p.penWidth;
+    return v;
+}
+
+QList<FontSpec> DisplayList::fonts() { return fontTable().values(); }
+
+QStringList DisplayList::fills() { return fillTable().values(); }
+
 void DisplayList::append(const DisplayItem& d) {
     Packed p;
     if (d.kind == DisplayItem::Kind::Line) {
@@ -99,9 +124,32 @@ void DisplayList::reserve(qsizetype items, qsizetype textLength) {
     m_text.reserve(textLength);
 }
 
+void DisplayList::clear() {
+    m_items.resize(0);
+    m_text.resize(0);
+}
+
+DisplayList DisplayList::copy() const {
+    DisplayList out;
+    out.m_items.reserve(m_items.size());
+    out.m_items.append(m_items);
+    out.m_text = QString(m_text.constData(), m_text.size());
+    return out;
+}
+
 void DisplayList::squeeze() {
     m_items.squeeze();
     m_text.squeeze();
+}
+
+void DisplayList::append(const DisplayList& other, qsizetype pos, qsizetype len) {
+    const qsizetype end = std::min(other.m_items.size(), pos + len);
+    for (qsizetype i = std::max<qsizetype>(pos, 0); i < end; ++i) {
+        Packed p = other.m_items.at(i);
+        p.textStart = quint32(m_text.size());
+        m_text += QStringView(other.m_text).mid(other.m_items.at(i).textStart, p.textLength);
+        m_items.append(p);
+    }
 }
 
 DisplayList DisplayList::mid(qsizetype pos, qsizetype len) const {
@@ -238,6 +286,10 @@ private:
     Arrangement arrange(const Band& band, const Scope& scope) const;
     QString picturePath(const Item& item, const Scope& scope) const;
     int bandHeight(const Band& band, const Scope& scope) const;
+    // Whether a text's fields and formulas all print as blanks (ReportData::isBlank), from the text
+    // it prints where that tells; and whether it prints something on its line.
+    bool blank(const Item& item, const QString& text, const Scope& scope) const;
+    bool prints(const Item& item, const QString& text, const Scope& scope) const;
     bool printable(const Band& band, const Scope& scope) const;
     void addBands(Band::Kind kind, int level, int row);
     void buildStream();
@@ -271,6 +323,7 @@ private:
     std::shared_ptr<const Stream> m_streamData;
 
     Document m_doc;
+    DisplayList m_items; // the items of the page being laid out, in room kept from page to page
     int m_column = 0;
     int m_y = 0;
     int m_bodyTop = 0;
@@ -303,10 +356,50 @@ QString LayoutRun::picturePath(const Item& item, const Scope& scope) const {
 
 int LayoutRun::bandHeight(const Band& band, const Scope& scope) const {
     // Only wrapping texts and collapsing lines make a band's height depend on its row.
-    bool varies = band.collapseLines;
+    bool wraps = false;
     for (const Item& item : band.items)
-        varies = varies || (item.kind == Item::Kind::Text && item.wrap);
-    return varies ? arrange(band, scope).height : band.height;
+        wraps = wraps || (item.kind == Item::Kind::Text && item.wrap);
+    if (wraps)
+        return arrange(band, scope).height;
+    if (!band.collapseLines)
+        return band.height;
+    // The height as arrange() gives it, where only whether each line prints something counts:
+    // a line's items are looked at until one prints.
+    QMap<int, QPair<int, bool>> lines; // top -> height, prints something
+    for (const Item& item : band.items) {
+        auto& line = lines[item.y];
+        line.first = std::max(line.first, item.kind == Item::Kind::Line ? std::abs(item.y2 - item.y) : item.h);
+        if (line.second || !m_data.shows(item.showIf, scope))
+            continue;
+        if (item.kind == Item::Kind::Picture)
+            line.second = !picturePath(item, scope).isEmpty();
+        else if (item.kind == Item::Kind::Text)
+            line.second = prints(item, m_data.text(item.text, scope), scope);
+        else
+            line.second = true;
+    }
+    QList<QPair<int, int>> collapsed;
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        if (!it.value().second && it.value().first > 0)
+            collapsed.append({it.key(), it.key() + it.value().first});
+    return band.height - lengthAbove(collapsed, band.height);
+}
+
+bool LayoutRun::blank(const Item& item, const QString& text, const Scope& scope) const {
+    // Blanks alone: every field and formula in it printed blanks.
+    if (text.trimmed().isEmpty())
+        return item.text.hasData();
+    // A text made of fields and formulas alone is blank when what it prints is.
+    bool dataOnly = !item.text.isEmpty();
+    for (const TextTemplate::Segment& s : item.text.segments())
+        dataOnly = dataOnly && s.placeholder && s.placeholder->isData();
+    return dataOnly ? text.trimmed().isEmpty() : m_data.isBlank(item.text, scope);
+}
+
+bool LayoutRun::prints(const Item& item, const QString& text, const Scope& scope) const {
+    if (text.trimmed().isEmpty())
+        return false;
+    return !blank(item, text, scope); // a text with suppress-empty shows only when not blank
 }
 
 Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
@@ -324,7 +417,7 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
             a.shown[i] = !a.texts.at(i).isEmpty();
         } else if (item.kind == Item::Kind::Text) {
             a.texts[i] = m_data.text(item.text, scope);
-            a.shown[i] = !(item.suppressIfEmpty && m_data.isBlank(item.text, scope));
+            a.shown[i] = !(item.suppressIfEmpty && blank(item, a.texts.at(i), scope));
         } else {
             a.shown[i] = true;
         }
@@ -339,7 +432,7 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
             const int h = item.kind == Item::Kind::Line ? std::abs(item.y2 - item.y) : item.h;
             bool prints = a.shown.at(i);
             if (prints && item.kind == Item::Kind::Text)
-                prints = !a.texts.at(i).trimmed().isEmpty() && (item.suppressIfEmpty || !m_data.isBlank(item.text, scope));
+                prints = item.suppressIfEmpty ? !a.texts.at(i).trimmed().isEmpty() : this->prints(item, a.texts.at(i), scope);
             auto& line = lines[item.y];
             line.first = std::max(line.first, h);
             line.second = line.second || prints;
@@ -440,7 +533,6 @@ int LayoutRun::columnX() const {
 }
 
 void LayoutRun::place(const Band& band, const Scope& scope, int x, int y) {
-    DisplayPage& page = m_doc.pages.last();
     const Arrangement a = arrange(band, scope);
     for (int i = 0; i < band.items.size(); ++i) {
         if (!a.shown.at(i))
@@ -482,12 +574,13 @@ void LayoutRun::place(const Band& band, const Scope& scope, int x, int y) {
             d.fill = item.fill;
             break;
         }
-        page.items.append(std::move(d));
+        m_items.append(d);
     }
 }
 
 void LayoutRun::startPage(int row) {
     m_doc.pages.append(DisplayPage());
+    m_items.clear();
     m_column = 0;
     int y = m_page.marginTop;
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageHeader)) {
@@ -498,7 +591,7 @@ void LayoutRun::startPage(int row) {
         }
     }
     m_bodyTop = m_y = y;
-    m_pageBands.append({row, int(m_doc.pages.last().items.size()), -1, 0});
+    m_pageBands.append({row, int(m_items.size()), -1, 0});
     int footer = 0;
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter))
         if (band->visible)
@@ -521,7 +614,7 @@ DisplayList LayoutRun::pageItems(int page, const PageBands& bands, int* headerCo
 void LayoutRun::finishPage() {
     if (!m_pageBands.isEmpty()) {
         m_pageBands.last().footerRow = m_lastRow;
-        m_pageBands.last().footerStart = int(m_doc.pages.last().items.size());
+        m_pageBands.last().footerStart = int(m_items.size());
     }
     int footer = 0;
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter))
@@ -535,7 +628,8 @@ void LayoutRun::finishPage() {
         if (printable(*band, s))
             place(*band, s, m_page.marginLeft, y);
         y += band->height;
-    }    m_doc.pages.last().items.squeeze();
+    }
+    m_doc.pages.last().items = m_items.copy();
 }
 
 void LayoutRun::nextColumn(int row) {
@@ -732,11 +826,12 @@ static Document layoutPages(const ReportData& data, const LayoutOptions& options
         int headerCount = 0;
         const DisplayList items = second.pageItems(p, bands, &headerCount);
         DisplayList& page = doc.pages[p].items;
-        const DisplayList body = page.mid(bands.headerItems, bands.footerStart - bands.headerItems);
-        page = items.mid(0, headerCount);
-        page += body;
-        page += items.mid(headerCount);
-        page.squeeze();
+        DisplayList joined;
+        joined.reserve(items.size() + bands.footerStart - bands.headerItems, items.textLength() + page.textLength());
+        joined.append(items, 0, headerCount);
+        joined.append(page, bands.headerItems, bands.footerStart - bands.headerItems);
+        joined.append(items, headerCount, items.size() - headerCount);
+        page = std::move(joined); // room for the old page bands' texts is all it has to spare
     }
     return doc;
 }

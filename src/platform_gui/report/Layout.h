@@ -43,9 +43,31 @@ public:
     bool isEmpty() const { return m_items.isEmpty(); }
     DisplayItem at(qsizetype i) const;
     DisplayItem operator[](qsizetype i) const { return at(i); }
+
+    // An item read in place, for painting: its text is a view into the page's buffer and its font
+    // and fill are numbers into fonts() and fills().
+    struct ItemView {
+        DisplayItem::Kind kind;
+        QRect rect;
+        QLine line;
+        QStringView text;
+        quint16 font;
+        quint16 fill;
+        Qt::Alignment align;
+        bool wrap;
+        int penWidth;
+    };
+    ItemView view(qsizetype i) const;
+    // The fonts and fills items are numbered by, as they are now (numbers only grow).
+    static QList<FontSpec> fonts();
+    static QStringList fills();
     void append(const DisplayItem& item);
+    void append(const DisplayList& other, qsizetype pos, qsizetype len); // len of its items from pos
+    qsizetype textLength() const { return m_text.size(); }
     void reserve(qsizetype items, qsizetype textLength);
     void squeeze(); // gives back the room reserved beyond the items
+    void clear();   // no items, keeping the room
+    DisplayList copy() const; // the items in no more room than they take
     // The items from pos on (len of them; all when negative).
     DisplayList mid(qsizetype pos, qsizetype len = -1) const;
     DisplayList& operator+=(const DisplayList& other);

@@ -1,6 +1,15 @@
 #include "platform_gui/report/ReportPainter.h"
 
 #include <QColor>
+#include <array>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
+#include <QTextLayout>
+#include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -21,70 +30,339 @@ QPageLayout pageLayout(const PageSetup& page) {
                        QPageLayout::Inch);
 }
 
+// Paints pages on one painter. The texts of a report repeat (times, dates, meets), so each text
+// is shaped once per font and painted from its glyphs; texts one after another that share a font
+// go to the device as one glyph run, which a PDF writes as one text object instead of one each.
+class PagePainter {
+public:
+    explicit PagePainter(QPainter& painter)
+        : m_painter(painter), m_sx(painter.device()->logicalDpiX() / 1440.0),
+          m_sy(painter.device()->logicalDpiY() / 1440.0) {}
+
+    void paint(const Document& doc, int pageIndex);
+
+private:
+    // A text laid out on one line as QPainter::drawText lays it out, with its glyphs placed from
+    // the line's top-left corner; simple is false where drawText is left to paint it.
+    struct Shaped {
+        bool simple = false;
+        qreal width = 0;   // its natural width, in device pixels
+        qreal advance = 0; // where the next text would start, which aligns it
+        qreal height = 0; // its line's height, in device pixels
+        QList<QGlyphRun> runs;
+    };
+    // The glyphs of digits and the marks times, dates and numbers are written with, in a font
+    // where every pair of them shapes as the two glyphs one after the other (no kerning between
+    // them): texts of those alone are put together from their glyphs instead of shaped.
+    struct Marks {
+        bool usable = false;
+        QRawFont font;
+        qreal height = 0;
+        qreal baseline = 0;
+        std::array<bool, 128> known{};
+        std::array<quint32, 128> index{};
+        std::array<qreal, 128> advance{};
+        std::array<qreal, 128> overhang{}; // how far its ink reaches past its advance, at a line's end
+    };
+    const Shaped& shaped(quint16 font, QStringView text);
+    Shaped layOut(const QString& text) const; // as drawText shapes it, in the painter's font
+    Marks marks() const;
+    bool assemble(const Marks& marks, QStringView text, Shaped& s) const;
+    void drawText(const DisplayList::ItemView& d);
+    void flush();
+    QRectF rect(const QRect& r) const { return QRectF(r.x() * m_sx, r.y() * m_sy, r.width() * m_sx, r.height() * m_sy); }
+
+    QPainter& m_painter;
+    const double m_sx, m_sy;
+    QList<FontSpec> m_specs;
+    QHash<quint16, QFont> m_fonts;
+    int m_font = -1; // the painter's font's number, -1 before the first text
+    QHash<quint16, QHash<QString, Shaped>> m_shaped;
+    QHash<quint16, int> m_layouts; // per font, the texts shaped so far
+    QHash<quint16, Marks> m_marks;
+    // Glyphs placed on the page and not yet drawn, all of one raw font.
+    QRawFont m_runFont;
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_positions;
+};
+
+const PagePainter::Shaped& PagePainter::shaped(quint16 font, QStringView text) {
+    QHash<QString, Shaped>& cache = m_shaped[font];
+    const QString key = QString::fromRawData(text.data(), text.size()); // looked up in place
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    // Texts that come back (dates, meets, events) are kept; a run of texts seen once (times) is
+    // let go now and then, so that a long report does not hold all of its texts twice.
+    if (cache.size() >= 2048)
+        cache.clear();
+    Shaped s;
+    const FontSpec& spec = m_specs.at(font);
+    // Line breaks, tabs and other controls, blanks at the end and decorations are left to
+    // drawText, and so is anything that does not lie on one line.
+    bool plain = !text.isEmpty() && !spec.underline && !text.back().isSpace();
+    for (QChar c : text)
+        plain = plain && c.unicode() >= 0x20 && c.unicode() != 0x7f && c.unicode() != 0x9c && c != QChar::LineSeparator &&
+                c != QChar::ParagraphSeparator;
+    if (plain) {
+        auto marks = m_marks.constFind(font);
+        if (marks == m_marks.constEnd() || !marks->usable || !assemble(*marks, text, s)) {
+            s = layOut(text.toString());
+            // Worth it for a font that prints many texts; a preview's page mostly has fewer.
+            if (++m_layouts[font] == 256)
+                m_marks.insert(font, this->marks());
+        }
+    }
+    return *cache.insert(text.toString(), s);
+}
+
+PagePainter::Shaped PagePainter::layOut(const QString& text) const {
+    Shaped s;
+    QTextLayout layout(text, m_painter.font(), m_painter.device());
+    QTextOption option;
+    option.setTextDirection(m_painter.layoutDirection());
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+    }
+    const bool oneLine = line.isValid() && !layout.createLine().isValid();
+    layout.endLayout();
+    if (oneLine && line.textLength() == text.size() && m_painter.layoutDirection() != Qt::RightToLeft) {
+        s.simple = true;
+        s.width = line.naturalTextWidth();
+        s.advance = line.horizontalAdvance();
+        s.height = line.height();
+        s.runs = layout.glyphRuns();
+        for (const QGlyphRun& run : std::as_const(s.runs))
+            s.simple = s.simple && !run.overline() && !run.underline() && !run.strikeOut() && !run.isRightToLeft();
+    }
+    return s;
+}
+
+PagePainter::Marks PagePainter::marks() const {
+    static const char kMarks[] = "0123456789:.,-+/ ";
+    Marks m;
+    bool first = true;
+    for (const char* c = kMarks; *c; ++c) {
+        const Shaped one = layOut(QString(QLatin1Char(*c)));
+        if (!one.simple || one.runs.size() != 1 || one.runs.at(0).glyphIndexes().size() != 1)
+            return m;
+        const QGlyphRun& run = one.runs.at(0);
+        if (first) {
+            m.font = run.rawFont();
+            m.height = one.height;
+            m.baseline = run.positions().at(0).y();
+            first = false;
+        } else if (run.rawFont() != m.font || one.height != m.height) {
+            return m;
+        }
+        if (run.positions().at(0) != QPointF(0, m.baseline))
+            return m;
+        const uchar u = uchar(*c);
+        m.known[u] = true;
+        m.index[u] = run.glyphIndexes().at(0);
+        m.advance[u] = one.advance;
+        m.overhang[u] = one.width - one.advance;
+    }
+    // Every pair must come out as its two glyphs side by side, measured as one after the other.
+    for (const char* a = kMarks; *a; ++a)
+        for (const char* b = kMarks; *b; ++b) {
+            const uchar ua = uchar(*a), ub = uchar(*b);
+            Shaped two;
+            if (!assemble(m, QString(QLatin1Char(*a)) + QLatin1Char(*b), two))
+                return m;
+            const Shaped shaped = layOut(QString(QLatin1Char(*a)) + QLatin1Char(*b));
+            if (!shaped.simple || shaped.runs.size() != 1 || shaped.runs.at(0).rawFont() != m.font ||
+                shaped.runs.at(0).glyphIndexes() != QList<quint32>{m.index[ua], m.index[ub]} ||
+                shaped.runs.at(0).positions() != two.runs.at(0).positions() || shaped.width != two.width ||
+                shaped.advance != two.advance || shaped.height != two.height)
+                return m;
+        }
+    m.usable = true;
+    return m;
+}
+
+bool PagePainter::assemble(const Marks& marks, QStringView text, Shaped& s) const {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(text.size());
+    positions.reserve(text.size());
+    qreal x = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 128 || !marks.known[u])
+            return false;
+        glyphs.append(marks.index[u]);
+        positions.append(QPointF(x, marks.baseline));
+        x += marks.advance[u];
+    }
+    if (text.isEmpty())
+        return false;
+    QGlyphRun run;
+    run.setRawFont(marks.font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    s.simple = true;
+    s.advance = x;
+    s.width = x + marks.overhang[text.back().unicode()];
+    s.height = marks.height;
+    s.runs = {run};
+    return true;
+}
+
+void PagePainter::flush() {
+    if (m_glyphs.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(m_runFont);
+    run.setGlyphIndexes(m_glyphs);
+    run.setPositions(m_positions);
+    m_painter.drawGlyphRun(QPointF(0, 0), run);
+    m_glyphs.clear();
+    m_positions.clear();
+}
+
+void PagePainter::drawText(const DisplayList::ItemView& d) {
+    if (m_font != d.font) {
+        auto it = m_fonts.constFind(d.font);
+        if (it == m_fonts.constEnd())
+            it = m_fonts.insert(d.font, toQFont(m_specs.at(d.font)));
+        m_painter.setFont(*it);
+        m_font = d.font;
+    }
+    const QRectF r = rect(d.rect);
+    int flags = int(d.align) | Qt::AlignTop;
+    if (d.wrap)
+        flags |= Qt::TextWordWrap;
+    const Shaped* s = d.wrap ? nullptr : &shaped(d.font, d.text);
+    if (s && !s->simple && d.text.isEmpty())
+        return; // drawText prints nothing
+    // drawText checks the text's natural width against its box (and clips a text that does not
+    // fit: it paints those) and aligns the text by its advance.
+    auto offset = [&](qreal width) {
+        if (flags & Qt::AlignRight)
+            return r.width() - width;
+        if (flags & Qt::AlignHCenter)
+            return (r.width() - width) / 2;
+        return qreal(0);
+    };
+    if (!s || !s->simple || !r.contains(QRectF(r.x() + offset(s->width), r.y(), s->width, std::ceil(s->height)))) {
+        flush();
+        m_painter.drawText(r, flags, d.text.toString());
+        return;
+    }
+    // Placed as drawText places a line: its origin cut to 1/64 pixels, then the glyphs from it.
+    const QPointF origin(std::trunc((r.x() + offset(s->advance)) * 64) / 64, std::trunc(r.y() * 64) / 64);
+    for (const QGlyphRun& run : s->runs) {
+        if (!m_glyphs.isEmpty() && run.rawFont() != m_runFont)
+            flush();
+        if (m_glyphs.isEmpty())
+            m_runFont = run.rawFont();
+        m_glyphs += run.glyphIndexes();
+        for (const QPointF& p : run.positions())
+            m_positions.append(origin + p);
+    }
+}
+
+void PagePainter::paint(const Document& doc, int pageIndex) {
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, true);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+    m_font = -1;
+    const DisplayList& items = doc.pages.at(pageIndex).items;
+    m_specs = DisplayList::fonts();
+    const QStringList fills = DisplayList::fills();
+    bool textPen = false; // the painter's pen is the texts' one
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const DisplayList::ItemView d = items.view(i);
+        if (d.kind == DisplayItem::Kind::Text) {
+            if (!textPen) {
+                m_painter.setPen(Qt::black);
+                textPen = true;
+            }
+            drawText(d);
+            continue;
+        }
+        flush();
+        textPen = false; // lines and boxes set their own pens
+        switch (d.kind) {
+        case DisplayItem::Kind::Text: break;
+        case DisplayItem::Kind::Line: {
+            QPen pen(Qt::black);
+            pen.setWidthF(std::max(d.penWidth * m_sx, 0.5));
+            m_painter.setPen(pen);
+            m_painter.drawLine(QPointF(d.line.x1() * m_sx, d.line.y1() * m_sy), QPointF(d.line.x2() * m_sx, d.line.y2() * m_sy));
+            break;
+        }
+        case DisplayItem::Kind::Picture: {
+            const QImage image(d.text.toString());
+            if (!image.isNull())
+                m_painter.drawImage(rect(d.rect), image);
+            break;
+        }
+        case DisplayItem::Kind::Box: {
+            const QString& fill = fills.at(d.fill);
+            if (!fill.isEmpty())
+                m_painter.fillRect(rect(d.rect), QColor(fill));
+            if (d.penWidth > 0) {
+                QPen pen(Qt::black);
+                pen.setWidthF(d.penWidth * m_sx);
+                m_painter.setPen(pen);
+                m_painter.setBrush(Qt::NoBrush);
+                m_painter.drawRect(rect(d.rect));
+            }
+            break;
+        }
+        }
+    }
+    flush();
+    m_painter.restore();
+}
+
 // Paints every page on a paged device whose painter is already begun.
 void paintAll(QPainter& painter, QPagedPaintDevice& device, const Document& doc) {
+    PagePainter pages(painter);
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0)
             device.newPage();
-        paintPage(painter, doc, i);
+        pages.paint(doc, i);
     }
 }
 
 } // namespace
 
-void paintPage(QPainter& painter, const Document& doc, int pageIndex) {
-    QPaintDevice* device = painter.device();
-    const double sx = device->logicalDpiX() / 1440.0;
-    const double sy = device->logicalDpiY() / 1440.0;
-    auto rect = [&](const QRect& r) { return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy); };
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    // Texts in a row share their font: the painter's font is set only when it changes.
-    std::optional<FontSpec> font;
-    for (const DisplayItem& d : doc.pages.at(pageIndex).items) {
-        switch (d.kind) {
-        case DisplayItem::Kind::Text: {
-            painter.setPen(Qt::black);
-            if (!font || !(*font == d.font)) {
-                painter.setFont(toQFont(d.font));
-                font = d.font;
-            }
-            int flags = int(d.align) | Qt::AlignTop;
-            if (d.wrap)
-                flags |= Qt::TextWordWrap;
-            painter.drawText(rect(d.rect), flags, d.text);
-            break;
-        }
-        case DisplayItem::Kind::Line: {
-            QPen pen(Qt::black);
-            pen.setWidthF(std::max(d.penWidth * sx, 0.5));
-            painter.setPen(pen);
-            painter.drawLine(QPointF(d.line.x1() * sx, d.line.y1() * sy), QPointF(d.line.x2() * sx, d.line.y2() * sy));
-            break;
-        }
-        case DisplayItem::Kind::Picture: {
-            const QImage image(d.text);
-            if (!image.isNull())
-                painter.drawImage(rect(d.rect), image);
-            break;
-        }
-        case DisplayItem::Kind::Box: {
-            if (!d.fill.isEmpty())
-                painter.fillRect(rect(d.rect), QColor(d.fill));
-            if (d.penWidth > 0) {
-                QPen pen(Qt::black);
-                pen.setWidthF(d.penWidth * sx);
-                painter.setPen(pen);
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRect(rect(d.rect));
-            }
-            break;
-        }
-        }
+void paintPage(QPainter& painter, const Document& doc, int pageIndex) { PagePainter(painter).paint(doc, pageIndex); }
+
+namespace {
+
+// The PDF writer compresses each page through large buffers it allocates and frees again. With the
+// heap's top handed back to the system after every page, each page pays for fresh memory pages;
+// while a file is written, freed memory stays with the process. Afterwards the heap is trimmed as
+// by default again; large blocks keep coming from the heap (the highest threshold the allocator
+// would move to by itself), as a fixed low one makes the next large report map and unmap its lists.
+class KeepFreedMemory {
+public:
+    KeepFreedMemory() {
+#ifdef __GLIBC__
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     }
-    painter.restore();
-}
+    ~KeepFreedMemory() {
+#ifdef __GLIBC__
+        mallopt(M_TRIM_THRESHOLD, 128 << 10);
+#endif
+    }
+    KeepFreedMemory(const KeepFreedMemory&) = delete;
+    KeepFreedMemory& operator=(const KeepFreedMemory&) = delete;
+};
+
+} // namespace
 
 bool writePdf(const Document& doc, const QString& path, QString* error) {
     auto fail = [&](const QString& why) {
@@ -98,6 +376,7 @@ bool writePdf(const Document& doc, const QString& path, QString* error) {
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     {
+        const KeepFreedMemory keep;
         QPdfWriter writer(&file);
         writer.setResolution(600);
         writer.setTitle(doc.title);

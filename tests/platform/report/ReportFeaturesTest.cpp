@@ -6,6 +6,7 @@
 #include "platform_gui/report/ReportPainter.h"
 
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -83,6 +84,44 @@ text x=2000 y=400 w=2000 h=200 value="fast" show-if="RMEETI.CONVT < 5000"
     EXPECT_TRUE(dump.contains(QStringLiteral("text 0,800 2000x200 left [Arial 8] \"First: \"")));
     EXPECT_TRUE(dump.contains(QStringLiteral("text 0,1000 2000x200 left [Arial 8] \"30.00\"")));
     EXPECT_FALSE(dump.contains(QStringLiteral("Clark")));
+}
+
+// A collapsing band's height comes from whether each line prints: lines decided by their first or
+// a later item, blank and blank-looking fields, a field with suppress-empty, a text of two fields
+// and a text with words around a blank field.
+TEST(ReportFeatures, CollapsedLinesFollowWhatEachLinePrints) {
+    auto data = reporttest::swims();
+    addSwim(*data, QStringLiteral("Adams"), QStringLiteral("Amy"), 1, 100, 6000);
+    addSwim(*data, QStringLiteral("Brown"), QString(), 1, 100, 3000);
+    addSwim(*data, QStringLiteral("Clark"), QStringLiteral("  "), 1, 100, 6000);
+    addSwim(*data, QStringLiteral("Dunn"), QStringLiteral("Di"), 1, 100, 3000);
+    const QString body = QStringLiteral(R"TPL([sort]
++RMEETI.LAST
+[detail]
+height = 800
+collapse-lines = yes
+text x=0 y=0 w=2000 h=200 field=RMEETI.LAST
+text x=0 y=200 w=1000 h=200 field=RMEETI.FIRST suppress-empty=yes
+text x=1000 y=200 w=1000 h=200 value="{RMEETI.FIRST}{RMEETI.FIRST}"
+text x=0 y=400 w=1000 h=200 value="{= if RMEETI.CONVT > 5000 then 'slow' else ''}"
+text x=1000 y=400 w=1000 h=200 field=RMEETI.FIRST
+text x=0 y=600 w=2000 h=200 value="Time: {RMEETI.FIRST}"
+)TPL");
+    const Document doc = layout(body, data);
+    ASSERT_EQ(doc.pageCount(), 1);
+    QMap<QString, int> top; // each swimmer's first line
+    for (const DisplayItem& d : doc.pages.at(0).items)
+        if (d.rect.x() == 0 && !top.contains(d.text) && d.text.size() > 3 && !d.text.startsWith(QStringLiteral("Time")) &&
+            d.text != QStringLiteral("slow"))
+            top.insert(d.text, d.rect.y());
+    // Adams prints all four lines; Brown only his name; Clark's blanks give up two lines; Dunn's
+    // third line prints through its second item.
+    EXPECT_EQ(top, (QMap<QString, int>{{QStringLiteral("Adams"), 0}, {QStringLiteral("Brown"), 800},
+                                       {QStringLiteral("Clark"), 1000}, {QStringLiteral("Dunn"), 1400}}))
+        << doc.dump().toStdString();
+    EXPECT_EQ(doc.texts(0).count(QStringLiteral("slow")), 2);
+    EXPECT_TRUE(doc.dump().contains(QStringLiteral("text 1000,1800 1000x200 left [Arial 8] \"Di\"")))
+        << doc.dump().toStdString();
 }
 
 TEST(ReportFeatures, GroupTotalsCoverTheGroupAndTheReportFooterAllRows) {

@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QLabel>
 #include <QScreen>
 #include <QPrinterInfo>
@@ -222,6 +225,130 @@ TEST_F(ReportOutput, PreviewSavesAsPdfThroughTheChooserAndReportsPrintFailure) {
         child<QPushButton>(&preview, "cmdPrint")->click();
         EXPECT_EQ(script.messages(), QStringList({QStringLiteral("Error: No printer is installed.")}));
     }
+}
+
+// The texts the painter shapes once and sends as glyph runs land where drawText puts them: a page
+// of awkward texts painted both ways gives the same pixels at two resolutions, and the same text
+// in a PDF.
+TEST_F(ReportOutput, PaintedPagesMatchTextsDrawnOneByOne) {
+    const FontSpec plain{QStringLiteral("Arial"), 8, false, false, false};
+    const FontSpec bold{QStringLiteral("Arial"), 13, true, false, false};
+    const FontSpec italic{QStringLiteral("Arial"), 9, false, true, false};
+    const FontSpec underlined{QStringLiteral("Arial"), 8, false, false, true};
+    struct Case {
+        const char* text;
+        Qt::Alignment align;
+        FontSpec font;
+        int width;
+        bool wrap = false;
+    };
+    const Case cases[] = {
+        {"1:02.34", Qt::AlignRight, plain, 1000},          {"   27.05", Qt::AlignRight, plain, 1000},
+        {"Y", Qt::AlignLeft, plain, 400},                  {"Y", Qt::AlignRight, plain, 400},
+        {"AVY", Qt::AlignHCenter, plain, 900},             {"Swims by Swimmer", Qt::AlignHCenter, bold, 10800},
+        {"f", Qt::AlignRight, italic, 500},                {"Trailing blanks   ", Qt::AlignRight, plain, 3000},
+        {"Far too wide for its little box", Qt::AlignLeft, plain, 600},
+        {"Cut on the right side too", Qt::AlignRight, plain, 600},
+        {"Two\nlines", Qt::AlignLeft, plain, 2000},        {"Tab\there", Qt::AlignLeft, plain, 2000},
+        {"Under the line", Qt::AlignLeft, underlined, 3000}, {"", Qt::AlignLeft, plain, 1000},
+        {"Broken into several lines at the width of the box", Qt::AlignLeft, plain, 1500, true},
+        {"Zürich — Œuvre ½", Qt::AlignHCenter, italic, 4000}, {"Meet number 12", Qt::AlignLeft, plain, 4300},
+    };
+    Document doc;
+    doc.page.paperWidth = 12240;
+    doc.page.paperHeight = 15840;
+    doc.pages.append(DisplayPage());
+    int y = 100;
+    for (const Case& c : cases) {
+        DisplayItem d;
+        d.text = QString::fromUtf8(c.text);
+        d.rect = QRect(1400, y, c.width, c.wrap ? 600 : 240);
+        d.font = c.font;
+        d.align = c.align;
+        d.wrap = c.wrap;
+        doc.pages[0].items.append(d);
+        // The same text again in the row beside it, so that runs of one font carry on.
+        d.rect.moveLeft(6000);
+        doc.pages[0].items.append(d);
+        y += c.wrap ? 700 : 300;
+    }
+    // Enough times, dates and numbers in one font for the painter to put them together from
+    // their glyphs.
+    const Qt::Alignment aligns[] = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignHCenter};
+    for (int i = 0; i < 320; ++i) {
+        DisplayItem d;
+        d.font = plain;
+        d.align = aligns[i % 3];
+        d.rect = QRect(300 + (i % 8) * 1450, 7000 + (i / 8) * 200, 1400, 200);
+        switch (i % 5) {
+        case 0: d.text = QStringLiteral("%1:%2.%3").arg(i / 60).arg(i % 60, 2, 10, QLatin1Char('0')).arg(i * 7 % 100, 2, 10, QLatin1Char('0')); break;
+        case 1: d.text = QStringLiteral("%1/%2/%3").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28).arg(i % 100); break;
+        case 2: d.text = QStringLiteral("%1%2").arg(i % 2 ? QStringLiteral("+") : QStringLiteral("-")).arg(i / 100.0, 0, 'f', 2); break;
+        case 3: d.text = QStringLiteral("%1").arg(i, 8); break; // blanks before
+        default: d.text = QStringLiteral("1,%1 - %2").arg(i, 3, 10, QLatin1Char('0')).arg(i % 9); break;
+        }
+        doc.pages[0].items.append(d);
+    }
+    DisplayItem box; // painted over the texts before it and under those after
+    box.kind = DisplayItem::Kind::Box;
+    box.rect = QRect(1300, 200, 3000, 500);
+    box.fill = QStringLiteral("#c0c0c0");
+    doc.pages[0].items.append(box);
+    DisplayItem after;
+    after.text = QStringLiteral("Over the box");
+    after.rect = QRect(1400, 300, 3000, 240);
+    doc.pages[0].items.append(after);
+
+    // One by one, as a page was painted before.
+    auto byHand = [&](QPainter& painter) {
+        const double sx = painter.device()->logicalDpiX() / 1440.0;
+        const double sy = painter.device()->logicalDpiY() / 1440.0;
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        for (const DisplayItem& d : doc.pages.at(0).items) {
+            const QRectF r(d.rect.x() * sx, d.rect.y() * sy, d.rect.width() * sx, d.rect.height() * sy);
+            if (d.kind == DisplayItem::Kind::Box) {
+                painter.fillRect(r, QColor(d.fill));
+                continue;
+            }
+            painter.setPen(Qt::black);
+            painter.setFont(toQFont(d.font));
+            painter.drawText(r, int(d.align) | Qt::AlignTop | (d.wrap ? Qt::TextWordWrap : 0), d.text);
+        }
+    };
+    for (const double dpi : {96.0, 150.0}) {
+        QImage expected(int(8.5 * dpi), int(11 * dpi), QImage::Format_RGB32);
+        expected.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+        expected.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+        expected.fill(Qt::white);
+        QImage painted = expected;
+        {
+            QPainter painter(&expected);
+            byHand(painter);
+        }
+        {
+            QPainter painter(&painted);
+            paintPage(painter, doc, 0);
+        }
+        EXPECT_TRUE(painted == expected) << "at " << dpi << " dpi";
+    }
+
+    const QString pdf = path(QStringLiteral("painted.pdf"));
+    ASSERT_TRUE(writePdf(doc, pdf));
+    const QString reference = path(QStringLiteral("by-hand.pdf"));
+    {
+        QPdfWriter writer(reference);
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        byHand(painter);
+    }
+    const QString text = pdfText(pdf);
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the PDF's text is not checked";
+    EXPECT_EQ(text, pdfText(reference));
+    EXPECT_TRUE(text.contains(QStringLiteral("Swims by Swimmer")));
 }
 
 } // namespace
