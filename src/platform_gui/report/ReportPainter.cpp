@@ -1,15 +1,8 @@
 #include "platform_gui/report/ReportPainter.h"
 
 #include <QColor>
-#include <array>
 #include <QGlyphRun>
 #include <QHash>
-#include <QRawFont>
-#include <QTextLayout>
-#include <cmath>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -17,7 +10,12 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRawFont>
 #include <QSaveFile>
+#include <QTextLayout>
+
+#include <array>
+#include <cmath>
 #include <optional>
 
 namespace kvr::report {
@@ -338,32 +336,6 @@ void paintAll(QPainter& painter, QPagedPaintDevice& device, const Document& doc)
 
 void paintPage(QPainter& painter, const Document& doc, int pageIndex) { PagePainter(painter).paint(doc, pageIndex); }
 
-namespace {
-
-// The PDF writer compresses each page through large buffers it allocates and frees again. With the
-// heap's top handed back to the system after every page, each page pays for fresh memory pages;
-// while a file is written, freed memory stays with the process. Afterwards the heap is trimmed as
-// by default again; large blocks keep coming from the heap (the highest threshold the allocator
-// would move to by itself), as a fixed low one makes the next large report map and unmap its lists.
-class KeepFreedMemory {
-public:
-    KeepFreedMemory() {
-#ifdef __GLIBC__
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-#endif
-    }
-    ~KeepFreedMemory() {
-#ifdef __GLIBC__
-        mallopt(M_TRIM_THRESHOLD, 128 << 10);
-#endif
-    }
-    KeepFreedMemory(const KeepFreedMemory&) = delete;
-    KeepFreedMemory& operator=(const KeepFreedMemory&) = delete;
-};
-
-} // namespace
-
 bool writePdf(const Document& doc, const QString& path, QString* error) {
     auto fail = [&](const QString& why) {
         if (error)
@@ -376,7 +348,6 @@ bool writePdf(const Document& doc, const QString& path, QString* error) {
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     {
-        const KeepFreedMemory keep;
         QPdfWriter writer(&file);
         writer.setResolution(600);
         writer.setTitle(doc.title);
