@@ -293,12 +293,14 @@ void RankWrittenSwimmers(ImportWindow& window, const ImportStore& store, db::Dat
     window.setStatusText(QStringLiteral(" Updating Result Rankings... "));
     // Only the places of the kind the import wrote into a run change: the cost follows the file, not
     // the history (a file's swims and lead-off legs leave the other relay legs of their run in place).
+    std::vector<results::RunKey> timed;
     for (const auto& [athlete, stroke, distance, course, places] : store.runsWritten()) {
         if (places == 'T')
-            results::rankRun(database, athlete, stroke, distance, course, useLeadOff);
+            timed.push_back({athlete, stroke, distance, course});
         else
             results::rankLegRun(database, athlete, stroke, distance, course);
     }
+    results::rankRuns(database, timed, useLeadOff);
     window.setRankVisible(false);
     window.setCancelCaption(QStringLiteral("Close"));
     window.setCancelEnabled(true);
