@@ -17,9 +17,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <map>
 #include <ctime>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -142,14 +144,35 @@ QString historyTemplate(int history) {
     return path;
 }
 
+// A user's database lies on disk before an import: the fresh copy is written out first, or the
+// commit's sync would write the whole copy, which grows with the history.
+void flushToDisk(const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite)) ::fdatasync(file.handle());
+}
+
+// Database pages that differ between two files (the pages an import wrote), and the pages of the first.
+std::pair<int, int> changedPages(const QString& beforePath, const QString& afterPath) {
+    QFile before(beforePath), after(afterPath);
+    if (!before.open(QIODevice::ReadOnly) || !after.open(QIODevice::ReadOnly)) return {0, 0};
+    const QByteArray a = before.readAll(), b = after.readAll();
+    const qsizetype page = qsizetype(quint8(a.at(16))) << 8 | quint8(a.at(17)); // the header's page size
+    int changed = 0;
+    for (qsizetype at = 0; at < std::max(a.size(), b.size()); at += page)
+        changed += a.sliced(std::min(at, a.size()), std::clamp(a.size() - at, qsizetype(0), page)) !=
+                   b.sliced(std::min(at, b.size()), std::clamp(b.size() - at, qsizetype(0), page));
+    return {changed, int(a.size() / page)};
+}
+
 double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// The import's CPU time per history size, for the ratio to the smallest history.
+// The import's CPU time and the places it moved per history size, for the ratio to the smallest history.
 std::map<int, double> gImportCpuMs;
+std::map<int, int> gMoved;
 
 void BM_ImportIntoHistory(benchmark::State& state) {
     const QString source = historyTemplate(int(state.range(0)));
@@ -161,11 +184,13 @@ void BM_ImportIntoHistory(benchmark::State& state) {
     options.saveLeadOff = true;
     const kvr::import::LineRead read = kvr::import::readImportData(gFile.bytes, kvr::import::FileKind::SDIF);
     int written = 0, moved = 0;
+    std::pair<int, int> pages;
     double cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(work);
         QFile::copy(source, work);
+        flushToDisk(work);
         auto database = kvr::db::Database::open(work);
         const int before = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt();
         kvr::import::CurrentSwimmer swimmer;
@@ -192,15 +217,25 @@ void BM_ImportIntoHistory(benchmark::State& state) {
         moved = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT JOIN temp.placesBefore ON keptId = RESULT.rowid "
                                                 "WHERE \"RANK\" IS NOT keptPlace")).toInt();
         database->close();
+        pages = changedPages(source, work);
         state.ResumeTiming();
     }
     state.counters["written"] = written;
     state.counters["moved"] = moved;
+    // The pages the import wrote (each also copied to the journal first), of the file's pages.
+    state.counters["pages_written"] = pages.first;
+    state.counters["file_pages"] = pages.second;
     // The import's own CPU time (the thread's), and its ratio to that at the smallest history.
     const int history = int(state.range(0));
     gImportCpuMs[history] = cpuMs / double(state.iterations());
     state.counters["cpu_ms"] = gImportCpuMs[history];
     state.counters["vs_smallest"] = gImportCpuMs[history] / gImportCpuMs.begin()->second;
+    // The CPU time of each place moved beyond those of the smallest history, in microseconds.
+    gMoved[history] = moved;
+    const auto& [smallest, smallestMoved] = *gMoved.begin();
+    if (history != smallest && moved != smallestMoved)
+        state.counters["us_per_moved"] =
+            (gImportCpuMs[history] - gImportCpuMs[smallest]) * 1000.0 / double(moved - smallestMoved);
 }
 BENCHMARK(BM_ImportIntoHistory)->ArgName("history")->Arg(10000)->Arg(100000)->Arg(300000)
     ->Unit(benchmark::kMillisecond)->Iterations(5);

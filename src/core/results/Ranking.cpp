@@ -318,6 +318,29 @@ void rankLegRun(db::Database& database, qint32 athlete, int stroke, int distance
     runLegs(database, kOneRun, runParams(athlete, stroke, distance, course));
 }
 
+void rankRuns(db::Database& database, const std::vector<RunKey>& runs, bool useLeadOff) {
+    // The rows of the runs are found through the index that holds the run and the place (no row of
+    // the table is read), then read and written in row order: the runs' rows lie scattered over the
+    // table, and in row order each page is visited once, not once per run.
+    std::vector<qint64> rowids;
+    {
+        db::Statement find(database, QStringLiteral("SELECT rowid FROM RESULT WHERE I_R IN ('I', 'L')") + kOneRun);
+        for (const RunKey& run : runs) {
+            find.bindAll(runParams(run.athlete, run.stroke, run.distance, run.course));
+            while (find.next()) rowids.push_back(find.integer(0));
+            find.reset();
+        }
+    }
+    if (rowids.empty()) return;
+    std::sort(rowids.begin(), rowids.end());
+    rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
+    QByteArray list = "[";
+    for (const qint64 rowid : rowids) list.append(QByteArray::number(rowid)).append(',');
+    list.back() = ']';
+    runTimes(database, useLeadOff, QStringLiteral(" AND rowid IN (SELECT value FROM json_each(?))"),
+             {QString::fromLatin1(list)});
+}
+
 void rankRunOf(db::Database& database, const QString& kind, qint32 athlete, int stroke, int distance,
                const QString& course, bool useLeadOff) {
     const QString k = kind.trimmed().toUpper();

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 namespace kvr::db {
 class Database;
 }
@@ -51,6 +53,16 @@ void rankSwimmer(db::Database& database, qint32 athlete, bool useLeadOff);
 // and of the other relay legs of one run, inside the caller's transaction; engine errors are thrown.
 void rankRun(db::Database& database, qint32 athlete, int stroke, int distance, const QString& course, bool useLeadOff);
 void rankLegRun(db::Database& database, qint32 athlete, int stroke, int distance, const QString& course);
+
+// A swimmer's run of one stroke, distance and course.
+struct RunKey {
+    qint32 athlete = 0;
+    int stroke = 0, distance = 0;
+    QString course;
+};
+// The places of the individual swims and lead-off legs of several runs in one pass, as rankRun of
+// each gives them, inside the caller's transaction; engine errors are thrown.
+void rankRuns(db::Database& database, const std::vector<RunKey>& runs, bool useLeadOff);
 
 // The places of one swimmer's run of one stroke, distance and course after a swim of kind `kind`
 // changed or went: individual swims and lead-off legs ("I", "L") or other relay legs ("N"); other

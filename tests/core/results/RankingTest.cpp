@@ -476,6 +476,37 @@ TEST_F(RankingTest, LongRunsOfALargeTablePlacedByTheirKeys) {
     }
 }
 
+// Several runs placed in one pass (the runs an import wrote into), named with the course in either
+// case and one of them empty: their swims and lead-off legs get the places of the plain rules, and
+// every other row, their other relay legs too, keeps the place it had. Then again with a time
+// holding a fraction, which sends the pass to the statement.
+TEST_F(RankingTest, SeveralRunsInOnePassGetThePlacesOfThePlainRules) {
+    fillMixedResults(userDb(), 4000, 11);
+    checkStoredData = false; // the fraction
+    for (const auto& [leadOff, fraction] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
+        SCOPED_TRACE(std::string(leadOff ? "lead-off on" : "lead-off off") + (fraction ? ", a fraction" : ""));
+        if (fraction)
+            userDb().execute(QStringLiteral("UPDATE RESULT SET SCORE = 2555.5 WHERE Result = (SELECT MIN(Result) "
+                                            "FROM RESULT WHERE Athlete = 1 AND I_R = 'I' AND SCORE > 0)"));
+        userDb().execute(QStringLiteral("UPDATE RESULT SET Rank = -1"));
+        const QMap<qint32, QVariant> plain = plainPlaces(userDb(), leadOff);
+        std::vector<results::RunKey> runs{{2, 9, 25, QStringLiteral("Y")}};
+        db::RowSet named = userDb().openRowSet(QStringLiteral(
+            "SELECT DISTINCT Athlete, Stroke, Distance, lower(Course) FROM RESULT WHERE Athlete IN (1, 3)"));
+        for (named.moveFirst(); !named.eof(); named.moveNext())
+            runs.push_back({named.value(0).toInt(), named.value(1).toInt(), named.value(2).toInt(),
+                            named.value(3).toString()});
+        QMap<qint32, QVariant> expected;
+        db::RowSet all = userDb().openRowSet(QStringLiteral("SELECT Result, Athlete IN (1, 3) AND I_R IN ('I', 'L') FROM RESULT"));
+        for (all.moveFirst(); !all.eof(); all.moveNext())
+            expected[all.value(0).toInt()] = all.value(1).toBool() ? plain.value(all.value(0).toInt()) : QVariant(-1);
+        db::Transaction pass(userDb());
+        results::rankRuns(userDb(), runs, leadOff);
+        pass.commit();
+        expectSamePlaces(placesNow(userDb()), expected);
+    }
+}
+
 // A time holding a fraction (only plain SQL can put one there) is placed by the same rules.
 TEST_F(RankingTest, FractionsOfTimesArePlacedByTheSameRules) {
     fillMixedResults(userDb(), 400, 11);

@@ -32,6 +32,14 @@ QString ageLetter(int loHi, const QString& given) {
     return QStringLiteral("G");
 }
 
+// The places a swim of this kind takes part in: 'T' (by time), 'N' (relay leg order) or none.
+char placesOf(const QString& kind) {
+    const QString k = kind.trimmed().toUpper();
+    if (k == QLatin1String("I") || k == QLatin1String("L")) return 'T';
+    if (k == QLatin1String("N")) return 'N';
+    return 0;
+}
+
 } // namespace
 
 int ImportStore::unnamedMeetCount() { return g_unnamedMeetCount.load(); }
@@ -212,10 +220,11 @@ qint32 ImportStore::SaveResult(const QString& timeText, int distance, int stroke
             return m_lastResult;
         }
         // The run the result leaves is placed again too.
-        m_runs.emplace(m_results->value(QStringLiteral("ATHLETE")).toInt(),
-                       m_results->value(QStringLiteral("STROKE")).toInt(),
-                       m_results->value(QStringLiteral("DISTANCE")).toInt(),
-                       m_results->value(QStringLiteral("COURSE")).toString().left(1));
+        if (const char places = placesOf(m_results->value(QStringLiteral("I_R")).toString()))
+            m_runs.emplace(m_results->value(QStringLiteral("ATHLETE")).toInt(),
+                           m_results->value(QStringLiteral("STROKE")).toInt(),
+                           m_results->value(QStringLiteral("DISTANCE")).toInt(),
+                           m_results->value(QStringLiteral("COURSE")).toString().left(1), places);
         m_results->edit();
     } else {
         m_results->addNew();
@@ -236,7 +245,7 @@ qint32 ImportStore::SaveResult(const QString& timeText, int distance, int stroke
     m_results->update();
     m_lastResult = m_results->value(QStringLiteral("RESULT")).toInt();
     m_athletes.insert(m_s.gAthlete);
-    m_runs.emplace(m_s.gAthlete, stroke, distance, course.left(1));
+    if (const char places = placesOf(kind)) m_runs.emplace(m_s.gAthlete, stroke, distance, course.left(1), places);
     return m_lastResult;
 }
 
@@ -282,11 +291,16 @@ void RankWrittenSwimmers(ImportWindow& window, const ImportStore& store, db::Dat
     window.setCancelEnabled(false);
     window.setRankVisible(true);
     window.setStatusText(QStringLiteral(" Updating Result Rankings... "));
-    // Only the runs the import wrote into change places: the cost follows the file, not the history.
-    for (const auto& [athlete, stroke, distance, course] : store.runsWritten()) {
-        results::rankRun(database, athlete, stroke, distance, course, useLeadOff);
-        results::rankLegRun(database, athlete, stroke, distance, course);
+    // Only the places of the kind the import wrote into a run change: the cost follows the file, not
+    // the history (a file's swims and lead-off legs leave the other relay legs of their run in place).
+    std::vector<results::RunKey> timed;
+    for (const auto& [athlete, stroke, distance, course, places] : store.runsWritten()) {
+        if (places == 'T')
+            timed.push_back({athlete, stroke, distance, course});
+        else
+            results::rankLegRun(database, athlete, stroke, distance, course);
     }
+    results::rankRuns(database, timed, useLeadOff);
     window.setRankVisible(false);
     window.setCancelCaption(QStringLiteral("Close"));
     window.setCancelEnabled(true);

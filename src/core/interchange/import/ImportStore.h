@@ -74,8 +74,9 @@ public:
     const QStringList& logRecords() const { return m_log; }
     // Athletes whose results were written.
     const QSet<qint32>& athletesWritten() const { return m_athletes; }
-    // The runs (athlete, stroke, distance, course) a written result joined or left.
-    using Run = std::tuple<qint32, int, int, QString>;
+    // The runs (athlete, stroke, distance, course, places) a written result joined or left; places
+    // is 'T' for individual swims and lead-off legs, placed by time, and 'N' for other relay legs.
+    using Run = std::tuple<qint32, int, int, QString, char>;
     const std::set<Run>& runsWritten() const { return m_runs; }
 
     // The number the next unnamed meet of this program run gets.

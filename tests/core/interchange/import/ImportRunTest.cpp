@@ -184,6 +184,43 @@ TEST_F(ImportRunTest, RelayLeadOffLegs) {
     EXPECT_EQ(snapshot(), before);
 }
 
+// The import places only the runs it wrote into; the places it leaves are those of a pass over the
+// whole table: ties with stored swims, untimed swims (999), lead-off legs placed with or apart from
+// the individual swims, other relay legs of the same run, another swimmer and another course.
+TEST_F(ImportRunTest, PlacesAfterAnImportAreThoseOfAWholeTablePass) {
+    for (const bool leadOff : {true, false}) {
+        SCOPED_TRACE(leadOff ? "lead-off legs placed with the swims" : "lead-off legs placed apart");
+        userDb().execute(QStringLiteral("DELETE FROM RESULT"));
+        session().gUseLeadOff = leadOff;
+        const resultstest::Swim stored[] = {
+            {john, "I", "Y", 6000}, {john, "I", "Y", 6234}, {john, "I", "Y", 6300}, {john, "I", "Y", 7000},
+            {john, "I", "Y", 6100, 5}, {john, "I", "Y", 0},  {john, "L", "Y", 6200}, {john, "L", "Y", 6400},
+            {john, "N", "Y", 6150}, {john, "N", "Y", 6600}, {john, "N", "Y", 0},    {mary, "I", "Y", 6000},
+            {john, "I", "L", 6100}, {john, "I", "Y", 2900, 0, 2, 50}, {john, "L", "Y", 2950, 0, 2, 50},
+            {john, "L", "Y", 3100, 0, 2, 50}, {john, "N", "Y", 2800, 0, 2, 50},
+        };
+        for (const resultstest::Swim& s : stored) addResult(s);
+        basUtil::AddRank(userDb(), leadOff, nullptr);
+        basUtil::AddRankIndividualRelayLeg(userDb(), nullptr);
+        const QString places = QStringLiteral("SELECT RESULT, RANK FROM RESULT ORDER BY RESULT");
+        const QStringList before = rows(places);
+
+        ImportOptions options;
+        options.saveLeadOff = true;
+        ASSERT_TRUE(importLines({a0(), b1(), c1(), d0("SMITH, JOHN", "M", 100, "1", 12, "1:03.50", "1:02.34"),
+                                 e0(200, "7", 20, "", "1:50.00"), f0("SMITH, JOHN", "M", "1", "29.50"), z0()},
+                                options));
+        ASSERT_EQ(count(QStringLiteral("RESULT")), qint64(std::size(stored)) + 3);
+        const QStringList imported = rows(places);
+        int moved = 0; // stored swims whose place the import changed
+        for (const QString& place : before) moved += imported.contains(place) ? 0 : 1;
+        EXPECT_GE(moved, 3);
+        basUtil::AddRank(userDb(), leadOff, nullptr);
+        basUtil::AddRankIndividualRelayLeg(userDb(), nullptr);
+        EXPECT_EQ(imported, rows(places));
+    }
+}
+
 TEST_F(ImportRunTest, SplitsOfIndividualSwims) {
     ASSERT_TRUE(importLines({a0(), b1(), c1(), d0("SMITH, JOHN", "M", 200, "1", 3, "", "2:00.00"),
                              g0("SMITH, JOHN", 1, 4, 50, "C", "F", {"28.00", "58.00", "1:29.00", "2:00.00"}),
