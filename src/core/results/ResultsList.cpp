@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QStringList>
 #include <array>
+#include <bit>
 #include <limits>
 #include <algorithm>
 #include <vector>
@@ -20,24 +21,19 @@ namespace {
 
 // Rows are sorted here rather than by the engine: the rows of a long list would be spilled to a
 // work file by its sorter, and a heading's sort then needs no new read. Each record's keys are
-// worked out once into a small record, so a comparison reads neither the row nor its texts.
-// The keys are 32-bit (the fields are, and a day number of a stored date is far inside) so that the
-// keys of a long list take half the memory.
+// worked out once, so a comparison reads neither the row nor its texts: packed into one number when
+// their spans allow (see ResultList::sort), else into this record. The keys are 32-bit (the fields
+// are, and a day number of a stored date is far inside).
 struct SortKey {
     std::array<qint32, 7> k{};
     qint32 at = 0;
 };
 
-// An empty date sorts first; `newest` turns the order round (an empty date then last).
-qint32 dateKey(const QDate& d, bool newest) {
+// A date's day number, inside the 32-bit range with room for a key on either side.
+qint32 dayOf(const QDate& d) {
     constexpr qint32 kMax = std::numeric_limits<qint32>::max();
-    if (!d.isValid()) return newest ? kMax : std::numeric_limits<qint32>::min();
-    const qint32 day = qint32(std::clamp<qint64>(d.toJulianDay(), -kMax + 1, kMax - 1));
-    return newest ? -day : day;
+    return qint32(std::clamp<qint64>(d.toJulianDay(), -kMax + 1, kMax - 1));
 }
-
-// The status code with an empty one first.
-qint32 statusKey(const ResultRecord& r) { return r.NTNull ? std::numeric_limits<qint32>::min() : r.NT; }
 
 // A stored date ("yyyy-MM-dd", maybe with a time) read without a general parser.
 QDate storedDate(const db::Statement& s, int column) {
@@ -491,12 +487,26 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
     }
     // An empty meet name sorts before the others.
     const auto nameKey = [&](qint32 name) { return name < 0 ? qint32(-1) : nameRank[size_t(name)]; };
-    std::vector<SortKey> keys(m_order.size());
-    for (int i = 0; i < int(keys.size()); ++i) {
-        const ResultRecord& r = record(i);
-        SortKey& key = keys[size_t(i)];
-        key.at = i;
-        auto& k = key.k;
+    const size_t n = m_order.size();
+    if (n < 2) return;
+    // An empty status code sorts first, an empty date first (last where `newest` turns the order
+    // round): their keys lie just beyond the list's codes and days, so that a key spans no more than
+    // the values of the list do.
+    qint32 lowestStatus = std::numeric_limits<qint32>::max();
+    qint32 firstDay = std::numeric_limits<qint32>::max();
+    for (size_t i = 0; i < n; ++i) {
+        const ResultRecord& r = record(int(i));
+        if (!r.NTNull) lowestStatus = std::min(lowestStatus, r.NT);
+        if (r.Start.isValid()) firstDay = std::min(firstDay, dayOf(r.Start));
+    }
+    const qint32 emptyStatus = lowestStatus > std::numeric_limits<qint32>::min() ? lowestStatus - 1 : lowestStatus;
+    const auto statusKey = [&](const ResultRecord& r) { return r.NTNull ? emptyStatus : r.NT; };
+    const auto dateKey = [&](const QDate& d, bool newest) {
+        if (!d.isValid()) return newest ? -firstDay + 1 : firstDay - 1;
+        return newest ? -dayOf(d) : dayOf(d);
+    };
+    const auto keyOf = [&](const ResultRecord& r) {
+        std::array<qint32, 7> k{};
         switch (sort) {
         case ResultSort::EventOrder: k = {r.EventStroke, r.EventDistance, statusKey(r)}; break;
         case ResultSort::Distance: k = {r.Distance, r.Stroke, statusKey(r)}; break;
@@ -509,12 +519,49 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
         k[4] = newestFirst ? dateKey(r.Start, true) : 0;
         k[5] = r.Score;
         k[6] = r.Result;
+        return k;
+    };
+    // The span of each key over the list: a key of one value takes no bits, the others as many as
+    // their span needs.
+    std::array<qint32, 7> lo = keyOf(record(0)), hi = lo;
+    for (size_t i = 1; i < n; ++i) {
+        const std::array<qint32, 7> k = keyOf(record(int(i)));
+        for (size_t j = 0; j < k.size(); ++j) {
+            lo[j] = std::min(lo[j], k[j]);
+            hi[j] = std::max(hi[j], k[j]);
+        }
     }
-    // The position read last keeps equal keys in their order.
-    std::sort(keys.begin(), keys.end(),
-              [](const SortKey& a, const SortKey& b) { return a.k != b.k ? a.k < b.k : a.at < b.at; });
-    std::vector<qint32> order(m_order.size());
-    for (size_t i = 0; i < keys.size(); ++i) order[i] = m_order[size_t(keys[i].at)];
+    std::array<int, 7> width{};
+    const int atWidth = std::bit_width(quint64(n - 1));
+    int total = atWidth;
+    for (size_t j = 0; j < width.size(); ++j) total += width[j] = std::bit_width(quint64(qint64(hi[j]) - lo[j]));
+    std::vector<qint32> order(n);
+    if (total <= 128) {
+        // Usually: the keys and the position read packed into one 128-bit number each, whose order
+        // is theirs, sorted as plain numbers (the position last keeps equal keys in their order).
+        using Packed = unsigned __int128;
+        std::vector<Packed> packed(n);
+        for (size_t i = 0; i < n; ++i) {
+            const std::array<qint32, 7> k = keyOf(record(int(i)));
+            Packed v = 0;
+            for (size_t j = 0; j < k.size(); ++j)
+                if (width[j] > 0) v = (v << width[j]) | Packed(quint64(qint64(k[j]) - lo[j]));
+            packed[i] = (v << atWidth) | Packed(i);
+        }
+        std::sort(packed.begin(), packed.end());
+        const Packed mask = (Packed(1) << atWidth) - 1;
+        for (size_t i = 0; i < n; ++i) order[i] = m_order[size_t(packed[i] & mask)];
+    } else {
+        std::vector<SortKey> keys(n);
+        for (size_t i = 0; i < n; ++i) keys[i] = {keyOf(record(int(i))), qint32(i)};
+        // The position read last keeps equal keys in their order.
+        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+            for (size_t j = 0; j < a.k.size(); ++j)
+                if (a.k[j] != b.k[j]) return a.k[j] < b.k[j];
+            return a.at < b.at;
+        });
+        for (size_t i = 0; i < n; ++i) order[i] = m_order[size_t(keys[i].at)];
+    }
     m_order.swap(order);
 }
 
