@@ -129,10 +129,11 @@ int distanceOfEntry(int index, const QStringList& distances) {
 
 namespace {
 
-// The event fields of the records read, and the records of no event left out. When the records are a
-// fair share of the events, the events are read in one pass and kept where a record wants them;
-// otherwise each event wanted is looked up.
-void readEvents(db::Database& database, ResultList& list, qint32 lo, qint32 hi) {
+// The event fields of the records read, and the records of no event left out; keys are the records'
+// events in the list's order, lo and hi the lowest and highest (the records themselves are gone
+// through once, when completed). When the records are a fair share of the events, the events are read
+// in one pass and kept where a record wants them; otherwise each event wanted is looked up.
+void readEvents(db::Database& database, ResultList& list, const std::vector<qint32>& keys, qint32 lo, qint32 hi) {
     if (list.isEmpty()) return;
     struct EventOf {
         qint32 key = 0;
@@ -147,8 +148,7 @@ void readEvents(db::Database& database, ResultList& list, qint32 lo, qint32 hi) 
     events.reserve(size_t(list.size()));
     KeySlots eventSlots;
     eventSlots.plan(lo, hi, list.size());
-    for (int i = 0; i < list.size(); ++i) {
-        const qint32 key = list.record(i).MtEvent;
+    for (const qint32 key : keys) {
         if (eventSlots.find(key) < 0) {
             eventSlots.set(key, qint32(events.size()));
             events.push_back({key});
@@ -326,6 +326,7 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
         read.reset();
     }
     qint32 loEvent = std::numeric_limits<qint32>::max(), hiEvent = std::numeric_limits<qint32>::min();
+    std::vector<qint32> eventKeys;
     {
         db::Statement read(database, sql);
         read.bindAll(params);
@@ -358,11 +359,12 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
             if (!comments.isEmpty()) r.Comment = comments.value(r.Result, -1);
             loEvent = std::min(loEvent, r.MtEvent);
             hiEvent = std::max(hiEvent, r.MtEvent);
+            eventKeys.push_back(r.MtEvent);
             list.append(r);
         }
         read.reset();
     }
-    readEvents(database, list, loEvent, hiEvent);
+    readEvents(database, list, eventKeys, loEvent, hiEvent);
     list.sort(f.sort, f.chronological && !f.fastest);
     return list;
 }
@@ -489,16 +491,23 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
     const auto nameKey = [&](qint32 name) { return name < 0 ? qint32(-1) : nameRank[size_t(name)]; };
     const size_t n = m_order.size();
     if (n < 2) return;
+    // The records are gone through in the order they are stored (a list sorted before would send the
+    // reads all over them), each with its position in the list; -1 for a record left out.
+    std::vector<qint32> position(size_t(m_stored), -1);
+    for (size_t i = 0; i < n; ++i) position[size_t(m_order[i])] = qint32(i);
+    const auto forEach = [&](auto&& visit) {
+        for (qint32 at = 0; at < m_stored; ++at)
+            if (position[size_t(at)] >= 0) visit(stored(at), position[size_t(at)]);
+    };
     // An empty status code sorts first, an empty date first (last where `newest` turns the order
     // round): their keys lie just beyond the list's codes and days, so that a key spans no more than
     // the values of the list do.
     qint32 lowestStatus = std::numeric_limits<qint32>::max();
     qint32 firstDay = std::numeric_limits<qint32>::max();
-    for (size_t i = 0; i < n; ++i) {
-        const ResultRecord& r = record(int(i));
+    forEach([&](const ResultRecord& r, qint32) {
         if (!r.NTNull) lowestStatus = std::min(lowestStatus, r.NT);
         if (r.Start.isValid()) firstDay = std::min(firstDay, dayOf(r.Start));
-    }
+    });
     const qint32 emptyStatus = lowestStatus > std::numeric_limits<qint32>::min() ? lowestStatus - 1 : lowestStatus;
     const auto statusKey = [&](const ResultRecord& r) { return r.NTNull ? emptyStatus : r.NT; };
     const auto dateKey = [&](const QDate& d, bool newest) {
@@ -524,13 +533,13 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
     // The span of each key over the list: a key of one value takes no bits, the others as many as
     // their span needs.
     std::array<qint32, 7> lo = keyOf(record(0)), hi = lo;
-    for (size_t i = 1; i < n; ++i) {
-        const std::array<qint32, 7> k = keyOf(record(int(i)));
+    forEach([&](const ResultRecord& r, qint32) {
+        const std::array<qint32, 7> k = keyOf(r);
         for (size_t j = 0; j < k.size(); ++j) {
             lo[j] = std::min(lo[j], k[j]);
             hi[j] = std::max(hi[j], k[j]);
         }
-    }
+    });
     std::array<int, 7> width{};
     const int atWidth = std::bit_width(quint64(n - 1));
     int total = atWidth;
@@ -540,20 +549,22 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
         // Usually: the keys and the position read packed into one 128-bit number each, whose order
         // is theirs, sorted as plain numbers (the position last keeps equal keys in their order).
         using Packed = unsigned __int128;
-        std::vector<Packed> packed(n);
-        for (size_t i = 0; i < n; ++i) {
-            const std::array<qint32, 7> k = keyOf(record(int(i)));
+        std::vector<Packed> packed;
+        packed.reserve(n);
+        forEach([&](const ResultRecord& r, qint32 at) {
+            const std::array<qint32, 7> k = keyOf(r);
             Packed v = 0;
             for (size_t j = 0; j < k.size(); ++j)
                 if (width[j] > 0) v = (v << width[j]) | Packed(quint64(qint64(k[j]) - lo[j]));
-            packed[i] = (v << atWidth) | Packed(i);
-        }
+            packed.push_back((v << atWidth) | Packed(quint64(at)));
+        });
         std::sort(packed.begin(), packed.end());
         const Packed mask = (Packed(1) << atWidth) - 1;
         for (size_t i = 0; i < n; ++i) order[i] = m_order[size_t(packed[i] & mask)];
     } else {
-        std::vector<SortKey> keys(n);
-        for (size_t i = 0; i < n; ++i) keys[i] = {keyOf(record(int(i))), qint32(i)};
+        std::vector<SortKey> keys;
+        keys.reserve(n);
+        forEach([&](const ResultRecord& r, qint32 at) { keys.push_back({keyOf(r), at}); });
         // The position read last keeps equal keys in their order.
         std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
             for (size_t j = 0; j < a.k.size(); ++j)
