@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <string>
 #include <algorithm>
 #include <map>
@@ -217,6 +219,22 @@ void record(const std::string& name, int size, double cpu, long faults, benchmar
     gFigures[name][size].push_back({cpu * 1e3 / double(runs), cpu * 1e6 / perRow, double(faults) / perRow});
 }
 
+// The CPU time the process spends on a page of memory touched for the first time (a page fault),
+// in microseconds: what a figure's faults per row cost on this machine.
+double pageFaultMicroseconds() {
+    constexpr size_t kBytes = size_t(16) << 20;
+    void* memory = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return 0;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const long before = pageFaults();
+    const double start = cpuSeconds();
+    for (size_t at = 0; at < kBytes; at += size_t(pageSize)) static_cast<volatile char*>(memory)[at] = 1;
+    const double cpu = cpuSeconds() - start;
+    const long faults = pageFaults() - before;
+    munmap(memory, kBytes);
+    return faults > 0 ? cpu * 1e6 / double(faults) : 0;
+}
+
 Figure median(std::vector<Figure> runs) {
     std::sort(runs.begin(), runs.end(), [](const Figure& a, const Figure& b) { return a.msPerRun < b.msPerRun; });
     return runs[runs.size() / 2];
@@ -239,6 +257,7 @@ void printSummary() {
             std::printf("  per-row 300k/10k = %.2f", at[300000].usPerRow / at[10000].usPerRow);
         std::printf("\n");
     }
+    std::printf("  a page fault costs %.1f us of CPU here\n", pageFaultMicroseconds());
     if (const auto open = gFigures.find("BM_BrowserOpen"); open != gFigures.end())
         if (const auto at = open->second.find(100000); at != open->second.end())
             std::printf("  opening at 100,000 results: %.1f ms CPU (target under 150 ms)\n", median(at->second).msPerRun);
