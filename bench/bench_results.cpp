@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <string>
 #include <algorithm>
 #include <map>
@@ -199,12 +202,37 @@ double cpuSeconds() {
 struct Figure {
     double msPerRun = 0;
     double usPerRow = 0;
+    double faultsPerRow = 0; // pages the process was given (memory touched for the first time)
 };
 std::map<std::string, std::map<int, std::vector<Figure>>> gFigures;
 
-void record(const std::string& name, int size, double cpu, benchmark::IterationCount runs, int rows) {
+// The page faults of the process so far.
+long pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+void record(const std::string& name, int size, double cpu, long faults, benchmark::IterationCount runs, int rows) {
     if (runs <= 0) return;
-    gFigures[name][size].push_back({cpu * 1e3 / double(runs), rows > 0 ? cpu * 1e6 / (double(runs) * rows) : 0});
+    const double perRow = double(runs) * std::max(1, rows);
+    gFigures[name][size].push_back({cpu * 1e3 / double(runs), cpu * 1e6 / perRow, double(faults) / perRow});
+}
+
+// The CPU time the process spends on a page of memory touched for the first time (a page fault),
+// in microseconds: what a figure's faults per row cost on this machine.
+double pageFaultMicroseconds() {
+    constexpr size_t kBytes = size_t(16) << 20;
+    void* memory = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return 0;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const long before = pageFaults();
+    const double start = cpuSeconds();
+    for (size_t at = 0; at < kBytes; at += size_t(pageSize)) static_cast<volatile char*>(memory)[at] = 1;
+    const double cpu = cpuSeconds() - start;
+    const long faults = pageFaults() - before;
+    munmap(memory, kBytes);
+    return faults > 0 ? cpu * 1e6 / double(faults) : 0;
 }
 
 Figure median(std::vector<Figure> runs) {
@@ -212,7 +240,7 @@ Figure median(std::vector<Figure> runs) {
     return runs[runs.size() / 2];
 }
 
-// Per figure: CPU ms per run at each size, µs per row, and the per-row ratio of 300,000 to 10,000
+// Per figure: CPU ms per run at each size, µs and page faults per row, and the per-row ratio of 300,000 to 10,000
 // results (flat = 1.0); the opening at 100,000 against its 150 ms target.
 void printSummary() {
     if (gFigures.empty()) return;
@@ -222,12 +250,14 @@ void printSummary() {
         std::map<int, Figure> at;
         for (const auto& [size, runs] : sizes) {
             at[size] = median(runs);
-            std::printf("  %dk: %7.1f ms %6.3f us/row", size / 1000, at[size].msPerRun, at[size].usPerRow);
+            std::printf("  %dk: %7.1f ms %6.3f us/row %5.3f faults/row", size / 1000, at[size].msPerRun, at[size].usPerRow,
+                        at[size].faultsPerRow);
         }
         if (at.count(10000) && at.count(300000) && at[10000].usPerRow > 0)
             std::printf("  per-row 300k/10k = %.2f", at[300000].usPerRow / at[10000].usPerRow);
         std::printf("\n");
     }
+    std::printf("  a page fault costs %.1f us of CPU here\n", pageFaultMicroseconds());
     if (const auto open = gFigures.find("BM_BrowserOpen"); open != gFigures.end())
         if (const auto at = open->second.find(100000); at != open->second.end())
             std::printf("  opening at 100,000 results: %.1f ms CPU (target under 150 ms)\n", median(at->second).msPerRun);
@@ -237,12 +267,13 @@ void fillAndShow(benchmark::State& state, kvr::results::ResultsFilter f, const s
     kvr::Session& s = sizedSession(int(state.range(0)));
     kvr::ResultsGridModel model(s);
     const double start = cpuSeconds();
+    const long faults = pageFaults();
     for (auto _ : state) {
         model.setList(kvr::results::ReadResults(*s.gDB, s, 1, f));
         for (int r = 0; r < std::min(40, model.rowCount()); ++r)
             for (int c = 0; c < kvr::ResultsGridModel::ColumnCount; ++c) benchmark::DoNotOptimize(model.text(r, c));
     }
-    record(name, int(state.range(0)), cpuSeconds() - start, state.iterations(), int(std::max(1, model.rowCount())));
+    record(name, int(state.range(0)), cpuSeconds() - start, pageFaults() - faults, state.iterations(), model.rowCount());
     state.counters["rows"] = double(model.rowCount());
     state.counters["per_row"] = benchmark::Counter(double(model.rowCount()) * state.iterations(),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -263,18 +294,21 @@ void BM_BrowserSort(benchmark::State& state) {
     model.setList(kvr::results::ReadResults(*s.gDB, s, 1, f));
     const auto sort = kvr::results::ResultSort(state.range(1));
     double cpu = 0;
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         model.sortRows(kvr::results::ResultSort::EventOrder, false);
         state.ResumeTiming();
         const double start = cpuSeconds();
+        const long before = pageFaults();
         model.sortRows(sort, false);
         for (int r = 0; r < std::min(40, model.rowCount()); ++r)
             for (int c = 0; c < kvr::ResultsGridModel::ColumnCount; ++c) benchmark::DoNotOptimize(model.text(r, c));
         cpu += cpuSeconds() - start;
+        faults += pageFaults() - before;
     }
-    record("BM_BrowserSort/sort:" + std::to_string(state.range(1)), int(state.range(0)), cpu, state.iterations(),
-           std::max(1, model.rowCount()));
+    record("BM_BrowserSort/sort:" + std::to_string(state.range(1)), int(state.range(0)), cpu, faults, state.iterations(),
+           model.rowCount());
     state.counters["rows"] = double(model.rowCount());
     state.counters["per_row"] = benchmark::Counter(double(model.rowCount()) * state.iterations(),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -293,18 +327,32 @@ void BM_BrowserFastest(benchmark::State& state) {
     f.fastestText = QStringLiteral("3");
     fillAndShow(state, f, "BM_BrowserFastest");
 }
-BENCHMARK(BM_BrowserOpen)->ArgName("results")->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BrowserSort)->ArgNames({"results", "sort"})->ArgsProduct({{10000, 100000, 300000}, {1, 2, 3, 4, 5, 6}})
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BrowserSortReread)->ArgNames({"results", "sort"})->ArgsProduct({{10000, 100000, 300000}, {2, 5}})
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BrowserFastest)->ArgName("results")->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Each size runs over the same number of rows (3 runs at 300,000 results, 90 at 10,000): the small
+// sizes' figures are then not a few milliseconds taken at one moment of a shared machine's load.
+constexpr int kRowsPerFigure = 900000;
+const int kSizes[] = {10000, 100000, 300000};
+
+void registerBrowser() {
+    for (int size : kSizes)
+        benchmark::RegisterBenchmark("BM_BrowserOpen", BM_BrowserOpen)->ArgName("results")->Arg(size)
+            ->Unit(benchmark::kMillisecond)->Iterations(kRowsPerFigure / size);
+    for (int size : kSizes)
+        benchmark::RegisterBenchmark("BM_BrowserSort", BM_BrowserSort)->ArgNames({"results", "sort"})
+            ->ArgsProduct({{size}, {1, 2, 3, 4, 5, 6}})->Unit(benchmark::kMillisecond)->Iterations(kRowsPerFigure / size);
+    for (int size : kSizes)
+        benchmark::RegisterBenchmark("BM_BrowserSortReread", BM_BrowserSortReread)->ArgNames({"results", "sort"})
+            ->ArgsProduct({{size}, {2, 5}})->Unit(benchmark::kMillisecond)->Iterations(kRowsPerFigure / size);
+    for (int size : kSizes)
+        benchmark::RegisterBenchmark("BM_BrowserFastest", BM_BrowserFastest)->ArgName("results")->Arg(size)
+            ->Unit(benchmark::kMillisecond)->Iterations(kRowsPerFigure / size);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     buildDatabase();
+    registerBrowser();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     printSummary();

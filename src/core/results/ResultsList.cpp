@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QStringList>
 #include <array>
+#include <bit>
 #include <limits>
 #include <algorithm>
 #include <vector>
@@ -20,24 +21,19 @@ namespace {
 
 // Rows are sorted here rather than by the engine: the rows of a long list would be spilled to a
 // work file by its sorter, and a heading's sort then needs no new read. Each record's keys are
-// worked out once into a small record, so a comparison reads neither the row nor its texts.
-// The keys are 32-bit (the fields are, and a day number of a stored date is far inside) so that the
-// keys of a long list take half the memory.
+// worked out once, so a comparison reads neither the row nor its texts: packed into one number when
+// their spans allow (see ResultList::sort), else into this record. The keys are 32-bit (the fields
+// are, and a day number of a stored date is far inside).
 struct SortKey {
     std::array<qint32, 7> k{};
     qint32 at = 0;
 };
 
-// An empty date sorts first; `newest` turns the order round (an empty date then last).
-qint32 dateKey(const QDate& d, bool newest) {
+// A date's day number, inside the 32-bit range with room for a key on either side.
+qint32 dayOf(const QDate& d) {
     constexpr qint32 kMax = std::numeric_limits<qint32>::max();
-    if (!d.isValid()) return newest ? kMax : std::numeric_limits<qint32>::min();
-    const qint32 day = qint32(std::clamp<qint64>(d.toJulianDay(), -kMax + 1, kMax - 1));
-    return newest ? -day : day;
+    return qint32(std::clamp<qint64>(d.toJulianDay(), -kMax + 1, kMax - 1));
 }
-
-// The status code with an empty one first.
-qint32 statusKey(const ResultRecord& r) { return r.NTNull ? std::numeric_limits<qint32>::min() : r.NT; }
 
 // A stored date ("yyyy-MM-dd", maybe with a time) read without a general parser.
 QDate storedDate(const db::Statement& s, int column) {
@@ -133,10 +129,11 @@ int distanceOfEntry(int index, const QStringList& distances) {
 
 namespace {
 
-// The event fields of the records read, and the records of no event left out. When the records are a
-// fair share of the events, the events are read in one pass and kept where a record wants them;
-// otherwise each event wanted is looked up.
-void readEvents(db::Database& database, ResultList& list, qint32 lo, qint32 hi) {
+// The event fields of the records read, and the records of no event left out; keys are the records'
+// events in the list's order, lo and hi the lowest and highest (the records themselves are gone
+// through once, when completed). When the records are a fair share of the events, the events are read
+// in one pass and kept where a record wants them; otherwise each event wanted is looked up.
+void readEvents(db::Database& database, ResultList& list, const std::vector<qint32>& keys, qint32 lo, qint32 hi) {
     if (list.isEmpty()) return;
     struct EventOf {
         qint32 key = 0;
@@ -151,8 +148,7 @@ void readEvents(db::Database& database, ResultList& list, qint32 lo, qint32 hi) 
     events.reserve(size_t(list.size()));
     KeySlots eventSlots;
     eventSlots.plan(lo, hi, list.size());
-    for (int i = 0; i < list.size(); ++i) {
-        const qint32 key = list.record(i).MtEvent;
+    for (const qint32 key : keys) {
         if (eventSlots.find(key) < 0) {
             eventSlots.set(key, qint32(events.size()));
             events.push_back({key});
@@ -330,6 +326,7 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
         read.reset();
     }
     qint32 loEvent = std::numeric_limits<qint32>::max(), hiEvent = std::numeric_limits<qint32>::min();
+    std::vector<qint32> eventKeys;
     {
         db::Statement read(database, sql);
         read.bindAll(params);
@@ -362,11 +359,12 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
             if (!comments.isEmpty()) r.Comment = comments.value(r.Result, -1);
             loEvent = std::min(loEvent, r.MtEvent);
             hiEvent = std::max(hiEvent, r.MtEvent);
+            eventKeys.push_back(r.MtEvent);
             list.append(r);
         }
         read.reset();
     }
-    readEvents(database, list, loEvent, hiEvent);
+    readEvents(database, list, eventKeys, loEvent, hiEvent);
     list.sort(f.sort, f.chronological && !f.fastest);
     return list;
 }
@@ -491,12 +489,33 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
     }
     // An empty meet name sorts before the others.
     const auto nameKey = [&](qint32 name) { return name < 0 ? qint32(-1) : nameRank[size_t(name)]; };
-    std::vector<SortKey> keys(m_order.size());
-    for (int i = 0; i < int(keys.size()); ++i) {
-        const ResultRecord& r = record(i);
-        SortKey& key = keys[size_t(i)];
-        key.at = i;
-        auto& k = key.k;
+    const size_t n = m_order.size();
+    if (n < 2) return;
+    // The records are gone through in the order they are stored (a list sorted before would send the
+    // reads all over them), each with its position in the list; -1 for a record left out.
+    std::vector<qint32> position(size_t(m_stored), -1);
+    for (size_t i = 0; i < n; ++i) position[size_t(m_order[i])] = qint32(i);
+    const auto forEach = [&](auto&& visit) {
+        for (qint32 at = 0; at < m_stored; ++at)
+            if (position[size_t(at)] >= 0) visit(stored(at), position[size_t(at)]);
+    };
+    // An empty status code sorts first, an empty date first (last where `newest` turns the order
+    // round): their keys lie just beyond the list's codes and days, so that a key spans no more than
+    // the values of the list do.
+    qint32 lowestStatus = std::numeric_limits<qint32>::max();
+    qint32 firstDay = std::numeric_limits<qint32>::max();
+    forEach([&](const ResultRecord& r, qint32) {
+        if (!r.NTNull) lowestStatus = std::min(lowestStatus, r.NT);
+        if (r.Start.isValid()) firstDay = std::min(firstDay, dayOf(r.Start));
+    });
+    const qint32 emptyStatus = lowestStatus > std::numeric_limits<qint32>::min() ? lowestStatus - 1 : lowestStatus;
+    const auto statusKey = [&](const ResultRecord& r) { return r.NTNull ? emptyStatus : r.NT; };
+    const auto dateKey = [&](const QDate& d, bool newest) {
+        if (!d.isValid()) return newest ? -firstDay + 1 : firstDay - 1;
+        return newest ? -dayOf(d) : dayOf(d);
+    };
+    const auto keyOf = [&](const ResultRecord& r) {
+        std::array<qint32, 7> k{};
         switch (sort) {
         case ResultSort::EventOrder: k = {r.EventStroke, r.EventDistance, statusKey(r)}; break;
         case ResultSort::Distance: k = {r.Distance, r.Stroke, statusKey(r)}; break;
@@ -509,18 +528,111 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
         k[4] = newestFirst ? dateKey(r.Start, true) : 0;
         k[5] = r.Score;
         k[6] = r.Result;
+        return k;
+    };
+    // The span of each key over the list: a key of one value takes no bits, the others as many as
+    // their span needs.
+    std::array<qint32, 7> lo = keyOf(record(0)), hi = lo;
+    forEach([&](const ResultRecord& r, qint32) {
+        const std::array<qint32, 7> k = keyOf(r);
+        for (size_t j = 0; j < k.size(); ++j) {
+            lo[j] = std::min(lo[j], k[j]);
+            hi[j] = std::max(hi[j], k[j]);
+        }
+    });
+    std::array<int, 7> width{};
+    const int atWidth = std::bit_width(quint64(n - 1));
+    int total = atWidth;
+    for (size_t j = 0; j < width.size(); ++j) total += width[j] = std::bit_width(quint64(qint64(hi[j]) - lo[j]));
+    std::vector<qint32> order(n);
+    if (total <= 128) {
+        // Usually: the keys and the position read packed into one 128-bit number each, whose order
+        // is theirs, sorted as plain numbers (the position last keeps equal keys in their order).
+        using Packed = unsigned __int128;
+        std::vector<Packed> packed;
+        packed.reserve(n);
+        forEach([&](const ResultRecord& r, qint32 at) {
+            const std::array<qint32, 7> k = keyOf(r);
+            Packed v = 0;
+            for (size_t j = 0; j < k.size(); ++j)
+                if (width[j] > 0) v = (v << width[j]) | Packed(quint64(qint64(k[j]) - lo[j]));
+            packed.push_back((v << atWidth) | Packed(quint64(at)));
+        });
+        std::sort(packed.begin(), packed.end());
+        const Packed mask = (Packed(1) << atWidth) - 1;
+        for (size_t i = 0; i < n; ++i) order[i] = m_order[size_t(packed[i] & mask)];
+    } else {
+        std::vector<SortKey> keys;
+        keys.reserve(n);
+        forEach([&](const ResultRecord& r, qint32 at) { keys.push_back({keyOf(r), at}); });
+        // The position read last keeps equal keys in their order.
+        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+            for (size_t j = 0; j < a.k.size(); ++j)
+                if (a.k[j] != b.k[j]) return a.k[j] < b.k[j];
+            return a.at < b.at;
+        });
+        for (size_t i = 0; i < n; ++i) order[i] = m_order[size_t(keys[i].at)];
     }
-    // The position read last keeps equal keys in their order.
-    std::sort(keys.begin(), keys.end(),
-              [](const SortKey& a, const SortKey& b) { return a.k != b.k ? a.k < b.k : a.at < b.at; });
-    std::vector<qint32> order(m_order.size());
-    for (size_t i = 0; i < keys.size(); ++i) order[i] = m_order[size_t(keys[i].at)];
     m_order.swap(order);
+}
+
+namespace {
+// Record blocks of lists gone, for the next lists of the thread: at most what a list of about
+// 330,000 results holds. The pool is reached through a plain pointer, which a list that goes after
+// the thread's own objects (at its end) finds empty and then frees its blocks.
+constexpr size_t kKeptBlocks = 80;
+struct KeptBlocks {
+    std::vector<std::vector<ResultRecord>> blocks;
+};
+thread_local KeptBlocks* tKeptBlocks = nullptr;
+struct KeptBlocksOwner {
+    ~KeptBlocksOwner() {
+        delete tKeptBlocks;
+        tKeptBlocks = nullptr;
+    }
+};
+thread_local KeptBlocksOwner tKeptBlocksOwner;
+
+KeptBlocks& keptBlocks() {
+    static_cast<void>(&tKeptBlocksOwner); // made (and later to be destroyed) with the thread
+    if (!tKeptBlocks) tKeptBlocks = new KeptBlocks;
+    return *tKeptBlocks;
+}
+} // namespace
+
+ResultList::~ResultList() {
+    if (!tKeptBlocks) return;
+    std::vector<std::vector<ResultRecord>>& kept = tKeptBlocks->blocks;
+    try {
+        for (std::vector<ResultRecord>& block : m_blocks) {
+            if (kept.size() >= kKeptBlocks) break;
+            block.clear();
+            kept.push_back(std::move(block));
+        }
+    } catch (...) {
+        // Not kept: the blocks are freed with the list.
+    }
+}
+
+ResultList& ResultList::operator=(ResultList&& other) noexcept {
+    // The list held before goes with `gone` (its blocks kept for the next list).
+    ResultList gone(std::move(other));
+    m_blocks.swap(gone.m_blocks);
+    std::swap(m_stored, gone.m_stored);
+    m_order.swap(gone.m_order);
+    m_texts.swap(gone.m_texts);
+    m_textIndex.swap(gone.m_textIndex);
+    return *this;
 }
 
 void ResultList::append(const ResultRecord& r) {
     if (m_blocks.empty() || m_blocks.back().size() == size_t(kBlock)) {
-        m_blocks.emplace_back();
+        if (std::vector<std::vector<ResultRecord>>& kept = keptBlocks().blocks; !kept.empty()) {
+            m_blocks.push_back(std::move(kept.back()));
+            kept.pop_back();
+        } else {
+            m_blocks.emplace_back();
+        }
         m_blocks.back().reserve(size_t(kBlock));
     }
     m_blocks.back().push_back(r);

@@ -7,6 +7,9 @@
 #include "platform/base/Error.h"
 #include "platform/db/RowSet.h"
 
+#include <limits>
+#include <tuple>
+
 using namespace kvr;
 using namespace kvr::results;
 using resultstest::Swim;
@@ -369,6 +372,24 @@ TEST_F(ResultsBrowserCoreTest, TheListHoldsTheRowsOfTheJoinedQueryInItsOrder) {
     userDb().execute(QStringLiteral("INSERT INTO MTEVENT (rowid, Meet, MtEv, Distance, Stroke, I_R, Sex) "
                                     "VALUES (10000000, ?, 78, 50, 1, 'I', 'F')"),
                      {meet});
+    compare();
+    // Keys at the ends of their ranges: scores, distances, dates and result numbers together too
+    // wide to be packed into one number per row in the date orders (compared key by key there).
+    const qint32 past = addMeet("far past", QDate(100, 1, 1));
+    const qint32 future = addMeet("Far future", QDate(9999, 12, 31));
+    qint32 last = 0;
+    for (const auto& [score, distance, stroke, at] :
+         {std::tuple{std::numeric_limits<qint32>::min(), -32768, 7, past},
+          std::tuple{std::numeric_limits<qint32>::max(), 32767, 1, future}, std::tuple{0, 32767, 7, future}}) {
+        Swim w;
+        w.athlete = mary;
+        w.meet = at;
+        w.distance = distance;
+        w.stroke = stroke;
+        w.nt = -1;
+        last = swim(score, w);
+    }
+    userDb().execute(QStringLiteral("UPDATE RESULT SET Result = 2147483000 WHERE Result = ?"), {last});
     compare();
 }
 
