@@ -576,63 +576,9 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
     m_order.swap(order);
 }
 
-namespace {
-// Record blocks of lists gone, for the next lists of the thread: at most what a list of about
-// 330,000 results holds. The pool is reached through a plain pointer, which a list that goes after
-// the thread's own objects (at its end) finds empty and then frees its blocks.
-constexpr size_t kKeptBlocks = 80;
-struct KeptBlocks {
-    std::vector<std::vector<ResultRecord>> blocks;
-};
-thread_local KeptBlocks* tKeptBlocks = nullptr;
-struct KeptBlocksOwner {
-    ~KeptBlocksOwner() {
-        delete tKeptBlocks;
-        tKeptBlocks = nullptr;
-    }
-};
-thread_local KeptBlocksOwner tKeptBlocksOwner;
-
-KeptBlocks& keptBlocks() {
-    static_cast<void>(&tKeptBlocksOwner); // made (and later to be destroyed) with the thread
-    if (!tKeptBlocks) tKeptBlocks = new KeptBlocks;
-    return *tKeptBlocks;
-}
-} // namespace
-
-ResultList::~ResultList() {
-    if (!tKeptBlocks) return;
-    std::vector<std::vector<ResultRecord>>& kept = tKeptBlocks->blocks;
-    try {
-        for (std::vector<ResultRecord>& block : m_blocks) {
-            if (kept.size() >= kKeptBlocks) break;
-            block.clear();
-            kept.push_back(std::move(block));
-        }
-    } catch (...) {
-        // Not kept: the blocks are freed with the list.
-    }
-}
-
-ResultList& ResultList::operator=(ResultList&& other) noexcept {
-    // The list held before goes with `gone` (its blocks kept for the next list).
-    ResultList gone(std::move(other));
-    m_blocks.swap(gone.m_blocks);
-    std::swap(m_stored, gone.m_stored);
-    m_order.swap(gone.m_order);
-    m_texts.swap(gone.m_texts);
-    m_textIndex.swap(gone.m_textIndex);
-    return *this;
-}
-
 void ResultList::append(const ResultRecord& r) {
     if (m_blocks.empty() || m_blocks.back().size() == size_t(kBlock)) {
-        if (std::vector<std::vector<ResultRecord>>& kept = keptBlocks().blocks; !kept.empty()) {
-            m_blocks.push_back(std::move(kept.back()));
-            kept.pop_back();
-        } else {
-            m_blocks.emplace_back();
-        }
+        m_blocks.emplace_back();
         m_blocks.back().reserve(size_t(kBlock));
     }
     m_blocks.back().push_back(r);

@@ -95,17 +95,8 @@ struct ResultRecord {
 // The rows of a results list as small records over one table of their texts, in the list's order.
 // The records stay where they were read (in blocks that never move as the list grows); the list's
 // order is a row of their numbers, so sorting orders numbers on keys worked out once per record.
-// The blocks of a list that goes (or is replaced) are kept for the next list read in the thread, up
-// to a bound: a list read again takes memory already in use, not pages new to the process.
 class ResultList {
 public:
-    ResultList() = default;
-    ResultList(const ResultList&) = default;
-    ResultList& operator=(const ResultList&) = default;
-    ResultList(ResultList&&) noexcept = default;
-    ResultList& operator=(ResultList&& other) noexcept;
-    ~ResultList();
-
     int size() const { return int(m_order.size()); }
     bool isEmpty() const { return m_order.empty(); }
     const ResultRecord& record(int i) const { return stored(m_order[size_t(i)]); }
