@@ -66,7 +66,11 @@ QImage ScaledPictureCache::find(const QString& file, const QSize& box) const {
         return {};
     // The image's own layout for that size and format must be the stored one.
     const QImage shape(1, 1, QImage::Format(format));
-    if (shape.isNull() || bytesPerLine < size.width() * shape.depth() / 8 || bytesPerLine % 4 != 0) return {};
+    // No picture fills a box wider or taller than this; the bound keeps the sums below in range.
+    constexpr int kLargest = 32768;
+    if (shape.isNull() || size.width() > kLargest || size.height() > kLargest ||
+        qint64(bytesPerLine) < qint64(size.width()) * shape.depth() / 8 || bytesPerLine % 4 != 0)
+        return {};
     const qint64 bytes = qint64(bytesPerLine) * size.height();
     if (in->size() != kPixelsAt + bytes) return {};
     // The pixels are mapped, not copied: the page cache holds them already and the picture is only

@@ -3,6 +3,7 @@
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,18 @@ TEST_F(ScaledPictureCacheTest, AStoredPictureIsFoundOnlyForTheSameUnchangedFileA
              QFile f(cache.path());
              ASSERT_TRUE(f.open(QIODevice::ReadWrite));
              ASSERT_TRUE(f.resize(f.size() - 1));
+         }},
+        {"a header claiming a picture too wide to hold", [&] {
+             // The width times the bits per pixel does not fit an int; the file's size matches the
+             // claimed lines, so only the size check can refuse it.
+             QFile f(cache.path());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             const QFileInfo info(picture());
+             QDataStream stream(&f);
+             stream << quint32(0x4B564250) << quint32(1) << info.absoluteFilePath()
+                    << info.lastModified().toMSecsSinceEpoch() << info.size() << QSize(20, 15)
+                    << QSize(1 << 30, 15) << qint32(QImage::Format_ARGB32_Premultiplied) << qint32(80);
+             ASSERT_TRUE(f.resize(4096 + 80 * 15));
          }},
     };
     for (const Case& c : cases) {
