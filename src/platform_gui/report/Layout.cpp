@@ -57,19 +57,17 @@ SharedTable<QString>& fillTable() {
 } // namespace
 
 DisplayItem DisplayList::at(qsizetype i) const {
-    const Packed& p = m_items.at(i);
+    const ItemView v = view(i);
     DisplayItem d;
-    d.kind = DisplayItem::Kind(p.kind);
-    if (d.kind == DisplayItem::Kind::Line)
-        d.line = QLine(p.a, p.b, p.c, p.d);
-    else
-        d.rect = QRect(p.a, p.b, p.c, p.d);
-    d.text = m_text.mid(p.textStart, p.textLength);
-    d.font = fontTable().value(p.font);
-    d.align = Qt::Alignment(p.align);
-    d.wrap = p.wrap;
-    d.penWidth = p.penWidth;
-    d.fill = fillTable().value(p.fill);
+    d.kind = v.kind;
+    d.line = v.line;
+    d.rect = v.rect;
+    d.text = v.text.toString();
+    d.font = fontTable().value(v.font);
+    d.align = v.align;
+    d.wrap = v.wrap;
+    d.penWidth = v.penWidth;
+    d.fill = fillTable().value(v.fill);
     return d;
 }
 
