@@ -111,14 +111,24 @@ qint32 TimeToScore(QString& text) {
 QString ScoreToTime(qint32 score, bool pad) {
     if (score < 0) return pointsText(score);
 
-    const qint32 minutes = score / 6000;
-    QString text = minutes > 0 ? vb::Format(minutes, QStringLiteral("00:")) : QString();
-    text += vb::Format((score % 6000) / 100, QStringLiteral("00."));
-    text += vb::Format(score % 100, QStringLiteral("00"));
-    // Drops the leading zero of a one-digit minute ("02:03.45" becomes "2:03.45").
-    if (text.startsWith(QLatin1Char('0'))) text = text.right(7);
-    if (pad && text.size() < 8) text = text.rightJustified(8, QLatin1Char(' '));
-    return text;
+    // Written from the right: hundredths and seconds with two digits each, then the minutes, when
+    // there are any, without leading zeros ("2:03.45", "59.99", "00.08"); padded to eight places.
+    char buffer[24];
+    char* const end = buffer + sizeof buffer;
+    char* first = end;
+    const auto twoDigits = [&first](qint32 value) {
+        *--first = char('0' + value % 10);
+        *--first = char('0' + value / 10);
+    };
+    twoDigits(score % 100);
+    *--first = '.';
+    twoDigits((score % 6000) / 100);
+    if (qint32 minutes = score / 6000; minutes > 0) {
+        *--first = ':';
+        for (; minutes > 0; minutes /= 10) *--first = char('0' + minutes % 10);
+    }
+    while (pad && end - first < 8) *--first = ' ';
+    return QString::fromLatin1(first, end - first);
 }
 
 QString NTCodeText(int code) { return statusWord(code); }

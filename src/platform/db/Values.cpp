@@ -78,10 +78,23 @@ QVariant smallestInteger(qint64 v) {
     return v;
 }
 
+// "yyyy-MM-dd", written digit by digit for the years of four digits (a report table stores one
+// per row, and the formatting of QDate::toString costs more than the rest of the bind).
+QString dayText(const QDate& day) {
+    const int year = day.year();
+    if (year < 1 || year > 9999) return day.toString(QStringLiteral("yyyy-MM-dd"));
+    const int month = day.month(), dayOfMonth = day.day();
+    const char text[10] = {char('0' + year / 1000),      char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                           char('0' + year % 10),        '-',
+                           char('0' + month / 10),       char('0' + month % 10),      '-',
+                           char('0' + dayOfMonth / 10), char('0' + dayOfMonth % 10)};
+    return QString::fromLatin1(text, 10);
+}
+
 } // namespace
 
 QString dateText(const QDateTime& value) {
-    if (value.time() == QTime(0, 0)) return value.date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (value.time() == QTime(0, 0)) return dayText(value.date());
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
@@ -96,7 +109,7 @@ QVariant storageOf(const QVariant& value) {
     if (id == QMetaType::QByteArray) return value;
     if (id == QMetaType::QDate) {
         const QDate d = value.toDate();
-        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
+        return d.isValid() ? QVariant(dayText(d)) : QVariant();
     }
     if (id == QMetaType::QDateTime) {
         const QDateTime dt = value.toDateTime();

@@ -257,6 +257,15 @@ TEST_F(DbTest, ValuesRoundTripTypedByTheirFields) {
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Birth || '' FROM People WHERE Last = 'Bell'")).toString(),
               QStringLiteral("2020-05-06 07:08:09"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Active + 0 FROM People WHERE Last = 'Ames'")).toInt(), 1);
+    // Every digit of the year, month and day in its place, at both ends of the four-digit years.
+    for (const QDate& day : {QDate(1, 1, 1), QDate(100, 1, 9), QDate(1999, 10, 31), QDate(9999, 12, 31)}) {
+        db->execute(QStringLiteral("DELETE FROM People WHERE Last = 'Dale'"));
+        db->execute(QStringLiteral("INSERT INTO People (Last, Birth) VALUES ('Dale', ?)"), {day});
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Birth || '' FROM People WHERE Last = 'Dale'")).toString(),
+                  day.toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Birth FROM People WHERE Last = 'Dale'")), QVariant(day));
+    }
+    db->execute(QStringLiteral("DELETE FROM People WHERE Last = 'Dale'"));
     // Date parameters compare with stored dates.
     EXPECT_EQ(count(QStringLiteral("People"), QStringLiteral("Birth < ?"), {QDate(2020, 1, 1)}), 1);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Birth FROM People WHERE Last = ?"), {QStringLiteral("ames")}),
