@@ -8,7 +8,7 @@
 // bench_startup --child runs the program's start once and prints its own figures.
 // KVR_BENCH_HOME=<folder> (a new one) builds the home there and keeps it, for running --child under a profiler
 // with HOME, KVR_E_HOME and XDG_DATA_HOME set as this program sets them. KVR_BENCH_PHASES=1 makes
-// --child print the CPU time and the page faults at each step of its start on stderr.
+// --child print the time since the spawn, the CPU time and the page faults at each step of its start on stderr.
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
@@ -92,7 +92,8 @@ void phase(const char* step) {
     getrusage(RUSAGE_SELF, &usage);
     const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                        (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    std::fprintf(stderr, "phase %-18s CPU %7.1f ms, %6ld page faults\n", step, cpu, usage.ru_minflt);
+    const double wall = (monotonicNs() - qEnvironmentVariable("KVR_BENCH_SPAWN_NS").toDouble()) / 1e6;
+    std::fprintf(stderr, "phase %-18s time %7.1f ms, CPU %7.1f ms, %6ld page faults\n", step, wall, cpu, usage.ru_minflt);
 }
 
 // The program's start as its main() runs it, the swimmer choice answered with the first swimmer;

@@ -40,12 +40,18 @@ QString findNoCase(const QString& folder, const QString& name) {
     return exact;
 }
 
-QString programFile(const QString& relative) {
-    QString path = programFolder();
+namespace {
+
+// The file at `relative` under `folder`, each part of the path matched without regard to case.
+QString fileUnder(QString folder, const QString& relative) {
     const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString& part : parts) path = findNoCase(path, part);
-    return path;
+    for (const QString& part : parts) folder = findNoCase(folder, part);
+    return folder;
 }
+
+} // namespace
+
+QString programFile(const QString& relative) { return fileUnder(programFolder(), relative); }
 
 QString shippedFile(const QString& relative) {
     const QString installed = programFile(relative);
@@ -74,7 +80,7 @@ bool installProgramFiles() {
     while (it.hasNext()) {
         const QString source = it.next();
         const QString relative = source.mid(root.size() + 1);
-        const QString dest = programFile(relative);
+        const QString dest = fileUnder(target, relative);
         const QFileInfo destInfo(dest);
         const QDateTime shipped = it.fileInfo().lastModified();
         QFile in(source);
