@@ -254,6 +254,27 @@ QVariant typedValue(const QVariant& stored, FieldType type) {
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
+    // The usual values go to the statement as they are, without the stored copy made below.
+    if (value.isValid() && !value.isNull()) {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+            sqlite3_bind_int64(stmt, index, *static_cast<const int*>(value.constData()));
+            return;
+        case QMetaType::LongLong:
+            sqlite3_bind_int64(stmt, index, *static_cast<const qint64*>(value.constData()));
+            return;
+        case QMetaType::Double:
+            sqlite3_bind_double(stmt, index, *static_cast<const double*>(value.constData()));
+            return;
+        case QMetaType::QString: {
+            const QByteArray utf8 = static_cast<const QString*>(value.constData())->toUtf8();
+            sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        default:
+            break;
+        }
+    }
     const QVariant s = storageOf(value);
     switch (s.typeId()) {
     case QMetaType::LongLong:
