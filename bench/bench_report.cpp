@@ -257,6 +257,17 @@ double peakMemoryMiB() {
     return 0;
 }
 
+// The resident memory of the process now, in MiB (VmRSS).
+double currentMemoryMiB() {
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 // The resident memory now and at its peak, on stderr when KVR_BENCH_MEMORY is set.
 void traceMemory(const char* step) {
     if (qEnvironmentVariableIsEmpty("KVR_BENCH_MEMORY"))
@@ -288,6 +299,7 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
     double fillMs = 0, layoutMs = 0, pdfMs = 0, previewMs = 0;
     double fillCpu = 0, layoutCpu = 0, pdfCpu = 0, previewCpu = 0;
     int rows = 0, pages = 0;
+    const double startMiB = currentMemoryMiB();
     resetPeakMemory();
     traceMemory("start");
     for (auto _ : state) {
@@ -341,6 +353,7 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
             previewCpu += cpuMs() - c;
             traceMemory("preview");
             delete preview;
+            traceMemory("closed");
         }
         doc.reset();
         rows = s.gReportsDB->scalar(QStringLiteral("SELECT COUNT(*) FROM RMEETI")).toInt();
@@ -367,8 +380,10 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
         else if (gCpuPerRowAt10000 > 0)
             state.counters["per_row_vs_10k"] = cpuPerRow / gCpuPerRowAt10000;
     }
-    // The peak of the whole program while the report was built, and since the process began.
+    // The peak of the whole program while the report was built, and since the process began;
+    // keptMiB: what the program holds more than before the report, once its preview has closed.
     state.counters["peakMiB"] = peakMemoryMiB();
+    if (withPreview) state.counters["keptMiB"] = currentMemoryMiB() - startMiB;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["processPeakMiB"] = usage.ru_maxrss / 1024.0;
@@ -382,7 +397,8 @@ void BM_TopTimes20000AllTimesYards(benchmark::State& state) { topTimesRun(state,
 // (us_per_row) stays flat. Run it alone (--benchmark_filter=AllTimesPerRow) for the peak memory.
 // per_row_vs_10k is the ratio of the CPU cost per row at 100,000 to that at 10,000 (target: within
 // 1.1); cpu_layout_preview_ms and cpu_layout_pdf_ms are the preview's and the PDF's time from the
-// filled table; peakMiB is the peak of the whole program through the report.
+// filled table; peakMiB is the peak of the whole program through the report, keptMiB what it
+// holds more than before once the preview has closed (the report tables stay in the database's cache).
 void BM_TopTimesAllTimesPerRow(benchmark::State& state) { topTimesRun(state, 0, 3, int(state.range(0)), true); }
 
 // The workout logbook of a year: 365 workouts of 12 sets and a note each, built from a database,
