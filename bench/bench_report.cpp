@@ -246,41 +246,26 @@ void resetPeakMemory() {
         file.write("5");
 }
 
-// The peak resident memory of the process in MiB since the last reset (VmHWM).
-double peakMemoryMiB() {
+// A memory figure of the process in MiB, from its line in /proc/self/status ("VmHWM:", the peak
+// since the last reset; "VmRSS:", now).
+double statusMiB(const char* key) {
     QFile file(QStringLiteral("/proc/self/status"));
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
 
-// The resident memory of the process now, in MiB (VmRSS).
-double currentMemoryMiB() {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+double peakMemoryMiB() { return statusMiB("VmHWM:"); }
+double currentMemoryMiB() { return statusMiB("VmRSS:"); }
 
 // The resident memory now and at its peak, on stderr when KVR_BENCH_MEMORY is set.
 void traceMemory(const char* step) {
     if (qEnvironmentVariableIsEmpty("KVR_BENCH_MEMORY"))
         return;
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QByteArray rss, hwm;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) rss = line.mid(6).simplified();
-        if (line.startsWith("VmHWM:")) hwm = line.mid(6).simplified();
-    }
-    fprintf(stderr, "%-8s rss %s  peak %s\n", step, rss.constData(), hwm.constData());
+    fprintf(stderr, "%-8s rss %.1f MiB  peak %.1f MiB\n", step, currentMemoryMiB(), peakMemoryMiB());
 }
 
 double gCpuPerRowAt10000 = 0; // the per-row CPU cost of the 10,000-result run, for the ratio

@@ -261,16 +261,10 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
             sqlite3_bind_int64(stmt, index, *static_cast<const int*>(value.constData()));
             return;
         case QMetaType::LongLong:
-            sqlite3_bind_int64(stmt, index, *static_cast<const qint64*>(value.constData()));
-            return;
         case QMetaType::Double:
-            sqlite3_bind_double(stmt, index, *static_cast<const double*>(value.constData()));
+        case QMetaType::QString:
+            bindStored(stmt, index, value);
             return;
-        case QMetaType::QString: {
-            const QByteArray utf8 = static_cast<const QString*>(value.constData())->toUtf8();
-            sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-            return;
-        }
         default:
             break;
         }
@@ -278,16 +272,10 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
     const QVariant s = storageOf(value);
     switch (s.typeId()) {
     case QMetaType::LongLong:
-        sqlite3_bind_int64(stmt, index, s.toLongLong());
-        break;
     case QMetaType::Double:
-        sqlite3_bind_double(stmt, index, s.toDouble());
+    case QMetaType::QString:
+        bindStored(stmt, index, s);
         break;
-    case QMetaType::QString: {
-        const QByteArray utf8 = s.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-        break;
-    }
     case QMetaType::QByteArray: {
         const QByteArray bytes = s.toByteArray();
         sqlite3_bind_blob(stmt, index, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
