@@ -11,6 +11,7 @@
 #include "core/schema/UserTables.h"
 #include "core/schema/WorkoutTables.h"
 #include "core/workouts/reports/LogbookBuilder.h"
+#include "platform/base/FreedMemory.h"
 #include "platform/db/Database.h"
 #include "platform/report/DataSource.h"
 #include "platform_gui/report/Layout.h"
@@ -338,10 +339,12 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
             previewCpu += cpuMs() - c;
             traceMemory("preview");
             delete preview;
-            traceMemory("closed");
         }
         doc.reset();
         rows = s.gReportsDB->scalar(QStringLiteral("SELECT COUNT(*) FROM RMEETI")).toInt();
+        // As the program does once the preview has closed or the PDF is written.
+        kvr::releaseFreedMemory();
+        traceMemory("closed");
     }
     const double n = double(state.iterations());
     state.counters["rows"] = rows;

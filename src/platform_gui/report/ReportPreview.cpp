@@ -2,7 +2,6 @@
 
 #include "platform/prompt/Prompt.h"
 #include "platform_gui/report/ReportPainter.h"
-#include "platform_gui/report/ReportRun.h"
 
 #include <QApplication>
 #include <QDir>
@@ -123,13 +122,6 @@ ReportPreview::ReportPreview(Document doc, const QString& printerName, QWidget* 
     resize(std::min(900, area.width() - 40), std::min(1000, area.height() - 60));
     render();
     updateControls();
-}
-
-ReportPreview::~ReportPreview() {
-    // The pages and the page shown go now, so that what they held is given back with the rest.
-    m_doc = Document();
-    m_view->clear();
-    ReportRun::releaseFreedMemory();
 }
 
 void ReportPreview::showPage(int index) {

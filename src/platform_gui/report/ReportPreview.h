@@ -17,7 +17,6 @@ class ReportPreview : public QDialog {
     Q_OBJECT
 public:
     explicit ReportPreview(Document doc, const QString& printerName = QString(), QWidget* parent = nullptr);
-    ~ReportPreview() override;
 
     const Document& document() const { return m_doc; }
     int currentPage() const { return m_page; } // from 0

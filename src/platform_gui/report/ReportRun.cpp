@@ -6,10 +6,6 @@
 
 #include <QFileInfo>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace kvr::report {
 
 namespace {
@@ -66,17 +62,17 @@ ReportResult ReportRun::run(const ReportRequest& request) {
     QString error;
     switch (request.destination) {
     case Destination::Pdf:
-    case Destination::Printer: {
-        const bool written = request.destination == Destination::Pdf ? writePdf(*doc, request.pdfPath, &error)
-                                                                     : printDocument(*doc, request.printerName, &error);
-        doc.reset();
-        releaseFreedMemory();
-        if (!written) {
+        if (!writePdf(*doc, request.pdfPath, &error)) {
             failed(&result, QStringLiteral("Error: ") + error);
             return result;
         }
         break;
-    }
+    case Destination::Printer:
+        if (!printDocument(*doc, request.printerName, &error)) {
+            failed(&result, QStringLiteral("Error: ") + error);
+            return result;
+        }
+        break;
     case Destination::Preview: {
         auto* preview = new ReportPreview(std::move(*doc), request.printerName, request.previewParent);
         preview->setAttribute(Qt::WA_DeleteOnClose);
@@ -89,12 +85,6 @@ ReportResult ReportRun::run(const ReportRequest& request) {
     }
     result.ok = true;
     return result;
-}
-
-void ReportRun::releaseFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 
 } // namespace kvr::report

@@ -50,9 +50,6 @@ public:
     static ReportResult run(const ReportRequest& request);
     // The steps up to the layout; the result tells why when there is no document.
     static std::optional<Document> layout(const ReportRequest& request, ReportResult* result);
-    // Gives the memory of a report that has been let go back to the system: the allocator keeps
-    // what a large report freed (tens of MB) for the process otherwise.
-    static void releaseFreedMemory();
 };
 
 } // namespace kvr::report

@@ -1,8 +1,11 @@
 #include "ui/reports/engine/ReportRunner.h"
 
 #include "core/app/Session.h"
+#include "platform/base/FreedMemory.h"
 #include "platform/prompt/Prompt.h"
+#include "platform_gui/report/ReportPreview.h"
 
+#include <QObject>
 #include <QPrinterInfo>
 
 namespace kvr::ui {
@@ -34,6 +37,11 @@ report::ReportRequest ReportRunner::request(Session& session, const basReport::R
 
 bool ReportRunner::run(Session& session, const basReport::ReportJob& job, const ReportOutput& output) {
     const report::ReportResult result = report::ReportRun::run(request(session, job, output));
+    // What the report freed goes back to the system once its preview closes, or now.
+    if (result.preview)
+        QObject::connect(result.preview.data(), &QObject::destroyed, [] { releaseFreedMemory(); });
+    else
+        releaseFreedMemory();
     if (!result.ok) {
         MsgBox(result.message, mb::OKOnly, kAppTitle);
         return false;
