@@ -4,11 +4,17 @@
 #include "core/session/Workspace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
 #include <utility>
 
 namespace kvrtest {
+
+bool libraryLoaded(const char* name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
 
 kvr::ScriptedPrompt& script() {
     static kvr::ScriptedPrompt p;

@@ -18,6 +18,9 @@ namespace kvrtest {
 // The scripted prompt every test runs with (installed by the test main).
 kvr::ScriptedPrompt& script();
 
+// Whether a library whose file name contains `name` ("libQt6Charts") is loaded in this process.
+bool libraryLoaded(const char* name);
+
 // The waits for modal windows a test set up (see onNextModal in WindowTest.h): held until the window
 // shows or the test ends; a required wait whose window never showed fails the test when it ends.
 void holdModalWait(QObject* wait, bool required);

@@ -3,7 +3,6 @@
 #include "ui/results/ResultsGridModel.h"
 #include "ui/results/frmResults.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -13,12 +12,6 @@ using namespace kvr;
 using kvrtest::script;
 
 namespace {
-
-// Whether the chart library is in this process.
-bool chartsLoaded() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Charts");
-}
 
 // The graph window as the program opens it: this test program links no chart library and exports
 // its symbols, as the program does; the window is the graph module's, opened from the results list.
@@ -59,7 +52,7 @@ protected:
 
 // The first graph loads the module, whose window opens modally on the chosen row's event.
 TEST_F(GraphModuleTest, TheFirstGraphLoadsTheModuleAndOpensTheWindowOnTheChosenEvent) {
-    ASSERT_FALSE(chartsLoaded());
+    ASSERT_FALSE(kvrtest::libraryLoaded("libQt6Charts"));
     GraphModule module(QStringLiteral(KVR_GRAPH_MODULE_DIR));
     setGraphWindows(&module);
     QString opened, footnote, view;
@@ -77,7 +70,7 @@ TEST_F(GraphModuleTest, TheFirstGraphLoadsTheModuleAndOpensTheWindowOnTheChosenE
     EXPECT_EQ(opened, QStringLiteral("frmGraph"));
     EXPECT_EQ(view, QStringLiteral("RVChart"));
     EXPECT_TRUE(footnote.contains(QStringLiteral("100"))) << footnote.toStdString();
-    EXPECT_TRUE(chartsLoaded());
+    EXPECT_TRUE(kvrtest::libraryLoaded("libQt6Charts"));
 }
 
 // Without its module a graph says which file it could not load and opens nothing.

@@ -3,7 +3,6 @@
 #include "ui/app/frmMDI.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -16,12 +15,6 @@ const bool kSandboxOff = [] {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     return true;
 }();
-
-// Whether the web engine's library is in this process.
-bool webEngineLoaded() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
-}
 
 // The browser as the program opens it: this test program links no web engine and exports its
 // symbols, as the program does; the browser is the web module, loaded from Internet in the menu bar.
@@ -39,7 +32,7 @@ TEST_F(BrowserModuleTest, TheFirstBrowserWindowLoadsTheModuleAndFollowsTheWorksp
     openNewDatabase();
     chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("Mary")));
     const qint32 bo = addSwimmer(QStringLiteral("Smith"), QStringLiteral("Bo"), QStringLiteral("M"));
-    ASSERT_FALSE(webEngineLoaded());
+    ASSERT_FALSE(kvrtest::libraryLoaded("libQt6WebEngineCore"));
     BrowserModule module(QStringLiteral(KVR_WEB_MODULE_DIR));
     main().setBrowserWindows(&module);
     menu(QStringLiteral("mnuInternet"));
@@ -47,7 +40,7 @@ TEST_F(BrowserModuleTest, TheFirstBrowserWindowLoadsTheModuleAndFollowsTheWorksp
     QWidget* browser = activeChild();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->objectName(), QStringLiteral("frmKVRBrowser"));
-    EXPECT_TRUE(webEngineLoaded());
+    EXPECT_TRUE(kvrtest::libraryLoaded("libQt6WebEngineCore"));
     QWidget* view = nullptr;
     for (QWidget* w : browser->findChildren<QWidget*>())
         if (QByteArray(w->metaObject()->className()) == "QWebEngineView") view = w;
