@@ -85,8 +85,13 @@ bool Workspace::repairCompact(const basUtil::RepairHooks& hooks) {
     withCaption.database = databaseHooks();
     if (!withCaption.status) withCaption.status = this;
     const bool done = basUtil::RepairDB(m_session, withCaption);
-    // The database was closed and opened again: the windows read it anew.
-    if (was.open && isOpen()) emit databaseChanged();
+    // The database was closed and opened again: the windows read it anew, and those that follow the
+    // swimmer (the main window's menus, set for no database while the file was closed) take the
+    // same swimmer again.
+    if (was.open && isOpen()) {
+        emit databaseChanged();
+        if (was.athlete != 0 && was.athlete == m_session.gAthlete) emit swimmerChanged(was.athlete);
+    }
     signalChanges(was);
     return done;
 }

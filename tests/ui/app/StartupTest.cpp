@@ -4,6 +4,7 @@
 #include "core/session/Workspace.h"
 #include "platform/db/RowSet.h"
 #include "platform/grid/Twips.h"
+#include "platform_gui/prompt/QtPrompt.h"
 #include "ui/app/MainMenu.h"
 #include "ui/app/ProgramStart.h"
 #include "ui/app/frmExit.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace kvr;
 using kvrtest::script;
@@ -293,6 +295,63 @@ TEST_F(MainStartTest, AFailedOpenKeepsTheCurrentDatabaseAndSwimmer) {
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("That file no longer exists.")});
     EXPECT_EQ(s.gDB->path(), current);
     EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Anna Smith"));
+}
+
+// The repair closes the database while the user answers real message boxes, and the window manager
+// gives the focus back to the main window while the file is closed; once it is open again with the
+// same swimmer, the File menu still offers the swimmer choice of a family.
+TEST_F(MainStartTest, ARepairKeepsTheSwimmerChoiceOfAFamily) {
+    makeDatabase(QStringLiteral("Smith.mdb"),
+                 {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}, Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
+    resetSession();
+    QuietMain main(workspace());
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    onModal(QStringLiteral("frmLogin"), [](QWidget* w) {
+        auto* login = static_cast<frmLogin*>(w);
+        login->optAthlete[1]->click();
+        login->cmdSave[0]->click();
+    });
+    main.Form_Activate();
+    const qint32 swimmer = workspace().currentSwimmer();
+    ASSERT_NE(swimmer, 0);
+    ASSERT_TRUE(usable(main, QStringLiteral("mnuFile"), 20));
+
+    QtPrompt boxes;
+    setPrompt(&boxes);
+    QStringList shown;
+    const auto press = [&shown](QWidget* box, const QString& button) {
+        shown << box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->text().remove(QLatin1Char('&')) == button) return b->click();
+        ADD_FAILURE() << button.toStdString();
+    };
+    QTimer focusBack;
+    focusBack.setInterval(0);
+    QObject::connect(&focusBack, &QTimer::timeout, [&] {
+        if (workspace().isOpen()) return;
+        focusBack.stop();
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(&main);
+    });
+    focusBack.start();
+    // Yes to the question; OK to the box that says the repair is done.
+    onModal(QString(), [&](QWidget* question) {
+        onModal(QString(), [&](QWidget* done) { press(done, QStringLiteral("OK")); });
+        press(question, QStringLiteral("Yes"));
+    });
+    main.menuItem(QStringLiteral("mnuFile"), 8)->trigger();
+    kvrtest::cancelModalWaits();
+    setPrompt(&script());
+
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.last(), QStringLiteral("Database Optimization Completed."));
+    EXPECT_FALSE(focusBack.isActive()) << "the main window was not activated while the file was closed";
+    ASSERT_TRUE(workspace().isOpen());
+    EXPECT_EQ(workspace().currentSwimmer(), swimmer);
+    EXPECT_TRUE(usable(main, QStringLiteral("mnuFile"), 20));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Bo Smith"));
 }
 
 TEST_F(MainStartTest, ADatabaseThatCannotBeOpenedAtStartLeavesNoDatabaseOpen) {
