@@ -258,8 +258,6 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
     if (value.isValid() && !value.isNull()) {
         switch (value.typeId()) {
         case QMetaType::Int:
-            sqlite3_bind_int64(stmt, index, *static_cast<const int*>(value.constData()));
-            return;
         case QMetaType::LongLong:
         case QMetaType::Double:
         case QMetaType::QString:
@@ -289,6 +287,9 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
 
 void bindStored(sqlite3_stmt* stmt, int index, const QVariant& stored) {
     switch (stored.typeId()) {
+    case QMetaType::Int:
+        sqlite3_bind_int64(stmt, index, *static_cast<const int*>(stored.constData()));
+        break;
     case QMetaType::LongLong:
         sqlite3_bind_int64(stmt, index, *static_cast<const qint64*>(stored.constData()));
         break;
