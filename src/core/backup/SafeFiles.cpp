@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +40,27 @@ mode_t modeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+// Why a write to target failed, from the system's error number: a full disk is named as such.
+QString writeFailure(int systemError, const QString& target) {
+    if (systemError == ENOSPC || systemError == EDQUOT) return QStringLiteral("Not enough space on disk: ") + target;
+    return QString::fromLocal8Bit(std::strerror(systemError)) + QStringLiteral(": ") + target;
+}
+
+// Writes all of data to fd; 0, or the system's error number of the write that failed.
+int writeAll(int fd, const char* data, qint64 size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
 bool copyWith(const QString& source, const QString& target, mode_t mode, QString* why) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -49,17 +72,22 @@ bool copyWith(const QString& source, const QString& target, mode_t mode, QString
         if (why) *why = out.errorString() + QStringLiteral(": ") + target;
         return false;
     }
+    // Written straight to the file, so a short write or a failed sync gives the system's reason.
     char buffer[65536];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0 || (n > 0 && out.write(buffer, n) != n)) {
-            if (why) *why = (n < 0 ? in.errorString() : out.errorString()) + QStringLiteral(": ") + target;
+        if (n < 0) {
+            if (why) *why = in.errorString() + QStringLiteral(": ") + source;
             return false;
         }
         if (n == 0) break;
+        if (const int error = writeAll(out.handle(), buffer, n)) {
+            if (why) *why = writeFailure(error, target);
+            return false;
+        }
     }
-    if (!out.flush() || ::fsync(out.handle()) != 0) {
-        if (why) *why = out.errorString() + QStringLiteral(": ") + target;
+    if (::fsync(out.handle()) != 0) {
+        if (why) *why = writeFailure(errno, target);
         return false;
     }
     if (mode != 0) ::fchmod(out.handle(), mode);
@@ -80,11 +108,30 @@ bool replaceFileFrom(const QString& source, const QString& target, QString* why)
     return copyWith(source, target, old != 0 ? old : modeOf(source), why);
 }
 
+void RemoveUnlockedDatabases(const QString& folder, const QStringList& patterns) {
+    if (folder.isEmpty()) return;
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System)) {
+        // A database that a running program holds open (and locked) is not a leftover.
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.constData());
+            for (const QString& journal : dir.entryList({name + QStringLiteral("-*")}, QDir::Files | QDir::Hidden))
+                dir.remove(journal);
+        }
+        ::close(fd);
+    }
+}
+
 void RemoveLeftoversAtStart(const QStringList& archiveFolders) {
     const QDir work(QDir(AppPaths::programFolder()).filePath(basUtil::kTempFolder));
     for (const QString& name : {QStringLiteral("restore"), QStringLiteral("update"), QStringLiteral("check"),
                                 QStringLiteral("build")})
         if (work.exists(name)) QDir(work.filePath(name)).removeRecursively();
+    // A conversion's whole copy of the family, unless a conversion is running now.
+    RemoveUnlockedDatabases(work.path(), {QStringLiteral("KVRTEMP.MDB")});
     for (const QString& folder : archiveFolders) RemoveArchiveLeftovers(folder);
 }
 

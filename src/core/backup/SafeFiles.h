@@ -24,9 +24,14 @@ bool copyWhole(const QString& source, const QString& target, QString* why);
 bool renameOver(const QString& source, const QString& target, QString* why);
 
 // Run at each start, once this copy of the program holds the program folder: removes what file
-// work killed part way left behind, the restore's extracted copies and the update's staged files
-// in the program folder's KVR-ETemp, and the temporary files of archives in archiveFolders.
+// work killed part way left behind, the restore's extracted copies, the update's staged files and
+// a conversion's work copy of the family (KVRTEMP.MDB) in the program folder's KVR-ETemp, and the
+// temporary files of archives in archiveFolders.
 void RemoveLeftoversAtStart(const QStringList& archiveFolders);
+
+// Removes the database files of folder whose names match one of patterns, with their journals;
+// a database that a running program holds locked is left alone.
+void RemoveUnlockedDatabases(const QString& folder, const QStringList& patterns);
 
 // The SHA-256 sum of a file as 64 lower-case hex digits; empty when it cannot be read.
 QByteArray fileSha256(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
+#include "core/backup/SafeFiles.h"
 #include "core/converter/Conversion.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/TableBuilders.h"
@@ -221,22 +222,14 @@ std::shared_ptr<db::Database> OpenNewKVRFile(Session& session, const QString& wo
 }
 
 void RemoveConversionLeftovers(const QString& workFolder) {
-    if (workFolder.isEmpty()) return;
-    QDir dir(workFolder);
-    const QStringList databases = dir.entryList({QStringLiteral("KVRTEMP.MDB"), QStringLiteral("KVR*-work.db")},
-                                                QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : databases) {
-        // A database that a running conversion holds open (and locked) is not a leftover.
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            ::unlink(path.constData());
-            for (const QString& journal : dir.entryList({name + QStringLiteral("-*")}, QDir::Files | QDir::Hidden))
-                dir.remove(journal);
-        }
-        ::close(fd);
-    }
+    backup::RemoveUnlockedDatabases(workFolder, {QStringLiteral("KVRTEMP.MDB"), QStringLiteral("KVR*-work.db")});
+}
+
+bool PlaceConvertedDatabase(const QString& workCopy, const QString& target, QString* why) {
+    const bool placed = !workCopy.isEmpty() && QFileInfo(workCopy).isFile() && backup::replaceFileFrom(workCopy, target, why);
+    // The work copy is a whole copy of the family: it goes whether or not it was placed.
+    if (!workCopy.isEmpty()) RemoveConversionLeftovers(QFileInfo(workCopy).absolutePath());
+    return placed;
 }
 
 bool AddConversionField(db::Database& old, const QString& table, int fieldType, const QString& field, int size) {

@@ -58,6 +58,11 @@ std::shared_ptr<db::Database> OpenNewKVRFile(Session& session, const QString& wo
 // first-edition backup stay. The converter runs it at its start.
 void RemoveConversionLeftovers(const QString& workFolder);
 
+// The end of a conversion: copies the finished work copy (KVRTEMP.MDB) over target whole, then
+// removes the work copy from the work folder whether or not the copy succeeded. False (with why)
+// when target could not be written; target is then as it was.
+bool PlaceConvertedDatabase(const QString& workCopy, const QString& target, QString* why);
+
 // Adds a field (type: the engine's number, 10 Text, 4 Long) to a table of an old database's work
 // copy unless it has one of that name in any letter case. A failure is shown and gives false.
 bool AddConversionField(db::Database& old, const QString& table, int fieldType, const QString& field, int size);

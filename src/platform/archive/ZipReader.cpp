@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +71,83 @@ void removeStaleParts(const QString& folder) {
         dir.remove(name);
 }
 
+quint64 le(const QByteArray& b, qint64 at, int bytes) {
+    quint64 v = 0;
+    if (at < 0 || at + bytes > b.size()) return 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | quint8(b[qsizetype(at + i)]);
+    return v;
+}
+
+// Where one member lies in the archive file: from its local header to the end of its data.
+struct MemberSpan {
+    quint64 start = 0, end = 0;
+    QString name;
+};
+
+// The names of two members whose bytes overlap (one member's data read again as another's), from
+// the archive's central directory and local headers; empty when every member has bytes of its own.
+// An archive whose directory cannot be walked here is left to libzip to judge.
+QString overlappingMembers(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const qint64 size = f.size();
+    const qint64 tailSize = std::min<qint64>(size, 22 + 65535 + 20);
+    f.seek(size - tailSize);
+    const QByteArray tail = f.read(tailSize);
+    qint64 eocd = -1;
+    for (qint64 i = tail.size() - 22; i >= 0; --i)
+        if (le(tail, i, 4) == 0x06054b50) {
+            eocd = i;
+            break;
+        }
+    if (eocd < 0) return {};
+    quint64 count = le(tail, eocd + 10, 2), dirSize = le(tail, eocd + 12, 4), dirOffset = le(tail, eocd + 16, 4);
+    if (count == 0xffff || dirSize == 0xffffffff || dirOffset == 0xffffffff) {
+        // Zip64: the locator just before the end record gives the Zip64 end record.
+        if (eocd < 20 || le(tail, eocd - 20, 4) != 0x07064b50) return {};
+        f.seek(qint64(le(tail, eocd - 12, 8)));
+        const QByteArray end64 = f.read(56);
+        if (le(end64, 0, 4) != 0x06064b50) return {};
+        count = le(end64, 32, 8);
+        dirSize = le(end64, 40, 8);
+        dirOffset = le(end64, 48, 8);
+    }
+    if (dirOffset > quint64(size) || dirSize > quint64(size) - dirOffset) return {};
+    f.seek(qint64(dirOffset));
+    const QByteArray dir = f.read(qint64(dirSize));
+    std::vector<MemberSpan> spans;
+    qint64 at = 0;
+    for (quint64 n = 0; n < count && at + 46 <= dir.size() && le(dir, at, 4) == 0x02014b50; ++n) {
+        quint64 packed = le(dir, at + 20, 4), unpacked = le(dir, at + 24, 4), offset = le(dir, at + 42, 4);
+        const qint64 nameLength = qint64(le(dir, at + 28, 2)), extraLength = qint64(le(dir, at + 30, 2)),
+                     commentLength = qint64(le(dir, at + 32, 2));
+        // Zip64 sizes and offset, in this order, for the fields that are full.
+        for (qint64 e = at + 46 + nameLength; e + 4 <= at + 46 + nameLength + extraLength;) {
+            const quint64 id = le(dir, e, 2), length = le(dir, e + 2, 2);
+            if (id == 0x0001) {
+                qint64 field = e + 4;
+                if (unpacked == 0xffffffff) unpacked = le(dir, std::exchange(field, field + 8), 8);
+                if (packed == 0xffffffff) packed = le(dir, std::exchange(field, field + 8), 8);
+                if (offset == 0xffffffff) offset = le(dir, field, 8);
+            }
+            e += 4 + qint64(length);
+        }
+        MemberSpan span;
+        span.name = QString::fromUtf8(dir.mid(qsizetype(at + 46), qsizetype(nameLength)));
+        span.start = offset;
+        f.seek(qint64(offset));
+        const QByteArray local = f.read(30);
+        const quint64 header = le(local, 0, 4) == 0x04034b50 ? 30 + le(local, 26, 2) + le(local, 28, 2) : 30;
+        span.end = offset + header + packed;
+        spans.push_back(span);
+        at += 46 + nameLength + extraLength + commentLength;
+    }
+    std::sort(spans.begin(), spans.end(), [](const MemberSpan& a, const MemberSpan& b) { return a.start < b.start; });
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].start < spans[i - 1].end) return spans[i - 1].name + QStringLiteral(", ") + spans[i].name;
+    return {};
+}
+
 qint64 systemFreeBytes(const QString& folder) {
     const QStorageInfo storage(folder);
     return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
@@ -107,6 +185,14 @@ ArchiveResult ZipReader::open() {
         if (error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_SEEK || error == ZIP_ER_MEMORY)
             return ArchiveResult::failure(code::ReadFailed, detail);
         return ArchiveResult::failure(code::BadArchive, detail);
+    }
+
+    // Members that share their bytes would unpack one stream many times over.
+    if (const QString shared = overlappingMembers(m_path); !shared.isEmpty()) {
+        zip_discard(za);
+        return ArchiveResult::failure(code::BadArchive,
+                                      m_path + QStringLiteral(": its files share their packed data (") + shared +
+                                          QStringLiteral(")."));
     }
 
     QList<ArchiveEntry> entries;
@@ -188,21 +274,30 @@ ArchiveResult ZipReader::extract(const QString& folder, const QStringList& patte
     // The stated sizes are checked before anything is written.
     QList<ArchiveEntry> members;
     for (const Job& job : jobs) members << job.entry;
-    ArchiveResult checked = checkLimits(members, root);
+    qint64 budget = 0;
+    ArchiveResult checked = checkLimits(members, root, budget);
     if (!checked.ok()) return checked;
 
     ProgressTracker tracker(m_progress, totalBytes, int(jobs.size()));
     QSet<QString> cleaned;
+    // The files this extraction created; removed again when it fails or is cancelled.
+    QStringList created;
+    const auto failed = [&](const ArchiveResult& result) {
+        for (const QString& file : created) QFile::remove(file);
+        return result;
+    };
     for (const Job& job : jobs) {
         const QString target = root + QLatin1Char('/') + job.relative;
         if (!QDir().mkpath(QFileInfo(target).path()))
-            return ArchiveResult::failure(code::WriteFailed, QFileInfo(target).path());
+            return failed(ArchiveResult::failure(code::WriteFailed, QFileInfo(target).path()));
         if (!cleaned.contains(QFileInfo(target).path())) {
             cleaned.insert(QFileInfo(target).path());
             removeStaleParts(QFileInfo(target).path());
         }
-        ArchiveResult written = writeEntry(job.entry, target, tracker);
-        if (!written.ok()) return written;
+        const bool existed = QFileInfo::exists(target);
+        ArchiveResult written = writeEntry(job.entry, target, tracker, budget);
+        if (!written.ok()) return failed(written);
+        if (!existed) created << target;
     }
     tracker.finish();
 
@@ -214,9 +309,12 @@ ArchiveResult ZipReader::extract(const QString& folder, const QStringList& patte
     return ArchiveResult::success();
 }
 
-ArchiveResult ZipReader::checkLimits(const QList<ArchiveEntry>& members, const QString& folder) const {
+ArchiveResult ZipReader::checkLimits(const QList<ArchiveEntry>& members, const QString& folder, qint64& budget) const {
     qint64 total = 0;
     for (const ArchiveEntry& e : members) {
+        if (e.size > m_limits.maxMemberBytes)
+            return ArchiveResult::failure(code::TooLarge, QStringLiteral("%1 unpacks to %2, more than the %3 it may hold.")
+                                                              .arg(e.name, sizeText(e.size), sizeText(m_limits.maxMemberBytes)));
         if (e.size > m_limits.ratioFromBytes && e.size / std::max<qint64>(e.compressedSize, 1) > m_limits.maxRatio)
             return ArchiveResult::failure(code::TooLarge, QStringLiteral("%1 unpacks to %2 from %3 (more than %4 times "
                                                                          "its packed size).")
@@ -231,6 +329,7 @@ ArchiveResult ZipReader::checkLimits(const QList<ArchiveEntry>& members, const Q
     if (total > 0 && free >= 0 && total > free - m_limits.spareBytes)
         return ArchiveResult::failure(code::NoRoom, QStringLiteral("Its files unpack to %1, and %2 are free in %3.")
                                                         .arg(sizeText(total), sizeText(std::max<qint64>(free, 0)), folder));
+    budget = free >= 0 ? std::min(m_limits.maxTotalBytes, free - m_limits.spareBytes) : m_limits.maxTotalBytes;
     return ArchiveResult::success();
 }
 
@@ -274,7 +373,8 @@ ArchiveResult ZipReader::readMember(const QString& name, qint64 maxBytes, QByteA
     return ArchiveResult::failure(code::NoMatch, name);
 }
 
-ArchiveResult ZipReader::writeEntry(const ArchiveEntry& entry, const QString& target, ProgressTracker& tracker) {
+ArchiveResult ZipReader::writeEntry(const ArchiveEntry& entry, const QString& target, ProgressTracker& tracker,
+                                    qint64& budget) {
     QString temporary;
     const int fd = createTemporary(QFileInfo(target).path(), temporary);
     if (fd < 0)
@@ -307,6 +407,12 @@ ArchiveResult ZipReader::writeEntry(const ArchiveEntry& entry, const QString& ta
             return fail(code::BadArchive, entry.name + QStringLiteral(" unpacks to more than the %1 the archive states.")
                                               .arg(sizeText(entry.size)));
         }
+        // What is written counts against what the whole extraction may write.
+        if (n > budget) {
+            zip_fclose(zf);
+            return fail(code::TooLarge, entry.name + QStringLiteral(": the files unpack to more than may be written."));
+        }
+        budget -= n;
         written += n;
         if (out.write(buffer.data(), n) != n) {
             const int c = out.error() == QFileDevice::ResourceError ? code::DiskFull : code::WriteFailed;

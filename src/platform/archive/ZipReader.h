@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 
 struct zip;
 
@@ -27,9 +28,11 @@ struct ArchiveEntry {
 };
 
 // What one extraction may write. The members' stated sizes are checked against these before anything
-// is written, and the write of each member stops where it passes its stated size.
+// is written, the write of each member stops where it passes its stated size, and the bytes actually
+// written are counted against the total and the free space as they are written.
 struct ExtractLimits {
     qint64 maxTotalBytes = qint64(8) << 30;   // all the members extracted together
+    qint64 maxMemberBytes = std::numeric_limits<qint64>::max(); // any one member
     int maxRatio = 200;                       // unpacked : packed size of one member ...
     qint64 ratioFromBytes = qint64(1) << 20;  // ... that unpacks to more than this
     qint64 spareBytes = qint64(1) << 20;      // left free on the disk afterwards
@@ -49,7 +52,10 @@ QString sizeText(qint64 bytes);
 // into a temporary file beside its target and renamed over it, so an existing file is replaced
 // whole or left as it was; such files left by an extraction that was killed are removed by the next
 // extraction into the folder. Before anything is written the members are checked against the limits
-// (code::TooLarge) and the free space of the folder's disk (code::NoRoom).
+// (code::TooLarge) and the free space of the folder's disk (code::NoRoom). An archive whose members
+// share bytes (one member's data inside another's) cannot be opened (code::BadArchive): such an
+// archive states small sizes and unpacks to many times its own. An extraction that fails or is
+// cancelled removes the files it had created.
 class ZipReader {
 public:
     explicit ZipReader(const QString& archivePath);
@@ -85,8 +91,10 @@ public:
     ArchiveResult extract(const QString& folder, const QStringList& patterns = {}, bool withFolderNames = false);
 
 private:
-    ArchiveResult writeEntry(const ArchiveEntry& entry, const QString& target, ProgressTracker& tracker);
-    ArchiveResult checkLimits(const QList<ArchiveEntry>& members, const QString& folder) const;
+    // budget: what the extraction may still write; each byte written is taken off it.
+    ArchiveResult writeEntry(const ArchiveEntry& entry, const QString& target, ProgressTracker& tracker, qint64& budget);
+    // On success, budget is what the whole extraction may write.
+    ArchiveResult checkLimits(const QList<ArchiveEntry>& members, const QString& folder, qint64& budget) const;
 
     QString m_path;
     struct zip* m_zip = nullptr;

@@ -4,7 +4,7 @@
 
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
-#include "core/backup/SafeFiles.h"
+#include "core/converter/ConvertDatabase.h"
 #include "core/converter/ConverterFolders.h"
 #include "core/converter/NewDatabaseName.h"
 #include "core/session/Workspace.h"
@@ -305,8 +305,7 @@ bool frmConvt::runConversion() {
     if (!converted) return false;
     // The finished database replaces a file of the chosen name only once it is copied whole.
     QString why;
-    if (newDatabase.isEmpty() || !QFileInfo(newDatabase).isFile() ||
-        !backup::replaceFileFrom(newDatabase, m_targetPath, &why)) {
+    if (!PlaceConvertedDatabase(newDatabase, m_targetPath, &why)) {
         MsgBox(QStringLiteral("The converted database could not be copied to ") + m_targetPath +
                    QStringLiteral(".") + (why.isEmpty() ? QString() : QLatin1Char('\r') + why),
                mb::OKOnly, kConverterTitle);

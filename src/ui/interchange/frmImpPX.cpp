@@ -3,7 +3,6 @@
 #include "ui_frmImpPX.h"
 
 #include "core/app/Session.h"
-#include "core/app/basErrors.h"
 #include "core/interchange/import/FileInfo.h"
 #include "core/interchange/import/ImportLines.h"
 #include "core/interchange/import/ImportReports.h"
@@ -157,7 +156,7 @@ void frmImpPX::cmdImp_Click(int index) {
                                                         : SDIFReport(m_state, m_lines, session, *this);
         if (!ok) {
             m_state.gImportProblem = QStringLiteral("Error creating report.");
-            basErrors::ShowProgramError(m_state.gImportProblem);
+            MsgBox(m_state.gImportProblem, mb::OKOnly | mb::Critical, kStopTitle);
         }
         return;
     }
@@ -176,10 +175,8 @@ void frmImpPX::cmdImp_Click(int index) {
         m_imported = true;
         m_ws.notifyMeetsChanged();
         if (outcome.exceptionReportWanted) PrintExceptionReport(m_state, session);
-    } else if (!outcome.nothingToImport) {
-        m_state.gImportProblem = QStringLiteral("Not all records were imported.");
-        basErrors::ShowProgramError(m_state.gImportProblem);
     }
+    // A run that stopped has said why and that nothing of the file was imported.
     // The pass may have been stopped by Cancel: the button closes the window from now on.
     m_state.gBusy = false;
 }

@@ -4,7 +4,6 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
-#include "core/app/basErrors.h"
 #include "core/interchange/import/FileInfo.h"
 #include "core/interchange/import/ImportLines.h"
 #include "core/interchange/import/KvnImport.h"
@@ -184,8 +183,9 @@ bool frmImpPX::ReadImportFile() {
     FileKind kind = kindFromName(m_path);
     const LineRead read = readImportData(data, kind);
     if (!read.ok()) {
+        // A file of the wrong kind is refused, not a program error.
         if (read.problem.startsWith(QLatin1String("Line length error")))
-            basErrors::ShowProgramError(read.problem);
+            MsgBox(read.problem, mb::OKOnly | mb::Exclamation);
         else if (read.problem == kPX2IntegrityText || read.problem == kOV3IntegrityText)
             MsgBox(read.problem);
         else
@@ -231,6 +231,7 @@ QString frmImpPX::GetPXFileFromZIP(const QString& archivePath) {
     const ArchiveMembers members = sortArchiveMembers(extracted, forReports);
     const bool ov3Archive = members.ov3Archive;
     if (members.usable.isEmpty()) {
+        for (const QString& file : extracted) QFile::remove(file);
         MsgBox(QStringLiteral("No import files found in the selected Zip file."));
         return QString();
     }
@@ -265,6 +266,8 @@ QString frmImpPX::GetPXFileFromZIP(const QString& archivePath) {
     const QString chosen = prompt().openFile(spec);
     const QString ext = upperExtension(chosen);
     if (ext == QLatin1String(".PX2") || ext == QLatin1String(".OV3") || ext == QLatin1String(".SD3")) return chosen;
+    // Nothing chosen: nothing of the archive stays in the work folder.
+    for (const QString& file : members.usable) QFile::remove(file);
     return QString();
 }
 

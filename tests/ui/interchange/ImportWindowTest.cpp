@@ -291,8 +291,7 @@ TEST_F(ImportWindowTest, RefusedFilesSayWhy) {
     const QList<Case> cases{
         {"", {}, {kNoValidFile}},
         {"meet.px2", crlf(longLine),
-         {"A program error has occurred.\r\nLine length error. Line length should be 160. Found 161 error.\r\n",
-          kNoValidFile}},
+         {"Line length error. Line length should be 160. Found 161", kNoValidFile}},
         {"other.ov3", crlf({a1("09", "Someone Else"), ob1()}), {"Not a Orvane created .OV3 file !", kNoValidFile}},
         {"empty.sd3", QByteArray("\r\n"), {"Error reading file; Input past end of file", kNoValidFile}},
         {"swhwbk_2024.ZIP", QByteArray("PK"),
@@ -496,10 +495,9 @@ TEST_F(ImportWindowTest, CancelStopsTheImportWithNothingStored) {
         EXPECT_EQ(results(), 0);
         EXPECT_EQ(meets(), 0);
         const QStringList messages = script().messages();
-        ASSERT_GE(messages.size(), 3);
+        ASSERT_EQ(messages.size(), 2);
         EXPECT_EQ(messages[0], "Do you want to stop importing this file?");
-        EXPECT_EQ(messages[1], "Import aborted by user.\r\n");
-        EXPECT_EQ(messages.last(), "A program error has occurred.\r\nNot all records were imported. error.\r\n");
+        EXPECT_EQ(messages[1], "Import aborted by user.\r\nNo records were imported.");
         // The pass is over: Cancel closes the window now.
         EXPECT_FALSE(window.busy());
     }
@@ -534,7 +532,7 @@ TEST_F(ImportWindowTest, AFailedReportSaysSo) {
     choose(QStringLiteral("meet.sd3"), sdifFile());
     ASSERT_TRUE(window.Activate());
     window.findChild<QPushButton*>("cmdImp(0)")->click();
-    EXPECT_EQ(script().messages().last(), "A program error has occurred.\r\nError creating report. error.\r\n");
+    EXPECT_EQ(script().messages().last(), "Error creating report.");
 }
 
 // Pictures of the window after a file was chosen (written when KVR_SCREENSHOTS names a folder).

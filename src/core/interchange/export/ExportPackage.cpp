@@ -1,6 +1,6 @@
 #include "core/interchange/export/ExportPackage.h"
 
-#include "core/session/WorkFolders.h"
+#include "core/app/AppPaths.h"
 #include "platform/archive/ZipWriter.h"
 #include "platform/prompt/Prompt.h"
 
@@ -29,9 +29,8 @@ QString GetFileName(const QString& folder, const QString& stem, const QString& e
 }
 
 QString ExportWorkFolder() {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty()) user = QStringLiteral("user");
-    return basUtil::WorkFolder(basUtil::kTempFolder + QStringLiteral("/Export-") + user, false);
+    const QString folder = AppPaths::programFolder();
+    return QDir().mkpath(folder) ? folder : QString();
 }
 
 bool CheckExportFolder(const QString& folder) {

@@ -11,8 +11,8 @@ namespace kvr::basExp {
 // asks whether to overwrite number 001: Yes gives its path, No the empty text.
 QString GetFileName(const QString& folder, const QString& stem, const QString& extension);
 
-// The per-user work folder of the exports inside the program folder (created when missing); empty
-// when it cannot be created.
+// The folder of the exports' work files CFILE01.PX2, HFILE001.OV3 and KVRE_001.TXT: the program
+// folder (created when missing), where they stay after the export; empty when it cannot be created.
 QString ExportWorkFolder();
 
 // Checks once that folder exists and can be written; otherwise says so and gives false.

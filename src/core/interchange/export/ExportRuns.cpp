@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QHash>
 
 namespace kvr::basExp {
@@ -69,14 +70,14 @@ MeetRow meetFrom(const db::RowSet& r, int at) {
 QVariant ageUpOf(const MeetRow& m, const QDate& noDate) { return isRealDate(m.AgeUp, noDate) ? m.AgeUp : QVariant(noDate); }
 
 bool writeLines(const QString& path, const QStringList& lines) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
     QByteArray bytes;
     for (const QString& l : lines) bytes += codepage::toWindows1252(l) + "\r\n";
-    return f.write(bytes) == bytes.size();
+    return f.write(bytes) == bytes.size() && f.commit();
 }
 
-// Writes the work files, packs the chosen ones and removes the work files again.
+// Writes the work files into the program folder, where they stay, and packs the chosen ones.
 bool packageFiles(const ExportFiles& files, bool withPx2, bool withRvo, const QString& archivePath, qint64 freeBytes) {
     const QString work = ExportWorkFolder();
     if (work.isEmpty()) {
@@ -91,9 +92,6 @@ bool packageFiles(const ExportFiles& files, bool withPx2, bool withRvo, const QS
     } else {
         ok = ZipExportFiles(archivePath, {withPx2 ? px2 : QString(), ov3}, work, freeBytes);
     }
-    QFile::remove(px2);
-    QFile::remove(ov3);
-    QFile::remove(rvo);
     return ok;
 }
 
@@ -421,6 +419,9 @@ ExportOutcome ExportResults(db::Database& database, Session& session, const Resu
     if (!LoadTeamInfo(database, team)) return out;
     const QList<ResultRow> rows = exportList(database, session, s);
     if (rows.isEmpty()) {
+        // The three work files are there, empty: nothing of an earlier export stays in them.
+        if (const QString work = ExportWorkFolder(); !work.isEmpty())
+            for (const QString& name : {kPx2Name, kOv3Name, kRvoName}) writeLines(QDir(work).filePath(name), {});
         MsgBox(QStringLiteral("No results to export."));
         return out;
     }

@@ -7,18 +7,23 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace kvr::import {
 
 QStringList extractImportArchive(const QString& archivePath, const QString& folder, QString* problem,
                                  const archive::ExtractLimits& limits) {
     if (problem) problem->clear();
     archive::ZipReader reader(archivePath);
-    reader.setLimits(limits);
+    // Only the files an import can read, each no larger than a results file may be.
+    archive::ExtractLimits fitted = limits;
+    fitted.maxMemberBytes = std::min(fitted.maxMemberBytes, kMaxResultsFileBytes);
+    fitted.maxTotalBytes = std::min(fitted.maxTotalBytes, kMaxImportArchiveBytes);
+    reader.setLimits(fitted);
     const QStringList patterns{QStringLiteral("*.sd3"), QStringLiteral("*.px2"), QStringLiteral("*.ov3"),
                                QStringLiteral("*.txt")};
     QDir().mkpath(folder);
-    archive::ArchiveResult result = reader.extract(folder, patterns, false);
-    if (!result.ok() && result.code == archive::code::NoMatch) result = reader.extract(folder, {}, false);
+    const archive::ArchiveResult result = reader.extract(folder, patterns, false);
     // An archive with nothing to extract is no failure; refused names are passed over.
     if (!result.ok() && result.code != archive::code::NoMatch && result.code != archive::code::EntriesRefused) {
         for (const archive::ArchiveEntry& e : reader.entries()) {

@@ -44,10 +44,11 @@ LineRead readRvoLines(const QByteArray& data);
 LineRead readImportData(const QByteArray& data, FileKind byName);
 
 // The files of a ZIP archive, extracted by their bare names into folder (a private work folder of
-// the caller): the paths of the members that are results files (by extension), or every file when
-// none is. Empty with problem set (in words: a full disk, a damaged archive) when the archive cannot
-// be read or extracted; nothing it held is left in folder then. Empty without a problem when the
-// archive holds no file.
+// the caller): the paths of the members that are results files (by extension); the others are not
+// extracted. Each may unpack to kMaxResultsFileBytes at most and all to kMaxImportArchiveBytes
+// (limits may only lower these). Empty with problem set (in words: a full disk, a damaged archive,
+// a file too large) when the archive cannot be read or extracted; nothing it held is left in folder
+// then. Empty without a problem when the archive holds no results file.
 QStringList extractImportArchive(const QString& archivePath, const QString& folder, QString* problem,
                                  const archive::ExtractLimits& limits = {});
 
@@ -65,6 +66,8 @@ ArchiveMembers sortArchiveMembers(const QStringList& extracted, bool forReports)
 // The largest results file read whole: far more than any meet's results (a large championship
 // writes a few megabytes), so reading one keeps memory bounded.
 constexpr qint64 kMaxResultsFileBytes = 32000000;
+// All the results files of one archive together.
+constexpr qint64 kMaxImportArchiveBytes = 4 * kMaxResultsFileBytes;
 
 // The bytes of a results file; empty with problem set when it cannot be read or is larger than
 // kMaxResultsFileBytes (the problem then names both sizes), in which case nothing is read.

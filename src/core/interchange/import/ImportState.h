@@ -127,8 +127,8 @@ struct Ov3SwimmerRecord {
     int Age = 0;
 };
 struct Ov3EventRecord {
-    QString Sex, EventSex, MTEV, MTEVX, AFlag, LeadOff, F_P, TimeText, Course, Code, Ex, F_P2, TimeText2, Course2,
-        Status2, Ex2;
+    QString Sex, EventSex, MTEV, MTEVX, AFlag, LeadOff, F_P, TimeText, Course, Status, Code, Ex, F_P2, TimeText2,
+        Course2, Status2, Ex2;
     QString DivingStroke; // "6" or "7": the program's own files mark a diving result's stroke
     int Distance = 0, Stroke = 0, LoHi = 0, Age = 0, Place = 0, Place2 = 0;
     qint32 Score = 0, Score2 = 0;

@@ -206,22 +206,11 @@ ImportOutcome ImportKVNFile(ImportState& s, const QStringList& lines, db::Databa
         logRecords = run.store().logRecords();
     } catch (const std::exception& e) {
         ok = false;
-        outcome.message = QStringLiteral("File processing error for file: ") + s.fileName + QLatin1Char('\r') +
-                          QString::fromUtf8(e.what());
+        outcome.message = runErrorMessage(s, e);
     }
-    writeImportLog(AppPaths::programFolder(), logRecords);
-    s.gBusy = false;
     outcome.ok = ok;
-    window.setProgressVisible(false);
     window.setStatusText(QString());
-    if (!ok) {
-        // Nothing of the file was kept: no count stands.
-        window.showImportedCount(2, 0);
-        window.showImportedCount(4, 0);
-        MsgBox(outcome.message, mb::OKOnly | mb::Critical, QStringLiteral("error"));
-        window.setStatusText(QStringLiteral(" Import Incomplete "));
-        return outcome;
-    }
+    if (!FinishImportRun(s, window, outcome, logRecords)) return outcome;
     MsgBox(QStringLiteral("Results processed: ") + QString::number(results));
     window.setStatusText(QStringLiteral(" Import Successful "));
     return outcome;

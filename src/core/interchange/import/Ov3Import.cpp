@@ -68,15 +68,6 @@ void startRun(ImportState& s, db::Database& database, ImportWindow& window, cons
     s.gCurrentSwimmerFound = false;
 }
 
-QString lineMessage(const ImportState& s, int index, const QString& line) {
-    QString text = QStringLiteral("File processing error for file: ") + s.fileName +
-                   QStringLiteral("\rThe error is on line: ") + QString::number(index) +
-                   QStringLiteral("\rThe problem line is listed below in two parts: \r>>") + line.left(80) +
-                   QStringLiteral("<<\r>>") + line.mid(80, 82) + QStringLiteral("<<\r");
-    if (!s.gImportProblem.isEmpty()) text += QStringLiteral("Problem: ") + s.gImportProblem;
-    return text;
-}
-
 } // namespace
 
 bool OV3AthleteCheck(ImportState& s, const QStringList& lines, db::Database& database, ImportWindow& window,
@@ -92,7 +83,7 @@ bool OV3AthleteCheck(ImportState& s, const QStringList& lines, db::Database& dat
         if (!LoadOV3AthleteRec(s, line)) {
             if (found) break;
             s.gImportProblem.clear();
-            MsgBox(lineMessage(s, index, line), mb::OKOnly | mb::Critical, QStringLiteral("error"));
+            MsgBox(fileProcessingMessage(s, index, line), mb::OKOnly | mb::Critical, QStringLiteral("error"));
             break;
         }
         found = found || s.gSwimmerMatched;
@@ -162,7 +153,7 @@ bool Ov3Run::run() {
         try {
             line(index);
         } catch (const Ov3Failure&) {
-            message = lineMessage(m_s, at, m_lines.at(at));
+            message = fileProcessingMessage(m_s, at, m_lines.at(at));
             return false;
         }
         if (!m_window.letEventsThrough()) m_s.gBusy = false;
@@ -246,7 +237,8 @@ bool Ov3Run::processEventInfo() {
     const bool hw = m_s.gOV3Producer == QLatin1String("HW");
     bool kept = false, stored = false;
     const bool diving = !e.DivingStroke.isEmpty() && e.Score != 0;
-    if (!e.Code.trimmed().isEmpty() || e.Score > 0 || diving) {
+    // A swim with a status letter and no time (a no-show, a DQ) is stored as its status.
+    if (!e.Status.trimmed().isEmpty() || !e.Code.trimmed().isEmpty() || e.Score > 0 || diving) {
         stored = true;
         const QString kind = e.LeadOff == QLatin1String("L") ? QStringLiteral("L") : QStringLiteral("I");
         const int age = hw && m_s.OV3SwimmerRec.Age > 0 ? m_s.OV3SwimmerRec.Age : e.Age;
@@ -327,19 +319,10 @@ ImportOutcome OV3Import(ImportState& s, const QStringList& lines, db::Database& 
         logRecords = run.store().logRecords();
     } catch (const std::exception& e) {
         ok = false;
-        outcome.message = QStringLiteral("File processing error for file: ") + s.fileName + QLatin1Char('\r') +
-                          QString::fromUtf8(e.what());
+        outcome.message = runErrorMessage(s, e);
     }
-    writeImportLog(AppPaths::programFolder(), logRecords);
-    s.gBusy = false;
-    s.gAthlete = s.swimmer.Athlete;
     outcome.ok = ok;
-    window.setProgressVisible(false);
-    if (!ok) {
-        MsgBox(outcome.message, mb::OKOnly | mb::Critical, QStringLiteral("error"));
-        window.setStatusText(QStringLiteral(" Import Incomplete "));
-        return outcome;
-    }
+    if (!FinishImportRun(s, window, outcome, logRecords)) return outcome;
     if (!found) {
         MsgBox(nothingFound(s));
         tellOthers(s);

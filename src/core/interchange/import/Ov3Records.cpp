@@ -222,7 +222,10 @@ bool LoadOV3EventRec(ImportState& s, const QString& line) {
         r.Score = hundredths(line, 4, 8);
         // Diving points are written unsigned; stored, a diving score is negative.
         if (!r.DivingStroke.isEmpty()) r.Score = -std::abs(r.Score);
-        r.TimeText = statusWord(text(line, 13, 1), basUtil::ScoreToTime(r.Score, false));
+        // Only a letter that names a status: another letter leaves the swim a timed one.
+        const QString letter = text(line, 13, 1);
+        r.Status = letter.size() == 1 && QStringLiteral("QDSR").contains(letter) ? letter : QString();
+        r.TimeText = statusWord(letter, basUtil::ScoreToTime(r.Score, false));
         r.Course = text(line, 12, 1);
         r.Code = text(line, 14, 2);
         r.Ex = text(line, 16, 1);

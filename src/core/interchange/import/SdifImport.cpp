@@ -61,6 +61,10 @@ private:
     void processD1Rec();
     void processD2Rec();
     void processG0Rec();
+    // A G0 line of the swimmer matched last (or of a relay's lead-off).
+    void takeG0();
+    // A relay G0 line after all the relay's legs: taken for the lead-off of its round.
+    void takeRelayG0AfterLegs();
     // Stores the first slots of the G0 line's split times under the result.
     void storeSplits(qint32 result, int slotCount = 10);
 
@@ -75,6 +79,15 @@ private:
     int m_legDistance = 0;
     qint32 m_g0Running = 0; // cumulative time at the end of the swim's last interval-split line
     int m_splitsStored = 0; // split rows the current G0 line wrote
+    // Lead-off legs of our swimmers in the current relay: [0] the final's (first leg), [1] the prelim's (fifth).
+    struct LeadOff {
+        int leg = 0;
+        qint32 athlete = 0;
+        QString ageText;
+    };
+    LeadOff m_leadOff[2];
+    bool m_relayG0Seen = false; // a G0 line of the current relay was read
+    bool m_g0AfterLegs = false; // the relay's G0 lines follow all its legs
     QString m_d0Kind = QStringLiteral("I"); // the kind and event of the last D0 swim stored
     qint32 m_d0Event = 0;
 };
@@ -90,12 +103,7 @@ bool SdifRun::run() {
         try {
             line(index);
         } catch (const LineFailure&) {
-            const QString& text = m_lines.at(at);
-            outcome.message = QStringLiteral("File processing error for file: ") + m_s.fileName +
-                              QStringLiteral("\rThe error is on line: ") + QString::number(at) +
-                              QStringLiteral("\rThe problem line is listed below in two parts: \r>>") + text.left(80) +
-                              QStringLiteral("<<\r>>") + text.mid(80, 82) + QStringLiteral("<<\r");
-            if (!m_s.gImportProblem.isEmpty()) outcome.message += QStringLiteral("Problem: ") + m_s.gImportProblem;
+            outcome.message = fileProcessingMessage(m_s, at, m_lines.at(at));
             return false;
         }
         if (!m_window.letEventsThrough()) m_s.gBusy = false;
@@ -150,6 +158,8 @@ void SdifRun::line(int& index) {
         m_s.gLegCount = 0;
         m_s.gG0CountsLegs = false;
         m_s.legTimes.fill(0);
+        m_leadOff[0] = m_leadOff[1] = LeadOff{};
+        m_relayG0Seen = m_g0AfterLegs = false;
         if (!m_s.gSaveLeadOff) return;
         m_s.gInRelay = true;
         require(LoadE0Rec(m_s, text));
@@ -173,32 +183,68 @@ void SdifRun::line(int& index) {
         m_s.gOtherSwimmers = otherNames;
         if (!m_s.gSwimmerMatched) return;
         m_s.gImportAthlete = m_s.gAthlete;
+        // The swimmer of a lead-off leg (the first or the fifth), for G0 lines that come after all legs.
+        if (m_s.gLegCount == 1 || m_s.gLegCount == 5)
+            m_leadOff[m_s.gLegCount == 5 ? 1 : 0] = LeadOff{m_s.gLegCount, m_s.gAthlete, m_s.F0Rec.AgeText};
         if (m_s.F0Rec.FinalsOrder == QLatin1String("1") && m_s.F0Rec.LegTime != 0)
             m_store.AddRelayLeg(m_legDistance, m_s.F0Rec.LegText, m_s.F0Rec.LegTime, ageOf(m_s.F0Rec.AgeText));
     } else if (code == QLatin1String("G0")) {
         require(LoadG0Rec(m_s, text));
         if (m_s.G0Rec.Sequence <= 1) m_g0Running = 0;
-        if (!m_s.gSwimmerMatched) return;
-        bool any = false;
-        for (int i = 0; i < 10; ++i) any = any || m_s.G0Rec.Splits[i] > 0;
-        m_splitsStored = 0;
-        if (any) {
-            m_s.gResultKept = false;
-            processG0Rec();
-            if (m_s.gResultKept) {
-                m_s.gImportReason = QStringLiteral("1");
+        if (m_s.gInRelay) {
+            // The relay's G0 lines after all its legs (none after the lead-off's own F0 line) hold
+            // the relay's splits: the lead-off's are the first of them, taken as its own lines.
+            if (!m_relayG0Seen)
+                m_g0AfterLegs = m_leadOff[0].leg + m_leadOff[1].leg > 0 && m_s.gLegCount != 1 && m_s.gLegCount != 5;
+            m_relayG0Seen = true;
+            if (m_g0AfterLegs) {
+                takeRelayG0AfterLegs();
                 return;
             }
-            // A line that stored no split (another leg of a relay, a swim not stored) is not counted.
-            if (m_splitsStored == 0) return;
         }
-        count(4);
+        if (!m_s.gSwimmerMatched) return;
+        takeG0();
     } else if (code == QLatin1String("J0") || code == QLatin1String("J1") || code == QLatin1String("J2")) {
         return;
     } else {
         m_s.gImportProblem.clear();
         throw LineFailure{};
     }
+}
+
+void SdifRun::takeRelayG0AfterLegs() {
+    // The lead-off of the G0 line's round: the prelim's (fifth leg) for "P", else the final's.
+    const bool prelim = m_s.G0Rec.Round.trimmed() == QLatin1String("P");
+    const LeadOff* leadOff = &m_leadOff[prelim ? 1 : 0];
+    if (leadOff->leg == 0) leadOff = &m_leadOff[prelim ? 0 : 1];
+    if (leadOff->leg == 0) return;
+    const qint32 athlete = m_s.gAthlete;
+    const int legCount = m_s.gLegCount;
+    const QString age = m_s.F0Rec.AgeText;
+    m_s.gAthlete = m_s.gImportAthlete = leadOff->athlete;
+    m_s.gLegCount = leadOff->leg;
+    m_s.F0Rec.AgeText = leadOff->ageText;
+    takeG0();
+    m_s.gAthlete = athlete;
+    m_s.gLegCount = legCount;
+    m_s.F0Rec.AgeText = age;
+}
+
+void SdifRun::takeG0() {
+    bool any = false;
+    for (int i = 0; i < 10; ++i) any = any || m_s.G0Rec.Splits[i] > 0;
+    m_splitsStored = 0;
+    if (any) {
+        m_s.gResultKept = false;
+        processG0Rec();
+        if (m_s.gResultKept) {
+            m_s.gImportReason = QStringLiteral("1");
+            return;
+        }
+        // A line that stored no split (another leg of a relay, a swim not stored) is not counted.
+        if (m_splitsStored == 0) return;
+    }
+    count(4);
 }
 
 void SdifRun::processD0(int& index) {
@@ -362,6 +408,43 @@ void writeImportLog(const QString& folder, const QStringList& records) {
     file.commit();
 }
 
+const QString kNothingImported = QStringLiteral("No records were imported.");
+
+QString fileProcessingMessage(const ImportState& s, int index, const QString& line) {
+    QString text = QStringLiteral("File processing error for file: ") + s.fileName +
+                   QStringLiteral("\rThe error is on line: ") + QString::number(index) +
+                   QStringLiteral("\rThe problem line is listed below in two parts: \r>>") + line.left(80) +
+                   QStringLiteral("<<\r>>") + line.mid(80, 82) + QStringLiteral("<<\r");
+    if (!s.gImportProblem.isEmpty()) text += QStringLiteral("Problem: ") + s.gImportProblem;
+    return text;
+}
+
+QString runErrorMessage(const ImportState& s, const std::exception& e) {
+    return QStringLiteral("File processing error for file: ") + s.fileName + QLatin1Char('\r') +
+           QString::fromUtf8(e.what());
+}
+
+bool FinishImportRun(ImportState& s, ImportWindow& window, ImportOutcome& outcome, const QStringList& logRecords) {
+    writeImportLog(AppPaths::programFolder(), logRecords);
+    s.gBusy = false;
+    s.gSwimmerMatched = false;
+    s.gAthlete = s.swimmer.Athlete;
+    window.setProgressVisible(false);
+    if (outcome.ok) return true;
+    // The transaction rolled back: no count of the run stands, and the box says so once.
+    outcome.exceptionRows.clear();
+    for (int i = 0; i < 5; ++i) {
+        s.gRecordCounts[i] = 0;
+        window.showImportedCount(i, 0);
+    }
+    QString text = outcome.message;
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
+        text += QStringLiteral("\r\n");
+    MsgBox(text + kNothingImported, mb::OKOnly | mb::Critical, QStringLiteral("error"));
+    window.setStatusText(QStringLiteral(" Import Incomplete "));
+    return false;
+}
+
 ImportOutcome SDIFImport(ImportState& s, const QStringList& lines, db::Database& database, Session& session,
                          ImportWindow& window, const ImportOptions& options) {
     const qint32 athleteBefore = s.swimmer.Athlete;
@@ -397,21 +480,10 @@ ImportOutcome SDIFImport(ImportState& s, const QStringList& lines, db::Database&
     } catch (const std::exception& e) {
         // The transaction has rolled back: nothing of this file stays.
         ok = false;
-        outcome.message = QStringLiteral("File processing error for file: ") + s.fileName + QLatin1Char('\r') +
-                          QString::fromUtf8(e.what());
+        outcome.message = runErrorMessage(s, e);
     }
-    writeImportLog(AppPaths::programFolder(), logRecords);
-    s.gBusy = false;
-    s.gSwimmerMatched = false;
-    s.gAthlete = athleteBefore;
     outcome.ok = ok;
-    if (!ok) {
-        outcome.exceptionRows.clear();
-        window.setProgressVisible(false);
-        MsgBox(outcome.message, mb::OKOnly | mb::Critical, QStringLiteral("error"));
-        window.setStatusText(QStringLiteral(" Import Incomplete "));
-        return outcome;
-    }
+    if (!FinishImportRun(s, window, outcome, logRecords)) return outcome;
     window.setStatusText(QStringLiteral(" Import Successful "));
     if (!outcome.exceptionRows.isEmpty()) {
         if (session.gReportsDB) writeReportRows(*session.gReportsDB, outcome.exceptionRows);

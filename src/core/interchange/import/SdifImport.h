@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <exception>
+
 namespace kvr {
 struct Session;
 }
@@ -44,5 +46,21 @@ QDate GetMeetAgeUpDate(ImportState& s, db::Database& database);
 
 // Writes IMPERR.LOG (80-byte records) into folder, replacing the last run's.
 void writeImportLog(const QString& folder, const QStringList& records);
+
+// The last words of the box of a run that stopped: the run is one transaction, so nothing stays.
+extern const QString kNothingImported;
+
+// The message of a line a run could not take: the file, the line's number, the line in two parts
+// and, when known, the problem found.
+QString fileProcessingMessage(const ImportState& s, int index, const QString& line);
+
+// The message of an error that stopped a run (a full disk, say).
+QString runErrorMessage(const ImportState& s, const std::exception& e);
+
+// The end every import run shares: IMPERR.LOG is written, gBusy cleared, the swimmer set back and
+// the progress hidden. A run that stopped (a line it could not take, a cancel, an error) has
+// committed nothing: its counts are cleared and one box tells why it stopped and that no records
+// were imported, and the status reads " Import Incomplete ". Returns outcome.ok.
+bool FinishImportRun(ImportState& s, ImportWindow& window, ImportOutcome& outcome, const QStringList& logRecords);
 
 } // namespace kvr::import

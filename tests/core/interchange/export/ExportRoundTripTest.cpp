@@ -108,14 +108,10 @@ TEST_F(ExportRoundTripTest, ResultsComeBackThroughThePX2File) {
 TEST_F(ExportRoundTripTest, ResultsComeBackThroughTheOV3FileAndItsTextCopy) {
     const basExp::ExportOutcome out = exportResults();
     ASSERT_TRUE(out.ok);
-    // The OV3 file carries no splits, and the OV3 import stores a first swim only with a time (a
-    // status word alone, such as a no-show, stays out).
+    // The OV3 file carries no splits; a swim with a status and no time comes back as its status.
     QStringList expected;
-    for (const QString& s : swimsOf(*demo, source)) {
-        const QStringList f = s.split(QLatin1Char('|'));
-        if (f[5] == u"0" && f[6] != u"0") continue;
+    for (const QString& s : swimsOf(*demo, source))
         expected << s.left(s.lastIndexOf(QLatin1Char('|'))) + QStringLiteral("|0");
-    }
     ASSERT_FALSE(expected.isEmpty());
 
     for (const auto& [lines, kind] : {std::pair{out.files.ov3, FileKind::OV3}, std::pair{out.files.rvo, FileKind::RVOText}}) {
@@ -152,9 +148,11 @@ TEST_F(ExportRoundTripTest, EntriesFileIsCertifiedByTheImport) {
 
 
 // A family's own results going out through the program's export and back in through its import:
-// two swimmers, one with a name longer than the PX2 name field; a long-course meet whose name is
-// longer than 30 characters and a meet of yards times only ("YO"); a diving result, a freestyle and
-// a medley relay lead-off, two rounds of one event, and splits with a missing intermediate split.
+// three swimmers, two with names longer than the PX2 name field (one of 34 characters); a
+// long-course meet whose name is longer than 30 characters and a meet of yards times only ("YO"); a
+// diving result, a freestyle and a medley relay lead-off, two rounds of one event, splits with a
+// missing intermediate split, and every status without a time: a no-show, a scratch, a swim not
+// finished and two disqualifications.
 class FamilyRoundTripTest : public resultstest::ResultsTest {
 protected:
     void SetUp() override {
@@ -179,6 +177,17 @@ protected:
         swim(maxi, trials, relayLeg, "L", 50, 1, "F", "Y", 2950, 0);
         swim(mary, trials, back100, "I", 100, 2, "F", "Y", 7000, 2);
         swim(mary, trials, medleyRelay, "L", 50, 2, "F", "Y", 3482, 0); // a medley relay starts with backstroke
+        // The statuses, each a swim of its own: 1 SCR, 2 NS, 3 DNF, 5 DQ.
+        const qint32 free50 = event(summer, 1, 50, 1, "M");
+        const qint32 im400 = event(summer, 9, 400, 5, "M");
+        const qint32 fly100 = event(trials, 6, 100, 3, "F");
+        swim(maxi, summer, free100, "I", 100, 1, "P", "L", 0, 0, 0, 2);
+        swim(maxi, summer, free50, "I", 50, 1, "F", "L", 0, 0, 0, 1);
+        swim(maxi, summer, im400, "I", 400, 5, "F", "L", 0, 0, 0, 3);
+        swim(mary, trials, back100, "I", 100, 2, "P", "Y", 0, 0, 0, 5);
+        christabel = swimmer(userDb(), "Worthington-Smythe", "Christabel-Ann", "F");
+        swim(christabel, trials, fly100, "I", 100, 3, "F", "Y", 8123, 4);
+        swim(christabel, trials, back100, "I", 100, 2, "F", "Y", 0, 0, 0, 5);
         session().gAthlete = maxi;
         session().gUseLeadOff = true;
         folder = path(QStringLiteral("exports"));
@@ -202,11 +211,11 @@ protected:
                       QStringLiteral("MtEvent"));
     }
     qint32 swim(qint32 athlete, qint32 meet, qint32 mtEvent, const char* kind, int distance, int stroke,
-                const char* round, const char* course, qint32 score, int place, int splitDistance = 0) {
+                const char* round, const char* course, qint32 score, int place, int splitDistance = 0, int nt = 0) {
         return addRow(QStringLiteral("RESULT"),
                       {{"Athlete", athlete}, {"Meet", meet}, {"MtEvent", mtEvent}, {"I_R", kind}, {"Distance", distance},
                        {"Stroke", stroke}, {"F_P", round}, {"Course", course}, {"Score", score}, {"Place", place},
-                       {"Age", 14}, {"NT", 0}, {"Split", splitDistance}},
+                       {"Age", 14}, {"NT", nt}, {"Split", splitDistance}},
                       QStringLiteral("Result"));
     }
     void splits(qint32 result, const QList<QPair<int, qint32>>& times) {
@@ -247,6 +256,7 @@ protected:
         EXPECT_TRUE(basSetup::CheckUserTables(other));
         swimmer(*other.gDB, "Worthington-Smythe", "Maximilian", "M");
         swimmer(*other.gDB, "Worthington-Smythe", "Mary", "F");
+        swimmer(*other.gDB, "Worthington-Smythe", "Christabel-Ann", "F");
         return other.gDB;
     }
 
@@ -287,7 +297,7 @@ protected:
         return basExp::ExportResults(userDb(), session(), s);
     }
 
-    qint32 maxi = 0, mary = 0;
+    qint32 maxi = 0, mary = 0, christabel = 0;
     QString folder;
 };
 
@@ -301,9 +311,9 @@ QByteArray fileBytes(const QString& file) {
 TEST_F(FamilyRoundTripTest, EverySwimComesBackThroughTheArchiveAndAgainAddsNothing) {
     const basExp::ExportOutcome out = exportFamily();
     ASSERT_TRUE(out.ok);
-    EXPECT_EQ(out.rows, 7);
+    EXPECT_EQ(out.rows, 13);
     const QStringList expected = swims(userDb());
-    ASSERT_EQ(expected.size(), 7);
+    ASSERT_EQ(expected.size(), 13);
 
     // The archive the export wrote holds both files; its PX2 file carries the splits.
     const QString work = path(QStringLiteral("unzipped"));

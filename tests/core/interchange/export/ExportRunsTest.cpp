@@ -5,10 +5,12 @@
 #include "core/interchange/import/CheckValues.h"
 #include "core/results/WindowRank.h"
 #include "platform/archive/ZipReader.h"
+#include "core/app/AppPaths.h"
 #include "core/app/basUtil.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace kvr;
 using namespace kvr::basExp;
@@ -157,10 +159,10 @@ TEST_F(ExportRunsTest, EntriesExport) {
     const QByteArray ov3 = member(out.archivePath, QStringLiteral("HFILE001.OV3"), path(QStringLiteral("x")));
     EXPECT_EQ(ov3.size(), 10 * 132);
 
-    // Again: the next number; the work files are gone.
+    // Again: the next number; the work files stay in the program folder.
     script().clear();
     EXPECT_EQ(ExportEntries(userDb(), session(), s).archivePath, folder + QStringLiteral("/ABC-Entries002.ZIP"));
-    EXPECT_TRUE(QDir(ExportWorkFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QFileInfo(QDir(AppPaths::programFolder()).filePath(QStringLiteral("CFILE01.PX2"))).size(), 6 * 162);
 }
 
 TEST_F(ExportRunsTest, EntryTimeFromTheBestTimes) {

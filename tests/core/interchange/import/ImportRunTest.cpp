@@ -144,7 +144,7 @@ TEST_F(ImportRunTest, CancelAndFailuresLeaveTheDatabaseAsItWas) {
     const QStringList before = snapshot();
     EXPECT_FALSE(importLines({a0(), b1(), c1(), d0("SMITH, JOHN"), d0("SMITH, JOHN", "M", 200), z0()}, {}, 3));
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(kvrtest::script().messages().last(), QStringLiteral("Import aborted by user.\r\n"));
+    EXPECT_EQ(kvrtest::script().messages().last(), QStringLiteral("Import aborted by user.\r\nNo records were imported."));
     EXPECT_EQ(window.status.last(), QStringLiteral(" Import Incomplete "));
 
     // A line the run cannot take, after lines it stored.
@@ -504,6 +504,50 @@ TEST_F(ImportRunTest, LongNamesMatchTheSwimmer) {
                             options));
     EXPECT_EQ(rows(QStringLiteral("SELECT I_R, Score FROM RESULT WHERE Athlete = ? ORDER BY I_R"), {sister}),
               QStringList({QStringLiteral("I|6234"), QStringLiteral("L|2950")}));
+}
+
+// A lead-off gets the splits of its own leg whether the relay's G0 lines follow the lead-off's F0
+// line or all four legs; the other legs' swimmers are not ours.
+TEST_F(ImportRunTest, ALeadOffGetsItsSplitsInBothRelayLayouts) {
+    const Line relay = e0(200, "6", 20, "", "1:50.00");
+    const Line splits = g0("SMITH, JOHN", 1, 4, 50, "C", "F", {"29.50", "57.00", "1:24.00", "1:50.00"});
+    const Line legs[] = {f0("SMITH, JOHN", "M", "1", "29.50"), f0("DOE, JIM", "M", "2", "27.50"),
+                         f0("ROE, TIM", "M", "3", "27.00"), f0("POE, KIM", "M", "4", "26.00")};
+    struct Case {
+        const char* name;
+        QStringList lines;
+    };
+    const QList<Case> cases{
+        {"G0 after the first F0",
+         {a0(), b1(), c1(), d0("SMITH, JOHN"), relay, legs[0], splits, legs[1], legs[2], legs[3], z0()}},
+        {"G0 after the last F0",
+         {a0(), b1(), c1(), d0("SMITH, JOHN"), relay, legs[0], legs[1], legs[2], legs[3], splits, z0()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        userDb().execute(QStringLiteral("DELETE FROM RESULT"));
+        ImportOptions options;
+        options.saveLeadOff = true;
+        options.importSplits = true;
+        ASSERT_TRUE(importLines(c.lines, options)) << kvrtest::script().messages().join('|').toStdString();
+        EXPECT_EQ(rows(QStringLiteral("SELECT Athlete, DISTANCE, I_R, SCORE FROM RESULT WHERE I_R = 'L'")),
+                  QStringList{QStringLiteral("%1|50|L|2950").arg(john)});
+        const qint32 leadOff = userDb().scalar(QStringLiteral("SELECT RESULT FROM RESULT WHERE I_R = 'L'")).toInt();
+        EXPECT_EQ(rows(QStringLiteral("SELECT SplitIndex, Split FROM SPLITS WHERE SplitID = ?"), {leadOff}),
+                  QStringList{QStringLiteral("2|2950")});
+        EXPECT_EQ(window.imported[4], 1);
+    }
+}
+
+// A cancelled import committed nothing: one box says so, and no count of the run stands.
+TEST_F(ImportRunTest, ACancelledImportSaysNothingWasImportedAndClearsItsCounts) {
+    kvrtest::script().clear();
+    EXPECT_FALSE(importLines({a0(), b1(), c1(), d0("SMITH, JOHN"), d0("SMITH, JOHN", "M", 200), z0()}, {}, 4));
+    EXPECT_EQ(kvrtest::script().messages(),
+              QStringList{QStringLiteral("Import aborted by user.\r\nNo records were imported.")});
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(window.imported.value(i), 0) << i;
+    EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
+    EXPECT_EQ(window.status.last(), QStringLiteral(" Import Incomplete "));
 }
 
 } // namespace

@@ -136,7 +136,7 @@ TEST_F(Ov3ImportTest, MisplacedLinesAndCancelLeaveNothing) {
     kvrtest::script().clear();
     EXPECT_FALSE(importOv3(file(), {}, 4));
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(kvrtest::script().messages().last(), QStringLiteral("Import aborted by user.\r\n"));
+    EXPECT_EQ(kvrtest::script().messages().last(), QStringLiteral("Import aborted by user.\r\nNo records were imported."));
 }
 
 TEST_F(Ov3ImportTest, OtherSwimmersOnly) {
@@ -260,11 +260,23 @@ TEST(Ov3Header, FileTypesInImportAndReportMode) {
 }
 
 
-TEST_F(Ov3ImportTest, ADisqualificationWithoutATimeIsNotCounted) {
+// A swim with a status letter and no time is stored as its status, as the PX2 file keeps it; a
+// letter that names no status leaves nothing to store.
+TEST_F(Ov3ImportTest, ASwimWithOnlyAStatusIsStoredAsItsStatus) {
     ASSERT_TRUE(importOv3({a1(), ob1(), ob2(), od1("SMITH", "JOHN", "M"), oe1(200, "A", 7), oe2("F", "124.00"),
-                           oe1(100, "B", 9), oe2("F", "0.00", "Q")}));
-    EXPECT_EQ(count(QStringLiteral("RESULT")), 1);
-    EXPECT_EQ(window.imported[2], 1);
+                           oe1(100, "B", 9), oe2("F", "0.00", "Q"), oe1(50, "A", 1), oe2("F", "0.00", "R"),
+                           oe1(100, "A", 3), oe2("F", "0.00", "S"), oe1(400, "A", 5), oe2("F", "0.00", "D"),
+                           oe1(100, "C", 11), oe2("F", "0.00", "X")}));
+    QStringList stored;
+    kvr::db::RowSet r =
+        userDb().openRowSet(QStringLiteral("SELECT Distance, Stroke, Score, NT FROM RESULT ORDER BY Distance, Stroke"));
+    for (; !r.eof(); r.moveNext())
+        stored << QStringLiteral("%1|%2|%3|%4").arg(r.value(0).toInt()).arg(r.value(1).toInt()).arg(r.value(2).toInt())
+                      .arg(r.value(3).toInt());
+    EXPECT_EQ(stored,
+              (QStringList{QStringLiteral("50|1|0|2"), QStringLiteral("100|1|0|1"), QStringLiteral("100|2|0|5"),
+                           QStringLiteral("200|1|12400|0"), QStringLiteral("400|1|0|3")}));
+    EXPECT_EQ(window.imported[2], 5);
 }
 
 TEST_F(Ov3ImportTest, AFileWithoutSwimsWritesNothingAndIsNoSuccess) {

@@ -1,0 +1,91 @@
+#include "core/interchange/import/ImportTestSupport.h"
+#include "platform/prompt/ScriptedPrompt.h"
+#include "core/session/Workspace.h"
+#include "platform/db/Database.h"
+#include "support/WindowTest.h"
+#include "ui/interchange/frmImpPX.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace kvr;
+using namespace importtest;
+using kvrtest::script;
+
+namespace {
+
+// File > Import > Meet Results as a user drives it: a long results file, OK, then Esc while the
+// import runs and Yes to the question. The import is one transaction, so the window says once that
+// nothing was imported and shows no count of what was rolled back.
+class ImportCancelDrivenTest : public kvrtest::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        openNewDatabase();
+        chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("M")));
+    }
+    qint32 count(const char* table) {
+        return workspace().database().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toInt();
+    }
+};
+
+TEST_F(ImportCancelDrivenTest, CancelSaysOnceThatNothingWasImportedAndClearsTheCounts) {
+    QStringList lines{a0(), b1(), c1()};
+    for (int i = 0; i < 60; ++i) {
+        const int distance = QList<int>{50, 100, 200, 400, 500, 1000, 1650}.at(i % 7);
+        lines << d0("SMITH, JOHN", "M", distance, QString::number(1 + (i / 7) % 5).toLatin1().constData(), i + 1)
+              << d3();
+    }
+    lines << z0();
+    const QString file = path(QStringLiteral("long.sd3"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(crlf(lines));
+    }
+    script().clear();
+    script().answerText(file);
+    script().answer(MsgResult::Yes); // "Do you want to stop importing this file?"
+
+    QStringList counts;
+    QString status;
+    bool stopped = false;
+    kvrtest::onNextModal(
+        [&](QWidget* window) {
+            QApplication::setActiveWindow(window);
+            auto* import = qobject_cast<frmImpPX*>(window);
+            ASSERT_NE(import, nullptr);
+            QTimer cancel;
+            cancel.setInterval(0);
+            QObject::connect(&cancel, &QTimer::timeout, [&] {
+                if (stopped || !import->busy()) return;
+                stopped = true;
+                QTest::keyClick(window, Qt::Key_Escape);
+            });
+            cancel.start();
+            click(find<QPushButton>(window, QStringLiteral("cmdImp(0)")));
+            cancel.stop();
+            for (int i = 0; i < 5; ++i) counts << find<QLabel>(window, QStringLiteral("lblImported(%1)").arg(i))->text();
+            status = find<QLabel>(window, QStringLiteral("StatusBarImport(1)"))->text();
+            QTest::keyClick(window, Qt::Key_Escape);
+        },
+        QStringLiteral("frmImpPX"),
+        [](QWidget* window) { return window->findChild<QLabel*>(QStringLiteral("lblChecked(2)"))->text() == u"60"; },
+        true);
+    menu(QStringLiteral("mnuImport"), 0);
+
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(count("RESULT"), 0);
+    EXPECT_EQ(count("MEET"), 0);
+    EXPECT_EQ(script().messages(), (QStringList{QStringLiteral("Do you want to stop importing this file?"),
+                                                QStringLiteral("Import aborted by user.\r\nNo records were imported.")}));
+    for (const QString& c : counts) EXPECT_TRUE(c.isEmpty() || c == u"0") << c.toStdString();
+    EXPECT_EQ(status, QStringLiteral(" Import Incomplete "));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
