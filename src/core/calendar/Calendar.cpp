@@ -83,8 +83,9 @@ quint32 dayColor(int type) {
     return type >= 0 && type <= 7 ? colors[type] : kWhite;
 }
 
-quint32 markColor(int type) {
-    static const quint32 colors[] = {kWhite, kWhite, kGreen, kMagenta, kBlue, kYellow, kRed, kCyan, kWhite};
+quint32 markColor(int type, bool yearView) {
+    static const quint32 colors[] = {kWhite, kWhite, kGreen, kMagenta, kBlue, kYellow, kRed, kMagenta, kWhite};
+    if (yearView && type == Vacation) return kCyan;
     return type >= 0 && type <= 8 ? colors[type] : kWhite;
 }
 
@@ -358,9 +359,23 @@ void storeAdjustedEnd(db::Database& database, qint32 id, const QTime& end) {
     database.execute(QStringLiteral("UPDATE tblEvents SET EndTime = ? WHERE ID = ?"), {storedTime(end), id});
 }
 
-void changeInPlace(db::Database& database, qint32 id, const QTime& start, const QTime& end, const QString& text) {
-    database.execute(QStringLiteral("UPDATE tblEvents SET StartTime = ?, EndTime = ?, Comment = ? WHERE ID = ?"),
-                     {storedTime(start), storedTime(end), text.left(80), id});
+std::optional<QString> changeInPlace(db::Database& database, qint32 id, const EntryChange& change) {
+    db::Transaction transaction(database);
+    const std::optional<EventRow> row = eventById(database, id);
+    if (!row) return std::nullopt;
+    if (change.start)
+        database.execute(QStringLiteral("UPDATE tblEvents SET StartTime = ? WHERE ID = ?"), {storedTime(*change.start), id});
+    if (change.end)
+        database.execute(QStringLiteral("UPDATE tblEvents SET EndTime = ? WHERE ID = ?"), {storedTime(*change.end), id});
+    std::optional<QString> stored;
+    if (change.text) {
+        const bool meet = row->type == MeetEvent;
+        stored = change.text->left(meet ? 30 : 80);
+        database.execute(QStringLiteral("UPDATE tblEvents SET Comment = ? WHERE ID = ?"), {*stored, id});
+        if (meet) database.execute(QStringLiteral("UPDATE MEET SET Remarks = ? WHERE Meet = ?"), {*stored, row->athlete});
+    }
+    transaction.commit();
+    return stored;
 }
 
 QString deleteQuestion(const EventRow& row, const QString& dateText, const QString& entryText) {

@@ -34,10 +34,10 @@ QString styleName(int type);
 const QStringList& filterEntries();
 // The captions of the add menu's items for types 2..7 ("Add &Meet" ..).
 QString addMenuCaption(int type);
-// The colour of each type in the day view, as 0xRRGGBB (types 0..7), and of the month view's mark
-// (types 2..8); the year view uses the same.
+// The colour of each type in the day view, as 0xRRGGBB (types 0..7), and of a mark (types 2..8) in
+// the month view or the year view; they differ for a vacation (magenta, cyan).
 quint32 dayColor(int type);
-quint32 markColor(int type);
+quint32 markColor(int type, bool yearView = false);
 
 // A time of day read from a stored value (a date-time whose date part is the zero date); none for
 // Null.
@@ -158,9 +158,17 @@ SaveOutcome saveEvent(db::Database& database, qint32 athlete, const EventInput& 
 // Stores the end a shown event was given because it did not end after its start.
 void storeAdjustedEnd(db::Database& database, qint32 id, const QTime& end);
 
-// Keeps an entry the user moved, stretched or retyped in the day view: new times and the full text
-// as comment (at most 80 characters). A meet's Remarks are left alone.
-void changeInPlace(db::Database& database, qint32 id, const QTime& start, const QTime& end, const QString& text);
+// What the user changed of a day view entry: its start or end (moved, stretched) or its text
+// (retyped). What is not set stays as stored.
+struct EntryChange {
+    std::optional<QTime> start, end;
+    std::optional<QString> text;
+};
+// Keeps what the user changed of an entry in the day view. A retyped text becomes the comment (at
+// most 80 characters); a meet's comment is its first 30 characters, and it becomes the meet's
+// Remarks too. Returns the comment as stored when the text was changed; nothing for a row that is
+// gone. One transaction.
+std::optional<QString> changeInPlace(db::Database& database, qint32 id, const EntryChange& change);
 
 // The delete question of an event.
 QString deleteQuestion(const EventRow& row, const QString& dateText, const QString& entryText);

@@ -10,6 +10,7 @@
 #include "core/schema/UserTables.h"
 #include "core/standards/StandardsImportFile.h"
 #include "core/standards/StandardsStore.h"
+#include "core/workouts/engine/WorkoutNotes.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 
@@ -59,6 +60,17 @@ QStringList standardsFilesOf(const QList<SampleSection>& sections) {
         }
     }
     return paths;
+}
+
+// The workout notes files of the sample database (and the copies their compaction keeps) go with
+// each fresh copy: the copy hands out the same workout numbers again, which would find the notes of
+// an earlier visit.
+void clearDemoNotes(const Session& s) {
+    for (const QString& kind : {QStringLiteral("W"), QStringLiteral("M")}) {
+        const QString notes = basDKUtil::NotesFileName(s, kind);
+        QFile::remove(notes);
+        QFile::remove(notes.chopped(4) + QStringLiteral("Old.txt"));
+    }
 }
 
 bool sameFile(const QString& a, const QString& b) {
@@ -405,6 +417,7 @@ bool OpenDemoDatabase(Session& s, const DemoHooks& hooks) {
     const bool opened = (hooks.openDatabase ? hooks.openDatabase() : openAsFromSetup(s)) && s.gDBOpen &&
                         s.gDB && sameFile(s.gDB->path(), demo);
     if (opened) {
+        clearDemoNotes(s);
         if (hooks.showWelcome) hooks.showWelcome();
         MsgBox(QStringLiteral("Database '") + s.gDBName + QStringLiteral("' has been opened."), mb::OKOnly,
                QStringLiteral("Database Opened"));

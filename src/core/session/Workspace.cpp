@@ -132,6 +132,7 @@ void Workspace::setCurrentStandard(const QString& name) {
 
 void Workspace::notifySwimmersChanged() { emit swimmersChanged(); }
 void Workspace::notifyMeetsChanged() { emit meetsChanged(); }
+void Workspace::notifyEventsChanged() { emit eventsChanged(); }
 
 void Workspace::notifyStandardsChanged() {
     emit standardsChanged();

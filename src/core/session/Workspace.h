@@ -68,6 +68,8 @@ public:
     void notifyStandardsChanged();
     // Callers that changed the current swimmer's values themselves (the athlete store) say so.
     void notifySwimmerChanged();
+    // Callers that added, changed or deleted calendar events (tblEvents, tblHealth) say so.
+    void notifyEventsChanged();
 
     // The main window's caption. Core operations set their texts; after each change of state it
     // becomes the state's own: "KVR-E for " and the swimmer's name, or "No Database Open".
@@ -91,6 +93,8 @@ signals:
     void swimmersChanged();
     void meetsChanged();
     void standardsChanged();
+    // Calendar events (health records among them) were added, changed or deleted.
+    void eventsChanged();
     // The main window's caption changed.
     void captionChanged(const QString& text);
     // A core operation reports what it is doing.

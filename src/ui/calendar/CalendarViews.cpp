@@ -32,10 +32,10 @@ void CalendarModel::setMark(const QDate& date, const Mark& mark) {
     emit changed();
 }
 
-QColor styleColor(const QString& style) {
+QColor styleColor(const QString& style, bool yearView) {
     const int type = int(calendar::StyleArray().indexOf(style));
     if (type < 2) return QColor(Qt::white);
-    return QColor::fromRgb(calendar::markColor(type));
+    return QColor::fromRgb(calendar::markColor(type, yearView));
 }
 
 QString styleLetter(const QString& style) {
@@ -297,7 +297,7 @@ void YearView::paintEvent(QPaintEvent*) {
             const QRect r = dayRect(date);
             const Mark mark = m_model->mark(date);
             if (!mark.style.isEmpty()) {
-                QColor c = styleColor(mark.style);
+                QColor c = styleColor(mark.style, true);
                 if (mark.style == u"Multiple") c = QColor(160, 160, 160);
                 c.setAlphaF(0.55f);
                 p.fillRect(r.adjusted(1, 1, -1, -1), c);

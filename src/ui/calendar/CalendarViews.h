@@ -41,8 +41,9 @@ private:
     int m_rows = 0;
 };
 
-// The colour of a style name ("Meet" .. "Multiple") and the letter of its picture.
-QColor styleColor(const QString& style);
+// The colour of a style name ("Meet" .. "Multiple") in the month view (and its picture) or the year
+// view, and the letter of its picture.
+QColor styleColor(const QString& style, bool yearView = false);
 QString styleLetter(const QString& style);
 // The picture of a style: a small badge in its colour with its letter.
 void paintBadge(QPainter& p, const QRect& r, const QString& style);

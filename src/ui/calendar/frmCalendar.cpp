@@ -132,7 +132,8 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent)
     layout->addWidget(toolbar);
     layout->addWidget(splitter, 1);
     // Hosting, activation, Esc, Alt+C and F1; the swimmer, the database and the meets it shows.
-    m_child = new ChildWindow(this, &ws, Follow::Database | Follow::Swimmer | Follow::Meets);
+    m_child = new ChildWindow(this, &ws,
+                              Follow::Database | Follow::Swimmer | Follow::Swimmers | Follow::Meets | Follow::Events);
     m_child->onActivate([this] { activated(); }).onChange([this](Follow what) { reload(what); });
 
     connect(SSMonth1, &MonthView::selectionChanged, this, &frmCalendar::monthDateChanged);
@@ -195,9 +196,11 @@ void frmCalendar::takeOptions() {
 }
 
 void frmCalendar::reload(Follow what) {
-    if (what == Follow::Meets) {
-        LoadEvents(m_filter);
-        UpdateDayView();
+    if (what == Follow::Meets || what == Follow::Events || what == Follow::Swimmers) {
+        if (m_ownChange) return;
+        // The swimmer's default times may have changed with the swimmers.
+        if (what == Follow::Swimmers) GetOptions();
+        followChange();
         return;
     }
     // Another swimmer, or another database: the calendar is that swimmer's, or closes without one.
@@ -212,6 +215,21 @@ void frmCalendar::reload(Follow what) {
     takeOptions();
     LoadEvents(m_filter);
     UpdateDayView();
+}
+
+void frmCalendar::followChange() {
+    const qint32 selected = SSDay1->entries().value(SSDay1->selectedIndex()).id;
+    LoadEvents(m_filter);
+    UpdateDayView();
+    for (int i = 0; i < SSDay1->entries().size(); ++i)
+        if (selected != 0 && SSDay1->entries()[i].id == selected) SSDay1->setSelectedIndex(i);
+}
+
+void frmCalendar::eventsChanged() {
+    const bool was = m_ownChange;
+    m_ownChange = true;
+    m_ws.notifyEventsChanged();
+    m_ownChange = was;
 }
 
 void frmCalendar::loadShownRange() {
@@ -254,6 +272,7 @@ void frmCalendar::monthDateChanged(const QDate& date) {
 void frmCalendar::UpdateDayView() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     SSDay1->clearEntries();
+    m_shown.clear();
     const QDate date = SSMonth1->selectedDate();
     if (SSYear1->selectedDate() != date) SSYear1->setSelectedDate(date);
     lblDayCaption->setText(QLocale().toString(date, QLocale::LongFormat));
@@ -290,6 +309,7 @@ void frmCalendar::UpdateDayView() {
         entries << e;
     }
     txtEvents->setPlainText(lines);
+    m_shown = SSDay1->entries();
     SSDay1->setTimeRange(MinTime, MaxTime);
     m_model->setMark(date, calendar::dayMark(entries));
     if (!entries.isEmpty()) {

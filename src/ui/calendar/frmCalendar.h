@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calendar/Calendar.h"
+#include "ui/calendar/DayView.h"
 #include "ui/widgets/ChildWindow.h"
 
 #include <QSet>
@@ -23,7 +24,6 @@ class Workspace;
 class CalendarModel;
 class MonthView;
 class YearView;
-class DayView;
 class frmKVREVENT;
 
 // The calendar ("Calendar"): the current swimmer's events and every meet as marks in a month and a
@@ -55,8 +55,8 @@ public:
     void DeleteTask();
     // The window became the active one: every event is marked again.
     void activated();
-    // The workspace changed what the calendar shows: another swimmer (or database) is loaded anew,
-    // changed meets are marked again.
+    // The workspace changed what the calendar shows: another swimmer (or database) is loaded anew;
+    // changed meets, events (health records among them) and swimmers' values are shown again.
     void reload(Follow what);
     // A time slot of the day view was picked (withMenu: the add menu pops up at globalPos).
     void slotPicked(const QTime& time, bool withMenu, const QPoint& globalPos);
@@ -94,6 +94,10 @@ private:
     void takeOptions();
     // Shows the day view's entry from its start on.
     void scrollToEntry(int index);
+    // Marks and the day view read again after a change made elsewhere, the selected event kept.
+    void followChange();
+    // Tells the other windows that the calendar changed events (its own windows then not reloading).
+    void eventsChanged();
     // "<label><description> Error Number: <number>" for a failed read or write.
     static void showRunError(const QString& label, const std::exception& e);
 
@@ -107,6 +111,9 @@ private:
     bool m_loading = true;
     bool m_slotPicked = false;
     QSet<qint32> m_warned; // events whose end-before-start message was shown
+    // The day view's entries as last read: a change in place writes what differs from them.
+    QList<DayView::Entry> m_shown;
+    bool m_ownChange = false; // the calendar's own change is being announced or edited
 };
 
 } // namespace kvr

@@ -37,7 +37,12 @@ void frmCalendar::openEditor() {
     in.athlete = m_athlete;
     frmKVREVENT editor(m_ws, in, this);
     emit editorOpening(&editor);
-    if (editor.exec() == QDialog::Accepted) LongEvent = editor.LongEvent;
+    // The calendar reads the day again itself once the editor has closed.
+    const bool was = m_ownChange;
+    m_ownChange = true;
+    const bool saved = editor.exec() == QDialog::Accepted;
+    m_ownChange = was;
+    if (saved) LongEvent = editor.LongEvent;
 }
 
 void frmCalendar::AddEvent(int type) {
@@ -139,11 +144,35 @@ void frmCalendar::entryChanged(int index, bool apply, bool noRedraw) {
     if (index < 0 || index >= SSDay1->entries().size() || !open()) return;
     if (apply) {
         const DayView::Entry e = SSDay1->entries()[index];
-        try {
-            calendar::changeInPlace(m_ws.database(), e.id, e.start, e.end, e.text);
-        } catch (const std::exception& ex) {
-            showRunError(QStringLiteral("UpdateDayView: "), ex);
+        // Only what the user changed of the entry as last read is written.
+        const bool known = index < m_shown.size() && m_shown[index].id == e.id;
+        const DayView::Entry was = known ? m_shown[index] : DayView::Entry{};
+        calendar::EntryChange change;
+        if (e.start != was.start) change.start = e.start;
+        if (e.end != was.end) change.end = e.end;
+        if (e.text != was.text) change.text = e.text;
+        if (!change.start && !change.end && !change.text) {
+            if (!noRedraw) SSDay1->update();
+            return;
         }
+        std::optional<QString> stored;
+        try {
+            stored = calendar::changeInPlace(m_ws.database(), e.id, change);
+        } catch (const std::exception& ex) {
+            // Nothing was written: the day shows what is stored.
+            showRunError(QStringLiteral("UpdateDayView: "), ex);
+            UpdateDayView();
+            return;
+        }
+        if (known) {
+            m_shown[index] = e;
+            // The entry shows the text as stored (a meet's is cut).
+            if (stored && *stored != e.text) {
+                m_shown[index].text = *stored;
+                SSDay1->changeEntry(index, e.start, e.end, *stored);
+            }
+        }
+        eventsChanged();
         // The list of the day follows the change.
         QString lines;
         for (const DayView::Entry& entry : SSDay1->entries()) {
@@ -198,6 +227,7 @@ void frmCalendar::DeleteTask() {
         } catch (const std::exception& e) {
             showRunError(QStringLiteral("SSDay1_DeleteTask: "), e);
         }
+        eventsChanged();
     }
     UpdateDayView();
 }

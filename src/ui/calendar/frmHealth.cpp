@@ -288,6 +288,7 @@ bool frmHealth::DeleteHealth() {
         QStringLiteral("frmHealth.DeleteHealth"),
         [&] {
             health::deleteHealth(m_ws.database(), target.id);
+            m_ws.notifyEventsChanged();
             return true;
         },
         [] { return false; });

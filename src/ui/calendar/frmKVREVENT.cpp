@@ -145,6 +145,7 @@ bool EventEditorBase::save(const calendar::EventInput& input) {
         return false;
     }
     LongEvent = out.id;
+    m_ws.notifyEventsChanged();
     return true;
 }
 

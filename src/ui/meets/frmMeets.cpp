@@ -111,6 +111,14 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
     TDBGMeets->setModel(m_model);
     m_fixed->setSelectionModel(TDBGMeets->selectionModel());
     connect(TDBGMeets->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { rowChanged(); });
+    // A click on the empty grid below the last row, or a Ctrl+click, clears the selection but not the
+    // current row the commands act on: the highlight stays on that meet.
+    connect(TDBGMeets->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        QItemSelectionModel* selection = TDBGMeets->selectionModel();
+        const QModelIndex current = selection->currentIndex();
+        if (current.isValid() && !selection->isRowSelected(current.row(), QModelIndex()))
+            selection->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    });
     connect(m_model, &MeetListModel::dropped, this, [this](qint32 key, int row) {
         // The merge runs once the drag is over, on the two meets of the drop (the list may be read
         // again meanwhile), and not on a closing window.

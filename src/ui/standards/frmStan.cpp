@@ -238,7 +238,7 @@ void frmStan::cboStandards_Click() {
     showStandard(m_ws.currentStandard());
 }
 
-void frmStan::showStandard(const QString& name) {
+void frmStan::showStandard(QString name) {
     // Another standard's rows start without a current row.
     if (!sameStandard(name.trimmed(), m_standard)) TDBGStan->selectionModel()->clear();
     m_definition = StandardDefinition();

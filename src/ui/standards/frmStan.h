@@ -65,7 +65,9 @@ private:
     void LoadStandardsCombo();
     void fillStandardsList();
     void cboStandards_Click();
-    void showStandard(const QString& name);
+    // Shows the standard of that name (none when empty); the name is a copy, as the members it
+    // might come from are cleared first.
+    void showStandard(QString name);
     void follow(Follow what);
     void activate();
     bool commitPendingEdit();

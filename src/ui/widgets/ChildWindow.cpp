@@ -176,6 +176,7 @@ ChildWindow::ChildWindow(QWidget* window, Workspace* workspace, Follows follows)
             connect(ws, &Workspace::standardChanged, this, [this] { changed(Follow::Standard); });
         if (follows.testFlag(Follow::Standards))
             connect(ws, &Workspace::standardsChanged, this, [this] { changed(Follow::Standards); });
+        if (follows.testFlag(Follow::Events)) connect(ws, &Workspace::eventsChanged, this, [this] { changed(Follow::Events); });
     }
     hookFrame();
 }

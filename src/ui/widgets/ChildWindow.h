@@ -23,6 +23,7 @@ enum class Follow : unsigned {
     Meets = 1 << 4,     // the list of meets
     Standard = 1 << 5,  // the current time standard
     Standards = 1 << 6, // the standards and their rows
+    Events = 1 << 7,    // the calendar events (health records among them)
 };
 Q_DECLARE_FLAGS(Follows, Follow)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Follows)

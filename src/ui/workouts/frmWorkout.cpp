@@ -210,12 +210,12 @@ void frmWorkout::reload(Follow what) {
         Form_Activate();
         break;
     case Follow::Swimmer:
-        m_athlete = m_ws.currentSwimmer();
-        break;
     case Follow::Swimmers:
+        m_athlete = m_ws.currentSwimmer();
         if (m_firstActivation) break;
+        // The user names shown, and a filter that follows the swimmer list.
         loadUsers(false);
-        SetWorkouts(); // the user names shown
+        SetWorkouts();
         break;
     default:
         break;

@@ -23,6 +23,18 @@ void frmWorkout::loadUsers(bool first) {
     const Session& s = m_ws.session();
     basDKUtil::gLoadDKUsers(m_ws.database(), m_ws.session(), 5, m_userList);
     const int users = m_userList.isEmpty() ? 0 : m_userList.count(XArray::Rows);
+    const int top = users > 0 ? m_userList.lowerBound(XArray::Rows) : 0;
+    // A filter that is none of the listed choices any more (the first swimmer of a new database,
+    // a swimmer deleted) is chosen again as a fresh window's first load chooses it.
+    if (!first && users > 0) {
+        bool listed = users > 1 && m_currentGroup == QLatin1String("0");
+        for (int r = top; r <= m_userList.upperBound(XArray::Rows) && !listed; ++r)
+            listed = m_userList.value(r, 1).toString() == m_currentGroup;
+        if (!listed) {
+            m_athlete = m_ws.currentSwimmer();
+            first = true;
+        }
+    }
     const QSignalBlocker quiet(cboUser);
     cboUser->clear();
     if (users <= 1) {

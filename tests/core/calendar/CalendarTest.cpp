@@ -307,19 +307,50 @@ TEST_F(CalendarTest, HealthEventWritesBothRowsInOneTransaction) {
     EXPECT_EQ(rows("tblEvents"), before);
 }
 
-TEST_F(CalendarTest, ChangeInPlaceKeepsFullCommentAndRemarks) {
+TEST_F(CalendarTest, ChangeInPlaceWritesWhatChangedAndAMeetsTextAsItsRemarks) {
     const qint32 meetNo = addRow(userDb(), "MEET", {{"MName", "Winter Classic"}, {"Start", kDay}, {"Course", "Y"},
                                                     {"Remarks", "Bring the team tent"}},
                                  "Meet")
                               .toInt();
-    const qint32 id = event(meetNo, kDay, MeetEvent, "07:00", "17:00", "Winter Classic");
     const QString text = "Winter Classic at the Lakeview Natatorium, warm-ups at seven";
-    changeInPlace(userDb(), id, QTime(7, 30), QTime(18, 0), text);
-    const auto r = eventById(userDb(), id);
-    EXPECT_EQ(r->comment, text);
-    EXPECT_EQ(r->start, QTime(7, 30));
-    EXPECT_EQ(r->end, QTime(18, 0));
-    EXPECT_EQ(userDb().scalar("SELECT Remarks FROM MEET WHERE Meet = ?", {meetNo}).toString(), "Bring the team tent");
+    // A time or text left invalid or empty is not changed.
+    struct Case {
+        const char* what;
+        int type;
+        QTime newStart, newEnd;
+        QString newText;
+        QTime start, end;
+        QString comment, remarks;
+    };
+    const Case cases[] = {
+        {"a meet moved: its times alone", MeetEvent, QTime(7, 30), QTime(17, 30), {}, QTime(7, 30), QTime(17, 30),
+         "Winter Classic", "Bring the team tent"},
+        {"a meet stretched: its end alone", MeetEvent, {}, QTime(18, 0), {}, QTime(7, 0), QTime(18, 0),
+         "Winter Classic", "Bring the team tent"},
+        {"a meet retyped: 30 characters, its Remarks too", MeetEvent, {}, {}, text, QTime(7, 0), QTime(17, 0),
+         text.left(30), text.left(30)},
+        {"a note retyped: its text, the meet alone", Note, {}, {}, text, QTime(7, 0), QTime(17, 0), text,
+         "Bring the team tent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        userDb().execute("UPDATE MEET SET Remarks = 'Bring the team tent'");
+        const qint32 id = event(c.type == MeetEvent ? meetNo : a, kDay, c.type, "07:00", "17:00", "Winter Classic");
+        EntryChange change;
+        if (c.newStart.isValid()) change.start = c.newStart;
+        if (c.newEnd.isValid()) change.end = c.newEnd;
+        if (!c.newText.isEmpty()) change.text = c.newText;
+        const std::optional<QString> stored = changeInPlace(userDb(), id, change);
+        EXPECT_EQ(stored.value_or(QString()), c.newText.isEmpty() ? QString() : c.comment);
+        const auto r = eventById(userDb(), id);
+        EXPECT_EQ(r->comment, c.comment);
+        EXPECT_EQ(r->start, c.start);
+        EXPECT_EQ(r->end, c.end);
+        EXPECT_EQ(userDb().scalar("SELECT Remarks FROM MEET WHERE Meet = ?", {meetNo}).toString(), c.remarks);
+    }
+    EntryChange retyped;
+    retyped.text = text;
+    EXPECT_FALSE(changeInPlace(userDb(), 9999, retyped).has_value());
 }
 
 TEST_F(CalendarTest, DeleteHealthEventRemovesBothRows) {
