@@ -229,6 +229,12 @@ DayEntry dayEntryOf(const EventRow& row, const CalendarOptions& options) {
     return e;
 }
 
+QString adjustMessage(const DayEntry& entry, bool clock12) {
+    if (entry.end == entry.start.addSecs(3600)) return kAdjustMessage;
+    return QStringLiteral("End Time is less or equal to Start Time.\r\nAdjusting the End Time to ") +
+           editorTimeText(entry.end, clock12) + QLatin1Char('.');
+}
+
 Mark dayMark(const QList<DayEntry>& entries) {
     QString first;
     for (const DayEntry& e : entries)

@@ -111,6 +111,8 @@ QString dayListLine(const DayEntry& entry, bool clock12);
 
 inline const QString kAdjustMessage =
     QStringLiteral("End Time is less or equal to Start Time.\r\nAdjusting to 1 hour difference.");
+// What the adjustment of an entry says: the hour's difference, or the end it was given late in the day.
+QString adjustMessage(const DayEntry& entry, bool clock12);
 
 // The ID of the event of the swimmer (or any meet for type 2) on date with that type and start
 // time, other than exclude; 0 when none. Reads the table, whatever the calendar's filter shows.

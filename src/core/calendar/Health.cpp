@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
 
 namespace kvr::health {
 
@@ -70,7 +72,10 @@ std::optional<HealthRow> healthRow(db::Database& database, qint32 id) {
 
 QString deleteQuestion(const HealthRow& row) {
     const QString date = QLocale().toString(row.healthDate.isValid() ? row.healthDate : row.date, QLocale::ShortFormat);
-    const QString start = row.start ? QLocale().toString(*row.start, QLocale::LongFormat) : QString();
+    // A time of day in the locale's long form, without the time zone that form ends with.
+    const QString timeForm =
+        QLocale().timeFormat(QLocale::LongFormat).remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b"))).trimmed();
+    const QString start = row.start ? QLocale().toString(*row.start, timeForm) : QString();
     return QStringLiteral("Warning: This operation is not reversible.\r\rDo you still want to delete the Health "
                           "record for:\rDate: ") +
            date + QStringLiteral("\rStart Time:") + start + QStringLiteral(" ?");

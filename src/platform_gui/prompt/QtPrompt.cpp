@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,6 +54,19 @@ QMessageBox::Icon iconFor(int style) {
 
 QString filterText(const QStringList& filters) { return filters.join(QStringLiteral(";;")); }
 
+// Keeps the box at least as wide as its whole title in a window manager's title bar: the title's
+// text in a bold title font, beside the frame's icon and its buttons.
+void fitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.windowTitle().isEmpty()) return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int title = QFontMetrics(font).horizontalAdvance(box.windowTitle());
+    const int frame = 6 * QFontMetrics(font).height() + 40; // the icon, three buttons and the margins
+    grid->addItem(new QSpacerItem(title + frame, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, std::max(1, grid->columnCount()));
+}
+
 } // namespace
 
 MsgResult QtPrompt::msgBox(const QString& text, int style, const QString& title) {
@@ -64,6 +79,7 @@ MsgResult QtPrompt::msgBox(const QString& text, int style, const QString& title)
     box.setEscapeButton(defs.constLast().button);
     for (const ButtonDef& d : defs)
         if (d.result == MsgResult::Cancel) box.setEscapeButton(d.button);
+    fitTitle(box);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const ButtonDef& d : defs)
         if (d.button == pressed) return d.result;

@@ -16,6 +16,7 @@
 #include "ui/app/frmSystem.h"
 #include "ui/athletes/frmAthlete.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/DialogKeys.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -45,6 +46,7 @@ frmMDI::frmMDI(Workspace& workspace, QWidget* parent)
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
+    installButtonEnterKey();
 
     buildMenus();
     m_background = std::make_unique<MdiBackground>(m_mdi->viewport());

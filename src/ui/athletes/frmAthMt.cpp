@@ -12,6 +12,7 @@
 #include "ui/athletes/frmRecr.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmAthMt.h"
 
 #include <QApplication>
@@ -159,6 +160,7 @@ frmAthMt::frmAthMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     m_cmdSave = ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) { cmdSave_Click(i); });
     cmdSave = {m_cmdSave[0], m_cmdSave[1]};
     cmdSave[1]->setProperty("Tag", QStringLiteral("Cancel"));
+    acceptOnEnter(cmdSave[0]);
     connect(cmdRecruit, &QPushButton::clicked, this, &frmAthMt::cmdRecruit_Click);
 
     // Esc closes through reject(); Alt+C comes with "&Cancel".

@@ -303,7 +303,7 @@ void frmCalendar::UpdateDayView() {
             } catch (const std::exception& error) {
                 return showRunError(QStringLiteral("UpdateDayView: "), error);
             }
-            MsgBox(calendar::kAdjustMessage);
+            MsgBox(calendar::adjustMessage(e, clock12));
         }
         SSDay1->addEntry({e.start, e.end, e.text, e.type, e.id});
         entries << e;

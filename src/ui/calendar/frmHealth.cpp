@@ -9,6 +9,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/calendar/frmKVREVENT.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/KeepPlace.h"
 #include "ui/widgets/ToolButtons.h"
 
 #include <QBrush>
@@ -332,6 +333,7 @@ frmRptHealth::frmRptHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_
 
     SSPProgress = m_ui->SSPProgress;
     SSPProgress->setVisible(false);
+    keepPlaceWhenHidden(SSPProgress);
 
     cmdOk = m_ui->cmdOk;
     cmdCancel = m_ui->cmdCancel;
@@ -360,12 +362,14 @@ health::ReportSelection frmRptHealth::selection(int sortOrder) const {
 bool frmRptHealth::HealthReport(int sortOrder) {
     if (!m_ws.isOpen()) return false;
     SSPProgress->setValue(0);
-    SSPProgress->setVisible(true);
     const bool ran = basErrors::guarded(
         QStringLiteral("frmRptHealth.HealthReport"),
         [&] {
-            return health::HealthReport(m_ws.database(), m_ws.session(), selection(sortOrder),
-                                        [this](int percent) { SSPProgress->setValue(percent); });
+            // The bar shows once records are being written, never behind a message that there are none.
+            return health::HealthReport(m_ws.database(), m_ws.session(), selection(sortOrder), [this](int percent) {
+                SSPProgress->setValue(percent);
+                SSPProgress->setVisible(true);
+            });
         },
         // The report clears its formulas itself however it ends.
         [] { return false; });

@@ -15,6 +15,7 @@
 #include <QBrush>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -171,10 +172,18 @@ void frmJourn::selectRow(int row) {
 bool frmJourn::editMode() const { return !SSFJournal->isHidden(); }
 
 void frmJourn::HideGrid(bool Show) {
+    const bool wasEditing = editMode();
+    if (!Show && !wasEditing && isVisible()) m_listSize = size();
     TDBGJournal->setVisible(Show);
     m_toolbar->setVisible(Show);
     for (QAction* a : m_listActions) a->setEnabled(Show);
     SSFJournal->setVisible(!Show);
+    // Back in the list, the window takes the size it had before the entry fields made it grow.
+    if (Show && wasEditing && m_listSize.isValid()) {
+        if (layout()) layout()->activate();
+        resize(m_listSize.expandedTo(minimumSize()));
+        m_listSize = QSize();
+    }
 }
 
 void frmJourn::toolAction(int button) {

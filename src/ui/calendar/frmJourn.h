@@ -78,6 +78,7 @@ private:
     journal::JournalSort m_sort;
     bool m_editing = false;
     qint64 m_editKey = 0;
+    QSize m_listSize; // the window's size when the list was left for the entry fields
     std::unique_ptr<Ui::frmJourn> m_ui;
 };
 

@@ -5,6 +5,7 @@
 #include "core/schema/SchemaSupport.h"
 #include "core/session/Workspace.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/KeepPlace.h"
 #include "ui_frmRptOneSwimmer.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ frmRptOneSwimmer::frmRptOneSwimmer(Workspace& ws, ResultsListSource source, QWid
     m_ui->chkFastest->setVisible(basReport::offerFastestOnly(list.courseFilter, list.fastest, list.fastestCount,
                                                              list.showConversion));
     m_ui->SSPInfo->setVisible(false);
+    keepPlaceWhenHidden(m_ui->SSPInfo);
     ButtonArray::find(this, QStringLiteral("SSCPrint"), [this](int i) { SSCPrint_Click(i); });
     // The keyboard starts on Create Report and Cancel, then goes through the splits and the boxes:
     // each step moves the next control after the one before it, then Cancel goes after Create Report.

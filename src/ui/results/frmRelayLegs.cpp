@@ -7,6 +7,7 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmRelayLegs.h"
 
 #include <QButtonGroup>
@@ -60,6 +61,7 @@ frmRelayLegs::frmRelayLegs(Workspace& ws, qint32 meet, const QString& courseLett
     cmdSave[1] = m_ui->cmdSave__1;
     connect(cmdSave[0], &QPushButton::clicked, this, &frmRelayLegs::cmdOK);
     connect(cmdSave[1], &QPushButton::clicked, this, &QDialog::reject);
+    acceptOnEnter(cmdSave[0]);
     installHelpKey(this);
 
     connect(cboRelay, &QComboBox::currentIndexChanged, this, &frmRelayLegs::relayChosen);

@@ -334,6 +334,8 @@ void frmResults::findResult(qint32 result) {
 
 void frmResults::SSCTool_Click(int index) {
     if (index != 4 && index != 8 && m_model->rowCount() == 0) {
+        // A refused command changes nothing: the menu's tick keeps showing the panel's state.
+        mnuShowFilters->setChecked(!vsEFilter->isHidden());
         MsgBox(kNoResults);
         return;
     }

@@ -9,6 +9,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmWorkoutAddEdit.h"
 
 #include <QCheckBox>
@@ -39,9 +40,9 @@ frmWorkoutAddEdit::frmWorkoutAddEdit(Workspace& ws, QWidget* parent)
     connect(ui.cmdSave__0, &QPushButton::clicked, this, &frmWorkoutAddEdit::save);
     connect(ui.cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
-    // Enter in a box moves on as Tab does.
-    for (QLineEdit* e : {ui.txtWkNum, ui.txtStartTime, ui.SSDateWkOut->lineEdit(), ui.txtRestPeriod})
-        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    // Enter in a box moves on as Tab does; anywhere else it presses OK.
+    for (QLineEdit* e : {ui.txtWkNum, ui.txtStartTime, ui.SSDateWkOut->lineEdit(), ui.txtRestPeriod}) enterMovesOn(e);
+    acceptOnEnter(ui.cmdSave__0);
 }
 
 frmWorkoutAddEdit::~frmWorkoutAddEdit() = default;

@@ -3,6 +3,7 @@
 #include "platform/grid/Twips.h"
 #include "platform/grid/XArrayTableModel.h"
 #include "platform_gui/help/HelpKey.h"
+#include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
@@ -12,7 +13,6 @@
 #include <QBrush>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 
@@ -56,8 +56,7 @@ frmWorkoutAnalysis::frmWorkoutAnalysis(QWidget* parent) : QDialog(parent), m_ui(
     TDBGridAnal->setSelectionMode(QAbstractItemView::NoSelection);
     m_model = new AnalysisModel(&m_table, analysisColumns(), this);
     TDBGridAnal->setModel(m_model);
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
+    closeOnAltC(this);
     installHelpKey(this);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -39,11 +40,25 @@ frmWorkoutGroupsSelect::frmWorkoutGroupsSelect(const XArrayObject& list, int kin
         m_accept = false;
         reject();
     });
+    // Space on the current row ticks it as a click does.
+    grid->installEventFilter(this);
     installHelpKey(this);
     refresh();
 }
 
 frmWorkoutGroupsSelect::~frmWorkoutGroupsSelect() = default;
+
+bool frmWorkoutGroupsSelect::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->TDBGridGrp && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && (key->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            if (const int row = m_ui->TDBGridGrp->currentRow(); row >= 0)
+                rowClicked(row, key->modifiers() == Qt::ShiftModifier);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 QTableWidget* frmWorkoutGroupsSelect::grid() const { return m_ui->TDBGridGrp; }
 

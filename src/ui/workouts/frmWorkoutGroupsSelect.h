@@ -13,8 +13,8 @@ class frmWorkoutGroupsSelect;
 
 namespace kvr {
 
-// The users (groups) or subgroups a workout report includes: a click ticks or clears a row,
-// Shift+click ticks the run of rows up to the ticked ones. OK hands the edited copy back in
+// The users (groups) or subgroups a workout report includes: a click (or Space) ticks or clears a
+// row, Shift+click (Shift+Space) ticks the run of rows up to the ticked ones. OK hands the edited copy back in
 // GrpNew_ with Accept set; every other way out leaves Accept false.
 class frmWorkoutGroupsSelect : public QDialog {
     Q_OBJECT
@@ -29,6 +29,9 @@ public:
 
     // A click on row (0-based grid row), with Shift held or not.
     void rowClicked(int row, bool shift);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();

@@ -96,8 +96,7 @@ frmWorkoutInsertMemCircuit::frmWorkoutInsertMemCircuit(Workspace& ws, QWidget* p
     connect(TDBGridMem, &QTableView::doubleClicked, this, &frmWorkoutInsertMemCircuit::AddEditMemLine);
     connect(TDBGridCirName->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { titleRowChanged(); });
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
+    closeOnAltC(this);
     installHelpKey(this);
 
     basDKUtil::StartParameters p;

@@ -8,6 +8,7 @@
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlArray.h"
 #include "ui/workouts/MemorisedSetBar.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
@@ -16,7 +17,6 @@
 
 #include <QHeaderView>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 
 #include <algorithm>
@@ -60,8 +60,7 @@ frmWorkoutInsertMemSingle::frmWorkoutInsertMemSingle(Workspace& ws, QWidget* par
     connect(TDBGridMem, &QTableView::doubleClicked, this, &frmWorkoutInsertMemSingle::Select);
     connect(TDBGridMem->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &frmWorkoutInsertMemSingle::SortMemSets);
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
+    closeOnAltC(this);
     installHelpKey(this);
 
     basDKUtil::StartParameters p;

@@ -153,6 +153,13 @@ void frmWorkoutLineAddEdit::activate() {
     cboWkCombo[0]->setVisible(!note && !s.gDisableEnergyColumn);
     cboWkCombo[1]->setVisible(!note && !s.gDisableStrokeColumn);
     cboWkCombo[2]->setVisible(!note && !s.gDisableStrokeColumn);
+    // Each heading shows with its field only.
+    const std::pair<const char*, QWidget*> headings[] = {
+        {"lblCirReps", txtSet[4]},   {"lblReps", txtSet[0]},        {"lblDist", txtSet[1]},
+        {"lblInterval", txtSet[2]},  {"lblSetDesc", cboSetDesc},    {"lblEnergy", cboWkCombo[0]},
+        {"lblWork", cboWkCombo[1]},  {"lblStroke", cboWkCombo[2]}};
+    for (const auto& [name, field] : headings)
+        if (auto* heading = findChild<QLabel*>(QLatin1String(name))) heading->setVisible(!field->isHidden());
     if (note) {
         txtSet[3]->setText(values.desc.trimmed());
         txtSet[3]->setFocus();

@@ -51,6 +51,15 @@ void frmWorkoutNotes::ok() {
     QString text = txtBoxNotes->toPlainText();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // Characters the notes file cannot hold are named before anything is written in their place.
+    if (const QString lost = basDKUtil::NotesCharactersLost(text); !lost.isEmpty()) {
+        const QString question = QStringLiteral("These characters cannot be kept in the notes file:\r\n") + lost +
+                                 QStringLiteral("\r\n\r\nSave the notes with them replaced?");
+        if (MsgBox(question, mb::YesNo | mb::Question, QStringLiteral("Workout Notes")) != MsgResult::Yes) {
+            txtBoxNotes->setFocus();
+            return;
+        }
+    }
     if (!basDKUtil::AppendWorkoutNotes(m_ws.session(), text, m_marker, Daily)) {
         // The file could not be written: say so and keep the window, so the text is not lost.
         MsgBox(QStringLiteral("The notes could not be saved."));

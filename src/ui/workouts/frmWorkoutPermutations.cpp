@@ -14,7 +14,6 @@
 
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 
@@ -45,8 +44,7 @@ frmWorkoutPermutations::frmWorkoutPermutations(Workspace& ws, QWidget* parent)
     m_ui->layout->addWidget(TDBGridPerm, 1);
     connect(m_ui->cmdAccept, &QPushButton::clicked, this, &frmWorkoutPermutations::Select);
     connect(TDBGridPerm, &QTableView::doubleClicked, this, &frmWorkoutPermutations::Select);
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
+    closeOnAltC(this);
     installHelpKey(this);
 
     basDKUtil::LoadStartParams(m_ws.session(), m_params);

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -56,8 +55,7 @@ frmWorkoutSetupEnergy::frmWorkoutSetupEnergy(Workspace& ws, QWidget* parent) : Q
     TDBGridEnergy->setModel(m_model);
     layout->addWidget(TDBGridEnergy);
     connect(TDBGridEnergy, &QTableView::doubleClicked, this, &frmWorkoutSetupEnergy::Edit);
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
+    closeOnAltC(this);
     installHelpKey(this);
     SetEnergyLevels();
     setCurrentRow(1);
@@ -139,8 +137,9 @@ frmWorkoutSetupEnergyEdit::~frmWorkoutSetupEnergyEdit() = default;
 
 void frmWorkoutSetupEnergyEdit::showEvent(QShowEvent* event) {
     m_ui->lblTitle->setText(QStringLiteral("Level %1").arg(EnergyLevel));
-    m_ui->txtEnergy__0->setText(EnergyAbbr);
-    m_ui->txtEnergy__1->setText(EnergyName);
+    // A blank level shows empty boxes: the list's blank stand-in would take a place of the code.
+    m_ui->txtEnergy__0->setText(EnergyAbbr.trimmed());
+    m_ui->txtEnergy__1->setText(EnergyName.trimmed());
     m_ui->txtStress->setText(EnergyStress);
     QDialog::showEvent(event);
     layout()->activate();

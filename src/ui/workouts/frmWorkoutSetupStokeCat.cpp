@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -77,8 +76,7 @@ frmWorkoutSetupStokeCat::frmWorkoutSetupStokeCat(Workspace& ws, const QString& c
     layout->addWidget(TDBGridStroke);
     connect(TDBGridStroke, &QTableView::doubleClicked, this, &frmWorkoutSetupStokeCat::Edit);
     connect(TDBGridStroke->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmWorkoutSetupStokeCat::sortBy);
-    auto* altC = new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
+    closeOnAltC(this);
     installHelpKey(this);
     SetCategoryList();
     setCurrentRow(1);
@@ -200,8 +198,8 @@ frmWorkoutSetupStokeCatEdit::frmWorkoutSetupStokeCatEdit(Workspace& ws, const QS
 frmWorkoutSetupStokeCatEdit::~frmWorkoutSetupStokeCatEdit() = default;
 
 void frmWorkoutSetupStokeCatEdit::showEvent(QShowEvent* event) {
-    m_ui->txtStroke__0->setText(StrokeAbbr);
-    m_ui->txtStroke__1->setText(StrokeName);
+    m_ui->txtStroke__0->setText(StrokeAbbr.trimmed());
+    m_ui->txtStroke__1->setText(StrokeName.trimmed());
     QDialog::showEvent(event);
     layout()->activate();
     basDKUtil::LayoutButtonBar(*this);

@@ -6,6 +6,7 @@
 #include "core/workouts/engine/WorkoutFormats.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
+#include "platform/text/CodePage.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -70,6 +71,18 @@ bool ReadWorkoutNotes(const Session& s, qint32 pointer, QString& notes, QString&
     }
     notes = text;
     return true;
+}
+
+QString NotesCharactersLost(const QString& notes) {
+    QStringList lost;
+    for (const char32_t c : notes.toUcs4()) {
+        if (c < 0x20) continue; // line breaks and tabs are the file's own
+        const QString kept = QString::fromUcs4(&c, 1);
+        const QString written = codepage::windows1252Text(kept);
+        const QString line = kept + QStringLiteral(" as ") + written;
+        if (written != kept && !lost.contains(line)) lost << line;
+    }
+    return lost.join(CRLF);
 }
 
 bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& marker, bool workoutFile) {

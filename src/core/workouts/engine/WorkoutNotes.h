@@ -35,6 +35,10 @@ bool ReadWorkoutNotes(const Session& s, qint32 pointer, QString& notes, QString&
 // when the file could not be written; the file is then as it was.
 bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& marker, bool workoutFile);
 
+// The characters of notes that the notes file's code page cannot hold, each with what is written in
+// its place ("→ as ?"), one a line; empty when the file keeps every character.
+QString NotesCharactersLost(const QString& notes);
+
 // The last block with lines of each pointer of 1 or more: its stamp line and lines, each followed
 // by CR LF. Lines before the first marker and the block of pointer 0 are dropped. False when the
 // file cannot be read.

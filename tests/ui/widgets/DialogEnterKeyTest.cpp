@@ -1,0 +1,196 @@
+#include "support/QtPrint.h"
+#include "support/WindowTest.h"
+
+#include "core/session/Workspace.h"
+#include "platform/db/Database.h"
+#include "ui/meets/MeetListModel.h"
+#include "ui/meets/frmMeets.h"
+#include "ui/workouts/frmWorkout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kvr;
+using kvrtest::script;
+
+namespace {
+
+// Enter in the program's dialogs, reached from the menus of the shown main window: on a focused
+// button it presses that button; in a field it presses the default button where the dialog has one.
+class DialogEnterKeyTest : public kvrtest::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        openDemo();
+        chooseSwimmer(1); // the son: the championships hold relays for him
+        // A workout of the swimmer, so that the planner's line and search commands have one to act on.
+        addRow(QStringLiteral("WkParam"),
+               {{"wk_num", 1}, {"wk_date", QDate(2026, 2, 1)}, {"group_abbr", QString::number(1)}, {"subgroup_abbr", " "},
+                {"start_time", 960}, {"rest_period", 0}, {"course_yls", "Y"}},
+               QStringLiteral("wk_ptr"));
+        script().clear();
+    }
+
+    // Runs inDialog in the modal window named dialog once open runs the steps that open it.
+    void reach(const std::function<void()>& open, const QString& dialog, const std::function<void(QWidget*)>& inDialog) {
+        bool shown = false;
+        onNextModal(
+            [&](QWidget* w) {
+                shown = true;
+                settle();
+                inDialog(w);
+            },
+            dialog);
+        open();
+        cancelModalWaits();
+        EXPECT_TRUE(shown) << dialog.toStdString();
+    }
+
+    QWidget* planner() {
+        menu(QStringLiteral("mnuWkmgr"));
+        auto* w = openWindow<frmWorkout>();
+        EXPECT_NE(w, nullptr);
+        if (w) click(w->linesGrid());
+        return w;
+    }
+    QWidget* meetsWithChampionships() {
+        menu(QStringLiteral("mnuMeets"));
+        auto* meets = openWindow<frmMeets>();
+        EXPECT_NE(meets, nullptr);
+        if (meets) clickCell(meets->fixedGrid(), meets->model()->rowOf(4), 0);
+        return meets;
+    }
+    // Opens an outer modal window with outer, then in it the dialog with a click on its button.
+    static std::function<void()> inside(std::function<void()> outer, QString outerName, QString button) {
+        return [outer, outerName, button] {
+            onNextModal(
+                [button](QWidget* w) {
+                    settle();
+                    click(find<QWidget>(w, button));
+                    // Back in the outer window: it goes as its Cancel or close box would.
+                    if (w->isVisible()) w->close();
+                },
+                outerName);
+            outer();
+        };
+    }
+
+    struct Dialog {
+        const char* name;
+        const char* ok;
+        const char* cancel;
+        std::function<void()> open;
+    };
+    std::vector<Dialog> dialogs() {
+        const auto lineEditor = [this] { planner(), key(Qt::Key_F2); };
+        const auto find = [this] { click(tool(planner(), 4)); };
+        const auto header = [this] { click(tool(planner(), 0)); };
+        const auto memName = inside([this] { planner(), key(Qt::Key_F11); }, QStringLiteral("frmWorkoutInsertMemCircuit"),
+                                    QStringLiteral("SSCTool(0)"));
+        const auto meetType = inside([this] { menu(QStringLiteral("mnuCodes")); }, QStringLiteral("frmCodes"),
+                                     QStringLiteral("SSCTool(0)"));
+        const auto copyEvents = [this] {
+            click(tool(meetsWithChampionships(), 3));
+            click(tool(activeChild(), 5));
+        };
+        const auto relayLegs = [this] {
+            click(tool(meetsWithChampionships(), 5));
+            click(tool(activeChild(), 2));
+        };
+        const auto athlete = [this] {
+            menu(QStringLiteral("mnuAthlete"));
+            click(tool(activeChild(), 0));
+        };
+        return {{"frmWorkoutLineAddEdit", "cmdSave(0)", "cmdSave(1)", lineEditor},
+                {"frmDKSearch", "cmdOK", "cmdCancel", find},
+                {"frmWorkoutAddEdit", "cmdSave(0)", "cmdSave(1)", header},
+                {"frmWorkoutInsertMemCirName", "cmdSave(0)", "cmdSave(1)", memName},
+                {"frmCodMt", "cmdSave(0)", "cmdSave(1)", meetType},
+                {"frmCopyEvents", "cmdDone(0)", "cmdDone(1)", copyEvents},
+                {"frmRelayLegs", "cmdSave(0)", "cmdSave(1)", relayLegs},
+                {"frmAthMt", "cmdSave(0)", "cmdSave(1)", athlete}};
+    }
+    void closeChildren() {
+        while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+        for (QWidget* w : childWindows()) closeFrame(w);
+        settle();
+    }
+};
+
+TEST_F(DialogEnterKeyTest, EnterOnAFocusedButtonPressesIt) {
+    for (const Dialog& d : dialogs()) {
+        for (const char* button : {d.ok, d.cancel}) {
+            int presses = -1;
+            bool closed = false;
+            reach(d.open, QString::fromLatin1(d.name), [&](QWidget* dialog) {
+                auto* target = find<QPushButton>(dialog, QString::fromLatin1(button));
+                if (!target) return;
+                QSignalSpy pressed(target, &QAbstractButton::clicked);
+                target->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(focused(), target) << d.name;
+                QPointer<QWidget> guard(dialog);
+                key(Qt::Key_Return);
+                presses = int(pressed.count());
+                closed = guard.isNull() || !guard->isVisible();
+                // Whatever OK said or left open, the dialog goes so that the test can go on.
+                if (guard && guard->isVisible()) click(find<QPushButton>(guard, QString::fromLatin1(d.cancel)));
+            });
+            EXPECT_EQ(presses, 1) << d.name << " " << button;
+            if (button == d.cancel) {
+                EXPECT_TRUE(closed) << d.name;
+            }
+            closeChildren();
+        }
+    }
+}
+
+// Enter in a field of Athlete Information and Relay Legs presses OK; in Add New Workout the boxes
+// move on as Tab does, and Enter elsewhere in it presses OK.
+TEST_F(DialogEnterKeyTest, EnterInAFieldPressesTheDefaultButton) {
+    const std::vector<Dialog> all = dialogs();
+    const auto of = [&](const char* name) {
+        for (const Dialog& d : all)
+            if (qstrcmp(d.name, name) == 0) return d;
+        return Dialog{};
+    };
+    struct Case {
+        const char* dialog;
+        const char* field;
+        bool presses;
+    } cases[] = {{"frmAthMt", "txtFirst", true},
+                 {"frmRelayLegs", "TTime", true},
+                 {"frmWorkoutAddEdit", "chkDisable(0)", true},
+                 {"frmWorkoutAddEdit", "txtWkNum", false}};
+    for (const Case& c : cases) {
+        const Dialog d = of(c.dialog);
+        int presses = -1;
+        QString focusAfter;
+        reach(d.open, QString::fromLatin1(d.name), [&](QWidget* dialog) {
+            auto* ok = find<QPushButton>(dialog, QString::fromLatin1(d.ok));
+            auto* field = find<QWidget>(dialog, QString::fromLatin1(c.field));
+            if (!ok || !field) return;
+            QSignalSpy pressed(ok, &QAbstractButton::clicked);
+            field->setFocus(Qt::TabFocusReason);
+            if (qobject_cast<QLineEdit*>(field)) type(QStringLiteral("1"));
+            QPointer<QWidget> guard(dialog);
+            key(Qt::Key_Return);
+            presses = int(pressed.count());
+            focusAfter = focused() ? focused()->objectName() : QString();
+            if (guard && guard->isVisible()) click(find<QPushButton>(guard, QString::fromLatin1(d.cancel)));
+        });
+        EXPECT_EQ(presses, c.presses ? 1 : 0) << c.dialog << " " << c.field;
+        if (!c.presses) {
+            EXPECT_NE(focusAfter, QString::fromLatin1(c.field)) << "Enter moves on from " << c.field;
+        }
+        closeChildren();
+    }
+}
+
+} // namespace
