@@ -25,6 +25,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
 
 namespace kvr {
 
@@ -62,7 +65,7 @@ frmMDI::frmMDI(Workspace& workspace, QWidget* parent)
     connect(&m_workspace, &Workspace::swimmerChanged, this, &frmMDI::followSwimmer);
     connect(&m_workspace, &Workspace::swimmersChanged, this, [this] { applyMenuState(); });
     connect(&m_workspace, &Workspace::statusChanged, this, &frmMDI::showStatus);
-    resize(1024, 720);
+    placeInWorkArea();
     Form_Load();
 }
 
@@ -272,6 +275,38 @@ void frmMDI::openBrowser() { InternetMenu::openBrowser(*this, m_browsers); }
 
 // ---------------------------------------------------------------------------------------------
 // Events
+
+void frmMDI::placeInWorkArea() {
+    const QSize wanted(1024, 720);
+    QScreen* where = screen();
+    if (!where || isMaximized() || isFullScreen()) {
+        if (!where) resize(wanted);
+        return;
+    }
+    const QRect area = where->availableGeometry();
+    // The window manager's frame once the window has one; before, room for a usual title bar and border.
+    QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    if (frame.isNull() && !isVisible()) frame = QMargins(4, 28, 4, 4);
+    const QSize size = wanted.boundedTo(area.size().shrunkBy(frame)).expandedTo(minimumSize());
+    resize(size);
+    const QSize framed = size.grownBy(frame);
+    // Centred in the area; never with its title bar or left edge outside it.
+    const int x = std::max(area.left(), area.left() + (area.width() - framed.width()) / 2);
+    const int y = std::max(area.top(), area.top() + (area.height() - framed.height()) / 2);
+    move(x, y);
+}
+
+void frmMDI::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_placedWithFrame || event->spontaneous()) return;
+    m_placedWithFrame = true;
+    // Placed again once the window manager has framed it, unless the user or the program moved it.
+    QTimer::singleShot(0, this, [this] {
+        const QRect area = screen() ? screen()->availableGeometry() : QRect();
+        if (area.isValid() && !area.contains(frameGeometry())) placeInWorkArea();
+    });
+}
 
 void frmMDI::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);

@@ -240,6 +240,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -255,6 +256,9 @@ private:
     void applyMenuState();
     void runCommand(const Item& item);
     void layoutPicture();
+    // Sizes and places the window inside its screen's work area, frame included: 1024 x 720 where
+    // there is room, else as large as the area lets it.
+    void placeInWorkArea();
     void childClosed(QObject* child);
     void followSwimmer(qint32 athlete);
     void shutDown();
@@ -273,6 +277,7 @@ private:
     QSet<QObject*> m_children;
     QPointer<frmExit> m_exitDialog;
     bool m_firstActivation = true;
+    bool m_placedWithFrame = false;
     bool m_ready = false;
     int m_activationCount = 0;
     bool m_ended = false;

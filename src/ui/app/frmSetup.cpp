@@ -82,7 +82,7 @@ void frmSetup::showGreeting() {
         move(frame.left() + (frame.width() - width) / 2, y());
     }
     // The greeting waits for the user in the window's own loop.
-    SSPanel1->setText(QStringLiteral("Welcome to Orvane's KVR ENCORE for Windows"));
+    SSPanel1->setText(QStringLiteral("Welcome to Orvane's KVR ENCORE for Linux"));
 }
 
 void frmSetup::setBusy(bool busy) {

@@ -4,6 +4,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/basErrors.h"
 #include "ui/widgets/ChildWindow.h"
+#include "platform/grid/Twips.h"
 #include "platform/prompt/Prompt.h"
 #include "ui_frmRecr.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -195,12 +197,28 @@ void frmRecr::SSComPicture_Click() {
 }
 
 void frmRecr::SwimPict_Click() {
-    // Enlarged: 4000 x 6000 twips; back to its place's 2415 x 1815.
+    // Enlarged, the picture lies over the window's top left at 500, 500 twips, 4000 x 6000 twips, within
+    // the window and above its buttons: the window keeps its size and its buttons stay in reach.
+    // Smaller again, it goes back to its place of 2415 x 1815 twips.
     m_enlarged = !m_enlarged;
-    if (m_enlarged)
-        SwimPict->setFixedSize(267, 400);
-    else
+    if (m_enlarged) {
+        m_pictPlace = new QWidget(this);
+        m_pictPlace->setFixedSize(SwimPict->size());
+        delete layout()->replaceWidget(SwimPict, m_pictPlace);
+        const double dpi = logicalDpiX();
+        const QPoint at(twipsToPixels(500, dpi), twipsToPixels(500, dpi));
+        const int bottom = m_cmdSave[0] ? m_cmdSave[0]->mapTo(this, QPoint(0, 0)).y() - at.y() : height() - 2 * at.y();
+        const QSize room(width() - 2 * at.x(), bottom - at.y());
+        SwimPict->setFixedSize(QSize(twipsToPixels(4000, dpi), twipsToPixels(6000, dpi)).boundedTo(room).expandedTo(QSize(161, 121)));
+        SwimPict->move(at);
+        SwimPict->raise();
+    } else {
+        if (m_pictPlace) {
+            delete layout()->replaceWidget(m_pictPlace, SwimPict);
+            delete m_pictPlace;
+        }
         SwimPict->setFixedSize(161, 121);
+    }
     const QString file = SwimPict->property("pictureFile").toString();
     QPixmap pixmap;
     if (!m_newPicturePath.isEmpty() ? pixmap.load(m_newPicturePath) : pixmap.load(file))

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QPointer>
 #include <memory>
 
 class QCheckBox;
@@ -56,6 +57,7 @@ private:
     bool m_opened = false;
     bool m_found = false;
     bool m_enlarged = false;
+    QPointer<QWidget> m_pictPlace; // holds the picture's place in the layout while it is enlarged
     QString m_newPicturePath;
     QMap<QString, QLineEdit*> m_fieldBoxes; // text and number fields by name
     QLabel *lblAthlete, *SwimPict;

@@ -22,6 +22,11 @@ void ExportWindow::bindControls(const Controls& controls, const std::function<vo
     connect(m_controls.OKButton, &QPushButton::clicked, this, run);
     connect(m_controls.CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_controls.cmdBrowse, &QPushButton::clicked, this, &ExportWindow::chooseFolder);
+    // The progress bar's room is kept while it is hidden: a run neither grows the window nor moves
+    // its buttons.
+    QSizePolicy bar = m_controls.SSPExp->sizePolicy();
+    bar.setRetainSizeWhenHidden(true);
+    m_controls.SSPExp->setSizePolicy(bar);
 }
 
 void ExportWindow::showEvent(QShowEvent* event) {
@@ -65,7 +70,15 @@ basExp::ExportOutcome ExportWindow::runExport(
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     bar->setVisible(false);
-    if (out.ok) m_lastArchive = out.archivePath;
+    if (out.ok) {
+        m_lastArchive = out.archivePath;
+        // The job is done: the window stays ready for another export, but Enter now closes it, so a
+        // second archive is only made by pressing OK on purpose.
+        m_controls.OKButton->setDefault(false);
+        m_controls.OKButton->setAutoDefault(false);
+        m_controls.CancelButton->setDefault(true);
+        m_controls.CancelButton->setFocus();
+    }
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/meets/EntryTimeDelegate.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/KeyboardFocus.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/app/ProgramStart.h"
 #include "ui_frmEntNa.h"
@@ -215,6 +216,13 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent)
     installEventFilter(this);
     TDBGAthlete->installEventFilter(this);
     TDBGAthlete->viewport()->installEventFilter(this);
+
+    // The keyboard: the swimmers first, Tab on to the events, then the commands; Tab never changes
+    // the swimmer, and the control with the keyboard is framed.
+    tabLeavesGrid(TDBGAthlete);
+    tabLeavesGrid(TDBGEntry);
+    setKeyboardOrder({TDBGAthlete, TDBGEntry}, toolbar);
+    showKeyboardFocus(this);
     GetAthletes();
 }
 

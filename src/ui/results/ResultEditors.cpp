@@ -3,6 +3,7 @@
 #include "ui/reports/times/frmRptMeet.h"
 #include "ui/results/frmComments.h"
 #include "ui/results/frmSplits.h"
+#include "ui/widgets/KeyboardFocus.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -21,16 +22,7 @@ void openSplitsEditor(Workspace& ws, const SplitsEditorSettings& settings, QWidg
 
 void closeSplitsEditor() { frmSplits::CloseOpen(); }
 
-void commitOpenEditor(QAbstractItemView* view) {
-    if (!view) return;
-    const QModelIndex index = view->currentIndex();
-    QWidget* editor = index.isValid() ? view->indexWidget(index) : nullptr;
-    QAbstractItemDelegate* delegate = index.isValid() ? view->itemDelegateForIndex(index) : nullptr;
-    if (!editor || !delegate) return;
-    // The same path as leaving the cell: the view hands the text to the model, then closes the editor.
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
+void commitOpenEditor(QAbstractItemView* view) { commitCellEdit(view); }
 
 void editCell(QAbstractItemView* view, int row, int column) {
     if (!view || !view->model()) return;

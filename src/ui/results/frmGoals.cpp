@@ -10,6 +10,7 @@
 #include "ui/widgets/frmCalc.h"
 #include "ui/results/ResultEditors.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/KeyboardFocus.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/app/ProgramStart.h"
 #include "ui_frmGoals.h"
@@ -152,6 +153,10 @@ frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
     m_child->onActivate([this] { Form_Activate(); })
         .onChange([this](Follow what) { followed(int(what)); })
         .onCommit([this] { return commitPending(); });
+    // The keyboard: the goals first, Tab on to the commands; the control with the keyboard is framed.
+    tabLeavesGrid(TDBGMtEvents);
+    setKeyboardOrder({TDBGMtEvents}, toolbar);
+    showKeyboardFocus(this);
 }
 
 frmGoals::~frmGoals() = default;

@@ -14,6 +14,7 @@
 #include "ui/results/ResultEditors.h"
 #include "ui/results/frmRelayLegs.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/KeyboardFocus.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/app/ProgramStart.h"
 #include "ui_frmResNa.h"
@@ -25,6 +26,7 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <optional>
 
 namespace kvr {
@@ -159,6 +161,13 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
         commitPending();
         return true;
     });
+
+    // The keyboard: the swimmers first, Tab on to the events, then the commands; Tab never changes
+    // the swimmer, and the control with the keyboard is framed.
+    tabLeavesGrid(TDBGAthlete);
+    tabLeavesGrid(TDBGMtEvents);
+    setKeyboardOrder({TDBGAthlete, TDBGMtEvents}, toolbar);
+    showKeyboardFocus(this);
 
     if (m_ws.isOpen() && m_meet.Meet != 0) m_ws.setCurrentMeet(m_meet.Meet);
     GetAthletes();

@@ -5,6 +5,7 @@
 #include "platform/grid/Twips.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/KeyboardFocus.h"
 #include "ui/widgets/RowTableModel.h"
 #include "ui_frmSplits.h"
 
@@ -91,6 +92,9 @@ frmSplits::frmSplits(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws)
     // Esc and Alt+C close at once, discarding changes; F1 opens the help. The splits belong to a result
     // of the open database: another database closes the editor without saving.
     new ChildWindow(this, &m_ws, Follow::Nothing);
+    // Tab goes on from the grid to the split distance and the buttons; the keyboard is framed.
+    tabLeavesGrid(m_ui->TDBGSplits);
+    showKeyboardFocus(this);
 }
 
 frmSplits::~frmSplits() {
@@ -177,6 +181,18 @@ void frmSplits::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void frmSplits::startTyping() {
+    // The keyboard goes to the first split shown, ready to be typed.
+    activateWindow();
+    QTableView* g = m_ui->TDBGSplits;
+    g->setFocus();
+    for (int c = 1; c < m_model->columnCount(); ++c)
+        if (!g->isColumnHidden(c)) {
+            g->setCurrentIndex(m_model->index(0, c));
+            break;
+        }
+}
+
 frmSplits* frmSplits::instance() { return g_open.data(); }
 
 void frmSplits::keepOnScreen() {
@@ -232,6 +248,7 @@ frmSplits* frmSplits::Open(Workspace& ws, const results::SplitsSource& source, c
     window->show();
     // Placed again once the window manager has given it a frame.
     window->keepOnScreen();
+    window->startTyping();
     return window;
 }
 

@@ -71,6 +71,8 @@ public:
     // Places the window over the main window of its owner (centred) and within the screen, no wider
     // or taller than the room there.
     void keepOnScreen();
+    // Gives the window the keyboard on its first split cell.
+    void startTyping();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -85,7 +85,7 @@ TEST_F(MainStartTest, FirstRunCreatesTheDataFolderGreetsAndOpensNothing) {
 
     EXPECT_TRUE(main.isReady());
     EXPECT_TRUE(QFileInfo(dataFolder()).isDir());
-    EXPECT_EQ(greeting, QStringLiteral("Welcome to Orvane's KVR ENCORE for Windows"));
+    EXPECT_EQ(greeting, QStringLiteral("Welcome to Orvane's KVR ENCORE for Linux"));
     EXPECT_TRUE(frameShown);
     EXPECT_EQ(width, twipsToPixels(frmSetup::kFirstRunWidthTwips, main.logicalDpiX()));
     EXPECT_EQ(main.windowTitle(), QStringLiteral("No Database Open"));

@@ -1,0 +1,70 @@
+#include "support/WindowTest.h"
+
+#include "core/session/Workspace.h"
+
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace kvr;
+
+namespace {
+
+// The swimmer's picture in the Recruiting window, enlarged by a click and made small again by another:
+// the window keeps its size on the screen and its Print, OK and Cancel buttons stay in reach.
+class RecruitingPictureTest : public kvrtest::WindowTest {};
+
+TEST_F(RecruitingPictureTest, AnEnlargedPictureLeavesTheWindowAndItsButtonsWhereTheyAre) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    chooseSwimmer(ann);
+    const QString picture = path(QStringLiteral("ANN.BMP"));
+    QImage image(400, 600, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture, "BMP"));
+    addRow(QStringLiteral("ATHRECR"), {{"Athlete", ann}, {"Picture", picture}});
+    menu(QStringLiteral("mnuAthlete"));
+    backToMain();
+    QWidget* list = activeChild();
+    ASSERT_NE(list, nullptr);
+
+    bool shown = false;
+    onNextModal(
+        [&](QWidget* recr) {
+            shown = true;
+            auto* pict = find<QLabel>(recr, QStringLiteral("SwimPict"));
+            const QSize before = recr->size();
+            const QSize small = pict->size();
+            const QRect screen = recr->screen()->availableGeometry();
+            const auto buttonsInReach = [&](const char* when) {
+                for (int i = 0; i < 3; ++i) {
+                    auto* button = find<QPushButton>(recr, QStringLiteral("cmdSave(%1)").arg(i));
+                    const QRect at(button->mapTo(recr, QPoint(0, 0)), button->size());
+                    EXPECT_TRUE(recr->rect().contains(at)) << when << " cmdSave(" << i << ")";
+                    EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                        << when << " cmdSave(" << i << ") off the screen";
+                    if (pict->isVisible()) {
+                        EXPECT_FALSE(QRect(pict->mapTo(recr, QPoint(0, 0)), pict->size()).intersects(at))
+                            << when << " cmdSave(" << i << ") under the picture";
+                    }
+                }
+            };
+            click(pict);
+            EXPECT_GT(pict->height(), small.height());
+            EXPECT_EQ(recr->size(), before);
+            buttonsInReach("enlarged");
+            click(pict);
+            EXPECT_EQ(pict->size(), small);
+            EXPECT_EQ(recr->size(), before);
+            buttonsInReach("small again");
+            key(Qt::Key_Escape);
+        },
+        QStringLiteral("frmRecr"));
+    list->findChild<QAction*>(QStringLiteral("mnuRecruit"))->trigger();
+    cancelModalWaits();
+    EXPECT_TRUE(shown);
+}
+
+} // namespace

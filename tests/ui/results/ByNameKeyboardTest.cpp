@@ -1,0 +1,201 @@
+#include "support/WindowTest.h"
+
+#include "core/session/Workspace.h"
+#include "platform/db/Database.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/meets/frmEntNa.h"
+#include "ui/meets/frmMeets.h"
+#include "ui/results/ResNaModels.h"
+#include "ui/results/frmResNa.h"
+#include "ui/results/frmSplits.h"
+
+#include <QFocusFrame>
+#include <QLineEdit>
+#include <QTableView>
+#include <type_traits>
+
+using namespace kvr;
+using kvrtest::script;
+
+namespace {
+
+// Results by Name and Entries by Name as a family fills them with the keyboard alone: opened by keys, Tab from the swimmers to the events and on to the commands, never changing the swimmer,
+// the control with the keyboard framed, a time (and its splits) typed and stored, the window left by Esc.
+class ByNameKeyboardTest : public kvrtest::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        openNewDatabase();
+        ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+        cat = addSwimmer(QStringLiteral("Stone"), QStringLiteral("Cat"));
+        chooseSwimmer(ann);
+        meet = addMeet(QStringLiteral("Fall Open"), QStringLiteral("2025-10-03"), QStringLiteral("Y"));
+        for (const QString& table : {QStringLiteral("MTEVENT"), QStringLiteral("MTEVENTE")}) {
+            back100[table] = addEvent(table, 1, 100, 2);
+            free200[table] = addEvent(table, 2, 200, 1);
+        }
+        workspace().notifyMeetsChanged();
+        script().clear();
+    }
+
+    qint32 addEvent(const QString& table, int number, int distance, int stroke) {
+        return addRow(table,
+                      {{"Meet", meet}, {"MtEv", number}, {"Distance", distance}, {"Stroke", stroke}, {"I_R", "I"},
+                       {"Sex", "F"}, {"Lo_Hi", 99}},
+                      QStringLiteral("MtEvent"));
+    }
+    qint64 number(const QString& sql, const QVariantList& params = {}) const {
+        return workspace().database().scalar(sql, params).toLongLong();
+    }
+
+    // Alt+M opens the Meet Browser; then Alt+R opens Results by Name, while Entries is reached by Tab
+    // on its tool button and Space (the browser's Alt+E is taken by Edit).
+    template <class W> W* openByKeys() {
+        key(Qt::Key_M, Qt::AltModifier);
+        backToMain();
+        if (!openWindow<frmMeets>()) return nullptr;
+        if constexpr (std::is_same_v<W, frmResNa>) {
+            key(Qt::Key_R, Qt::AltModifier);
+        } else {
+            if (!tabTo(QStringLiteral("SSCTool(4)"))) return nullptr;
+            key(Qt::Key_Space);
+        }
+        // The wait window shown while the window opens gives the keyboard back to the main window.
+        backToMain();
+        auto* window = openWindow<W>();
+        EXPECT_NE(window, nullptr);
+        if (window) {
+            EXPECT_EQ(activeChild(), window);
+        }
+        return window;
+    }
+
+    // The control with the keyboard: a cell editor counts as its grid.
+    static QWidget* focusedControl() {
+        QWidget* at = focused();
+        for (QWidget* w = at; w; w = w->parentWidget())
+            if (qobject_cast<QTableView*>(w)) return w;
+        return at;
+    }
+    static QString focusedName() {
+        QWidget* at = focusedControl();
+        return at ? at->objectName() : QStringLiteral("none");
+    }
+    // Where Tab takes the keyboard, press by press.
+    QStringList tabWalk(int presses) {
+        QStringList reached;
+        for (int i = 0; i < presses; ++i) {
+            key(Qt::Key_Tab);
+            reached << focusedName();
+        }
+        return reached;
+    }
+    // Tab until the control of that name has the keyboard (as a user presses it until it is framed).
+    bool tabTo(const QString& name) {
+        for (int i = 0; i < 12 && focusedName() != name; ++i) key(Qt::Key_Tab);
+        return focusedName() == name;
+    }
+
+    // The frame that marks the control with the keyboard in window.
+    static QWidget* framed(QWidget* window) {
+        auto* frame = window->findChild<QFocusFrame*>(QStringLiteral("keyboardFocusFrame"));
+        return frame && frame->isVisible() ? frame->widget() : nullptr;
+    }
+
+    qint32 ann = 0, cat = 0, meet = 0;
+    QHash<QString, qint32> back100, free200;
+};
+
+TEST_F(ByNameKeyboardTest, ResultsTabRunsFromTheSwimmersToTheEventsAndTheCommandsWithoutChangingTheSwimmer) {
+    frmResNa* w = openByKeys<frmResNa>();
+    ASSERT_NE(w, nullptr);
+    // The window opens on the swimmers, and the grid with the keyboard is framed.
+    EXPECT_EQ(focused(), w->TDBGAthlete);
+    EXPECT_EQ(framed(w), w->TDBGAthlete);
+    ASSERT_EQ(w->selectedSwimmer(), ann);
+    EXPECT_EQ(tabWalk(8), (QStringList{"TDBGMtEvents", "SSCTool(0)", "SSCTool(1)", "SSCTool(2)", "SSCTool(5)",
+                                       "SSCTool(8)", "SSCTool(6)", "TDBGAthlete"}));
+    EXPECT_EQ(framed(w), w->TDBGAthlete);
+    EXPECT_EQ(w->selectedSwimmer(), ann);
+    // Shift+Tab goes back the same way.
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), QStringLiteral("SSCTool(6)"));
+    EXPECT_EQ(framed(w), focused());
+    key(Qt::Key_Tab);
+    // An explicit choice changes the swimmer: the arrow in the swimmer list, or F5.
+    key(Qt::Key_Down);
+    EXPECT_EQ(w->selectedSwimmer(), cat);
+    key(Qt::Key_F4);
+    EXPECT_EQ(w->selectedSwimmer(), ann);
+}
+
+TEST_F(ByNameKeyboardTest, AResultWithSplitsIsTypedStoredAndLeftByKeysAlone) {
+    frmResNa* w = openByKeys<frmResNa>();
+    ASSERT_NE(w, nullptr);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), w->TDBGMtEvents);
+    // The first event's Final Time: six cells to the right, where typing replaces the cell.
+    for (int i = 0; i < ResNaEventModel::FinalTime; ++i) key(Qt::Key_Right);
+    type(QStringLiteral("1:10.55"));
+    // Tab stores the time for this swimmer and event and leaves the grid for the commands.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), QStringLiteral("SSCTool(0)"));
+    EXPECT_EQ(number(QStringLiteral("SELECT Score FROM RESULT WHERE Athlete = ? AND MtEvent = ? AND F_P = 'F'"),
+                     {ann, back100[QStringLiteral("MTEVENT")]}),
+              7055);
+    EXPECT_EQ(w->selectedSwimmer(), ann);
+
+    // Back in the grid on that time, Alt+S opens its splits, ready for the first split.
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), w->TDBGMtEvents);
+    key(Qt::Key_S, Qt::AltModifier);
+    frmSplits* splits = frmSplits::instance();
+    ASSERT_NE(splits, nullptr);
+    ASSERT_EQ(focusedControl(), splits->grid());
+    type(QStringLiteral("34.20"));
+    key(Qt::Key_Return);
+    // Tab leaves the splits for the split distance, then OK; Space presses it.
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(focusedName().startsWith(QStringLiteral("SSOSplit"))) << focusedName().toStdString();
+    ASSERT_TRUE(tabTo(QStringLiteral("cmdSave(0)")));
+    key(Qt::Key_Space);
+    EXPECT_EQ(frmSplits::instance(), nullptr);
+    const qint32 result = qint32(number(QStringLiteral("SELECT Result FROM RESULT WHERE Athlete = ? AND MtEvent = ?"),
+                                        {ann, back100[QStringLiteral("MTEVENT")]}));
+    EXPECT_EQ(number(QStringLiteral("SELECT Split FROM SPLITS WHERE SplitID = ? AND SplitIndex = 2"), {result}), 3420);
+
+    // Esc leaves the window.
+    backToMain();
+    ASSERT_TRUE(w->isAncestorOf(focused()));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(openWindow<frmResNa>(), nullptr);
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+}
+
+TEST_F(ByNameKeyboardTest, EntriesTabRunsFromTheSwimmersToTheEventsAndATypedTimeEnters) {
+    script().answer(MsgResult::Yes).answer(MsgResult::Yes);
+    frmEntNa* w = openByKeys<frmEntNa>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(focused(), w->TDBGAthlete);
+    EXPECT_EQ(framed(w), w->TDBGAthlete);
+    ASSERT_EQ(w->selectedAthlete(), ann);
+    EXPECT_EQ(tabWalk(6), (QStringList{"TDBGEntry", "SSCTool(0)", "SSCTool(5)", "SSCTool(8)", "SSCTool(6)", "TDBGAthlete"}));
+    EXPECT_EQ(w->selectedAthlete(), ann);
+
+    // In the events a move onto an event without entry opens its Custom Time; the typed time enters.
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), w->TDBGEntry);
+    key(Qt::Key_Right);
+    type(QStringLiteral("1:20.00"));
+    // Tab stores it and leaves the grid; the swimmer stays.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), QStringLiteral("SSCTool(0)"));
+    EXPECT_EQ(number(QStringLiteral("SELECT Score FROM ENTRY WHERE Athlete = ? AND MtEvent = ?"),
+                     {ann, back100[QStringLiteral("MTEVENTE")]}),
+              8000);
+    EXPECT_EQ(w->selectedAthlete(), ann);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(openWindow<frmEntNa>(), nullptr);
+}
+
+} // namespace
