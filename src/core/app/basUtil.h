@@ -131,7 +131,8 @@ QString ValidTableName(const QString& name);
 // explained in a message box (explained, when given, says whether one was shown).
 QString ValidClockTime(const QString& text, bool* explained = nullptr);
 
-// The order of day and month in the system's short date: 0 month first, 1 day first, 2 year first.
+// The order of day and month in the user's short date: 0 month first, 1 day first, 2 year first.
+// Every numeric date typed or shown follows it (dates::userOrder).
 quint8 GetDateOrder();
 quint8 GetDateOrder(const QLocale& locale);
 

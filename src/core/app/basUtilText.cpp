@@ -3,6 +3,7 @@
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/DateOrder.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -390,26 +391,9 @@ QString ValidClockTime(const QString& text, bool* explained) {
     return result;
 }
 
-quint8 GetDateOrder() { return GetDateOrder(QLocale::system()); }
+quint8 GetDateOrder() { return static_cast<quint8>(dates::userOrder()); }
 
-quint8 GetDateOrder(const QLocale& locale) {
-    // The first day, month and year field of the short date format, outside quoted literal text.
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
-    qsizetype day = -1, month = -1, year = -1;
-    bool quoted = false;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (c == QLatin1Char('\'')) quoted = !quoted;
-        if (quoted) continue;
-        if (c == QLatin1Char('d') && day < 0) day = i;
-        if (c == QLatin1Char('M') && month < 0) month = i;
-        if (c == QLatin1Char('y') && year < 0) year = i;
-    }
-    const auto before = [](qsizetype a, qsizetype b) { return a >= 0 && (b < 0 || a < b); };
-    if (before(year, day) && before(year, month)) return 2;
-    if (before(day, month)) return 1;
-    return 0;
-}
+quint8 GetDateOrder(const QLocale& locale) { return static_cast<quint8>(dates::orderOf(locale)); }
 
 OkCancelLayout LayoutOKCancel(int panelWidth) {
     OkCancelLayout layout;

@@ -249,6 +249,20 @@ bool CheckRecentFile(const QString& path) {
     return false;
 }
 
+bool RememberStandard(const Session& s) {
+    if (vb::Trim(s.gDBPath).isEmpty() || s.gDemoOpen) return false;
+    try {
+        const std::shared_ptr<db::Database> sys = systemDb(s);
+        const QString name = s.gStdTable.size() <= kStandardFileSize ? s.gStdTable : QString();
+        sys->execute(QStringLiteral("UPDATE Settings SET StandardFile = ? WHERE FullName = ? COLLATE BINARY"),
+                     {name, s.gDBPath});
+        return true;
+    } catch (const std::exception&) {
+        // The recent list is a convenience: the choice still holds for this session.
+        return false;
+    }
+}
+
 std::optional<QString> RememberedStandard(const Session& s, const QString& path) {
     try {
         const std::shared_ptr<db::Database> sys = systemDb(s);

@@ -71,4 +71,10 @@ bool CheckRecentFile(const QString& path);
 // when the file has no row; no value when the system database cannot be read.
 std::optional<QString> RememberedStandard(const Session& s, const QString& path);
 
+// Writes gStdTable as the standard of gDBPath's Settings row, so the database opens with it again
+// after a restart, a backup or a repair; the row keeps its place in the recent list (a database
+// without a row gets it when it is recorded). Not for the sample database. False when nothing
+// was written.
+bool RememberStandard(const Session& s);
+
 } // namespace kvr::basUtil

@@ -11,6 +11,9 @@
 // names, the open age group's name, the paper size) and the choice of the report printer.
 namespace kvr::basUtil {
 
+// The characters OPTIONS.Line1 and Line2 hold: a header box takes no more.
+constexpr int kHeaderLineLength = 40;
+
 // The report preferences window's controls as values.
 struct ReportPreferences {
     QString line1;      // txtRptHead(0)

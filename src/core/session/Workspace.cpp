@@ -42,7 +42,11 @@ void Workspace::signalChanges(const Before& was) {
     if (was.athlete != now.athlete) emit swimmerChanged(now.athlete);
     if (was.meet != now.meet) emit meetChanged(now.meet);
     m_standard = now.standard;
-    if (was.standard != now.standard) emit standardChanged(now.standard);
+    if (was.standard != now.standard) {
+        // The choice of the open database is kept with it at once, not only when the program ends.
+        if (now.open) basUtil::RememberStandard(m_session);
+        emit standardChanged(now.standard);
+    }
     showStateCaption();
 }
 
@@ -138,6 +142,7 @@ void Workspace::notifyStandardsChanged() {
     emit standardsChanged();
     if (m_standard != m_session.gStdTable) {
         m_standard = m_session.gStdTable;
+        if (isOpen()) basUtil::RememberStandard(m_session);
         emit standardChanged(m_standard);
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/report/FieldFormat.h"
 
 #include "platform/base/VariantTypes.h"
+#include "platform/text/DateOrder.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -40,10 +41,11 @@ QString numberText(double d) {
     return QString::number(d, 'g', 15);
 }
 
+// A numeric pattern prints day, month and year in the user's order; a month's name stays as written.
 QString dateText(const QDate& date, const QString& pattern) {
     if (!date.isValid() || date == kEmptyDate)
         return QString();
-    return QLocale::c().toString(date, pattern);
+    return QLocale::c().toString(date, dates::numericPattern(pattern));
 }
 
 } // namespace
@@ -130,7 +132,7 @@ QString formatValue(const QVariant& value, const QList<Format>& formats) {
                 break;
             }
             if (current.typeId() == QMetaType::QDateTime && current.toDate() != kEmptyDate) {
-                text = QLocale::c().toString(current.toDateTime(), f.pattern);
+                text = QLocale::c().toString(current.toDateTime(), dates::numericPattern(f.pattern));
                 break;
             }
             const auto d = valueDate(current);

@@ -11,7 +11,8 @@ namespace kvr::report {
 // How report values become text, and how they compare for sorting and grouping.
 
 // A value as printed without a format: numbers as numbers (whole doubles without decimals),
-// dates as MM/dd/yyyy, the empty date 1900-01-01 and Null as empty text.
+// dates as MM/dd/yyyy, the empty date 1900-01-01 and Null as empty text. Numeric dates, here and
+// in date formats, print day, month and year in the user's order (dates::numericPattern).
 QString valueText(const QVariant& value);
 
 // The value through the formats in order; each format after the first works on the text so far.

@@ -93,6 +93,17 @@ QByteArray toWindows1252(QStringView text) {
 
 QString windows1252Text(QStringView text) { return fromWindows1252(toWindows1252(text)); }
 
+QString firstUnheldCharacter(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            return text.mid(i, 2).toString();
+        const QStringView one = text.mid(i, 1);
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || windows1252Text(one) != one) return one.toString();
+    }
+    return QString();
+}
+
 bool sameNameIgnoringCase(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 } // namespace kvr::codepage

@@ -25,6 +25,10 @@ QByteArray toWindows1252(QStringView text);
 // The text as it comes back after a write and a read: what a field of a file can hold.
 QString windows1252Text(QStringView text);
 
+// The first character of the text that a stored name cannot hold: one outside the code page (a
+// surrogate pair gives its whole character) or a control character. Empty when it holds them all.
+QString firstUnheldCharacter(QStringView text);
+
 // Compares two names as a user would: letter case ignored in every alphabet, not only A to Z.
 bool sameNameIgnoringCase(QStringView a, QStringView b);
 

@@ -52,7 +52,10 @@ frmReptPref::frmReptPref(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws
     nameArrays(this);
     installHelpKey(this);
     m_txtRptHead = {m_ui->txtRptHead__0, m_ui->txtRptHead__1};
-    for (QLineEdit* box : m_txtRptHead) box->installEventFilter(this);
+    for (QLineEdit* box : m_txtRptHead) {
+        box->installEventFilter(this);
+        box->setMaxLength(basUtil::kHeaderLineLength);
+    }
     m_keyGroup = optionGroup(this, "SSOKey", m_SSOKey);
     m_openGroup = optionGroup(this, "optOpenSenior", m_optOpenSenior);
     m_paperGroup = optionGroup(this, "optPaper", m_optPaper);

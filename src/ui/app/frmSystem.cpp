@@ -8,6 +8,7 @@
 #include "core/session/Workspace.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/NameBox.h"
 #include "ui/app/ProgressBarPanel.h"
 #include "ui_frmSystem.h"
 
@@ -40,6 +41,7 @@ frmSystem::frmSystem(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
     txtFamilyName = new QLineEdit(this);
     txtFamilyName->setObjectName(QStringLiteral("txtFamilyName"));
     txtFamilyName->setMaxLength(basUtil::kUserNameLength);
+    makeNameBox(txtFamilyName);
     txtFamilyName->setToolTip(QStringLiteral("The last name of every swimmer you add and the user name on your reports"));
     nameLabel->setBuddy(txtFamilyName);
     nameRow->addWidget(nameLabel);

@@ -13,11 +13,11 @@ namespace {
 
 QString properCase(const QVariant& v) { return basUtil::ProperCaseName(v.toString()); }
 
-// The birth date as "Mar 05, 2010"; no date (or the empty date) shows nothing.
+// The birth date in the medium form "05-Mar-10"; no date (or the empty date) shows nothing.
 QString birthText(const QVariant& v) {
     const QDate d = v.toDate();
     if (v.isNull() || !d.isValid() || d == QDate(1900, 1, 1)) return {};
-    return QLocale::c().toString(d, QStringLiteral("MMM dd, yyyy"));
+    return QLocale::c().toString(d, QStringLiteral("dd-MMM-yy"));
 }
 
 } // namespace
@@ -28,7 +28,7 @@ QList<GridColumn> AthleteListModel::columns() {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    // The "Birth" column is wider than the stored layout: the date is shown with its full year.
+    // The "Birth" column is a little wider than the stored layout, so the whole date fits.
     return {
         GridColumn(QStringLiteral("Active"), Active, 700, centre, [](const QVariant&) { return QString(); }),
         GridColumn(QStringLiteral("Last Name"), LastName, 1544, left, properCase),

@@ -13,6 +13,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/NameBox.h"
 #include "ui_frmAthMt.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -40,11 +40,6 @@
 namespace kvr {
 
 namespace {
-
-// Names: letters, blanks, apostrophes, hyphens and points.
-QValidator* nameValidator(QObject* parent) {
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\p{L} .'\\-]*")), parent);
-}
 
 QString defaultPicture() {
     const QString folder = AppPaths::programFolder();
@@ -79,9 +74,8 @@ frmAthMt::frmAthMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
         return findChild<QLineEdit*>(arrayName(QString::fromLatin1(name), index));
     };
 
-    txtFirst->setValidator(nameValidator(txtFirst));
-    txtPref->setValidator(nameValidator(txtPref));
-    txtInit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\p{L}?")), txtInit));
+    // Name boxes keep every character a stored name can hold and name any they refuse.
+    for (QLineEdit* name : {txtFirst, txtPref, txtInit}) makeNameBox(name);
     SSOSex = {m_ui->SSOSex__0, m_ui->SSOSex__1};
 
     connect(SSDBirth, &DateBox::editingFinished, this, [this] {
@@ -128,11 +122,11 @@ frmAthMt::frmAthMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
                            box(i == 0 ? QStringLiteral("txtMobilePhone1") : QStringLiteral("txtMobilePHone2")));
         m_infoBoxes.insert(QStringLiteral("FaxP") + n, box(QStringLiteral("txtFAX") + n));
         for (const char* name : {"txtContactLast", "txtContactFirst1", "txtContactFirst2"})
-            indexed(name, i)->setValidator(nameValidator(indexed(name, i)));
+            makeNameBox(indexed(name, i));
     }
     static const char* const medical[] = {"DoctorName", "DoctorPhone", "EmerContact", "EmerPhone"};
     for (int i = 0; i < 4; ++i) m_infoBoxes.insert(QString::fromLatin1(medical[i]), indexed("txtMed", i));
-    indexed("txtMed", 0)->setValidator(nameValidator(indexed("txtMed", 0)));
+    makeNameBox(indexed("txtMed", 0));
     txtMedical = {m_ui->txtMedical__0, m_ui->txtMedical__1};
     for (QPlainTextEdit* edit : txtMedical) {
         // At most 120 characters, as the field holds.

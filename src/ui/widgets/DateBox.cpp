@@ -1,6 +1,7 @@
 #include "ui/widgets/DateBox.h"
 
 #include "core/app/basUtil.h"
+#include "platform/text/DateOrder.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -37,9 +38,6 @@ const QRegularExpression& dateBoxNamed() {
         QStringLiteral("^(?:([A-Za-z]+)\\.?\\s*(\\d{1,2})|(\\d{1,2})[\\s-]*([A-Za-z]+)\\.?)[\\s,-]+(\\d{2}|\\d{4})$"));
     return re;
 }
-
-// The order of every date box; -1 until it is read from the system.
-int g_dateBoxOrder = -1;
 
 } // namespace
 
@@ -88,12 +86,9 @@ DateBox::~DateBox() {
     m_menu->disconnect(this);
 }
 
-int DateBox::systemOrder() {
-    if (g_dateBoxOrder < 0) g_dateBoxOrder = basUtil::GetDateOrder();
-    return g_dateBoxOrder;
-}
+int DateBox::systemOrder() { return basUtil::GetDateOrder(); }
 
-void DateBox::setSystemOrder(int order) { g_dateBoxOrder = order >= 0 && order <= 2 ? order : -1; }
+void DateBox::setSystemOrder(int order) { dates::setUserOrder(order); }
 
 QString DateBox::formText(int order) {
     switch (order) {

@@ -45,7 +45,7 @@ public:
     void setText(const QString& text);
 
     // The order of day, month and year every box reads typed dates in: 0 month first, 1 day first,
-    // 2 year first. The system's (from its short date form) unless set otherwise for the program.
+    // 2 year first. The user's (dates::userOrder), the one every numeric date is shown in too.
     static int systemOrder();
     static void setSystemOrder(int order);
     // The typed form of a date in an order ("mm/dd/yyyy"), and the sentence that tells it.

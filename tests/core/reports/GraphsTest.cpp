@@ -2,6 +2,7 @@
 #include "core/reports/graphs/HealthGraph.h"
 #include "core/reports/graphs/ResultsGraph.h"
 #include "ReportsTestSupport.h"
+#include "platform/text/DateOrder.h"
 
 using namespace kvr::graphs;
 using reportstest::ReportsTest;
@@ -11,6 +12,15 @@ namespace {
 
 class GraphsTest : public ReportsTest {
 protected:
+    // The axis labels print in the user's order of day and month; these are read month first.
+    void SetUp() override {
+        ReportsTest::SetUp();
+        dates::setUserOrder(0);
+    }
+    void TearDown() override {
+        dates::setUserOrder(-1);
+        ReportsTest::TearDown();
+    }
     qint32 addMeet(const QString& name, const QDate& start, const QString& type = QString()) {
         QVariantMap m{{"MName", name}, {"Start", start}, {"End", start}};
         if (!type.isEmpty()) m.insert("Type", type);

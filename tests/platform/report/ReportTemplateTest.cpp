@@ -1,6 +1,7 @@
 #include "platform/report/FieldFormat.h"
 #include "platform/report/RunSettings.h"
 #include "platform/report/Template.h"
+#include "platform/text/DateOrder.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -166,6 +167,11 @@ TEST(ReportTemplate, RunSettingsReplaceSortsAndSetGroupsAndSectionOptions) {
 }
 
 TEST(ReportFormat, ValuesPrintThroughTheirFormats) {
+    // Numeric dates print in the user's order; these are read month first.
+    dates::setUserOrder(0);
+    struct Restore {
+        ~Restore() { dates::setUserOrder(-1); }
+    } restore;
     auto fmt = [](const QVariant& v, const QString& formats) {
         return formatValue(v, TextTemplate::parse(QStringLiteral("{A.X|") + formats + QStringLiteral("}"))
                                   .segments()

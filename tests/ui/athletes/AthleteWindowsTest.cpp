@@ -103,7 +103,7 @@ TEST_F(AthleteWindowsTest, GridColumnsFollowTheColumnTable) {
     list.GetAthletes();
     EXPECT_EQ(model->index(0, 1).data().toString(), "McDonald");
     EXPECT_EQ(model->index(0, 2).data().toString(), "Ann");
-    EXPECT_EQ(model->index(0, 5).data().toString(), "Apr 05, 2010");
+    EXPECT_EQ(model->index(0, 5).data().toString(), "05-Apr-10");
     EXPECT_EQ(model->index(0, 6).data().toInt(), basUtil::AgeOnDate(QDate(2010, 4, 5), QDate::currentDate()));
     EXPECT_EQ(model->index(0, 0).data().toString(), "");
     EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
@@ -379,7 +379,7 @@ TEST_F(AthleteWindowsTest, TheListOpensWideEnoughAndShowsDatesInFull) {
     QHeaderView* header = list.grid()->horizontalHeader();
     EXPECT_GE(list.sizeHint().width(), header->length() + 2 * list.grid()->frameWidth());
     const QString birth = list.model()->index(0, AthleteListModel::Birth).data().toString();
-    EXPECT_EQ(birth, "Sep 30, 2010");
+    EXPECT_EQ(birth, "30-Sep-10");
     EXPECT_LE(list.grid()->fontMetrics().horizontalAdvance(birth) + 6,
               list.grid()->columnWidth(AthleteListModel::Birth));
 }

@@ -37,9 +37,14 @@ class GraphWindowTest : public ReportsTest {
 protected:
     void SetUp() override {
         ReportsTest::SetUp();
+        DateBox::setSystemOrder(0); // the dates shown here are read month first
         session().gDBOpen = true;
         session().gAthlete = 7;
         session().gAthleteName = QStringLiteral("Ann Smith");
+    }
+    void TearDown() override {
+        DateBox::setSystemOrder(-1);
+        ReportsTest::TearDown();
     }
     qint32 addMeet(const QString& name, const QDate& start, const QString& type = QString()) {
         QVariantMap m{{"MName", name}, {"Start", start}, {"End", start}};

@@ -27,6 +27,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLocale>
+#include <QMap>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -64,6 +67,7 @@ protected:
             const QString pdf = folder + QLatin1Char('/') + QFileInfo(name).completeBaseName() + suffix + QStringLiteral(".pdf");
             if (!folder.isEmpty() && !QFile::exists(pdf)) report::writePdf(*doc, pdf);
             ran.insert(name.toLower());
+            for (int page = 0; page < doc->pageCount(); ++page) printed[name] += doc->texts(page);
             const bool noWrap = name.startsWith(QStringLiteral("KVRdklogbooks"), Qt::CaseInsensitive);
             for (const report::Overflow& o : doc->overflows)
                 if (o.kind != report::Overflow::Kind::Wrapped || noWrap)
@@ -226,6 +230,7 @@ protected:
     }
 
     QSet<QString> ran;
+    QMap<QString, QStringList> printed; // the texts of every page of each template run
     QStringList problems;
     QString suffix; // of the kept PDF files: "-long" for the long texts
 };
@@ -247,6 +252,63 @@ TEST_F(ReportFitTest, EveryTemplateFitsLongTextsAndWideNumbers) {
     suffix = QStringLiteral("-long");
     printEverything();
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
+// Every numeric date printed (dd/mm/yy, d/m/yyyy ...) reads in the user's order: day first under a
+// day-first locale, month first under a month-first one; the problems name template and text. seen
+// counts the dates whose day is above 12, which read as a date in that order only.
+QStringList datesOutOfOrder(const QMap<QString, QStringList>& printed, bool dayFirst, int* seen) {
+    static const QRegularExpression numeric(QStringLiteral("\\b(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\b"));
+    QStringList problems;
+    for (auto it = printed.cbegin(); it != printed.cend(); ++it)
+        for (const QString& text : it.value())
+            for (auto m = numeric.globalMatch(text); m.hasNext();) {
+                const QRegularExpressionMatch date = m.next();
+                const int day = date.captured(dayFirst ? 1 : 2).toInt(), month = date.captured(dayFirst ? 2 : 1).toInt();
+                if (day > 12) ++*seen; // a date that only one order reads
+                if (month < 1 || month > 12 || day < 1 || day > 31) problems << it.key() + QStringLiteral(": ") + text;
+            }
+    return problems;
+}
+
+class UserLocale {
+public:
+    explicit UserLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~UserLocale() { QLocale::setDefault(m_before); }
+
+private:
+    QLocale m_before;
+};
+
+// Day-first and month-first users read every printed numeric date in their order.
+TEST_F(ReportFitTest, EveryPrintedNumericDateTakesTheUsersOrder) {
+    for (const bool dayFirst : {true, false}) {
+        SCOPED_TRACE(dayFirst ? "day first" : "month first");
+        UserLocale user(dayFirst ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                 : QLocale(QLocale::English, QLocale::UnitedStates));
+        printed.clear();
+        suffix = dayFirst ? QStringLiteral("-dayfirst") : QStringLiteral("-monthfirst");
+        printEverything();
+        int seen = 0;
+        const QStringList wrong = datesOutOfOrder(printed, dayFirst, &seen);
+        EXPECT_GT(seen, 0);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+    }
+}
+
+// Both header lines of the report preferences print on every report that carries the user's header.
+TEST_F(ReportFitTest, EveryReportWithTheUsersHeaderPrintsBothLines) {
+    userDb().execute(QStringLiteral("UPDATE OPTIONS SET Line1 = 'Blue Dolphins Family', Line2 = 'Season of 2026'"));
+    printEverything();
+    QStringList missing;
+    for (auto it = printed.cbegin(); it != printed.cend(); ++it) {
+        // The workout reports print their own lines, not the user's.
+        if (it.key().startsWith(QStringLiteral("KVRdk"), Qt::CaseInsensitive)) continue;
+        for (const char* line : {"Blue Dolphins Family", "Season of 2026"})
+            if (!it.value().contains(QString::fromLatin1(line))) missing << it.key() + QStringLiteral(": ") + line;
+    }
+    EXPECT_GE(printed.size(), 15);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
 }
 
 } // namespace

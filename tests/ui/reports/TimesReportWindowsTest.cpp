@@ -40,8 +40,13 @@ using kvrtest::child;
 // go to a PDF file through the report engine.
 class TimesWindowTest : public ReportsTest {
 protected:
+    void TearDown() override {
+        DateBox::setSystemOrder(-1);
+        ReportsTest::TearDown();
+    }
     void SetUp() override {
         ReportsTest::SetUp();
+        DateBox::setSystemOrder(0); // the dates printed here are read month first
         Session& s = session();
         s.gConvert = {1.11, 0.8, 0.6, 1.0, 0.7, 0.8, 0.0, 0.875, 1.006, 2, 0};
         s.gUserName = QStringLiteral("LAKE");

@@ -5,6 +5,7 @@
 #include "core/interchange/import/FileInfo.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 
@@ -12,8 +13,8 @@ namespace kvr::import {
 
 QString reportDate(const QDate& date) {
     if (!date.isValid() || date == kNoDate || date == kBlankFileDate) return QString();
-    // The program's own date form, whatever the system's locale.
-    return basUtil::DateToText(date);
+    // A date the user reads: day and month in the user's order.
+    return dates::numericText(date);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/interchange/import/FileInfo.h"
 #include "core/interchange/import/ImportStore.h"
 #include "core/interchange/import/SdifRecords.h"
+#include "core/reports/engine/ReportText.h"
 #include "core/results/Ranking.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
@@ -20,6 +21,16 @@
 namespace kvr::import {
 
 namespace {
+
+// The meet's place from the 35 columns of a B1 or B2 line (city 20, state 2, postal code 10,
+// country 3) as a meet shows it: "Riverton, CA 95000 USA", without the columns' padding.
+QString meetLocation(const QString& columns) {
+    const auto part = [&](int from, int width) { return columns.mid(from, width).trimmed(); };
+    QString place = basReport::CityStateZipLine(part(0, 20), part(20, 2), part(22, 10));
+    const QString country = part(32, 3);
+    if (!country.isEmpty()) place += (place.isEmpty() ? QString() : QStringLiteral(" ")) + country;
+    return place;
+}
 
 int roundHalfEven(double v) { return static_cast<int>(v - std::remainder(v, 1.0)); }
 
@@ -125,12 +136,13 @@ void SdifRun::line(int& index) {
         m_window.setInfo(2, m_s.B1Rec.MeetName.trimmed());
         m_window.setInfo(3, validDateText(m_s.B1Rec.Start));
         m_store.ProcessMeetRec(m_s.B1Rec.MeetName.trimmed(), m_s.B1Rec.Start, m_s.B1Rec.End, m_ageUp,
-                               m_s.B1Rec.Course, m_s.B1Rec.CityStateZip);
+                               m_s.B1Rec.Course, meetLocation(m_s.B1Rec.CityStateZip));
         count(0);
     } else if (code == QLatin1String("B2")) {
         require(LoadB2Rec(m_s, text));
         // Only a meet this import added takes the host's location.
-        if (m_store.currentMeet() != 0 && m_store.meetAddedHere()) m_store.setMeetLocation(m_s.B2Rec.CityStateZip);
+        if (m_store.currentMeet() != 0 && m_store.meetAddedHere())
+            m_store.setMeetLocation(meetLocation(m_s.B2Rec.CityStateZip));
         count(0);
     } else if (code == QLatin1String("C1")) {
         m_s.gInRelay = false;

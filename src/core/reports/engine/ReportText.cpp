@@ -75,6 +75,11 @@ QString FormatReportName(const Session& s, const QString& last, const QString& f
 }
 
 QString FormatCityStateZip(const Session& s, const QString& city, const QString& state, const QString& zip) {
+    const QString line = CityStateZipLine(city, state, zip);
+    return s.gRptUcase ? line.toUpper() : line;
+}
+
+QString CityStateZipLine(const QString& city, const QString& state, const QString& zip) {
     QString line;
     if (!city.isEmpty()) {
         line = city;
@@ -83,7 +88,7 @@ QString FormatCityStateZip(const Session& s, const QString& city, const QString&
         line = state;
     }
     if (!zip.isEmpty()) line += QLatin1Char(' ') + zip;
-    return s.gRptUcase ? line.toUpper() : line;
+    return line;
 }
 
 } // namespace kvr::basReport

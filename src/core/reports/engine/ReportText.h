@@ -28,7 +28,9 @@ QString ReportCase(const Session& session, const QString& text);
 QString FormatReportName(const Session& session, const QString& last, const QString& first, const QString& initial,
                          const QString& pref, bool firstNameOnly);
 
-// "City, ST ZIP" with the missing parts left out; in capitals when reports print in upper case.
+// "City, ST ZIP" with the missing parts left out, as typed (what a record stores).
+QString CityStateZipLine(const QString& city, const QString& state, const QString& zip);
+// The same line in capitals when reports print in upper case.
 QString FormatCityStateZip(const Session& session, const QString& city, const QString& state, const QString& zip);
 
 } // namespace kvr::basReport

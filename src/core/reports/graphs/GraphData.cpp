@@ -1,6 +1,7 @@
 #include "core/reports/graphs/GraphData.h"
 
 #include "core/app/basUtil.h"
+#include "platform/text/DateOrder.h"
 
 #include <cfenv>
 #include <cmath>
@@ -8,7 +9,7 @@
 namespace kvr::graphs {
 
 QString shortDateText(const QDate& date) {
-    return date.isValid() ? date.toString(QStringLiteral("M/d/yyyy")) : QString();
+    return date.isValid() ? date.toString(dates::numericPattern(QStringLiteral("M/d/yyyy"))) : QString();
 }
 
 QString mediumDateText(const QDate& date) {

@@ -143,11 +143,15 @@ TEST_F(ImportReportsTest, ExceptionReportOfASecondImport) {
 }
 
 TEST_F(ImportReportsTest, DatesInTheProgramsFormWhateverTheLocale) {
+    // Printed dates take the user's order of day and month, with the program's "/" between.
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString text = reportDate(QDate(2024, 6, 14));
+    const QString dayFirst = reportDate(QDate(2024, 6, 14));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString monthFirst = reportDate(QDate(2024, 6, 14));
     QLocale::setDefault(before);
-    EXPECT_EQ(text, QStringLiteral("06/14/2024"));
+    EXPECT_EQ(dayFirst, QStringLiteral("14/06/2024"));
+    EXPECT_EQ(monthFirst, QStringLiteral("06/14/2024"));
     EXPECT_TRUE(reportDate(kNoDate).isEmpty());
 }
 

@@ -1,0 +1,101 @@
+#include "platform/report/FieldFormat.h"
+#include "platform/report/Template.h"
+#include "platform/text/DateOrder.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace kvr;
+
+namespace {
+
+// Runs a test under a default locale, and puts the previous one back after it.
+class UserLocale {
+public:
+    explicit UserLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~UserLocale() { QLocale::setDefault(m_before); }
+
+private:
+    QLocale m_before;
+};
+
+const QLocale kBritish(QLocale::English, QLocale::UnitedKingdom);
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+const QLocale kAmerican(QLocale::English, QLocale::UnitedStates);
+
+TEST(DateOrder, NumericPatternsTakeTheOrderNamedPatternsStay) {
+    struct Case {
+        const char* pattern;
+        int order;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"MM/dd/yy", 0, "MM/dd/yy"},
+        {"MM/dd/yy", 1, "dd/MM/yy"},
+        {"MM/dd/yy", 2, "yy/MM/dd"},
+        {"M/d/yyyy", 1, "d/M/yyyy"},
+        {"MM/dd/yyyy hh:mm", 1, "dd/MM/yyyy hh:mm"},
+        {"MM-dd", 1, "dd-MM"},
+        {"h:mm ap", 1, "h:mm ap"},
+        {"'Due' MM/dd", 1, "'Due' dd/MM"},
+        {"MMMM d, yyyy", 1, "MMMM d, yyyy"},
+        {"dd-MMM-yy", 0, "dd-MMM-yy"},
+        {"ddd MMM d", 1, "ddd MMM d"},
+        {"MMMM yyyy", 1, "MMMM yyyy"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dates::numericPattern(QString::fromLatin1(c.pattern), c.order), QString::fromLatin1(c.expected))
+            << c.pattern << " order " << c.order;
+}
+
+// The user's order is the default locale's unless the program sets one.
+TEST(DateOrder, TheUsersOrderFollowsTheLocale) {
+    {
+        UserLocale british(kBritish);
+        EXPECT_EQ(dates::userOrder(), 1);
+        EXPECT_EQ(dates::numericText(QDate(2026, 11, 7)), QStringLiteral("07/11/2026"));
+        dates::setUserOrder(0);
+        EXPECT_EQ(dates::numericText(QDate(2026, 11, 7)), QStringLiteral("11/07/2026"));
+        dates::setUserOrder(-1);
+    }
+    UserLocale american(kAmerican);
+    EXPECT_EQ(dates::userOrder(), 0);
+    EXPECT_EQ(dates::numericText(QDate(2026, 11, 7)), QStringLiteral("11/07/2026"));
+    EXPECT_TRUE(dates::numericText(QDate()).isEmpty());
+}
+
+// Report fields print numeric dates in the user's order: Top Times' "date:MM/dd/yy", the log
+// book's print date, a plain date field; month names print as the template writes them.
+TEST(DateOrder, ReportFormatsPrintTheUsersOrder) {
+    struct Case {
+        QLocale locale;
+        const char* top;
+        const char* logbook;
+        const char* plain;
+        const char* stamp;
+    };
+    const Case cases[] = {
+        {kBritish, "07/11/26", "15/12/2026", "07/11/2026", "07/11/2026 09:30"},
+        {kGerman, "07/11/26", "15/12/2026", "07/11/2026", "07/11/2026 09:30"},
+        {kAmerican, "11/07/26", "12/15/2026", "11/07/2026", "11/07/2026 09:30"},
+    };
+    const QDate swum(2026, 11, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        UserLocale user(c.locale);
+        EXPECT_EQ(report::formatValue(swum, {report::parseFormat(QStringLiteral("date:MM/dd/yy"))}),
+                  QString::fromLatin1(c.top));
+        EXPECT_EQ(report::formatValue(QDate(2026, 12, 15), {report::parseFormat(QStringLiteral("date:MM/dd/yyyy"))}),
+                  QString::fromLatin1(c.logbook));
+        EXPECT_EQ(report::formatValue(QDate(2026, 12, 15), {report::parseFormat(QStringLiteral("date"))}),
+                  QString::fromLatin1(c.logbook));
+        EXPECT_EQ(report::valueText(swum), QString::fromLatin1(c.plain));
+        EXPECT_EQ(report::valueText(QDateTime(swum, QTime(9, 30))), QString::fromLatin1(c.stamp));
+        EXPECT_EQ(report::formatValue(swum, {report::parseFormat(QStringLiteral("date:MMMM d, yyyy"))}),
+                  QStringLiteral("November 7, 2026"));
+        EXPECT_EQ(report::formatValue(QStringLiteral("2026-11-07"), {report::parseFormat(QStringLiteral("date:MM/dd/yy"))}),
+                  QString::fromLatin1(c.top));
+    }
+}
+
+} // namespace
