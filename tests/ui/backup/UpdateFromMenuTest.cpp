@@ -3,9 +3,12 @@
 #include "core/backup/UpdateInstall.h"
 #include "core/backup/UpdatePackage.h"
 #include "core/backup/UpdateSignature.h"
+#include "core/backup/WebFavorites.h"
 #include "support/WindowTest.h"
+#include "ui/app/LinkOpener.h"
 #include "ui/app/frmMDI.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using namespace kvr;
@@ -39,13 +42,18 @@ protected:
     void installFromMenu(const QString& zip, const update::UpdateTargets& t) {
         main().setUpdateTargets(t);
         script().answerText(zip);
-        onNextModal([&](QWidget* window) { click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)"))); },
-                    QStringLiteral("frmRestore"));
+        onNextModal(
+            [&](QWidget* window) {
+                restoreText = find<QLabel>(window, QStringLiteral("pnlBottext"))->text();
+                click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
+            },
+            QStringLiteral("frmRestore"));
         menu(QStringLiteral("mnuFile"), 13);
         settle();
     }
     static QString program(const update::UpdateTargets& t) { return t.programDir + QStringLiteral("/KVR-E"); }
     update::SigningKey key;
+    QString restoreText; // the install window's bottom text as it showed
 };
 
 TEST_F(UpdateFromMenuTest, AnUpdateIsInstalledPassedOnAndInstalledAgain) {
@@ -67,6 +75,11 @@ TEST_F(UpdateFromMenuTest, AnUpdateIsInstalledPassedOnAndInstalledAgain) {
     EXPECT_EQ(readFile(program(first)), "new program");
     EXPECT_EQ(readFile(first.programFolder + QStringLiteral("/Reports/KVRMeet.RPT")), "new report");
     EXPECT_FALSE(QFileInfo::exists(first.programFolder + QStringLiteral("/Reports/KVRReports.MDB")));
+    // The install window names the maker's page by the same address as the browser and the reminder.
+    const QString page = web::OrvanePages().at(0);
+    EXPECT_TRUE(restoreText.endsWith(QLatin1Char(' ') + page + QLatin1Char('.'))) << restoreText.toStdString();
+    EXPECT_TRUE(update::UpdateDescription().endsWith(page + QLatin1Char('.')));
+    EXPECT_EQ(updatePageUrl().toString(), page);
     // The running build's files are never touched.
     EXPECT_NE(readFile(QCoreApplication::applicationFilePath()), "new program");
 
