@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
-exec build/src/programs/kvre/KVR-E "$@"
+exec build/bin/KVR-E "$@"

@@ -14,5 +14,5 @@ openbox >/dev/null 2>&1 &
 echo "openbox $!"
 sleep 1
 HOME="$home" XDG_DATA_HOME="$home/.local/share" QTWEBENGINE_DISABLE_SANDBOX=1 \
-    build/src/programs/kvre/KVR-E >"$home/kvre.log" 2>&1 &
+    build/bin/KVR-E >"$home/kvre.log" 2>&1 &
 echo "KVR-E $! home $home"

@@ -197,17 +197,80 @@ archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QLis
     return result;
 }
 
+QString InstalledManifestPath(const UpdateTargets& t) { return QDir(t.programFolder).filePath(kManifestFile); }
+
+QString InstalledSignaturePath(const UpdateTargets& t) { return QDir(t.programFolder).filePath(kSignatureFile); }
+
+namespace {
+void createdMessage(const QString& destination) {
+    MsgBox(QStringLiteral("Update file named KVR-EUP.zip has been successfully") + CR +
+               QStringLiteral("created and copied to ") + destination + QLatin1Char('/'),
+           mb::OKOnly);
+}
+} // namespace
+
+bool PassOnInstalledUpdate(const QString& destinationIn, const UpdateTargets& t, const archive::ProgressHandler& progress) {
+    const QString destination = QDir::cleanPath(destinationIn);
+    const QString notCreated = QStringLiteral("No update was created.");
+    QFile manifestFile(InstalledManifestPath(t));
+    QFile signatureFile(InstalledSignaturePath(t));
+    if (!manifestFile.open(QIODevice::ReadOnly) || !signatureFile.open(QIODevice::ReadOnly)) {
+        MsgBox(QStringLiteral("No update has been installed on this computer, so there is nothing to pass on.") + CR +
+                   QStringLiteral("Create Update copies the last update installed with 'Install Update' for other "
+                                  "computers.  ") +
+                   notCreated,
+               mb::OKOnly);
+        return false;
+    }
+    const QByteArray manifestBytes = manifestFile.read(kMaxManifestBytes + 1);
+    const QByteArray signature = signatureFile.read(kMaxSignatureBytes + 1);
+    QString why;
+    std::optional<Manifest> manifest;
+    if (VerifyManifestSignature(manifestBytes, signature, t.makerKey.isEmpty() ? MakerPublicKey() : t.makerKey, &why))
+        manifest = ParseManifest(manifestBytes, &why);
+    if (!manifest) {
+        MsgBox(QStringLiteral("The installed update cannot be passed on: ") + why + QStringLiteral(".  ") + notCreated,
+               mb::OKOnly);
+        return false;
+    }
+    // Every file as the maker signed it, from where the install put it.
+    QList<QPair<QString, QString>> files;
+    for (const Manifest::File& f : manifest->files) {
+        const QString installed = TargetFor(t, f.name);
+        if (installed.isEmpty() || !QFileInfo(installed).isFile() || backup::fileSha256(installed) != f.sha256) {
+            MsgBox(QStringLiteral("The installed update cannot be passed on: ") + f.name +
+                       QStringLiteral(" has changed or is missing since the update was installed.  ") + notCreated,
+                   mb::OKOnly);
+            return false;
+        }
+        files.append({installed, f.name});
+    }
+    if (!basUtil::CheckDiskInDrive(destination)) return false;
+    const QString archivePath = QDir(destination).filePath(kUpdateArchive);
+    archive::ZipWriter writer(archivePath);
+    writer.setComment(QStringLiteral("KVRE") + UpdateDescription());
+    writer.setCompressionFactor(5);
+    if (progress) writer.setProgressHandler(progress);
+    for (const auto& [source, member] : files) writer.addFile(source, member);
+    writer.addFile(InstalledManifestPath(t), kManifestFile);
+    writer.addFile(InstalledSignaturePath(t), kSignatureFile);
+    const archive::ArchiveResult result = writer.write();
+    if (!result.ok()) {
+        MsgBox(QStringLiteral("Error: ") + result.text, mb::OKOnly);
+        return false;
+    }
+    createdMessage(destination);
+    return true;
+}
+
 bool CreateUpdate(const QString& destinationIn, const UpdateTargets& t, const QDate& revision, const QString& keyFile,
                   const archive::ProgressHandler& progress) {
+    // A family passes on what the maker signed; only the maker signs anew.
+    if (keyFile.isEmpty()) return PassOnInstalledUpdate(destinationIn, t, progress);
     const QString destination = QDir::cleanPath(destinationIn);
-    // Without the maker's key nothing is made: an unsigned update would be refused everywhere.
     SigningKey key;
     QString why;
-    if (keyFile.isEmpty())
-        why = QStringLiteral("No maker's key file is named: set the environment variable %1 to the path of the "
-                             "maker's private key file.")
-                  .arg(QString::fromLatin1(kMakerKeyVariable));
-    else if (ReadSigningKey(keyFile, key, &why) && key.publicKey != (t.makerKey.isEmpty() ? MakerPublicKey() : t.makerKey))
+    if (ReadSigningKey(keyFile, key, &why) && key.publicKey != (t.makerKey.isEmpty() ? MakerPublicKey() : t.makerKey))
         why = QStringLiteral("The key in %1 is not the maker's key that KVR-E checks updates with.").arg(keyFile);
     if (!why.isEmpty()) {
         MsgBox(QStringLiteral("The update cannot be signed, so no update was created.") + CR + why, mb::OKOnly);
@@ -230,9 +293,7 @@ bool CreateUpdate(const QString& destinationIn, const UpdateTargets& t, const QD
         MsgBox(QStringLiteral("Error: ") + result.text, mb::OKOnly);
         return false;
     }
-    MsgBox(QStringLiteral("Update file named KVR-EUP.zip has been successfully") + CR +
-               QStringLiteral("created and copied to ") + destination + QLatin1Char('/'),
-           mb::OKOnly);
+    createdMessage(destination);
     return true;
 }
 
@@ -250,7 +311,8 @@ std::optional<QString> CheckUpdateArchive(const QString& zipPath) {
     return std::nullopt;
 }
 
-bool ReadSignedManifest(archive::ZipReader& reader, const UpdateTargets& t, QByteArray& manifest, QString* why) {
+bool ReadSignedManifest(archive::ZipReader& reader, const UpdateTargets& t, QByteArray& manifest, QString* why,
+                        QByteArray* signatureOut) {
     manifest.clear();
     const archive::ArchiveResult opened = reader.open();
     if (!opened.ok()) return fail(why, QStringLiteral("the archive cannot be read (") + opened.text + QLatin1Char(')'));
@@ -266,6 +328,7 @@ bool ReadSignedManifest(archive::ZipReader& reader, const UpdateTargets& t, QByt
         return fail(why, QStringLiteral("its list of files cannot be read (") + manifestRead.text + QLatin1Char(')'));
     if (!VerifyManifestSignature(bytes, signature, t.makerKey.isEmpty() ? MakerPublicKey() : t.makerKey, why)) return false;
     manifest = bytes;
+    if (signatureOut) *signatureOut = signature;
     return true;
 }
 
@@ -335,8 +398,9 @@ bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHoo
     archive::ZipReader reader(zipPath);
     reader.setLimits(limits);
     QByteArray signedManifest;
+    QByteArray signature;
     QString why;
-    if (!ReadSignedManifest(reader, t, signedManifest, &why)) {
+    if (!ReadSignedManifest(reader, t, signedManifest, &why, &signature)) {
         failed(InstallStep::Verify, why);
         return false;
     }
@@ -405,6 +469,11 @@ bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHoo
         const QString target = TargetFor(t, f.name);
         if (!target.isEmpty()) journal.targets << target;
     }
+    // The maker's signed manifest and its signature are kept with the files, so that Create Update
+    // can pass the update on as the maker signed it.
+    const QList<QPair<QString, QByteArray>> kept = {{InstalledManifestPath(t), signedManifest},
+                                                    {InstalledSignaturePath(t), signature}};
+    for (const auto& item : kept) journal.targets << item.first;
     journal.removals << AppPaths::findNoCase(reports, QStringLiteral("KVRReports.MDB"));
     step();
     if (!writeJournal(t, journal)) return stop(InstallStep::Prepare, JournalPath(t));
@@ -423,6 +492,17 @@ bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHoo
             discardPrepared(journal);
             QFile::remove(JournalPath(t));
             return stop(InstallStep::Prepare, detail);
+        }
+    }
+    for (const auto& [target, bytes] : kept) {
+        QString detail;
+        QSaveFile f(target + kNew);
+        const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit() &&
+                        keepPrevious(target, &detail);
+        if (!ok) {
+            discardPrepared(journal);
+            QFile::remove(JournalPath(t));
+            return stop(InstallStep::Prepare, detail.isEmpty() ? target + kNew : detail);
         }
     }
     QDir(staging).removeRecursively();

@@ -43,18 +43,33 @@ archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QLis
                                           const QString& version, const QDate& revision, const SigningKey& key,
                                           const archive::ProgressHandler& progress = {});
 
-// Create Update: gathers the report templates, the programs and the standards files into
-// KVR-EUP.zip in destination, signed with the maker's private key in keyFile, and says how it went.
-// Without a usable key file (or one whose public key is not the one the targets check) it says that
-// the update cannot be signed and writes nothing. True when the archive was written.
+// Create Update: writes KVR-EUP.zip in destination and says how it went. True when it was written.
 // progress follows the writing of the archive.
+// - Without a key file (every family): passes on the update installed here, as the maker signed it
+//   (PassOnInstalledUpdate).
+// - With the maker's private key file: gathers the report templates, the programs and the standards
+//   files and signs them anew. A key that cannot be read, or whose public key is not the one the
+//   targets check, is said and nothing is written.
 bool CreateUpdate(const QString& destination, const UpdateTargets& targets, const QDate& revision,
                   const QString& keyFile = MakerKeyPath(), const archive::ProgressHandler& progress = {});
 
+// The signed manifest and its signature of the last update installed, kept in the program folder.
+QString InstalledManifestPath(const UpdateTargets& targets);
+QString InstalledSignaturePath(const UpdateTargets& targets);
+
+// Packs the update installed here into KVR-EUP.zip in destination: the maker's signed manifest, its
+// signature and every file it lists, taken from where the install put it, so that the receiving
+// program checks the maker's signature over exactly those files. Says so and writes nothing when no
+// update was installed, its signature is not the targets' maker's, or one of its files has changed
+// since (a changed file would be refused by every receiver). True when the archive was written.
+bool PassOnInstalledUpdate(const QString& destination, const UpdateTargets& targets,
+                           const archive::ProgressHandler& progress = {});
+
 // Reads the manifest of the update archive into manifest and checks its signature against the
 // targets' key, without extracting anything. False with why (words, no full stop) when it is not
-// signed by the maker.
-bool ReadSignedManifest(archive::ZipReader& reader, const UpdateTargets& targets, QByteArray& manifest, QString* why);
+// signed by the maker. signature, when given, receives the signature member.
+bool ReadSignedManifest(archive::ZipReader& reader, const UpdateTargets& targets, QByteArray& manifest, QString* why,
+                        QByteArray* signature = nullptr);
 
 // The comment of an update archive from its fifth character (at most 150); empty after the message
 // when the comment does not begin with "KVR" ("This is not a KVR-E backup.") or the archive has no

@@ -28,7 +28,7 @@ bool fail(QString* why, const QString& text) {
 QString UpdateDescription() {
     return QStringLiteral("Update created by another KVR-E's 'Create Update' utility.") +
            QStringLiteral("  Use on computers that can not access ") + QStringLiteral("Orvane's web site for updates, ") +
-           QStringLiteral("https://www.orvane.example/kvr-e.");
+           kMakerUpdatePage + QLatin1Char('.');
 }
 
 QString CheckNumber(const QString& first18) {

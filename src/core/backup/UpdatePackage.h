@@ -17,6 +17,9 @@ inline const QString kProgramVersion = QStringLiteral("2.1Da");
 inline const QString kVersionFile = QStringLiteral("zdane.bmt");
 inline const QString kManifestFile = QStringLiteral("KVR-EUP.sha256");
 inline const QString kUpdateArchive = QStringLiteral("KVR-EUP.zip");
+// The maker's product page, where updates are published: the browser's start page, the page the
+// update reminder opens and the address the update texts name.
+inline const QString kMakerUpdatePage = QStringLiteral("https://www.orvane.example/kvr-e/updates");
 // The member that carries the main program.
 inline const QString kProgramMember = QStringLiteral("KVR-E.ex_");
 

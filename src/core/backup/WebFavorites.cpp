@@ -1,6 +1,7 @@
 #include "core/backup/WebFavorites.h"
 
 #include "core/app/Session.h"
+#include "core/backup/UpdatePackage.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
@@ -8,7 +9,7 @@
 namespace kvr::web {
 
 const QStringList& OrvanePages() {
-    static const QStringList pages = {QStringLiteral("https://www.orvane.example/kvr-e/updates"),
+    static const QStringList pages = {update::kMakerUpdatePage,
                                       QStringLiteral("https://www.swimming-federation.example/"),
                                       QStringLiteral("https://www.swim-news.example/"),
                                       QStringLiteral("https://www.orvane.example/")};

@@ -16,14 +16,13 @@ namespace kvr::converter {
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
-const QString CR = QStringLiteral("\r");
 } // namespace
 
 QString NewDbNamePrompt() {
     return QStringLiteral("You can set the database name to something meaningful.") + CRLF +
            QStringLiteral("You can use a maximum of 25 characters for the new name.") +
            QStringLiteral(" Do not include slashes, colons, or other special characters.") + CRLF + CRLF +
-           QStringLiteral("Examples: KVR-Summer2003, BobbyOnly, SmithFamily") + CR + CR +
+           QStringLiteral("Examples: KVR-Summer2003, BobbyOnly, SmithFamily") + CRLF + CRLF +
            QStringLiteral("Then click OK to start the Conversion.");
 }
 

@@ -93,6 +93,7 @@ void Backup(frmMDI& mdi, int mode) {
     {
         frmBackup window(workspace, &mdi);
         window.Backup = mode;
+        if (const update::UpdateTargets* set = mdi.updateTargets()) window.setUpdateTargets(*set);
         window.exec();
     }
     Startup::ReopenAfterFileWork(workspace, mdi, path, athlete);

@@ -1,5 +1,7 @@
 #include "ui/app/LinkOpener.h"
 
+#include "core/backup/UpdatePackage.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
@@ -14,6 +16,6 @@ bool LinkOpener::startProgram(const QString& path) { return QProcess::startDetac
 
 bool DesktopLinkOpener::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
-QUrl updatePageUrl() { return QUrl(QStringLiteral("https://www.orvane.example/kvr-e/updates")); }
+QUrl updatePageUrl() { return QUrl(update::kMakerUpdatePage); }
 
 } // namespace kvr

@@ -122,7 +122,7 @@ void frmBackup::cmdDoBackup_Click(int index) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             // The bars follow the writing; the notice goes once it is done, before the closing message.
             const archive::ProgressHandler bars = progressHandler();
-            update::CreateUpdate(folder(), update::CurrentTargets(), m_ws.session().gRevisionDate, update::MakerKeyPath(),
+            update::CreateUpdate(folder(), m_targets, m_ws.session().gRevisionDate, update::MakerKeyPath(),
                                  [this, bars](archive::ProgressLevel level, const QString& item, int percent, int& cancel) {
                                      bars(level, item, percent, cancel);
                                      if (level == archive::ProgressLevel::Major && percent >= 100) m_ui->SSPInfo->hide();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/backup/BackupArchive.h"
+#include "core/backup/UpdateInstall.h"
 
 #include <QDialog>
 #include <memory>
@@ -34,6 +35,8 @@ public:
     void setFolder(const QString& folder);
     // The outcome of the last backup.
     const backup::BackupOutcome& outcome() const { return m_outcome; }
+    // The installation Create Update passes on: the running program's unless set.
+    void setUpdateTargets(const update::UpdateTargets& targets) { m_targets = targets; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -46,6 +49,7 @@ private:
     std::unique_ptr<Ui::frmBackup> m_ui;
     bool m_activated = false;
     backup::BackupOutcome m_outcome;
+    update::UpdateTargets m_targets = update::CurrentTargets();
 };
 
 } // namespace kvr

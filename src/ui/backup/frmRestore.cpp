@@ -128,7 +128,7 @@ void frmRestore::showUpdateLayout() {
         w->hide();
     m_ui->pnlBottext->setText(QStringLiteral("You use the 'Create Update' utility to create a set of install disks for ") +
                               QStringLiteral("computers that do not have access to the Orvane web site for updates, ") +
-                              QStringLiteral(" https://www.orvane.example/kvr-e."));
+                              QLatin1Char(' ') + update::kMakerUpdatePage + QLatin1Char('.'));
 }
 
 bool frmRestore::GetZipComments() {

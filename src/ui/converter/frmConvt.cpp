@@ -34,6 +34,7 @@ const QString kFoundHelp =
 const QString kNotFoundHelp = QStringLiteral("A copy of KVR was not found on the current drive in the normal location.");
 const QString kSearchHelp = QStringLiteral("Use the 'File' menu to either search for an installed copy of KVR on the "
                                            "current drive, or select a different drive to search.");
+const QString kRestoredHelp = QStringLiteral("Your KVR backup has been restored.  Simply click the 'Start Conversion' button.");
 const QString kBackupHelp = QStringLiteral("You can also convert your KVR Database using a backup.  Just click on "
                                            "'File' then 'Convert KVR Backup'.");
 
@@ -146,11 +147,7 @@ void frmConvt::ShowKVREInfo() {
     if (!found.isEmpty()) {
         showPanel(2, found);
         m_firstEditionFolder = found;
-        // Only a first edition that is really there gets the found text.
-        if (ShowKVRdbs(false)) {
-            m_ui->lblHelp->setText(kFoundHelp + LF + LF + kBackupHelp);
-            m_ui->lblHelp->show();
-        }
+        ShowKVRdbs(false);
         return;
     }
     showNotFound(kNotFoundHelp + LF + LF + kSearchHelp + LF + LF + kBackupHelp);
@@ -196,10 +193,14 @@ bool frmConvt::ShowKVRdbs(bool fromBackup) {
     if (m_family.swimmers.isEmpty()) {
         // Nothing to pair with an old database: there is nothing to convert.
         m_ui->cmdOpenNew->hide();
+        m_ui->lblHelp->hide();
         showPanel(2, QStringLiteral("No KVR athletes to convert were found."));
         return true;
     }
     showPanel(2, QStringLiteral("KVR file ready to Convert"));
+    // Whichever way the family was found (normal location, search or backup), the help says what next.
+    m_ui->lblHelp->setText(fromBackup ? kRestoredHelp : kFoundHelp + LF + LF + kBackupHelp);
+    m_ui->lblHelp->show();
     return true;
 }
 
@@ -263,7 +264,6 @@ void frmConvt::mnuConvertBackup_Click() {
     letEventsThrough();
     ShowKVRdbs(true);
     m_restoredBackup = true;
-    m_ui->lblHelp->hide();
 }
 
 void frmConvt::mnuExit_Click() { close(); }

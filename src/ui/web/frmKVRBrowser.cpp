@@ -15,9 +15,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolBar>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
@@ -258,6 +260,13 @@ void frmKVRBrowser::closeEvent(QCloseEvent* event) {
         m_ws.setCaption(web::CaptionAfterBrowser(m_ws.session()));
     }
     QWidget::closeEvent(event);
+    // The question and the restore window ran event loops of their own inside this close, in which
+    // the frame's own close found this window still open: the frame closes once this close is through,
+    // whatever the answer.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        QTimer::singleShot(0, frame, [frame] {
+            if (frame->isVisible()) frame->close();
+        });
 }
 
 QWidget* WebBrowserWindows::createBrowser(Workspace& workspace, QObject* receiver,

@@ -493,9 +493,8 @@ TEST_F(UpdateTest, CreateUpdateWithoutTheMakersKeyWritesNothing) {
         QString keyFile;
         QString reason;
     };
+    // Without a key file a family passes on the installed update instead (UpdatePassOnTest).
     const QList<Case> cases = {
-        {QString(), QStringLiteral("No maker's key file is named: set the environment variable KVR_E_UPDATE_KEY to the "
-                                   "path of the maker's private key file.")},
         {path(QStringLiteral("keys/none.pem")), QStringLiteral("The maker's key file ") + path(QStringLiteral("keys/none.pem")) +
                                                     QStringLiteral(" cannot be read: No such file or directory.")},
         {path(QStringLiteral("keys/junk.pem")), QStringLiteral("The maker's key file ") + path(QStringLiteral("keys/junk.pem")) +

@@ -95,7 +95,7 @@ TEST_F(ConverterFlowTest, TheNamePromptOffersARefusedAnswerAgain) {
     EXPECT_EQ(calls[2].defaultText, QStringLiteral("Smith.Family"));
     EXPECT_TRUE(NewDbNamePrompt().startsWith(QStringLiteral("You can set the database name to something meaningful.\r\n")));
     EXPECT_TRUE(NewDbNamePrompt().endsWith(
-        QStringLiteral("Examples: KVR-Summer2003, BobbyOnly, SmithFamily\r\rThen click OK to start the Conversion.")));
+        QStringLiteral("Examples: KVR-Summer2003, BobbyOnly, SmithFamily\r\n\r\nThen click OK to start the Conversion.")));
 }
 
 TEST_F(ConverterFlowTest, CancelOrAnEmptyAnswerNamesNothing) {

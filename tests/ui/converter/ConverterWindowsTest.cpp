@@ -338,7 +338,8 @@ TEST_F(ConverterWindowsTest, ARestoredBackupIsShownAndUsedUntilAnotherSourceIsCh
     EXPECT_TRUE(window.restoredBackup());
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Restore completed successfully...")});
     EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
-    EXPECT_TRUE(child<QLabel>(&window, QStringLiteral("lblHelp"))->isHidden());
+    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblHelp"))->text(),
+              QStringLiteral("Your KVR backup has been restored.  Simply click the 'Start Conversion' button."));
     EXPECT_EQ(m_family->read, QStringList{window.workFolder() + QStringLiteral("/DRELLAN.MDB")});
     EXPECT_TRUE(QFile::exists(window.workFolder() + QStringLiteral("/KVR1.MDB")));
 
