@@ -4,9 +4,15 @@
 // its CPU time.
 // With --painted it waits, as a user does, for the window's first paint before it takes the idle
 // moment: on a display server the paint comes after the expose event, which the first idle moment
-// of the event loop may precede.
+// of the event loop may precede. With --dialogs it shows and closes two small modal dialogs in turn
+// over its shown main window (as a start with a start-up window and a choice does), each closed once
+// painted, and ends at the next idle moment.
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTimer>
@@ -49,6 +55,7 @@ void printFigures() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool dialogs = argc > 1 && QByteArray(argv[1]) == "--dialogs";
     const bool waitForPaint = argc > 1 && QByteArray(argv[1]) == "--painted";
     QApplication app(argc, argv);
     QMainWindow main;
@@ -66,7 +73,20 @@ int main(int argc, char** argv) {
     if (waitForPaint) main.installEventFilter(&watch);
     main.resize(1024, 720);
     main.show();
-    // A zero timer runs once the events of the first show have been handled.
+    if (dialogs) {
+        // Each dialog shown modally, painted, then closed from inside its own event loop.
+        for (const char* text : {"Starting...", "Choose a swimmer"}) {
+            QDialog dialog(&main);
+            auto* layout = new QVBoxLayout(&dialog);
+            layout->addWidget(new QLabel(QString::fromLatin1(text), &dialog));
+            auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+            layout->addWidget(buttons);
+            PaintWatch close([&dialog] { dialog.accept(); });
+            dialog.installEventFilter(&close);
+            dialog.exec();
+        }
+    }
+    // A zero timer runs once the events of the first show (or after the dialogs) have been handled.
     if (!waitForPaint) QTimer::singleShot(0, &app, done);
     return QApplication::exec();
 }

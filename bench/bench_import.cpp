@@ -18,7 +18,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <vector>
 #include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -172,6 +174,7 @@ double threadCpuMs() {
 
 // The import's CPU time and the places it moved per history size, for the ratio to the smallest history.
 std::map<int, double> gImportCpuMs;
+std::map<int, double> gImportMedianMs; // the median run of each history
 std::map<int, int> gMoved;
 
 void BM_ImportIntoHistory(benchmark::State& state) {
@@ -186,6 +189,7 @@ void BM_ImportIntoHistory(benchmark::State& state) {
     int written = 0, moved = 0;
     std::pair<int, int> pages;
     double cpuMs = 0;
+    std::vector<double> runs;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(work);
@@ -209,7 +213,8 @@ void BM_ImportIntoHistory(benchmark::State& state) {
         const double cpuStart = threadCpuMs();
         const kvr::import::ImportOutcome outcome =
             kvr::import::SDIFImport(s, read.lines, *database, session, window, options);
-        cpuMs += threadCpuMs() - cpuStart;
+        runs.push_back(threadCpuMs() - cpuStart);
+        cpuMs += runs.back();
         if (!outcome.ok) state.SkipWithError("the import failed");
         state.PauseTiming();
         written = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt() - before;
@@ -228,6 +233,8 @@ void BM_ImportIntoHistory(benchmark::State& state) {
     // The import's own CPU time (the thread's), and its ratio to that at the smallest history.
     const int history = int(state.range(0));
     gImportCpuMs[history] = cpuMs / double(state.iterations());
+    std::sort(runs.begin(), runs.end());
+    if (!runs.empty()) gImportMedianMs[history] = runs[runs.size() / 2];
     state.counters["cpu_ms"] = gImportCpuMs[history];
     state.counters["vs_smallest"] = gImportCpuMs[history] / gImportCpuMs.begin()->second;
     // The CPU time of each place moved beyond those of the smallest history, in microseconds.
@@ -248,6 +255,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!gImportMedianMs.empty()) {
+        double load = 0;
+        if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+            if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+            std::fclose(f);
+        }
+        std::printf("\nImport into a history, the import's CPU time (median of its runs), load %.2f:\n", load);
+        for (const auto& [history, ms] : gImportMedianMs)
+            std::printf("  %7d results: %7.1f ms%s\n", history, ms, history == 300000 ? "  (goal under 250 ms)" : "");
+    }
     delete gHome;
     return 0;
 }

@@ -23,7 +23,9 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QApplication>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -269,6 +271,7 @@ void traceMemory(const char* step) {
     fprintf(stderr, "%-8s rss %.1f MiB  peak %.1f MiB\n", step, currentMemoryMiB(), peakMemoryMiB());
 }
 
+QStringList gSummary; // the lines printed once every figure is taken
 double gCpuPerRowAt10000 = 0; // the per-row CPU cost of the 10,000-result run, for the ratio
 
 // One whole build; the milliseconds of its steps go into the counters. withPreview: the laid-out
@@ -292,7 +295,16 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
         QElapsedTimer t;
         t.start();
         double c = cpuMs();
-        const kvr::times::TopTimesBuild b = kvr::times::BuildTopTimes(*s.gDB, *s.gReportsDB, s, o, {});
+        // With the preview, the fill serves a progress bar and the events as the top-times window does.
+        kvr::times::FillProgress progress;
+        if (withPreview) {
+            progress.progress = [](int) { QCoreApplication::processEvents(); };
+            progress.cancelled = [] {
+                QCoreApplication::processEvents();
+                return false;
+            };
+        }
+        const kvr::times::TopTimesBuild b = kvr::times::BuildTopTimes(*s.gDB, *s.gReportsDB, s, o, progress);
         if (b.status != kvr::times::TopTimesBuild::Ready) state.SkipWithError(b.message.toUtf8().constData());
         kvr::basReport::FillReportHeader(s, b.titles.titleLine, b.optionCode, QString(), b.titles.dateLine, b.miscLine,
                                          QString());
@@ -375,6 +387,12 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["processPeakMiB"] = usage.ru_maxrss / 1024.0;
+    if (withPreview)
+        gSummary.push_back(QString::asprintf("  all times, %d results (%d rows, %d pages): fill %.0f ms, layout + preview %.0f ms "
+                                             "(goal 1,000 at 100,000), layout + PDF %.0f ms (goal 2,000; PDF alone %.0f), peak "
+                                             "%.1f MiB (goal < 150), CPU",
+                                             results, rows, pages, fillCpu / n, (layoutCpu + previewCpu) / n,
+                                             (layoutCpu + pdfCpu) / n, pdfCpu / n, peakMemoryMiB()));
 }
 
 // Top 3 per event over all courses, converted to yards (the usual report).
@@ -490,6 +508,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!gSummary.isEmpty()) {
+        double load = 0;
+        if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+            if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+            std::fclose(f);
+        }
+        std::printf("\nTop times report (load %.2f):\n%s\n", load, qPrintable(gSummary.join(QLatin1Char('\n'))));
+    }
     // The databases of the top-times case close before the application goes.
     kvr::resetSession();
     delete gTimesHome;

@@ -1,7 +1,9 @@
-// The results list of one swimmer with 20,000 results (in a database of 40,000): the query with
-// its rows read, with and without the window ranking of "Fastest" in a meet-type window, and the
-// grid model filled with the texts of a screen of rows.
+// The results list of the first swimmer of a family of four with 100,000 results (about 25,000
+// each), beside one swimmer with all 100,000: the query with its rows read, with and without the
+// window ranking of "Fastest" in a meet-type window, and the grid model filled with the texts of a
+// screen of rows; then the browser's opening, sorts and "Fastest" from 10,000 to 300,000 results.
 
+#include "FamilyGenerator.h"
 #include "core/app/Session.h"
 #include "core/results/Ranking.h"
 #include "core/results/ResultsList.h"
@@ -27,59 +29,27 @@
 
 namespace {
 
-constexpr int kPerSwimmer = 20000;
-constexpr int kMeets = 400;
-
 QTemporaryDir* gHome = nullptr;
 
-struct Event {
-    int distance, stroke, seconds;
+// The lists are read from generated families (bench/FamilyGenerator.h): a family of four swimmers,
+// whose swimmer's events are a small share of the event table, beside one swimmer with every result.
+struct Sized {
+    std::unique_ptr<kvr::Session> session;
 };
-const Event kEvents[] = {{50, 1, 28},  {100, 1, 62},  {200, 1, 135}, {500, 1, 360}, {100, 2, 70},
-                         {200, 2, 150}, {100, 3, 78}, {200, 3, 170}, {100, 4, 68},  {200, 5, 150}};
+std::map<std::pair<int, int>, Sized> gSized;
 
-void buildDatabase() {
-    gHome = new QTemporaryDir;
-    qputenv("KVR_E_HOME", gHome->path().toUtf8());
-    kvr::Session& s = kvr::session();
-    if (!kvr::basSetup::CreateNewDatabase(s, gHome->path() + QStringLiteral("/Family.mdb")) ||
+kvr::Session& sizedSession(int rows, int swimmers) {
+    Sized& sized = gSized[{rows, swimmers}];
+    if (sized.session) return *sized.session;
+    sized.session = std::make_unique<kvr::Session>();
+    kvr::Session& s = *sized.session;
+    if (!kvr::basSetup::CreateNewDatabase(s, gHome->path() + QStringLiteral("/Family%1x%2.mdb").arg(rows).arg(swimmers)) ||
         !kvr::basSetup::CheckUserTables(s))
         qFatal("could not create the database");
-    s.gUseLeadOff = true;
-    s.gConvert = {1.0, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11};
-    s.gDistances = {" ", "  25", "  50", " 100", " 200", " 400", " 500", " 800", "1000", "1500", "1650",
-                    "1 Meter", "3 Meter", "Platform"};
-    kvr::db::Database& db = *s.gDB;
-    QRandomGenerator random(2024);
-    kvr::db::Transaction transaction(db);
-    for (int a = 1; a <= 2; ++a)
-        db.execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex) VALUES ('Reed', ?, 'F')"),
-                   {a == 1 ? QStringLiteral("Mary") : QStringLiteral("Ann")});
-    static const char* const types[] = {"AG", "HS", "ZQ", "OP"};
-    for (int m = 1; m <= kMeets; ++m)
-        db.execute(QStringLiteral("INSERT INTO MEET (MName, Start, Course, Type) VALUES (?, ?, 'Y', ?)"),
-                   {QStringLiteral("Meet %1").arg(m), QDate(2005, 1, 1).addDays(m * 9), types[m % 4]});
-    const QString event = QStringLiteral("INSERT INTO MTEVENT (Meet, MtEv, Distance, Stroke, I_R, Sex, Lo_Hi) "
-                                         "VALUES (?, ?, ?, ?, 'I', 'F', 1314)");
-    const QString result = QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, STROKE, "
-                                          "MTEVENT, COURSE, RANK, AGE, PLACE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 12, ?)");
-    static const char* const courses[] = {"Y", "Y", "S", "L"};
-    for (int i = 0; i < 2 * kPerSwimmer; ++i) {
-        const Event& e = kEvents[random.bounded(int(std::size(kEvents)))];
-        const int meet = 1 + random.bounded(kMeets);
-        db.execute(event, {meet, i % 60 + 1, e.distance, e.stroke});
-        const qint64 mtEvent = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-        const int roll = random.bounded(100);
-        const char* kind = roll < 88 ? "I" : roll < 94 ? "L" : roll < 98 ? "N" : "G";
-        const int nt = random.bounded(100) < 5 ? random.bounded(1, 6) : 0;
-        const qint32 score = nt ? 0 : e.seconds * 100 + random.bounded(e.seconds * 12) - e.seconds * 4;
-        db.execute(result, {meet, 1 + i % 2, kind, score, random.bounded(3) ? "F" : "P", nt, e.distance, e.stroke,
-                            mtEvent, courses[random.bounded(4)], kind[0] == 'G' ? -1 : 0, random.bounded(9)});
-    }
-    transaction.commit();
-    kvr::basUtil::AddRank(db, s.gUseLeadOff, nullptr);
+    benchfamily::fill(s, rows, swimmers, quint32(rows + swimmers));
     // One list read first, so that every figure is taken with the database's pages in memory.
-    kvr::results::GetResults(db, s, 1, kvr::results::ResultsFilter());
+    kvr::results::GetResults(*s.gDB, s, 1, kvr::results::ResultsFilter());
+    return s;
 }
 
 kvr::results::ResultsFilter filter(bool fastestInWindow) {
@@ -94,38 +64,42 @@ kvr::results::ResultsFilter filter(bool fastestInWindow) {
     return f;
 }
 
-// The query and its rows (with the window ranking over the whole database when arg is 1).
+// The query and its rows of the first swimmer of 100,000 results (with the window ranking over the
+// whole database when fastestInWindow is 1).
 void BM_GetResults(benchmark::State& state) {
-    kvr::Session& s = kvr::session();
+    kvr::Session& s = sizedSession(100000, int(state.range(1)));
     const kvr::results::ResultsFilter f = filter(state.range(0) != 0);
     qint64 rows = 0;
     for (auto _ : state) rows = kvr::results::GetResults(*s.gDB, s, 1, f).size();
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_GetResults)->ArgName("fastestInWindow")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_GetResults)->ArgNames({"fastestInWindow", "swimmers"})->ArgsProduct({{0, 1}, {1, 4}})
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The window ranking alone, for every swimmer.
 void BM_AddTRank(benchmark::State& state) {
+    kvr::Session& s = sizedSession(100000, int(state.range(0)));
     kvr::results::WindowRankSettings w;
     w.meetType = QStringLiteral("ZQ");
-    for (auto _ : state) kvr::results::AddTRank(*kvr::session().gDB, w);
+    for (auto _ : state) kvr::results::AddTRank(*s.gDB, w);
 }
-BENCHMARK(BM_AddTRank)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AddTRank)->ArgName("swimmers")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The window ranking with a window that changes at each run (two meet types in turn).
 void BM_AddTRankChanging(benchmark::State& state) {
+    kvr::Session& s = sizedSession(100000, int(state.range(0)));
     kvr::results::WindowRankSettings w;
     int run = 0;
     for (auto _ : state) {
         w.meetType = run++ % 2 ? QStringLiteral("ZQ") : QStringLiteral("AG");
-        kvr::results::AddTRank(*kvr::session().gDB, w);
+        kvr::results::AddTRank(*s.gDB, w);
     }
 }
-BENCHMARK(BM_AddTRankChanging)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AddTRankChanging)->ArgName("swimmers")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A fill of the list as the window does it: query, model, the texts of the first screen of rows.
 void BM_FillList(benchmark::State& state) {
-    kvr::Session& s = kvr::session();
+    kvr::Session& s = sizedSession(100000, int(state.range(1)));
     const kvr::results::ResultsFilter f = filter(state.range(0) != 0);
     kvr::ResultsGridModel model(s);
     for (auto _ : state) {
@@ -135,67 +109,18 @@ void BM_FillList(benchmark::State& state) {
     }
     state.counters["rows"] = double(model.rowCount());
 }
-BENCHMARK(BM_FillList)->ArgName("fastestInWindow")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FillList)->ArgNames({"fastestInWindow", "swimmers"})->ArgsProduct({{0, 1}, {1, 4}})
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The results browser of a swimmer with `rows` results: opening (query, rows, model, the texts
-// of a screen of rows), each heading's sort and the "Fastest" filter. The per-row figure
-// (per_row) stays flat from 10,000 to 300,000 results when the cost follows what is shown.
-struct Sized {
-    std::unique_ptr<kvr::Session> session;
-};
-std::map<int, Sized> gSized;
+// The results browser of a database of `results` results (one swimmer's, or a family of four's):
+// opening (query, rows, model, the texts of a screen of rows), each heading's sort and the
+// "Fastest" filter. The per-row figure (per_row) stays flat from 10,000 to 300,000 results when the
+// cost follows what is shown.
+using benchfamily::cpuSeconds;
 
-kvr::Session& sizedSession(int rows) {
-    Sized& sized = gSized[rows];
-    if (sized.session) return *sized.session;
-    sized.session = std::make_unique<kvr::Session>();
-    kvr::Session& s = *sized.session;
-    if (!kvr::basSetup::CreateNewDatabase(s, gHome->path() + QStringLiteral("/Sized%1.mdb").arg(rows)) ||
-        !kvr::basSetup::CheckUserTables(s))
-        qFatal("could not create the database");
-    s.gUseLeadOff = true;
-    s.gConvert = {1.0, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11};
-    s.gDistances = kvr::session().gDistances;
-    kvr::db::Database& db = *s.gDB;
-    QRandomGenerator random(rows);
-    kvr::db::Transaction transaction(db);
-    db.execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex) VALUES ('Reed', 'Mary', 'F')"));
-    static const char* const types[] = {"AG", "HS", "ZQ", "OP"};
-    const int meets = std::max(40, rows / 100);
-    for (int m = 1; m <= meets; ++m)
-        db.execute(QStringLiteral("INSERT INTO MEET (MName, Start, Course, Type) VALUES (?, ?, 'Y', ?)"),
-                   {QStringLiteral("%1 Meet %2").arg(random.bounded(2) ? QStringLiteral("spring") : QStringLiteral("Winter")).arg(m),
-                    QDate(1990, 1, 1).addDays(m * 3), types[m % 4]});
-    // Each result in an event of its own, as in the list above.
-    const QString event = QStringLiteral("INSERT INTO MTEVENT (Meet, MtEv, Distance, Stroke, I_R, Sex, Lo_Hi) "
-                                         "VALUES (?, ?, ?, ?, 'I', 'F', 1314)");
-    static const char* const courses[] = {"Y", "Y", "S", "L"};
-    const QString result = QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, STROKE, "
-                                          "MTEVENT, COURSE, RANK, AGE, PLACE) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 0, 12, ?)");
-    for (int i = 0; i < rows; ++i) {
-        const Event& e = kEvents[random.bounded(int(std::size(kEvents)))];
-        const int meet = 1 + random.bounded(meets);
-        db.execute(event, {meet, i % 60 + 1, e.distance, e.stroke});
-        const qint64 mtEvent = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-        const int roll = random.bounded(100);
-        const char* kind = roll < 90 ? "I" : roll < 96 ? "L" : "G";
-        const int nt = random.bounded(100) < 5 ? random.bounded(1, 6) : 0;
-        const qint32 score = nt ? 0 : e.seconds * 100 + random.bounded(e.seconds * 12) - e.seconds * 4;
-        db.execute(result, {meet, kind, score, random.bounded(3) ? "F" : "P", nt, e.distance, e.stroke, mtEvent,
-                            courses[random.bounded(4)], random.bounded(9)});
-    }
-    transaction.commit();
-    kvr::basUtil::AddRank(db, s.gUseLeadOff, nullptr);
-    kvr::results::GetResults(db, s, 1, kvr::results::ResultsFilter());
-    return s;
-}
-
-// The process's CPU time in seconds.
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
+// The swimmers of a browser figure's family: its last argument.
+int swimmersOf(const benchmark::State& state, int at) { return int(state.range(at)); }
+std::string withSwimmers(const std::string& name, int swimmers) { return name + "/swimmers:" + std::to_string(swimmers); }
 
 // CPU time per run and per row of each browser figure by its size (the median of its repetitions),
 // for the summary printed at the end.
@@ -258,13 +183,16 @@ void printSummary() {
         std::printf("\n");
     }
     std::printf("  a page fault costs %.1f us of CPU here\n", pageFaultMicroseconds());
-    if (const auto open = gFigures.find("BM_BrowserOpen"); open != gFigures.end())
-        if (const auto at = open->second.find(100000); at != open->second.end())
-            std::printf("  opening at 100,000 results: %.1f ms CPU (target under 150 ms)\n", median(at->second).msPerRun);
+    for (const int swimmers : {1, 4})
+        if (const auto open = gFigures.find(withSwimmers("BM_BrowserOpen", swimmers)); open != gFigures.end())
+            if (const auto at = open->second.find(100000); at != open->second.end())
+                std::printf("  opening at 100,000 results, %d swimmer(s): %.1f ms CPU (target under 150 ms)\n", swimmers,
+                            median(at->second).msPerRun);
+    std::printf("  load %.2f\n", benchfamily::loadAverage());
 }
 
-void fillAndShow(benchmark::State& state, kvr::results::ResultsFilter f, const std::string& name) {
-    kvr::Session& s = sizedSession(int(state.range(0)));
+void fillAndShow(benchmark::State& state, kvr::results::ResultsFilter f, const std::string& name, int swimmersAt = 1) {
+    kvr::Session& s = sizedSession(int(state.range(0)), swimmersOf(state, swimmersAt));
     kvr::ResultsGridModel model(s);
     const double start = cpuSeconds();
     const long faults = pageFaults();
@@ -273,7 +201,7 @@ void fillAndShow(benchmark::State& state, kvr::results::ResultsFilter f, const s
         for (int r = 0; r < std::min(40, model.rowCount()); ++r)
             for (int c = 0; c < kvr::ResultsGridModel::ColumnCount; ++c) benchmark::DoNotOptimize(model.text(r, c));
     }
-    record(name, int(state.range(0)), cpuSeconds() - start, pageFaults() - faults, state.iterations(), model.rowCount());
+    record(withSwimmers(name, swimmersOf(state, swimmersAt)), int(state.range(0)), cpuSeconds() - start, pageFaults() - faults, state.iterations(), model.rowCount());
     state.counters["rows"] = double(model.rowCount());
     state.counters["per_row"] = benchmark::Counter(double(model.rowCount()) * state.iterations(),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -287,7 +215,7 @@ void BM_BrowserOpen(benchmark::State& state) {
 // A heading's sort as the window does it: the rows read at opening ordered again, then the texts
 // of a screen of rows. Each run starts from the opening order (not timed).
 void BM_BrowserSort(benchmark::State& state) {
-    kvr::Session& s = sizedSession(int(state.range(0)));
+    kvr::Session& s = sizedSession(int(state.range(0)), swimmersOf(state, 2));
     kvr::results::ResultsFilter f;
     f.showGoals = true;
     kvr::ResultsGridModel model(s);
@@ -307,7 +235,7 @@ void BM_BrowserSort(benchmark::State& state) {
         cpu += cpuSeconds() - start;
         faults += pageFaults() - before;
     }
-    record("BM_BrowserSort/sort:" + std::to_string(state.range(1)), int(state.range(0)), cpu, faults, state.iterations(),
+    record(withSwimmers("BM_BrowserSort/sort:" + std::to_string(state.range(1)), swimmersOf(state, 2)), int(state.range(0)), cpu, faults, state.iterations(),
            model.rowCount());
     state.counters["rows"] = double(model.rowCount());
     state.counters["per_row"] = benchmark::Counter(double(model.rowCount()) * state.iterations(),
@@ -319,7 +247,7 @@ void BM_BrowserSortReread(benchmark::State& state) {
     kvr::results::ResultsFilter f;
     f.showGoals = true;
     f.sort = kvr::results::ResultSort(state.range(1));
-    fillAndShow(state, f, "BM_BrowserSortReread/sort:" + std::to_string(state.range(1)));
+    fillAndShow(state, f, "BM_BrowserSortReread/sort:" + std::to_string(state.range(1)), 2);
 }
 void BM_BrowserFastest(benchmark::State& state) {
     kvr::results::ResultsFilter f;
@@ -334,24 +262,26 @@ const int kSizes[] = {10000, 100000, 300000};
 
 void registerBrowser() {
     for (int size : kSizes)
-        benchmark::RegisterBenchmark("BM_BrowserOpen", BM_BrowserOpen)->ArgName("results")->Arg(size)
-            ->Unit(benchmark::kMillisecond)->Iterations(kRowsPerFigure / size);
+        benchmark::RegisterBenchmark("BM_BrowserOpen", BM_BrowserOpen)->ArgNames({"results", "swimmers"})
+            ->ArgsProduct({{size}, {1, 4}})->Unit(benchmark::kMillisecond)->Iterations(kRowsPerFigure / size);
     for (int size : kSizes)
-        benchmark::RegisterBenchmark("BM_BrowserSort", BM_BrowserSort)->ArgNames({"results", "sort"})
-            ->ArgsProduct({{size}, {1, 2, 3, 4, 5, 6}})->Unit(benchmark::kMillisecond)->Iterations(kRowsPerFigure / size);
+        benchmark::RegisterBenchmark("BM_BrowserSort", BM_BrowserSort)->ArgNames({"results", "sort", "swimmers"})
+            ->ArgsProduct({{size}, {1, 2, 3, 4, 5, 6}, {1, 4}})->Unit(benchmark::kMillisecond)->Iterations(kRowsPerFigure / size);
     for (int size : kSizes)
-        benchmark::RegisterBenchmark("BM_BrowserSortReread", BM_BrowserSortReread)->ArgNames({"results", "sort"})
-            ->ArgsProduct({{size}, {2, 5}})->Unit(benchmark::kMillisecond)->Iterations(kRowsPerFigure / size);
+        benchmark::RegisterBenchmark("BM_BrowserSortReread", BM_BrowserSortReread)->ArgNames({"results", "sort", "swimmers"})
+            ->ArgsProduct({{size}, {2, 5}, {1, 4}})->Unit(benchmark::kMillisecond)->Iterations(kRowsPerFigure / size);
     for (int size : kSizes)
-        benchmark::RegisterBenchmark("BM_BrowserFastest", BM_BrowserFastest)->ArgName("results")->Arg(size)
-            ->Unit(benchmark::kMillisecond)->Iterations(kRowsPerFigure / size);
+        benchmark::RegisterBenchmark("BM_BrowserFastest", BM_BrowserFastest)->ArgNames({"results", "swimmers"})
+            ->ArgsProduct({{size}, {1, 4}})->Unit(benchmark::kMillisecond)->Iterations(kRowsPerFigure / size);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    buildDatabase();
+    gHome = new QTemporaryDir;
+    qputenv("KVR_E_HOME", gHome->path().toUtf8());
+    benchfamily::setUp(kvr::session());
     registerBrowser();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

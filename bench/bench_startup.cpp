@@ -1,6 +1,8 @@
-// Start-up as a user feels it: from starting the program to its idle main window after the swimmer
-// choice, on a family database of four swimmers and 20,000 results, side by side with bench_bare (a
-// bare Qt Widgets main window with a menu bar). Each program runs as its own process, in turns, five
+// Start-up as a user feels it: from starting the program to its idle main window after the start-up
+// window and the swimmer choice (both shown: the run fails when either did not show), on a family
+// database of four swimmers and 20,000 results, side by side with bench_bare (a bare Qt Widgets main
+// window with a menu bar) and bench_bare --dialogs (the same showing and closing two small modal
+// dialogs first, the yardstick of a start with two windows: target 1.25 times its CPU time). Each program runs as its own process, in turns, five
 // times; the medians of the time, the CPU time (user and system, all threads: steadier than the
 // time on a loaded machine) and the peak memory are printed with their ratios, and the ratios to the bare
 // program waiting for its first paint (bench_bare --painted), which KVR-E's start always includes.
@@ -32,6 +34,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -41,7 +44,8 @@
 namespace {
 
 constexpr int kResults = 20000;
-constexpr int kRounds = 5;
+// KVR_BENCH_ROUNDS=<n> takes more rounds on a loaded machine.
+const int kRounds = std::max(1, qEnvironmentVariableIntValue("KVR_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("KVR_BENCH_ROUNDS") : 5);
 
 double monotonicNs() {
     timespec now{};
@@ -96,12 +100,29 @@ void phase(const char* step) {
     std::fprintf(stderr, "phase %-18s time %7.1f ms, CPU %7.1f ms, %6ld page faults\n", step, wall, cpu, usage.ru_minflt);
 }
 
+// Counts the start's windows shown on the screen: the start-up window and the swimmer choice.
+class ShownWindows : public QObject {
+public:
+    int setup = 0, login = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            if (watched->objectName() == QLatin1String("frmSetup")) ++setup;
+            if (watched->objectName() == QLatin1String("frmLogin")) ++login;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // The program's start as its main() runs it, the swimmer choice answered with the first swimmer;
 // prints the milliseconds since the spawn and the peak memory once the main window is idle.
 int runChild(int argc, char** argv) {
     phase("main");
     QApplication app(argc, argv);
     phase("QApplication");
+    ShownWindows shown;
+    app.installEventFilter(&shown);
     QApplication::setApplicationName(QStringLiteral("KVR-E"));
     kvr::ScriptedPrompt prompt;
     kvr::setPrompt(&prompt);
@@ -139,6 +160,11 @@ int runChild(int argc, char** argv) {
             getrusage(RUSAGE_SELF, &usage);
             if (!main.isReady() || session.gAthlete == 0) {
                 std::fprintf(stderr, "start-up did not finish\n");
+                code = 1;
+            }
+            if (shown.setup == 0 || shown.login == 0) {
+                std::fprintf(stderr, "the start-up window (%d) or the swimmer choice (%d) did not show\n", shown.setup,
+                             shown.login);
                 code = 1;
             }
             const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
@@ -227,18 +253,20 @@ int main(int argc, char** argv) {
         const QString bare = QFileInfo(self).absolutePath() + QStringLiteral("/bench_bare");
         // KVR_BENCH_BEFORE=<another build's bench_startup> runs that build's start in the same rounds.
         const QString before = qEnvironmentVariable("KVR_BENCH_BEFORE");
-        std::vector<Figures> bareRuns, paintedRuns, kvrRuns, beforeRuns;
+        std::vector<Figures> bareRuns, paintedRuns, dialogRuns, kvrRuns, beforeRuns;
         const double loadBefore = loadAverage();
         for (int round = 0; round < kRounds; ++round) {
             const Figures b = spawn(bare, {});
             const Figures p = spawn(bare, {QStringLiteral("--painted")});
+            const Figures d = spawn(bare, {QStringLiteral("--dialogs")});
             const Figures k = spawn(self, {QStringLiteral("--child")});
             bareRuns.push_back(b);
             paintedRuns.push_back(p);
+            dialogRuns.push_back(d);
             kvrRuns.push_back(k);
-            std::printf("round %d: bare %.1f ms (CPU %.1f) %.1f MiB, bare painted %.1f ms (CPU %.1f), KVR-E %.1f ms (CPU "
-                        "%.1f) %.1f MiB",
-                        round + 1, b.ms, b.cpu, b.mib, p.ms, p.cpu, k.ms, k.cpu, k.mib);
+            std::printf("round %d: bare %.1f ms (CPU %.1f) %.1f MiB, bare painted %.1f ms (CPU %.1f), bare with two dialogs "
+                        "%.1f ms (CPU %.1f) %.1f MiB, KVR-E %.1f ms (CPU %.1f) %.1f MiB",
+                        round + 1, b.ms, b.cpu, b.mib, p.ms, p.cpu, d.ms, d.cpu, d.mib, k.ms, k.cpu, k.mib);
             if (!before.isEmpty()) {
                 const Figures o = spawn(before, {QStringLiteral("--child")});
                 beforeRuns.push_back(o);
@@ -247,6 +275,7 @@ int main(int argc, char** argv) {
             std::printf("\n");
         }
         const Figures bareMedian = medians(bareRuns), paintedMedian = medians(paintedRuns), kvrMedian = medians(kvrRuns);
+        const Figures dialogMedian = medians(dialogRuns);
         std::printf("platform %s, load %.2f -> %.2f\n",
                     qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData(),
                     loadBefore, loadAverage());
@@ -266,8 +295,13 @@ int main(int argc, char** argv) {
         std::printf("with the first paint in both (median of %d): bare %.1f ms, ratio %.2f; CPU %.1f ms, ratio %.2f\n",
                     kRounds, paintedMedian.ms, kvrMedian.ms / paintedMedian.ms, paintedMedian.cpu,
                     kvrMedian.cpu / paintedMedian.cpu);
-        std::printf("peak memory (median of %d): bare %.1f MiB, KVR-E %.1f MiB (target < 60)\n", kRounds,
-                    bareMedian.mib, kvrMedian.mib);
+        std::printf("peak memory (median of %d): bare %.1f MiB, bare with two dialogs %.1f MiB, KVR-E %.1f MiB (target < 60)\n",
+                    kRounds, bareMedian.mib, dialogMedian.mib, kvrMedian.mib);
+        std::printf("start with its two windows, CPU to idle (median of %d): KVR-E %.1f ms; bare with two dialogs %.1f ms, "
+                    "ratio %.2f (target <= 1.25); bare main window %.1f ms, ratio %.2f; time %.1f ms against %.1f ms, "
+                    "ratio %.2f\n",
+                    kRounds, kvrMedian.cpu, dialogMedian.cpu, kvrMedian.cpu / dialogMedian.cpu, bareMedian.cpu,
+                    kvrMedian.cpu / bareMedian.cpu, kvrMedian.ms, dialogMedian.ms, kvrMedian.ms / dialogMedian.ms);
     }
     return 0;
 }

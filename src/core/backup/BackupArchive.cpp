@@ -101,7 +101,7 @@ BackupOutcome BackupRVDatabase(Workspace& workspace, const QString& folderIn, co
     const QString errorLog = AppPaths::programFile(QStringLiteral("KVRError.Log"));
     archive::ZipWriter writer(archivePath);
     writer.setComment(BackupZipComment(comment));
-    writer.setCompressionFactor(5);
+    writer.setCompressionFactor(kBackupCompressionLevel);
     if (hooks.progress) writer.setProgressHandler(hooks.progress);
     writer.addFile(dbPath);
     writer.addFile(errorLog);

@@ -17,6 +17,11 @@ namespace kvr::backup {
 // "-NN.zip" with the first number of 01 to 99 that is free; "-01.zip" when all 99 exist.
 QString NextBackupArchivePath(const QString& folder, const QString& dbName);
 
+// The deflate level of the backup archive, chosen by measurement (bench_backup): on a family
+// database level 1 deflates about twice as fast as level 5 (three times level 6) for an archive
+// about 7% larger; storing alone would keep the whole size.
+inline constexpr int kBackupCompressionLevel = 1;
+
 // Whole kilobytes of a byte count, halves to the even number.
 qint64 KiloBytes(qint64 bytes);
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 #include <cmath>
+#include <optional>
 
 namespace kvr::results {
 
@@ -51,10 +52,12 @@ QDate storedDate(const db::Statement& s, int column) {
     return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
 }
 
-// The result's fields; its meet, event, swimmer and comment are read apart, each once.
+// The result's fields with its event's (the inner join leaves out a result of no event); its meet,
+// swimmer and comment are read apart, each once.
 const char* const kColumns =
     "RESULT.Result, RESULT.Meet, RESULT.MtEvent, RESULT.I_R, RESULT.Score, RESULT.F_P, RESULT.Split, RESULT.Ex, "
-    "RESULT.NT, RESULT.Age, RESULT.Distance, RESULT.Stroke, RESULT.Place, RESULT.Rank, RESULT.Course";
+    "RESULT.NT, RESULT.Age, RESULT.Distance, RESULT.Stroke, RESULT.Place, RESULT.Rank, RESULT.Course, "
+    "MTEVENT.MtEv, MTEVENT.MtEvX, MTEVENT.Lo_Hi, MTEVENT.Stroke, MTEVENT.Distance";
 
 // Numbers given to keys (autonumbers, mostly close together): an array over their span when that is
 // not much longer than their count, else a hash.
@@ -127,92 +130,13 @@ int distanceOfEntry(int index, const QStringList& distances) {
     return 0;
 }
 
-namespace {
-
-// The event fields of the records read, and the records of no event left out; keys are the records'
-// events in the list's order, lo and hi the lowest and highest (the records themselves are gone
-// through once, when completed). When the records are a fair share of the events, the events are read
-// in one pass and kept where a record wants them; otherwise each event wanted is looked up.
-void readEvents(db::Database& database, ResultList& list, const std::vector<qint32>& keys, qint32 lo, qint32 hi) {
-    if (list.isEmpty()) return;
-    struct EventOf {
-        qint32 key = 0;
-        qint32 MtEv = 0;
-        qint32 MtEvX = -1;
-        qint32 Lo_Hi = 0;
-        qint32 Stroke = 0;
-        qint32 Distance = 0;
-        bool found = false;
-    };
-    std::vector<EventOf> events;
-    events.reserve(size_t(list.size()));
-    KeySlots eventSlots;
-    eventSlots.plan(lo, hi, list.size());
-    for (const qint32 key : keys) {
-        if (eventSlots.find(key) < 0) {
-            eventSlots.set(key, qint32(events.size()));
-            events.push_back({key});
-        }
-    }
-    QHash<QByteArray, qint32> suffixes; // the event suffixes met so far
-    const auto take = [&](const db::Statement& read, int from, EventOf& e) {
-        e.found = true;
-        e.MtEv = number(read, from);
-        if (read.type(from + 1) != db::Statement::Type::Null) {
-            const QByteArrayView bytes = read.text(from + 1);
-            const QByteArray key(bytes.data(), bytes.size());
-            auto found = suffixes.constFind(key);
-            if (found == suffixes.constEnd()) found = suffixes.insert(key, list.addText(QString::fromUtf8(bytes)));
-            e.MtEvX = found.value();
-        }
-        e.Lo_Hi = number(read, from + 2);
-        e.Stroke = number(read, from + 3);
-        e.Distance = number(read, from + 4);
-    };
-    const qint64 stored = database.scalar(QStringLiteral("SELECT MAX(rowid) FROM MTEVENT")).toLongLong();
-    if (stored <= 4 * qint64(events.size()) + 4096) {
-        db::Statement read(database, QStringLiteral("SELECT MtEvent, MtEv, MtEvX, Lo_Hi, Stroke, Distance FROM MTEVENT"));
-        while (read.next()) {
-            if (read.type(0) == db::Statement::Type::Null) continue;
-            const qint32 key = number(read, 0);
-            const qint32 slot = eventSlots.find(key);
-            if (slot < 0 || events[size_t(slot)].found || events[size_t(slot)].key != key) continue;
-            take(read, 1, events[size_t(slot)]);
-        }
-        read.reset();
-    } else {
-        db::Statement read(database,
-                           QStringLiteral("SELECT MtEv, MtEvX, Lo_Hi, Stroke, Distance FROM MTEVENT WHERE MtEvent = ?"));
-        for (EventOf& e : events) {
-            read.bind(1, qint64(e.key));
-            if (read.next()) take(read, 0, e);
-            read.reset();
-        }
-    }
-    bool missing = false;
-    for (int i = 0; i < list.size(); ++i) {
-        ResultRecord& r = list.record(i);
-        const EventOf& e = events[size_t(eventSlots.find(r.MtEvent))];
-        if (!e.found) {
-            missing = true;
-            continue;
-        }
-        r.MtEv = e.MtEv;
-        r.MtEvX = e.MtEvX;
-        r.Lo_Hi = e.Lo_Hi;
-        r.EventStroke = e.Stroke;
-        r.EventDistance = e.Distance;
-    }
-    if (missing) list.keepOnly([&](const ResultRecord& r) { return events[size_t(eventSlots.find(r.MtEvent))].found; });
-}
-
-} // namespace
-
 ResultList ReadResults(db::Database& database, const Session& session, qint32 athlete, const ResultsFilter& f,
                        const WindowRanker& ranker) {
     db::Params params;
+    // CROSS JOIN keeps the results the outer loop: each row's event is found by its key as it is read.
     QString sql = QStringLiteral("SELECT ") + QString::fromLatin1(kColumns) +
-                  QStringLiteral(" FROM RESULT WHERE RESULT.Athlete = ?");
+                  QStringLiteral(" FROM RESULT CROSS JOIN MTEVENT ON MTEVENT.MtEvent = RESULT.MtEvent"
+                                 " WHERE RESULT.Athlete = ?");
     params << athlete;
     // Kinds: individual swims, lead-off legs when they count as swims, other legs on request, goals.
     QStringList kinds{QStringLiteral("'I'")};
@@ -283,6 +207,10 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
     }
 
     ResultList list;
+    // The reads that follow run inside one read transaction: the file is locked once, not at each
+    // statement. Inside a caller's transaction they are part of it.
+    std::optional<db::Transaction> reading;
+    if (!database.inTransaction()) reading.emplace(database);
     // The swimmer: none, no rows (as the inner join was).
     db::Statement swimmer(database, QStringLiteral("SELECT Sex FROM ATHLETE WHERE Athlete = ?"));
     swimmer.bind(1, qint64(athlete));
@@ -325,14 +253,11 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
                 comments.insert(number(read, 0), list.addText(text(read, 1)));
         read.reset();
     }
-    qint32 loEvent = std::numeric_limits<qint32>::max(), hiEvent = std::numeric_limits<qint32>::min();
-    std::vector<qint32> eventKeys;
     {
+        QHash<QByteArray, qint32> suffixes; // the event suffixes met so far
         db::Statement read(database, sql);
         read.bindAll(params);
         while (read.next()) {
-            // A result of no event is left out, as the inner join of result and event did.
-            if (read.type(2) == db::Statement::Type::Null) continue;
             const qint32 meet = meets.find(number(read, 1));
             if (meet < 0) continue;
             ResultRecord r;
@@ -357,14 +282,22 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
             r.Course = codeOf(read, 14);
             r.Sex = sex;
             if (!comments.isEmpty()) r.Comment = comments.value(r.Result, -1);
-            loEvent = std::min(loEvent, r.MtEvent);
-            hiEvent = std::max(hiEvent, r.MtEvent);
-            eventKeys.push_back(r.MtEvent);
+            r.MtEv = number(read, 15);
+            if (read.type(16) != db::Statement::Type::Null) {
+                const QByteArrayView bytes = read.text(16);
+                const QByteArray key(bytes.data(), bytes.size());
+                auto found = suffixes.constFind(key);
+                if (found == suffixes.constEnd()) found = suffixes.insert(key, list.addText(QString::fromUtf8(bytes)));
+                r.MtEvX = found.value();
+            }
+            r.Lo_Hi = number(read, 17);
+            r.EventStroke = number(read, 18);
+            r.EventDistance = number(read, 19);
             list.append(r);
         }
         read.reset();
     }
-    readEvents(database, list, eventKeys, loEvent, hiEvent);
+    if (reading) reading->commit();
     list.sort(f.sort, f.chronological && !f.fastest);
     return list;
 }

@@ -3,6 +3,7 @@
 #include "ui_frmBackup.h"
 
 #include "core/app/AppPaths.h"
+#include "core/app/ProgressPacer.h"
 #include "core/app/Session.h"
 #include "core/backup/UpdateInstall.h"
 #include "core/session/WorkFolders.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <memory>
 
 namespace kvr {
 
@@ -99,7 +101,10 @@ void frmBackup::chooseFolder() {
 }
 
 archive::ProgressHandler frmBackup::progressHandler() {
-    return [this](archive::ProgressLevel level, const QString& item, int percent, int&) {
+    // The bars are set and painted a few times a second (and at each end), not at every percent.
+    auto pacer = std::make_shared<ProgressPacer>();
+    return [this, pacer](archive::ProgressLevel level, const QString& item, int percent, int&) {
+        if (percent < 100 && !pacer->due()) return;
         QProgressBar* bar = level == archive::ProgressLevel::Major ? m_ui->dynastat1__0 : m_ui->dynastat1__1;
         bar->setFormat(item.isEmpty() ? QStringLiteral("%p%") : item + QStringLiteral("  %p%"));
         bar->setValue(percent);

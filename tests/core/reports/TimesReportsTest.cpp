@@ -423,6 +423,29 @@ TEST_F(TimesTest, CancelEndsTheFill) {
     EXPECT_EQ(b.message, QStringLiteral("No results to report."));
 }
 
+// The fill serves its bar and the cancel button a few times a second (at its start and end on a short
+// run), not at every swim: each call lets the window's events through.
+TEST_F(TimesTest, TheFillServesItsProgressAtAPaceNotAtEverySwim) {
+    const qint32 m = meet(QStringLiteral("One"), QDate(2003, 1, 10));
+    userDb().beginTrans();
+    for (int i = 0; i < 400; ++i)
+        result(m, event(QStringLiteral("MTEVENT"), m, i + 1, QString(), 100, 1 + i % 5), 100, 1 + i % 5, 6000 + i, "Y");
+    userDb().commitTrans();
+    TopTimesOptions o;
+    o.Course = 0;
+    FillProgress p;
+    QList<int> shown;
+    int asked = 0;
+    p.progress = [&](int percent) { shown << percent; };
+    p.cancelled = [&] { return ++asked < 0; };
+    const TopTimesBuild b = BuildTopTimes(userDb(), reportsDb(), session(), o, p);
+    EXPECT_EQ(b.status, TopTimesBuild::Ready);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), 100);
+    EXPECT_LT(shown.size(), 20);
+    EXPECT_LT(asked, 20);
+}
+
 // --- Meet results ---
 
 TEST_F(TimesTest, MeetResultRows) {

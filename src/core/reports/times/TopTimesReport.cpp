@@ -1,6 +1,7 @@
 #include "core/reports/times/TopTimesReport.h"
 
 #include "core/app/Session.h"
+#include "core/app/ProgressPacer.h"
 #include "core/app/basUtil.h"
 #include "core/reports/engine/ProofTime.h"
 #include "core/reports/engine/ReportSplits.h"
@@ -444,6 +445,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
     std::vector<Key> keys;
     keys.reserve(swims.size());
     const size_t total = swims.size();
+    ProgressPacer pacer;
     for (size_t n = 0; n < total; ++n) {
         const Swim& s = swims[n];
         if (timed(s) || o.chkNT) {
@@ -451,7 +453,9 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
             keys.push_back({s.stroke, listedDistance(s), s.athlete, listedTime(s), goal ? QDate() : s.start,
                             s.sex.toUpper(), n});
         }
-        if (progress.progress && (n % 64 == 0 || n + 1 == total)) progress.progress(int((n + 1) * 100 / total));
+        // The bar and the cancel button are served a few times a second, and once at the end.
+        if (!pacer.due() && n + 1 != total) continue;
+        if (progress.progress) progress.progress(int((n + 1) * 100 / total));
         if (progress.cancelled && progress.cancelled()) return FillResult::Cancelled;
     }
 

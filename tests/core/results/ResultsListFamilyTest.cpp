@@ -1,0 +1,191 @@
+#include "core/results/ResultsTestSupport.h"
+
+#include "core/results/ResultComments.h"
+#include "core/results/ResultsList.h"
+
+#include <QRandomGenerator>
+
+using namespace kvr;
+using namespace kvr::results;
+using resultstest::Swim;
+
+namespace {
+
+// The results list of each swimmer of a family of four, whose events are a small share of the
+// event table (the meets list many events nobody of the family swam), for the filters and sort
+// orders together: the list must hold exactly the rows of one plain joined query in its order.
+class ResultsListFamilyTest : public resultstest::ResultsTest {
+protected:
+    void SetUp() override {
+        ResultsTest::SetUp();
+        // Written in one transaction: the family is made in a moment.
+        db::Transaction writing(userDb());
+        session().gDistances = {" ", "  25", "  50", " 100", " 200", " 400", " 500", " 800", "1000", "1500", "1650",
+                                "1 Meter", "3 Meter", "Platform"};
+        for (const char* first : {"Mary", "Ann", "Tom", "Joe"})
+            swimmers << addRow("ATHLETE", {{"Last", "Reed"}, {"First", first}, {"Sex", first[0] == 'M' || first[0] == 'A' ? "F" : "M"}},
+                               "Athlete");
+        const QStringList types = {"AG", "HS", "ZQ"};
+        for (int m = 0; m < 6; ++m)
+            meets << addMeet(QStringLiteral("%1 Meet %2").arg(m % 2 ? "spring" : "Winter").arg(m), QDate(2020, 1, 1).addDays(m * 40),
+                             types[m % 3]);
+        QRandomGenerator random(56);
+        static const int distances[] = {50, 100, 200};
+        static const char* const kinds[] = {"I", "I", "I", "L", "N", "G"};
+        static const char* const courses[] = {"Y", "S", "L", ""};
+        int eventNo = 0;
+        for (int i = 0; i < 160; ++i) {
+            const qint32 meet = meets[random.bounded(int(meets.size()))];
+            // Events of the meet that nobody of the family swam.
+            for (int k = 0; k < 3; ++k) addEvent(QStringLiteral("MTEVENT"), meet, ++eventNo, QString(), 100, 1, "I");
+            Swim s;
+            s.athlete = swimmers[i % 4];
+            s.meet = meet;
+            s.kind = QString::fromLatin1(kinds[random.bounded(6)]);
+            s.course = QString::fromLatin1(courses[random.bounded(4)]);
+            s.stroke = 1 + random.bounded(i % 10 == 0 ? 7 : 5);
+            s.distance = distances[random.bounded(3)];
+            s.nt = random.bounded(10) == 0 ? 3 : (random.bounded(12) == 0 ? -1 : 0);
+            s.score = 3000 + random.bounded(8) * 100; // scores repeat: ties
+            s.round = random.bounded(2) ? QStringLiteral("F") : QStringLiteral("P");
+            const bool leg = s.kind == u"L" || s.kind == u"N";
+            s.mtEvent = addEvent(QStringLiteral("MTEVENT"), meet, ++eventNo, i % 7 == 0 ? QStringLiteral("X") : QString(),
+                                 leg ? s.distance * 4 : s.distance, s.stroke, leg ? QStringLiteral("R") : QStringLiteral("I"));
+            const qint32 r = addResult(s);
+            if (i % 9 == 0) {
+                ASSERT_TRUE(WriteComment(userDb(), r, QStringLiteral("note %1").arg(i)));
+            }
+        }
+        writing.commit();
+        basUtil::AddRank(userDb(), true, nullptr);
+    }
+
+    // The rows of the plain joined query, each as its fields joined in one text.
+    QStringList joined(qint32 athlete, const QString& where, const db::Params& params, const QString& order) {
+        QStringList rows;
+        db::Params all{athlete};
+        all += params;
+        db::RowSet read = userDb().openRowSet(
+            "SELECT RESULT.Result, RESULT.I_R, RESULT.Score, RESULT.Course, RESULT.NT, MTEVENT.MtEv, MTEVENT.MtEvX, "
+            "MTEVENT.Stroke, MTEVENT.Distance, MTEVENT.Lo_Hi, MEET.MName, MEET.Start, tblComments.Comment "
+            "FROM RESULT INNER JOIN MTEVENT ON RESULT.MtEvent = MTEVENT.MtEvent INNER JOIN MEET ON MEET.Meet = RESULT.Meet "
+            "LEFT JOIN tblComments ON tblComments.ResultID = RESULT.Result WHERE RESULT.Athlete = ? " + where +
+                " ORDER BY " + order,
+            all);
+        if (read.recordCount() > 0)
+            for (read.moveFirst(); !read.eof(); read.moveNext()) {
+                QStringList values;
+                for (int i = 0; i < 13; ++i) values << read.value(i).toString();
+                rows << values.join(QLatin1Char('|'));
+            }
+        return rows;
+    }
+
+    QStringList listed(qint32 athlete, const ResultsFilter& f) {
+        const ResultList list = ReadResults(userDb(), session(), athlete, f);
+        QStringList rows;
+        for (int i = 0; i < list.size(); ++i) {
+            const ResultRow r = list.row(i);
+            rows << QStringList{QString::number(r.Result), r.I_R, QString::number(r.Score), r.Course,
+                                r.NTNull ? QString() : QString::number(r.NT), QString::number(r.MtEv), r.MtEvX,
+                                QString::number(r.EventStroke), QString::number(r.EventDistance), QString::number(r.Lo_Hi),
+                                r.MName, r.Start.toString(Qt::ISODate), r.Comment}
+                        .join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    QList<qint32> swimmers;
+    QList<qint32> meets;
+};
+
+TEST_F(ResultsListFamilyTest, EachSwimmersListIsTheJoinedQueryForEveryFilterAndOrder) {
+    struct Case {
+        const char* name;
+        std::function<void(ResultsFilter&)> set;
+        QString where;
+        db::Params params;
+    };
+    const QString kinds = QStringLiteral("AND RESULT.I_R IN ('I','L'");
+    const QList<Case> cases = {
+        {"plain", [](ResultsFilter&) {}, kinds + ")", {}},
+        {"goals", [](ResultsFilter& f) { f.showGoals = true; }, kinds + ",'G')", {}},
+        {"legs and goals",
+         [](ResultsFilter& f) {
+             f.showLegs = true;
+             f.showGoals = true;
+         },
+         kinds + ",'N','G')", {}},
+        {"yards",
+         [](ResultsFilter& f) { f.courseIndex = 1; },
+         kinds + ") AND (RESULT.Course = 'Y' OR (TRIM(COALESCE(RESULT.Course, '')) = '' AND (COALESCE(RESULT.NT, 0) > 0 "
+                 "OR RESULT.Stroke IN (6, 7))))",
+         {}},
+        {"stroke and distance",
+         [](ResultsFilter& f) {
+             f.stroke = 2;
+             f.distanceIndex = 3;
+         },
+         kinds + ") AND RESULT.Stroke = 2 AND RESULT.Distance = 100", {}},
+        {"one meet", [this](ResultsFilter& f) { f.meet = meets[2]; }, kinds + ") AND RESULT.Meet = ?", {meets[2]}},
+        {"meet type and since",
+         [](ResultsFilter& f) {
+             f.meetType = QStringLiteral("ZQ");
+             f.useSince = true;
+             f.since = QDate(2020, 2, 1);
+         },
+         kinds + ") AND MEET.Type = 'ZQ' AND MEET.Start >= '2020-02-01'", {}},
+        {"fastest 2",
+         [](ResultsFilter& f) {
+             f.fastest = true;
+             f.fastestText = QStringLiteral("2");
+         },
+         kinds + ") AND RESULT.Rank <= 2", {}},
+    };
+    const QList<std::pair<ResultSort, QString>> orders = {
+        {ResultSort::EventOrder, "MTEVENT.Stroke, MTEVENT.Distance, RESULT.NT"},
+        {ResultSort::Distance, "RESULT.Distance, RESULT.Stroke, RESULT.NT"},
+        {ResultSort::Stroke, "RESULT.Stroke, RESULT.Distance, RESULT.NT"},
+        {ResultSort::StartNewest, "MEET.Start DESC, RESULT.Stroke, RESULT.Distance, RESULT.NT"},
+        {ResultSort::MeetName, "MEET.MName COLLATE NOCASE, RESULT.Stroke, RESULT.Distance, RESULT.NT"},
+    };
+    int compared = 0;
+    for (const qint32 athlete : swimmers)
+        for (const Case& c : cases)
+            for (const auto& [order, sql] : orders)
+                for (const bool chronological : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "swimmer " << athlete << ", " << c.name << ", order " << int(order)
+                                                    << (chronological ? ", newest first" : ""));
+                    ResultsFilter f;
+                    c.set(f);
+                    f.sort = order;
+                    f.chronological = chronological;
+                    const QString tail = chronological && !f.fastest ? QStringLiteral(", MEET.Start DESC") : QString();
+                    const QStringList expected = joined(athlete, c.where, c.params, sql + tail + ", RESULT.Score, RESULT.Result");
+                    EXPECT_EQ(listed(athlete, f), expected);
+                    compared += int(expected.size());
+                }
+    EXPECT_GT(compared, 1000); // the cases list rows, not empty lists
+}
+
+// The list is read inside a read transaction of its own, which ends with the read; inside a caller's
+// transaction it is part of that one and leaves it open, its writes neither committed nor undone.
+TEST_F(ResultsListFamilyTest, ReadingKeepsToItsOwnTransactionOrTheCallers) {
+    const qint32 mary = swimmers[0];
+    const int before = int(ReadResults(userDb(), session(), mary, ResultsFilter()).size());
+    EXPECT_FALSE(userDb().inTransaction());
+
+    userDb().beginTrans();
+    Swim s;
+    s.athlete = mary;
+    s.meet = meets[0];
+    s.score = 2900;
+    s.mtEvent = addEvent(QStringLiteral("MTEVENT"), meets[0], 999, QString(), 100, 1, "I");
+    addResult(s);
+    EXPECT_EQ(ReadResults(userDb(), session(), mary, ResultsFilter()).size(), before + 1);
+    EXPECT_TRUE(userDb().inTransaction());
+    userDb().rollback();
+    EXPECT_EQ(ReadResults(userDb(), session(), mary, ResultsFilter()).size(), before);
+}
+
+} // namespace
