@@ -284,6 +284,12 @@ TEST_F(ExportRunsTest, BestTimesAndProofOfTime) {
     script().clear();
     EXPECT_FALSE(ExportResults(userDb(), session(), s).ok);
     EXPECT_EQ(script().messages(), QStringList({QStringLiteral("No results to export.")}));
+    // The work files of the last export stay in the program folder, emptied by this one.
+    for (const char* name : {"CFILE01.PX2", "HFILE001.OV3", "KVRE_001.TXT"}) {
+        const QFileInfo work(QDir(AppPaths::programFolder()).filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(work.isFile()) << name;
+        EXPECT_EQ(work.size(), 0) << name;
+    }
 }
 
 TEST_F(ExportRunsTest, FailuresReportNoSuccess) {
