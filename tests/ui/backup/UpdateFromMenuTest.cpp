@@ -51,6 +51,19 @@ protected:
         menu(QStringLiteral("mnuFile"), 13);
         settle();
     }
+    // File > Create Update into out, chosen with Change Folder, then OK.
+    void createUpdateFromMenu(const QString& out) {
+        QDir().mkpath(out);
+        script().answerText(out);
+        onNextModal(
+            [&](QWidget* window) {
+                click(find<QPushButton>(window, QStringLiteral("cmdBrowse")));
+                click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
+            },
+            QStringLiteral("frmBackup"));
+        menu(QStringLiteral("mnuFile"), 14);
+        settle();
+    }
     static QString program(const update::UpdateTargets& t) { return t.programDir + QStringLiteral("/KVR-E"); }
     update::SigningKey key;
     QString restoreText; // the install window's bottom text as it showed
@@ -85,17 +98,8 @@ TEST_F(UpdateFromMenuTest, AnUpdateIsInstalledPassedOnAndInstalledAgain) {
 
     // File > Create Update on the first installation, into a folder chosen with Change Folder.
     const QString out = path(QStringLiteral("out"));
-    QDir().mkpath(out);
     script().clear();
-    script().answerText(out);
-    onNextModal(
-        [&](QWidget* window) {
-            click(find<QPushButton>(window, QStringLiteral("cmdBrowse")));
-            click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
-        },
-        QStringLiteral("frmBackup"));
-    menu(QStringLiteral("mnuFile"), 14);
-    settle();
+    createUpdateFromMenu(out);
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Update file named KVR-EUP.zip has been successfully\r"
                                                               "created and copied to ") +
                                                out + QLatin1Char('/')});
@@ -115,16 +119,7 @@ TEST_F(UpdateFromMenuTest, AnUpdateIsInstalledPassedOnAndInstalledAgain) {
 TEST_F(UpdateFromMenuTest, CreateUpdateWithoutAnInstalledUpdateSaysThereIsNothingToPassOn) {
     main().setUpdateTargets(installation(QStringLiteral("first")));
     const QString out = path(QStringLiteral("out"));
-    QDir().mkpath(out);
-    script().answerText(out);
-    onNextModal(
-        [&](QWidget* window) {
-            click(find<QPushButton>(window, QStringLiteral("cmdBrowse")));
-            click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
-        },
-        QStringLiteral("frmBackup"));
-    menu(QStringLiteral("mnuFile"), 14);
-    settle();
+    createUpdateFromMenu(out);
     EXPECT_EQ(script().messages(),
               QStringList{QStringLiteral("No update has been installed on this computer, so there is nothing to pass on.\r"
                                          "Create Update copies the last update installed with 'Install Update' for other "
