@@ -290,6 +290,7 @@ void frmMDI::placeInWorkArea() {
     if (frame.isNull() && !isVisible()) frame = QMargins(4, 28, 4, 4);
     const QSize size = wanted.boundedTo(area.size().shrunkBy(frame)).expandedTo(minimumSize());
     resize(size);
+    m_placedSize = size;
     const QSize framed = size.grownBy(frame);
     // Centred in the area; never with its title bar or left edge outside it.
     const int x = std::max(area.left(), area.left() + (area.width() - framed.width()) / 2);
@@ -301,10 +302,10 @@ void frmMDI::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (m_placedWithFrame || event->spontaneous()) return;
     m_placedWithFrame = true;
-    // Placed again once the window manager has framed it, unless the user or the program moved it.
+    // Placed again once the window manager has framed it, unless the program gave it another size.
     QTimer::singleShot(0, this, [this] {
         const QRect area = screen() ? screen()->availableGeometry() : QRect();
-        if (area.isValid() && !area.contains(frameGeometry())) placeInWorkArea();
+        if (size() == m_placedSize && area.isValid() && !area.contains(frameGeometry())) placeInWorkArea();
     });
 }
 

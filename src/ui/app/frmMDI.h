@@ -278,6 +278,7 @@ private:
     QPointer<frmExit> m_exitDialog;
     bool m_firstActivation = true;
     bool m_placedWithFrame = false;
+    QSize m_placedSize; // the size placeInWorkArea gave the window
     bool m_ready = false;
     int m_activationCount = 0;
     bool m_ended = false;

@@ -82,7 +82,13 @@ void showKeyboardFocus(QWidget* window) {
             QAbstractItemView* grid = editingGrid(now);
             target = grid ? grid : now;
         }
-        if (guarded->widget() != target) guarded->setWidget(target);
+        if (guarded->widget() == target) return;
+        guarded->setWidget(target);
+        // A control that goes away takes the frame off with it.
+        if (target)
+            QObject::connect(target, &QObject::destroyed, guarded, [guarded, target] {
+                if (guarded && guarded->widget() == target) guarded->setWidget(nullptr);
+            });
     };
     QObject::connect(qApp, &QApplication::focusChanged, frame, [follow](QWidget*, QWidget* now) { follow(now); });
     follow(QApplication::focusWidget());
