@@ -15,10 +15,10 @@ protected:
     // The axis labels print in the user's order of day and month; these are read month first.
     void SetUp() override {
         ReportsTest::SetUp();
-        dates::setUserOrder(0);
+        kvr::dates::setUserOrder(0);
     }
     void TearDown() override {
-        dates::setUserOrder(-1);
+        kvr::dates::setUserOrder(-1);
         ReportsTest::TearDown();
     }
     qint32 addMeet(const QString& name, const QDate& start, const QString& type = QString()) {

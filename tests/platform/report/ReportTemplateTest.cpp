@@ -168,9 +168,9 @@ TEST(ReportTemplate, RunSettingsReplaceSortsAndSetGroupsAndSectionOptions) {
 
 TEST(ReportFormat, ValuesPrintThroughTheirFormats) {
     // Numeric dates print in the user's order; these are read month first.
-    dates::setUserOrder(0);
+    kvr::dates::setUserOrder(0);
     struct Restore {
-        ~Restore() { dates::setUserOrder(-1); }
+        ~Restore() { kvr::dates::setUserOrder(-1); }
     } restore;
     auto fmt = [](const QVariant& v, const QString& formats) {
         return formatValue(v, TextTemplate::parse(QStringLiteral("{A.X|") + formats + QStringLiteral("}"))

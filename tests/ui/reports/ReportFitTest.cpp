@@ -206,7 +206,7 @@ protected:
         import::ReportRow r;
         r.REASON = QStringLiteral("1");
         r.MEETNAME = QStringLiteral("Mid-Atlantic Regional Winter Age Group Champs");
-        r.MEETBEG = r.MEETEND = QStringLiteral("12/31/2026");
+        r.MEETBEG = r.MEETEND = import::reportDate(QDate(2026, 12, 31));
         r.TEAMCODE = QStringLiteral("MAWOL");
         r.TEAMNAME = QStringLiteral("Wolverhampton Aquatic Club Blue");
         r.EVSEX = r.SEX = QStringLiteral("F");
@@ -218,7 +218,7 @@ protected:
         r.F_TIME = r.P_TIME = QStringLiteral("18:59.99");
         r.F_CORS = r.P_CORS = QStringLiteral("Y");
         r.AGE = QStringLiteral("18");
-        r.BIRTH = QStringLiteral("12/31/2008");
+        r.BIRTH = import::reportDate(QDate(2008, 12, 31));
         r.LN = QStringLiteral("Montgomery-Whitfield"); // the file's 28 columns of "Last, First M"
         r.FN = QStringLiteral("Alex");
         r.MI = QStringLiteral("Q");

@@ -7,7 +7,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
-#include "platform/text/DateOrder.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -54,7 +53,9 @@ QString thousands(qint64 v) {
     return basDKUtil::FormatThousands(qint32(v));
 }
 
-QString shortDate(const QDate& d) { return dates::numericText(d); }
+QString shortDate(const QDate& d) {
+    return QLocale::system().toString(d, QLocale::ShortFormat);
+}
 
 // The column of a code: the first entry equal to it after trimming; a code that matches none goes
 // to the blank-code column ("???") rather than another code's column.
