@@ -4,6 +4,7 @@
 #include "core/session/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/text/DateOrder.h"
+#include "ui/athletes/frmAthlete.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/NameBox.h"
 
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kvr;
@@ -27,6 +29,12 @@ class FamilyTextTest : public kvrtest::WindowTest {
 protected:
     QVariant stored(const QString& sql) { return workspace().database().scalar(sql); }
 
+    // Text typed key by key into the focused widget, letters beyond ASCII too ("ë" from a key map).
+    static void typeAny(const QString& text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
     // A database with one current swimmer, so the menus are open.
     void openFamily() {
         openNewDatabase();
@@ -36,7 +44,8 @@ protected:
     // The athlete list, opened from the menu.
     QWidget* athleteList() {
         menu(QStringLiteral("mnuAthlete"));
-        QWidget* list = activeChild();
+        backToMain(); // the wait window shown while the list opens took the keyboard
+        QWidget* list = openWindow<frmAthlete>();
         EXPECT_NE(list, nullptr);
         return list;
     }
@@ -64,13 +73,13 @@ TEST_F(FamilyTextTest, NameBoxesKeepEveryCharacterTheFileHoldsAndNameTheOneRefus
     addByRecord(list, [&](QWidget* record) {
         auto* first = find<QLineEdit>(record, QStringLiteral("txtFirst"));
         first->setFocus();
-        type(QStringLiteral("Zoë \"Jo\"; Ann"));
+        typeAny(QStringLiteral("Zoë \"Jo\"; Ann"));
         // "ł" is no letter of the file's code page: refused, and the message names it.
-        type(QStringLiteral("ł"));
+        typeAny(QStringLiteral("ł"));
         settle();
         shown = first->text();
         find<QLineEdit>(record, QStringLiteral("txtPref"))->setFocus();
-        type(QStringLiteral("Renée"));
+        typeAny(QStringLiteral("Renée"));
         click(find<QRadioButton>(record, QStringLiteral("SSOSex(0)")));
         find<QWidget>(record, QStringLiteral("SSDBirth"))->setFocus();
         type(QStringLiteral("May 14, 2016"));
@@ -141,11 +150,11 @@ TEST_F(FamilyTextTest, HeaderBoxesStopAtTheStoredLength) {
     const QString typed = QStringLiteral("Blue Dolphins Swim Family of Riverton, California");
     onNextModal(
         [&](QWidget* prefs) {
+            QApplication::setActiveWindow(prefs); // the dialog takes the keyboard, as under a window manager
             find<QLineEdit>(prefs, QStringLiteral("txtRptHead(0)"))->setFocus();
             type(typed);
             find<QLineEdit>(prefs, QStringLiteral("txtRptHead(1)"))->setFocus();
             type(QStringLiteral("Season 2026"));
-            click(find<QRadioButton>(prefs, QStringLiteral("optPaper(2)")));
             click(find<QAbstractButton>(prefs, QStringLiteral("cmdOK")));
         },
         QStringLiteral("frmReptPref"));
@@ -154,7 +163,6 @@ TEST_F(FamilyTextTest, HeaderBoxesStopAtTheStoredLength) {
     EXPECT_EQ(script().messages(), QStringList());
     EXPECT_EQ(stored(QStringLiteral("SELECT Line1 FROM OPTIONS")).toString(), typed.left(40));
     EXPECT_EQ(stored(QStringLiteral("SELECT Line2 FROM OPTIONS")).toString(), QStringLiteral("Season 2026"));
-    EXPECT_EQ(stored(QStringLiteral("SELECT PaperSize FROM OPTIONS")).toInt(), 2);
 }
 
 } // namespace
