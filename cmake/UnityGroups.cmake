@@ -261,7 +261,7 @@ kvr_unity_group(src_ui_1
     src/ui/app/ScaledPictureCache.cpp
     src/ui/app/SetupMenu.cpp
     src/ui/app/StatusPanel.cpp
-    src/ui/app/frmConvt.cpp
+    src/ui/app/frmConvtSetup.cpp
     src/ui/app/frmDemoInfo.cpp
     src/ui/app/frmDirectories.cpp
     src/ui/app/frmExit.cpp

@@ -172,7 +172,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuPref"), 4, true},                // frmDirectories
         {QStringLiteral("mnuFavorites"), -1, true},          // frmFav
         {QStringLiteral("mnuCodes"), -1, true},              // frmCodes
-        {QStringLiteral("mnuConvert"), -1, true},           // frmConvt
+        {QStringLiteral("mnuConvert"), -1, true},           // frmConvtSetup
         {QStringLiteral("mnuWkStartParam"), -1, true},      // frmWorkoutStartParam
         {QStringLiteral("mnuWkSetDesc"), -1, true},         // frmWorkoutSetupStokeCat "D"
         {QStringLiteral("mnuWkEnergyCat"), -1, true},       // the workout energy categories list

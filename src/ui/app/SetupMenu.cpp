@@ -1,6 +1,6 @@
 #include "ui/app/MenuCommands.h"
 
-#include "ui/app/frmConvt.h"
+#include "ui/app/frmConvtSetup.h"
 #include "ui/app/frmDirectories.h"
 #include "ui/app/frmMDI.h"
 #include "ui/app/frmReptPref.h"
@@ -28,7 +28,7 @@ void openPreferences(Workspace& workspace, QWidget* parent, int index) {
 
 void openFavorites(Workspace& workspace, QWidget* parent) { runMenuDialog<frmFav>(workspace, parent); }
 void openMeetTypes(Workspace& workspace, QWidget* parent) { runMenuDialog<frmCodes>(workspace, parent); }
-void openCourseConversion(Workspace& workspace, QWidget* parent) { runMenuDialog<frmConvt>(workspace, parent); }
+void openCourseConversion(Workspace& workspace, QWidget* parent) { runMenuDialog<frmConvtSetup>(workspace, parent); }
 
 void openStartParameters(frmMDI& mdi) {
     if (auto* planner = mdi.findChildWindow<frmWorkout>()) return planner->StartParameters();

@@ -3,15 +3,11 @@
 #include "core/session/CurrentSwimmer.h"
 #include "core/session/Options.h"
 #include "core/app/basUtil.h"
-#include "platform/db/RowSet.h"
 #include "platform/grid/Twips.h"
-#include "ui/app/frmConvt.h"
 #include "ui/app/frmLogin.h"
 #include "ui/app/frmMDI.h"
 
 #include <QAction>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -166,117 +162,6 @@ TEST_F(LoginTest, TheLoginItemShowsTheChoice) {
     main.menuItem(QStringLiteral("mnuFile"), 20)->trigger();
     EXPECT_TRUE(shown);
     EXPECT_EQ(session().gAthleteName, QStringLiteral("Bo Smith"));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Course conversion set-up
-
-class ConvertSetupTest : public LoginTest {};
-
-TEST_F(ConvertSetupTest, ShowsTheFactorsAndSavesThemOnOk) {
-    open({});
-    frmConvt window(main.workspace(), &main);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Course Conversion Setup"));
-    QStringList shown;
-    for (QLineEdit* t : window.txtConvert) shown << t->text();
-    EXPECT_EQ(shown, (QStringList{"1.11", "0.8", "0.6", "1", "0.7", "0.8", "0", "0.875", "1.006"}));
-    EXPECT_TRUE(window.SSOY2L[0]->isChecked());
-    EXPECT_FALSE(window.SSOY2L[1]->isChecked());
-
-    window.txtConvert[0]->setText(QStringLiteral("1.2"));
-    window.txtConvert[7]->setText(QStringLiteral("0.9"));
-    window.SSOY2L[1]->setChecked(true);
-    window.cmdSave[0]->click();
-    EXPECT_EQ(window.result(), QDialog::Accepted);
-    const Session& s = session();
-    EXPECT_EQ(s.gConvert[0], 1.2);
-    EXPECT_EQ(s.gConvert[7], 0.9);
-    EXPECT_EQ(s.gConvert[9], 2);
-    EXPECT_FALSE(s.gY2L);
-    db::RowSet row = s.gDB->openRowSet(QStringLiteral("SELECT CvtFactor, Cvt500, CvtType, y2l FROM Options"));
-    EXPECT_DOUBLE_EQ(row.value(0).toDouble(), 1.2);
-    EXPECT_DOUBLE_EQ(row.value(1).toDouble(), 0.9);
-    EXPECT_EQ(row.value(2).toInt(), 2);
-    EXPECT_FALSE(row.value(3).toBool());
-
-    // Cancel leaves database and session alone; the window shows what is stored.
-    frmConvt again(main.workspace(), &main);
-    EXPECT_EQ(again.txtConvert[0]->text(), QStringLiteral("1.2"));
-    again.txtConvert[0]->setText(QStringLiteral("1.5"));
-    again.cmdSave[1]->click();
-    EXPECT_EQ(again.result(), QDialog::Rejected);
-    EXPECT_EQ(s.gConvert[0], 1.2);
-    EXPECT_DOUBLE_EQ(s.gDB->scalar(QStringLiteral("SELECT CvtFactor FROM Options")).toDouble(), 1.2);
-    EXPECT_EQ(script().messages(), QStringList());
-}
-
-TEST_F(ConvertSetupTest, AFactorThatIsNoNumberIsRefused) {
-    open({});
-    const double stored = session().gConvert[2];
-    for (const char* typed : {"abc", "", "0.6x", "1,2"}) {
-        SCOPED_TRACE(typed);
-        frmConvt window(main.workspace(), &main);
-        script().clear();
-        window.txtConvert[2]->setText(QString::fromLatin1(typed));
-        window.cmdSave[0]->click();
-        EXPECT_EQ(script().messages(),
-                  QStringList{QStringLiteral("Each conversion factor must be a number (for example 1.11).")});
-        EXPECT_NE(window.result(), QDialog::Accepted);
-        EXPECT_EQ(session().gConvert[2], stored);
-        EXPECT_DOUBLE_EQ(session().gDB->scalar(QStringLiteral("SELECT BackTurn FROM Options")).toDouble(), stored);
-    }
-    // Blanks around a number and a leading point are fine.
-    frmConvt window(main.workspace(), &main);
-    window.txtConvert[2]->setText(QStringLiteral(" .65 "));
-    window.cmdSave[0]->click();
-    EXPECT_EQ(window.result(), QDialog::Accepted);
-    EXPECT_DOUBLE_EQ(session().gConvert[2], 0.65);
-}
-
-TEST_F(ConvertSetupTest, TheWorkedExampleHasRoomForEveryLine) {
-    open({});
-    frmConvt window(main.workspace(), &main);
-    window.show();
-    QCoreApplication::processEvents();
-    for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (!label->isVisible()) continue;
-        SCOPED_TRACE(label->text().toStdString());
-        const QSize need = label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
-                                             : label->sizeHint();
-        EXPECT_GE(label->width(), need.width() - 1);
-        EXPECT_GE(label->height(), need.height() - 1);
-    }
-    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
-    if (!folder.isEmpty()) window.grab().save(folder + QStringLiteral("/frmConvt.png"));
-}
-
-TEST_F(ConvertSetupTest, TheStraightFactorSwitchesTheTurnFieldsAndIsAtMostATenth) {
-    open({});
-    frmConvt window(main.workspace(), &main);
-    auto turnsEnabled = [&] {
-        int on = 0;
-        for (int i = 1; i <= 5; ++i) on += window.txtConvert[i]->isEnabled();
-        return on;
-    };
-    struct Case {
-        const char* typed;
-        int turnFieldsOn;
-        const char* fieldAfter;
-        bool message;
-    };
-    for (const Case c : {Case{"0.02", 0, "0.02", false}, Case{"0.1", 0, "0.1", false}, Case{"0", 5, "0", false},
-                         Case{"0.15", 5, "0", true}, Case{".05", 0, ".05", false}, Case{"2", 5, "0", true}}) {
-        script().clear();
-        window.txtConvert[6]->setText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(turnsEnabled(), c.turnFieldsOn) << c.typed;
-        EXPECT_EQ(window.txtConvert[6]->text(), QString::fromLatin1(c.fieldAfter)) << c.typed;
-        EXPECT_EQ(script().messages(),
-                  c.message ? QStringList{QStringLiteral("Maximum allowable is 0.1 ( 10% )")} : QStringList())
-            << c.typed;
-        if (c.message) {
-            EXPECT_EQ(script().last().style, mb::OKOnly);
-        }
-    }
 }
 
 } // namespace

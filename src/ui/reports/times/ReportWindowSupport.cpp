@@ -1,11 +1,15 @@
 #include "ui/reports/times/ReportWindowSupport.h"
 
 #include "core/app/AppPaths.h"
+#include "core/app/ReportOptionsRecord.h"
 #include "core/session/SqlClauses.h"
 #include "core/session/Workspace.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -100,6 +104,21 @@ void showWait(QWidget* panel, QProgressBar* bar, QLabel* info, bool on) {
         panel->repaint();
         info->repaint();
     }
+}
+
+void loadSharedOptions(Workspace& ws, const ReportOptionsRecord& r, const SharedOptionControls& c) {
+    c.splits.select(r.Splits);
+    c.distances->setCurrentIndex(r.Distance);
+    c.strokes->setCurrentIndex(r.Stroke);
+    c.standards->setChecked(r.chkStandards);
+    if (r.chkStandards && !r.StdName.trimmed().isEmpty() && ws.currentStandard() != r.StdName)
+        chooseStandard(ws, r.StdName);
+    if (r.chkStandards) {
+        const int i = c.standardsList->findData(ws.currentStandard(), Qt::UserRole, Qt::MatchFixedString);
+        if (i >= 0) c.standardsList->setCurrentIndex(i);
+    }
+    c.since->setChecked(r.chkSince);
+    if (r.chkSince && r.SinceDate.isValid()) c.sinceDate->setDate(ShownSinceDate(r.SinceDate, DateBox::kMinimum));
 }
 
 } // namespace kvr::reportwindow

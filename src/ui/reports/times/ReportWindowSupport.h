@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -10,7 +11,10 @@ class QWidget;
 
 namespace kvr {
 
+class DateBox;
+class OptionArray;
 class Workspace;
+struct ReportOptionsRecord;
 
 // What the top-times and meet report windows fill the same way.
 namespace reportwindow {
@@ -34,6 +38,21 @@ bool confirmCancel();
 // Shows or hides the wait panel and its "Building Report.  Please Wait..." line, the bar at
 // zero; when shown they are painted at once, before the report work holds the event loop.
 void showWait(QWidget* panel, QProgressBar* bar, QLabel* info, bool on);
+
+// The controls both windows have for a memorised report's splits, distance, stroke, standard and
+// since date.
+struct SharedOptionControls {
+    OptionArray& splits;
+    QComboBox* distances;
+    QComboBox* strokes;
+    QCheckBox* standards;
+    QComboBox* standardsList;
+    QCheckBox* since;
+    DateBox* sinceDate;
+};
+// Puts a memorised report's shared settings into the controls. Its standard becomes current; one
+// memorised without a standard's name keeps the current one.
+void loadSharedOptions(Workspace& ws, const ReportOptionsRecord& r, const SharedOptionControls& c);
 
 } // namespace reportwindow
 } // namespace kvr

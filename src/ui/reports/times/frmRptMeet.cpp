@@ -95,21 +95,8 @@ frmRptMeet::frmRptMeet(Workspace& ws, bool eligibility, bool entry, const Report
         m_record = r;
         if (r.Prelim >= 0 && r.Prelim <= 4 && r.Prelim != 3)
             SSOPrelim.at(r.Prelim == 4 ? 3 : r.Prelim)->setChecked(true);
-        SSOSplits.select(r.Splits);
-        m_ui->ComboArray__1->setCurrentIndex(r.Distance);
-        m_ui->ComboArray__4->setCurrentIndex(r.Stroke);
-        m_ui->chkStandards->setChecked(r.chkStandards);
-        // The memorised standard becomes current; a report memorised without a standard's name
-        // keeps the current one.
-        if (r.chkStandards && !r.StdName.trimmed().isEmpty() && ws.currentStandard() != r.StdName)
-            reportwindow::chooseStandard(ws, r.StdName);
-        if (r.chkStandards) {
-            const int i = m_ui->cboStandards->findData(ws.currentStandard(), Qt::UserRole, Qt::MatchFixedString);
-            if (i >= 0) m_ui->cboStandards->setCurrentIndex(i);
-        }
-        m_ui->chkSince->setChecked(r.chkSince);
-        if (r.chkSince && r.SinceDate.isValid())
-            m_ui->SSDateSince->setDate(ShownSinceDate(r.SinceDate, DateBox::kMinimum)); // updates the record
+        reportwindow::loadSharedOptions(ws, r, {SSOSplits, m_ui->ComboArray__1, m_ui->ComboArray__4, m_ui->chkStandards,
+                                                m_ui->cboStandards, m_ui->chkSince, m_ui->SSDateSince});
         m_ui->chkActual->setChecked(r.chkActual);
         m_ui->chkImprove->setChecked(r.chkImprove != 0);
         optSort.select(r.SortBy);

@@ -169,21 +169,8 @@ void frmRptTopTimes::applyFavourite() {
 void frmRptTopTimes::applyCustom(const ReportOptionsRecord& r) {
     // The controls shared with the meet report window.
     SSOPrelim.select(r.Prelim);
-    SSOSplits.select(r.Splits);
-    m_ui->ComboArray__1->setCurrentIndex(r.Distance);
-    m_ui->ComboArray__4->setCurrentIndex(r.Stroke);
-    m_ui->chkStandards->setChecked(r.chkStandards);
-    // The memorised standard becomes current; a report memorised without a standard's name keeps
-    // the current one.
-    if (r.chkStandards && !r.StdName.trimmed().isEmpty() && m_ws.currentStandard() != r.StdName)
-        reportwindow::chooseStandard(m_ws, r.StdName);
-    if (r.chkStandards) {
-        const int i = m_ui->cboStandards->findData(m_ws.currentStandard(), Qt::UserRole, Qt::MatchFixedString);
-        if (i >= 0) m_ui->cboStandards->setCurrentIndex(i);
-    }
-    m_ui->chkSince->setChecked(r.chkSince);
-    if (r.chkSince && r.SinceDate.isValid())
-            m_ui->SSDateSince->setDate(ShownSinceDate(r.SinceDate, DateBox::kMinimum)); // updates the record
+    reportwindow::loadSharedOptions(m_ws, r, {SSOSplits, m_ui->ComboArray__1, m_ui->ComboArray__4, m_ui->chkStandards,
+                                              m_ui->cboStandards, m_ui->chkSince, m_ui->SSDateSince});
     // The top-times controls.
     const int topN = r.TopN;
     optSort.select(r.SortBy);

@@ -19,12 +19,12 @@ namespace kvr {
 class Workspace;
 
 // "Course Conversion Setup": edits the course conversion factors of the open database and the
-// results list's conversion preference.
-class frmConvt : public QDialog {
+// results list's conversion preference. Its object name is "frmConvt", the name its help page goes by.
+class frmConvtSetup : public QDialog {
     Q_OBJECT
 public:
-    explicit frmConvt(Workspace& ws, QWidget* parent = nullptr);
-    ~frmConvt() override;
+    explicit frmConvtSetup(Workspace& ws, QWidget* parent = nullptr);
+    ~frmConvtSetup() override;
 
     // Enables or disables the five turn fields (txtConvert 1 to 5).
     void EnableTurnFactors(bool on);

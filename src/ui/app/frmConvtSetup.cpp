@@ -1,4 +1,4 @@
-#include "ui/app/frmConvt.h"
+#include "ui/app/frmConvtSetup.h"
 
 #include "core/app/Session.h"
 #include "core/app/VbRuntime.h"
@@ -32,7 +32,8 @@ std::optional<double> factor(const QString& typed) {
 
 } // namespace
 
-frmConvt::frmConvt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmConvtSetup) {
+frmConvtSetup::frmConvtSetup(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_ui(new Ui::frmConvtSetup) {
     // A modal window: the helper gives its keys (Esc, Alt+C, F1).
     new ChildWindow(this, nullptr, Follow::Nothing);
     m_ui->setupUi(this);
@@ -53,20 +54,20 @@ frmConvt::frmConvt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     Form_Load();
 }
 
-frmConvt::~frmConvt() = default;
+frmConvtSetup::~frmConvtSetup() = default;
 
-void frmConvt::Form_Load() {
+void frmConvtSetup::Form_Load() {
     basUtil::GetOptions(m_ws.session());
     const Session& s = m_ws.session();
     for (int i = 0; i < 9; ++i) txtConvert[i]->setText(vb::CStr(s.gConvert[i]));
     m_y2l.select(s.gY2L ? 0 : 1);
 }
 
-void frmConvt::EnableTurnFactors(bool on) {
+void frmConvtSetup::EnableTurnFactors(bool on) {
     for (int i = 1; i <= 5; ++i) txtConvert[i]->setEnabled(on);
 }
 
-void frmConvt::txtConvert_Change(int index) {
+void frmConvtSetup::txtConvert_Change(int index) {
     if (index != kStraight) return;
     const double value = vb::Val(txtConvert[kStraight]->text());
     if (value == 0) {
@@ -80,7 +81,7 @@ void frmConvt::txtConvert_Change(int index) {
     }
 }
 
-void frmConvt::cmdSave_Click(int index) {
+void frmConvtSetup::cmdSave_Click(int index) {
     if (index == 1) {
         reject();
         return;
