@@ -411,14 +411,15 @@ TEST_F(ImportWindowTest, ZipArchives) {
         EXPECT_TRUE(script().messages().first().endsWith(
             "Note that since this file contains Orvane specific ov3 files, only those files will be displayed."));
     }
-    // Report mode: all of them, and a name other than PX2, OV3 or SD3 answers nothing.
+    // Report mode: all of them, and a name other than PX2, OV3 or SD3 answers nothing and leaves nothing.
     {
         script().clear();
         frmImpPX window(ws);
         window.forReports = true;
         script().answerText(both).answer(MsgResult::OK).answerText(QDir(work).filePath("notes.txt"));
         EXPECT_FALSE(window.Activate());
-        EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList({"meet.px2", "results.ov3"}));
+        // Nothing importable was chosen: nothing of the archive is left in the work folder.
+        EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList());
         EXPECT_EQ(script().messages().last(), kNoValidFile);
     }
     // No results file inside.
