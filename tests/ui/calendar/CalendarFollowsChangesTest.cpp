@@ -1,4 +1,5 @@
 #include "support/WindowTest.h"
+#include "ui/calendar/CalendarWindowTest.h"
 
 #include "core/calendar/Calendar.h"
 #include "core/session/Workspace.h"
@@ -24,47 +25,16 @@ namespace {
 
 // The calendar opened from the main window's Calendar menu follows what other windows change in
 // the events it shows, and a change made in its day view writes only what the user changed.
-class CalendarFollowsChangesTest : public kvrtest::WindowTest {
+class CalendarFollowsChangesTest : public kvrtest::CalendarWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
+        CalendarWindowTest::SetUp();
         openNewDatabase();
         ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
         session().gClock12 = false;
         chooseSwimmer(ann);
     }
     db::Database& db() { return workspace().database(); }
-    // Days of the month the calendar opens on, other than today.
-    static QList<QDate> daysThisMonth(int count) {
-        const QDate today = QDate::currentDate();
-        QList<QDate> days;
-        for (int d = 10; days.size() < count; ++d)
-            if (QDate(today.year(), today.month(), d) != today) days << QDate(today.year(), today.month(), d);
-        return days;
-    }
-    qint32 event(qint32 athlete, const QDate& date, int type, const QString& start, const QString& end,
-                 const QString& comment) {
-        return addRow(QStringLiteral("tblEvents"),
-                      {{"Athlete", athlete},
-                       {"DATE", date},
-                       {"Type", type},
-                       {"Comment", comment},
-                       {"StartTime", calendar::storedTime(QTime::fromString(start, "HH:mm"))},
-                       {"EndTime", calendar::storedTime(QTime::fromString(end, "HH:mm"))}},
-                      QStringLiteral("ID"));
-    }
-    frmCalendar* openCalendar() {
-        menu(QStringLiteral("mnuCalendar"));
-        auto* cal = openWindow<frmCalendar>();
-        EXPECT_NE(cal, nullptr);
-        return cal;
-    }
-    void clickDay(frmCalendar* cal, const QDate& date) {
-        const QRect day = cal->SSMonth1->dayRect(date);
-        ASSERT_TRUE(day.isValid());
-        QTest::mouseClick(cal->SSMonth1, Qt::LeftButton, Qt::NoModifier, day.center());
-        settle();
-    }
     // A click on the day view's entry, then F2 and the text typed into the box it asks with.
     void retype(frmCalendar* cal, int index, const QString& text) {
         backToMain();

@@ -1,4 +1,5 @@
 #include "support/WindowTest.h"
+#include "ui/calendar/CalendarWindowTest.h"
 
 #include "core/calendar/Calendar.h"
 #include "core/session/Workspace.h"
@@ -27,46 +28,14 @@ namespace {
 
 // The calendar opened from the main window's Calendar menu, driven by clicks, with the swimmer
 // and the database changed while it is open.
-class CalendarInMainWindowTest : public kvrtest::WindowTest {
+class CalendarInMainWindowTest : public kvrtest::CalendarWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
+        CalendarWindowTest::SetUp();
         openNewDatabase();
         ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
         bob = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Bob"), QStringLiteral("M"));
         session().gClock12 = true;
-    }
-    // Days of the month the calendar opens on, other than today.
-    static QList<QDate> daysThisMonth(int count) {
-        const QDate today = QDate::currentDate();
-        QList<QDate> days;
-        for (int d = 10; days.size() < count; ++d)
-            if (QDate(today.year(), today.month(), d) != today) days << QDate(today.year(), today.month(), d);
-        return days;
-    }
-    qint32 event(qint32 athlete, const QDate& date, int type, const QString& start, const QString& end,
-                 const QString& comment) {
-        return addRow(QStringLiteral("tblEvents"),
-                      {{"Athlete", athlete},
-                       {"DATE", date},
-                       {"Type", type},
-                       {"Comment", comment},
-                       {"StartTime", calendar::storedTime(QTime::fromString(start, "HH:mm"))},
-                       {"EndTime", calendar::storedTime(QTime::fromString(end, "HH:mm"))}},
-                      QStringLiteral("ID"));
-    }
-    frmCalendar* openCalendar() {
-        menu(QStringLiteral("mnuCalendar"));
-        auto* cal = openWindow<frmCalendar>();
-        EXPECT_NE(cal, nullptr);
-        return cal;
-    }
-    // A click on a day of the month view.
-    void clickDay(frmCalendar* cal, const QDate& date) {
-        const QRect day = cal->SSMonth1->dayRect(date);
-        ASSERT_TRUE(day.isValid());
-        QTest::mouseClick(cal->SSMonth1, Qt::LeftButton, Qt::NoModifier, day.center());
-        settle();
     }
     QStringList entryTexts(const frmCalendar* cal) {
         QStringList out;

@@ -1,5 +1,6 @@
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
+#include "ui/calendar/CalendarWindowTest.h"
 
 #include "core/calendar/Calendar.h"
 #include "core/calendar/Health.h"
@@ -23,24 +24,17 @@ using kvrtest::script;
 namespace {
 
 // The health log, its reports, the journal and the calendar's words, opened from the main window.
-class HealthJournalWindowsTest : public kvrtest::WindowTest {
+class HealthJournalWindowsTest : public kvrtest::CalendarWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
+        CalendarWindowTest::SetUp();
         openNewDatabase();
         ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
         chooseSwimmer(ann);
         script().clear();
     }
     qint32 event(const QDate& date, int type, const QString& start, const QString& end, const QString& comment) {
-        return addRow(QStringLiteral("tblEvents"),
-                      {{"Athlete", ann},
-                       {"DATE", date},
-                       {"Type", type},
-                       {"Comment", comment},
-                       {"StartTime", calendar::storedTime(QTime::fromString(start, "HH:mm"))},
-                       {"EndTime", calendar::storedTime(QTime::fromString(end, "HH:mm"))}},
-                      QStringLiteral("ID"));
+        return CalendarWindowTest::event(ann, date, type, start, end, comment);
     }
     void healthRecord(const QDate& date, const QString& start) {
         const qint32 id = event(date, calendar::Health, start, QStringLiteral("06:15"), QStringLiteral("Morning"));
