@@ -16,6 +16,8 @@ public:
         m_timer.start();
         return true;
     }
+    // Counts the interval from now: after a pass of events, so that the pass's own time is not counted.
+    void restart() { m_timer.start(); }
 
 private:
     qint64 m_everyMs;

@@ -2,6 +2,7 @@
 
 #include "ui_frmConvt.h"
 
+#include "core/app/ProgressPacer.h"
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/converter/ConvertDatabase.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -213,12 +213,12 @@ void frmConvt::mnuSearch_Click() {
     m_searching = true;
     m_ui->lblRecords->setText(QStringLiteral("Searching for KVR"));
 
-    QElapsedTimer sinceEvents;
+    ProgressPacer eventPacer(kSearchEventsMs);
     SearchControl control;
     control.keepGoing = [&] {
-        if (!sinceEvents.isValid() || sinceEvents.elapsed() >= kSearchEventsMs) {
+        if (eventPacer.due()) {
             letEventsThrough();
-            sinceEvents.start();
+            eventPacer.restart();
         }
         return m_searching;
     };

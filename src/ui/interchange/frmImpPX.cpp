@@ -44,7 +44,8 @@ QLabel* labelAt(const std::array<QLabel*, 5>& labels, int index) {
 
 } // namespace
 
-frmImpPX::frmImpPX(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmImpPX>()) {
+frmImpPX::frmImpPX(Workspace& ws, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmImpPX>()), m_eventPacer(kEventsEveryMs) {
     m_ui->setupUi(this);
     nameArrays(this);
     setObjectName(QStringLiteral("frmImpPX"));
@@ -241,10 +242,10 @@ void frmImpPX::setCancelEnabled(bool enabled) { cmdImp(1)->setEnabled(enabled); 
 void frmImpPX::setCancelCaption(const QString& caption) { cmdImp(1)->setText(caption); }
 
 bool frmImpPX::letEventsThrough() {
-    if (m_eventsAtStart > 0 || !m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventsEveryMs) {
+    if (m_eventsAtStart > 0 || m_eventPacer.due()) {
         if (m_eventsAtStart > 0) --m_eventsAtStart;
         QCoreApplication::processEvents();
-        m_sinceEvents.restart();
+        m_eventPacer.restart();
     }
     if (m_stop) m_state.gBusy = false;
     return !m_stop;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/app/ProgressPacer.h"
 #include "core/interchange/import/ImportState.h"
 #include "core/interchange/import/ImportWindow.h"
 #include "core/interchange/import/SdifImport.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -94,8 +94,8 @@ private:
     QString m_ext;
     // The count and text labels of each row, looked up once: a pass writes them at every record.
     std::array<QLabel*, 5> m_lblChecked{}, m_lblImported{}, m_lblInfo{}, m_lblRecs{};
-    // Time since a pass last let events through.
-    QElapsedTimer m_sinceEvents;
+    // Paces the passes that let events through.
+    ProgressPacer m_eventPacer;
     int m_eventsAtStart = 0; // records left at the start of a stage that let events through
     bool m_activated = false;
     bool m_stop = false;
