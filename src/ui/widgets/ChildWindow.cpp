@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace kvr {
@@ -253,6 +254,9 @@ QMdiSubWindow* ChildWindow::host(QWidget* window, QWidget* from) {
         first = first.boundedTo(room).expandedTo(least);
     sub->resize(first);
     sub->show();
+    // The area's placement puts a frame wider (or taller) than the area against its far edge, out of
+    // view to the left (or top): the frame starts at the visible corner instead, menus and title in view.
+    if (sub->x() < 0 || sub->y() < 0) sub->move(std::max(0, sub->x()), std::max(0, sub->y()));
     area->setActiveSubWindow(sub);
     return sub;
 }

@@ -1,0 +1,49 @@
+#include "support/WindowTest.h"
+
+#include "ui/app/frmMDI.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+
+using namespace kvr;
+
+namespace {
+
+// A window wider than the main window's work area opens with its left edge and title bar in view,
+// so its menus and first fields can be reached without scrolling back.
+class ChildWindowPlacementTest : public kvrtest::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        main().resize(800, 560);
+        settle();
+        openDemo();
+    }
+    // The frame's top-left corner as the area shows it (0,0 is the area's visible corner).
+    static QPoint shownCorner(QWidget* window) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        EXPECT_NE(sub, nullptr);
+        return sub ? sub->geometry().topLeft() : QPoint();
+    }
+};
+
+TEST_F(ChildWindowPlacementTest, AWindowWiderThanTheAreaOpensWithItsLeftEdgeInView) {
+    auto* area = qobject_cast<QMdiArea*>(main().centralWidget());
+    ASSERT_NE(area, nullptr);
+    for (const char* item : {"mnuMeets", "mnuResults"}) {
+        SCOPED_TRACE(item);
+        menu(QString::fromLatin1(item));
+        settle();
+        QWidget* window = activeChild();
+        ASSERT_NE(window, nullptr);
+        // The case only means something where the window does not fit.
+        ASSERT_GT(window->parentWidget()->width(), area->viewport()->width());
+        EXPECT_EQ(shownCorner(window).x(), 0);
+        EXPECT_GE(shownCorner(window).y(), 0);
+        closeFrame(window);
+        settle();
+    }
+}
+
+} // namespace
