@@ -1,6 +1,5 @@
 #include "core/athletes/AthleteRecord.h"
 
-#include "core/session/CaptionTarget.h"
 #include "core/app/Session.h"
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
@@ -274,7 +273,7 @@ QString CheckTimes(const std::array<QString, 18>& boxes) {
 // --- The save ---
 
 SaveOutcome SaveAthlete(Session& s, db::Database& database, AthleteRecord& record, const std::array<QString, 18>& timeBoxes, bool forEdit,
-                        const MergeChoice& askMerge, CaptionTarget* caption) {
+                        const MergeChoice& askMerge) {
     if (record.first.trimmed().isEmpty()) {
         message(QStringLiteral("You must enter a First Name."));
         return SaveOutcome::Refused;
@@ -324,14 +323,10 @@ SaveOutcome SaveAthlete(Session& s, db::Database& database, AthleteRecord& recor
                         message(QStringLiteral("The athletes were not merged."));
                         return SaveOutcome::Refused;
                     }
-                    const qint32 previous = s.gAthlete;
                     if (!basUtil::MergeAthlete(s, database, record.key, dup->key)) {
-                        s.gAthlete = previous;
                         message(QStringLiteral("Merge Failed."));
                         return SaveOutcome::Refused;
                     }
-                    // The current swimmer stays, or becomes the kept one when it was merged away.
-                    ChooseCurrentAthlete(s, database, previous == record.key || previous == dup->key ? dup->key : previous, caption);
                     record.key = dup->key;
                     return SaveOutcome::Merged;
                 }

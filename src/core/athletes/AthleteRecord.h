@@ -10,7 +10,6 @@
 #include <optional>
 
 namespace kvr {
-class CaptionTarget;
 struct Session;
 }
 namespace kvr::db {
@@ -88,8 +87,8 @@ using MergeChoice = std::function<int()>;
 // individual results, then the write. forEdit: the record is an edit of record.key. Refusals show
 // their message; a database failure goes to the error exit "frmAthMt.SaveAthlete" and refuses.
 // timeBoxes are the boxes' texts; the record's times are set from them.
-// A merge shows the current swimmer on caption when given.
+// A merge leaves the current swimmer alone: the caller makes the kept one (record.key) current.
 SaveOutcome SaveAthlete(Session& session, db::Database& database, AthleteRecord& record, const std::array<QString, 18>& timeBoxes, bool forEdit,
-                        const MergeChoice& askMerge, CaptionTarget* caption = nullptr);
+                        const MergeChoice& askMerge);
 
 } // namespace kvr::athletes

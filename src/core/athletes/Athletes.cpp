@@ -1,7 +1,5 @@
 #include "core/athletes/Athletes.h"
 
-#include "core/session/CaptionTarget.h"
-#include "core/session/CurrentSwimmer.h"
 
 #include "core/app/AppPaths.h"
 #include "core/session/DatabaseSession.h"
@@ -109,40 +107,6 @@ QString MergeDescription(const AthleteRow& row, bool target) {
     const QString id = target ? row.idNo + QLatin1Char('?') : row.idNo;
     return row.first.trimmed() + QLatin1Char(' ') + row.initial.trimmed() + QLatin1Char(' ') + row.last.trimmed() +
            QStringLiteral("  ") + id.trimmed();
-}
-
-QList<AthleteRow> GetAthletes(db::Database& database, Session& s) {
-    QList<AthleteRow> rows = GetAthletes(database);
-    s.gAthleteCount = int(rows.size());
-    return rows;
-}
-
-QList<AthleteRow> LoginAthletes(db::Database& database, Session& s) {
-    QList<AthleteRow> rows = LoginAthletes(database);
-    s.gAthleteCount = int(rows.size());
-    return rows;
-}
-
-void SetCurrentAthlete(Session& s, db::Database& database, const AthleteRow& row, CaptionTarget* caption) {
-    basUtil::TakeSwimmer(s, row);
-    s.gAthleteCount = AthleteCount(database);
-    if (caption) caption->setCaption(QStringLiteral("KVR-E for ") + s.gAthleteName);
-}
-
-void ClearCurrentAthlete(Session& s, db::Database& database, CaptionTarget* caption) {
-    basUtil::ClearSwimmer(s);
-    if (database.isOpen()) s.gAthleteCount = AthleteCount(database);
-    if (caption) caption->setCaption(QString());
-}
-
-bool ChooseCurrentAthlete(Session& s, db::Database& database, qint32 key, CaptionTarget* caption) {
-    AthleteRow row;
-    if (key != 0 && FindAthlete(database, key, row)) {
-        SetCurrentAthlete(s, database, row, caption);
-        return true;
-    }
-    ClearCurrentAthlete(s, database, caption);
-    return false;
 }
 
 QString DeleteQuestion(const AthleteRow& row) {

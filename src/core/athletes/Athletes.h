@@ -6,7 +6,6 @@
 #include <QVariant>
 
 namespace kvr {
-class CaptionTarget;
 struct Session;
 }
 namespace kvr::db {
@@ -37,10 +36,6 @@ AthleteRow ReadAthleteRow(const db::RowSet& rows);
 QList<AthleteRow> GetAthletes(db::Database& database);
 // Every swimmer as the swimmer choice lists them: by first name.
 QList<AthleteRow> LoginAthletes(db::Database& database);
-// The same lists, taking their length as the session's count of swimmers (none counts as none,
-// whatever was counted before).
-QList<AthleteRow> GetAthletes(db::Database& database, Session& s);
-QList<AthleteRow> LoginAthletes(db::Database& database, Session& s);
 // One swimmer by key; false when there is none.
 bool FindAthlete(db::Database& database, qint32 key, AthleteRow& row);
 // The number of swimmers with a non-zero key.
@@ -55,16 +50,6 @@ int AgeToday(const AthleteRow& row);
 // A swimmer's description in the merge question: first, initial, last, two blanks and the ID
 // (with "?" after the ID for the target).
 QString MergeDescription(const AthleteRow& row, bool target);
-
-// Makes row the current swimmer: every current-swimmer value of the session (basUtil::TakeSwimmer),
-// the swimmer count of the database and the main window's caption "KVR-E for " and the name
-// (shown on caption when given).
-void SetCurrentAthlete(Session& session, db::Database& database, const AthleteRow& row, CaptionTarget* caption = nullptr);
-// No current swimmer: key 0, names, sex, birth and age cleared, the swimmer count of the database,
-// caption empty.
-void ClearCurrentAthlete(Session& session, db::Database& database, CaptionTarget* caption = nullptr);
-// Makes the swimmer with key current when it exists, else clears; true when it exists.
-bool ChooseCurrentAthlete(Session& session, db::Database& database, qint32 key, CaptionTarget* caption = nullptr);
 
 // The question asked before a swimmer is deleted.
 QString DeleteQuestion(const AthleteRow& row);

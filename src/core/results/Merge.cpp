@@ -153,7 +153,6 @@ bool MergeMeet(Session& s, db::Database& database, qint32 away, qint32 keep) {
             for (qint32 swimmer : swimmers)
                 results::rankSwimmer(database, swimmer, s.gUseLeadOff);
             transaction.commit();
-            s.gMeet = keep;
             return true;
         },
         [] { return false; });
@@ -202,7 +201,6 @@ bool MergeAthlete(Session& s, db::Database& database, qint32 away, qint32 keep) 
             transaction.commit();
             // The merged-away swimmer's picture has no swimmer any more.
             QFile::remove(athletes::AthletePicturePath(s, away));
-            s.gAthlete = keep;
             return true;
         },
         [] { return false; });

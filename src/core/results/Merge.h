@@ -19,14 +19,14 @@ namespace kvr::basUtil {
 // with a number neither meet uses;
 // a result or entry that `keep` already holds for the same swimmer, event, kind (and round) stays
 // as it is, and the duplicate from `away` is removed. The swimmers concerned are placed again.
-// Sets gMeet to `keep` on success; false when both keys are the same.
+// True on success (the caller makes `keep` current); false when both keys are the same.
 bool MergeMeet(Session& session, db::Database& database, qint32 away, qint32 keep);
 
 // Moves every row of swimmer `away` (results, entries, comments, calendar and health records,
 // workouts) to swimmer `keep` and deletes `away` with the contact and recruiting rows and the
 // picture. A result or entry that `keep` already holds in the same meet, event, kind (and round) stays as it is; the duplicate is
-// removed. The kept swimmer's swims are placed again. Sets gAthlete to `keep` on success; false
-// when both keys are the same.
+// removed. The kept swimmer's swims are placed again. True on success (the caller makes `keep` current);
+// false when both keys are the same.
 bool MergeAthlete(Session& session, db::Database& database, qint32 away, qint32 keep);
 
 } // namespace kvr::basUtil

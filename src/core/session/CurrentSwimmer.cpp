@@ -1,6 +1,5 @@
 #include "core/session/CurrentSwimmer.h"
 
-#include "core/app/Session.h"
 #include "core/app/basUtil.h"
 #include "platform/base/Error.h"
 #include "platform/db/Database.h"
@@ -31,39 +30,35 @@ QTime timeOf(const QVariant& value) {
 
 } // namespace
 
-void TakeSwimmer(Session& s, const athletes::AthleteRow& row) {
-    s.gAthlete = row.key;
-    s.gAthleteName = athletes::DisplayName(row);
+SwimmerValues SwimmerValuesOf(const athletes::AthleteRow& row, const QDate& noDate) {
+    SwimmerValues v;
+    v.key = row.key;
+    v.name = athletes::DisplayName(row);
     // The empty date stands for a birth date that was never entered.
     const QDate birth = dayOf(row.birth);
-    const bool hasBirth = birth.isValid() && birth != s.gNoDate;
-    s.gAthleteBirth = hasBirth ? birth : s.gNoDate;
+    const bool hasBirth = birth.isValid() && birth != noDate;
+    v.birth = hasBirth ? birth : noDate;
     // A swimmer without a birth date has no age, not the previous swimmer's.
-    s.gAthleteAge = std::max(0, athletes::AgeToday(row));
-    s.gAthleteSex = row.sex;
-    s.gAthleteLast = row.last.trimmed().toUpper();
-    s.gAthleteFirst = row.first.trimmed().toUpper();
-    s.gAthletePref = row.pref.trimmed().toUpper();
-    s.gDayStart = timeOf(row.startMeet);
-    s.gDayEnd = timeOf(row.endMeet);
+    v.age = std::max(0, athletes::AgeToday(row));
+    v.sex = row.sex;
+    v.last = row.last.trimmed().toUpper();
+    v.first = row.first.trimmed().toUpper();
+    v.pref = row.pref.trimmed().toUpper();
+    v.dayStart = timeOf(row.startMeet);
+    v.dayEnd = timeOf(row.endMeet);
+    return v;
 }
 
-bool TakeSwimmerByKey(Session& s, db::Database& database, qint32 athlete) {
+std::optional<SwimmerValues> SwimmerValuesByKey(db::Database& database, qint32 athlete, const QDate& noDate) {
     db::RowSet rows = database.openRowSet(QStringLiteral("SELECT * FROM ATHLETE WHERE Athlete = ?"), {athlete});
-    if (rows.eof()) return false;
-    TakeSwimmer(s, athletes::ReadAthleteRow(rows));
-    return true;
+    if (rows.eof()) return std::nullopt;
+    return SwimmerValuesOf(athletes::ReadAthleteRow(rows), noDate);
 }
 
-void ClearSwimmer(Session& s) {
-    s.gAthlete = 0;
-    s.gAthleteName.clear();
-    s.gAthleteSex.clear();
-    s.gAthleteLast.clear();
-    s.gAthleteFirst.clear();
-    s.gAthletePref.clear();
-    s.gAthleteBirth = s.gNoDate;
-    s.gAthleteAge = 0;
+SwimmerValues NoSwimmer(const QDate& noDate) {
+    SwimmerValues none;
+    none.birth = noDate;
+    return none;
 }
 
 } // namespace kvr::basUtil

@@ -2,29 +2,39 @@
 
 #include "core/athletes/Athletes.h"
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 
-namespace kvr {
-struct Session;
-}
+#include <optional>
+
 namespace kvr::db {
 class Database;
 }
 
-// The current swimmer: taking one swimmer of the open database into the session values every
-// window reads.
+// The current swimmer: the values every window reads of one swimmer of the open database, which
+// the workspace takes as its current swimmer.
 namespace kvr::basUtil {
 
-// Makes row the current swimmer under its display name: gAthlete, gAthleteName, gAthleteLast,
-// gAthleteFirst, gAthletePref, gAthleteSex, gAthleteBirth (gNoDate without a birth date),
-// gAthleteAge (the athlete store's age, 0 without a birth date), gDayStart and gDayEnd.
-void TakeSwimmer(Session& session, const athletes::AthleteRow& row);
+// A swimmer as current: key (0 for none), display name, last, first and preferred names in upper
+// case, sex, birth date (the empty date without one), age (the athlete store's age, 0 without a
+// birth date) and the default meet day times (invalid when not set).
+struct SwimmerValues {
+    qint32 key = 0;
+    QString name, last, first, pref, sex;
+    QDate birth;
+    int age = 0;
+    QTime dayStart, dayEnd;
+};
 
-// Reads the swimmer with key athlete and makes it current; false when there is no such row
-// (nothing changed). Engine errors reach the caller.
-bool TakeSwimmerByKey(Session& session, db::Database& database, qint32 athlete);
+// The values of row under its display name; noDate is the open database's empty date.
+SwimmerValues SwimmerValuesOf(const athletes::AthleteRow& row, const QDate& noDate);
 
-// Empties the current swimmer (gAthlete 0, names and sex empty, birth gNoDate, age 0).
-void ClearSwimmer(Session& session);
+// The values of the swimmer with key athlete; none when there is no such row. Engine errors reach
+// the caller.
+std::optional<SwimmerValues> SwimmerValuesByKey(db::Database& database, qint32 athlete, const QDate& noDate);
+
+// No swimmer: key 0, names and sex empty, birth noDate, age 0.
+SwimmerValues NoSwimmer(const QDate& noDate);
 
 } // namespace kvr::basUtil

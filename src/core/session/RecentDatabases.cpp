@@ -196,18 +196,10 @@ bool SaveLastDatabase(const Session& s) {
         [] { return false; });
 }
 
-RecentDatabaseList GetLastDatabase(Session& s) {
+RecentDatabaseList GetLastDatabase(const Session& s) {
     RecentDatabaseList list;
-    const bool open = s.gDB && s.gDBOpen;
-    // With no database open the session takes nothing from an empty or unreadable list; an open
-    // database keeps its own path, name and standard.
-    auto clearing = [&] {
-        if (open) return;
-        s.gDBPath.clear();
-        s.gStdTable.clear();
-        s.gDBName.clear();
-        s.gDBOpen = false;
-    };
+    // An empty or unreadable list names no database.
+    auto clearing = [&] { list.files.clear(); };
     try {
         const std::shared_ptr<db::Database> sys = systemDb(s);
         db::RowSet rows = sys->openRowSet(kNewestFirst);
@@ -216,7 +208,6 @@ RecentDatabaseList GetLastDatabase(Session& s) {
             return list;
         }
         list.showSeparator = true;
-        QString newestStandard;
         rows.moveFirst();
         while (!rows.eof()) {
             const QString full = rows.value(QStringLiteral("FullName")).toString();
@@ -225,17 +216,8 @@ RecentDatabaseList GetLastDatabase(Session& s) {
                 rows.moveNext();
                 continue;
             }
-            if (list.files.isEmpty()) newestStandard = rows.value(QStringLiteral("StandardFile")).toString();
             if (list.files.size() < kRecentCount) list.files << full;
             rows.moveNext();
-        }
-        if (list.files.isEmpty()) {
-            clearing();
-            return list;
-        }
-        if (!open) {
-            s.gDBPath = list.files.first();
-            s.gStdTable = newestStandard;
         }
     } catch (const std::exception&) {
         clearing();

@@ -53,15 +53,14 @@ void RecordRecentDatabase(db::Database& system, const QString& path, const QStri
 
 // The recent-database list for the File menu: the separator shows whenever Settings held rows; one
 // item per recorded file that still exists, newest first, five at most.
+// The newest file is the database a start opens.
 struct RecentDatabaseList {
     bool showSeparator = false;
     QStringList files;
 };
 
-// Refills the recent list, deleting rows whose file is gone. With no database open, gDBPath and
-// gStdTable are set from the newest row (emptied, with gDBName, when there is none); an open
-// database keeps its own path and standard.
-RecentDatabaseList GetLastDatabase(Session& s);
+// Refills the recent list, deleting rows whose file is gone.
+RecentDatabaseList GetLastDatabase(const Session& s);
 
 // True when the recent item's file exists; otherwise "That file no longer exists." and false,
 // nothing else changed.

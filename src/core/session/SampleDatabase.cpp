@@ -151,7 +151,7 @@ const db::FieldDef& fieldOf(const db::TableDef& def, const QString& column, int 
 
 // Each standards file the script names is imported as the import window does, under the name of
 // its file.
-void importStandardsFiles(Session& s, db::Database& database, const QList<SampleSection>& sections) {
+void importStandardsFiles(db::Database& database, const QList<SampleSection>& sections) {
     for (const QString& path : standardsFilesOf(sections)) {
         standards::FileVariant variant;
         QString name, reason;
@@ -160,11 +160,9 @@ void importStandardsFiles(Session& s, db::Database& database, const QList<Sample
             !standards::loadStandardsFile(path, variant, content, reason))
             throw Error(err::FileNotFound, QStringLiteral("Standards file %1: %2").arg(path, reason));
         const standards::Outcome imported =
-            standards::importStandard(s, database, name, content, content.year, content.description, false);
+            standards::importStandard(database, name, content, content.year, content.description, false);
         if (!imported.ok) throw Error(err::GeneralDatabase, QStringLiteral("Standard %1: %2").arg(name, imported.message));
     }
-    // The build leaves no standard open on the template.
-    standards::clearCurrent(s);
 }
 
 // Each standard of the script gets its table and catalogue row through the standards code. Runs
@@ -343,7 +341,7 @@ bool BuildSampleDatabase(const QString& templatePath, const QString& scriptPath)
             if (basSetup::CreateNewDatabase(s, building) && basSetup::CheckUserTables(s)) {
                 db::Database& database = *s.gDB;
                 createStandards(database, sections);
-                importStandardsFiles(s, database, sections);
+                importStandardsFiles(database, sections);
                 {
                     db::Transaction transaction(database);
                     addRows(database, sections);

@@ -43,11 +43,14 @@ QString StdDesig(const Session& s, int row, int column) {
     return s.gStdDesig.value(row * kDesigColumns + column);
 }
 
-void SetStdDesig(Session& s, int row, int column, const QString& value) {
-    if (row < 0 || row >= kDesigRows || column < 0 || column >= kDesigColumns) return;
-    QStringList& desig = s.gStdDesig;
-    while (desig.size() < kDesigRows * kDesigColumns) desig.append(QString());
-    desig[row * kDesigColumns + column] = value;
+void TakeStandard(Session& s, standards::CurrentStandard standard) {
+    // The cursor on the old table goes before the new one is taken.
+    s.gRsStandard.reset();
+    s.gStdTable = standard.table;
+    s.gStdYear = standard.year;
+    s.gStdDesc = standard.description;
+    s.gStdDesig = standard.desig;
+    s.gRsStandard = std::move(standard.rows);
 }
 
 void OpenStandards(Session& s) {
@@ -55,9 +58,9 @@ void OpenStandards(Session& s) {
         QStringLiteral("basUtil.OpenStandards"),
         [&] {
             if (vb::Trim(s.gStdTable).isEmpty() || !s.gDB || !s.gDB->isOpen())
-                standards::clearCurrent(s);
+                TakeStandard(s, standards::noCurrent());
             else
-                standards::makeCurrent(s, userDatabase(s), s.gStdTable);
+                TakeStandard(s, standards::loadCurrent(userDatabase(s), s.gStdTable));
         },
         [] {});
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include "core/standards/StandardsStore.h"
+
 #include <QStringList>
 
 namespace kvr {
@@ -14,7 +16,10 @@ namespace kvr::basUtil {
 // Designator table of the current standard (session gStdDesig): row 0 the code and row 1 the text
 // of designator k + 1 in column k (0-11); 13 columns.
 QString StdDesig(const Session& s, int row, int column);
-void SetStdDesig(Session& s, int row, int column, const QString& value);
+
+// Takes standard as the session's current standard (the workspace's setter and the database open
+// sequence use it; the workspace signals the change).
+void TakeStandard(Session& s, standards::CurrentStandard standard);
 
 // Makes the standard named by gStdTable current: gRsStandard open on its table (index Hi_Age),
 // designators, year and description from its STDNAME row (the name matched without letter case).

@@ -142,7 +142,11 @@ Outcome PrepareStart(Workspace& workspace, StartupWindows& windows) {
         if (s.gSysDB) basUtil::LoadUserName(s, *s.gSysDB);
         s.gAthleteLast = s.gUserName;
     });
-    ignoringErrors([&] { windows.showRecentList(basUtil::GetLastDatabase(s)); });
+    basUtil::RecentDatabaseList recent;
+    ignoringErrors([&] {
+        recent = basUtil::GetLastDatabase(s);
+        windows.showRecentList(recent);
+    });
 
     if (!QFileInfo(AppPaths::dataFolder()).isDir()) {
         // First run: no database is opened, not even one remembered from another installation;
@@ -154,8 +158,10 @@ Outcome PrepareStart(Workspace& workspace, StartupWindows& windows) {
         windows.showGreeting();
         return Outcome::FirstRun;
     }
-    if (s.gDBPath.isEmpty()) return Outcome::NoDatabase;
-    return OpenNamedDatabase(workspace, windows, s.gDBPath) ? Outcome::Opened : Outcome::NoDatabase;
+    // The newest database of the list opens, unless one is open already.
+    const QString last = workspace.isOpen() ? s.gDBPath : recent.files.value(0);
+    if (last.isEmpty()) return Outcome::NoDatabase;
+    return OpenNamedDatabase(workspace, windows, last) ? Outcome::Opened : Outcome::NoDatabase;
 }
 
 bool OpenNamedDatabase(Workspace& workspace, StartupWindows& windows, const QString& path) {
@@ -189,7 +195,7 @@ bool ChooseSwimmer(Workspace& workspace, StartupWindows& windows, bool withUpdat
     windows.chooseSwimmer();
     if (withUpdateReminder) reminders::CheckUpdateReminder(workspace.session(), [&windows] { windows.openUpdatePage(); });
     if (workspace.currentSwimmer() != 0) return true;
-    workspace.session().gAthleteCount = 0;
+    workspace.setSwimmerCount(0);
     windows.openAthleteList();
     return false;
 }

@@ -5,6 +5,7 @@
 #include "core/session/DatabaseSession.h"
 #include "core/session/RecentDatabases.h"
 #include "core/session/Repair.h"
+#include "core/session/Standards.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
@@ -41,13 +42,14 @@ void Workspace::signalChanges(const Before& was) {
     if (was.open != now.open || was.path != now.path) emit databaseChanged();
     if (was.athlete != now.athlete) emit swimmerChanged(now.athlete);
     if (was.meet != now.meet) emit meetChanged(now.meet);
-    m_standard = now.standard;
-    if (was.standard != now.standard) {
-        // The choice of the open database is kept with it at once, not only when the program ends.
-        if (now.open) basUtil::RememberStandard(m_session);
-        emit standardChanged(now.standard);
-    }
+    if (was.standard != now.standard) signalStandard();
     showStateCaption();
+}
+
+void Workspace::signalStandard() {
+    // The choice of the open database is kept with it at once, not only when the program ends.
+    if (isOpen()) basUtil::RememberStandard(m_session);
+    emit standardChanged(m_session.gStdTable);
 }
 
 bool Workspace::openDatabase(const QString& path) {
@@ -56,7 +58,7 @@ bool Workspace::openDatabase(const QString& path) {
     const bool opened = basUtil::OpenLocalDB(m_session, databaseHooks());
     if (opened) {
         // The swimmer and meet of the previous database are none of this one.
-        basUtil::ClearSwimmer(m_session);
+        takeSwimmer(basUtil::NoSwimmer(m_session.gNoDate));
         m_session.gMeet = 0;
         // The same file opened again is a new database all the same.
         if (was.open && was.path == m_session.gDB->path()) emit databaseChanged();
@@ -68,7 +70,7 @@ bool Workspace::openDatabase(const QString& path) {
 void Workspace::closeDatabase() {
     const Before was = before();
     basUtil::CloseCurrentDB(m_session, databaseHooks());
-    basUtil::ClearSwimmer(m_session);
+    takeSwimmer(basUtil::NoSwimmer(m_session.gNoDate));
     m_session.gMeet = 0;
     signalChanges(was);
 }
@@ -103,7 +105,9 @@ bool Workspace::repairCompact(const basUtil::RepairHooks& hooks) {
 bool Workspace::setCurrentSwimmer(qint32 athlete) {
     if (!isOpen()) return false;
     const Before was = before();
-    if (!basUtil::TakeSwimmerByKey(m_session, database(), athlete)) return false;
+    const std::optional<basUtil::SwimmerValues> values = basUtil::SwimmerValuesByKey(database(), athlete, m_session.gNoDate);
+    if (!values) return false;
+    takeSwimmer(*values);
     // Taking the same swimmer again still refreshes what shows the swimmer's values.
     if (was.athlete == athlete) emit swimmerChanged(athlete);
     signalChanges(was);
@@ -112,8 +116,24 @@ bool Workspace::setCurrentSwimmer(qint32 athlete) {
 
 void Workspace::clearCurrentSwimmer() {
     const Before was = before();
-    basUtil::ClearSwimmer(m_session);
+    takeSwimmer(basUtil::NoSwimmer(m_session.gNoDate));
     signalChanges(was);
+}
+
+void Workspace::setSwimmerCount(int count) { m_session.gAthleteCount = count; }
+
+void Workspace::takeSwimmer(const basUtil::SwimmerValues& values) {
+    Session& s = m_session;
+    s.gAthlete = values.key;
+    s.gAthleteName = values.name;
+    s.gAthleteLast = values.last;
+    s.gAthleteFirst = values.first;
+    s.gAthletePref = values.pref;
+    s.gAthleteSex = values.sex;
+    s.gAthleteBirth = values.birth;
+    s.gAthleteAge = values.age;
+    s.gDayStart = values.dayStart;
+    s.gDayEnd = values.dayEnd;
 }
 
 void Workspace::setCurrentMeet(qint32 meet) {
@@ -123,29 +143,38 @@ void Workspace::setCurrentMeet(qint32 meet) {
 }
 
 void Workspace::setCurrentStandard(const QString& name) {
-    Before was = before();
-    was.standard = m_standard;
+    const QString was = m_session.gStdTable;
     if (isOpen())
         basErrors::guarded(
             QStringLiteral("Workspace.setCurrentStandard"),
-            [&] { standards::makeCurrent(m_session, database(), name); }, [] {});
+            [&] { basUtil::TakeStandard(m_session, standards::loadCurrent(database(), name)); },
+            [&] { basUtil::TakeStandard(m_session, standards::noCurrent()); });
     else
-        standards::clearCurrent(m_session);
-    signalChanges(was);
+        basUtil::TakeStandard(m_session, standards::noCurrent());
+    if (m_session.gStdTable != was) signalStandard();
+}
+
+standards::Outcome Workspace::changeStandards(const std::function<standards::Outcome(db::Database&)>& change) {
+    const QString was = m_session.gStdTable;
+    // A table is dropped or renamed only with no cursor left on it.
+    m_session.gRsStandard.reset();
+    standards::Outcome outcome;
+    try {
+        outcome = change(database());
+    } catch (...) {
+        setCurrentStandard(was);
+        throw;
+    }
+    setCurrentStandard(outcome.current.value_or(was));
+    if (outcome.ok) emit standardsChanged();
+    return outcome;
 }
 
 void Workspace::notifySwimmersChanged() { emit swimmersChanged(); }
 void Workspace::notifyMeetsChanged() { emit meetsChanged(); }
 void Workspace::notifyEventsChanged() { emit eventsChanged(); }
 
-void Workspace::notifyStandardsChanged() {
-    emit standardsChanged();
-    if (m_standard != m_session.gStdTable) {
-        m_standard = m_session.gStdTable;
-        if (isOpen()) basUtil::RememberStandard(m_session);
-        emit standardChanged(m_standard);
-    }
-}
+void Workspace::notifyStandardsChanged() { emit standardsChanged(); }
 
 void Workspace::notifySwimmerChanged() {
     emit swimmerChanged(m_session.gAthlete);

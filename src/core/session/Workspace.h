@@ -4,15 +4,19 @@
 #include "core/app/StatusTarget.h"
 #include "core/session/CaptionTarget.h"
 #include "core/session/DatabaseSession.h"
+#include "core/standards/StandardsStore.h"
 
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace kvr::db {
 class Database;
 }
 namespace kvr::basUtil {
 struct RepairHooks;
+struct SwimmerValues;
 }
 
 namespace kvr {
@@ -54,17 +58,22 @@ public:
     // Makes the swimmer with that key current; false (nothing changed) when there is no such row.
     bool setCurrentSwimmer(qint32 athlete);
     void clearCurrentSwimmer();
+    // The number of swimmers of the open database, as the swimmer choice last read them.
+    void setSwimmerCount(int count);
     void setCurrentMeet(qint32 meet);
     // The current time standard (its stored table name; empty for none). Setting it matches the
     // name without letter case; a name that names no standard leaves none current.
     QString currentStandard() const { return m_session.gStdTable; }
     void setCurrentStandard(const QString& name);
+    // Runs a change of the time standards (the current standard's rows let go meanwhile), makes
+    // current what it returns (the current one again when it names none) and, when it went
+    // through, says that the standards changed.
+    standards::Outcome changeStandards(const std::function<standards::Outcome(db::Database&)>& change);
 
     // Callers that add, change, delete or merge swimmers or meets say so, so that lists follow.
     void notifySwimmersChanged();
     void notifyMeetsChanged();
-    // Callers that created, imported, renamed, removed or changed the rows of a standard say so;
-    // a core operation that made another standard current is signalled as a standard change too.
+    // Callers that changed the rows of a standard say so.
     void notifyStandardsChanged();
     // Callers that changed the current swimmer's values themselves (the athlete store) say so.
     void notifySwimmerChanged();
@@ -111,13 +120,14 @@ private:
     };
     Before before() const;
     void signalChanges(const Before& was);
+    void takeSwimmer(const basUtil::SwimmerValues& values);
+    // Keeps the current standard with the open database and signals it.
+    void signalStandard();
 
     Session& m_session;
     Session* m_handlerBefore = nullptr;
     QString m_caption;
     basUtil::RepairHook m_repair;
-    // The standard last signalled, to tell a change made by a core operation.
-    QString m_standard;
 };
 
 } // namespace kvr

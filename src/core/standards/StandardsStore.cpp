@@ -1,7 +1,6 @@
 #include "core/standards/StandardsStore.h"
 
 #include "core/app/AppPaths.h"
-#include "core/app/Session.h"
 #include "core/app/basUtil.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/StandardsTables.h"
@@ -30,6 +29,12 @@ QString timeField(bool faster, int slot) {
 }
 
 qint32 timeOf(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+
+// An export makes the chosen standard current whether or not its file is written.
+Outcome withCurrent(Outcome o, const QString& current) {
+    o.current = current;
+    return o;
+}
 
 Outcome refused(const QString& message, int focus = -1) {
     Outcome o;
@@ -195,38 +200,36 @@ QList<StandardRow> rowsInIndexOrder(db::Database& db, const QString& table) {
 
 // --- The current standard ---
 
-void designatorsToSession(Session& session, const StandardDefinition& definition) {
-    QStringList& desig = session.gStdDesig;
-    while (desig.size() < 3 * kDesigColumns) desig.append(QString());
+QStringList designatorTable(const StandardDefinition& definition) {
+    QStringList desig(3 * kDesigColumns);
     for (int k = 0; k < kDesignators; ++k) {
         const bool defined = !definition.codes.at(k).isEmpty();
         desig[k] = definition.codes.at(k);
         desig[kDesigColumns + k] = defined ? definition.texts.at(k) : QString();
     }
+    return desig;
 }
 
-void clearCurrent(Session& session) {
-    session.gStdTable.clear();
-    session.gRsStandard.reset();
-    designatorsToSession(session, StandardDefinition());
+CurrentStandard noCurrent() {
+    CurrentStandard none;
+    none.desig = designatorTable(StandardDefinition());
+    return none;
 }
 
-void makeCurrent(Session& session, db::Database& db, const QString& name) {
-    session.gRsStandard.reset();
+CurrentStandard loadCurrent(db::Database& db, const QString& name) {
     const QString stored = name.trimmed().isEmpty() ? QString() : tableNamed(db, name.trimmed());
-    if (stored.isEmpty()) {
-        clearCurrent(session);
-        return;
-    }
-    session.gStdTable = stored;
-    session.gRsStandard = std::make_shared<db::TableCursor>(db.openTable(stored));
-    session.gRsStandard->setIndex(QStringLiteral("Hi_Age"));
+    if (stored.isEmpty()) return noCurrent();
+    CurrentStandard current;
+    current.table = stored;
+    current.rows = std::make_shared<db::TableCursor>(db.openTable(stored));
+    current.rows->setIndex(QStringLiteral("Hi_Age"));
     StandardDefinition d;
     if (readDefinition(db, stored, d)) {
-        session.gStdYear = d.year;
-        session.gStdDesc = d.description;
+        current.year = d.year;
+        current.description = d.description;
     }
-    designatorsToSession(session, d);
+    current.desig = designatorTable(d);
+    return current;
 }
 
 // --- Creating, copying, editing and removing ---
@@ -252,7 +255,7 @@ Outcome checkNewStandardName(db::Database& db, const QString& typed) {
     return o;
 }
 
-Outcome createStandard(Session& session, db::Database& db, StandardDefinition definition) {
+Outcome createStandard(db::Database& db, StandardDefinition definition) {
     definition.name = definition.name.trimmed().toUpper();
     Outcome o = checkNewStandardName(db, definition.name);
     if (!o.ok) return o;
@@ -268,12 +271,12 @@ Outcome createStandard(Session& session, db::Database& db, StandardDefinition de
     } catch (const std::exception& e) {
         return refused(QStringLiteral("The standard could not be created: ") + failureText(e));
     }
-    makeCurrent(session, db, definition.name);
     o.ok = true;
+    o.current = definition.name;
     return o;
 }
 
-Outcome copyStandard(Session& session, db::Database& db, const QString& source, StandardDefinition definition) {
+Outcome copyStandard(db::Database& db, const QString& source, StandardDefinition definition) {
     definition.name = definition.name.trimmed().toUpper();
     Outcome o = checkNewStandardName(db, definition.name);
     if (!o.ok) return o;
@@ -297,20 +300,15 @@ Outcome copyStandard(Session& session, db::Database& db, const QString& source, 
     } catch (const std::exception& e) {
         return refused(QStringLiteral("The standard could not be copied: ") + failureText(e));
     }
-    makeCurrent(session, db, definition.name);
     o.ok = true;
+    o.current = definition.name;
     o.count = copied;
     o.message = QString::number(copied) + QStringLiteral(" standards copied.");
     return o;
 }
 
-Outcome saveDefinition(Session& session, db::Database& db, StandardDefinition definition) {
-    return saveDefinition(session, db, session.gStdTable, std::move(definition));
-}
-
-Outcome saveDefinition(Session& session, db::Database& db, const QString& standard, StandardDefinition definition) {
+Outcome saveDefinition(db::Database& db, const QString& standard, StandardDefinition definition) {
     const QString old = standard.trimmed();
-    const QString wasCurrent = session.gStdTable;
     definition.name = definition.name.trimmed().toUpper();
     if (definition.name.isEmpty()) return refused(nameProblem(definition.name), 0);
     Outcome o = GoodDesigs(definition.codes);
@@ -330,7 +328,6 @@ Outcome saveDefinition(Session& session, db::Database& db, const QString& standa
     for (QString& code : definition.codes)
         if (!code.trimmed().isEmpty()) code = code.size() > 4 ? code.right(4) : code.rightJustified(4, QLatin1Char(' '));
     try {
-        session.gRsStandard.reset();
         db::Transaction t(db);
         writeDefinition(db, definition, old);
         if (renamed && !oldTable.isEmpty()) {
@@ -340,33 +337,26 @@ Outcome saveDefinition(Session& session, db::Database& db, const QString& standa
         }
         t.commit();
     } catch (const std::exception& e) {
-        makeCurrent(session, db, wasCurrent);
         return refused(QStringLiteral("The standard's definition could not be saved: ") + failureText(e));
     }
-    makeCurrent(session, db, renamed ? definition.name : (oldTable.isEmpty() ? old : oldTable));
-    if (session.gStdTable.isEmpty()) session.gStdTable = definition.name;
-    // The saved texts as typed, whatever the catalogue trims.
-    session.gStdYear = definition.year;
-    session.gStdDesc = definition.description;
+    o.current = renamed ? definition.name : (oldTable.isEmpty() ? old : oldTable);
     return o;
 }
 
-Outcome removeStandard(Session& session, db::Database& db, const QString& name) {
+Outcome removeStandard(db::Database& db, const QString& name) {
     if (name.trimmed().isEmpty()) return refused(QString());
     const QString stored = tableNamed(db, name.trimmed());
     try {
-        session.gRsStandard.reset();
         db::Transaction t(db);
         db.execute(QStringLiteral("DELETE FROM STDNAME WHERE StdFile = ?"), {name.trimmed()});
         if (!stored.isEmpty() && hasStandardsLayout(db, stored)) db.dropTable(stored);
         t.commit();
     } catch (const std::exception& e) {
-        makeCurrent(session, db, session.gStdTable);
         return refused(QStringLiteral("The standard could not be removed: ") + failureText(e));
     }
-    clearCurrent(session);
     Outcome o;
     o.ok = true;
+    o.current = QString();
     return o;
 }
 
@@ -447,7 +437,7 @@ ImportName importNameStatus(db::Database& db, const QString& name, QString& reas
     return ImportName::OtherTable;
 }
 
-Outcome importStandard(Session& session, db::Database& db, const QString& name, const StandardsFileContent& content,
+Outcome importStandard(db::Database& db, const QString& name, const StandardsFileContent& content,
                        const QString& year, const QString& description, bool overwrite) {
     QString reason;
     const ImportName status = importNameStatus(db, name, reason);
@@ -472,7 +462,6 @@ Outcome importStandard(Session& session, db::Database& db, const QString& name, 
     d.codes = content.codes;
     d.texts = content.texts;
     try {
-        session.gRsStandard.reset();
         db::Transaction t(db);
         const QString existing = tableNamed(db, name);
         if (!existing.isEmpty()) db.dropTable(existing);
@@ -495,51 +484,50 @@ Outcome importStandard(Session& session, db::Database& db, const QString& name, 
         }
         t.commit();
     } catch (const std::exception& e) {
-        makeCurrent(session, db, session.gStdTable);
         return refused(QStringLiteral("The standard could not be imported; the database is as it was. ") + failureText(e));
     }
-    makeCurrent(session, db, name);
     Outcome o;
     o.ok = true;
+    o.current = name;
     o.count = static_cast<int>(rows.size());
     o.message = QStringLiteral("A Total of ") + QString::number(3 * rows.size()) + QStringLiteral(" standards were imported.");
     return o;
 }
 
-Outcome exportStandard(Session& session, db::Database& db, const QString& name, const QString& folder,
-                       const QDate& today) {
+Outcome exportStandard(db::Database& db, const QString& name, const QString& folder, const QDate& today) {
     const QString chosen = name.trimmed();
     if (chosen.isEmpty()) return refused(QString());
-    makeCurrent(session, db, chosen);
+    const QString stored = tableNamed(db, chosen);
     StandardDefinition d;
-    if (!session.gStdTable.isEmpty()) readDefinition(db, session.gStdTable, d);
-    d.year = session.gStdYear;
+    if (!stored.isEmpty()) readDefinition(db, stored, d);
     bool isStd = true;
-    const QString ext = GetExtension(session.gStdTable.isEmpty() ? 0 : d.designatorCount(), isStd);
-    if (ext.isEmpty()) return refused(QStringLiteral("No Designators for selected file."));
-    const QList<StandardRow> rows = rowsInIndexOrder(db, session.gStdTable);
+    const QString ext = GetExtension(stored.isEmpty() ? 0 : d.designatorCount(), isStd);
+    if (ext.isEmpty()) return withCurrent(refused(QStringLiteral("No Designators for selected file.")), stored);
+    const QList<StandardRow> rows = rowsInIndexOrder(db, stored);
     if (rows.isEmpty())
-        return refused(QStringLiteral("The standard ") + session.gStdTable +
-                       QStringLiteral(" has no standards to export.  No file was written."));
+        return withCurrent(refused(QStringLiteral("The standard ") + stored +
+                       QStringLiteral(" has no standards to export.  No file was written.")), stored);
     QByteArray bytes;
     QString reason;
     if (!writeStandardsFile(d, rows, isStd ? FileVariant::Std : FileVariant::St2, today, bytes, reason))
-        return refused(reason + QStringLiteral("  No file was written."));
+        return withCurrent(refused(reason + QStringLiteral("  No file was written.")), stored);
 
     QString path = folder;
     if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
-    path += session.gStdTable + ext;
+    path += stored + ext;
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     written = written && file.commit();
     if (!written) {
         const QString error = file.errorString();
         file.cancelWriting();
-        return refused(QStringLiteral("Could not create export file ") + QDir::toNativeSeparators(path) +
-                       QStringLiteral(" (") + error + QStringLiteral(").  No file was written."));
+        return withCurrent(refused(QStringLiteral("Could not create export file ") + QDir::toNativeSeparators(path) +
+                                   QStringLiteral(" (") + error + QStringLiteral(").  No file was written.")),
+                           stored);
     }
     Outcome o;
     o.ok = true;
+    o.current = stored;
     o.count = static_cast<int>(rows.size());
     o.path = path;
     o.message = QString::number(rows.size()) + QStringLiteral(" standards exported.");

@@ -5,27 +5,31 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
-namespace kvr {
-struct Session;
-namespace db {
+#include <memory>
+#include <optional>
+
+namespace kvr::db {
 class Database;
-}
-} // namespace kvr
+class TableCursor;
+} // namespace kvr::db
 
 // The time standards of a user database: the catalogue STDNAME and one table per standard. Every
 // change runs in one transaction; names are checked before they reach a table definition.
 namespace kvr::standards {
 
 // What an operation did: ok, the message for the user (empty when there is none), the control to
-// focus after a refusal (-1 none) and a count (rows written or copied).
+// focus after a refusal (-1 none), a count (rows written or copied) and the standard that should
+// become current (empty: none; unset: the current one stays).
 struct Outcome {
     bool ok = false;
     QString message;
     int focus = -1;
     int count = 0;
     QString path; // the file written by an export
+    std::optional<QString> current;
 };
 
 // --- Names -----------------------------------------------------------------------------------
@@ -59,13 +63,19 @@ QList<StandardRow> selectRows(db::Database& db, const QString& table, const QStr
 
 // --- The current standard ----------------------------------------------------------------------
 
-// Makes name the current standard of the session: gStdTable, gRsStandard (index Hi_Age), year,
-// description and designators from its catalogue row. A name that names no table clears it.
-void makeCurrent(Session& session, db::Database& db, const QString& name);
-// No current standard.
-void clearCurrent(Session& session);
-// The session's designators as a definition's codes and texts.
-void designatorsToSession(Session& session, const StandardDefinition& definition);
+// What a current standard is made of: its stored table name (empty for none), year, description,
+// designators (3 rows of 13 columns, row 0 the codes, row 1 the texts) and a cursor on its rows
+// (index Hi_Age).
+struct CurrentStandard {
+    QString table, year, description;
+    QStringList desig;
+    std::shared_ptr<db::TableCursor> rows;
+};
+// The standard that name names (letter case ignored) read for being current; none when no table
+// has that name.
+CurrentStandard loadCurrent(db::Database& db, const QString& name);
+// No current standard: no name, no cursor, no designators.
+CurrentStandard noCurrent();
 
 // --- Creating, copying, editing and removing --------------------------------------------------
 
@@ -78,24 +88,23 @@ Outcome GoodDesigs(const std::array<QString, kDesignators>& codes);
 Outcome checkNewStandardName(db::Database& db, const QString& name);
 
 // Creates a standard from typed designators: its catalogue row and its empty table, together.
-// The definition's name is taken trimmed and in upper case. It becomes the current standard.
-Outcome createStandard(Session& session, db::Database& db, StandardDefinition definition);
+// The definition's name is taken trimmed and in upper case. It should become the current standard.
+Outcome createStandard(db::Database& db, StandardDefinition definition);
 
 // Creates a standard as a copy of source: its designators and every row (keys included), with
 // the definition's name, year and description. A source without rows makes nothing ("No
 // standards available to copy in selected file."). Success says count + " standards copied."
-Outcome copyStandard(Session& session, db::Database& db, const QString& source, StandardDefinition definition);
+// The copy should become the current standard.
+Outcome copyStandard(db::Database& db, const QString& source, StandardDefinition definition);
 
 // Saves the definition of the standard named standard: name, year, description and designators
 // (each code right-aligned in four characters). A new name renames the standard's table; it must
-// follow the name rule and belong to no other table. The saved standard becomes current.
-Outcome saveDefinition(Session& session, db::Database& db, const QString& standard, StandardDefinition definition);
-// The same for the session's current standard.
-Outcome saveDefinition(Session& session, db::Database& db, StandardDefinition definition);
+// follow the name rule and belong to no other table. The saved standard should become current.
+Outcome saveDefinition(db::Database& db, const QString& standard, StandardDefinition definition);
 
 // Removes the standard: its catalogue row and its table together. A table that is not laid out
-// as a standards table is never dropped. The session is left without a current standard.
-Outcome removeStandard(Session& session, db::Database& db, const QString& name);
+// as a standards table is never dropped. No standard should be current afterwards.
+Outcome removeStandard(db::Database& db, const QString& name);
 
 // --- Rows -----------------------------------------------------------------------------------
 
@@ -139,15 +148,14 @@ ImportName importNameStatus(db::Database& db, const QString& name, QString& reas
 // and description given), its table and every individual row (relay rows are not imported; a row
 // repeating an earlier one is skipped). An existing standard of that name is replaced only with
 // overwrite. All in one transaction. Success says "A Total of " + 3 x rows + " standards were
-// imported." and makes the standard current; count is the number of rows added.
-Outcome importStandard(Session& session, db::Database& db, const QString& name, const StandardsFileContent& content,
+// imported." and names the standard to make current; count is the number of rows added.
+Outcome importStandard(db::Database& db, const QString& name, const StandardsFileContent& content,
                        const QString& year, const QString& description, bool overwrite);
 
-// Writes the standard name into folder as NAME.STD or NAME.ST2 (by its designators) and makes it
-// the current standard. Refuses a standard without designators ("No Designators for selected
+// Writes the standard name into folder as NAME.STD or NAME.ST2 (by its designators); the chosen
+// standard should become current, written or not. Refuses a standard without designators ("No Designators for selected
 // file.") or without rows; a file that cannot be written is not left behind. Success says count +
 // " standards exported.".
-Outcome exportStandard(Session& session, db::Database& db, const QString& name, const QString& folder,
-                       const QDate& today);
+Outcome exportStandard(db::Database& db, const QString& name, const QString& folder, const QDate& today);
 
 } // namespace kvr::standards

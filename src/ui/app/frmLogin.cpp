@@ -56,7 +56,6 @@ int frmLogin::okTopFor(int n) {
 }
 
 void frmLogin::Show() {
-    Session& s = m_workspace.session();
     // Only the swimmers of an open database can be chosen.
     if (!m_workspace.isOpen()) return;
     m_shown = false;
@@ -64,7 +63,8 @@ void frmLogin::Show() {
     const bool read = basErrors::guarded(
         QStringLiteral("frmLogin.Form_Activate"),
         [&] {
-            rows = athletes::LoginAthletes(m_workspace.database(), s);
+            rows = athletes::LoginAthletes(m_workspace.database());
+            m_workspace.setSwimmerCount(int(rows.size()));
             return true;
         },
         [] { return false; });

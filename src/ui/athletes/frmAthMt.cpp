@@ -287,11 +287,15 @@ bool frmAthMt::SaveAthlete() {
         frmMerge dialog(this);
         dialog.exec();
         return dialog.MergeOption();
-    }, &m_ws);
+    });
     if (outcome == athletes::SaveOutcome::Refused) {
         txtFirst->setFocus();
         return false;
     }
+    // A merge makes the kept swimmer current when either of the two was.
+    if (outcome == athletes::SaveOutcome::Merged &&
+        (m_ws.currentSwimmer() == m_athlete || m_ws.currentSwimmer() == record.key))
+        m_ws.setCurrentSwimmer(record.key);
     m_athlete = record.key;
     if (outcome == athletes::SaveOutcome::Saved && !m_pendingPicture.isEmpty()) {
         if (athletes::StoreAthletePicture(m_ws.session(), m_athlete, m_pendingPicture))

@@ -132,7 +132,8 @@ void frmAthlete::GetAthletes() {
     const bool ok = basErrors::guarded(
         QStringLiteral("frmAthlete.GetAthletes"),
         [&] {
-            list = athletes::GetAthletes(m_ws.database(), m_ws.session());
+            list = athletes::GetAthletes(m_ws.database());
+            m_ws.setSwimmerCount(int(list.size()));
             return true;
         },
         [] { return false; });

@@ -53,7 +53,6 @@ void frmDesig::cmdDone_Click(int index) {
         reject();
         return;
     }
-    Session& s = m_ws.session();
     db::Database& db = m_ws.database();
     StandardDefinition d;
     d.name = m_ui->txtStdName->text().trimmed().toUpper();
@@ -82,8 +81,8 @@ void frmDesig::cmdDone_Click(int index) {
             if (MsgBox(QStringLiteral("Copy ") + source + QStringLiteral(" into ") + d.name + QLatin1Char('?'),
                        mb::YesNo) != MsgResult::Yes)
                 return;
-            const Outcome copied = copyStandard(s, db, source, d);
-            if (copied.ok) m_ws.notifyStandardsChanged();
+            const Outcome copied =
+                m_ws.changeStandards([&](db::Database& target) { return copyStandard(target, source, d); });
             MsgBox(copied.message);
             if (copied.ok) accept();
             return;
@@ -94,12 +93,13 @@ void frmDesig::cmdDone_Click(int index) {
         refuse(designators, txtDesig[designators.focus]);
         return;
     }
-    const Outcome saved = m_forEdit ? saveDefinition(s, db, m_standard, d) : createStandard(s, db, d);
+    const Outcome saved = m_ws.changeStandards([&](db::Database& target) {
+        return m_forEdit ? saveDefinition(target, m_standard, d) : createStandard(target, d);
+    });
     if (!saved.ok) {
         refuse(saved, saved.focus == 0 ? m_ui->txtStdName : nullptr);
         return;
     }
-    m_ws.notifyStandardsChanged();
     accept();
 }
 

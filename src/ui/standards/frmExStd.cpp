@@ -52,7 +52,7 @@ void frmExStd::OKButton_Click() {
     // The chosen standard becomes the current one (the windows that follow it are told), then it
     // is written.
     m_ws.setCurrentStandard(name);
-    const Outcome o = exportStandard(m_ws.session(), m_ws.database(), name, folder, QDate::currentDate());
+    const Outcome o = exportStandard(m_ws.database(), name, folder, QDate::currentDate());
     if (!o.message.isEmpty()) MsgBox(o.message);
 }
 

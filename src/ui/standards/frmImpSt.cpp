@@ -97,10 +97,11 @@ void frmImpSt::cmdImport_Click(int index) {
         MsgBox(QStringLiteral("User canceled import."));
         return;
     }
-    const Outcome o = importStandard(s, db, m_shortName, m_content, m_ui->txtYear->text(), m_ui->txtDescript->text(),
-                                     status == ImportName::Standard);
-    // The imported standard is current now; the windows that show standards follow.
-    if (o.ok) m_ws.notifyStandardsChanged();
+    // The imported standard becomes current; the windows that show standards follow.
+    const Outcome o = m_ws.changeStandards([&](db::Database& target) {
+        return importStandard(target, m_shortName, m_content, m_ui->txtYear->text(), m_ui->txtDescript->text(),
+                              status == ImportName::Standard);
+    });
     MsgBox(o.message);
     if (o.ok) accept();
 }

@@ -462,10 +462,9 @@ bool frmStan::RemoveEntireStandard() {
                    name + QStringLiteral("] Time Standard ?"),
                mb::YesNo) != MsgResult::Yes)
         return false;
-    const Outcome o = removeStandard(m_ws.session(), m_ws.database(), name);
-    if (!o.ok && !o.message.isEmpty()) MsgBox(o.message);
     // The removed standard is no longer current; the window follows and shows none.
-    m_ws.notifyStandardsChanged();
+    const Outcome o = m_ws.changeStandards([&](db::Database& db) { return removeStandard(db, name); });
+    if (!o.ok && !o.message.isEmpty()) MsgBox(o.message);
     return o.ok;
 }
 

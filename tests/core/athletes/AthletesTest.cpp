@@ -1,6 +1,6 @@
 #include "core/athletes/AthletesTestSupport.h"
 
-#include "core/session/CaptionTarget.h"
+#include "core/session/Workspace.h"
 #include "core/session/CurrentSwimmer.h"
 #include "core/athletes/Recruiting.h"
 #include "core/athletes/Team.h"
@@ -83,15 +83,11 @@ TEST_F(DeleteTest, AFailureDeletesNothing) {
 // --- The current swimmer ---
 
 TEST_F(AthletesTest, ChoosingTheCurrentSwimmerSetsEveryValueAndTheCaption) {
-    struct : CaptionTarget {
-        QString text;
-        void setCaption(const QString& t) override { text = t; }
-    } caption;
     const qint32 ann = addSwimmer("Ann", "F", QDate(2010, 3, 4), "J");
     addRow(userDb(), "ATHLETE", {{"Last", "Reed"}, {"First", "Beatrice"}, {"Pref", "Bea"}, {"Sex", "F"}});
-    athletes::AthleteRow row;
-    ASSERT_TRUE(athletes::FindAthlete(*session().gDB, ann, row));
-    athletes::SetCurrentAthlete(session(), *session().gDB, row, &caption);
+    session().gDBOpen = true; // the fixture's database, opened without the open sequence
+    Workspace workspace(session());
+    ASSERT_TRUE(workspace.setCurrentSwimmer(ann));
     const Session& s = session();
     EXPECT_EQ(s.gAthlete, ann);
     EXPECT_EQ(s.gAthleteName, "Ann J Reed");
@@ -99,21 +95,22 @@ TEST_F(AthletesTest, ChoosingTheCurrentSwimmerSetsEveryValueAndTheCaption) {
     EXPECT_EQ(s.gAthleteLast, "REED");
     EXPECT_EQ(s.gAthleteBirth, QDate(2010, 3, 4));
     EXPECT_EQ(s.gAthleteAge, basUtil::AgeOnDate(QDate(2010, 3, 4), QDate::currentDate()));
-    EXPECT_EQ(s.gAthleteCount, 2);
-    EXPECT_EQ(caption.text, "KVR-E for Ann J Reed");
+    EXPECT_EQ(workspace.caption(), "KVR-E for Ann J Reed");
 
     // A preferred name names the swimmer without the initial; without a birth date the swimmer has
     // no age (the swimmer choice's rule), not the previous swimmer's.
     ASSERT_GT(s.gAthleteAge, 0);
-    ASSERT_TRUE(athletes::ChooseCurrentAthlete(session(), *session().gDB, ann + 1, &caption));
+    ASSERT_TRUE(workspace.setCurrentSwimmer(ann + 1));
     EXPECT_EQ(s.gAthleteName, "Bea Reed");
     EXPECT_EQ(s.gAthleteBirth, s.gNoDate);
     EXPECT_EQ(s.gAthleteAge, 0);
 
-    EXPECT_FALSE(athletes::ChooseCurrentAthlete(session(), *session().gDB, 999, &caption));
+    // No such swimmer changes nothing; clearing leaves none.
+    EXPECT_FALSE(workspace.setCurrentSwimmer(999));
+    EXPECT_EQ(s.gAthlete, ann + 1);
+    workspace.clearCurrentSwimmer();
     EXPECT_EQ(s.gAthlete, 0);
     EXPECT_TRUE(s.gAthleteName.isEmpty());
-    EXPECT_TRUE(caption.text.isEmpty());
 }
 
 TEST_F(AthletesTest, TheSwimmerChoiceAndTheListShareOneRowOneNameAndOneAgeRule) {
@@ -144,21 +141,19 @@ TEST_F(AthletesTest, TheSwimmerChoiceAndTheListShareOneRowOneNameAndOneAgeRule) 
         EXPECT_EQ(athletes::DisplayName(fromList), QString::fromLatin1(c.name));
         EXPECT_EQ(athletes::DisplayName(fromChoice), QString::fromLatin1(c.name));
         EXPECT_EQ(athletes::AgeToday(fromList), c.listAge);
-        // The swimmer store's setter and the current-swimmer setter by key give the same values.
-        athletes::SetCurrentAthlete(session(), *session().gDB, fromList);
-        const Session before = session();
-        basUtil::ClearSwimmer(session());
-        ASSERT_TRUE(basUtil::TakeSwimmerByKey(session(), *session().gDB, c.key));
-        const Session& s = session();
-        EXPECT_EQ(s.gAthleteName, QString::fromLatin1(c.name));
-        EXPECT_EQ(s.gAthleteAge, c.currentAge);
-        EXPECT_EQ(before.gAthleteAge, c.currentAge);
-        EXPECT_EQ(before.gAthleteBirth, s.gAthleteBirth);
-        EXPECT_EQ(before.gAthleteLast, s.gAthleteLast);
-        EXPECT_EQ(before.gAthletePref, s.gAthletePref);
+        // The values of a listed row and those read by key are the same.
+        const basUtil::SwimmerValues listedValues = basUtil::SwimmerValuesOf(fromList, session().gNoDate);
+        const std::optional<basUtil::SwimmerValues> byKey =
+            basUtil::SwimmerValuesByKey(*session().gDB, c.key, session().gNoDate);
+        ASSERT_TRUE(byKey);
+        EXPECT_EQ(byKey->name, QString::fromLatin1(c.name));
+        EXPECT_EQ(byKey->age, c.currentAge);
+        EXPECT_EQ(listedValues.age, c.currentAge);
+        EXPECT_EQ(listedValues.birth, byKey->birth);
+        EXPECT_EQ(listedValues.last, byKey->last);
+        EXPECT_EQ(listedValues.pref, byKey->pref);
     }
-    EXPECT_FALSE(basUtil::TakeSwimmerByKey(session(), *session().gDB, 999));
-    EXPECT_EQ(session().gAthlete, ann + 2);
+    EXPECT_FALSE(basUtil::SwimmerValuesByKey(*session().gDB, 999, session().gNoDate));
 }
 
 TEST_F(AthletesTest, DescriptionsOfTheDeleteAndMergeQuestions) {
@@ -282,7 +277,8 @@ TEST_F(SaveTest, RenamingToANamesakeOffersTheChoices) {
     EXPECT_EQ(r.key, ann);
     EXPECT_EQ(rows("ATHLETE", "Athlete = ?", {anna}), 0);
     EXPECT_EQ(rows("RESULT", "Athlete = ?", {ann}), 1);
-    EXPECT_EQ(session().gAthlete, ann);
+    // The current swimmer is the caller's to change.
+    EXPECT_EQ(session().gAthlete, anna);
 }
 
 TEST_F(SaveTest, TheSexCannotChangeWhileIndividualResultsExist) {

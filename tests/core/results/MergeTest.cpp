@@ -81,8 +81,10 @@ TEST_F(MergeTest, MeetMergeMovesEveryRowAndJoinsLikeEvents) {
     basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
     ASSERT_EQ(rankOf(kept), 4);
 
+    session().gMeet = away;
     ASSERT_TRUE(basUtil::MergeMeet(kvr::session(), *kvr::session().gDB, away, keep));
-    EXPECT_EQ(session().gMeet, keep);
+    // The current meet is the caller's to change.
+    EXPECT_EQ(session().gMeet, away);
     EXPECT_EQ(count("MEET WHERE Meet = ?", {away}), 0);
     EXPECT_EQ(count("RESULT WHERE Meet <> ?", {keep}), 0);
     EXPECT_EQ(count("ENTRY WHERE Meet <> ?", {keep}), 0);
@@ -214,7 +216,8 @@ TEST_F(MergeTest, AthleteMergeMovesEveryKindOfRowAndRanksAgain) {
     session().gAthlete = away;
 
     ASSERT_TRUE(basUtil::MergeAthlete(kvr::session(), *kvr::session().gDB, away, keep));
-    EXPECT_EQ(session().gAthlete, keep);
+    // The current swimmer is the caller's to change.
+    EXPECT_EQ(session().gAthlete, away);
 
     for (const char* table : {"RESULT", "ENTRY", "tblComments", "tblHealth", "ATHLETE", "ATHINFO", "ATHRECR"})
         EXPECT_EQ(count(QString::fromLatin1(table) + " WHERE Athlete = ?", {away}), 0) << table;

@@ -136,8 +136,10 @@ TEST_F(RecentDatabasesTest, ASixthDatabasePushesTheOldestOut) {
     const basUtil::RecentDatabaseList list = basUtil::GetLastDatabase(kvr::session());
     EXPECT_TRUE(list.showSeparator);
     EXPECT_EQ(list.files, expected);
-    EXPECT_EQ(s.gDBPath, expected.first());
-    EXPECT_EQ(s.gStdTable, QStringLiteral("AG2024"));
+    EXPECT_EQ(basUtil::RememberedStandard(kvr::session(), expected.first()), QStringLiteral("AG2024"));
+    // The refill names them; the session is left as it was.
+    EXPECT_EQ(s.gDBPath, QString());
+    EXPECT_EQ(s.gStdTable, QString());
 }
 
 TEST_F(RecentDatabasesTest, SavingTheSameDatabaseAgainUpdatesItsRow) {
@@ -177,8 +179,7 @@ TEST_F(RecentDatabasesTest, RowsOfVanishedFilesAreDropped) {
     addSetting(kept, now.addDays(-1), QStringLiteral("KEPT"));
     basUtil::RecentDatabaseList list = basUtil::GetLastDatabase(kvr::session());
     EXPECT_EQ(list.files, QStringList{kept});
-    EXPECT_EQ(session().gDBPath, kept);
-    EXPECT_EQ(session().gStdTable, QStringLiteral("KEPT"));
+    EXPECT_EQ(basUtil::RememberedStandard(kvr::session(), kept), QStringLiteral("KEPT"));
     EXPECT_EQ(recordedNewestFirst(), QStringList{kept});
 
     // Every file gone: the separator shows with no items and no database is named.
@@ -186,8 +187,6 @@ TEST_F(RecentDatabasesTest, RowsOfVanishedFilesAreDropped) {
     list = basUtil::GetLastDatabase(kvr::session());
     EXPECT_TRUE(list.showSeparator);
     EXPECT_EQ(list.files, QStringList());
-    EXPECT_EQ(session().gDBPath, QString());
-    EXPECT_EQ(session().gStdTable, QString());
 }
 
 TEST_F(RecentDatabasesTest, AnOpenDatabaseKeepsItsPathWhenTheListIsRefilled) {

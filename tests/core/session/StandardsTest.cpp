@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(StandardsTest, OpeningAStandardLoadsItsDesignators) {
-    basUtil::SetStdDesig(kvr::session(), 1, 1, QStringLiteral("old"));
+    session().gStdDesig = QStringList(39, QStringLiteral("old"));
     makeCurrent();
     const Session& s = session();
     EXPECT_EQ(basUtil::StdDesig(kvr::session(), 0, 0), QStringLiteral("B"));

@@ -162,7 +162,7 @@ TEST_F(ShippedStandardsDbTest, TheFileRoundTripsThroughExportAndImport) {
     ASSERT_TRUE(standardstest::importShippedStandards(s, db()).ok);
     const QString folder = path("out");
     QDir().mkpath(folder);
-    const Outcome first = exportStandard(s, db(), "USAMOT28", folder, headerDate(shipped));
+    const Outcome first = current(exportStandard(db(), "USAMOT28", folder, headerDate(shipped)));
     ASSERT_TRUE(first.ok) << first.message.toStdString();
     EXPECT_EQ(first.path, folder + "/USAMOT28.STD");
     EXPECT_EQ(first.message, QStringLiteral("176 standards exported."));
@@ -179,9 +179,9 @@ TEST_F(ShippedStandardsDbTest, TheFileRoundTripsThroughExportAndImport) {
     StandardsFileContent content;
     QString reason;
     ASSERT_TRUE(readStandardsFile(exported, FileVariant::Std, content, reason)) << reason.toStdString();
-    ASSERT_TRUE(importStandard(s, db(), "BACK", content, content.year, content.description, false).ok);
+    ASSERT_TRUE(current(importStandard(db(), "BACK", content, content.year, content.description, false)).ok);
     EXPECT_EQ(rowsInIndexOrder(db(), "BACK").size(), 176);
-    const Outcome second = exportStandard(s, db(), "BACK", folder, headerDate(shipped));
+    const Outcome second = current(exportStandard(db(), "BACK", folder, headerDate(shipped)));
     ASSERT_TRUE(second.ok) << second.message.toStdString();
     QFile g(second.path);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));

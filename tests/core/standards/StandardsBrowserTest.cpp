@@ -86,7 +86,7 @@ class StandardsBrowserDbTest : public standardstest::StandardsDbTest {
 protected:
     void SetUp() override {
         StandardsDbTest::SetUp();
-        ASSERT_TRUE(createStandard(s, db(), definition("AG", 3)).ok);
+        ASSERT_TRUE(current(createStandard(db(), definition("AG", 3))).ok);
         // Ages 0-8, 9-10, 11-12, 13-99 and 0-99, both sexes, 50 free and 100 breast.
         const int ages[][2] = {{0, 8}, {9, 10}, {11, 12}, {13, 99}, {0, 99}};
         for (const auto& a : ages)

@@ -19,7 +19,7 @@ class StandardsStoreTest : public standardstest::StandardsDbTest {
 protected:
     // A standard made through the store, with rows added directly.
     void makeStandard(const QString& name, int designators, const QList<StandardRow>& rows) {
-        const Outcome o = createStandard(s, db(), definition(name, designators));
+        const Outcome o = current(createStandard(db(), definition(name, designators)));
         ASSERT_TRUE(o.ok) << o.message.toStdString();
         db::TableCursor t = db().openTable(name);
         for (const StandardRow& r : rows) {
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(StandardsStoreTest, CreatingFromDesignators) {
     StandardDefinition d = definition(QStringLiteral("  pac "), 3);
-    const Outcome o = createStandard(s, db(), d);
+    const Outcome o = current(createStandard(db(), d));
     ASSERT_TRUE(o.ok);
     EXPECT_TRUE(db().tableExists("PAC"));
     EXPECT_EQ(s.gStdTable, QStringLiteral("PAC"));
@@ -98,7 +98,7 @@ TEST_F(StandardsStoreTest, CreatingIsRefusedWithItsMessage) {
         StandardDefinition d;
         d.name = c.name;
         for (int i = 0; i < c.codes.size(); ++i) d.codes[i] = c.codes.at(i);
-        const Outcome o = createStandard(s, db(), d);
+        const Outcome o = current(createStandard(db(), d));
         EXPECT_FALSE(o.ok);
         EXPECT_EQ(o.message, c.message);
         EXPECT_EQ(o.focus, c.focus) << c.message.toStdString();
@@ -114,7 +114,7 @@ TEST_F(StandardsStoreTest, CopyingAStandard) {
     d.name = "copy";
     d.year = "2025";
     d.description = "Copied";
-    const Outcome o = copyStandard(s, db(), "SRC", d);
+    const Outcome o = current(copyStandard(db(), "SRC", d));
     ASSERT_TRUE(o.ok) << o.message.toStdString();
     EXPECT_EQ(o.message, QStringLiteral("40 standards copied."));
     EXPECT_EQ(o.count, 40);
@@ -133,7 +133,7 @@ TEST_F(StandardsStoreTest, CopyingAStandard) {
     EXPECT_EQ(stored.codes[0], QStringLiteral("D1"));
 
     // Copying again under the same name is refused.
-    EXPECT_EQ(copyStandard(s, db(), "SRC", d).message, QStringLiteral("COPY already exists."));
+    EXPECT_EQ(current(copyStandard(db(), "SRC", d)).message, QStringLiteral("COPY already exists."));
 }
 
 TEST_F(StandardsStoreTest, CopyingAStandardWithoutRowsMakesNothing) {
@@ -141,12 +141,12 @@ TEST_F(StandardsStoreTest, CopyingAStandardWithoutRowsMakesNothing) {
     s.gStdTable.clear();
     StandardDefinition d;
     d.name = "NEW";
-    const Outcome o = copyStandard(s, db(), "EMPTY", d);
+    const Outcome o = current(copyStandard(db(), "EMPTY", d));
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.message, QStringLiteral("No standards available to copy in selected file."));
     EXPECT_FALSE(db().tableExists("NEW"));
     EXPECT_EQ(catalogue(db()).size(), 1);
-    EXPECT_EQ(copyStandard(s, db(), "TEAM", d).message, QStringLiteral("Error retrieving Copy From Standard Information"));
+    EXPECT_EQ(current(copyStandard(db(), "TEAM", d)).message, QStringLiteral("Error retrieving Copy From Standard Information"));
 }
 
 TEST_F(StandardsStoreTest, EditingTheDefinition) {
@@ -154,7 +154,7 @@ TEST_F(StandardsStoreTest, EditingTheDefinition) {
     StandardDefinition d = definition("AG", 3, " 24");
     d.codes = {"A", "ABCD", "B12"};
     d.description = " Summer ";
-    const Outcome o = saveDefinition(s, db(), d);
+    const Outcome o = current(saveDefinition(db(), s.gStdTable, d));
     ASSERT_TRUE(o.ok) << o.message.toStdString();
     StandardDefinition stored;
     ASSERT_TRUE(readDefinition(db(), "AG", stored));
@@ -172,16 +172,16 @@ TEST_F(StandardsStoreTest, RenamingKeepsTheRowsAndRefusesOtherTables) {
     makeStandard("AG", 2, someRows(7));
     const QList<StandardRow> before = rowsInIndexOrder(db(), "AG");
     StandardDefinition d = definition("team", 2);
-    Outcome o = saveDefinition(s, db(), d);
+    Outcome o = current(saveDefinition(db(), s.gStdTable, d));
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.message, QStringLiteral("TEAM already exists."));
     d.name = "BAD NAME";
-    EXPECT_FALSE(saveDefinition(s, db(), d).ok);
+    EXPECT_FALSE(current(saveDefinition(db(), s.gStdTable, d)).ok);
     EXPECT_TRUE(db().tableExists("AG"));
     EXPECT_EQ(s.gStdTable, QStringLiteral("AG"));
 
     d.name = "ag2";
-    o = saveDefinition(s, db(), d);
+    o = current(saveDefinition(db(), s.gStdTable, d));
     ASSERT_TRUE(o.ok) << o.message.toStdString();
     EXPECT_FALSE(db().tableExists("AG"));
     EXPECT_EQ(s.gStdTable, QStringLiteral("AG2"));
@@ -192,12 +192,12 @@ TEST_F(StandardsStoreTest, RenamingKeepsTheRowsAndRefusesOtherTables) {
     ASSERT_EQ(catalogue(db()).size(), 1);
     EXPECT_EQ(catalogue(db()).first().name, QStringLiteral("AG2"));
     // A new standard can take the old name again.
-    EXPECT_TRUE(createStandard(s, db(), definition("AG", 1)).ok);
+    EXPECT_TRUE(current(createStandard(db(), definition("AG", 1))).ok);
 }
 
 TEST_F(StandardsStoreTest, RemovingAStandardNeverDropsAnotherTable) {
     makeStandard("AG", 2, someRows(3));
-    ASSERT_TRUE(removeStandard(s, db(), "AG").ok);
+    ASSERT_TRUE(current(removeStandard(db(), "AG")).ok);
     EXPECT_FALSE(db().tableExists("AG"));
     EXPECT_TRUE(catalogue(db()).isEmpty());
     EXPECT_EQ(s.gStdTable, QString());
@@ -205,10 +205,10 @@ TEST_F(StandardsStoreTest, RemovingAStandardNeverDropsAnotherTable) {
 
     // A catalogue row that names the TEAM table goes; the table stays.
     db().execute("INSERT INTO STDNAME (StdFile) VALUES ('TEAM')");
-    ASSERT_TRUE(removeStandard(s, db(), "TEAM").ok);
+    ASSERT_TRUE(current(removeStandard(db(), "TEAM")).ok);
     EXPECT_TRUE(db().tableExists("TEAM"));
     EXPECT_TRUE(catalogue(db()).isEmpty());
-    EXPECT_FALSE(removeStandard(s, db(), "").ok);
+    EXPECT_FALSE(current(removeStandard(db(), "")).ok);
 }
 
 TEST_F(StandardsStoreTest, RowsAreAddedEditedAndRefusedAsDuplicates) {
@@ -260,12 +260,12 @@ TEST_F(StandardsStoreTest, ImportNamesAreChecked) {
     EXPECT_EQ(importNameStatus(db(), "MY STD", reason), ImportName::Invalid);
 
     StandardsFileContent content;
-    const Outcome o = importStandard(s, db(), "TEAM", content, "2024", "x", true);
+    const Outcome o = current(importStandard(db(), "TEAM", content, "2024", "x", true));
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.message, reason = QStringLiteral("TEAM is the name of a table of the database that is not a time "
                                                  "standard.  Please choose another name."));
     EXPECT_TRUE(db().tableExists("TEAM"));
-    EXPECT_EQ(importStandard(s, db(), "AG", content, "", "", false).message, QStringLiteral("AG already exists."));
+    EXPECT_EQ(current(importStandard(db(), "AG", content, "", "", false)).message, QStringLiteral("AG already exists."));
 }
 
 TEST_F(StandardsStoreTest, ImportAddsIndividualRowsAndCountsOnlySavedOnes) {
@@ -278,7 +278,7 @@ TEST_F(StandardsStoreTest, ImportAddsIndividualRowsAndCountsOnlySavedOnes) {
         content.rows << r;
     }
     content.rows << content.rows.last(); // a repeated row is not saved and not counted
-    const Outcome o = importStandard(s, db(), "STATE04", content, "2004 ", " Age Group ", false);
+    const Outcome o = current(importStandard(db(), "STATE04", content, "2004 ", " Age Group ", false));
     ASSERT_TRUE(o.ok) << o.message.toStdString();
     EXPECT_EQ(o.count, 83);
     EXPECT_EQ(o.message, QStringLiteral("A Total of 249 standards were imported."));
@@ -298,7 +298,7 @@ TEST_F(StandardsStoreTest, ImportReplacesAStandardInOneTransaction) {
     content.rows << row("F", 1, 50, 0, 99);
 
     // A failure part way (a year too long for its field) leaves the old standard whole.
-    Outcome o = importStandard(s, db(), "AG", content, "20045", "", true);
+    Outcome o = current(importStandard(db(), "AG", content, "20045", "", true));
     EXPECT_FALSE(o.ok);
     EXPECT_TRUE(o.message.startsWith(QStringLiteral("The standard could not be imported; the database is as it was.")));
     EXPECT_EQ(rowCount("AG"), 4);
@@ -307,7 +307,7 @@ TEST_F(StandardsStoreTest, ImportReplacesAStandardInOneTransaction) {
     EXPECT_EQ(stored.codes[0], QStringLiteral("D1"));
     EXPECT_EQ(s.gStdTable, QStringLiteral("AG"));
 
-    o = importStandard(s, db(), "AG", content, "2025", "New", true);
+    o = current(importStandard(db(), "AG", content, "2025", "New", true));
     ASSERT_TRUE(o.ok) << o.message.toStdString();
     EXPECT_EQ(rowCount("AG"), 1);
     const QList<StandardDefinition> list = catalogue(db());
@@ -328,7 +328,7 @@ TEST_F(StandardsStoreTest, ExportTakesTheVariantOfItsDesignators) {
         const QString name = QString::fromLatin1(c.file).section('.', 0, 0);
         makeStandard(name, c.designators, someRows(3));
         s.gStdTable.clear();
-        const Outcome o = exportStandard(s, db(), name, exportFolder(), QDate(2024, 5, 6));
+        const Outcome o = current(exportStandard(db(), name, exportFolder(), QDate(2024, 5, 6)));
         ASSERT_TRUE(o.ok) << o.message.toStdString();
         EXPECT_EQ(o.message, QStringLiteral("3 standards exported."));
         EXPECT_EQ(QFileInfo(o.path).fileName(), QString::fromLatin1(c.file));
@@ -339,25 +339,25 @@ TEST_F(StandardsStoreTest, ExportTakesTheVariantOfItsDesignators) {
 
 TEST_F(StandardsStoreTest, ExportRefusals) {
     makeStandard("EMPTY", 2, {});
-    Outcome o = exportStandard(s, db(), "EMPTY", exportFolder(), QDate(2024, 5, 6));
+    Outcome o = current(exportStandard(db(), "EMPTY", exportFolder(), QDate(2024, 5, 6)));
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.message, QStringLiteral("The standard EMPTY has no standards to export.  No file was written."));
     EXPECT_FALSE(QFile::exists(exportFolder() + "/EMPTY.STD"));
     EXPECT_EQ(s.gStdTable, QStringLiteral("EMPTY"));
 
     db().execute("UPDATE STDNAME SET D1 = '' WHERE StdFile = 'EMPTY'");
-    EXPECT_EQ(exportStandard(s, db(), "EMPTY", exportFolder(), QDate()).message,
+    EXPECT_EQ(current(exportStandard(db(), "EMPTY", exportFolder(), QDate())).message,
               QStringLiteral("No Designators for selected file."));
     // Catalogued, but its table is missing.
     db().execute("INSERT INTO STDNAME (StdFile, D1) VALUES ('GONE', 'A')");
-    EXPECT_EQ(exportStandard(s, db(), "GONE", exportFolder(), QDate()).message,
+    EXPECT_EQ(current(exportStandard(db(), "GONE", exportFolder(), QDate())).message,
               QStringLiteral("No Designators for selected file."));
     EXPECT_EQ(s.gStdTable, QString());
 
     // A folder that cannot be written: nothing is left behind.
     makeStandard("AG", 1, someRows(2));
     const QString missing = path("no/such/folder");
-    o = exportStandard(s, db(), "AG", missing, QDate());
+    o = current(exportStandard(db(), "AG", missing, QDate()));
     EXPECT_FALSE(o.ok);
     EXPECT_TRUE(o.message.startsWith(QStringLiteral("Could not create export file ") + missing + "/AG.STD ("));
     EXPECT_TRUE(o.message.endsWith(QStringLiteral(").  No file was written.")));
@@ -371,7 +371,7 @@ TEST_F(StandardsStoreTest, ExportReplacesALongerFile) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(5000, 'x'));
     old.close();
-    ASSERT_TRUE(exportStandard(s, db(), "AG", exportFolder(), QDate()).ok);
+    ASSERT_TRUE(current(exportStandard(db(), "AG", exportFolder(), QDate())).ok);
     EXPECT_EQ(QFileInfo(file).size(), 3 * 260);
 }
 
@@ -396,7 +396,7 @@ TEST_F(StandardsStoreTest, ExportThenImportGivesBackTheStandard) {
         rows << relay;
         makeStandard(name, designators, rows);
         db().execute(QStringLiteral("UPDATE STDNAME SET Year = '04' WHERE StdFile = ?"), {name});
-        const Outcome out = exportStandard(s, db(), name, exportFolder(), QDate(2024, 1, 2));
+        const Outcome out = current(exportStandard(db(), name, exportFolder(), QDate(2024, 1, 2)));
         ASSERT_TRUE(out.ok) << out.message.toStdString();
 
         QFile f(out.path);
@@ -408,7 +408,7 @@ TEST_F(StandardsStoreTest, ExportThenImportGivesBackTheStandard) {
         ASSERT_TRUE(variantOfFileName(out.path, variant, fileName));
         EXPECT_EQ(fileName, name);
         ASSERT_TRUE(readStandardsFile(f.readAll(), variant, content, reason)) << reason.toStdString();
-        const Outcome in = importStandard(s, db(), "BACK", content, content.year, content.description, true);
+        const Outcome in = current(importStandard(db(), "BACK", content, content.year, content.description, true));
         ASSERT_TRUE(in.ok) << in.message.toStdString();
         EXPECT_EQ(in.count, 30);
 

@@ -3,6 +3,7 @@
 #include "support/QtPrint.h"
 #include "core/app/Session.h"
 #include "core/schema/SchemaSupport.h"
+#include "core/session/Standards.h"
 #include "core/schema/UserTables.h"
 #include "core/standards/StandardsFile.h"
 #include "core/standards/StandardsImportFile.h"
@@ -95,7 +96,9 @@ inline kvr::standards::Outcome importShippedStandards(kvr::Session& s, kvr::db::
         failed.message = reason;
         return failed;
     }
-    return importStandard(s, db, name, content, content.year, content.description, false);
+    const Outcome o = importStandard(db, name, content, content.year, content.description, false);
+    if (o.current) kvr::basUtil::TakeStandard(s, loadCurrent(db, *o.current));
+    return o;
 }
 
 // A temporary home with a user database holding the catalogue and two other tables (TEAM and
@@ -117,6 +120,12 @@ protected:
         kvrtest::TempHomeTest::TearDown();
     }
     kvr::db::Database& db() { return *m_db; }
+
+    // Takes what an operation names as current into the test's session, as the workspace does.
+    kvr::standards::Outcome current(kvr::standards::Outcome o) {
+        if (o.current) kvr::basUtil::TakeStandard(s, kvr::standards::loadCurrent(*m_db, *o.current));
+        return o;
+    }
 
     kvr::Session s;
     std::shared_ptr<kvr::db::Database> m_db;

@@ -15,6 +15,7 @@
 #include "core/results/Goals.h"
 #include "core/results/ShownSwimmer.h"
 #include "core/session/SampleDatabase.h"
+#include "core/session/Workspace.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/reports/LogbookBuilder.h"
 #include "core/workouts/reports/StatsBuilder.h"
@@ -127,7 +128,7 @@ protected:
         for (const qint32 athlete : column(QStringLiteral("SELECT Athlete FROM ATHLETE ORDER BY Athlete"))) {
             athletes::AthleteRow row;
             ASSERT_TRUE(athletes::FindAthlete(u, athlete, row));
-            athletes::SetCurrentAthlete(s, u, row);
+            ASSERT_TRUE(workspace().setCurrentSwimmer(athlete));
             // Top times of all meets in every course, and of each meet, with splits.
             for (int course : {0, 1, 2}) {
                 frmRptTopTimes w(workspace());

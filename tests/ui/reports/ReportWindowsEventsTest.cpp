@@ -47,7 +47,7 @@ protected:
         standards::StandardDefinition d;
         d.name = name;
         d.codes[0] = QStringLiteral("A");
-        ASSERT_TRUE(standards::createStandard(session(), workspace().database(), d).ok);
+        ASSERT_TRUE(workspace().changeStandards([&](db::Database& target) { return standards::createStandard(target, d); }).ok);
         workspace().notifyStandardsChanged();
     }
     void memorise(const QString& name, int type, const basReport::CustomReportOptions& o) {

@@ -495,7 +495,7 @@ TEST_F(ResultsListTest, TheStandardChosenGoesThroughTheWorkspaceAndTheBoxFollows
         d.description = QStringLiteral("Age Group");
         d.codes[0] = QStringLiteral("B");
         d.texts[0] = QStringLiteral("B time");
-        ASSERT_TRUE(standards::createStandard(session(), db(), d).ok);
+        ASSERT_TRUE(workspace().changeStandards([&](db::Database& target) { return standards::createStandard(target, d); }).ok);
     }
     workspace().setCurrentStandard(QString());
     workspace().notifyStandardsChanged();

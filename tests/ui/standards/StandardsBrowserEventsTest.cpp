@@ -51,7 +51,7 @@ protected:
             d.codes[i] = QStringLiteral("D%1").arg(i + 1);
             d.texts[i] = QStringLiteral("Level %1").arg(i + 1);
         }
-        ASSERT_TRUE(createStandard(session(), workspace().database(), d).ok);
+        ASSERT_TRUE(workspace().changeStandards([&](db::Database& target) { return createStandard(target, d); }).ok);
         db::TableCursor t = workspace().database().openTable(name);
         const int ages[][2] = {{0, 8}, {9, 10}, {11, 12}};
         for (const auto& a : ages)

@@ -45,7 +45,7 @@ protected:
             d.codes[i] = QStringLiteral("D%1").arg(i + 1);
             d.texts[i] = QStringLiteral("Level %1").arg(i + 1);
         }
-        ASSERT_TRUE(createStandard(session(), workspace().database(), d).ok);
+        ASSERT_TRUE(workspace().changeStandards([&](db::Database& target) { return createStandard(target, d); }).ok);
         db::TableCursor t = workspace().database().openTable(name);
         const int ages[][2] = {{9, 10}, {11, 12}};
         for (const auto& a : ages)
@@ -137,7 +137,7 @@ TEST_F(StandardsBrowserShownStandardTest, TheStandardStaysShownWithItsNewHeading
     ASSERT_TRUE(readDefinition(workspace().database(), QStringLiteral("AG"), other));
     other.codes = {QStringLiteral("AAAA"), QStringLiteral("AAA"), QStringLiteral("AA"), QStringLiteral("A")};
     other.texts = {};
-    ASSERT_TRUE(saveDefinition(session(), workspace().database(), QStringLiteral("AG"), other).ok);
+    ASSERT_TRUE(workspace().changeStandards([&](db::Database& target) { return saveDefinition(target, QStringLiteral("AG"), other); }).ok);
     workspace().notifyStandardsChanged();
     settle();
     expectShown(browser, QStringLiteral("AG"), {"AAAA", "AAA", "AA", "A"});

@@ -94,7 +94,7 @@ protected:
             d.codes[i] = codes[i];
             d.texts[i] = texts[i];
         }
-        ASSERT_TRUE(createStandard(s, *m_db, d).ok);
+        ASSERT_TRUE(ws->changeStandards([&](db::Database& target) { return createStandard(target, d); }).ok);
         db::TableCursor t = m_db->openTable("AG2024");
         const int ages[][2] = {{0, 8}, {9, 10}, {11, 12}, {13, 99}, {0, 99}};
         for (const auto& a : ages)
@@ -115,7 +115,7 @@ protected:
                         }
                     t.update();
                 }
-        clearCurrent(s);
+        ws->setCurrentStandard(QString());
     }
     QList<int> visibleTimeColumns(frmStan& w) {
         QList<int> l;
@@ -227,7 +227,7 @@ TEST_F(StandardsWindowsTest, EmptyStandardOffersOnlyAdding) {
     StandardDefinition d;
     d.name = "EMPTY";
     d.codes[0] = "A";
-    ASSERT_TRUE(createStandard(s, *m_db, d).ok);
+    ASSERT_TRUE(ws->changeStandards([&](db::Database& target) { return createStandard(target, d); }).ok);
     frmStan w(*ws);
     w.show();
     for (int n : {1, 2, 3, 7}) {
@@ -342,7 +342,7 @@ TEST_F(StandardsWindowsTest, DefinitionWindowCreatesAndCopies) {
 
 TEST_F(StandardsWindowsTest, DefinitionWindowRenamesTheCurrentStandard) {
     addDemoStandard();
-    makeCurrent(s, *m_db, "AG2024");
+    ws->setCurrentStandard("AG2024");
     frmDesig edit(*ws, true, "AG2024");
     EXPECT_FALSE(child<QWidget>(&edit, "ssfCopy")->isVisibleTo(&edit));
     EXPECT_EQ(child<QLineEdit>(&edit, "txtDesig(1)")->text(), QStringLiteral("AAA"));
@@ -384,7 +384,7 @@ TEST_F(StandardsWindowsTest, ImportWindowPreviewsRenamesAndImports) {
     addDemoStandard();
     const QString folder = path("out");
     QDir().mkpath(folder);
-    ASSERT_TRUE(exportStandard(s, *m_db, "AG2024", folder, QDate(2024, 1, 1)).ok);
+    ASSERT_TRUE(ws->changeStandards([&](db::Database& target) { return exportStandard(target, "AG2024", folder, QDate(2024, 1, 1)); }).ok);
     s.gDBName = "Family";
 
     // Not a standards file name; a cancelled choice.
@@ -509,7 +509,7 @@ TEST_F(StandardsWindowsTest, TheImportMenuOffersTheShippedStandardsAndTheResults
 
 TEST_F(StandardsWindowsTest, PrintWindowRefusesWithoutCourseOrStandard) {
     addDemoStandard();
-    makeCurrent(s, *m_db, "AG2024");
+    ws->setCurrentStandard("AG2024");
     frmRptStandards fromMenu(*ws, false);
     EXPECT_TRUE(child<QComboBox>(&fromMenu, "cboStandards")->isEnabled());
     EXPECT_TRUE(child<QRadioButton>(&fromMenu, "SSOOrient(0)")->isChecked());
@@ -525,7 +525,7 @@ TEST_F(StandardsWindowsTest, PrintWindowRefusesWithoutCourseOrStandard) {
     click(&fromMenu, "SSCPrint(0)");
     EXPECT_EQ(script().messages(), QStringList({"Please select a Standard."}));
 
-    makeCurrent(s, *m_db, "AG2024");
+    ws->setCurrentStandard("AG2024");
     frmRptStandards fromBrowser(*ws, true, 2);
     EXPECT_EQ(fromBrowser.courseCode(), QStringLiteral("L"));
     EXPECT_TRUE(child<QRadioButton>(&fromBrowser, "optCourse(2)")->isChecked());
