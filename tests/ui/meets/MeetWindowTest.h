@@ -147,8 +147,12 @@ protected:
     // A click into a box, then its text replaced by keys.
     static void typeInto(QWidget* widget, const QString& text) {
         widget->setFocus(Qt::MouseFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
         settle();
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty()) {
+            key(Qt::Key_End);
+            key(Qt::Key_Home, Qt::ShiftModifier);
+            key(Qt::Key_Backspace);
+        }
         type(text);
     }
     static void typeDate(QWidget* window, const QString& name, const QDate& date) {
