@@ -197,7 +197,12 @@ void frmMeets::ConfigureMeetGrid() {
     }
     // The left part keeps its width: its columns can be neither resized nor moved.
     m_fixed->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_fixed->setFixedWidth(m_fixed->horizontalHeader()->length() + 2 * m_fixed->frameWidth());
+    const auto fitFixedPart = [this] {
+        m_fixed->setFixedWidth(m_fixed->horizontalHeader()->length() + 2 * m_fixed->frameWidth());
+    };
+    fitFixedPart();
+    // A column widened to its heading or cells once shown widens the fixed part with it.
+    connect(m_fixed->horizontalHeader(), &QHeaderView::sectionResized, this, fitFixedPart);
 }
 
 QSize frmMeets::sizeHint() const {

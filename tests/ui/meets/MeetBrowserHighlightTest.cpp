@@ -8,7 +8,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -34,11 +34,14 @@ protected:
         EXPECT_NE(browser, nullptr);
         return browser;
     }
-    static bool highlighted(frmMeets* browser, int row) {
-        return browser->grid()->selectionModel()->isRowSelected(row, QModelIndex());
+    static QTableView* fixedPart(QWidget* browser) { return find<QTableView>(browser, QStringLiteral("TDBGMeetsFixed")); }
+    static QTableView* rightPart(QWidget* browser) { return find<QTableView>(browser, QStringLiteral("TDBGMeets")); }
+    static MeetListModel* meetList(QWidget* browser) { return dynamic_cast<MeetListModel*>(rightPart(browser)->model()); }
+    static bool highlighted(QWidget* browser, int row) {
+        return rightPart(browser)->selectionModel()->isRowSelected(row, QModelIndex());
     }
-    static int highlightedRows(frmMeets* browser) {
-        return int(browser->grid()->selectionModel()->selectedRows().size());
+    static int highlightedRows(QWidget* browser) {
+        return int(rightPart(browser)->selectionModel()->selectedRows().size());
     }
 };
 
@@ -60,18 +63,18 @@ TEST_F(MeetBrowserHighlightTest, ClicksThatWouldClearTheHighlightKeepTheMeetTheC
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // The meet that is not first in the list is the one clicked.
-        const int row = browser->model()->rowOf(spring);
+        const int row = meetList(browser)->rowOf(spring);
         ASSERT_GE(row, 0);
-        ASSERT_NE(browser->model()->rowOf(fall), row);
-        clickCell(browser->fixedGrid(), row, 0);
+        ASSERT_NE(meetList(browser)->rowOf(fall), row);
+        clickCell(fixedPart(browser), row, 0);
         ASSERT_TRUE(highlighted(browser, row));
 
-        QTableView* view = c.fixedPart ? browser->fixedGrid() : browser->grid();
+        QTableView* view = c.fixedPart ? fixedPart(browser) : rightPart(browser);
         if (c.ctrlOnRow) {
-            const QRect cell = view->visualRect(browser->model()->index(row, 0));
+            const QRect cell = view->visualRect(meetList(browser)->index(row, 0));
             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
         } else {
-            const int last = browser->model()->rowCount() - 1;
+            const int last = meetList(browser)->rowCount() - 1;
             const int below = view->rowViewportPosition(last) + view->rowHeight(last) + 12;
             ASSERT_LT(below, view->viewport()->height());
             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, below));
@@ -96,7 +99,7 @@ TEST_F(MeetBrowserHighlightTest, ClicksThatWouldClearTheHighlightKeepTheMeetTheC
         onNextModal(
             [&edited](QWidget* editor) {
                 edited = find<QLineEdit>(editor, QStringLiteral("txtName"))->text();
-                static_cast<QDialog*>(editor)->reject();
+                click(find<QPushButton>(editor, QStringLiteral("SSComSave(1)")));
             },
             QStringLiteral("frmMeetMaint"));
         click(tool(browser, 1));
@@ -111,8 +114,8 @@ TEST_F(MeetBrowserHighlightTest, ClicksThatWouldClearTheHighlightKeepTheMeetTheC
     click(tool(browser, 3));
     auto* events = openWindow<frmEvent>();
     ASSERT_NE(events, nullptr);
-    EXPECT_TRUE(events->lblCaption->text().contains(QStringLiteral("Spring Splash")))
-        << events->lblCaption->text().toStdString();
+    const QString caption = find<QLabel>(events, QStringLiteral("lblCaption"))->text();
+    EXPECT_TRUE(caption.contains(QStringLiteral("Spring Splash"))) << caption.toStdString();
 }
 
 } // namespace

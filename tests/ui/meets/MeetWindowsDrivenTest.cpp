@@ -1,4 +1,4 @@
-#include "support/WindowTest.h"
+#include "ui/meets/MeetWindowTest.h"
 
 #include "core/app/Session.h"
 #include "core/meets/Events.h"
@@ -21,6 +21,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,52 +37,36 @@ namespace {
 
 // The meet windows driven as a user does: the Meet Browser opened from the main menu, its commands
 // by their buttons, cells by clicks and keys, and the current meet changed elsewhere meanwhile.
-class MeetWindowsDrivenTest : public kvrtest::WindowTest {
+class MeetWindowsDrivenTest : public meetstest::MeetWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        DateBox::setSystemOrder(0); // dates are typed month first here
-        openNewDatabase();
-        chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
-    }
-    void TearDown() override {
-        WindowTest::TearDown();
-        DateBox::setSystemOrder(-1);
-    }
+    using MeetWindowTest::selectMeet;
 
     qint32 addEvent(const QString& table, qint32 meet, int number, int distance = 100, int stroke = 1,
                     const QString& sex = QStringLiteral("F")) {
-        return addRow(table,
-                      {{"Meet", meet}, {"MtEv", number}, {"Distance", distance}, {"Stroke", stroke}, {"I_R", "I"},
-                       {"Course", "Y"}, {"Sex", sex}, {"Lo_Hi", 99}},
-                      QStringLiteral("MtEvent"));
+        return MeetWindowTest::addEvent(table, meet, number, QVariant(), distance, stroke, QStringLiteral("I"), sex);
     }
-    QVariant value(const QString& sql, const db::Params& params = {}) { return workspace().database().scalar(sql, params); }
-    qint64 count(const QString& where, const db::Params& params = {}) {
-        return value(QStringLiteral("SELECT COUNT(*) FROM ") + where, params).toLongLong();
-    }
-
-    // The Meet Browser from the Meets menu.
-    frmMeets* openBrowser() {
-        menu(QStringLiteral("mnuMeets"));
-        auto* browser = openWindow<frmMeets>();
-        EXPECT_NE(browser, nullptr);
-        return browser;
+    static MeetListModel* meetList(QWidget* browser) { return dynamic_cast<MeetListModel*>(fixedGrid(browser)->model()); }
+    // The meet of the browser's highlighted row (0 without one).
+    static qint32 selectedMeet(QWidget* browser) {
+        return meetList(browser)->rows().value(currentRow(fixedGrid(browser))).Meet;
     }
     // A click on the browser's row of that meet.
-    void selectMeet(frmMeets* browser, qint32 meet) {
-        const int row = browser->model()->rowOf(meet);
+    static void selectMeet(QWidget* browser, qint32 meet) {
+        const int row = meetList(browser)->rowOf(meet);
         ASSERT_GE(row, 0);
-        clickCell(browser->fixedGrid(), row, 0);
-    }
-    // The text typed into a widget, key by key, after a click into it.
-    void typeInto(QWidget* widget, const QString& text) {
-        widget->setFocus(Qt::MouseFocusReason);
-        settle();
-        type(text);
+        clickCell(fixedGrid(browser), row, 0);
     }
     static DateBox* dateBox(QWidget* editor, int index) {
         return find<DateBox>(editor, QStringLiteral("SSDateCbo(%1)").arg(index));
+    }
+    static QTableView* eventGrid(QWidget* events) { return find<QTableView>(events, QStringLiteral("TDBGEvents")); }
+    static QString caption(QWidget* w) { return find<QLabel>(w, QStringLiteral("lblCaption"))->text(); }
+    static QTableView* athleteGrid(QWidget* entries) { return find<QTableView>(entries, QStringLiteral("TDBGAthlete")); }
+    static QTableView* entryGrid(QWidget* entries) { return find<QTableView>(entries, QStringLiteral("TDBGEntry")); }
+    // The swimmer of the entries window's highlighted row.
+    static qint32 highlightedSwimmer(QWidget* entries) {
+        QTableView* grid = athleteGrid(entries);
+        return dynamic_cast<EntryAthleteModel*>(grid->model())->rows().value(currentRow(grid)).Athlete;
     }
 };
 
@@ -99,8 +85,8 @@ TEST_F(MeetWindowsDrivenTest, TheEventsWindowShowsItsMeetAndOffersAtOnceAndLeavi
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(activeChild(), events);
     EXPECT_EQ(script().messages(), QStringList{meets::copyToResultsQuestion()});
-    EXPECT_TRUE(events->lblCaption->text().endsWith(QStringLiteral("Spring  - Yards")));
-    EXPECT_EQ(events->rows().size(), 2);
+    EXPECT_TRUE(caption(events).endsWith(QStringLiteral("Spring  - Yards")));
+    EXPECT_EQ(eventGrid(events)->model()->rowCount(), 2);
     EXPECT_EQ(count(QStringLiteral("MTEVENT WHERE Meet = ?"), {past}), 2);
 
     // Left with the browser active: by its frame, then by Esc after the Events command again.
@@ -111,7 +97,7 @@ TEST_F(MeetWindowsDrivenTest, TheEventsWindowShowsItsMeetAndOffersAtOnceAndLeavi
     activate(events);
     EXPECT_EQ(activeChild(), events);
     EXPECT_TRUE(script().messages().isEmpty());
-    EXPECT_TRUE(events->lblCaption->text().endsWith(QStringLiteral("Spring  - Yards")));
+    EXPECT_TRUE(caption(events).endsWith(QStringLiteral("Spring  - Yards")));
     activate(browser);
     closeFrame(events);
     EXPECT_TRUE(watched.isNull() || !watched->isVisible());
@@ -120,7 +106,7 @@ TEST_F(MeetWindowsDrivenTest, TheEventsWindowShowsItsMeetAndOffersAtOnceAndLeavi
     click(tool(browser, 3));
     watched = openWindow<frmEvent>();
     ASSERT_FALSE(watched.isNull());
-    clickCell(watched->TDBGEvents, 0, 0);
+    clickCell(eventGrid(watched), 0, 0);
     key(Qt::Key_Escape);
     EXPECT_TRUE(watched.isNull() || !watched->isVisible());
     EXPECT_EQ(activeChild(), browser);
@@ -147,17 +133,17 @@ TEST_F(MeetWindowsDrivenTest, EventCommandsActOnTheMeetShownWhenAnotherBecameCur
     click(tool(browser, 3));
     auto* events = openWindow<frmEvent>();
     ASSERT_NE(events, nullptr);
-    ASSERT_FALSE(events->ForResults);
+    ASSERT_TRUE(find<QRadioButton>(events, QStringLiteral("SSOType(0)"))->isChecked());
 
     // The event editor: another meet becomes current while it is open.
     onNextModal([this, other](QWidget* editor) {
         workspace().setCurrentMeet(other);
-        find<QRadioButton>(editor, QStringLiteral("SSOAge(0)"))->click();
-        find<QRadioButton>(editor, QStringLiteral("SSOptDist(2)"))->click();
-        find<QRadioButton>(editor, QStringLiteral("SSOptStroke(2)"))->click();
-        find<QRadioButton>(editor, QStringLiteral("SSOSex(1)"))->click();
-        find<QPushButton>(editor, QStringLiteral("cmdSave(0)"))->click();
-        find<QPushButton>(editor, QStringLiteral("cmdSave(1)"))->click();
+        clickMark(find<QRadioButton>(editor, QStringLiteral("SSOAge(0)")));
+        clickMark(find<QRadioButton>(editor, QStringLiteral("SSOptDist(2)")));
+        clickMark(find<QRadioButton>(editor, QStringLiteral("SSOptStroke(2)")));
+        clickMark(find<QRadioButton>(editor, QStringLiteral("SSOSex(1)")));
+        click(find<QPushButton>(editor, QStringLiteral("cmdSave(0)")));
+        click(find<QPushButton>(editor, QStringLiteral("cmdSave(1)")));
     }, QStringLiteral("frmEvntAdd"));
     click(tool(events, 0));
     EXPECT_EQ(count(QStringLiteral("MTEVENTE WHERE Meet = ?"), {shown}), 2);
@@ -166,13 +152,13 @@ TEST_F(MeetWindowsDrivenTest, EventCommandsActOnTheMeetShownWhenAnotherBecameCur
     // The copy window, likewise.
     workspace().setCurrentMeet(shown);
     settle();
-    ASSERT_EQ(events->meet().Meet, shown);
+    ASSERT_TRUE(caption(events).contains(QStringLiteral("Shown")));
     onNextModal([this, other](QWidget* copy) {
         workspace().setCurrentMeet(other);
         auto* meets = find<QComboBox>(copy, QStringLiteral("cboMeets"));
-        meets->setCurrentIndex(meets->findText(QStringLiteral("Source"), Qt::MatchContains));
-        find<QPushButton>(copy, QStringLiteral("cmdDone(0)"))->click();
-        find<QPushButton>(copy, QStringLiteral("cmdDone(1)"))->click();
+        chooseItem(meets, meets->findText(QStringLiteral("Source"), Qt::MatchContains));
+        click(find<QPushButton>(copy, QStringLiteral("cmdDone(0)")));
+        click(find<QPushButton>(copy, QStringLiteral("cmdDone(1)")));
     }, QStringLiteral("frmCopyEvents"));
     script().answer(MsgResult::Yes).answer(MsgResult::Yes);
     click(tool(events, 5));
@@ -188,7 +174,7 @@ TEST_F(MeetWindowsDrivenTest, EventCommandsActOnTheMeetShownWhenAnotherBecameCur
         name->selectAll();
         name->setFocus();
         type(QStringLiteral("Renamed"));
-        find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
+        click(find<QPushButton>(editor, QStringLiteral("SSComSave(0)")));
     }, QStringLiteral("frmMeetMaint"));
     click(tool(browser, 1));
     EXPECT_EQ(value(QStringLiteral("SELECT MName FROM MEET WHERE Meet = ?"), {shown}).toString(), QStringLiteral("Renamed"));
@@ -206,12 +192,12 @@ TEST_F(MeetWindowsDrivenTest, TheEditorStepsThroughTheEventsAndTheListComesBackT
     onNextModal([](QWidget* editor) {
         auto* number = find<QLineEdit>(editor, QStringLiteral("txtNumber"));
         EXPECT_EQ(number->text(), QStringLiteral("1"));
-        find<QToolButton>(editor, QStringLiteral("cmdNext"))->click();
+        click(find<QToolButton>(editor, QStringLiteral("cmdNext")));
         EXPECT_EQ(number->text(), QStringLiteral("2"));
-        find<QPushButton>(editor, QStringLiteral("cmdSave(1)"))->click();
+        click(find<QPushButton>(editor, QStringLiteral("cmdSave(1)")));
     }, QStringLiteral("frmEvntAdd"));
-    doubleClickCell(events->TDBGEvents, 0, 0);
-    EXPECT_EQ(events->selectedRow(), 0);
+    doubleClickCell(eventGrid(events), 0, 0);
+    EXPECT_EQ(currentRow(eventGrid(events)), 0);
 }
 
 TEST_F(MeetWindowsDrivenTest, TabGoesThroughTheEventEditorsFramesInTheirOrder) {
@@ -233,7 +219,7 @@ TEST_F(MeetWindowsDrivenTest, TabGoesThroughTheEventEditorsFramesInTheirOrder) {
             if (visited.size() > 1 && name == QStringLiteral("txtNumber")) break;
             key(Qt::Key_Tab);
         }
-        find<QPushButton>(editor, QStringLiteral("cmdSave(1)"))->click();
+        click(find<QPushButton>(editor, QStringLiteral("cmdSave(1)")));
     }, QStringLiteral("frmEvntAdd"));
     click(tool(events, 0));
     EXPECT_EQ(visited, (QStringList{"txtNumber", "SSOAge", "SSOptDist", "SSOptStroke", "SSOSex", "cmdSave", "txtNumber"}));
@@ -258,7 +244,7 @@ TEST_F(MeetWindowsDrivenTest, TypedDatesAreTakenWhenCompleteAndRefusedWithTheirF
             typeInto(dateBox(editor, 0)->lineEdit(), QString::fromLatin1(c.start));
             EXPECT_EQ(dateBox(editor, 1)->date(), c.taken) << c.start;
             EXPECT_EQ(dateBox(editor, 2)->date(), c.taken) << c.start;
-            find<QPushButton>(editor, QStringLiteral("SSComSave(1)"))->click();
+            click(find<QPushButton>(editor, QStringLiteral("SSComSave(1)")));
         }, QStringLiteral("frmMeetMaint"));
         click(tool(browser, 0));
     }
@@ -273,13 +259,13 @@ TEST_F(MeetWindowsDrivenTest, TypedDatesAreTakenWhenCompleteAndRefusedWithTheirF
         QLineEdit* end = dateBox(editor, 1)->lineEdit();
         end->selectAll();
         typeInto(end, QStringLiteral("2/30/2024"));
-        find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
+        click(find<QPushButton>(editor, QStringLiteral("SSComSave(0)")));
         end->selectAll();
         typeInto(end, QStringLiteral("3/4/2024"));
-        find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
+        click(find<QPushButton>(editor, QStringLiteral("SSComSave(0)")));
         end->selectAll();
         typeInto(end, QStringLiteral("3/6/2024"));
-        find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
+        click(find<QPushButton>(editor, QStringLiteral("SSComSave(0)")));
     }, QStringLiteral("frmMeetMaint"));
     script().clear();
     click(tool(browser, 0));
@@ -295,15 +281,14 @@ TEST_F(MeetWindowsDrivenTest, EveryDateBoxReadsTheSystemsOrder) {
     addMeet(QStringLiteral("Early"), QStringLiteral("2020-01-04"));
     addMeet(QStringLiteral("Late"), QStringLiteral("2020-03-04"));
     frmMeets* browser = openBrowser();
-    find<QCheckBox>(browser, QStringLiteral("chkSince"))->click();
+    clickMark(find<QCheckBox>(browser, QStringLiteral("chkSince")));
     typeInto(find<DateBox>(browser, QStringLiteral("txtSince"))->lineEdit(), QStringLiteral("01/02/2020"));
-    ASSERT_EQ(browser->rows().size(), 1);
-    EXPECT_EQ(browser->rows()[0].MName, QStringLiteral("Late"));
+    EXPECT_EQ(column(fixedGrid(browser), 0), QStringList{QStringLiteral("Late")});
     onNextModal([&](QWidget* editor) {
         typeInto(dateBox(editor, 0)->lineEdit(), QStringLiteral("10/12/2024"));
         EXPECT_EQ(dateBox(editor, 0)->date(), QDate(2024, 12, 10));
         EXPECT_EQ(dateBox(editor, 0)->lineEdit()->placeholderText(), QStringLiteral("dd/mm/yyyy"));
-        find<QPushButton>(editor, QStringLiteral("SSComSave(1)"))->click();
+        click(find<QPushButton>(editor, QStringLiteral("SSComSave(1)")));
     }, QStringLiteral("frmMeetMaint"));
     click(tool(browser, 0));
 }
@@ -319,21 +304,20 @@ TEST_F(MeetWindowsDrivenTest, AnAddedMeetBecomesTheCurrentMeet) {
         find<QComboBox>(editor, QStringLiteral("CSCboCourse"))->setFocus();
         key(Qt::Key_Down);
         typeInto(dateBox(editor, 0)->lineEdit(), QStringLiteral("2/1/2024"));
-        find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
+        click(find<QPushButton>(editor, QStringLiteral("SSComSave(0)")));
     }, QStringLiteral("frmMeetMaint"));
     click(tool(browser, 0));
     const qint32 charlie = value(QStringLiteral("SELECT Meet FROM MEET WHERE MName = 'Charlie'")).toInt();
     ASSERT_NE(charlie, 0);
     EXPECT_EQ(workspace().currentMeet(), charlie);
-    ASSERT_GE(browser->selectedRow(), 0);
-    EXPECT_EQ(browser->rows()[browser->selectedRow()].Meet, charlie);
+    EXPECT_EQ(selectedMeet(browser), charlie);
 }
 
 TEST_F(MeetWindowsDrivenTest, TheBrowsersGridsKeepTheirSmallFontUnderHeadingsInTheProgramsFontAndTabRunsThroughTheFilters) {
     addMeet(QStringLiteral("Alpha"), QStringLiteral("2024-01-05"));
     frmMeets* browser = openBrowser();
     ASSERT_NE(browser, nullptr);
-    for (QTableView* grid : {browser->fixedGrid(), browser->grid()}) {
+    for (QTableView* grid : {fixedGrid(browser), find<QTableView>(browser, QStringLiteral("TDBGMeets"))}) {
         EXPECT_EQ(grid->font().pointSize(), 8) << qPrintable(grid->objectName());
         // The headings are not shrunk with the rows: they keep the font every other heading has.
         EXPECT_EQ(grid->horizontalHeader()->font().toString(), QApplication::font(grid->horizontalHeader()).toString())
@@ -359,7 +343,7 @@ TEST_F(MeetWindowsDrivenTest, AnEmptyBrowserOffersTheEditorAndItsCommandsNeedAMe
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(script().messages(), QStringList{meets::emptyListOffer()});
     EXPECT_EQ(script().last().style & mb::ButtonsMask, mb::OKCancel);
-    EXPECT_TRUE(browser->rows().isEmpty());
+    EXPECT_TRUE(column(fixedGrid(browser), 0).isEmpty());
     script().clear();
     click(tool(browser, 1));
     click(tool(browser, 2));
@@ -377,15 +361,15 @@ TEST_F(MeetWindowsDrivenTest, AnEmptyBrowserOffersTheEditorAndItsCommandsNeedAMe
         key(Qt::Key_Down);
         typeInto(dateBox(editor, 0)->lineEdit(), QStringLiteral("3/3/2024"));
         script().answer(MsgResult::No); // the default events offered to the first meet
-        find<QPushButton>(editor, QStringLiteral("SSComSave(0)"))->click();
+        click(find<QPushButton>(editor, QStringLiteral("SSComSave(0)")));
     }, QStringLiteral("frmMeetMaint"));
     browser = openBrowser();
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(edited);
     EXPECT_EQ(script().messages().value(0), meets::emptyListOffer());
-    ASSERT_EQ(browser->rows().size(), 1);
-    EXPECT_EQ(browser->rows()[0].MName, QStringLiteral("Spring Open"));
-    EXPECT_EQ(workspace().currentMeet(), browser->rows()[0].Meet);
+    EXPECT_EQ(column(fixedGrid(browser), 0), QStringList{QStringLiteral("Spring Open")});
+    EXPECT_EQ(workspace().currentMeet(), selectedMeet(browser));
+    EXPECT_EQ(workspace().currentMeet(), value(QStringLiteral("SELECT Meet FROM MEET WHERE MName = 'Spring Open'")).toInt());
     // Back from the editor, the browser does not offer it again.
     const qsizetype asked = script().messages().size();
     activate(browser);
@@ -404,7 +388,7 @@ TEST_F(MeetWindowsDrivenTest, ARenamedMeetTypeKeepsTheFilterOnIt) {
     types->setFocus();
     key(Qt::Key_Down);
     key(Qt::Key_Down); // HS
-    ASSERT_EQ(browser->rows().size(), 1);
+    ASSERT_EQ(column(fixedGrid(browser), 0).size(), 1);
 
     // Meet Types: HS renamed VAR, the meets carried along.
     onNextModal([this](QWidget* codes) {
@@ -415,18 +399,18 @@ TEST_F(MeetWindowsDrivenTest, ARenamedMeetTypeKeepsTheFilterOnIt) {
             code->selectAll();
             code->setFocus();
             type(QStringLiteral("VAR"));
-            find<QPushButton>(editor, QStringLiteral("cmdSave(0)"))->click();
+            click(find<QPushButton>(editor, QStringLiteral("cmdSave(0)")));
         }, QStringLiteral("frmCodMt"));
         script().answer(MsgResult::Yes);
-        find<QToolButton>(codes, QStringLiteral("SSCTool(1)"))->click();
+        click(find<QToolButton>(codes, QStringLiteral("SSCTool(1)")));
         codes->close();
     }, QStringLiteral("frmCodes"));
     menu(QStringLiteral("mnuCodes"));
     EXPECT_EQ(value(QStringLiteral("SELECT Type FROM MEET WHERE Meet = ?"), {school}).toString(), QStringLiteral("VAR"));
     EXPECT_EQ(types->findData(QStringLiteral("HS")), -1);
     EXPECT_EQ(types->currentData().toString(), QStringLiteral("VAR"));
-    ASSERT_EQ(browser->rows().size(), 1);
-    EXPECT_EQ(browser->rows()[0].Meet, school);
+    ASSERT_EQ(column(fixedGrid(browser), 0), QStringList{QStringLiteral("School")});
+    EXPECT_EQ(meetList(browser)->rows().value(0).Meet, school);
 }
 
 TEST_F(MeetWindowsDrivenTest, EscOnAnOpenFilterListClosesTheListFirst) {
@@ -461,11 +445,15 @@ TEST_F(MeetWindowsDrivenTest, ThePrintMenuAndButtonShowTheMeetListReport) {
     };
     onNextModal(closeReport, QStringLiteral("frmRptMeets"));
     click(tool(browser, 6));
-    auto* item = browser->findChild<QAction*>(QStringLiteral("mnuMeetReports"));
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(item->isEnabled());
+    // Print > Meet Reports: the menu opened by a click, the item by its access key.
+    auto* bar = browser->findChild<QMenuBar*>();
+    auto* print = browser->findChild<QMenu*>(QStringLiteral("mnuPrint"));
+    ASSERT_TRUE(bar && print);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(print->menuAction()).center());
+    settle();
+    ASSERT_EQ(QApplication::activePopupWidget(), print);
     onNextModal(closeReport, QStringLiteral("frmRptMeets"));
-    item->trigger();
+    QTest::keyClick(print, Qt::Key_M);
     settle();
     EXPECT_EQ(shown, 2);
 }
@@ -487,7 +475,7 @@ TEST_F(MeetWindowsDrivenTest, PrintingFromEntriesLeavesTheBrowserOnItsMeet) {
     onNextModal([](QWidget* report) { report->close(); }, QStringLiteral("frmRptMeet"));
     click(tool(entries, 5));
     EXPECT_EQ(workspace().currentMeet(), other);
-    EXPECT_EQ(browser->rows()[browser->selectedRow()].Meet, other);
+    EXPECT_EQ(selectedMeet(browser), other);
 }
 
 TEST_F(MeetWindowsDrivenTest, EntriesStepThroughTheSwimmersAndExitToTheMainForm) {
@@ -499,17 +487,17 @@ TEST_F(MeetWindowsDrivenTest, EntriesStepThroughTheSwimmersAndExitToTheMainForm)
     click(tool(browser, 4));
     QPointer<frmEntNa> entries = openWindow<frmEntNa>();
     ASSERT_FALSE(entries.isNull());
-    EXPECT_EQ(entries->selectedAthlete(), ann);
-    clickCell(entries->TDBGAthlete, 0, 0);
+    EXPECT_EQ(highlightedSwimmer(entries), ann);
+    clickCell(athleteGrid(entries), 0, 0);
     key(Qt::Key_F4); // stays on the first
-    EXPECT_EQ(entries->selectedAthlete(), ann);
+    EXPECT_EQ(highlightedSwimmer(entries), ann);
     key(Qt::Key_F5);
-    EXPECT_EQ(entries->selectedAthlete(), bob);
+    EXPECT_EQ(highlightedSwimmer(entries), bob);
     key(Qt::Key_F5); // stays on the last
-    EXPECT_EQ(entries->selectedAthlete(), bob);
+    EXPECT_EQ(highlightedSwimmer(entries), bob);
     key(Qt::Key_F4, Qt::ShiftModifier); // only without Shift, Ctrl (the frame's close) or Alt
     ASSERT_FALSE(entries.isNull());
-    EXPECT_EQ(entries->selectedAthlete(), bob);
+    EXPECT_EQ(highlightedSwimmer(entries), bob);
     click(tool(entries, 0));
     EXPECT_TRUE(entries.isNull() || !entries->isVisible());
     EXPECT_TRUE(browser.isNull() || !browser->isVisible());
@@ -526,30 +514,30 @@ TEST_F(MeetWindowsDrivenTest, ATypedTimeIsStoredForTheCellItWasTypedIn) {
     click(tool(browser, 4));
     QPointer<frmEntNa> entries = openWindow<frmEntNa>();
     ASSERT_FALSE(entries.isNull());
-    ASSERT_EQ(entries->selectedAthlete(), ann);
+    ASSERT_EQ(highlightedSwimmer(entries), ann);
     const auto score = [this, meet](qint32 athlete, qint32 event) {
         return value(QStringLiteral("SELECT Score FROM ENTRY WHERE Meet = ? AND Athlete = ? AND MtEvent = ?"),
                      {meet, athlete, event});
     };
 
     // Typed and not left: F5 steps to the next swimmer after storing it for the first.
-    clickCell(entries->TDBGEntry, 0, EntryGridModel::MtEv);
+    clickCell(entryGrid(entries), 0, EntryGridModel::MtEv);
     type(QStringLiteral("1:05.32"));
     key(Qt::Key_F5);
-    EXPECT_EQ(entries->selectedAthlete(), bea);
+    EXPECT_EQ(highlightedSwimmer(entries), bea);
     EXPECT_EQ(score(ann, free).toInt(), 6532);
     EXPECT_TRUE(score(bea, free).isNull());
 
     // Typed, then a click on another swimmer: stored for the swimmer and event it was typed for.
-    clickCell(entries->TDBGEntry, 1, EntryGridModel::MtEv);
+    clickCell(entryGrid(entries), 1, EntryGridModel::MtEv);
     type(QStringLiteral("1:10.00"));
-    clickCell(entries->TDBGAthlete, 0, 0);
-    EXPECT_EQ(entries->selectedAthlete(), ann);
+    clickCell(athleteGrid(entries), 0, 0);
+    EXPECT_EQ(highlightedSwimmer(entries), ann);
     EXPECT_EQ(score(bea, back).toInt(), 7000);
     EXPECT_TRUE(score(ann, back).isNull());
 
     // Typed, then the window closed by its frame: stored first.
-    clickCell(entries->TDBGEntry, 1, EntryGridModel::MtEv);
+    clickCell(entryGrid(entries), 1, EntryGridModel::MtEv);
     type(QStringLiteral("1:20.00"));
     closeFrame(entries);
     EXPECT_TRUE(entries.isNull() || !entries->isVisible());

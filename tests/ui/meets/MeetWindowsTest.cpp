@@ -1,710 +1,773 @@
-#include "core/meets/MeetsTestSupport.h"
+#include "ui/meets/MeetWindowTest.h"
 
 #include "core/app/basUtil.h"
+#include "core/meets/Entries.h"
+#include "core/meets/Events.h"
 #include "core/meets/Favorites.h"
+#include "core/meets/MeetList.h"
+#include "core/meets/MeetTypes.h"
 #include "core/session/SampleDatabase.h"
-#include "core/session/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "ui/meets/MeetListModel.h"
-#include "ui/meets/frmCodes.h"
-#include "ui/meets/frmCopyEvents.h"
 #include "ui/meets/frmEntNa.h"
-#include "ui/meets/frmEvntAdd.h"
 #include "ui/meets/frmEvent.h"
-#include "ui/meets/frmFav.h"
-#include "ui/meets/frmMeetMaint.h"
-#include "ui/meets/frmMeets.h"
-#include "ui/widgets/DateBox.h"
-#include "support/WindowTest.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QHeaderView>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableView>
 #include <QToolButton>
-#include <QTimer>
-#include <functional>
 
 using namespace kvr;
-using meetstest::MeetsTest;
+using kvrtest::expectModal;
 using kvrtest::script;
 
 namespace {
 
-using kvrtest::child;
-using kvrtest::expectModal;
-
-class MeetWindowsTest : public MeetsTest {
-protected:
-    void SetUp() override {
-        MeetsTest::SetUp();
-        s().gDBOpen = true;
-        // The course names the main window sets at start.
-        s().gCourses = {QString(), QStringLiteral("Yards"), QStringLiteral("SCM"), QStringLiteral("LCM")};
-        s().gStrokes = {QString(), "Free", "Back", "Breast", "Fly", "IM", "Free Relay", "Medley Relay"};
-        s().gDistances = {" ", "  25", "  50", " 100", " 200", " 400", " 500", " 800", "1000", "1500", "1650",
-                          "1 Meter", "3 Meter", "Platform"};
-    }
-    Workspace ws{s()};
-
-    QStringList names(const frmMeets& list) {
-        QStringList out;
-        for (const meets::MeetRow& r : list.rows()) out << r.MName;
-        return out;
-    }
-};
+class MeetWindowsTest : public meetstest::MeetWindowTest {};
 
 TEST_F(MeetWindowsTest, GridColumnsFixedPartAndOpeningOrder) {
-    addMeet("Alpha", QDate(2024, 1, 5));
-    addMeet("Bravo", QDate(2024, 3, 5));
-    addMeet("Goals", QDate(2024, 2, 5), "Y", "G");
-    frmMeets list(ws);
-    EXPECT_EQ(list.windowTitle(), "Meet Browser");
+    storeMeet("Alpha", QDate(2024, 1, 5));
+    const qint32 bravo = storeMeet("Bravo", QDate(2024, 3, 5));
+    storeMeet("Goals", QDate(2024, 2, 5), "Y", "G");
+    frmMeets* list = openBrowser();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), "Meet Browser");
+    QTableView* fixed = fixedGrid(list);
+    auto* right = find<QTableView>(list, "TDBGMeets");
+    QAbstractItemModel* model = right->model();
     const QStringList captions = {"Meet Name", "Start\nDate", "Course", "Type", "End\nDate", "AgeUp\nDate", "Since\nDate", "Location"};
     const QList<int> widths = {2940, 1050, 720, 480, 1050, 1050, 1050, 2000};
     const QList<GridColumn> columns = frmMeets::gridColumns();
     ASSERT_EQ(columns.size(), 8);
     for (int c = 0; c < 8; ++c) {
-        EXPECT_EQ(list.model()->headerData(c, Qt::Horizontal).toString(), captions[c]);
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), captions[c]);
         EXPECT_EQ(columns[c].widthTwips, widths[c]);
-        EXPECT_EQ(list.fixedGrid()->isColumnHidden(c), c >= 3) << c;
-        EXPECT_EQ(list.grid()->isColumnHidden(c), c < 3) << c;
-        QTableView* shown = c < 3 ? list.fixedGrid() : list.grid();
-        EXPECT_EQ(shown->columnWidth(c), twipsToPixels(widths[c], list.logicalDpiX()));
+        EXPECT_EQ(fixed->isColumnHidden(c), c >= 3) << c;
+        EXPECT_EQ(right->isColumnHidden(c), c < 3) << c;
+        QTableView* shown = c < 3 ? fixed : right;
+        // At least the designed width: a column widens to its heading or its cells.
+        EXPECT_GE(shown->columnWidth(c), twipsToPixels(widths[c], list->logicalDpiX())) << c;
     }
-    EXPECT_EQ(list.fixedGrid()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    EXPECT_EQ(fixed->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    // The fixed part shows its three columns whole.
+    EXPECT_GE(fixed->width(), fixed->horizontalHeader()->length() + 2 * fixed->frameWidth());
     // Newest first, the start-date heading yellow, goals meets left out, the medium date.
-    EXPECT_EQ(names(list), (QStringList{"Bravo", "Alpha"}));
-    EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
-    EXPECT_FALSE(list.model()->headerData(0, Qt::Horizontal, Qt::BackgroundRole).isValid());
-    EXPECT_EQ(list.model()->index(0, MeetListModel::Start).data().toString(), "05-Mar-24");
+    EXPECT_EQ(column(fixed, 0), (QStringList{"Bravo", "Alpha"}));
+    EXPECT_EQ(yellowHeading(fixed), 1);
+    EXPECT_EQ(model->index(0, MeetListModel::Start).data().toString(), "05-Mar-24");
     // The selected row is the current meet.
-    EXPECT_EQ(ws.currentMeet(), list.rows()[0].Meet);
+    EXPECT_EQ(currentRow(fixed), 0);
+    EXPECT_EQ(workspace().currentMeet(), bravo);
 }
 
 TEST_F(MeetWindowsTest, HeaderClicksSortAndLetterBarMoves) {
-    addMeet("Alpha", QDate(2024, 1, 5), "S");
-    addMeet("mid", QDate(2024, 3, 5), "Y");
-    addMeet("Zulu", QDate(2024, 2, 5), "L");
-    frmMeets list(ws);
-    list.headerClicked(1);
-    EXPECT_EQ(names(list), (QStringList{"Alpha", "Zulu", "mid"}));
-    EXPECT_EQ(list.sort().mSortOrder, "Start");
-    list.headerClicked(3); // Type: nothing changes
-    EXPECT_EQ(list.sort().mSortOrder, "Start");
-    EXPECT_EQ(list.model()->sortedColumn(), 1);
-    list.grid()->horizontalHeader()->sectionClicked(0);
-    EXPECT_EQ(names(list), (QStringList{"Alpha", "mid", "Zulu"}));
-    EXPECT_EQ(list.model()->sortedColumn(), 0);
-    list.headerClicked(2);
-    EXPECT_EQ(names(list), (QStringList{"Zulu", "Alpha", "mid"}));
-    list.headerClicked(0);
-    child<QPushButton>(&list, "cmdLetter(12)")->click(); // M
-    EXPECT_EQ(list.selectedRow(), 1);
-    EXPECT_EQ(ws.currentMeet(), list.rows()[1].Meet);
-    child<QPushButton>(&list, "cmdLetter(25)")->click(); // Z
-    EXPECT_EQ(list.selectedRow(), 2);
-    list.selectRow(0);
-    addMeet("aa", QDate(2024, 1, 1));
-    child<QPushButton>(&list, "cmdLetter(0)")->click(); // the list is not read again by a letter
-    EXPECT_EQ(list.selectedRow(), 0);
+    storeMeet("Alpha", QDate(2024, 1, 5), "S");
+    const qint32 mid = storeMeet("mid", QDate(2024, 3, 5), "Y");
+    storeMeet("Zulu", QDate(2024, 2, 5), "L");
+    frmMeets* list = openBrowser();
+    ASSERT_NE(list, nullptr);
+    QTableView* fixed = fixedGrid(list);
+    clickHeading(fixed, 1);
+    EXPECT_EQ(column(fixed, 0), (QStringList{"Alpha", "Zulu", "mid"}));
+    EXPECT_EQ(yellowHeading(fixed), 1);
+    clickHeading(find<QTableView>(list, "TDBGMeets"), 3); // Type: nothing changes
+    EXPECT_EQ(column(fixed, 0), (QStringList{"Alpha", "Zulu", "mid"}));
+    EXPECT_EQ(yellowHeading(fixed), 1);
+    clickHeading(fixed, 0);
+    EXPECT_EQ(column(fixed, 0), (QStringList{"Alpha", "mid", "Zulu"}));
+    EXPECT_EQ(yellowHeading(fixed), 0);
+    clickHeading(fixed, 2);
+    EXPECT_EQ(column(fixed, 0), (QStringList{"Zulu", "Alpha", "mid"}));
+    clickHeading(fixed, 0);
+    click(find<QPushButton>(list, "cmdLetter(12)")); // M
+    EXPECT_EQ(currentRow(fixed), 1);
+    EXPECT_EQ(workspace().currentMeet(), mid);
+    click(find<QPushButton>(list, "cmdLetter(25)")); // Z
+    EXPECT_EQ(currentRow(fixed), 2);
+    clickCell(fixed, 0, 0);
+    storeMeet("aa", QDate(2024, 1, 1));
+    click(find<QPushButton>(list, "cmdLetter(0)")); // the list is not read again by a letter
+    EXPECT_EQ(currentRow(fixed), 0);
+    EXPECT_EQ(column(fixed, 0), (QStringList{"Alpha", "mid", "Zulu"}));
 }
 
 TEST_F(MeetWindowsTest, FiltersRunTheQuery) {
-    addMeet("Yards", QDate(2024, 1, 5), "Y");
-    addMeet("Yards only", QDate(2024, 1, 6), "YO", "ZQ");
-    addMeet("Long", QDate::currentDate().addDays(-1), "L");
+    storeMeet("Yards", QDate(2024, 1, 5), "Y");
+    storeMeet("Yards only", QDate(2024, 1, 6), "YO", "ZQ");
+    storeMeet("Long", QDate::currentDate().addDays(-1), "L");
     db().execute("DELETE FROM CODE WHERE Type = 3");
-    insert("CODE", {{"Abbr", "ZQ"}, {"Desc", "Test Type"}, {"Type", 3}});
-    frmMeets list(ws);
-    auto* course = child<QComboBox>(&list, "cboCourse");
+    addRow("CODE", {{"Abbr", "ZQ"}, {"Desc", "Test Type"}, {"Type", 3}});
+    frmMeets* list = openBrowser();
+    ASSERT_NE(list, nullptr);
+    QTableView* fixed = fixedGrid(list);
+    auto* course = find<QComboBox>(list, "cboCourse");
     ASSERT_EQ(course->count(), 4);
-    course->setCurrentIndex(1);
-    EXPECT_EQ(names(list), (QStringList{"Yards only", "Yards"}));
-    auto* type = child<QComboBox>(&list, "cboMeetType");
+    chooseItem(course, 1);
+    EXPECT_EQ(column(fixed, 0), (QStringList{"Yards only", "Yards"}));
+    auto* type = find<QComboBox>(list, "cboMeetType");
     ASSERT_EQ(type->count(), 2);
-    type->setCurrentIndex(1);
-    EXPECT_EQ(names(list), (QStringList{"Yards only"}));
-    type->setCurrentIndex(0);
-    course->setCurrentIndex(0);
-    auto* since = child<DateBox>(&list, "txtSince");
-    since->setDate(QDate::currentDate().addDays(-2)); // not used until ticked
-    EXPECT_EQ(list.rows().size(), 3);
-    child<QCheckBox>(&list, "chkSince")->setChecked(true);
-    EXPECT_EQ(names(list), (QStringList{"Long"}));
+    chooseItem(type, 1);
+    EXPECT_EQ(column(fixed, 0), (QStringList{"Yards only"}));
+    chooseItem(type, 0);
+    chooseItem(course, 0);
+    typeDate(list, "txtSince", QDate::currentDate().addDays(-2)); // not used until ticked
+    EXPECT_EQ(column(fixed, 0).size(), 3);
+    clickMark(find<QCheckBox>(list, "chkSince"));
+    EXPECT_EQ(column(fixed, 0), (QStringList{"Long"}));
 }
 
 TEST_F(MeetWindowsTest, EmptyListOffersTheEditorAndCommandsNeedAMeet) {
-    frmMeets list(ws);
     script().answer(MsgResult::Cancel);
-    // The offer's text and the editor's refusals; MeetWindowsDrivenTest opens the empty browser from the menu.
-    list.Form_Activate();
+    frmMeets* list = openBrowser();
+    ASSERT_NE(list, nullptr);
     ASSERT_EQ(script().calls().size(), 1);
     EXPECT_EQ(script().last().text,
               "Since there are no meets setup yet, KVR-E will take you directly to the Meet Add Form.\r\r"
               "You can simply click Cancel if you do not wish to add a Meet at this time.");
     EXPECT_EQ(script().last().style & mb::ButtonsMask, mb::OKCancel);
     script().clear();
-    list.Edit();
-    list.DeleteOneMeet();
+    click(tool(list, 1));
+    click(tool(list, 2));
     EXPECT_EQ(script().messages(), (QStringList{"No meets have been setup yet.", "No meets have been setup yet."}));
-    // OK opens the editor; its refusals come through the prompt, then the meet is saved.
+    // Opened again, OK opens the editor; its refusals come through the prompt, then the meet is saved.
+    closeFrame(list);
     script().clear();
     script().answer(MsgResult::OK);
     expectModal([this](QWidget* w) {
         EXPECT_EQ(w->objectName(), "frmMeetMaint");
         EXPECT_EQ(w->windowTitle(), "Meet Maintenance");
-        child<QPushButton>(w, "SSComSave(0)")->click();
-        child<QLineEdit>(w, "txtName")->setText("Spring Open");
-        child<QPushButton>(w, "SSComSave(0)")->click();
-        child<QComboBox>(w, "CSCboCourse")->setCurrentIndex(1); // YO
-        child<QPushButton>(w, "SSComSave(0)")->click();
-        child<DateBox>(w, "SSDateCbo(0)")->setDate(QDate(2024, 3, 3));
+        auto* save = find<QPushButton>(w, "SSComSave(0)");
+        click(save);
+        typeInto(find<QLineEdit>(w, "txtName"), "Spring Open");
+        click(save);
+        chooseItem(find<QComboBox>(w, "CSCboCourse"), 1); // YO
+        click(save);
+        typeDate(w, "SSDateCbo(0)", QDate(2024, 3, 3));
         // The end date follows the start date while adding.
-        EXPECT_EQ(child<DateBox>(w, "SSDateCbo(1)")->date(), QDate(2024, 3, 3));
-        child<DateBox>(w, "SSDateCbo(1)")->setDate(QDate(2024, 3, 5));
-        child<QCheckBox>(w, "SSChkSince")->setChecked(true);
-        child<QPushButton>(w, "SSComSave(0)")->click();
-        child<DateBox>(w, "SSDateCbo(3)")->setDate(QDate(2023, 9, 1));
+        EXPECT_EQ(dateIn(w, "SSDateCbo(1)"), QDate(2024, 3, 3));
+        typeDate(w, "SSDateCbo(1)", QDate(2024, 3, 5));
+        clickMark(find<QCheckBox>(w, "SSChkSince"));
+        click(save);
+        typeDate(w, "SSDateCbo(3)", QDate(2023, 9, 1));
         script().answer(MsgResult::No); // the default events offered to the first meet
-        child<QPushButton>(w, "SSComSave(0)")->click();
+        click(save);
     });
-    list.Form_Activate(); // the offer taken, as the driven test's second showing does
+    list = openBrowser();
+    ASSERT_NE(list, nullptr);
     const QStringList messages = script().messages();
     ASSERT_GE(messages.size(), 5);
     EXPECT_EQ(messages.mid(1, 4), (QStringList{"Meet Name is required.", "Please select a course", "Start Date is required.",
                                                "Invalid Since Date\r" + DateBox::expectedForm()}));
-    ASSERT_EQ(list.rows().size(), 1);
-    EXPECT_EQ(list.rows()[0].MName, "Spring Open");
-    EXPECT_EQ(list.rows()[0].Course, "YO");
-    EXPECT_EQ(list.rows()[0].Since, QDate(2023, 9, 1));
-    EXPECT_EQ(ws.currentMeet(), list.rows()[0].Meet);
-    EXPECT_EQ(count("tblEvents WHERE Type = 2 AND Athlete = ?", {ws.currentMeet()}), 3);
+    ASSERT_EQ(column(fixedGrid(list), 0), QStringList{"Spring Open"});
+    const qint32 meet = value("SELECT Meet FROM MEET WHERE MName = 'Spring Open'").toInt();
+    EXPECT_EQ(value("SELECT Course FROM MEET WHERE Meet = ?", {meet}).toString(), "YO");
+    EXPECT_EQ(value("SELECT Since FROM MEET WHERE Meet = ?", {meet}).toDate(), QDate(2023, 9, 1));
+    EXPECT_EQ(workspace().currentMeet(), meet);
+    EXPECT_EQ(count("tblEvents WHERE Type = 2 AND Athlete = ?", {meet}), 3);
 }
 
 TEST_F(MeetWindowsTest, EditRefusesADuplicateAndSavesAChange) {
-    const qint32 a = addMeet("Alpha", QDate(2024, 1, 5));
-    addMeet("Bravo", QDate(2024, 3, 5));
-    frmMeets list(ws);
-    list.selectRow(list.model()->rowOf(a));
-    expectModal([](QWidget* w) {
-        auto* name = child<QLineEdit>(w, "txtName");
+    const qint32 a = storeMeet("Alpha", QDate(2024, 1, 5));
+    storeMeet("Bravo", QDate(2024, 3, 5));
+    frmMeets* list = openBrowser();
+    ASSERT_NE(list, nullptr);
+    selectMeet(list, "Alpha");
+    expectModal([this](QWidget* w) {
+        auto* name = find<QLineEdit>(w, "txtName");
         EXPECT_EQ(name->text(), "Alpha");
-        EXPECT_EQ(child<DateBox>(w, "SSDateCbo(0)")->date(), QDate(2024, 1, 5));
-        child<DateBox>(w, "SSDateCbo(0)")->setDate(QDate(2024, 3, 5));
-        child<DateBox>(w, "SSDateCbo(1)")->setDate(QDate(2024, 3, 5));
-        name->setText("bravo");
-        child<QPushButton>(w, "SSComSave(0)")->click();
-        name->setText("Alpha Open");
-        child<QPushButton>(w, "SSComSave(0)")->click();
+        EXPECT_EQ(dateIn(w, "SSDateCbo(0)"), QDate(2024, 1, 5));
+        typeDate(w, "SSDateCbo(0)", QDate(2024, 3, 5));
+        typeDate(w, "SSDateCbo(1)", QDate(2024, 3, 5));
+        typeInto(name, "bravo");
+        click(find<QPushButton>(w, "SSComSave(0)"));
+        typeInto(name, "Alpha Open");
+        click(find<QPushButton>(w, "SSComSave(0)"));
     });
-    list.Edit();
+    click(tool(list, 1));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().messages()[0].startsWith("There is already a meet named 'bravo with a start date of Mar 05, 2024"));
     EXPECT_EQ(value("SELECT MName FROM MEET WHERE Meet = ?", {a}).toString(), "Alpha Open");
-    EXPECT_EQ(list.rows()[list.selectedRow()].MName, "Alpha Open");
+    QTableView* fixed = fixedGrid(list);
+    EXPECT_EQ(column(fixed, 0).value(currentRow(fixed)), "Alpha Open");
 }
 
 TEST_F(MeetWindowsTest, DeleteAsksAndRemovesTheMeet) {
-    addMeet("Alpha", QDate(2024, 1, 5));
-    const qint32 b = addMeet("Bravo", QDate(2024, 3, 5));
-    frmMeets list(ws);
-    list.selectRow(list.model()->rowOf(b));
+    const qint32 a = storeMeet("Alpha", QDate(2024, 1, 5));
+    const qint32 b = storeMeet("Bravo", QDate(2024, 3, 5));
+    frmMeets* list = openBrowser();
+    ASSERT_NE(list, nullptr);
+    selectMeet(list, "Bravo");
     script().answer(MsgResult::No);
-    list.DeleteOneMeet();
+    click(tool(list, 2));
     EXPECT_EQ(script().last().title, "Remove Meet");
-    EXPECT_EQ(list.rows().size(), 2);
+    EXPECT_EQ(column(fixedGrid(list), 0).size(), 2);
     script().answer(MsgResult::Yes);
-    list.DeleteOneMeet();
-    EXPECT_EQ(names(list), QStringList{"Alpha"});
+    click(tool(list, 2));
+    EXPECT_EQ(column(fixedGrid(list), 0), QStringList{"Alpha"});
     EXPECT_EQ(count("MEET WHERE Meet = ?", {b}), 0);
-    EXPECT_EQ(ws.currentMeet(), list.rows()[0].Meet);
+    EXPECT_EQ(workspace().currentMeet(), a);
 }
 
 TEST_F(MeetWindowsTest, DropMergesOrRefuses) {
-    const qint32 a = addMeet("Alpha", QDate(2024, 3, 5), "Y");
-    const qint32 b = addMeet("Bravo", QDate(2024, 3, 6), "YO");
-    const qint32 c = addMeet("Long", QDate(2024, 3, 6), "L");
-    frmMeets list(ws);
-    list.dragDrop(list.model()->rowOf(c), list.model()->rowOf(a));
+    const qint32 a = storeMeet("Alpha", QDate(2024, 3, 5), "Y");
+    const qint32 b = storeMeet("Bravo", QDate(2024, 3, 6), "YO");
+    storeMeet("Long", QDate(2024, 3, 6), "L");
+    frmMeets* list = openBrowser();
+    ASSERT_NE(list, nullptr);
+    QTableView* fixed = fixedGrid(list);
+    dragRowOnto(fixed, rowNamed(list, "Long"), rowNamed(list, "Alpha"));
     EXPECT_EQ(script().messages(), QStringList{"You can't merge meets for different courses."});
     script().clear();
     script().answer(MsgResult::Yes);
-    list.dragDrop(list.model()->rowOf(b), list.model()->rowOf(a));
+    dragRowOnto(fixed, rowNamed(list, "Bravo"), rowNamed(list, "Alpha"));
     ASSERT_FALSE(script().messages().isEmpty());
     EXPECT_TRUE(script().messages()[0].startsWith("Operation is not reversible!  Backup is recommended first."));
     EXPECT_EQ(count("MEET WHERE Meet = ?", {b}), 0);
-    EXPECT_EQ(names(list), (QStringList{"Long", "Alpha"}));
-    EXPECT_EQ(ws.currentMeet(), a);
+    EXPECT_EQ(column(fixed, 0), (QStringList{"Long", "Alpha"}));
+    EXPECT_EQ(workspace().currentMeet(), a);
 }
 
 TEST_F(MeetWindowsTest, FollowsTheWorkspace) {
-    const qint32 a = addMeet("Alpha", QDate(2024, 1, 5));
-    frmMeets list(ws);
-    const qint32 b = addMeet("Bravo", QDate(2024, 3, 5));
-    ws.notifyMeetsChanged();
-    EXPECT_EQ(list.rows().size(), 2);
-    ws.setCurrentMeet(b);
-    EXPECT_EQ(list.rows()[list.selectedRow()].Meet, b);
-    ws.setCurrentMeet(a);
-    EXPECT_EQ(list.rows()[list.selectedRow()].Meet, a);
+    const qint32 a = storeMeet("Alpha", QDate(2024, 1, 5));
+    frmMeets* list = openBrowser();
+    ASSERT_NE(list, nullptr);
+    QTableView* fixed = fixedGrid(list);
+    const qint32 b = meetOn("Bravo", QDate(2024, 3, 5));
+    EXPECT_EQ(column(fixed, 0).size(), 2);
+    workspace().setCurrentMeet(b);
+    settle();
+    EXPECT_EQ(column(fixed, 0).value(currentRow(fixed)), "Bravo");
+    workspace().setCurrentMeet(a);
+    settle();
+    EXPECT_EQ(column(fixed, 0).value(currentRow(fixed)), "Alpha");
 }
 
+// Meet Types, opened from the main menu; the list has two codes.
 class CodeWindowsTest : public MeetWindowsTest {
 protected:
     void SetUp() override {
         MeetWindowsTest::SetUp();
         db().execute("DELETE FROM CODE WHERE Type = 3");
-        insert("CODE", {{"Abbr", "HS"}, {"Desc", "High School"}, {"Type", 3}});
-        insert("CODE", {{"Abbr", "AG"}, {"Desc", "Zone Age Group"}, {"Type", 3}});
+        addRow("CODE", {{"Abbr", "HS"}, {"Desc", "High School"}, {"Type", 3}});
+        addRow("CODE", {{"Abbr", "AG"}, {"Desc", "Zone Age Group"}, {"Type", 3}});
     }
-    QStringList codes(const frmCodes& list) {
-        QStringList out;
-        for (const meets::CodeRow& r : list.rows()) out << r.Abbr;
-        return out;
+    // Runs drive on the Meet Types window opened from the menu, then leaves it by its Exit button.
+    void withCodes(const std::function<void(QWidget*)>& drive) {
+        bool shown = false;
+        expectModal([&](QWidget* w) {
+            shown = true;
+            drive(w);
+            click(tool(w, 4));
+        }, "frmCodes");
+        menu("mnuCodes");
+        EXPECT_TRUE(shown);
     }
+    static QTableView* codeGrid(QWidget* w) { return find<QTableView>(w, "TDBGCodes"); }
 };
 
 TEST_F(CodeWindowsTest, ListSortsByHeadingAndShowsTheInformation) {
-    frmCodes list(ws);
-    EXPECT_EQ(list.windowTitle(), "Meet Types");
-    EXPECT_EQ(list.lblInfo->text(), meets::codesInfoText());
-    EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal).toString(), "Code");
-    EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal).toString(), "Description");
-    EXPECT_EQ(codes(list), (QStringList{"AG", "HS"}));
-    list.headerClicked(1);
-    EXPECT_EQ(codes(list), (QStringList{"HS", "AG"}));
-    EXPECT_EQ(list.model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
-    EXPECT_FALSE(list.model()->headerData(0, Qt::Horizontal, Qt::BackgroundRole).isValid());
-    list.headerClicked(0);
-    EXPECT_EQ(codes(list), (QStringList{"AG", "HS"}));
+    withCodes([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Meet Types");
+        EXPECT_EQ(find<QLabel>(w, "lblInfo")->text(), meets::codesInfoText());
+        QTableView* grid = codeGrid(w);
+        EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "Code");
+        EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "Description");
+        EXPECT_EQ(column(grid, 0), (QStringList{"AG", "HS"}));
+        clickHeading(grid, 1);
+        EXPECT_EQ(column(grid, 0), (QStringList{"HS", "AG"}));
+        EXPECT_EQ(yellowHeading(grid), 1);
+        clickHeading(grid, 0);
+        EXPECT_EQ(column(grid, 0), (QStringList{"AG", "HS"}));
+    });
 }
 
 TEST_F(CodeWindowsTest, AddRefusesThenSaves) {
-    frmCodes list(ws);
-    expectModal([](QWidget* w) {
-        EXPECT_EQ(w->windowTitle(), "Meet Type  Maintenance");
-        child<QPushButton>(w, "cmdSave(0)")->click();
-        child<QLineEdit>(w, "txtCode")->setText("hs");
-        child<QPushButton>(w, "cmdSave(0)")->click();
-        child<QLineEdit>(w, "txtDesc")->setText("High School");
-        child<QPushButton>(w, "cmdSave(0)")->click();
-        child<QLineEdit>(w, "txtCode")->setText("USS");
-        child<QPushButton>(w, "cmdSave(0)")->click();
+    withCodes([](QWidget* w) {
+        expectModal([](QWidget* e) {
+            EXPECT_EQ(e->windowTitle(), "Meet Type  Maintenance");
+            auto* save = find<QPushButton>(e, "cmdSave(0)");
+            click(save);
+            typeInto(find<QLineEdit>(e, "txtCode"), "hs");
+            click(save);
+            typeInto(find<QLineEdit>(e, "txtDesc"), "High School");
+            click(save);
+            typeInto(find<QLineEdit>(e, "txtCode"), "USS");
+            click(save);
+        }, "frmCodMt");
+        click(tool(w, 0));
+        EXPECT_EQ(script().messages(), (QStringList{"You must enter a Meet Type", "You must enter a Description",
+                                                    "That Meet Type already exists."}));
+        EXPECT_EQ(column(codeGrid(w), 0), (QStringList{"AG", "HS", "USS"}));
+        EXPECT_EQ(currentRow(codeGrid(w)), 2);
     });
-    child<QToolButton>(&list, "SSCTool(0)")->click();
-    EXPECT_EQ(script().messages(), (QStringList{"You must enter a Meet Type", "You must enter a Description",
-                                                "That Meet Type already exists."}));
-    EXPECT_EQ(codes(list), (QStringList{"AG", "HS", "USS"}));
-    EXPECT_EQ(list.selectedRow(), 2);
 }
 
 TEST_F(CodeWindowsTest, RenameAsksAndCarriesTheCodeIntoMeets) {
-    const qint32 m = addMeet("School", QDate(2024, 1, 5), "Y", "HS");
-    frmCodes list(ws);
-    list.selectRow(1);
-    script().answer(MsgResult::Yes);
-    expectModal([](QWidget* w) {
-        EXPECT_EQ(child<QLineEdit>(w, "txtCode")->text(), "HS");
-        child<QLineEdit>(w, "txtCode")->setText("VAR");
-        child<QPushButton>(w, "cmdSave(0)")->click();
+    const qint32 m = storeMeet("School", QDate(2024, 1, 5), "Y", "HS");
+    withCodes([](QWidget* w) {
+        clickCell(codeGrid(w), 1, 0);
+        script().answer(MsgResult::Yes);
+        expectModal([](QWidget* e) {
+            EXPECT_EQ(find<QLineEdit>(e, "txtCode")->text(), "HS");
+            typeInto(find<QLineEdit>(e, "txtCode"), "VAR");
+            click(find<QPushButton>(e, "cmdSave(0)"));
+        }, "frmCodMt");
+        click(tool(w, 1));
+        EXPECT_EQ(script().last().title, "Changed Meet Type");
+        EXPECT_EQ(column(codeGrid(w), 0), (QStringList{"AG", "VAR"}));
     });
-    list.Edit();
-    EXPECT_EQ(script().last().title, "Changed Meet Type");
     EXPECT_EQ(value("SELECT Type FROM MEET WHERE Meet = ?", {m}).toString(), "VAR");
-    EXPECT_EQ(codes(list), (QStringList{"AG", "VAR"}));
 }
 
 TEST_F(CodeWindowsTest, DeleteAsksAndClearsTheCode) {
-    const qint32 m = addMeet("School", QDate(2024, 1, 5), "Y", "HS");
-    frmCodes list(ws);
-    list.selectRow(1);
-    script().answer(MsgResult::No);
-    list.DeleteOneCode();
-    EXPECT_EQ(script().last().title, "Remove Meet Type");
-    EXPECT_EQ(codes(list).size(), 2);
-    script().answer(MsgResult::Yes);
-    child<QToolButton>(&list, "SSCTool(2)")->click();
-    EXPECT_EQ(codes(list), QStringList{"AG"});
-    EXPECT_EQ(list.selectedRow(), 0);
+    const qint32 m = storeMeet("School", QDate(2024, 1, 5), "Y", "HS");
+    withCodes([](QWidget* w) {
+        QTableView* grid = codeGrid(w);
+        clickCell(grid, 1, 0);
+        script().answer(MsgResult::No);
+        click(tool(w, 2));
+        EXPECT_EQ(script().last().title, "Remove Meet Type");
+        EXPECT_EQ(column(grid, 0).size(), 2);
+        script().answer(MsgResult::Yes);
+        click(tool(w, 2));
+        EXPECT_EQ(column(grid, 0), QStringList{"AG"});
+        EXPECT_EQ(currentRow(grid), 0);
+    });
     EXPECT_EQ(value("SELECT Type FROM MEET WHERE Meet = ?", {m}).toString(), "");
 }
 
+// Favorite Defaults, opened from the main menu on a database without favourites.
 class FavoriteWindowTest : public MeetWindowsTest {
 protected:
     void SetUp() override {
         MeetWindowsTest::SetUp();
         db().execute("DELETE FROM FAVORITES");
-        s().gFavorite.clear();
-        s().gFavMeetType.clear();
-        s().gFavCourse.clear();
+        session().gFavorite.clear();
+        session().gFavMeetType.clear();
+        session().gFavCourse.clear();
     }
-    QStringList favorites(const frmFav& w) {
-        QStringList out;
-        for (const meets::FavoriteRow& r : w.rows()) out << r.FavName;
-        return out;
+    // Runs drive on the window opened from the menu; the window must be closed by drive.
+    void withFavorites(const std::function<void(QWidget*)>& drive) {
+        bool shown = false;
+        expectModal([&](QWidget* w) {
+            shown = true;
+            drive(w);
+        }, "frmFav");
+        menu("mnuFavorites");
+        EXPECT_TRUE(shown);
     }
-    void addThroughFrame(frmFav& w, const QString& name, int course) {
-        child<QToolButton>(&w, "SSCTool(0)")->click();
-        w.txtFavorite->setText(name);
-        w.CSCboCourse->setCurrentIndex(course);
-        child<QPushButton>(w.SSFFav, "cmdSave(0)")->click();
+    static QStringList favorites(QWidget* w) { return column(find<QTableView>(w, "TDBGFav"), 0); }
+    // Add, the name typed, the course chosen, then the frame's Save.
+    static void addThroughFrame(QWidget* w, const QString& name, int course) {
+        click(tool(w, 0));
+        typeInto(find<QLineEdit>(w, "txtFavorite"), name);
+        chooseItem(find<QComboBox>(w, "CSCboCourse"), course);
+        click(find<QPushButton>(find<QGroupBox>(w, "SSFFav"), "cmdSave(0)"));
     }
+    static QString defaultShown(QWidget* w) { return find<QLabel>(w, "lblFavorite")->text(); }
 };
 
 TEST_F(FavoriteWindowTest, AddRefusesThenSetsAndClearsTheDefault) {
-    frmFav w(ws);
-    EXPECT_EQ(w.windowTitle(), "Favorite Defaults");
-    EXPECT_EQ(w.lblFavorite->text(), "none");
-    addThroughFrame(w, "  ", 0);
-    EXPECT_TRUE(w.SSFFav->isVisibleTo(&w));
-    addThroughFrame(w, "It's", 0);
-    addThroughFrame(w, " Summer ", 1);
-    EXPECT_FALSE(w.SSFFav->isVisibleTo(&w));
-    addThroughFrame(w, "summer", 2);
-    child<QPushButton>(w.SSFFav, "cmdSave(1)")->click();
-    EXPECT_EQ(script().messages(), (QStringList{"You must enter a name for this Favorite",
-                                                "No quote marks are allowed in the Favorite Name",
-                                                "This Filter name already exists.  Please choose another."}));
-    EXPECT_EQ(favorites(w), QStringList{"Summer"});
-    EXPECT_EQ(value("SELECT FavCourse FROM FAVORITES").toString(), "Yards");
-    child<QToolButton>(&w, "SSCTool(3)")->click();
-    EXPECT_EQ(s().gFavorite, "Summer");
-    EXPECT_EQ(s().gFavCourse, "Yards");
-    EXPECT_EQ(w.lblFavorite->text(), "Summer");
-    EXPECT_EQ(value("SELECT Favorite FROM OPTIONS").toString(), "Summer");
-    child<QToolButton>(&w, "SSCTool(4)")->click();
-    EXPECT_EQ(s().gFavorite, "");
-    EXPECT_EQ(w.lblFavorite->text(), "None");
-    EXPECT_EQ(value("SELECT Favorite FROM OPTIONS").toString(), "");
+    withFavorites([this](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Favorite Defaults");
+        EXPECT_EQ(defaultShown(w), "none");
+        auto* frame = find<QGroupBox>(w, "SSFFav");
+        addThroughFrame(w, "  ", 0);
+        EXPECT_TRUE(frame->isVisibleTo(w));
+        addThroughFrame(w, "It's", 0);
+        addThroughFrame(w, " Summer ", 1);
+        EXPECT_FALSE(frame->isVisibleTo(w));
+        addThroughFrame(w, "summer", 2);
+        click(find<QPushButton>(frame, "cmdSave(1)"));
+        EXPECT_EQ(script().messages(), (QStringList{"You must enter a name for this Favorite",
+                                                    "No quote marks are allowed in the Favorite Name",
+                                                    "This Filter name already exists.  Please choose another."}));
+        EXPECT_EQ(favorites(w), QStringList{"Summer"});
+        EXPECT_EQ(value("SELECT FavCourse FROM FAVORITES").toString(), "Yards");
+        click(tool(w, 3));
+        EXPECT_EQ(session().gFavorite, "Summer");
+        EXPECT_EQ(session().gFavCourse, "Yards");
+        EXPECT_EQ(defaultShown(w), "Summer");
+        EXPECT_EQ(value("SELECT Favorite FROM OPTIONS").toString(), "Summer");
+        click(tool(w, 4));
+        EXPECT_EQ(session().gFavorite, "");
+        EXPECT_EQ(defaultShown(w), "None");
+        EXPECT_EQ(value("SELECT Favorite FROM OPTIONS").toString(), "");
+        script().answer(MsgResult::No); // leaving without a default asks
+        click(tool(w, 5));
+    });
 }
 
 TEST_F(FavoriteWindowTest, EditOfTheDefaultFollowsAndDeleteAsks) {
-    frmFav w(ws);
-    addThroughFrame(w, "Summer", 1);
-    addThroughFrame(w, "Winter", 2);
-    w.selectRow(0);
-    w.SetFavorite(true);
-    child<QToolButton>(&w, "SSCTool(1)")->click();
-    EXPECT_EQ(w.txtFavorite->text(), "Summer");
-    w.CSCboCourse->setCurrentIndex(3);
-    child<QPushButton>(w.SSFFav, "cmdSave(0)")->click();
-    EXPECT_EQ(s().gFavCourse, "LCM");
-    w.selectRow(1);
-    script().answer(MsgResult::No);
-    w.DeleteOneFavorite();
-    EXPECT_EQ(script().last().title, "Remove Favorite");
-    EXPECT_EQ(script().last().text, meets::deleteFavoriteQuestion());
-    script().answer(MsgResult::Yes);
-    w.DeleteOneFavorite();
-    EXPECT_EQ(favorites(w), QStringList{"Summer"});
+    withFavorites([this](QWidget* w) {
+        addThroughFrame(w, "Summer", 1);
+        addThroughFrame(w, "Winter", 2);
+        auto* grid = find<QTableView>(w, "TDBGFav");
+        clickCell(grid, 0, 0);
+        click(tool(w, 3));
+        click(tool(w, 1));
+        EXPECT_EQ(find<QLineEdit>(w, "txtFavorite")->text(), "Summer");
+        chooseItem(find<QComboBox>(w, "CSCboCourse"), 3);
+        click(find<QPushButton>(find<QGroupBox>(w, "SSFFav"), "cmdSave(0)"));
+        EXPECT_EQ(session().gFavCourse, "LCM");
+        clickCell(grid, 1, 0);
+        script().answer(MsgResult::No);
+        click(tool(w, 2));
+        EXPECT_EQ(script().last().title, "Remove Favorite");
+        EXPECT_EQ(script().last().text, meets::deleteFavoriteQuestion());
+        script().answer(MsgResult::Yes);
+        click(tool(w, 2));
+        EXPECT_EQ(favorites(w), QStringList{"Summer"});
+        click(tool(w, 5));
+    });
 }
 
 TEST_F(FavoriteWindowTest, ClosingWithoutADefaultAsks) {
-    frmFav w(ws);
-    w.show();
-    addThroughFrame(w, "Summer", 1);
-    script().answer(MsgResult::Yes);
-    w.reject();
-    EXPECT_EQ(script().last().text, meets::closingQuestion());
-    EXPECT_TRUE(w.isVisible());
-    script().answer(MsgResult::No);
-    child<QToolButton>(&w, "SSCTool(5)")->click();
-    EXPECT_FALSE(w.isVisible());
+    withFavorites([](QWidget* w) {
+        addThroughFrame(w, "Summer", 1);
+        script().answer(MsgResult::Yes);
+        find<QTableView>(w, "TDBGFav")->setFocus(Qt::MouseFocusReason);
+        key(Qt::Key_Escape);
+        EXPECT_EQ(script().last().text, meets::closingQuestion());
+        EXPECT_TRUE(w->isVisible());
+        script().answer(MsgResult::No);
+        click(tool(w, 5));
+        EXPECT_FALSE(w->isVisible());
+    });
 }
 
+// The events window, opened from the Meet Browser on its selected meet.
 class EventWindowTest : public MeetWindowsTest {
 protected:
-    QList<int> numbers(const frmEvent& w) {
-        QList<int> out;
-        for (const meets::EventRow& r : w.rows()) out << r.MtEv;
-        return out;
+    // The Meet Browser on that meet, then its Events button.
+    frmEvent* openEvents(const QString& meetName) {
+        m_browser = openBrowser();
+        if (!m_browser) return nullptr;
+        selectMeet(m_browser, meetName);
+        click(tool(m_browser, 3));
+        auto* events = openWindow<frmEvent>();
+        EXPECT_NE(events, nullptr);
+        return events;
     }
+    static QTableView* eventGrid(QWidget* w) { return find<QTableView>(w, "TDBGEvents"); }
+    static QStringList numbers(QWidget* w) { return column(eventGrid(w), EventListModel::MtEv); }
+    static bool checked(QWidget* w, const QString& name) { return find<QAbstractButton>(w, name)->isChecked(); }
+    QPointer<frmMeets> m_browser;
 };
 
 TEST_F(EventWindowTest, EntryEventsGiveWayToResultEventsWhenTheMeetHasResults) {
-    const qint32 meet = addMeet("Spring", QDate(2024, 3, 5));
-    ws.setCurrentMeet(meet);
+    const qint32 meet = storeMeet("Spring", QDate(2030, 3, 5));
     addEvent("MTEVENTE", meet, 0);
     addEvent("MTEVENTE", meet, 1, {}, 100, 1, "I", "F", 1112);
     addEvent("MTEVENTE", meet, 2, {}, 50, 2, "I", "M", 1112);
     {
-        frmEvent entries(ws, meet, false);
-        EXPECT_EQ(entries.windowTitle(), "Events");
-        EXPECT_FALSE(entries.ForResults);
-        EXPECT_TRUE(entries.SSOType[0]->isChecked());
-        EXPECT_EQ(numbers(entries), (QList<int>{1, 2}));
+        frmEvent* entries = openEvents("Spring");
+        ASSERT_NE(entries, nullptr);
+        EXPECT_EQ(entries->windowTitle(), "Events");
+        EXPECT_TRUE(checked(entries, "SSOType(0)"));
+        EXPECT_EQ(numbers(entries), (QStringList{"1", "2"}));
         // Age groups come from every entry event, the unnumbered one too.
-        ASSERT_EQ(entries.cboAgeGroup->count(), 3);
-        EXPECT_EQ(entries.cboAgeGroup->itemText(1), "Open");
-        EXPECT_EQ(entries.cboAgeGroup->itemText(2), "11 - 12");
+        auto* ages = find<QComboBox>(entries, "cboAgeGroup");
+        ASSERT_EQ(ages->count(), 3);
+        EXPECT_EQ(ages->itemText(1), "Open");
+        EXPECT_EQ(ages->itemText(2), "11 - 12");
+        QAbstractItemModel* model = eventGrid(entries)->model();
         const QStringList captions = {"Event #", "", "Gen", "Distance", "Stroke", "Age", ""};
-        for (int c = 0; c < 7; ++c) EXPECT_EQ(entries.model()->headerData(c, Qt::Horizontal).toString(), captions[c]);
-        EXPECT_EQ(entries.model()->index(1, EventListModel::Stroke).data().toString(), basUtil::StrokeText(2, "I"));
-        entries.headerClicked(2);
-        EXPECT_EQ(entries.sort().order, "Sex Desc,MtEv,MtEvX");
-        EXPECT_EQ(numbers(entries), (QList<int>{2, 1}));
-        entries.cboSex->setCurrentIndex(1);
-        EXPECT_EQ(numbers(entries), QList<int>{1});
+        for (int c = 0; c < 7; ++c) EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), captions[c]);
+        EXPECT_EQ(model->index(1, EventListModel::Stroke).data().toString(), basUtil::StrokeText(2, "I"));
+        clickHeading(eventGrid(entries), 2);
+        EXPECT_EQ(yellowHeading(eventGrid(entries)), 2);
+        EXPECT_EQ(numbers(entries), (QStringList{"2", "1"}));
+        chooseItem(find<QComboBox>(entries, "cboSex"), 1);
+        EXPECT_EQ(numbers(entries), QStringList{"1"});
+        closeFrame(entries);
     }
     const qint32 ev = addEvent("MTEVENT", meet, 0);
-    addResult(meet, addSwimmer("Reed"), ev, 6000);
-    frmEvent results(ws, meet, false);
-    EXPECT_TRUE(results.ForResults);
-    EXPECT_TRUE(results.SSOType[1]->isChecked());
-    EXPECT_EQ(numbers(results), QList<int>{0});
+    addResult(meet, workspace().currentSwimmer(), ev, 6000);
+    activate(m_browser);
+    click(tool(m_browser, 3));
+    auto* results = openWindow<frmEvent>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(checked(results, "SSOType(1)"));
+    EXPECT_EQ(numbers(results), QStringList{"0"});
 }
 
 TEST_F(EventWindowTest, DeleteRefusesLinkedEventsAndAsks) {
-    const qint32 meet = addMeet("Spring", QDate(2024, 3, 5));
-    ws.setCurrentMeet(meet);
+    const qint32 meet = storeMeet("Spring", QDate(2024, 3, 5));
     const qint32 linked = addEvent("MTEVENT", meet, 1);
     addEvent("MTEVENT", meet, 2);
-    addResult(meet, addSwimmer("Reed"), linked, 6000);
-    frmEvent w(ws, meet, true);
-    w.selectRow(0);
-    child<QToolButton>(&w, "SSCTool(2)")->click();
+    addResult(meet, workspace().currentSwimmer(), linked, 6000);
+    frmEvent* w = openEvents("Spring");
+    ASSERT_NE(w, nullptr);
+    script().clear();
+    clickCell(eventGrid(w), 0, 0);
+    click(tool(w, 2));
     EXPECT_EQ(script().messages(), QStringList{"That event has at least one Result linked to it.  Can't delete."});
-    w.selectRow(1);
+    clickCell(eventGrid(w), 1, 0);
     script().answer(MsgResult::Yes);
-    w.DeleteOneEvent();
+    click(tool(w, 2));
     EXPECT_EQ(script().last().title, "Remove Event");
-    EXPECT_EQ(numbers(w), QList<int>{1});
+    EXPECT_EQ(numbers(w), QStringList{"1"});
     EXPECT_EQ(count("MTEVENT WHERE Meet = ?", {meet}), 1);
 }
 
 TEST_F(EventWindowTest, ActivationOffersTheCopyOfEntryEvents) {
-    const qint32 meet = addMeet("Spring", QDate(2024, 3, 5));
-    ws.setCurrentMeet(meet);
+    const qint32 meet = storeMeet("Spring", QDate(2030, 3, 5));
     addEvent("MTEVENTE", meet, 1);
     addEvent("MTEVENTE", meet, 2);
-    frmEvent w(ws, meet, false);
+    frmEvent* w = openEvents("Spring");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(checked(w, "SSOType(0)"));
+    script().clear();
     script().answer(MsgResult::Yes);
-    w.SSOType[1]->setChecked(true);
+    clickMark(find<QRadioButton>(w, "SSOType(1)"));
     EXPECT_EQ(script().last().text, meets::copyToResultsQuestion());
-    EXPECT_EQ(numbers(w), (QList<int>{1, 2}));
+    EXPECT_EQ(numbers(w), (QStringList{"1", "2"}));
     EXPECT_EQ(count("MTEVENT WHERE Meet = ?", {meet}), 2);
     script().clear();
-    // A second activation offers nothing; MeetWindowsDrivenTest activates the window through the area.
-    w.Form_Activate();
+    // Activated again, it offers nothing.
+    activate(m_browser);
+    activate(w);
     EXPECT_TRUE(script().messages().isEmpty());
-    EXPECT_TRUE(w.lblCaption->text().endsWith("Spring  - Yards"));
+    EXPECT_TRUE(find<QLabel>(w, "lblCaption")->text().endsWith("Spring  - Yards"));
 }
 
 TEST_F(EventWindowTest, TheMeetsListOpensTheEventsOfTheSelectedMeet) {
-    const qint32 past = addMeet("Past", QDate(2020, 3, 5));
+    const qint32 past = storeMeet("Past", QDate(2020, 3, 5));
     addEvent("MTEVENT", past, 7);
-    frmMeets list(ws);
-    list.Events();
-    auto* events = qobject_cast<frmEvent*>(list.eventsWindow());
+    frmMeets* list = openBrowser();
+    ASSERT_NE(list, nullptr);
+    click(tool(list, 3));
+    auto* events = openWindow<frmEvent>();
     ASSERT_NE(events, nullptr);
-    EXPECT_TRUE(events->ForResults);
-    EXPECT_EQ(numbers(*events), QList<int>{7});
-    events->close();
+    EXPECT_TRUE(checked(events, "SSOType(1)"));
+    EXPECT_EQ(numbers(events), QStringList{"7"});
 }
 
 TEST_F(EventWindowTest, CopyEventsFromAnotherMeet) {
-    const qint32 source = addMeet("Source", QDate(2024, 1, 5), "Y");
-    const qint32 current = addMeet("Current", QDate(2024, 3, 5), "YO");
-    addMeet("Long", QDate(2024, 4, 5), "L");
+    const qint32 source = storeMeet("Source", QDate(2030, 1, 5), "Y");
+    const qint32 current = storeMeet("Current", QDate(2030, 3, 5), "YO");
+    storeMeet("Long", QDate(2030, 4, 5), "L");
     addEvent("MTEVENTE", source, 1);
     addEvent("MTEVENTE", source, 2, {}, 200, 1, "R");
     addEvent("MTEVENTE", source, 0);
-    ws.setCurrentMeet(current);
-    frmEvent w(ws, current, false);
-    expectModal([this, current](QWidget* d) {
-        auto* copy = qobject_cast<frmCopyEvents*>(d);
-        ASSERT_NE(copy, nullptr);
+    script().answer(MsgResult::No); // the default events offered to a meet without events
+    frmEvent* w = openEvents("Current");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(checked(w, "SSOType(0)"));
+    script().clear();
+    expectModal([this, current](QWidget* copy) {
         EXPECT_EQ(copy->windowTitle(), "Copy Events");
         // The meets of the course, newest first: the current meet itself comes first.
-        ASSERT_EQ(copy->cboMeets->count(), 2);
-        copy->cmdDone[0]->click();
+        auto* meets = find<QComboBox>(copy, "cboMeets");
+        ASSERT_EQ(meets->count(), 2);
+        auto* copyButton = find<QPushButton>(copy, "cmdDone(0)");
+        click(copyButton);
         EXPECT_EQ(script().messages(), QStringList{"You are trying to copy events from the current meet to itself."});
-        copy->cboMeets->setCurrentIndex(1);
-        copy->SSOEvent[1]->click();
-        EXPECT_FALSE(copy->chkIncludeEntries->isEnabled());
-        copy->SSOEvent[0]->click();
-        EXPECT_TRUE(copy->chkIncludeEntries->isEnabled());
-        copy->SSOCopy[1]->setChecked(true);
-        copy->cmdDone[0]->click();
-        EXPECT_EQ(copy->lblCopied[0]->text(), "1");
-        EXPECT_FALSE(copy->cmdDone[0]->isEnabled());
-        EXPECT_EQ(copy->cmdDone[1]->text(), "Close");
+        chooseItem(meets, 1);
+        auto* includeEntries = find<QCheckBox>(copy, "chkIncludeEntries");
+        clickMark(find<QRadioButton>(copy, "SSOEvent(1)"));
+        EXPECT_FALSE(includeEntries->isEnabled());
+        clickMark(find<QRadioButton>(copy, "SSOEvent(0)"));
+        EXPECT_TRUE(includeEntries->isEnabled());
+        clickMark(find<QRadioButton>(copy, "SSOCopy(1)"));
+        click(copyButton);
+        EXPECT_EQ(find<QLabel>(copy, "lblCopied(0)")->text(), "1");
+        EXPECT_FALSE(copyButton->isEnabled());
+        auto* close = find<QPushButton>(copy, "cmdDone(1)");
+        EXPECT_EQ(close->text(), "Close");
         EXPECT_EQ(count("MTEVENTE WHERE Meet = ?", {current}), 1);
-        copy->cmdDone[1]->click();
-    });
-    child<QToolButton>(&w, "SSCTool(5)")->click();
-    EXPECT_EQ(numbers(w), QList<int>{1});
+        click(close);
+    }, "frmCopyEvents");
+    click(tool(w, 5));
+    EXPECT_EQ(numbers(w), QStringList{"1"});
 }
 
 TEST_F(EventWindowTest, TheEditorAddsEventsOneAfterAnother) {
-    const qint32 meet = addMeet("Spring", QDate(2030, 3, 5), "S");
-    ws.setCurrentMeet(meet);
+    const qint32 meet = storeMeet("Spring", QDate(2030, 3, 5), "S");
     addEvent("MTEVENTE", meet, 4);
-    frmEvent w(ws, meet, false);
-    expectModal([](QWidget* d) {
-        auto* e = qobject_cast<frmEvntAdd*>(d);
-        ASSERT_NE(e, nullptr);
+    frmEvent* w = openEvents("Spring");
+    ASSERT_NE(w, nullptr);
+    script().clear();
+    expectModal([](QWidget* e) {
         EXPECT_EQ(e->windowTitle(), "Meet Event Maintenance [Entries]");
-        EXPECT_EQ(e->txtNumber->text(), "5");
-        EXPECT_FALSE(e->chkRelay->isVisibleTo(e));
-        e->cmdSave[0]->click();
+        auto* number = find<QLineEdit>(e, "txtNumber");
+        EXPECT_EQ(number->text(), "5");
+        EXPECT_FALSE(find<QCheckBox>(e, "chkRelay")->isVisibleTo(e));
+        auto* save = find<QPushButton>(e, "cmdSave(0)");
+        click(save);
         EXPECT_EQ(script().messages(), QStringList{"Please set the age range."});
-        e->SSOAge[7]->click();  // 11 - 12
-        e->SSOptDist[2]->click(); // 100
-        e->SSOptStroke[4]->click(); // Fly
-        e->SSOSex[1]->click();
-        EXPECT_EQ(e->lblEvent->text(), "Female 11 - 12 100 Fly");
-        e->cmdSave[0]->click();
+        clickMark(find<QRadioButton>(e, "SSOAge(7)"));     // 11 - 12
+        clickMark(find<QRadioButton>(e, "SSOptDist(2)"));  // 100
+        clickMark(find<QRadioButton>(e, "SSOptStroke(4)")); // Fly
+        clickMark(find<QRadioButton>(e, "SSOSex(1)"));
+        EXPECT_EQ(find<QLabel>(e, "lblEvent")->text(), "Female 11 - 12 100 Fly");
+        click(save);
         // The editor stays for the next event: the next number, the age group and sex kept.
-        EXPECT_EQ(e->txtNumber->text(), "6");
-        EXPECT_EQ(e->SSOptStroke.selected(), -1);
-        e->SSOptDist[1]->click();
-        e->SSOptStroke[1]->click();
-        e->cmdSave[0]->click();
-        e->cmdSave[1]->click();
-    });
-    child<QToolButton>(&w, "SSCTool(0)")->click();
-    EXPECT_EQ(numbers(w), (QList<int>{4, 5, 6}));
+        EXPECT_EQ(number->text(), "6");
+        for (QRadioButton* stroke : e->findChildren<QRadioButton*>())
+            if (stroke->objectName().startsWith("SSOptStroke(")) {
+                EXPECT_FALSE(stroke->isChecked()) << stroke->objectName().toStdString();
+            }
+        clickMark(find<QRadioButton>(e, "SSOptDist(1)"));
+        clickMark(find<QRadioButton>(e, "SSOptStroke(1)"));
+        click(save);
+        click(find<QPushButton>(e, "cmdSave(1)"));
+    }, "frmEvntAdd");
+    click(tool(w, 0));
+    EXPECT_EQ(numbers(w), (QStringList{"4", "5", "6"}));
     EXPECT_EQ(value("SELECT Lo_Hi FROM MTEVENTE WHERE Meet = ? AND MtEv = 6", {meet}).toInt(), 1112);
     EXPECT_EQ(value("SELECT Course FROM MTEVENTE WHERE Meet = ? AND MtEv = 5", {meet}).toString(), "S");
 }
 
 TEST_F(EventWindowTest, TheEditorChangesTheSelectedEventUnlessItHasResults) {
-    const qint32 meet = addMeet("Spring", QDate(2020, 3, 5));
-    ws.setCurrentMeet(meet);
+    const qint32 meet = storeMeet("Spring", QDate(2020, 3, 5));
     const qint32 swum = addEvent("MTEVENT", meet, 1);
     addEvent("MTEVENT", meet, 2, {}, 50, 2, "I", "M", 1112);
-    addResult(meet, addSwimmer("Reed"), swum, 6000);
-    frmEvent w(ws, meet, true);
-    w.selectRow(0);
-    w.Edit();
+    addResult(meet, workspace().currentSwimmer(), swum, 6000);
+    frmEvent* w = openEvents("Spring");
+    ASSERT_NE(w, nullptr);
+    script().clear();
+    clickCell(eventGrid(w), 0, 0);
+    click(tool(w, 1));
     EXPECT_EQ(script().messages(),
               QStringList{"This event has at least one Result linked to it so it can't be changed.\r\r"
                           "Changes are allowed only for Diving Events to change between 6 and 11 dives."});
     script().clear();
-    w.selectRow(1);
-    expectModal([](QWidget* d) {
-        auto* e = qobject_cast<frmEvntAdd*>(d);
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->txtNumber->text(), "2");
-        EXPECT_EQ(e->SSOAge.selected(), 7);
-        EXPECT_EQ(e->SSOptStroke.selected(), 2);
-        EXPECT_TRUE(e->chkRelay->isVisibleTo(e));
-        e->SSOptStroke[3]->click();
-        e->cmdSave[0]->click();
-        e->cmdSave[1]->click();
-    });
-    w.Edit();
+    clickCell(eventGrid(w), 1, 0);
+    expectModal([](QWidget* e) {
+        EXPECT_EQ(find<QLineEdit>(e, "txtNumber")->text(), "2");
+        EXPECT_TRUE(checked(e, "SSOAge(7)"));
+        EXPECT_TRUE(checked(e, "SSOptStroke(2)"));
+        EXPECT_TRUE(find<QCheckBox>(e, "chkRelay")->isVisibleTo(e));
+        clickMark(find<QRadioButton>(e, "SSOptStroke(3)"));
+        click(find<QPushButton>(e, "cmdSave(0)"));
+        click(find<QPushButton>(e, "cmdSave(1)"));
+    }, "frmEvntAdd");
+    click(tool(w, 1));
     EXPECT_EQ(script().messages(), QStringList{"Event Updated"});
     EXPECT_EQ(value("SELECT Stroke FROM MTEVENT WHERE Meet = ? AND MtEv = 2", {meet}).toInt(), 3);
 }
 
 TEST_F(EventWindowTest, EntriesByNameEnterTimeAndExhibition) {
-    const qint32 meet = addMeet("Spring", QDate(2030, 3, 5));
-    const qint32 reed = addSwimmer("Reed", "F", QDate(2015, 1, 1));
+    const qint32 meet = storeMeet("Spring", QDate(2030, 3, 5));
+    const qint32 reed = workspace().currentSwimmer();
     addEvent("MTEVENTE", meet, 1, {}, 100, 1, "I", "F", 99);
     addEvent("MTEVENTE", meet, 2, {}, 50, 2, "I", "M", 99);
-    frmMeets list(ws);
-    list.Entries();
-    auto* w = qobject_cast<frmEntNa*>(list.entriesWindow());
+    frmMeets* list = openBrowser();
+    ASSERT_NE(list, nullptr);
+    click(tool(list, 4));
+    auto* w = openWindow<frmEntNa>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Entries by Name");
-    ASSERT_EQ(w->entries()->rows().size(), 1); // the men's event is not offered
-    EXPECT_EQ(w->entries()->headerData(EntryGridModel::CustomTime, Qt::Horizontal).toString(), "Custom Time");
-    w->clickEntered(0);
+    auto* grid = find<QTableView>(w, "TDBGEntry");
+    ASSERT_EQ(grid->model()->rowCount(), 1); // the men's event is not offered
+    EXPECT_EQ(grid->model()->headerData(EntryGridModel::CustomTime, Qt::Horizontal).toString(), "Custom Time");
+    clickCell(grid, 0, EntryGridModel::Entered);
     EXPECT_EQ(count("ENTRY WHERE Meet = ? AND Athlete = ?", {meet, reed}), 1);
-    w->typeTime(0, "1:05.32");
+    clickCell(grid, 0, EntryGridModel::CustomTime);
+    type("1:05.32");
+    key(Qt::Key_Return);
     EXPECT_EQ(value("SELECT Score FROM ENTRY WHERE Meet = ?", {meet}).toInt(), 6532);
-    w->clickExhib(0);
+    clickCell(grid, 0, EntryGridModel::Exhib);
     EXPECT_EQ(value("SELECT Ex FROM ENTRY WHERE Meet = ?", {meet}).toString(), "X");
-    EXPECT_EQ(w->entries()->index(0, EntryGridModel::Exhib).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    EXPECT_EQ(grid->model()->index(0, EntryGridModel::Exhib).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     script().answer(MsgResult::No);
-    w->clickEntered(0);
+    clickCell(grid, 0, EntryGridModel::Entered);
     EXPECT_EQ(script().last().text, meets::removeTimedEntryQuestion());
     EXPECT_EQ(count("ENTRY WHERE Meet = ?", {meet}), 1);
     script().answer(MsgResult::Yes);
-    w->clickEntered(0);
+    clickCell(grid, 0, EntryGridModel::Entered);
     EXPECT_EQ(count("ENTRY WHERE Meet = ?", {meet}), 0);
-    w->close();
 }
 
+// Pictures of the meet windows on the sample family, opened as a user opens them.
 TEST_F(MeetWindowsTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
     const QString samplePath = path(QStringLiteral("Sample.mdb"));
     ASSERT_TRUE(basUtil::BuildSampleDatabase(samplePath));
-    s().gRsResult.reset();
-    s().gDB->close();
-    s().gDB = db::Database::open(samplePath);
-    frmMeets list(ws);
-    list.show();
-    EXPECT_TRUE(list.grab().save(folder + "/frmMeets.png"));
-    frmMeetMaint editor(ws);
-    editor.ForEdit = true;
-    editor.load(ws.currentMeet());
-    editor.show();
-    EXPECT_TRUE(editor.grab().save(folder + "/frmMeetMaint.png"));
-    frmCodes codeList(ws);
-    codeList.show();
-    EXPECT_TRUE(codeList.grab().save(folder + "/frmCodes.png"));
-    frmCodMt codeEditor(ws);
-    codeEditor.ForEdit = true;
-    codeEditor.LoadFields(codeList.rows().value(0));
-    codeEditor.show();
-    EXPECT_TRUE(codeEditor.grab().save(folder + "/frmCodMt.png"));
-    meets::StoreFavorite(db(), s(), {}, "Summer", "AG", "LCM");
-    meets::StoreFavorite(db(), s(), {}, "School", "HS", "Yards");
-    meets::SetFavorite(db(), s(), "Summer");
-    frmMeets eventsOwner(ws);
-    eventsOwner.selectRow(0);
+    switchDatabase(samplePath);
+    chooseSwimmer(value("SELECT MIN(Athlete) FROM ATHLETE").toInt());
+    meets::StoreFavorite(db(), session(), {}, "Summer", "AG", "LCM");
+    meets::StoreFavorite(db(), session(), {}, "School", "HS", "Yards");
+    meets::SetFavorite(db(), session(), "Summer");
+    const auto grab = [&folder](QWidget* w, const QString& name) {
+        EXPECT_TRUE(w->grab().save(folder + "/" + name + ".png")) << name.toStdString();
+    };
+    frmMeets* list = openBrowser();
+    ASSERT_NE(list, nullptr);
+    grab(list, "frmMeets");
+    onNextModal([&](QWidget* editor) {
+        grab(editor, "frmMeetMaint");
+        click(find<QPushButton>(editor, "SSComSave(1)"));
+    }, "frmMeetMaint");
+    click(tool(list, 1));
+    onNextModal([&](QWidget* codes) {
+        grab(codes, "frmCodes");
+        onNextModal([&](QWidget* editor) {
+            grab(editor, "frmCodMt");
+            click(find<QPushButton>(editor, "cmdSave(1)"));
+        }, "frmCodMt");
+        clickCell(find<QTableView>(codes, "TDBGCodes"), 0, 0);
+        click(tool(codes, 1));
+        click(tool(codes, 4));
+    }, "frmCodes");
+    menu("mnuCodes");
+    activate(list);
     script().answer(MsgResult::No);
-    eventsOwner.Events();
-    if (QWidget* events = eventsOwner.eventsWindow()) {
+    click(tool(list, 3));
+    if (auto* events = openWindow<frmEvent>()) {
         events->resize(events->sizeHint());
-        EXPECT_TRUE(events->grab().save(folder + "/frmEvent.png"));
-    }
-    if (auto* events = qobject_cast<frmEvent*>(eventsOwner.eventsWindow())) {
-        events->selectRow(0);
-        frmEvntAdd editor(ws, *events, true);
-        editor.show();
-        EXPECT_TRUE(editor.grab().save(folder + "/frmEvntAdd.png"));
-        frmEvntAdd adding(ws, *events, false);
-        adding.show();
-        EXPECT_TRUE(adding.grab().save(folder + "/frmEvntAdd-add.png"));
+        grab(events, "frmEvent");
+        clickCell(find<QTableView>(events, "TDBGEvents"), 0, 0);
+        onNextModal([&](QWidget* editor) {
+            grab(editor, "frmEvntAdd");
+            click(find<QPushButton>(editor, "cmdSave(1)"));
+        }, "frmEvntAdd");
+        click(tool(events, 1));
+        onNextModal([&](QWidget* editor) {
+            grab(editor, "frmEvntAdd-add");
+            click(find<QPushButton>(editor, "cmdSave(1)"));
+        }, "frmEvntAdd");
+        click(tool(events, 0));
+        onNextModal([&](QWidget* copy) {
+            grab(copy, "frmCopyEvents");
+            click(find<QPushButton>(copy, "cmdDone(1)"));
+        }, "frmCopyEvents");
+        click(tool(events, 5));
+        closeFrame(events);
     }
     // A meet of the sample that has entry events.
-    for (int r = 0; r < eventsOwner.rows().size(); ++r)
-        if (count("MTEVENTE WHERE Meet = ?", {eventsOwner.rows()[r].Meet}) > 0) {
-            eventsOwner.selectRow(r);
+    activate(list);
+    const QStringList listed = column(fixedGrid(list), 0);
+    for (int r = 0; r < listed.size(); ++r)
+        if (count("MTEVENTE WHERE Meet IN (SELECT Meet FROM MEET WHERE MName = ?)", {listed[r]}) > 0) {
+            clickCell(fixedGrid(list), r, 0);
             break;
         }
     script().clear();
-    eventsOwner.Entries();
-    EXPECT_NE(eventsOwner.entriesWindow(), nullptr) << script().messages().join("|").toStdString();
-    if (QWidget* entries = eventsOwner.entriesWindow()) {
+    click(tool(list, 4));
+    auto* entries = openWindow<frmEntNa>();
+    EXPECT_NE(entries, nullptr) << script().messages().join("|").toStdString();
+    if (entries) {
         entries->resize(entries->sizeHint());
-        EXPECT_TRUE(entries->grab().save(folder + "/frmEntNa.png"));
+        grab(entries, "frmEntNa");
     }
-    {
-        frmCopyEvents copy(ws, ws.currentMeet());
-        copy.show();
-        EXPECT_TRUE(copy.grab().save(folder + "/frmCopyEvents.png"));
-    }
-    frmFav favorites(ws);
-    favorites.selectRow(0);
-    favorites.show();
-    EXPECT_TRUE(favorites.grab().save(folder + "/frmFav.png"));
-    favorites.Edit();
-    EXPECT_TRUE(favorites.grab().save(folder + "/frmFav-edit.png"));
+    onNextModal([&](QWidget* favorites) {
+        clickCell(find<QTableView>(favorites, "TDBGFav"), 0, 0);
+        grab(favorites, "frmFav");
+        click(tool(favorites, 1));
+        grab(favorites, "frmFav-edit");
+        click(find<QPushButton>(find<QGroupBox>(favorites, "SSFFav"), "cmdSave(1)"));
+        click(tool(favorites, 5));
+    }, "frmFav");
+    menu("mnuFavorites");
 }
 
 } // namespace

@@ -430,8 +430,9 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
     clickCell(list->grid(), 0, ResultsGridModel::Meet);
     onNextModal(
         [](QWidget* dialog) {
-            dialog->findChild<QLineEdit*>(QStringLiteral("txtComment"))->setText(QStringLiteral("Strong finish"));
-            dialog->findChild<QPushButton*>(QStringLiteral("cmdSave(0)"))->click();
+            find<QLineEdit>(dialog, QStringLiteral("txtComment"))->setFocus(Qt::MouseFocusReason);
+            type(QStringLiteral("Strong finish"));
+            click(find<QPushButton>(dialog, QStringLiteral("cmdSave(0)")));
         },
         QStringLiteral("frmComments"));
     click(tool<QToolButton>(list, 0));

@@ -3,6 +3,10 @@
 #include "ui/results/frmResults.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QWidget>
 
 using namespace kvr;
@@ -26,7 +30,14 @@ TEST_F(ResultsListRefusalTest, ARefusedShowFiltersLeavesItsTickAsItWas) {
     ASSERT_TRUE(panel->isVisible());
     for (int i = 0; i < 2; ++i) {
         script().clear();
-        item->trigger(); // a click on the menu item
+        // View > Show Filters: the menu opened by a click, the item by its access key.
+        auto* bar = list->findChild<QMenuBar*>();
+        auto* view = list->findChild<QMenu*>(QStringLiteral("mnuView"));
+        ASSERT_TRUE(bar && view);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(view->menuAction()).center());
+        settle();
+        ASSERT_EQ(QApplication::activePopupWidget(), view);
+        QTest::keyClick(view, Qt::Key_F);
         settle();
         EXPECT_EQ(script().messages(), QStringList{QStringLiteral("No Results Available")});
         EXPECT_TRUE(panel->isVisible());
