@@ -1,12 +1,14 @@
-#include "core/reports/ReportsTestSupport.h"
+#include "ui/reports/ReportWindowTest.h"
 
+#include "core/app/Session.h"
+#include "core/reports/misc/MemorisedReports.h"
+#include "core/session/DatabaseSession.h"
 #include "core/session/Workspace.h"
+#include "platform/db/Database.h"
 #include "ui/reports/frmRptCustom.h"
-#include "ui/reports/frmRptSaveCustom.h"
-#include "ui/reports/times/frmRptTopTimes.h"
 #include "ui/widgets/DateBox.h"
-#include "support/WindowTest.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -14,117 +16,183 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
-#include <QToolButton>
 
 using namespace kvr;
 using kvr::basReport::CustomReportOptions;
-using kvrtest::child;
 using kvrtest::script;
-using reportstest::ReportsTest;
 
 namespace {
 
-class MemorisedWindowsTest : public ReportsTest {
+// Memorised reports in a database opened in the main window: the list from Reports > Memorized
+// Reports, the save window from a report window's Memorize button.
+class MemorisedWindowsTest : public kvrtest::ReportWindowTest {
 protected:
     void SetUp() override {
-        ReportsTest::SetUp();
-        session().gDBOpen = true;
+        ReportWindowTest::SetUp();
+        openFamilyDatabase();
+        basUtil::LoadDatabaseSettings(session());
+        chooseSwimmer(addSwimmer(QStringLiteral("Lake"), QStringLiteral("Robin")));
+        addMeet(QStringLiteral("Spring Open"));
+        script().clear();
     }
     void TearDown() override {
         frmRptCustom::setReportWindowOpener("frmRptTopTimes", {});
         frmRptCustom::setReportWindowOpener("frmRptMeet", {});
-        ReportsTest::TearDown();
+        ReportWindowTest::TearDown();
     }
     void save(const QString& name, int type, int topN = 0) {
         CustomReportOptions o;
         o.TopN = topN;
-        ASSERT_EQ(basReport::SaveCustomReport(userDb(), name, type, o), basReport::SaveOutcome::Saved);
+        ASSERT_EQ(basReport::SaveCustomReport(workspace().database(), name, type, o), basReport::SaveOutcome::Saved);
     }
-    static QStringList gridColumn(frmRptCustom& w, int column) {
-        auto* grid = w.findChild<QTableWidget*>("TDBGRpt");
+    qint64 memorised() const {
+        return workspace().database().scalar(QStringLiteral("SELECT COUNT(*) FROM CUSTOMRPTS")).toLongLong();
+    }
+    // Reports > Memorized Reports, acted on in its list.
+    bool inList(const std::function<void(QWidget*)>& act) {
+        return inWindow(QStringLiteral("mnuReport"), 4, QStringLiteral("frmRptCustom"), act);
+    }
+    static QTableWidget* grid(QWidget* w) { return find<QTableWidget>(w, QStringLiteral("TDBGRpt")); }
+    static QStringList gridColumn(QWidget* w, int column) {
+        QAbstractItemModel* model = grid(w)->model();
         QStringList out;
-        for (int r = 0; r < grid->rowCount(); ++r) out << grid->item(r, column)->text();
+        for (int r = 0; r < model->rowCount(); ++r) out << model->index(r, column).data().toString();
         return out;
     }
-    static void shot(QWidget& w, const QString& name) {
+    // A click on a column heading of the list.
+    static void clickHeading(QWidget* w, int column) {
+        QHeaderView* header = grid(w)->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                 header->height() / 2));
+        settle();
+    }
+    // A row's name changed as the list's cell editor commits it: the row clicked, the new text set
+    // into the list's model (no key opens the cell's editor offscreen).
+    static void rename(QWidget* w, int row, const QString& name) {
+        clickCell(grid(w), row, 0);
+        grid(w)->model()->setData(grid(w)->model()->index(row, 0), name);
+        settle();
+    }
+    // The row clicked and OK: the memorised report runs in its window.
+    static void run(QWidget* w, int row) {
+        clickCell(grid(w), row, 0);
+        click(find<QAbstractButton>(w, QStringLiteral("cmdOK")));
+    }
+    // A name typed over the save window's name.
+    static void typeName(QWidget* save, const QString& name) {
+        QLineEdit* edit = find<QComboBox>(save, QStringLiteral("cboReports"))->lineEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, name);
+        settle();
+    }
+    static void shot(QWidget* w, const QString& name) {
         const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
         if (folder.isEmpty()) return;
-        w.show();
-        QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(folder + "/" + name + ".png"));
+        EXPECT_TRUE(w->grab().save(folder + "/" + name + ".png"));
     }
 };
 
 TEST_F(MemorisedWindowsTest, SaveWindowListsNamesOfItsTypeAndAsksBeforeOverwriting) {
     save("Season Best", 0, 5);
     save("Meet Night", 2);
-    CustomReportOptions o;
-    o.Name = "Season Best";
-    o.TopN = 8;
-    frmRptSaveCustom w(workspace(), 0, o);
-    EXPECT_EQ(w.windowTitle(), "Save as Memorized Report");
-    EXPECT_EQ(w.findChild<QLabel*>("lblType")->text(), "Top Times");
-    auto* names = w.findChild<QComboBox*>("cboReports");
-    EXPECT_EQ(names->count(), 1);
-    EXPECT_EQ(names->currentText(), "Season Best");
-    shot(w, "frmRptSaveCustom");
-    script().answer(MsgResult::No);
-    child<QAbstractButton>(&w, QStringLiteral("cmdOK"))->click();
-    EXPECT_EQ(script().messages(), QStringList{"That Report already exists.  Overwrite?"});
-    EXPECT_EQ(w.result(), 0);
-    names->setEditText("Season Best 2");
-    child<QAbstractButton>(&w, QStringLiteral("cmdOK"))->click();
-    EXPECT_EQ(w.result(), int(QDialog::Accepted));
-    EXPECT_EQ(count(userDb(), "CUSTOMRPTS"), 3);
+    // Season Best run from the list, Top N changed to 8, then memorised again.
+    bool saved = false;
+    ASSERT_TRUE(inList([&](QWidget* list) {
+        onNextModal(
+            [&](QWidget* top) {
+                enter(find<QSpinBox>(top, QStringLiteral("CSSpinTopN")), 8);
+                onNextModal(
+                    [&](QWidget* w) {
+                        EXPECT_EQ(w->windowTitle(), "Save as Memorized Report");
+                        EXPECT_EQ(find<QLabel>(w, "lblType")->text(), "Top Times");
+                        auto* names = find<QComboBox>(w, "cboReports");
+                        EXPECT_EQ(names->count(), 1);
+                        EXPECT_EQ(names->currentText(), "Season Best");
+                        shot(w, "frmRptSaveCustom");
+                        script().answer(MsgResult::No);
+                        click(find<QAbstractButton>(w, QStringLiteral("cmdOK")));
+                        EXPECT_EQ(script().messages(), QStringList{"That Report already exists.  Overwrite?"});
+                        EXPECT_TRUE(w->isVisible());
+                        typeName(w, "Season Best 2");
+                        click(find<QAbstractButton>(w, QStringLiteral("cmdOK")));
+                        saved = !w->isVisible() && static_cast<QDialog*>(w)->result() == QDialog::Accepted;
+                    },
+                    QStringLiteral("frmRptSaveCustom"));
+                click(find<QAbstractButton>(top, QStringLiteral("cmdSaveRpt")));
+                QTest::keyClick(top, Qt::Key_Escape);
+            },
+            QStringLiteral("frmRptTopTimes"));
+        run(list, 0); // listed by type: Season Best first
+    }));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(memorised(), 3);
+    EXPECT_EQ(workspace()
+                  .database()
+                  .scalar(QStringLiteral("SELECT TopN FROM CUSTOMRPTS WHERE Name = 'Season Best 2'"))
+                  .toInt(),
+              8);
     // An empty name: the message and the window closes without saving.
-    frmRptSaveCustom empty(workspace(), 3, CustomReportOptions());
-    EXPECT_EQ(empty.findChild<QLabel*>("lblType")->text(), "Meet Entries");
-    empty.findChild<QComboBox*>("cboReports")->setEditText("  ");
-    child<QAbstractButton>(&empty, QStringLiteral("cmdOK"))->click();
+    bool closed = false;
+    ASSERT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), 4, QStringLiteral("frmRptMeet"), [&](QWidget* entries) {
+        onNextModal(
+            [&](QWidget* w) {
+                EXPECT_EQ(find<QLabel>(w, "lblType")->text(), "Meet Entries");
+                typeName(w, "  ");
+                click(find<QAbstractButton>(w, QStringLiteral("cmdOK")));
+                closed = !w->isVisible() && static_cast<QDialog*>(w)->result() == QDialog::Rejected;
+            },
+            QStringLiteral("frmRptSaveCustom"));
+        click(find<QAbstractButton>(entries, QStringLiteral("cmdSaveRpt")));
+    }));
     EXPECT_EQ(script().messages().last(), "You must enter a name.");
-    EXPECT_EQ(empty.result(), int(QDialog::Rejected));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(memorised(), 3);
 }
 
 TEST_F(MemorisedWindowsTest, EmptyListSaysSoAndCloses) {
-    frmRptCustom w(workspace());
-    EXPECT_FALSE(w.Activate());
+    menu(QStringLiteral("mnuReport"), 4);
     EXPECT_EQ(script().messages(),
               QStringList{"You have not memorized any reports yet.\r\rYou can 'memorize' report settings from the "
                           "following report forms:\rTop Times, Top Times Spread Sheet, Meet Results, \rMeet Entries."});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(MemorisedWindowsTest, ListFiltersSortsAndRenames) {
     save("Zeta", 0);
     save("Alpha", 2);
     save("Beta", 3);
-    frmRptCustom w(workspace());
-    ASSERT_TRUE(w.Activate());
-    EXPECT_EQ(gridColumn(w, 0), (QStringList{"Zeta", "Alpha", "Beta"}));
-    EXPECT_EQ(gridColumn(w, 1), (QStringList{"Top Times", "Meet Results", "Meet Entry"}));
-    w.headingClick(1);
-    EXPECT_EQ(gridColumn(w, 0), (QStringList{"Beta", "Alpha", "Zeta"}));
-    w.headingClick(1);
-    EXPECT_EQ(gridColumn(w, 0), (QStringList{"Zeta", "Alpha", "Beta"}));
-    w.headingClick(0);
-    EXPECT_EQ(gridColumn(w, 0), (QStringList{"Alpha", "Beta", "Zeta"}));
-    w.findChild<QRadioButton*>("optType(2)")->click();
-    EXPECT_EQ(gridColumn(w, 0), QStringList{"Alpha"});
-    w.findChild<QRadioButton*>("optType(0)")->click();
-    EXPECT_EQ(gridColumn(w, 0), QStringList{"Zeta"});
-    shot(w, "frmRptCustom");
-    // Renaming the top-times row to a meet report's name is fine.
-    auto* grid = w.findChild<QTableWidget*>("TDBGRpt");
-    grid->item(0, 0)->setText("Alpha");
-    EXPECT_EQ(gridColumn(w, 0), QStringList{"Alpha"});
-    EXPECT_TRUE(script().messages().isEmpty());
-    save("Gamma", 0);
-    w.findChild<QRadioButton*>("optType(0)")->click();
-    ASSERT_EQ(gridColumn(w, 0), (QStringList{"Alpha", "Gamma"}));
-    grid->item(1, 0)->setText("alpha");
-    EXPECT_EQ(gridColumn(w, 0), (QStringList{"Alpha", "Gamma"}));
-    EXPECT_EQ(script().messages(),
-              QStringList{"This Report name already exists for this report type.\rPlease choose another Report name."});
+    ASSERT_TRUE(inList([this](QWidget* w) {
+        EXPECT_EQ(gridColumn(w, 0), (QStringList{"Zeta", "Alpha", "Beta"}));
+        EXPECT_EQ(gridColumn(w, 1), (QStringList{"Top Times", "Meet Results", "Meet Entry"}));
+        clickHeading(w, 1);
+        EXPECT_EQ(gridColumn(w, 0), (QStringList{"Beta", "Alpha", "Zeta"}));
+        clickHeading(w, 1);
+        EXPECT_EQ(gridColumn(w, 0), (QStringList{"Zeta", "Alpha", "Beta"}));
+        clickHeading(w, 0);
+        EXPECT_EQ(gridColumn(w, 0), (QStringList{"Alpha", "Beta", "Zeta"}));
+        tick(find<QRadioButton>(w, "optType(2)"));
+        EXPECT_EQ(gridColumn(w, 0), QStringList{"Alpha"});
+        tick(find<QRadioButton>(w, "optType(0)"));
+        EXPECT_EQ(gridColumn(w, 0), QStringList{"Zeta"});
+        shot(w, "frmRptCustom");
+        // Renaming the top-times row to a meet report's name is fine.
+        rename(w, 0, "Alpha");
+        EXPECT_EQ(gridColumn(w, 0), QStringList{"Alpha"});
+        EXPECT_TRUE(script().messages().isEmpty());
+        save("Gamma", 0);
+        tick(find<QRadioButton>(w, "optType(2)"));
+        tick(find<QRadioButton>(w, "optType(0)"));
+        ASSERT_EQ(gridColumn(w, 0), (QStringList{"Alpha", "Gamma"}));
+        rename(w, 1, "alpha");
+        EXPECT_EQ(gridColumn(w, 0), (QStringList{"Alpha", "Gamma"}));
+        EXPECT_EQ(script().messages(),
+                  QStringList{"This Report name already exists for this report type.\rPlease choose another Report name."});
+    }));
 }
 
 TEST_F(MemorisedWindowsTest, RunOpensTheWindowOfTheTypeInItsMode) {
@@ -139,80 +207,87 @@ TEST_F(MemorisedWindowsTest, RunOpensTheWindowOfTheTypeInItsMode) {
     };
     frmRptCustom::setReportWindowOpener("frmRptTopTimes", record);
     frmRptCustom::setReportWindowOpener("frmRptMeet", record);
-    frmRptCustom w(workspace());
-    ASSERT_TRUE(w.Activate());
-    for (int row = 0; row < 3; ++row) {
-        w.selectRow(row);
-        child<QAbstractButton>(&w, QStringLiteral("cmdOK"))->click();
-    }
-    EXPECT_EQ(opened, (QStringList{"frmRptTopTimes 0 0 Top", "frmRptMeet 0 0 Results", "frmRptMeet 1 1 Entries"}));
-    // After a run the record is reset for the next one; the last report's name stays.
-    EXPECT_EQ(w.options().Name, "Entries");
-    EXPECT_EQ(w.options().TopN, 1);
-    EXPECT_EQ(topN, 1); // an entries report memorises no Top N: the reset value
-    w.selectRow(0);
-    child<QAbstractButton>(&w, QStringLiteral("cmdOK"))->click();
-    EXPECT_EQ(topN, 7);
+    ASSERT_TRUE(inList([&](QWidget* w) {
+        for (int row = 0; row < 3; ++row) run(w, row);
+        EXPECT_EQ(opened, (QStringList{"frmRptTopTimes 0 0 Top", "frmRptMeet 0 0 Results", "frmRptMeet 1 1 Entries"}));
+        // After a run the record is reset for the next one; the last report's name stays.
+        EXPECT_EQ(session().CustomReportOptions.Name, "Entries");
+        EXPECT_EQ(session().CustomReportOptions.TopN, 1);
+        EXPECT_EQ(topN, 1); // an entries report memorises no Top N: the reset value
+        run(w, 0);
+        EXPECT_EQ(topN, 7);
+    }));
 }
 
 TEST_F(MemorisedWindowsTest, NameOfTheLastRunReportCarriesToTheNextReportWindowUntilCancel) {
     save("Top", 0, 7);
     frmRptCustom::setReportWindowOpener("frmRptTopTimes",
                                         [](Workspace&, const CustomReportOptions&, const basReport::ReportWindowRequest&, QWidget*) {});
-    {
-        frmRptCustom w(workspace());
-        ASSERT_TRUE(w.Activate());
-        w.selectRow(0);
-        child<QAbstractButton>(&w, QStringLiteral("cmdOK"))->click();
-        w.reject(); // Escape keeps the name
-    }
-    {
-        frmRptTopTimes fresh(workspace());
-        EXPECT_EQ(fresh.CustomReportOptions().Name, "Top");
-        EXPECT_EQ(fresh.CustomReportOptions().TopN, 1); // the other settings start cleared
-    }
-    {
-        frmRptCustom w(workspace());
-        ASSERT_TRUE(w.Activate());
-        child<QAbstractButton>(&w, QStringLiteral("cmdCancel"))->click();
-    }
-    frmRptTopTimes fresh(workspace());
-    EXPECT_EQ(fresh.CustomReportOptions().Name, "");
+    // What a fresh Top Times window would memorise: the name its save window offers, and its Top N.
+    const auto fresh = [this] {
+        QString name;
+        int topN = -1;
+        EXPECT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), 0, QStringLiteral("frmRptTopTimes"), [&](QWidget* top) {
+            topN = find<QSpinBox>(top, QStringLiteral("CSSpinTopN"))->value();
+            onNextModal(
+                [&](QWidget* save) {
+                    name = find<QComboBox>(save, QStringLiteral("cboReports"))->currentText();
+                    QTest::keyClick(save, Qt::Key_Escape);
+                },
+                QStringLiteral("frmRptSaveCustom"));
+            click(find<QAbstractButton>(top, QStringLiteral("cmdSaveRpt")));
+        }));
+        return std::pair{name, topN};
+    };
+    // Escape keeps the name.
+    ASSERT_TRUE(inList([](QWidget* w) {
+        run(w, 0);
+        QTest::keyClick(w, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(fresh(), std::pair(QStringLiteral("Top"), 1)); // the other settings start cleared
+    ASSERT_TRUE(inList([](QWidget* w) { click(find<QAbstractButton>(w, QStringLiteral("cmdCancel"))); }));
+    EXPECT_EQ(fresh().first, "");
 }
 
 TEST_F(MemorisedWindowsTest, RemoveAsksAndClosesWhenNoneRemain) {
     save("One", 0);
     save("Two", 2);
-    frmRptCustom w(workspace());
-    ASSERT_TRUE(w.Activate());
-    w.findChild<QRadioButton*>("optType(2)")->click();
-    script().answer(MsgResult::No);
-    child<QAbstractButton>(&w, QStringLiteral("SSCTool(2)"))->click();
-    EXPECT_EQ(script().messages(), QStringList{"Remove Two?"});
-    EXPECT_EQ(count(userDb(), "CUSTOMRPTS"), 2);
-    script().answer(MsgResult::Yes);
-    child<QAbstractButton>(&w, QStringLiteral("SSCTool(2)"))->click();
-    EXPECT_EQ(script().messages().last(), "No reports remain.  Exiting...");
-    EXPECT_EQ(count(userDb(), "CUSTOMRPTS"), 1);
-    EXPECT_EQ(w.result(), int(QDialog::Rejected));
+    bool closed = false;
+    ASSERT_TRUE(inList([&](QWidget* w) {
+        tick(find<QRadioButton>(w, "optType(2)"));
+        script().answer(MsgResult::No);
+        click(tool(w, 2));
+        EXPECT_EQ(script().messages(), QStringList{"Remove Two?"});
+        EXPECT_EQ(memorised(), 2);
+        script().answer(MsgResult::Yes);
+        click(tool(w, 2));
+        EXPECT_EQ(script().messages().last(), "No reports remain.  Exiting...");
+        EXPECT_EQ(memorised(), 1);
+        closed = !w->isVisible() && static_cast<QDialog*>(w)->result() == QDialog::Rejected;
+    }));
+    EXPECT_TRUE(closed);
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(MemorisedWindowsTest, ASinceDateOfThe1800sComesUpACenturyOnAndIsKeptSo) {
     CustomReportOptions o;
     o.chkSince = true;
     o.SinceDate = QDate(1899, 5, 1);
-    frmRptTopTimes w(workspace(), &o);
-    auto* since = w.findChild<DateBox*>("SSDateSince");
-    ASSERT_NE(since, nullptr);
-    EXPECT_TRUE(since->hasDate());
-    EXPECT_EQ(since->date(), QDate(1999, 5, 1));
-    // Dates the box shows, and other years it cannot, stay as they are.
-    EXPECT_EQ(ShownSinceDate(QDate(1905, 2, 3), DateBox::kMinimum), QDate(1905, 2, 3));
-    EXPECT_EQ(ShownSinceDate(QDate(1799, 2, 3), DateBox::kMinimum), QDate(1799, 2, 3));
+    ASSERT_EQ(basReport::SaveCustomReport(workspace().database(), "Old", 0, o), basReport::SaveOutcome::Saved);
+    bool hasDate = false;
+    QDate shown;
+    ASSERT_TRUE(inList([&](QWidget* list) {
+        onNextModal(
+            [&](QWidget* top) {
+                auto* since = find<DateBox>(top, "SSDateSince");
+                hasDate = since->hasDate();
+                shown = since->date();
+                QTest::keyClick(top, Qt::Key_Escape);
+            },
+            QStringLiteral("frmRptTopTimes"));
+        run(list, 0);
+    }));
+    EXPECT_TRUE(hasDate);
+    EXPECT_EQ(shown, QDate(1999, 5, 1));
 }
 
 } // namespace

@@ -1,36 +1,45 @@
-#include "core/reports/ReportsTestSupport.h"
+#include "ui/reports/ReportWindowTest.h"
 
+#include "core/app/Session.h"
+#include "core/reports/engine/ReportRun.h"
+#include "core/session/DatabaseSession.h"
 #include "core/session/Workspace.h"
 #include "platform_gui/report/ReportRun.h"
 #include "ui/reports/engine/ReportRunner.h"
-#include "ui/reports/frmRptMeets.h"
 #include "ui/reports/frmRptOneSwimmer.h"
 #include "ui/widgets/DateBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
 using namespace kvr;
 using kvrtest::script;
-using reportstest::ReportsTest;
 
 namespace {
 
-class MiscReportWindowsTest : public ReportsTest {
+// The meet list report and the one-swimmer report, their reports laid out from a PDF run.
+class MiscReportWindowsTest : public kvrtest::ReportWindowTest {
 protected:
     void SetUp() override {
-        ReportsTest::SetUp();
-        session().gDBOpen = true;
+        ReportWindowTest::SetUp();
+        DateBox::setSystemOrder(0); // dates are typed month first here
+        openFamilyDatabase();
+        basUtil::LoadDatabaseSettings(session());
         m_output.destination = report::Destination::Pdf;
         m_output.pdfPath = path("report.pdf");
         basReport::setReportRunner([this](const basReport::ReportJob& job) {
             jobs.append(job);
             return ui::ReportRunner::run(kvr::session(), job, m_output);
         });
+        script().clear();
+    }
+    void TearDown() override {
+        basReport::setReportRunner({});
+        DateBox::setSystemOrder(-1);
+        ReportWindowTest::TearDown();
     }
     report::Document layout() {
         report::ReportResult result;
@@ -43,36 +52,49 @@ protected:
         QVariantMap m{{"MName", name}, {"Start", start}, {"End", start}, {"Course", "Y"}, {"Type", type},
                       {"Location", "City Pool"}};
         if (!remarks.isEmpty()) m.insert("Remarks", remarks);
-        return addRow(userDb(), "MEET", m, "Meet").toInt();
+        const qint32 key = addRow("MEET", m, "Meet");
+        workspace().notifyMeetsChanged();
+        return key;
     }
-    static void shot(QWidget& w, const QString& name) {
+    static void shot(QWidget* w, const QString& name) {
         const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
         if (folder.isEmpty()) return;
-        w.show();
         QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(folder + "/" + name + ".png"));
+        EXPECT_TRUE(w->grab().save(folder + "/" + name + ".png"));
     }
     ui::ReportOutput m_output;
+    QList<basReport::ReportJob> jobs;
 };
 
 TEST_F(MiscReportWindowsTest, MeetListPrintsTheFilteredMeetsInOrder) {
     addMeet("Bravo Invitational", QDate(2024, 3, 2), "AG", "Bring a lunch");
     addMeet("Alpha Open", QDate(2024, 5, 4), "AG");
     addMeet("Charlie Champs", QDate(2023, 7, 9), "HS");
-    frmRptMeets w(workspace());
-    EXPECT_EQ(w.windowTitle(), "Meet Reports");
-    EXPECT_TRUE(w.findChild<QRadioButton*>("optSort(1)")->isChecked());
-    EXPECT_FALSE(w.findChild<DateBox*>("SSDateSince")->isEnabled());
-    w.findChild<QCheckBox*>("chkSince")->setChecked(true);
-    EXPECT_TRUE(w.findChild<DateBox*>("SSDateSince")->isEnabled());
-    w.findChild<DateBox*>("SSDateSince")->setDate(QDate(2024, 1, 1));
-    w.findChild<QRadioButton*>("optSort(0)")->click();
-    w.findChild<QCheckBox*>("chkRemarks")->setChecked(true);
-    w.findChild<QPushButton*>("cmdOK")->click();
-    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
-    ASSERT_EQ(jobs.size(), 1);
-    const report::Document doc = layout();
-    const QStringList texts = doc.texts(0);
+    QStringList texts;
+    int printed = -1;
+    QStringList later;
+    ASSERT_TRUE(inWindow("mnuAdminRpt", 2, "frmRptMeets", [&](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Meet Reports");
+        EXPECT_TRUE(find<QRadioButton>(w, "optSort(1)")->isChecked());
+        auto* since = find<DateBox>(w, "SSDateSince");
+        EXPECT_FALSE(since->isEnabled());
+        tick(find<QCheckBox>(w, "chkSince"));
+        EXPECT_TRUE(since->isEnabled());
+        typeDate(since, "01/01/2024");
+        tick(find<QRadioButton>(w, "optSort(0)"));
+        tick(find<QCheckBox>(w, "chkRemarks"));
+        click(find<QPushButton>(w, "cmdOK"));
+        EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
+        ASSERT_EQ(jobs.size(), 1);
+        texts = layout().texts(0);
+        shot(w, "frmRptMeets");
+        // Nothing since 2030: the message, and the window stays.
+        typeDate(since, "01/01/2030");
+        click(find<QPushButton>(w, "cmdOK"));
+        later = script().messages();
+        printed = int(jobs.size());
+        EXPECT_TRUE(w->isVisible());
+    }));
     const int alpha = int(texts.indexOf("Alpha Open"));
     const int bravo = int(texts.indexOf("Bravo Invitational"));
     EXPECT_GE(alpha, 0);
@@ -80,33 +102,33 @@ TEST_F(MiscReportWindowsTest, MeetListPrintsTheFilteredMeetsInOrder) {
     EXPECT_TRUE(texts.contains("Bring a lunch"));
     EXPECT_FALSE(texts.contains("Charlie Champs"));
     EXPECT_TRUE(texts.filter("Meets (by Name)  Since: ").size() == 1) << texts.join("|").toStdString();
-    shot(w, "frmRptMeets");
-    // Nothing since 2030: the message, and the window stays.
-    w.findChild<DateBox*>("SSDateSince")->setDate(QDate(2030, 1, 1));
-    w.findChild<QPushButton*>("cmdOK")->click();
-    EXPECT_EQ(script().messages(), QStringList{"No Meets for current selection criteria."});
-    EXPECT_EQ(jobs.size(), 1);
+    EXPECT_EQ(later, QStringList{"No Meets for current selection criteria."});
+    EXPECT_EQ(printed, 1);
 }
 
 TEST_F(MiscReportWindowsTest, OneSwimmerPrintsTheListedSwims) {
     const qint32 meet = addMeet("Spring Open", QDate(2024, 3, 2), "AG");
-    const qint32 athlete =
-        addRow(userDb(), "ATHLETE", {{"Last", "Smith"}, {"First", "Ann"}, {"Sex", "F"}}, "Athlete").toInt();
+    const qint32 athlete = addRow("ATHLETE", {{"Last", "Smith"}, {"First", "Ann"}, {"Sex", "F"}}, "Athlete");
     ResultsListView list;
     for (int score : {5900, 6100})
-        list.resultKeys << addRow(userDb(), "RESULT",
+        list.resultKeys << addRow("RESULT",
                                   {{"MEET", meet}, {"ATHLETE", athlete}, {"SCORE", score}, {"COURSE", "Y"},
                                    {"F_P", "F"}, {"STROKE", 1}, {"DISTANCE", 100}, {"I_R", "I"}, {"NT", 0}},
-                                  "RESULT")
-                               .toInt();
+                                  "RESULT");
     list.showConversion = true;
     list.fastest = true;
     list.fastestCount = 1;
-    frmRptOneSwimmer w(workspace(), list);
-    EXPECT_EQ(w.windowTitle(), "Report for One Athlete");
-    EXPECT_TRUE(w.fastestOffered());
-    w.findChild<QCheckBox*>("chkFastest")->setChecked(true);
-    w.findChild<QPushButton*>("SSCPrint(0)")->click();
+    // The results list stands in as the window the report is opened from; it closes with it.
+    auto* results = new QWidget(&main());
+    QPointer<frmRptOneSwimmer> w = frmRptOneSwimmer::showFor(workspace(), list, results);
+    ASSERT_FALSE(w.isNull());
+    settle();
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(w->windowTitle(), "Report for One Athlete");
+    auto* fastest = find<QCheckBox>(w, "chkFastest");
+    EXPECT_TRUE(fastest->isVisible());
+    tick(fastest);
+    click(find<QPushButton>(w, "SSCPrint(0)"));
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
     ASSERT_EQ(jobs.size(), 1);
     const QStringList texts = layout().texts(0);
@@ -115,18 +137,15 @@ TEST_F(MiscReportWindowsTest, OneSwimmerPrintsTheListedSwims) {
     EXPECT_FALSE(texts.contains(" 1:01.00"));
     EXPECT_TRUE(texts.contains("SPRING OPEN") || texts.contains("Spring Open"));
     shot(w, "frmRptOneSwimmer");
-    // Opened from a results window, it closes with it.
-    {
-        auto* results = new QWidget;
-        QPointer<frmRptOneSwimmer> child = frmRptOneSwimmer::showFor(workspace(), list, results);
-        EXPECT_FALSE(child->isModal());
-        delete results;
-        EXPECT_TRUE(child.isNull());
-    }
+    delete results;
+    EXPECT_TRUE(w.isNull());
     // Not offered without conversion.
     list.showConversion = false;
-    frmRptOneSwimmer plain(workspace(), list);
-    EXPECT_FALSE(plain.fastestOffered());
+    auto* other = new QWidget(&main());
+    QPointer<frmRptOneSwimmer> plain = frmRptOneSwimmer::showFor(workspace(), list, other);
+    settle();
+    EXPECT_FALSE(find<QCheckBox>(plain, "chkFastest")->isVisible());
+    delete other;
 }
 
 } // namespace

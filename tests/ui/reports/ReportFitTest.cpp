@@ -1,4 +1,9 @@
-#include "core/reports/ReportsTestSupport.h"
+#include "ui/reports/ReportWindowTest.h"
+
+#include "support/QtPrint.h"
+#include "core/app/Session.h"
+#include "platform/db/Database.h"
+#include "platform_gui/report/ReportRun.h"
 
 #include "core/app/basUtil.h"
 #include "core/athletes/Athletes.h"
@@ -22,12 +27,11 @@
 #include "platform/db/RowSet.h"
 #include "platform_gui/report/ReportPainter.h"
 #include "ui/reports/engine/ReportRunner.h"
-#include "ui/reports/times/frmRptMeet.h"
-#include "ui/reports/times/frmRptTopTimes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
@@ -37,18 +41,23 @@
 
 using namespace kvr;
 using kvrtest::script;
-using reportstest::ReportsTest;
 
 namespace {
 
 // Every shipped report printed over the sample database, and over it again with names, meet
 // names, set descriptions and notes as long as their fields take and wide numbers: no text may
-// be wider than its box, and the log books' lines never wrap.
-class ReportFitTest : public ReportsTest {
+// be wider than its box, and the log books' lines never wrap. The top-times and meet reports are
+// made in their windows, opened from the Reports menu.
+class ReportFitTest : public kvrtest::ReportWindowTest {
 protected:
+    void TearDown() override {
+        basReport::setReportRunner({});
+        ReportWindowTest::TearDown();
+    }
     void SetUp() override {
-        ReportsTest::SetUp();
-        ASSERT_TRUE(basUtil::OpenDemoDatabase(kvr::session()));
+        ReportWindowTest::SetUp();
+        openDemo();
+        backToMain();
         Session& s = session();
         basDKUtil::gLoadDKEnergyArray(*s.gDB, s);
         basDKUtil::gLoadDKWorkStrokeArray(*s.gDB, s);
@@ -110,39 +119,33 @@ protected:
         return out;
     }
 
-    template <class T> static T* child(QWidget& w, const QString& name) {
-        T* c = w.findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
+    bool inTopTimes(const std::function<void(QWidget*)>& act) {
+        return inWindow(QStringLiteral("mnuPerfRpt"), 0, QStringLiteral("frmRptTopTimes"), act);
     }
-
-    int frmRptTopTimesMeetCount() {
-        frmRptTopTimes w(workspace());
-        return child<QComboBox>(w, QStringLiteral("cboMeets"))->count();
-    }
+    db::Database& userDb() const { return workspace().database(); }
+    db::Database& reportsDb() const { return *session().gReportsDB; }
 
     // Prints every report the builders and the report windows make of the open database.
     void printEverything() {
         Session& s = session();
         db::Database& u = userDb();
         for (const qint32 athlete : column(QStringLiteral("SELECT Athlete FROM ATHLETE ORDER BY Athlete"))) {
-            athletes::AthleteRow row;
-            ASSERT_TRUE(athletes::FindAthlete(u, athlete, row));
-            ASSERT_TRUE(workspace().setCurrentSwimmer(athlete));
+            chooseSwimmer(athlete);
             // Top times of all meets in every course, and of each meet, with splits.
-            for (int course : {0, 1, 2}) {
-                frmRptTopTimes w(workspace());
-                child<QRadioButton>(w, QStringLiteral("SSOCourse(%1)").arg(course))->click();
-                child<QRadioButton>(w, QStringLiteral("SSOSplits(1)"))->click();
-                child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
-            }
-            const int meets = frmRptTopTimesMeetCount();
-            for (int m = 1; m < meets; ++m) {
-                frmRptTopTimes w(workspace());
-                child<QComboBox>(w, QStringLiteral("cboMeets"))->setCurrentIndex(m);
-                child<QRadioButton>(w, QStringLiteral("SSOSplits(1)"))->click();
-                child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
-            }
+            for (int course : {0, 1, 2})
+                EXPECT_TRUE(inTopTimes([course](QWidget* w) {
+                    tick(find<QRadioButton>(w, QStringLiteral("SSOCourse(%1)").arg(course)));
+                    tick(find<QRadioButton>(w, QStringLiteral("SSOSplits(1)")));
+                    click(find<QPushButton>(w, QStringLiteral("SSCPrint(0)")));
+                }));
+            int meets = 0;
+            EXPECT_TRUE(inTopTimes([&](QWidget* w) { meets = find<QComboBox>(w, QStringLiteral("cboMeets"))->count(); }));
+            for (int m = 1; m < meets; ++m)
+                EXPECT_TRUE(inTopTimes([m](QWidget* w) {
+                    pick(find<QComboBox>(w, QStringLiteral("cboMeets")), m);
+                    tick(find<QRadioButton>(w, QStringLiteral("SSOSplits(1)")));
+                    click(find<QPushButton>(w, QStringLiteral("SSCPrint(0)")));
+                }));
             const QList<basReport::ListedSwim> swims =
                 basReport::listedSwims(u, column(QStringLiteral("SELECT Result FROM RESULT WHERE Athlete = %1").arg(athlete)));
             if (!swims.isEmpty()) {
@@ -163,19 +166,23 @@ protected:
         }
         // Meet results and entries of every meet, in every order.
         for (bool entry : {false, true}) {
-            frmRptMeet probe(workspace(), entry, entry);
-            const int meets = child<QComboBox>(probe, QStringLiteral("cboMeets"))->count();
+            const int index = entry ? 4 : 2;
+            int meets = 0;
+            EXPECT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), index, QStringLiteral("frmRptMeet"),
+                                 [&](QWidget* w) { meets = find<QComboBox>(w, QStringLiteral("cboMeets"))->count(); }));
             for (int m = 0; m < meets; ++m)
                 for (int sort = 0; sort < 3; ++sort)
                     for (bool proof : {false, true}) {
                         if (!entry && proof) continue;
-                        frmRptMeet w(workspace(), entry, entry);
-                        child<QComboBox>(w, QStringLiteral("cboMeets"))->setCurrentIndex(m);
-                        if (!w.Form_Activate()) continue;
-                        if (auto* o = w.findChild<QRadioButton*>(QStringLiteral("optSort(%1)").arg(sort))) o->click();
-                        if (auto* c = w.findChild<QCheckBox*>(QStringLiteral("chkAllAthletes"))) c->setChecked(true);
-                        if (entry) child<QCheckBox>(w, QStringLiteral("chkNoTimes"))->setChecked(proof);
-                        child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
+                        EXPECT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), index, QStringLiteral("frmRptMeet"), [&](QWidget* w) {
+                            pick(find<QComboBox>(w, QStringLiteral("cboMeets")), m);
+                            if (auto* o = w->findChild<QRadioButton*>(QStringLiteral("optSort(%1)").arg(sort))) tick(o);
+                            if (auto* c = w->findChild<QCheckBox*>(QStringLiteral("chkAllAthletes")); c && !c->isChecked())
+                                tick(c);
+                            if (auto* c = find<QCheckBox>(w, QStringLiteral("chkNoTimes")); entry && c->isChecked() != proof)
+                                tick(c);
+                            click(find<QPushButton>(w, QStringLiteral("SSCPrint(0)")));
+                        }));
                     }
         }
         basReport::MeetListOptions meetList;

@@ -1,62 +1,70 @@
-#include "core/reports/ReportsTestSupport.h"
+#include "ui/reports/ReportWindowTest.h"
 
+#include "support/QtPrint.h"
+#include "core/app/Session.h"
 #include "core/app/basUtil.h"
+#include "core/reports/engine/ReportRun.h"
 #include "core/results/CourseConversion.h"
-#include "core/session/SampleDatabase.h"
+#include "core/session/DatabaseSession.h"
 #include "core/session/Workspace.h"
+#include "platform/db/Database.h"
 #include "platform_gui/report/ReportPainter.h"
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/reports/engine/ReportRunner.h"
-#include "ui/reports/times/frmRptMeet.h"
 #include "ui/reports/times/frmRptTopTimes.h"
 #include "ui/widgets/DateBox.h"
-#include "support/WindowTest.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
-#include <QAction>
 #include <QImage>
-#include <QToolButton>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QAbstractItemView>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace kvr;
 using kvrtest::script;
-using reportstest::ReportsTest;
 
 namespace {
 
-using kvrtest::child;
-
-// A swimmer with three meets (the last in long course), results, splits and entries; the reports
-// go to a PDF file through the report engine.
-class TimesWindowTest : public ReportsTest {
+// A swimmer with three meets (the last in long course), results, splits and entries, in a database
+// opened in the main window; the report windows open from the Reports menu and their reports go to
+// a PDF file through the report engine.
+class TimesWindowTest : public kvrtest::ReportWindowTest {
 protected:
     void TearDown() override {
+        basReport::setReportRunner({});
         DateBox::setSystemOrder(-1);
-        ReportsTest::TearDown();
+        ReportWindowTest::TearDown();
     }
     void SetUp() override {
-        ReportsTest::SetUp();
+        ReportWindowTest::SetUp();
         DateBox::setSystemOrder(0); // the dates printed here are read month first
+        openFamilyDatabase();
+        if (userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM OPTIONS")).toInt() == 0)
+            addRow(QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}});
+        else
+            userDb().execute(QStringLiteral("UPDATE OPTIONS SET Line1 = 'Northside Swim Club'"));
+        basUtil::LoadDatabaseSettings(session());
         Session& s = session();
         s.gConvert = {1.11, 0.8, 0.6, 1.0, 0.7, 0.8, 0.0, 0.875, 1.006, 2, 0};
         s.gUserName = QStringLiteral("LAKE");
-        s.gDBOpen = true;
-        swimmer = addRow(userDb(), QStringLiteral("ATHLETE"),
+        swimmer = addRow(QStringLiteral("ATHLETE"),
                          {{"Last", "Lake"}, {"First", "Robin"}, {"Sex", "F"}, {"Birth", QDate(1990, 6, 1)}},
-                         QStringLiteral("Athlete"))
-                      .toInt();
-        s.gAthlete = swimmer;
-        s.gAthleteName = QStringLiteral("Robin Lake");
+                         QStringLiteral("Athlete"));
+        workspace().notifySwimmersChanged();
+        chooseSwimmer(swimmer);
         const qint32 m1 = meet(QStringLiteral("Winter Invitational"), QDate(2003, 1, 10), QStringLiteral("Y"));
         const qint32 m2 = meet(QStringLiteral("Spring Open"), QDate(2003, 4, 5), QStringLiteral("Y"));
         longMeet = meet(QStringLiteral("Summer Long Course"), QDate(2003, 7, 12), QStringLiteral("L"));
@@ -66,41 +74,54 @@ protected:
         swim(m2, 2, 200, 2, 14310, "Y", 2);
         swim(longMeet, 3, 100, 1, 6890, "L", 1);
         const qint32 r = swim(m2, 4, 100, 4, 6712, "Y", 1);
-        addRow(userDb(), QStringLiteral("SPLITS"), {{"SplitID", r}, {"SplitIndex", 2}, {"Split", 3101}});
-        addRow(userDb(), QStringLiteral("SPLITS"), {{"SplitID", r}, {"SplitIndex", 4}, {"Split", 6712}});
+        addRow(QStringLiteral("SPLITS"), {{"SplitID", r}, {"SplitIndex", 2}, {"Split", 3101}});
+        addRow(QStringLiteral("SPLITS"), {{"SplitID", r}, {"SplitIndex", 4}, {"Split", 6712}});
         userDb().execute(QStringLiteral("UPDATE RESULT SET Split = 50"));
-        const qint32 e1 = addRow(userDb(), QStringLiteral("MTEVENTE"),
+        const qint32 e1 = addRow(QStringLiteral("MTEVENTE"),
                                  {{"Meet", longMeet}, {"MtEv", 3}, {"Distance", 100}, {"Stroke", 1}, {"Sex", "F"},
                                   {"I_R", "I"}, {"Lo_Hi", 1314}},
-                                 QStringLiteral("MtEvent"))
-                              .toInt();
-        addRow(userDb(), QStringLiteral("ENTRY"),
+                                 QStringLiteral("MtEvent"));
+        addRow(QStringLiteral("ENTRY"),
                {{"Meet", longMeet}, {"Athlete", swimmer}, {"MtEvent", e1}, {"Score", 0}, {"I_R", "I"}});
+        workspace().notifyMeetsChanged();
         output.destination = report::Destination::Pdf;
         output.pdfPath = path(QStringLiteral("report.pdf"));
         basReport::setReportRunner([this](const basReport::ReportJob& job) {
             jobs.append(job);
             return ui::ReportRunner::run(kvr::session(), job, output);
         });
+        script().clear();
     }
+    db::Database& userDb() const { return workspace().database(); }
+    // Top Times, Meet Results and Meet Entries from the Reports menu, acted on in their window.
+    bool inTopTimes(const std::function<void(QWidget*)>& act) {
+        return inWindow(QStringLiteral("mnuPerfRpt"), 0, QStringLiteral("frmRptTopTimes"), act);
+    }
+    bool inMeetResults(const std::function<void(QWidget*)>& act) {
+        return inWindow(QStringLiteral("mnuPerfRpt"), 2, QStringLiteral("frmRptMeet"), act);
+    }
+    bool inMeetEntries(const std::function<void(QWidget*)>& act) {
+        return inWindow(QStringLiteral("mnuPerfRpt"), 4, QStringLiteral("frmRptMeet"), act);
+    }
+    static void createReport(QWidget* w) { click(find<QPushButton>(w, QStringLiteral("SSCPrint(0)"))); }
+    static QRadioButton* course(QWidget* w, int i) { return find<QRadioButton>(w, QStringLiteral("SSOCourse(%1)").arg(i)); }
     qint32 meet(const QString& name, const QDate& start, const QString& course) {
-        return addRow(userDb(), QStringLiteral("MEET"),
-                      {{"MName", name}, {"Start", start}, {"End", start}, {"Course", course}, {"AgeUp", start}},
-                      QStringLiteral("Meet"))
-            .toInt();
+        const qint32 key = addRow(QStringLiteral("MEET"),
+                                  {{"MName", name}, {"Start", start}, {"End", start}, {"Course", course}, {"AgeUp", start}},
+                                  QStringLiteral("Meet"));
+        workspace().notifyMeetsChanged();
+        return key;
     }
     qint32 swim(qint32 m, int number, int distance, int stroke, qint32 score, const char* course, int rank) {
-        const qint32 ev = addRow(userDb(), QStringLiteral("MTEVENT"),
+        const qint32 ev = addRow(QStringLiteral("MTEVENT"),
                                  {{"Meet", m}, {"MtEv", number}, {"Distance", distance}, {"Stroke", stroke},
                                   {"Sex", "F"}, {"I_R", "I"}, {"Lo_Hi", 1314}},
-                                 QStringLiteral("MtEvent"))
-                              .toInt();
-        return addRow(userDb(), QStringLiteral("RESULT"),
+                                 QStringLiteral("MtEvent"));
+        return addRow(QStringLiteral("RESULT"),
                       {{"Meet", m}, {"Athlete", swimmer}, {"MtEvent", ev}, {"Distance", distance}, {"Stroke", stroke},
                        {"Score", score}, {"Course", course}, {"NT", 0}, {"I_R", "I"}, {"F_P", "F"}, {"Age", 12},
                        {"Place", 2}, {"Rank", rank}},
-                      QStringLiteral("Result"))
-            .toInt();
+                      QStringLiteral("Result"));
     }
     // The first page of the last report, laid out.
     QStringList firstPage() {
@@ -125,24 +146,24 @@ protected:
         painter.end();
         page.save(dir + QLatin1Char('/') + QFileInfo(jobs.last().ReportFile).completeBaseName() + QStringLiteral(".png"));
     }
-    static void screenshot(QWidget& w, const QString& name) {
+    static void screenshot(QWidget* w, const QString& name) {
         const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
         if (folder.isEmpty()) return;
-        w.show();
-        QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
     qint32 swimmer = 0;
     qint32 longMeet = 0;
     ui::ReportOutput output;
+    QList<basReport::ReportJob> jobs;
 };
 
+
 TEST_F(TimesWindowTest, TopTimesWithoutACourseSaysHowToSetOne) {
-    frmRptTopTimes w(workspace());
-    EXPECT_EQ(w.objectName(), QStringLiteral("frmRptTopTimes"));
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Top Times Report"));
-    child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
+    ASSERT_TRUE(inTopTimes([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Top Times Report"));
+        createReport(w);
+    }));
     EXPECT_EQ(script().messages(),
               QStringList{QStringLiteral("Please select a course.\r\rHELP:  From the opening form, click on Set-up "
                                          "then Favorite-Filters\r     to establish a default Course.")});
@@ -151,84 +172,121 @@ TEST_F(TimesWindowTest, TopTimesWithoutACourseSaysHowToSetOne) {
 
 TEST_F(TimesWindowTest, FavouriteCourseChoosesItsOption) {
     session().gFavorite = QStringLiteral("Mine");
-    for (const auto& [course, option] : {std::pair{"S", 1}, std::pair{"X", 2}}) {
-        session().gFavCourse = QString::fromLatin1(course);
-        frmRptTopTimes w(workspace());
-        EXPECT_TRUE(child<QRadioButton>(w, QStringLiteral("SSOCourse(%1)").arg(option))->isChecked()) << course;
-        EXPECT_EQ(w.options().Course, option);
+    for (const auto& [letter, option] : {std::pair{"S", 1}, std::pair{"X", 2}}) {
+        session().gFavCourse = QString::fromLatin1(letter);
+        script().clear();
+        bool chosen = false;
+        ASSERT_TRUE(inTopTimes([&, option = option](QWidget* w) {
+            chosen = course(w, option)->isChecked();
+            createReport(w);
+        }));
+        EXPECT_TRUE(chosen) << letter;
+        // The chosen course is used: Create Report does not ask for one.
+        EXPECT_FALSE(script().messages().join('|').contains(QStringLiteral("Please select a course."))) << letter;
     }
 }
 
 TEST_F(TimesWindowTest, OneMeetRulesAndBackToAllMeets) {
-    frmRptTopTimes w(workspace());
-    auto* meets = child<QComboBox>(w, QStringLiteral("cboMeets"));
-    auto* topN = child<QSpinBox>(w, QStringLiteral("CSSpinTopN"));
-    topN->setValue(3);
-    ASSERT_EQ(meets->itemText(0), QStringLiteral("All Meets"));
-    meets->setCurrentIndex(1); // the newest: the long-course meet
-    EXPECT_EQ(topN->value(), 0);
-    EXPECT_FALSE(topN->isEnabled());
-    for (int i = 0; i < 9; ++i) {
-        auto* option = child<QRadioButton>(w, QStringLiteral("SSOCourse(%1)").arg(i));
-        EXPECT_EQ(option->isEnabled(), i == 2 || (i >= 3 && i <= 5)) << i;
-        EXPECT_EQ(option->isChecked(), i == 2) << i;
-    }
-    EXPECT_FALSE(child<QCheckBox>(w, QStringLiteral("chkSince"))->isEnabled());
-    meets->setCurrentIndex(0);
-    EXPECT_EQ(topN->value(), 3);
-    EXPECT_TRUE(topN->isEnabled());
-    for (int i = 0; i < 9; ++i) EXPECT_FALSE(child<QRadioButton>(w, QStringLiteral("SSOCourse(%1)").arg(i))->isChecked());
-    // No course is shown chosen, so none is used.
-    EXPECT_EQ(w.options().Course, -1);
+    ASSERT_TRUE(inTopTimes([](QWidget* w) {
+        auto* meets = find<QComboBox>(w, QStringLiteral("cboMeets"));
+        auto* topN = find<QSpinBox>(w, QStringLiteral("CSSpinTopN"));
+        enter(topN, 3);
+        ASSERT_EQ(meets->itemText(0), QStringLiteral("All Meets"));
+        pick(meets, 1); // the newest: the long-course meet
+        EXPECT_EQ(topN->value(), 0);
+        EXPECT_FALSE(topN->isEnabled());
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(course(w, i)->isEnabled(), i == 2 || (i >= 3 && i <= 5)) << i;
+            EXPECT_EQ(course(w, i)->isChecked(), i == 2) << i;
+        }
+        EXPECT_FALSE(find<QCheckBox>(w, QStringLiteral("chkSince"))->isEnabled());
+        pick(meets, 0);
+        EXPECT_EQ(topN->value(), 3);
+        EXPECT_TRUE(topN->isEnabled());
+        for (int i = 0; i < 9; ++i) EXPECT_FALSE(course(w, i)->isChecked()) << i;
+        // No course is shown chosen, so none is used.
+        createReport(w);
+    }));
+    EXPECT_EQ(script().messages().size(), 1);
+    EXPECT_TRUE(script().messages().value(0).startsWith(QStringLiteral("Please select a course.")));
+    EXPECT_TRUE(jobs.isEmpty());
 }
 
+// No menu opens Top Times on a current meet (the menu clears it first); the window made here is
+// the one the opening code would make with the meet current.
 TEST_F(TimesWindowTest, OpenedOnTheCurrentMeet) {
     workspace().setCurrentMeet(longMeet);
-    frmRptTopTimes w(workspace());
-    auto* topN = child<QSpinBox>(w, QStringLiteral("CSSpinTopN"));
-    EXPECT_EQ(child<QComboBox>(w, QStringLiteral("cboMeets"))->currentIndex(), 1);
+    frmRptTopTimes w(workspace(), nullptr, &main());
+    w.show();
+    settle();
+    auto* topN = find<QSpinBox>(&w, QStringLiteral("CSSpinTopN"));
+    EXPECT_EQ(find<QComboBox>(&w, QStringLiteral("cboMeets"))->currentIndex(), 1);
     EXPECT_EQ(topN->value(), 0);
     EXPECT_EQ(w.options().meet, longMeet);
-    child<QComboBox>(w, QStringLiteral("cboMeets"))->setCurrentIndex(0);
+    pick(find<QComboBox>(&w, QStringLiteral("cboMeets")), 0);
     EXPECT_EQ(topN->value(), 1);
 }
 
 TEST_F(TimesWindowTest, ChronologicalImprovementAndTopNRules) {
-    frmRptTopTimes w(workspace());
-    auto* topN = child<QSpinBox>(w, QStringLiteral("CSSpinTopN"));
-    auto* chkNT = child<QCheckBox>(w, QStringLiteral("chkNT"));
-    auto* since = child<QCheckBox>(w, QStringLiteral("chkSince"));
-    auto* chrono = child<QCheckBox>(w, QStringLiteral("chkChronological"));
-    auto* tabs = child<QTabWidget>(w, QStringLiteral("vsIndexTabDates"));
-    EXPECT_FALSE(chkNT->isEnabled());
-    topN->setValue(0);
-    EXPECT_TRUE(chkNT->isEnabled());
-    topN->setValue(2);
-    EXPECT_FALSE(chkNT->isEnabled());
-    EXPECT_FALSE(chrono->isEnabled());
-    since->setChecked(true);
-    EXPECT_TRUE(chrono->isEnabled());
-    EXPECT_FALSE(tabs->isTabEnabled(1));
-    chrono->setChecked(true);
-    EXPECT_TRUE(tabs->isTabEnabled(1));
-    EXPECT_EQ(topN->value(), 0);
-    EXPECT_FALSE(topN->isEnabled());
-    child<QRadioButton>(w, QStringLiteral("optImprove(2)"))->click();
-    EXPECT_EQ(topN->value(), 1);
-    EXPECT_TRUE(child<QCheckBox>(w, QStringLiteral("chkImprove"))->isChecked());
-    EXPECT_EQ(w.CustomReportOptions().chkImprove, 2);
-    since->setChecked(false);
-    EXPECT_FALSE(chrono->isChecked());
-    EXPECT_FALSE(tabs->isTabEnabled(1));
+    ASSERT_TRUE(inTopTimes([](QWidget* w) {
+        auto* topN = find<QSpinBox>(w, QStringLiteral("CSSpinTopN"));
+        auto* chkNT = find<QCheckBox>(w, QStringLiteral("chkNT"));
+        auto* since = find<QCheckBox>(w, QStringLiteral("chkSince"));
+        auto* chrono = find<QCheckBox>(w, QStringLiteral("chkChronological"));
+        auto* tabs = find<QTabWidget>(w, QStringLiteral("vsIndexTabDates"));
+        EXPECT_FALSE(chkNT->isEnabled());
+        enter(topN, 0);
+        EXPECT_TRUE(chkNT->isEnabled());
+        enter(topN, 2);
+        EXPECT_FALSE(chkNT->isEnabled());
+        EXPECT_FALSE(chrono->isEnabled());
+        tick(since);
+        EXPECT_TRUE(chrono->isEnabled());
+        EXPECT_FALSE(tabs->isTabEnabled(1));
+        tick(chrono);
+        EXPECT_TRUE(tabs->isTabEnabled(1));
+        EXPECT_EQ(topN->value(), 0);
+        EXPECT_FALSE(topN->isEnabled());
+        // The Improvement tab, from its access key.
+        key(Qt::Key_I, Qt::AltModifier);
+        ASSERT_EQ(tabs->currentIndex(), 1);
+        tick(find<QRadioButton>(w, QStringLiteral("optImprove(2)")));
+        EXPECT_EQ(topN->value(), 1);
+        EXPECT_TRUE(find<QCheckBox>(w, QStringLiteral("chkImprove"))->isChecked());
+        key(Qt::Key_D, Qt::AltModifier);
+        ASSERT_EQ(tabs->currentIndex(), 0);
+        tick(since);
+        EXPECT_FALSE(chrono->isChecked());
+        EXPECT_FALSE(tabs->isTabEnabled(1));
+    }));
+}
+
+// The improvement chosen goes into the settings a memorised report keeps.
+TEST_F(TimesWindowTest, SeasonalBestImprovementIsMemorised) {
+    ASSERT_TRUE(inTopTimes([](QWidget* w) {
+        tick(find<QCheckBox>(w, QStringLiteral("chkSince")));
+        tick(find<QCheckBox>(w, QStringLiteral("chkChronological")));
+        key(Qt::Key_I, Qt::AltModifier);
+        tick(find<QRadioButton>(w, QStringLiteral("optImprove(2)")));
+        onNextModal(
+            [](QWidget* save) {
+                QTest::keyClicks(find<QComboBox>(save, QStringLiteral("cboReports"))->lineEdit(), QStringLiteral("Best"));
+                click(find<QPushButton>(save, QStringLiteral("cmdOK")));
+            },
+            QStringLiteral("frmRptSaveCustom"));
+        click(find<QPushButton>(w, QStringLiteral("cmdSaveRpt")));
+    }));
+    EXPECT_EQ(userDb().scalar(QStringLiteral("SELECT chkImprove FROM CUSTOMRPTS WHERE Name = 'Best'")).toInt(), 2);
 }
 
 TEST_F(TimesWindowTest, TopTimesReportPrints) {
-    frmRptTopTimes w(workspace());
-    child<QRadioButton>(w, QStringLiteral("SSOCourse(0)"))->click();
-    child<QSpinBox>(w, QStringLiteral("CSSpinTopN"))->setValue(1);
-    child<QRadioButton>(w, QStringLiteral("SSOSplits(1)"))->click();
-    screenshot(w, QStringLiteral("frmRptTopTimes"));
-    child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
+    ASSERT_TRUE(inTopTimes([](QWidget* w) {
+        tick(course(w, 0));
+        enter(find<QSpinBox>(w, QStringLiteral("CSSpinTopN")), 1);
+        tick(find<QRadioButton>(w, QStringLiteral("SSOSplits(1)")));
+        screenshot(w, QStringLiteral("frmRptTopTimes"));
+        createReport(w);
+    }));
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(jobs.last().ReportFile.endsWith(QStringLiteral("Reports/KVRTTName.rpt")));
@@ -251,85 +309,127 @@ TEST_F(TimesWindowTest, TopTimesReportPrints) {
 
 // A build shows its notice and bar in room the window keeps for them: the window does not grow.
 TEST_F(TimesWindowTest, ReportWindowsKeepTheirHeightThroughABuild) {
-    frmRptTopTimes top(workspace());
-    top.show();
-    child<QRadioButton>(top, QStringLiteral("SSOCourse(0)"))->click();
-    QApplication::processEvents();
-    const int topHeight = top.height();
-    QTest::mouseClick(child<QPushButton>(top, QStringLiteral("SSCPrint(0)")), Qt::LeftButton);
-    QApplication::processEvents();
+    int before = 0, after = 0;
+    ASSERT_TRUE(inTopTimes([&](QWidget* w) {
+        tick(course(w, 0));
+        before = w->height();
+        createReport(w);
+        after = w->height();
+    }));
     EXPECT_EQ(jobs.size(), 1);
-    EXPECT_EQ(top.height(), topHeight);
-    frmRptMeet meet(workspace(), false, false);
-    meet.show();
-    QApplication::processEvents();
-    const int meetHeight = meet.height();
-    child<QComboBox>(meet, QStringLiteral("cboMeets"))->setCurrentIndex(1);
-    ASSERT_TRUE(meet.Form_Activate());
-    QTest::mouseClick(child<QPushButton>(meet, QStringLiteral("SSCPrint(0)")), Qt::LeftButton);
-    QApplication::processEvents();
+    EXPECT_EQ(after, before);
+    ASSERT_TRUE(inMeetResults([&](QWidget* w) {
+        pick(find<QComboBox>(w, QStringLiteral("cboMeets")), 1);
+        before = w->height();
+        createReport(w);
+        after = w->height();
+    }));
     EXPECT_EQ(jobs.size(), 2);
-    EXPECT_EQ(meet.height(), meetHeight);
+    EXPECT_EQ(after, before);
 }
 
 // A meet name of the full 45 characters shows whole in the meet lists, closed and open.
 TEST_F(TimesWindowTest, LongMeetNamesShowWholeInTheMeetLists) {
     meet(QStringLiteral("Mid-Atlantic Regional Winter Age Group Champs"), QDate(2004, 1, 10), QStringLiteral("Y"));
-    frmRptTopTimes top(workspace());
-    frmRptMeet results(workspace(), false, false);
-    for (QWidget* w : {static_cast<QWidget*>(&top), static_cast<QWidget*>(&results)}) {
-        w->show();
-        QApplication::processEvents();
-        auto* combo = child<QComboBox>(*w, QStringLiteral("cboMeets"));
+    const auto check = [](QWidget* w) {
+        auto* combo = find<QComboBox>(w, QStringLiteral("cboMeets"));
         int longest = 0;
         for (int i = 0; i < combo->count(); ++i)
             longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
         EXPECT_GE(combo->width(), longest) << w->objectName().toStdString();
         EXPECT_GE(combo->view()->minimumWidth(), longest) << w->objectName().toStdString();
-    }
+    };
+    ASSERT_TRUE(inTopTimes(check));
+    ASSERT_TRUE(inMeetResults(check));
 }
 
 // The meet type an unconverted improvement is restricted to is chosen from the database's types.
 TEST_F(TimesWindowTest, ImprovementMeetTypeListsTheMeetTypes) {
     if (userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM CODE WHERE Type = 3 AND Abbr = 'AG'")).toInt() == 0)
-        addRow(userDb(), QStringLiteral("CODE"), {{"Type", 3}, {"Abbr", "AG"}, {"Desc", "Age Group"}});
-    frmRptMeet w(workspace(), false, false);
-    auto* types = child<QComboBox>(w, QStringLiteral("CSCboMeetType"));
-    ASSERT_GE(types->count(), 2);
-    EXPECT_EQ(types->itemText(0), QString());
-    const int ag = types->findData(QStringLiteral("AG"));
-    ASSERT_GT(ag, 0);
-    EXPECT_EQ(types->itemText(ag), QStringLiteral("AG  Age Group"));
+        addRow(QStringLiteral("CODE"), {{"Type", 3}, {"Abbr", "AG"}, {"Desc", "Age Group"}});
+    ASSERT_TRUE(inMeetResults([](QWidget* w) {
+        auto* types = find<QComboBox>(w, QStringLiteral("CSCboMeetType"));
+        ASSERT_GE(types->count(), 2);
+        EXPECT_EQ(types->itemText(0), QString());
+        const int ag = types->findData(QStringLiteral("AG"));
+        ASSERT_GT(ag, 0);
+        EXPECT_EQ(types->itemText(ag), QStringLiteral("AG  Age Group"));
+    }));
 }
 
+// Cancel, clicked while a report builds, asks first; No lets the build go on, Yes stops it.
 TEST_F(TimesWindowTest, CancellingABuildAsksFirst) {
-    frmRptTopTimes w(workspace());
-    script().answer(MsgResult::No);
-    child<QPushButton>(w, QStringLiteral("cmdCancelPrint"))->click();
-    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("          Cancel this report?")});
-    frmRptMeet m(workspace(), false, false);
-    script().answer(MsgResult::Yes);
-    child<QPushButton>(m, QStringLiteral("cmdCancelPrint"))->click();
-    EXPECT_EQ(script().messages().size(), 2);
+    struct Case {
+        const char* window;
+        MsgResult answer;
+        int printed;
+    };
+    for (const Case& c : {Case{"frmRptTopTimes", MsgResult::No, 1}, Case{"frmRptMeet", MsgResult::Yes, 0}}) {
+        jobs.clear();
+        script().clear();
+        script().answer(c.answer);
+        const auto act = [](QWidget* w) {
+            auto* cancel = find<QPushButton>(w, QStringLiteral("cmdCancelPrint"));
+            bool seen = false;
+            // Cancel is clicked from the build's own event loop, while its bar shows.
+            auto* during = new QTimer(w);
+            QObject::connect(during, &QTimer::timeout, w, [cancel, during, &seen] {
+                if (!cancel->isVisible()) return;
+                during->stop();
+                seen = true;
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            });
+            during->start(0);
+            if (w->objectName() == QLatin1String("frmRptTopTimes")) tick(course(w, 0));
+            createReport(w);
+            during->stop();
+            EXPECT_TRUE(seen);
+        };
+        if (QLatin1String(c.window) == QLatin1String("frmRptTopTimes")) ASSERT_TRUE(inTopTimes(act));
+        else ASSERT_TRUE(inMeetResults([&](QWidget* w) {
+            pick(find<QComboBox>(w, QStringLiteral("cboMeets")), 1);
+            act(w);
+        }));
+        ASSERT_FALSE(script().messages().isEmpty()) << c.window;
+        EXPECT_EQ(script().messages().first(), QStringLiteral("          Cancel this report?")) << c.window;
+        EXPECT_EQ(jobs.size(), c.printed) << c.window;
+    }
 }
 
 TEST_F(TimesWindowTest, MeetsAndEntriesWindowsOfferTheirReports) {
-    frmMeets meets(workspace());
+    menu(QStringLiteral("mnuMeets"));
+    auto* meets = openWindow<frmMeets>();
+    ASSERT_NE(meets, nullptr);
     for (const char* name : {"mnuEntryReport", "mnuResultsReport"}) {
-        auto* action = meets.findChild<QAction*>(QString::fromLatin1(name));
+        auto* action = meets->findChild<QAction*>(QString::fromLatin1(name));
         ASSERT_NE(action, nullptr) << name;
         EXPECT_TRUE(action->isEnabled()) << name;
     }
-    frmEntNa entries(workspace(), longMeet);
-    auto* tool = child<QToolButton>(entries, QStringLiteral("SSCTool(5)"));
-    EXPECT_TRUE(tool->isEnabled());
-    EXPECT_TRUE(entries.findChild<QAction*>(QStringLiteral("mnuPrint"))->isEnabled());
+    // A click on the long-course meet's row (on its name, in whichever grid shows it), then Entries.
+    bool clicked = false;
+    for (auto* view : meets->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || !view->model() || clicked) continue;
+        for (int r = 0; r < view->model()->rowCount() && !clicked; ++r)
+            for (int c = 0; c < view->model()->columnCount() && !clicked; ++c)
+                if (view->model()->index(r, c).data().toString() == QStringLiteral("Summer Long Course") &&
+                    view->visualRect(view->model()->index(r, c)).isValid()) {
+                    clickCell(view, r, c);
+                    clicked = true;
+                }
+    }
+    ASSERT_TRUE(clicked);
+    click(tool(meets, 4));
+    auto* entries = openWindow<frmEntNa>();
+    ASSERT_NE(entries, nullptr);
+    EXPECT_TRUE(tool(entries, 5)->isEnabled());
+    EXPECT_TRUE(entries->findChild<QAction*>(QStringLiteral("mnuPrint"))->isEnabled());
 }
 
 TEST_F(TimesWindowTest, OneMeetTopTimesPrintEverySwimOfTheMeet) {
-    frmRptTopTimes w(workspace());
-    child<QComboBox>(w, QStringLiteral("cboMeets"))->setCurrentIndex(2); // Spring Open
-    child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
+    ASSERT_TRUE(inTopTimes([](QWidget* w) {
+        pick(find<QComboBox>(w, QStringLiteral("cboMeets")), 2); // Spring Open
+        createReport(w);
+    }));
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(jobs.last().ReportFile.endsWith(QStringLiteral("KVRTTName1Meet.rpt")));
@@ -344,40 +444,37 @@ TEST_F(TimesWindowTest, OneMeetTopTimesPrintEverySwimOfTheMeet) {
     EXPECT_EQ(page.mid(0, expected.size()), expected) << page.join('|').toStdString();
 }
 
-// Form_Activate here is the first showing's activation; ReportWindowsEventsTest opens these windows from the
-// Reports menu (MeetResultsWithoutAMeetSaysSoOnceAndCloses, MeetReportsFromTheMenuTakeTheNewestMeet).
 TEST_F(TimesWindowTest, MeetWindowWithoutMeetsCloses) {
     userDb().execute(QStringLiteral("DELETE FROM MEET"));
-    frmRptMeet w(workspace(), false, false);
-    EXPECT_FALSE(w.Form_Activate());
+    workspace().notifyMeetsChanged();
+    menu(QStringLiteral("mnuPerfRpt"), 2);
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("No meets available to report.")});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(TimesWindowTest, EntriesModeShowsItsOptions) {
-    frmRptMeet w(workspace(), true, true);
-    w.show();
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Meet Entries..."));
-    EXPECT_TRUE(child<QGroupBox>(w, QStringLiteral("SSFOptions"))->isVisible());
-    EXPECT_EQ(child<QCheckBox>(w, QStringLiteral("chkNoTimes"))->text(), QStringLiteral("Include Proof of Time"));
-    for (const char* hidden : {"SSFSplits", "SSFImprove", "SSFPrelim"})
-        EXPECT_FALSE(child<QGroupBox>(w, QString::fromLatin1(hidden))->isVisible()) << hidden;
-    EXPECT_TRUE(child<QGroupBox>(w, QStringLiteral("SSFStd"))->isVisible());
-    screenshot(w, QStringLiteral("frmRptMeet-entries"));
-    w.hide();
-    frmRptMeet r(workspace(), false, false);
-    r.show();
-    EXPECT_EQ(r.windowTitle(), QStringLiteral("Meet Results"));
-    EXPECT_FALSE(child<QGroupBox>(r, QStringLiteral("SSFOptions"))->isVisible());
-    EXPECT_TRUE(child<QGroupBox>(r, QStringLiteral("SSFSplits"))->isVisible());
-    screenshot(r, QStringLiteral("frmRptMeet-results"));
+    ASSERT_TRUE(inMeetEntries([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Meet Entries..."));
+        EXPECT_TRUE(find<QGroupBox>(w, QStringLiteral("SSFOptions"))->isVisible());
+        EXPECT_EQ(find<QCheckBox>(w, QStringLiteral("chkNoTimes"))->text(), QStringLiteral("Include Proof of Time"));
+        for (const char* hidden : {"SSFSplits", "SSFImprove", "SSFPrelim"})
+            EXPECT_FALSE(find<QGroupBox>(w, QString::fromLatin1(hidden))->isVisible()) << hidden;
+        EXPECT_TRUE(find<QGroupBox>(w, QStringLiteral("SSFStd"))->isVisible());
+        screenshot(w, QStringLiteral("frmRptMeet-entries"));
+    }));
+    ASSERT_TRUE(inMeetResults([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Meet Results"));
+        EXPECT_FALSE(find<QGroupBox>(w, QStringLiteral("SSFOptions"))->isVisible());
+        EXPECT_TRUE(find<QGroupBox>(w, QStringLiteral("SSFSplits"))->isVisible());
+        screenshot(w, QStringLiteral("frmRptMeet-results"));
+    }));
 }
 
 TEST_F(TimesWindowTest, MeetResultsReportPrints) {
-    frmRptMeet w(workspace(), false, false);
-    auto* meets = child<QComboBox>(w, QStringLiteral("cboMeets"));
-    meets->setCurrentIndex(1); // Spring Open
-    ASSERT_TRUE(w.Form_Activate());
-    child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
+    ASSERT_TRUE(inMeetResults([](QWidget* w) {
+        pick(find<QComboBox>(w, QStringLiteral("cboMeets")), 1); // Spring Open
+        createReport(w);
+    }));
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(jobs.last().ReportFile.endsWith(QStringLiteral("KVRResultsEvent.rpt")));
@@ -393,11 +490,11 @@ TEST_F(TimesWindowTest, MeetResultsReportPrints) {
 }
 
 TEST_F(TimesWindowTest, MeetEntriesReportPrintsWithProof) {
-    frmRptMeet w(workspace(), true, true);
-    ASSERT_TRUE(w.Form_Activate()); // the newest meet: the long-course one
-    child<QCheckBox>(w, QStringLiteral("chkNoTimes"))->setChecked(true);
-    child<QCheckBox>(w, QStringLiteral("chkShowConversion"))->setChecked(true);
-    child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
+    ASSERT_TRUE(inMeetEntries([](QWidget* w) { // on the newest meet: the long-course one
+        tick(find<QCheckBox>(w, QStringLiteral("chkNoTimes")));
+        tick(find<QCheckBox>(w, QStringLiteral("chkShowConversion")));
+        createReport(w);
+    }));
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(jobs.last().ReportFile.endsWith(QStringLiteral("KVREntriesEventProof.rpt")));
@@ -416,66 +513,55 @@ TEST_F(TimesWindowTest, MeetEntriesReportPrintsWithProof) {
 
 TEST_F(TimesWindowTest, NoEntriesForTheMeet) {
     userDb().execute(QStringLiteral("DELETE FROM ENTRY"));
-    frmRptMeet w(workspace(), true, true);
-    ASSERT_TRUE(w.Form_Activate());
-    child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
-    EXPECT_EQ(script().messages(),
-              QStringList{QStringLiteral("There are no entries for the selected meet: ") +
-                          child<QComboBox>(w, QStringLiteral("cboMeets"))->currentText()});
+    QString meetText;
+    ASSERT_TRUE(inMeetEntries([&](QWidget* w) {
+        meetText = find<QComboBox>(w, QStringLiteral("cboMeets"))->currentText();
+        createReport(w);
+    }));
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("There are no entries for the selected meet: ") + meetText});
     EXPECT_TRUE(jobs.isEmpty());
 }
 
-// Chooses the newest meet that has rows in the table (RESULT or ENTRY).
-void choose(frmRptMeet& w, const QString& table) {
-    auto* meets = w.findChild<QComboBox*>(QStringLiteral("cboMeets"));
-    const qint32 wanted = session().gDB->scalar(QStringLiteral("SELECT %1.Meet FROM %1 INNER JOIN MEET ON MEET.Meet = "
+// Chooses, from the keyboard, the newest meet that has rows in the table (RESULT or ENTRY).
+void chooseNewestWith(QWidget* w, const QString& table) {
+    auto* meets = kvrtest::child<QComboBox>(w, QStringLiteral("cboMeets"));
+    const qint32 wanted = kvr::session().gDB->scalar(QStringLiteral("SELECT %1.Meet FROM %1 INNER JOIN MEET ON MEET.Meet = "
                                                                "%1.Meet ORDER BY MEET.Start DESC LIMIT 1").arg(table)).toInt();
-    for (int i = 0; i < meets->count(); ++i) {
-        meets->setCurrentIndex(i);
-        if (session().gMeet == wanted) break;
-    }
-    ASSERT_EQ(session().gMeet, wanted);
+    meets->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(meets, Qt::Key_Home);
+    for (int i = 0; i < meets->count() && kvr::session().gMeet != wanted; ++i) QTest::keyClick(meets, Qt::Key_Down);
+    ASSERT_EQ(kvr::session().gMeet, wanted);
 }
 
 // The three reports from the sample database, as PDF files.
 TEST_F(TimesWindowTest, ReportsPrintFromTheDemoDatabase) {
-    basUtil::DemoHooks hooks;
-    hooks.showWelcome = [] {};
-    hooks.chooseSwimmer = [] {};
-    ASSERT_TRUE(basUtil::OpenDemoFromMenu(kvr::session(), hooks));
-    const qint32 first = session().gDB->scalar(QStringLiteral("SELECT MIN(Athlete) FROM ATHLETE")).toInt();
-    ASSERT_TRUE(workspace().setCurrentSwimmer(first));
-    {
-        frmRptTopTimes w(workspace());
-        child<QRadioButton>(w, QStringLiteral("SSOCourse(3)"))->click();
-        child<QSpinBox>(w, QStringLiteral("CSSpinTopN"))->setValue(3);
-        child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
-        ASSERT_EQ(jobs.size(), 1) << script().messages().join('|').toStdString();
-        const QStringList page = firstPage();
-        EXPECT_TRUE(page.contains(QStringLiteral("Number of Top Times: 3  Convert To: Yards  Print: Yards     ")))
-            << page.join('|').toStdString();
-    }
-    {
-        frmRptMeet w(workspace(), false, false);
-        child<QRadioButton>(w, QStringLiteral("optSort(1)"))->click();
-        child<QCheckBox>(w, QStringLiteral("chkAllAthletes"))->setChecked(true);
-        ASSERT_TRUE(w.Form_Activate());
-        choose(w, QStringLiteral("RESULT"));
-        child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
-        ASSERT_EQ(jobs.size(), 2) << script().messages().join('|').toStdString();
-        EXPECT_TRUE(firstPage().contains(QStringLiteral("Meet Results")));
-    }
-    {
-        frmRptMeet w(workspace(), true, true);
-        child<QRadioButton>(w, QStringLiteral("optSort(2)"))->click();
-        child<QCheckBox>(w, QStringLiteral("chkAllAthletes"))->setChecked(true);
-        ASSERT_TRUE(w.Form_Activate());
-        choose(w, QStringLiteral("ENTRY"));
-        child<QPushButton>(w, QStringLiteral("SSCPrint(0)"))->click();
-        ASSERT_EQ(jobs.size(), 3) << script().messages().join('|').toStdString();
-        EXPECT_TRUE(firstPage().contains(QStringLiteral("Meet Entries Report")));
-    }
-    basUtil::LeaveDemoDatabase(kvr::session());
+    openDemo();
+    backToMain();
+    ASSERT_TRUE(inTopTimes([](QWidget* w) {
+        tick(course(w, 3));
+        enter(find<QSpinBox>(w, QStringLiteral("CSSpinTopN")), 3);
+        createReport(w);
+    }));
+    ASSERT_EQ(jobs.size(), 1) << script().messages().join('|').toStdString();
+    const QStringList page = firstPage();
+    EXPECT_TRUE(page.contains(QStringLiteral("Number of Top Times: 3  Convert To: Yards  Print: Yards     ")))
+        << page.join('|').toStdString();
+    ASSERT_TRUE(inMeetResults([](QWidget* w) {
+        tick(find<QRadioButton>(w, QStringLiteral("optSort(1)")));
+        tick(find<QCheckBox>(w, QStringLiteral("chkAllAthletes")));
+        chooseNewestWith(w, QStringLiteral("RESULT"));
+        createReport(w);
+    }));
+    ASSERT_EQ(jobs.size(), 2) << script().messages().join('|').toStdString();
+    EXPECT_TRUE(firstPage().contains(QStringLiteral("Meet Results")));
+    ASSERT_TRUE(inMeetEntries([](QWidget* w) {
+        tick(find<QRadioButton>(w, QStringLiteral("optSort(2)")));
+        tick(find<QCheckBox>(w, QStringLiteral("chkAllAthletes")));
+        chooseNewestWith(w, QStringLiteral("ENTRY"));
+        createReport(w);
+    }));
+    ASSERT_EQ(jobs.size(), 3) << script().messages().join('|').toStdString();
+    EXPECT_TRUE(firstPage().contains(QStringLiteral("Meet Entries Report")));
 }
 
 } // namespace
