@@ -33,6 +33,11 @@ protected:
         key(Qt::Key_A, Qt::ControlModifier);
         type(text);
     }
+    // A left click on the box of a check box or option button (its middle may lie past its text).
+    static void clickBox(QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        settle();
+    }
     // Moves a list box to row with the keys, as a user who tabbed into it does.
     static void pickWithKeys(QComboBox* box, int row) {
         box->setFocus(Qt::TabFocusReason);
