@@ -121,7 +121,7 @@ void frmBackup::cmdDoBackup_Click(int index) {
         if (Backup == 0) {
             backup::BackupHooks hooks;
             hooks.progress = progressHandler();
-            m_outcome = backup::BackupRVDatabase(m_ws, folder(), m_ui->txtZipComment->text(), hooks);
+            backup::BackupRVDatabase(m_ws, folder(), m_ui->txtZipComment->text(), hooks);
         } else {
             m_ui->SSPInfo->show();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

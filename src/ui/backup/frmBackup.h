@@ -26,15 +26,6 @@ public:
     // 0 backup, 1 Create Update; set before the window is shown.
     int Backup = 0;
 
-    // The window's start: caption, information text and the start folder for the mode.
-    void Activate();
-    // OK (index 0) runs the mode's work; both buttons close the window.
-    void cmdDoBackup_Click(int index);
-    // The folder the archive goes to.
-    QString folder() const;
-    void setFolder(const QString& folder);
-    // The outcome of the last backup.
-    const backup::BackupOutcome& outcome() const { return m_outcome; }
     // The installation Create Update passes on: the running program's unless set.
     void setUpdateTargets(const update::UpdateTargets& targets) { m_targets = targets; }
 
@@ -42,13 +33,19 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The window's start: caption, information text and the start folder for the mode.
+    void Activate();
+    // OK (index 0) runs the mode's work; both buttons close the window.
+    void cmdDoBackup_Click(int index);
+    // The folder the archive goes to.
+    QString folder() const;
+    void setFolder(const QString& folder);
     void chooseFolder();
     archive::ProgressHandler progressHandler();
 
     Workspace& m_ws;
     std::unique_ptr<Ui::frmBackup> m_ui;
     bool m_activated = false;
-    backup::BackupOutcome m_outcome;
     update::UpdateTargets m_targets = update::CurrentTargets();
 };
 

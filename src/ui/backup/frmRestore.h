@@ -30,19 +30,6 @@ public:
     // The folder the update's file chooser starts in (the browser's download folder).
     QString DownloadPath;
 
-    // The activation: asks for the archive and shows what it holds; false (after any message)
-    // when the window is to close.
-    bool Activate();
-    // Option chosen by the user (index 0 to 2).
-    void optRestore_Click(int index);
-    // "Change Folder": the folder the database goes to with option 2.
-    void cmdNewFolder_Click();
-    // OK (0) restores or prepares the install; Cancel (1) closes.
-    void cmdDoBackup_Click(int index);
-
-    QString zipPath() const { return m_zipPath; }
-    QString restoreName() const { return m_restoreName; }
-    bool restored() const { return m_restored; }
     bool updatePrepared() const { return m_updatePrepared; }
     QString updateVersion() const { return m_version; }
     // Where an update goes; the running program's own unless set (tests).
@@ -53,6 +40,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The activation: asks for the archive and shows what it holds; false (after any message)
+    // when the window is to close.
+    bool Activate();
+    // Option chosen by the user (index 0 to 2).
+    void optRestore_Click(int index);
+    // "Change Folder": the folder the database goes to with option 2.
+    void cmdNewFolder_Click();
+    // OK (0) restores or prepares the install; Cancel (1) closes.
+    void cmdDoBackup_Click(int index);
     QString GetBackupFileName();
     bool GetZipComments();
     void showUpdateLayout();

@@ -19,18 +19,15 @@ public:
     explicit frmUnZip(Workspace& ws, QWidget* parent = nullptr);
     ~frmUnZip() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     // Asks for the archive; false when none usable was chosen (the window then closes).
     bool GetZipFile();
     // OK (0): asks, empties the folder and unzips; Cancel (1). Both close the window.
     void cmdImport_Click(int index);
 
-    QString unzipFolder() const { return m_folder; }
-    QString zipPath() const { return m_zipPath; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     Workspace& m_ws;
     std::unique_ptr<Ui::frmUnZip> m_ui;
     QString m_folder;

@@ -127,9 +127,9 @@ void frmImpEv::cmdImport_Click(int index) {
     if (index == 0 && !m_path.isEmpty() && m_meet.start.isValid()) {
         try {
             const Session& s = m_ws.session();
-            m_added = ImportOvvMeet(m_ws.database(), m_meet, ReadOvvEvents(m_lines), s.gDayStart, s.gDayEnd);
+            const int added = ImportOvvMeet(m_ws.database(), m_meet, ReadOvvEvents(m_lines), s.gDayStart, s.gDayEnd);
             m_ws.notifyMeetsChanged();
-            MsgBox(QStringLiteral("Events imported: ") + QString::number(m_added));
+            MsgBox(QStringLiteral("Events imported: ") + QString::number(added));
         } catch (const std::exception& e) {
             // The transaction has rolled back: the database is as it was.
             basErrors::HandleAtExit(QStringLiteral("frmImpEv.ImportEvents"), basErrors::toError(e), false);

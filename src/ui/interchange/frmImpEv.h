@@ -22,6 +22,7 @@ public:
     explicit frmImpEv(Workspace& ws, QWidget* parent = nullptr);
     ~frmImpEv() override;
 
+private:
     // The steps of the first display; false when the window is to close (it has said why).
     bool Activate();
     bool OpenEventFile();
@@ -29,18 +30,12 @@ public:
     bool ProcessMeet();
     void cmdImport_Click(int index);
 
-    QString fileName() const { return m_path; }
-    const import::OvvMeet& meet() const { return m_meet; }
-    int eventsImported() const { return m_added; }
-
-private:
     Workspace& m_ws;
     std::unique_ptr<Ui::frmImpEv> m_ui;
     QString m_path;
     QStringList m_lines;
     import::OvvMeet m_meet;
     bool m_activated = false;
-    int m_added = -1;
 };
 
 } // namespace kvr

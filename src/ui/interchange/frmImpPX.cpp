@@ -91,8 +91,6 @@ QPushButton* frmImpPX::cmdImp(int index) const {
     return findChild<QPushButton*>(arrayName(QStringLiteral("cmdImp"), index));
 }
 
-QString frmImpPX::statusText() const { return m_statusPanel->text(); }
-
 bool frmImpPX::Activate() {
     m_activated = true;
     if (forReports) {
@@ -173,7 +171,6 @@ void frmImpPX::cmdImp_Click(int index) {
     else
         return;
     if (outcome.ok) {
-        m_imported = true;
         m_ws.notifyMeetsChanged();
         if (outcome.exceptionReportWanted) PrintExceptionReport(m_state, session);
     }

@@ -38,24 +38,8 @@ public:
     bool forReports = false;
     bool forRVO = false;
 
-    // The file chosen inside the archive at archivePath, or "" (the reason has been shown).
-    QString GetPXFileFromZIP(const QString& archivePath);
-    // Asks for the file, reads and certifies it; true when a file was chosen, read and accepted.
-    bool OpenPXFile();
-    // The steps of the first display: the file choice and, in import mode, the swimmer check of
-    // an OV3 file. False when the window is to close (it has said why).
-    bool Activate();
-    // cmdImp(0) "OK" runs the import or the report; cmdImp(1) "Cancel" stops a pass or closes.
-    void cmdImp_Click(int index);
-
-    QString filePath() const { return m_path; }
-    // The upper-cased extension with its dot (".SD3", ".OV3", ...).
-    QString extension() const { return m_ext; }
-    const QStringList& lines() const { return m_lines; }
-    QString statusText() const;
+    // True while a pass runs (Cancel then offers to stop it).
     bool busy() const { return m_state.gBusy; }
-    // True once an import finished with every record stored.
-    bool imported() const { return m_imported; }
 
     // ImportWindow
     void setProgressVisible(bool visible) override;
@@ -77,6 +61,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The file chosen inside the archive at archivePath, or "" (the reason has been shown).
+    QString GetPXFileFromZIP(const QString& archivePath);
+    // Asks for the file, reads and certifies it; true when a file was chosen, read and accepted.
+    bool OpenPXFile();
+    // The steps of the first display: the file choice and, in import mode, the swimmer check of
+    // an OV3 file. False when the window is to close (it has said why).
+    bool Activate();
+    // cmdImp(0) "OK" runs the import or the report; cmdImp(1) "Cancel" stops a pass or closes.
+    void cmdImp_Click(int index);
+
     QLabel* label(const QString& name, int index) const;
     QPushButton* cmdImp(int index) const;
     // Reads the chosen file into m_lines and tests its first line; false when refused (said why).
@@ -99,7 +93,6 @@ private:
     int m_eventsAtStart = 0; // records left at the start of a stage that let events through
     bool m_activated = false;
     bool m_stop = false;
-    bool m_imported = false;
 };
 
 } // namespace kvr

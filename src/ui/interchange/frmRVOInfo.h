@@ -19,9 +19,10 @@ public:
 
     // True when the window was left without choosing to import.
     bool Canceled() const { return m_canceled; }
-    void cmdImp_Click(int index);
 
 private:
+    void cmdImp_Click(int index);
+
     std::unique_ptr<Ui::frmRVOInfo> m_ui;
     bool m_canceled = true;
 };

@@ -8,15 +8,14 @@
 #include "ui/app/BrowserWindows.h"
 #include "ui/app/MainMenu.h"
 #include "ui/app/frmMDI.h"
-#include "ui/backup/frmBackup.h"
 #include "ui/backup/frmRestore.h"
-#include "ui/backup/frmUnZip.h"
-#include "support/WindowTest.h"
+#include "support/MenuDialogTest.h"
 
 #include <QAction>
 #include <QApplication>
 #include <climits>
 #include <QCheckBox>
+#include <QMdiArea>
 #include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace kvr;
 using namespace backuptest;
@@ -31,24 +31,24 @@ using kvrtest::script;
 
 namespace {
 
-using kvrtest::child;
-
 // A picture of the window, written when KVR_SCREENSHOTS names a folder.
-void saveScreenshot(QWidget& window, const QString& name) {
+void saveScreenshot(QWidget* window, const QString& name) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) return;
-    window.adjustSize();
     QDir().mkpath(folder);
-    EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    EXPECT_TRUE(window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
-class BackupWindowsTest : public kvrtest::TempHomeTest {
+// The backup, restore and unzip windows opened from the File menu of the main window, over a
+// database in the data folder.
+class BackupWindowsTest : public kvrtest::MenuDialogTest {
 protected:
     void SetUp() override {
-        kvrtest::TempHomeTest::SetUp();
+        MenuDialogTest::SetUp();
         makeDatabase(dbPath(), QStringLiteral("open"));
         session().gDataDir = dataDir();
-        ASSERT_TRUE(workspace().openDatabase(dbPath()));
+        switchDatabase(dbPath());
+        chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("Ann")));
         script().clear();
     }
     QString dataDir() const { return path(QStringLiteral("KVR-E-Data")); }
@@ -63,6 +63,10 @@ protected:
                      backup::BackupZipComment(QStringLiteral("Before the season")).toUtf8());
         return zip;
     }
+    // File menu item index, acted on once the window of that name shows.
+    bool withFileWindow(int index, const QString& name, const std::function<void(QWidget*)>& action) {
+        return withDialog(QStringLiteral("mnuFile"), index, name, action);
+    }
 };
 
 TEST_F(BackupWindowsTest, TheFileMenuItemsAreAvailable) {
@@ -72,78 +76,88 @@ TEST_F(BackupWindowsTest, TheFileMenuItemsAreAvailable) {
 
 TEST_F(BackupWindowsTest, TheBackupWindowBacksUpIntoTheChosenFolder) {
     QDir().mkpath(backups());
-    frmBackup window(workspace());
-    window.Activate();
-    EXPECT_EQ(window.objectName(), QStringLiteral("frmBackup"));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Backup Current KVR-E Database"));
-    EXPECT_EQ(window.folder(), AppPaths::dataFolder());
-    EXPECT_TRUE(child<QLabel>(&window, QStringLiteral("pnlUpdate"))->text().contains(QStringLiteral("Examples: KVR-EBkup-01.zip")));
-    saveScreenshot(window, QStringLiteral("frmBackup"));
-
-    window.setFolder(backups());
-    child<QLineEdit>(&window, QStringLiteral("txtZipComment"))->setText(QStringLiteral("Before the season"));
-    child<QAbstractButton>(&window, QStringLiteral("cmdDoBackup(0)"))->click();
-    EXPECT_EQ(window.result(), QDialog::Accepted);
-    EXPECT_TRUE(window.outcome().done);
-    EXPECT_TRUE(QFile::exists(backups() + QStringLiteral("/KVR-EBkupFamily-01.zip")));
-    EXPECT_EQ(script().messages().last(),
-              QStringLiteral("Backup Completed Successfully...\r\rBackup file: KVR-EBkupFamily-01.zip\r\rLocation: ") + backups());
+    ASSERT_TRUE(withFileWindow(5, QStringLiteral("frmBackup"), [&](QWidget* window) {
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Backup Current KVR-E Database"));
+        EXPECT_EQ(find<QLineEdit>(window, QStringLiteral("RVDir"))->text(), AppPaths::dataFolder());
+        EXPECT_TRUE(label(window, QStringLiteral("pnlUpdate")).contains(QStringLiteral("Examples: KVR-EBkup-01.zip")));
+        saveScreenshot(window, QStringLiteral("frmBackup"));
+        script().answerText(backups());
+        click(find<QPushButton>(window, QStringLiteral("cmdBrowse")));
+        EXPECT_EQ(find<QLineEdit>(window, QStringLiteral("RVDir"))->text(), backups());
+        typeInto(find<QLineEdit>(window, QStringLiteral("txtZipComment")), QStringLiteral("Before the season"));
+        click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
+        EXPECT_FALSE(window->isVisible());
+    }));
+    const QString zip = backups() + QStringLiteral("/KVR-EBkupFamily-01.zip");
+    EXPECT_TRUE(QFile::exists(zip));
+    EXPECT_TRUE(script().messages().contains(
+        QStringLiteral("Backup Completed Successfully...\r\rBackup file: KVR-EBkupFamily-01.zip\r\rLocation: ") + backups()))
+        << script().messages().join('|').toStdString();
+    EXPECT_TRUE(workspace().isOpen());
 }
 
 TEST_F(BackupWindowsTest, CreateUpdateModeShowsItsOwnTexts) {
-    frmBackup window(workspace());
-    window.Backup = 1;
-    window.Activate();
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Create Update Disks"));
-    EXPECT_TRUE(child<QLabel>(&window, QStringLiteral("pnlUpdate"))->text().startsWith(QStringLiteral("The purpose of 'Create Update'")));
-    EXPECT_TRUE(child<QLineEdit>(&window, QStringLiteral("txtZipComment"))->isHidden());
-    saveScreenshot(window, QStringLiteral("frmBackup-update"));
-    child<QAbstractButton>(&window, QStringLiteral("cmdDoBackup(1)"))->click();
-    EXPECT_EQ(window.result(), QDialog::Rejected);
-    EXPECT_TRUE(script().messages().isEmpty());
+    ASSERT_TRUE(withFileWindow(14, QStringLiteral("frmBackup"), [&](QWidget* window) {
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Create Update Disks"));
+        EXPECT_TRUE(label(window, QStringLiteral("pnlUpdate")).startsWith(QStringLiteral("The purpose of 'Create Update'")));
+        EXPECT_TRUE(find<QLineEdit>(window, QStringLiteral("txtZipComment"))->isHidden());
+        saveScreenshot(window, QStringLiteral("frmBackup-update"));
+        click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(1)")));
+        EXPECT_FALSE(window->isVisible());
+    }));
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
 }
 
 TEST_F(BackupWindowsTest, TheRestoreWindowShowsTheBackupAndRestoresItUnderANewName) {
     const QString zip = backupArchive(QStringLiteral("archived"));
-    frmRestore window(workspace());
     script().answerText(zip);
-    ASSERT_TRUE(window.Activate());
-    EXPECT_EQ(script().calls().first().text, QStringLiteral("Restore a Database"));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Restore a KVR-E database"));
-    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("LblBackup(4)"))->text(), QStringLiteral("Family.mdb"));
-    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("LblBackup(5)"))->text(), QStringLiteral("Before the season"));
-    EXPECT_TRUE(child<QLabel>(&window, QStringLiteral("LblBackup(3)"))->text().endsWith(QStringLiteral(" megabytes")));
-    EXPECT_TRUE(child<QRadioButton>(&window, QStringLiteral("optRestore(0)"))->isChecked());
-    EXPECT_FALSE(child<QCheckBox>(&window, QStringLiteral("chkRename"))->isEnabled());
-    saveScreenshot(window, QStringLiteral("frmRestore"));
+    ASSERT_TRUE(withFileWindow(6, QStringLiteral("frmRestore"), [&](QWidget* window) {
+        EXPECT_EQ(script().calls().first().text, QStringLiteral("Restore a Database"));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Restore a KVR-E database"));
+        EXPECT_EQ(label(window, QStringLiteral("LblBackup(4)")), QStringLiteral("Family.mdb"));
+        EXPECT_EQ(label(window, QStringLiteral("LblBackup(5)")), QStringLiteral("Before the season"));
+        EXPECT_TRUE(label(window, QStringLiteral("LblBackup(3)")).endsWith(QStringLiteral(" megabytes")));
+        EXPECT_TRUE(find<QRadioButton>(window, QStringLiteral("optRestore(0)"))->isChecked());
+        EXPECT_FALSE(find<QCheckBox>(window, QStringLiteral("chkRename"))->isEnabled());
+        saveScreenshot(window, QStringLiteral("frmRestore"));
 
-    child<QRadioButton>(&window, QStringLiteral("optRestore(1)"))->click();
-    EXPECT_TRUE(script().messages().isEmpty()); // the archive lies in another folder
-    auto* rename = child<QCheckBox>(&window, QStringLiteral("chkRename"));
-    ASSERT_TRUE(rename->isEnabled());
-    rename->setChecked(true);
-    child<QLineEdit>(&window, QStringLiteral("txtDBName"))->setText(QStringLiteral("Season"));
-    child<QCheckBox>(&window, QStringLiteral("chkMakeCurrent"))->setChecked(true);
-    child<QAbstractButton>(&window, QStringLiteral("cmdDoBackup(0)"))->click();
-    EXPECT_TRUE(window.restored());
+        clickBox(find<QRadioButton>(window, QStringLiteral("optRestore(1)")));
+        EXPECT_TRUE(script().messages().isEmpty()); // the archive lies in another folder
+        auto* rename = find<QCheckBox>(window, QStringLiteral("chkRename"));
+        ASSERT_TRUE(rename->isEnabled());
+        clickBox(rename);
+        typeInto(find<QLineEdit>(window, QStringLiteral("txtDBName")), QStringLiteral("Season"));
+        // The restored database is opened afterwards unless the user clears the box.
+        EXPECT_TRUE(find<QCheckBox>(window, QStringLiteral("chkMakeCurrent"))->isChecked());
+        // It has no swimmer yet: the program asks for one, and the user leaves that for later.
+        onNextModal([](QWidget* record) { QTest::keyClick(record, Qt::Key_Escape); }, QStringLiteral("frmAthMt"));
+        click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
+    }));
     EXPECT_EQ(markerOf(backups() + QStringLiteral("/Season.mdb")), QStringLiteral("archived"));
     EXPECT_EQ(session().gDBPath, backups() + QStringLiteral("/Season.mdb"));
-    EXPECT_EQ(script().messages(), QStringList({QStringLiteral("Restore completed successfully...")}));
+    EXPECT_EQ(script().messages().value(0), QStringLiteral("Restore completed successfully..."))
+        << script().messages().join('|').toStdString();
 }
 
 TEST_F(BackupWindowsTest, ANameWithASlashIsRefusedAndTheArchivedNameComesBack) {
     const QString zip = backupArchive(QStringLiteral("archived"));
-    frmRestore window(workspace());
     script().answerText(zip);
-    ASSERT_TRUE(window.Activate());
-    child<QRadioButton>(&window, QStringLiteral("optRestore(1)"))->click();
-    child<QCheckBox>(&window, QStringLiteral("chkRename"))->setChecked(true);
-    auto* name = child<QLineEdit>(&window, QStringLiteral("txtDBName"));
-    name->setText(QStringLiteral("a/b"));
-    emit name->editingFinished();
-    EXPECT_EQ(name->text(), QStringLiteral("Family"));
-    EXPECT_EQ(window.restoreName(), QStringLiteral("Family"));
-    ASSERT_EQ(script().messages().size(), 1);
+    QString shown;
+    ASSERT_TRUE(withFileWindow(6, QStringLiteral("frmRestore"), [&](QWidget* window) {
+        clickBox(find<QRadioButton>(window, QStringLiteral("optRestore(1)")));
+        clickBox(find<QCheckBox>(window, QStringLiteral("chkRename")));
+        auto* name = find<QLineEdit>(window, QStringLiteral("txtDBName"));
+        typeInto(name, QStringLiteral("a/b"));
+        key(Qt::Key_Tab);
+        shown = name->text();
+        clickBox(find<QCheckBox>(window, QStringLiteral("chkMakeCurrent"))); // the open database stays open
+        click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
+    }));
+    EXPECT_EQ(shown, QStringLiteral("Family"));
+    // The restore takes the archived name.
+    EXPECT_EQ(markerOf(backups() + QStringLiteral("/Family.mdb")), QStringLiteral("archived"));
+    EXPECT_EQ(session().gDBPath, dbPath());
+    ASSERT_FALSE(script().messages().isEmpty());
     EXPECT_TRUE(script().messages().first().startsWith(QStringLiteral("The database name can not be longer than 20 characters")));
 }
 
@@ -151,35 +165,35 @@ TEST_F(BackupWindowsTest, WithNoDatabaseOpenOnlyASelectedFolderCanBeChosen) {
     const QString zip = backupArchive(QStringLiteral("archived"));
     workspace().closeDatabase();
     session().gDBPath.clear();
-    frmRestore window(workspace());
     script().answerText(zip);
-    ASSERT_TRUE(window.Activate());
-    EXPECT_FALSE(child<QRadioButton>(&window, QStringLiteral("optRestore(0)"))->isEnabled());
-    EXPECT_FALSE(child<QRadioButton>(&window, QStringLiteral("optRestore(1)"))->isEnabled());
-    EXPECT_TRUE(child<QRadioButton>(&window, QStringLiteral("optRestore(2)"))->isChecked());
-    child<QAbstractButton>(&window, QStringLiteral("cmdDoBackup(0)"))->click();
-    EXPECT_EQ(script().messages(), QStringList({QStringLiteral("Please select a directory to restore to.")}));
-    EXPECT_FALSE(window.restored());
-    // A chosen folder takes the restore.
-    script().answerText(path(QStringLiteral("Chosen")));
-    QDir().mkpath(path(QStringLiteral("Chosen")));
-    child<QAbstractButton>(&window, QStringLiteral("cmdNewFolder"))->click();
-    child<QAbstractButton>(&window, QStringLiteral("cmdDoBackup(0)"))->click();
-    EXPECT_TRUE(window.restored());
+    QStringList atFirstOK;
+    ASSERT_TRUE(withFileWindow(6, QStringLiteral("frmRestore"), [&](QWidget* window) {
+        EXPECT_FALSE(find<QRadioButton>(window, QStringLiteral("optRestore(0)"))->isEnabled());
+        EXPECT_FALSE(find<QRadioButton>(window, QStringLiteral("optRestore(1)"))->isEnabled());
+        EXPECT_TRUE(find<QRadioButton>(window, QStringLiteral("optRestore(2)"))->isChecked());
+        click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
+        atFirstOK = script().messages();
+        EXPECT_TRUE(window->isVisible());
+        // A chosen folder takes the restore.
+        script().answerText(path(QStringLiteral("Chosen")));
+        QDir().mkpath(path(QStringLiteral("Chosen")));
+        click(find<QPushButton>(window, QStringLiteral("cmdNewFolder")));
+        // The restored database opens without a swimmer: the program asks for one, left for later.
+        onNextModal([](QWidget* record) { QTest::keyClick(record, Qt::Key_Escape); }, QStringLiteral("frmAthMt"));
+        click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
+    }));
+    EXPECT_EQ(atFirstOK, QStringList({QStringLiteral("Please select a directory to restore to.")}));
     EXPECT_EQ(markerOf(path(QStringLiteral("Chosen/Family.mdb"))), QStringLiteral("archived"));
 }
 
 TEST_F(BackupWindowsTest, CancellingTheChooserClosesQuietlyAndOtherNamesAreRefused) {
-    {
-        frmRestore window(workspace());
-        script().answerCancel();
-        EXPECT_FALSE(window.Activate());
-        EXPECT_TRUE(script().messages().isEmpty());
-    }
-    frmRestore window(workspace());
+    script().answerCancel();
+    EXPECT_FALSE(withFileWindow(6, QStringLiteral("frmRestore"), [](QWidget*) {}));
+    EXPECT_TRUE(script().messages().isEmpty());
     script().answerText(path(QStringLiteral("notes.txt")));
-    EXPECT_FALSE(window.Activate());
+    EXPECT_FALSE(withFileWindow(6, QStringLiteral("frmRestore"), [](QWidget*) {}));
     EXPECT_EQ(script().messages(), QStringList({QStringLiteral("Not a valid filename: ") + path(QStringLiteral("notes.txt")).toUpper()}));
+    EXPECT_TRUE(workspace().isOpen());
 }
 
 TEST_F(BackupWindowsTest, InstallUpdateModeChecksTheArchiveAndPreparesTheInstall) {
@@ -192,33 +206,34 @@ TEST_F(BackupWindowsTest, InstallUpdateModeChecksTheArchiveAndPreparesTheInstall
     ASSERT_TRUE(update::BuildUpdateArchive(zip, {{path(QStringLiteral("src/prog")), update::kProgramMember}},
                                            QStringLiteral("2.2Aa"), QDate(2026, 12, 1), key)
                     .ok());
-    {
-        // The window checks with the targets' key: an archive signed with another is refused at once.
-        frmRestore foreign(workspace());
-        foreign.Backup = 13;
-        foreign.setUpdateTargets({programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E"),
-                                  update::NewSigningKey().publicKey});
-        script().answerText(zip);
-        EXPECT_FALSE(foreign.Activate());
-        EXPECT_TRUE(script().messages().value(0).startsWith(
-            QStringLiteral("This update cannot be installed: its signature is not the maker's")));
-        script().clear();
-    }
-    frmRestore window(workspace());
+    // File > Install Update checks with the installation's key: an archive signed with another is
+    // refused at once.
+    main().setUpdateTargets({programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E"),
+                             update::NewSigningKey().publicKey});
+    script().answerText(zip);
+    EXPECT_FALSE(withFileWindow(13, QStringLiteral("frmRestore"), [](QWidget*) {}));
+    EXPECT_TRUE(script().messages().value(0).startsWith(
+        QStringLiteral("This update cannot be installed: its signature is not the maker's")));
+    EXPECT_EQ(readFile(path(QStringLiteral("bin/KVR-E"))), "old program");
+    script().clear();
+
+    // The browser offers a downloaded update in the install window, its chooser in the download folder.
+    frmRestore window(workspace(), &main());
     window.Backup = 13;
     window.DownloadPath = path(QStringLiteral("dl"));
     window.setUpdateTargets(targets);
     script().answerText(zip);
-    ASSERT_TRUE(window.Activate());
-    EXPECT_EQ(script().calls().first().title, path(QStringLiteral("dl"))); // the chooser starts in the download folder
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Install KVR-E Update"));
-    EXPECT_TRUE(child<QGroupBox>(&window, QStringLiteral("ssfRestore"))->isHidden());
-    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("LblBackup(1)"))->text(), QStringLiteral("Update Version:"));
-    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("LblBackup(3)"))->text(), QStringLiteral("2.2Aa"));
-    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("LblBackup(4)"))->text(), QStringLiteral("Orvane's Velloran - Encore"));
-    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblVersion"))->text(), QStringLiteral("2.1Da"));
-    saveScreenshot(window, QStringLiteral("frmRestore-update"));
-    child<QAbstractButton>(&window, QStringLiteral("cmdDoBackup(0)"))->click();
+    EXPECT_TRUE(withDialog(window, [&](QWidget* w) {
+        EXPECT_EQ(script().calls().first().title, path(QStringLiteral("dl")));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Install KVR-E Update"));
+        EXPECT_TRUE(find<QGroupBox>(w, QStringLiteral("ssfRestore"))->isHidden());
+        EXPECT_EQ(label(w, QStringLiteral("LblBackup(1)")), QStringLiteral("Update Version:"));
+        EXPECT_EQ(label(w, QStringLiteral("LblBackup(3)")), QStringLiteral("2.2Aa"));
+        EXPECT_EQ(label(w, QStringLiteral("LblBackup(4)")), QStringLiteral("Orvane's Velloran - Encore"));
+        EXPECT_EQ(label(w, QStringLiteral("lblVersion")), QStringLiteral("2.1Da"));
+        saveScreenshot(w, QStringLiteral("frmRestore-update"));
+        click(find<QPushButton>(w, QStringLiteral("cmdDoBackup(0)")));
+    }));
     EXPECT_TRUE(window.updatePrepared());
     EXPECT_EQ(readFile(path(QStringLiteral("bin/KVR-E"))), "old program");
     ASSERT_TRUE(update::ApplyPreparedUpdate(targets));
@@ -228,53 +243,43 @@ TEST_F(BackupWindowsTest, InstallUpdateModeChecksTheArchiveAndPreparesTheInstall
 TEST_F(BackupWindowsTest, TheUnzipWindowEmptiesItsFolderAfterAskingAndUnzips) {
     const QString zip = path(QStringLiteral("in/best.zip"));
     craftArchive(zip, {{"BEST.TXT", "best"}}, {});
-    Workspace ws{session()};
-    frmUnZip window(ws);
-    EXPECT_EQ(window.unzipFolder(), programFolder() + QStringLiteral("/ZIPTemp"));
-    writeFile(window.unzipFolder() + QStringLiteral("/old.txt"), "old");
-    script().answerText(zip);
-    ASSERT_TRUE(window.GetZipFile());
-    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblFileName"))->text(), zip.toUpper());
-    EXPECT_TRUE(child<QLabel>(&window, QStringLiteral("pnlBottext"))->text().startsWith(
-        QStringLiteral("The selected ZIP file will be unzipped into the ") + window.unzipFolder()));
-    saveScreenshot(window, QStringLiteral("frmUnZip"));
-
+    const QString folder = programFolder() + QStringLiteral("/ZIPTemp");
+    writeFile(folder + QStringLiteral("/old.txt"), "old");
+    const auto unzip = [&](QWidget* window) {
+        EXPECT_EQ(label(window, QStringLiteral("lblFileName")), zip.toUpper());
+        EXPECT_TRUE(label(window, QStringLiteral("pnlBottext"))
+                        .startsWith(QStringLiteral("The selected ZIP file will be unzipped into the ") + folder));
+        saveScreenshot(window, QStringLiteral("frmUnZip"));
+        click(find<QPushButton>(window, QStringLiteral("cmdImport(0)")));
+    };
     // No leaves the folder as it was.
-    script().answer(MsgResult::No);
-    child<QAbstractButton>(&window, QStringLiteral("cmdImport(0)"))->click();
-    EXPECT_TRUE(QFile::exists(window.unzipFolder() + QStringLiteral("/old.txt")));
-    EXPECT_EQ(script().messages(), QStringList({QStringLiteral("This will delete everything in the ") + window.unzipFolder() +
+    script().answerText(zip).answer(MsgResult::No);
+    ASSERT_TRUE(withFileWindow(7, QStringLiteral("frmUnZip"), unzip));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/old.txt")));
+    EXPECT_EQ(script().messages(), QStringList({QStringLiteral("This will delete everything in the ") + folder +
                                                QStringLiteral(" directory.\r\rDo you still wish to continue?")}));
     script().clear();
-    script().answer(MsgResult::Yes);
-    child<QAbstractButton>(&window, QStringLiteral("cmdImport(0)"))->click();
-    EXPECT_FALSE(QFile::exists(window.unzipFolder() + QStringLiteral("/old.txt")));
-    EXPECT_EQ(readFile(window.unzipFolder() + QStringLiteral("/BEST.TXT")), "best");
-    EXPECT_EQ(script().messages().last(), zip.toUpper() + QStringLiteral("\r\rSuccessfully Unzipped to ") + window.unzipFolder() +
+    script().answerText(zip).answer(MsgResult::Yes);
+    ASSERT_TRUE(withFileWindow(7, QStringLiteral("frmUnZip"), unzip));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/old.txt")));
+    EXPECT_EQ(readFile(folder + QStringLiteral("/BEST.TXT")), "best");
+    EXPECT_EQ(script().messages().last(), zip.toUpper() + QStringLiteral("\r\rSuccessfully Unzipped to ") + folder +
                                               QLatin1Char('.'));
 }
 
 // The main window's File menu: a backup closes the database, which is opened again with its
 // swimmer; a restore whose chooser is cancelled leaves everything open.
 TEST_F(BackupWindowsTest, TheMainWindowOpensTheDatabaseAgainAfterABackup) {
-    workspace().database().execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex) VALUES (?, ?, ?)"),
-                                   {QStringLiteral("Smith"), QStringLiteral("Mary"), QStringLiteral("F")});
-    const qint32 mary = workspace().database().scalar(QStringLiteral("SELECT MAX(Athlete) FROM ATHLETE")).toInt();
-    ASSERT_TRUE(workspace().setCurrentSwimmer(mary));
+    const qint32 mary = addSwimmer(QStringLiteral("Smith"), QStringLiteral("Mary"));
+    chooseSwimmer(mary);
     QDir().mkpath(backups());
-    frmMDI main(workspace());
-    bool clicked = false;
-    kvrtest::expectModal([&](QWidget* modal) {
-        auto* window = qobject_cast<frmBackup*>(modal);
-        ASSERT_NE(window, nullptr);
-        window->setFolder(backups());
+    script().clear();
+    ASSERT_TRUE(withFileWindow(5, QStringLiteral("frmBackup"), [&](QWidget* window) {
+        script().answerText(backups());
+        click(find<QPushButton>(window, QStringLiteral("cmdBrowse")));
         script().answer(MsgResult::Yes);
-        child<QAbstractButton>(window, QStringLiteral("cmdDoBackup(0)"))->click();
-        clicked = true;
-    });
-    // The File menu's handler on a database opened before the window; FirstHourTest uses the menu itself.
-    main.mnuFile_Click(5);
-    EXPECT_TRUE(clicked);
+        click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
+    }));
     EXPECT_TRUE(QFile::exists(backups() + QStringLiteral("/KVR-EBkupFamily-01.zip")));
     EXPECT_TRUE(workspace().isOpen());
     EXPECT_EQ(session().gDBPath, dbPath());
@@ -282,7 +287,7 @@ TEST_F(BackupWindowsTest, TheMainWindowOpensTheDatabaseAgainAfterABackup) {
 
     script().clear();
     script().answerCancel();
-    main.mnuFile_Click(6);
+    EXPECT_FALSE(withFileWindow(6, QStringLiteral("frmRestore"), [](QWidget*) {}));
     EXPECT_TRUE(workspace().isOpen());
     EXPECT_EQ(workspace().currentSwimmer(), mary);
     EXPECT_TRUE(script().messages().isEmpty());
@@ -300,15 +305,16 @@ TEST_F(BackupWindowsTest, TheWebBrowserMenuAndTheUpdateReminderOpenTheEmbeddedBr
             return w;
         }
     } browsers;
-    frmMDI main(workspace());
-    main.setBrowserWindows(&browsers);
-    main.menuItem(QStringLiteral("mnuInternet"))->trigger();
+    main().setBrowserWindows(&browsers);
+    menu(QStringLiteral("mnuInternet"));
     EXPECT_EQ(browsers.made, 1);
-    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
-    EXPECT_FALSE(main.PicRVII->isVisible());
-    main.openUpdatePage();
+    EXPECT_EQ(main().mdiArea()->subWindowList().size(), 1);
+    EXPECT_FALSE(find<QWidget>(&main(), QStringLiteral("PicRVII"))->isVisible());
+    main().openUpdatePage();
     EXPECT_EQ(browsers.made, 1);
-    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(main().mdiArea()->subWindowList().size(), 1);
+    for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) delete sub;
+    main().setBrowserWindows(nullptr);
 }
 
 // The backup windows as the user reaches them from the File menu inside the main window.

@@ -1,12 +1,11 @@
-#include "../../core/results/ResultsTestSupport.h"
-
 #include "core/session/Workspace.h"
 #include "core/interchange/import/ImportLines.h"
+#include "platform/db/Database.h"
 #include "platform/prompt/ScriptedPrompt.h"
-#include "ui/interchange/frmExpEnt.h"
+#include "ui/app/frmMDI.h"
 #include "ui/interchange/frmExpRes.h"
 #include "ui/widgets/DateBox.h"
-#include "support/WindowTest.h"
+#include "support/MenuDialogTest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,128 +27,132 @@ using kvrtest::script;
 
 namespace {
 
-using kvrtest::child;
-
 // Saves the window's picture beside the test program for a look at its layout.
-void saveScreenshot(QWidget& window, const QString& name) {
-    window.adjustSize();
+void saveScreenshot(QWidget* window, const QString& name) {
     const QString folder = QDir::current().filePath(QStringLiteral("screenshots"));
     QDir().mkpath(folder);
-    EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    EXPECT_TRUE(window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
-class ExportWindowsTest : public resultstest::ResultsTest {
+// The export windows opened from File > Export with Mary Smith current: one long-course meet with
+// one swim and one entry, and the team that exports them.
+class ExportWindowsTest : public kvrtest::MenuDialogTest {
 protected:
     void SetUp() override {
-        ResultsTest::SetUp();
-        session().gDBOpen = true;
-        ws = std::make_unique<Workspace>(session());
+        MenuDialogTest::SetUp();
+        openNewDatabase();
         addRow(QStringLiteral("TEAM"), {{"TCode", "ABC"}, {"TName", "AQUA BEARS"}, {"LSC", "XY"}});
         mary = addRow(QStringLiteral("ATHLETE"), {{"Last", "Smith"}, {"First", "Mary"}, {"Sex", "F"}, {"Age", 13}},
                       QStringLiteral("Athlete"));
-        session().gAthlete = mary;
-        meet = addMeet(QStringLiteral("CITY CHAMPIONSHIPS"), QDate(2004, 6, 5), QString(), QStringLiteral("LO"));
-        const qint32 event = addEvent(QStringLiteral("MTEVENT"), meet, 3, QVariant());
-        resultstest::Swim swim;
-        swim.athlete = mary;
-        swim.score = 6523;
-        swim.meet = meet;
-        swim.mtEvent = event;
-        swim.course = QStringLiteral("L");
-        swim.rank = 1;
-        addResult(swim);
-        const qint32 entryEvent = addEvent(QStringLiteral("MTEVENTE"), meet, 3, QVariant());
-        addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", mary}, {"I_R", "I"}, {"MtEvent", entryEvent}});
+        meet = addRow(QStringLiteral("MEET"),
+                      {{"MName", "CITY CHAMPIONSHIPS"}, {"Start", QDate(2004, 6, 5)}, {"End", QDate(2004, 6, 5)},
+                       {"Type", QString()}, {"Course", "LO"}},
+                      QStringLiteral("Meet"));
+        const qint32 event = addEvent(QStringLiteral("MTEVENT"));
+        addRow(QStringLiteral("RESULT"), {{"Athlete", mary}, {"I_R", "I"}, {"Course", "L"}, {"Score", 6523}, {"NT", 0},
+                                          {"Stroke", 1}, {"Distance", 100}, {"Meet", meet}, {"MtEvent", event},
+                                          {"F_P", "F"}, {"Rank", 1}});
+        addRow(QStringLiteral("ENTRY"),
+               {{"Meet", meet}, {"Athlete", mary}, {"I_R", "I"}, {"MtEvent", addEvent(QStringLiteral("MTEVENTE"))}});
+        chooseSwimmer(mary);
         folder = path(QStringLiteral("out"));
         QDir().mkpath(folder);
+        script().clear();
     }
-    std::unique_ptr<Workspace> ws;
+    qint32 addEvent(const QString& table) {
+        return addRow(table, {{"Meet", meet}, {"MtEv", 3}, {"MtEvX", QVariant()}, {"Distance", 100}, {"Stroke", 1},
+                              {"I_R", "I"}, {"Course", "Y"}, {"Sex", "F"}},
+                      QStringLiteral("MtEvent"));
+    }
+    // File > Export: 2 entries, 3 results, 4 best times.
+    bool withExport(int index, const std::function<void(QWidget*)>& action) {
+        return withDialog(QStringLiteral("mnuExport"), index,
+                          index == 2 ? QStringLiteral("frmExpEnt") : QStringLiteral("frmExpRes"), action);
+    }
+    // The folder typed into the window, then OK.
+    void exportInto(QWidget* window) {
+        typeInto(find<QLineEdit>(window, QStringLiteral("Dir1")), folder);
+        click(find<QPushButton>(window, QStringLiteral("OKButton")));
+    }
     qint32 mary = 0, meet = 0;
     QString folder;
 };
 
 
 TEST_F(ExportWindowsTest, EntriesWindowExportsTheChosenMeet) {
-    frmExpEnt window(*ws);
-    EXPECT_EQ(window.objectName(), QStringLiteral("frmExpEnt"));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Export Entries"));
-    ASSERT_TRUE(window.Activate());
-    EXPECT_EQ(child<QComboBox>(&window, QStringLiteral("cboMeets"))->count(), 1);
-    EXPECT_EQ(window.selectedMeet(), meet);
-    // A meet of long-course times only: unconverted times, not changeable.
-    QCheckBox* actual = child<QCheckBox>(&window, QStringLiteral("chkActual"));
-    EXPECT_TRUE(actual->isChecked());
-    EXPECT_FALSE(actual->isEnabled());
-    EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblLSC"))->text(), QStringLiteral("XY"));
-    child<QLineEdit>(&window, QStringLiteral("Dir1"))->setText(folder);
-    saveScreenshot(window, QStringLiteral("frmExpEnt"));
-    child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
-    EXPECT_EQ(window.lastArchive(), folder + QStringLiteral("/ABC-XY-Entries001.ZIP"));
-    EXPECT_TRUE(QFileInfo::exists(window.lastArchive()));
-    EXPECT_EQ(script().messages().last(), QStringLiteral("Entries exported to ") + window.lastArchive());
+    const QString archive = folder + QStringLiteral("/ABC-XY-Entries001.ZIP");
+    ASSERT_TRUE(withExport(2, [&](QWidget* window) {
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Export Entries"));
+        auto* meets = find<QComboBox>(window, QStringLiteral("cboMeets"));
+        EXPECT_EQ(meets->count(), 1);
+        EXPECT_TRUE(meets->currentText().endsWith(QStringLiteral("CITY CHAMPIONSHIPS")));
+        // A meet of long-course times only: unconverted times, not changeable.
+        QCheckBox* actual = find<QCheckBox>(window, QStringLiteral("chkActual"));
+        EXPECT_TRUE(actual->isChecked());
+        EXPECT_FALSE(actual->isEnabled());
+        EXPECT_EQ(label(window, QStringLiteral("lblLSC")), QStringLiteral("XY"));
+        saveScreenshot(window, QStringLiteral("frmExpEnt"));
+        exportInto(window);
+    }));
+    EXPECT_TRUE(QFileInfo::exists(archive));
+    EXPECT_EQ(script().messages().value(0), QStringLiteral("Entries exported to ") + archive);
 }
 
 TEST_F(ExportWindowsTest, ResultsWindowKindsAndCurrentMeet) {
-    {
-        frmExpRes window(*ws);
-        ASSERT_TRUE(window.Activate());
-        EXPECT_EQ(window.windowTitle(), QStringLiteral("Export Results"));
-        QComboBox* meets = child<QComboBox>(&window, QStringLiteral("cboMeets"));
+    ASSERT_TRUE(withExport(3, [&](QWidget* window) {
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Export Results"));
+        QComboBox* meets = find<QComboBox>(window, QStringLiteral("cboMeets"));
         ASSERT_EQ(meets->count(), 2);
         EXPECT_EQ(meets->itemText(0), QStringLiteral("All Meets"));
-        EXPECT_FALSE(child<QCheckBox>(&window, QStringLiteral("chkSince"))->isVisibleTo(&window));
-        meets->setCurrentIndex(1);
-        child<QLineEdit>(&window, QStringLiteral("Dir1"))->setText(folder);
+        EXPECT_FALSE(find<QCheckBox>(window, QStringLiteral("chkSince"))->isVisibleTo(window));
+        pickWithKeys(meets, 1);
         saveScreenshot(window, QStringLiteral("frmExpRes-results"));
-        child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
-        EXPECT_EQ(window.lastArchive(), folder + QStringLiteral("/ABC-XY-Results001.ZIP"));
-        EXPECT_EQ(ws->currentMeet(), meet);
-        meets->setCurrentIndex(0);
-        child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
-        EXPECT_EQ(ws->currentMeet(), 0);
-    }
-    {
-        frmExpRes window(*ws);
-        window.forBest = true;
-        ASSERT_TRUE(window.Activate());
-        EXPECT_EQ(window.windowTitle(), QStringLiteral("Export Best Times"));
-        QComboBox* courses = child<QComboBox>(&window, QStringLiteral("ComboArray(3)"));
+        exportInto(window);
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/ABC-XY-Results001.ZIP")));
+        EXPECT_EQ(workspace().currentMeet(), meet);
+        pickWithKeys(meets, 0);
+        click(find<QPushButton>(window, QStringLiteral("OKButton")));
+        EXPECT_EQ(workspace().currentMeet(), 0);
+    }));
+    script().clear();
+    const QString best = folder + QStringLiteral("/ABC-XY-Best001.ZIP");
+    ASSERT_TRUE(withExport(4, [&](QWidget* window) {
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Export Best Times"));
+        QComboBox* courses = find<QComboBox>(window, QStringLiteral("ComboArray(3)"));
         EXPECT_EQ(courses->count(), 3);
-        courses->setCurrentIndex(2);
-        EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblBest"))->text(), QStringLiteral("Best Times LCM"));
-        QCheckBox* since = child<QCheckBox>(&window, QStringLiteral("chkSince"));
-        DateBox* date = child<DateBox>(&window, QStringLiteral("SSDateSince"));
+        pickWithKeys(courses, 2);
+        EXPECT_EQ(label(window, QStringLiteral("lblBest")), QStringLiteral("Best Times LCM"));
+        DateBox* date = find<DateBox>(window, QStringLiteral("SSDateSince"));
         EXPECT_FALSE(date->isEnabled());
-        since->setChecked(true);
+        click(find<QCheckBox>(window, QStringLiteral("chkSince")));
         EXPECT_TRUE(date->isEnabled());
-        date->setDate(QDate(2004, 1, 1));
-        child<QLineEdit>(&window, QStringLiteral("Dir1"))->setText(folder);
+        typeInto(date->lineEdit(), QStringLiteral("1/1/2004"));
+        key(Qt::Key_Tab);
+        EXPECT_EQ(date->date(), QDate(2004, 1, 1));
         saveScreenshot(window, QStringLiteral("frmExpRes-best"));
-        child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
-        EXPECT_EQ(window.lastArchive(), folder + QStringLiteral("/ABC-XY-Best001.ZIP"));
-        EXPECT_EQ(script().messages().last(), QStringLiteral("1 Individual Results exported to ") + window.lastArchive());
-    }
-    {
-        frmExpRes window(*ws);
-        window.forBest = true;
-        window.forProof = true;
-        ASSERT_TRUE(window.Activate());
-        EXPECT_EQ(window.windowTitle(), QStringLiteral("Export Proof of Time"));
-        EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblBest"))->text(), QStringLiteral("Best Times for Proof"));
-        EXPECT_FALSE(child<QCheckBox>(&window, QStringLiteral("chkSplits"))->isVisibleTo(&window));
+        exportInto(window);
+    }));
+    EXPECT_TRUE(QFileInfo::exists(best));
+    EXPECT_EQ(script().messages().value(0), QStringLiteral("1 Individual Results exported to ") + best);
+    // Proof of time: no menu item opens it; the window shown as a caller would show it.
+    frmExpRes proof(workspace(), &main());
+    proof.forBest = true;
+    proof.forProof = true;
+    ASSERT_TRUE(withDialog(proof, [&](QWidget* window) {
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Export Proof of Time"));
+        EXPECT_EQ(label(window, QStringLiteral("lblBest")), QStringLiteral("Best Times for Proof"));
+        EXPECT_FALSE(find<QCheckBox>(window, QStringLiteral("chkSplits"))->isVisibleTo(window));
         saveScreenshot(window, QStringLiteral("frmExpRes-proof"));
-    }
+    }));
 }
 
 TEST_F(ExportWindowsTest, MissingTeamOrResultsCloseTheWindows) {
-    userDb().execute(QStringLiteral("DELETE FROM RESULT"));
-    frmExpRes results(*ws);
-    EXPECT_FALSE(results.Activate());
+    workspace().database().execute(QStringLiteral("DELETE FROM RESULT"));
+    EXPECT_FALSE(withExport(3, [](QWidget*) {}));
     EXPECT_EQ(script().messages(), QStringList({QStringLiteral("No results available.")}));
     script().clear();
-    userDb().execute(QStringLiteral("DELETE FROM TEAM"));
-    frmExpEnt entries(*ws);
-    EXPECT_FALSE(entries.Activate());
+    workspace().database().execute(QStringLiteral("DELETE FROM TEAM"));
+    EXPECT_FALSE(withExport(2, [](QWidget*) {}));
     EXPECT_EQ(script().messages(),
               QStringList({QStringLiteral("You need to go to the Setup Menu on the main KVR-E menu and enter your Team "
                                           "information.")}));
@@ -159,15 +162,9 @@ TEST_F(ExportWindowsTest, MissingTeamOrResultsCloseTheWindows) {
 TEST_F(ExportWindowsTest, TheOv3HeaderCarriesTheUserName) {
     session().gUserName = QStringLiteral("Pat Lee");
     for (bool entries : {false, true}) {
-        std::unique_ptr<QDialog> window;
-        if (entries) window = std::make_unique<frmExpEnt>(*ws);
-        else window = std::make_unique<frmExpRes>(*ws);
-        ASSERT_TRUE(entries ? static_cast<frmExpEnt*>(window.get())->Activate()
-                            : static_cast<frmExpRes*>(window.get())->Activate());
-        child<QLineEdit>(window.get(), QStringLiteral("Dir1"))->setText(folder);
-        child<QPushButton>(window.get(), QStringLiteral("OKButton"))->click();
-        const QString archive = entries ? static_cast<frmExpEnt*>(window.get())->lastArchive()
-                                        : static_cast<frmExpRes*>(window.get())->lastArchive();
+        ASSERT_TRUE(withExport(entries ? 2 : 3, [&](QWidget* window) { exportInto(window); }));
+        const QString archive =
+            folder + (entries ? QStringLiteral("/ABC-XY-Entries001.ZIP") : QStringLiteral("/ABC-XY-Results001.ZIP"));
         const QString work = path(entries ? QStringLiteral("entries") : QStringLiteral("results"));
         QDir().mkpath(work);
         QString problem;
@@ -202,23 +199,13 @@ TEST_F(ExportWindowsTest, ProgressIsCompleteWhenTheExportSaysSo) {
     PeekingPrompt peek;
     setPrompt(&peek);
     QList<int> shown;
-    {
-        frmExpEnt window(*ws);
-        ASSERT_TRUE(window.Activate());
-        window.show();
-        auto* bar = child<QProgressBar>(&window, QStringLiteral("SSPExp"));
-        peek.atMessage = [&] { shown << (bar->isVisible() ? bar->value() : -1); };
-        child<QLineEdit>(&window, QStringLiteral("Dir1"))->setText(folder);
-        child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
-    }
-    {
-        frmExpRes window(*ws);
-        ASSERT_TRUE(window.Activate());
-        window.show();
-        auto* bar = child<QProgressBar>(&window, QStringLiteral("SSPExp"));
-        peek.atMessage = [&] { shown << (bar->isVisible() ? bar->value() : -1); };
-        child<QLineEdit>(&window, QStringLiteral("Dir1"))->setText(folder);
-        child<QPushButton>(&window, QStringLiteral("OKButton"))->click();
+    for (int index : {2, 3}) {
+        ASSERT_TRUE(withExport(index, [&](QWidget* window) {
+            auto* bar = find<QProgressBar>(window, QStringLiteral("SSPExp"));
+            peek.atMessage = [&shown, bar] { shown << (bar->isVisible() ? bar->value() : -1); };
+            exportInto(window);
+            peek.atMessage = nullptr;
+        }));
     }
     setPrompt(&script());
     EXPECT_EQ(script().messages().size(), 2) << script().messages().join('|').toStdString();

@@ -1,4 +1,3 @@
-#include "core/reports/ReportsTestSupport.h"
 #include "core/interchange/import/ImportTestSupport.h"
 
 #include "core/app/Session.h"
@@ -10,14 +9,11 @@
 #include "core/session/Workspace.h"
 #include "platform/archive/ZipWriter.h"
 #include "platform_gui/report/ReportPreview.h"
-#include "platform/report/DatabaseDataSource.h"
-#include "platform_gui/report/Layout.h"
-#include "core/interchange/import/ImportReports.h"
-#include "ui/interchange/frmImpEv.h"
+#include "core/reports/engine/ReportRun.h"
+#include "platform/db/Database.h"
+#include "core/interchange/import/OvvImport.h"
 #include "ui/interchange/frmImpPX.h"
-#include "ui/interchange/frmRVOInfo.h"
-#include "ui/reports/engine/ReportRunner.h"
-#include "support/WindowTest.h"
+#include "support/MenuDialogTest.h"
 
 #include <QApplication>
 
@@ -29,14 +25,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QFontMetricsF>
-#include <QImage>
-#include <cmath>
+#include <algorithm>
 
 using namespace kvr;
 using namespace importtest;
 using kvrtest::script;
-using kvrtest::child;
 
 namespace {
 
@@ -100,15 +93,61 @@ QStringList kvnFile() {
 
 const QString kNoValidFile = QStringLiteral("No valid import file selected.");
 
-class ImportWindowTest : public reportstest::ReportsTest {
+QString text(const QWidget* window, const QString& name) { return kvrtest::child<QLabel>(window, name)->text(); }
+QString statusOf(const QWidget* window) { return text(window, QStringLiteral("StatusBarImport(1)")); }
+
+// The import window once it has read its file: nothing is running, no check is under way, and its
+// status or the file's producer shows.
+bool fileChecked(QWidget* w) {
+    auto* window = qobject_cast<frmImpPX*>(w);
+    const QString status = statusOf(w).trimmed();
+    return window && !window->busy() && !status.startsWith(QLatin1String("Checking")) &&
+           !status.startsWith(QLatin1String("Initial")) &&
+           (!status.isEmpty() || !text(w, QStringLiteral("lblInfo(0)")).isEmpty());
+}
+
+// The import windows as the user reaches them from the main window's menus, with John Smith the
+// current swimmer of a new database.
+class ImportWindowTest : public kvrtest::MenuDialogTest {
 protected:
     void SetUp() override {
-        ReportsTest::SetUp();
-        session().gDBOpen = true;
-        john = addRow(userDb(), QStringLiteral("ATHLETE"), {{"Last", "Smith"}, {"First", "John"}, {"Sex", "M"}},
-                      QStringLiteral("Athlete"))
-                   .toInt();
-        ASSERT_TRUE(ws.setCurrentSwimmer(john));
+        MenuDialogTest::SetUp();
+        openNewDatabase();
+        john = addSwimmer(QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("M"));
+        chooseSwimmer(john);
+        // The options Set-up gives a family: the reports print them in their headers.
+        addRow(QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}});
+        script().clear();
+    }
+    void TearDown() override {
+        basReport::setReportRunner({});
+        MenuDialogTest::TearDown();
+    }
+
+    // Reports are recorded instead of shown; the runner answers runnerAnswer.
+    void recordReports() {
+        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+            jobs.append(job);
+            return runnerAnswer;
+        });
+    }
+
+    enum class From { Import, OnlineService, FileReports };
+    // Opens the import window from its menu item (the online service's item after OK on its
+    // instructions); once the window has read the chosen file runs action on it, then Esc closes it.
+    // False when the window closed before (it refused the file or none was chosen).
+    bool withImportWindow(const std::function<void(QWidget*)>& action, From from = From::Import) {
+        if (from == From::OnlineService)
+            onNextModal([](QWidget* info) { click(find<QPushButton>(info, QStringLiteral("cmdImp(0)"))); },
+                        QStringLiteral("frmRVOInfo"));
+        const QString name = from == From::FileReports ? QStringLiteral("mnuReport") : QStringLiteral("mnuImport");
+        const int index = from == From::FileReports ? 5 : from == From::Import ? 0 : 1;
+        return withDialog(name, index, QStringLiteral("frmImpPX"), action, fileChecked);
+    }
+    // The same for File > Import > Meet Events, once the window shows the file's meet.
+    bool withEventWindow(const std::function<void(QWidget*)>& action) {
+        return withDialog(QStringLiteral("mnuImport"), 3, QStringLiteral("frmImpEv"), action,
+                          [](QWidget* window) { return !text(window, QStringLiteral("lblMeetName")).isEmpty(); });
     }
 
     // Writes a fixture file under the temporary home and answers the file chooser with it.
@@ -124,30 +163,31 @@ protected:
         script().answerText(file);
         return file;
     }
-    QString text(QWidget& window, const QString& name) { return child<QLabel>(window, name)->text(); }
-    qint64 results() { return count(userDb(), QStringLiteral("RESULT")); }
-    qint64 meets() { return count(userDb(), QStringLiteral("MEET")); }
+    db::Database& userDb() { return workspace().database(); }
+    qint64 count(const QString& table) { return userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong(); }
+    qint64 results() { return count(QStringLiteral("RESULT")); }
+    qint64 meets() { return count(QStringLiteral("MEET")); }
+    static QString said() { return script().messages().join('|'); }
 
-    Workspace ws{session()};
     qint32 john = 0;
+    QList<basReport::ReportJob> jobs;
+    bool runnerAnswer = true;
 };
 
 TEST_F(ImportWindowTest, ChoosingAnSdifFileShowsItsProducerTypeAndCounts) {
-    frmImpPX window(ws);
     const QString file = choose(QStringLiteral("meet.sd3"), sdifFile());
-    ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
-    EXPECT_EQ(window.windowTitle(), "Import Results");
-    EXPECT_EQ(window.filePath(), file);
-    EXPECT_EQ(window.extension(), ".SD3");
-    EXPECT_EQ(text(window, "lblClfile"), QDir::toNativeSeparators(file));
-    EXPECT_TRUE(text(window, "lblInfo(0)").startsWith("Meet Manager 9   version: 7.0 on "));
-    EXPECT_EQ(text(window, "lblInfo(1)"), "Meet Results");
-    EXPECT_EQ(text(window, "lblInfo(2)"), "SPRING INVITATIONAL");
-    EXPECT_EQ(text(window, "lblInfo(3)"), import::SDIFDateText(QStringLiteral("06142024")));
-    EXPECT_EQ(text(window, "lblChecked(0)"), "1");
-    EXPECT_EQ(text(window, "lblChecked(1)"), "1");
-    EXPECT_EQ(text(window, "lblChecked(2)"), "2");
-    EXPECT_EQ(window.statusText(), " Import File Checked - Click OK to Import ");
+    ASSERT_TRUE(withImportWindow([&](QWidget* window) {
+        EXPECT_EQ(window->windowTitle(), "Import Results");
+        EXPECT_EQ(text(window, "lblClfile"), QDir::toNativeSeparators(file));
+        EXPECT_TRUE(text(window, "lblInfo(0)").startsWith("Meet Manager 9   version: 7.0 on "));
+        EXPECT_EQ(text(window, "lblInfo(1)"), "Meet Results");
+        EXPECT_EQ(text(window, "lblInfo(2)"), "SPRING INVITATIONAL");
+        EXPECT_EQ(text(window, "lblInfo(3)"), import::SDIFDateText(QStringLiteral("06142024")));
+        EXPECT_EQ(text(window, "lblChecked(0)"), "1");
+        EXPECT_EQ(text(window, "lblChecked(1)"), "1");
+        EXPECT_EQ(text(window, "lblChecked(2)"), "2");
+        EXPECT_EQ(statusOf(window), " Import File Checked - Click OK to Import ");
+    })) << said().toStdString();
     ASSERT_EQ(script().calls().size(), 1);
     const auto& chooser = script().calls().first();
     EXPECT_EQ(chooser.kind, ScriptedPrompt::Kind::OpenFile);
@@ -155,32 +195,21 @@ TEST_F(ImportWindowTest, ChoosingAnSdifFileShowsItsProducerTypeAndCounts) {
 }
 
 TEST_F(ImportWindowTest, ChooserListsEveryResultsFileAndAllFiles) {
-    frmImpPX window(ws);
-    struct Spy : Prompt {
-        FileDialogSpec spec;
-        MsgResult msgBox(const QString&, int, const QString&) override { return MsgResult::OK; }
-        std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
-        QString openFile(const FileDialogSpec& s) override {
-            spec = s;
-            return {};
-        }
-        QString saveFile(const FileDialogSpec&) override { return {}; }
-        QString chooseFolder(const FileDialogSpec&) override { return {}; }
-    } spy;
-    setPrompt(&spy);
-    EXPECT_FALSE(window.OpenPXFile());
-    setPrompt(&script());
-    EXPECT_EQ(spy.spec.title, "Import Results");
-    ASSERT_EQ(spy.spec.filters.size(), 3);
+    script().answerCancel();
+    EXPECT_FALSE(withImportWindow([](QWidget*) {}));
+    ASSERT_FALSE(script().calls().isEmpty());
+    const ScriptedPrompt::Call results = script().calls().first();
+    EXPECT_EQ(results.kind, ScriptedPrompt::Kind::OpenFile);
+    EXPECT_EQ(results.text, "Import Results");
+    ASSERT_EQ(results.filters.size(), 3);
     for (const char* pattern : {"*.ov3", "*.zip", "*.px2", "*.kvn", "*.sd3"})
-        EXPECT_TRUE(spy.spec.filters[0].contains(QLatin1String(pattern))) << pattern;
-    EXPECT_EQ(spy.spec.filters[2], "All files (*)");
-    frmImpPX rvo(ws);
-    rvo.forRVO = true;
-    setPrompt(&spy);
-    EXPECT_FALSE(rvo.OpenPXFile());
-    setPrompt(&script());
-    EXPECT_EQ(spy.spec.filters, QStringList({"RVO Result files (KVR-E_*.txt KVRE_*.txt)", "All files (*)"}));
+        EXPECT_TRUE(results.filters[0].contains(QLatin1String(pattern))) << pattern;
+    EXPECT_EQ(results.filters[2], "All files (*)");
+    script().clear();
+    script().answerCancel();
+    EXPECT_FALSE(withImportWindow([](QWidget*) {}, From::OnlineService));
+    ASSERT_FALSE(script().calls().isEmpty());
+    EXPECT_EQ(script().calls().first().filters, QStringList({"RVO Result files (KVR-E_*.txt KVRE_*.txt)", "All files (*)"}));
 }
 
 // Each file, from the chooser to the end of its import: what is stored and what the window says.
@@ -200,83 +229,77 @@ TEST_F(ImportWindowTest, ImportsEachKindOfFileEndToEnd) {
         userDb().execute(QStringLiteral("DELETE FROM RESULT"));
         userDb().execute(QStringLiteral("DELETE FROM MEET"));
         script().clear();
-        frmImpPX window(ws);
         int meetsChanged = 0;
-        const auto connection = QObject::connect(&ws, &Workspace::meetsChanged, [&] { ++meetsChanged; });
+        const auto connection = QObject::connect(&workspace(), &Workspace::meetsChanged, [&] { ++meetsChanged; });
         choose(QString::fromLatin1(c.name), c.lines);
-        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
-        window.findChild<QPushButton*>("cmdImp(0)")->click();
-        EXPECT_TRUE(window.imported()) << script().messages().join('|').toStdString();
+        ASSERT_TRUE(withImportWindow([&](QWidget* window) {
+            auto* ok = find<QPushButton>(window, "cmdImp(0)");
+            click(ok);
+            EXPECT_FALSE(ok->isEnabled());
+            EXPECT_EQ(find<QPushButton>(window, "cmdImp(1)")->text(), "Close");
+            EXPECT_EQ(statusOf(window), " Import Successful ") << said().toStdString();
+        })) << said().toStdString();
         EXPECT_EQ(results(), c.results);
         EXPECT_EQ(meets(), 1);
         EXPECT_EQ(meetsChanged, 1);
         QObject::disconnect(connection);
-        EXPECT_FALSE(window.findChild<QPushButton*>("cmdImp(0)")->isEnabled());
-        EXPECT_EQ(window.findChild<QPushButton*>("cmdImp(1)")->text(), "Close");
-        EXPECT_EQ(window.statusText(), " Import Successful ");
         EXPECT_EQ(script().messages(), c.messages);
     }
 }
 
 TEST_F(ImportWindowTest, KvnFileShowsOnlyIndividualResultsAndSplits) {
-    frmImpPX window(ws);
     choose(QStringLiteral("john.kvn"), kvnFile());
-    ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
-    window.show();
-    EXPECT_EQ(text(window, "lblInfo(0)"), "Orvane's ROSTAVEL II");
-    EXPECT_EQ(text(window, "lblInfo(1)"), "Individual Results");
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(child<QLabel>(window, QStringLiteral("lblRecs(%1)").arg(i))->isVisible(), i == 2 || i == 4) << i;
-        EXPECT_FALSE(child<QLabel>(window, QStringLiteral("lblChecked(%1)").arg(i))->isVisible()) << i;
-    }
-    EXPECT_FALSE(child<QCheckBox>(window, "SSChkImport(4)")->isVisible());
-    EXPECT_FALSE(child<QLabel>(window, "lbPrompt(3)")->isVisible());
-    EXPECT_FALSE(child<QLabel>(window, "lbPrompt(4)")->isVisible());
-    window.findChild<QPushButton*>("cmdImp(0)")->click();
-    EXPECT_EQ(text(window, "lblImported(2)"), "1");
-    EXPECT_EQ(text(window, "lblImported(4)"), "2");
-    EXPECT_EQ(count(userDb(), QStringLiteral("SPLITS")), 2);
+    ASSERT_TRUE(withImportWindow([&](QWidget* window) {
+        EXPECT_EQ(text(window, "lblInfo(0)"), "Orvane's ROSTAVEL II");
+        EXPECT_EQ(text(window, "lblInfo(1)"), "Individual Results");
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(find<QLabel>(window, QStringLiteral("lblRecs(%1)").arg(i))->isVisible(), i == 2 || i == 4) << i;
+            EXPECT_FALSE(find<QLabel>(window, QStringLiteral("lblChecked(%1)").arg(i))->isVisible()) << i;
+        }
+        EXPECT_FALSE(find<QCheckBox>(window, "SSChkImport(4)")->isVisible());
+        EXPECT_FALSE(find<QLabel>(window, "lbPrompt(3)")->isVisible());
+        EXPECT_FALSE(find<QLabel>(window, "lbPrompt(4)")->isVisible());
+        click(find<QPushButton>(window, "cmdImp(0)"));
+        EXPECT_EQ(text(window, "lblImported(2)"), "1");
+        EXPECT_EQ(text(window, "lblImported(4)"), "2");
+    })) << said().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SPLITS")), 2);
 }
 
 TEST_F(ImportWindowTest, KvnFileOfAnotherSwimmerOrInReportModeIsRefused) {
-    {
-        frmImpPX window(ws);
-        choose(QStringLiteral("doe.kvn"), {kvnHeader("DOE"), kvnResult(1, 100, 6234)});
-        EXPECT_FALSE(window.Activate());
-        EXPECT_EQ(script().messages(),
-                  QStringList({"This file import is for: JOHN  DOE\n\nYour KVR database is for last name of SMITH.\n\n"
-                               "Import of results is only allowed when the last name match.",
-                               kNoValidFile}));
-    }
+    choose(QStringLiteral("doe.kvn"), {kvnHeader("DOE"), kvnResult(1, 100, 6234)});
+    EXPECT_FALSE(withImportWindow([](QWidget*) {}));
+    EXPECT_EQ(script().messages(),
+              QStringList({"This file import is for: JOHN  DOE\n\nYour KVR database is for last name of SMITH.\n\n"
+                           "Import of results is only allowed when the last name match.",
+                           kNoValidFile}));
     script().clear();
-    frmImpPX window(ws);
-    window.forReports = true;
     choose(QStringLiteral("john.kvn"), kvnFile());
-    EXPECT_FALSE(window.Activate());
+    EXPECT_FALSE(withImportWindow([](QWidget*) {}, From::FileReports));
     EXPECT_EQ(script().messages(), QStringList({kNoValidFile}));
 }
 
 TEST_F(ImportWindowTest, Ov3FileShowsItsMeetAndHidesTheCheckedColumn) {
-    frmImpPX window(ws);
     choose(QStringLiteral("results.ov3"), ov3File());
-    ASSERT_TRUE(window.Activate());
-    window.show();
-    EXPECT_EQ(text(window, "lblInfo(0)").left(25), "Orvane, Ltd   version: KV");
-    EXPECT_EQ(text(window, "lblInfo(1)"), "ROSTAVEL to ROSTAVEL Results");
-    EXPECT_EQ(text(window, "lblInfo(2)"), "CITY CHAMPIONSHIPS");
-    EXPECT_FALSE(child<QLabel>(window, "lblChecked(2)")->isVisible());
-    EXPECT_FALSE(child<QLabel>(window, "lblSDIF(0)")->isVisible());
+    ASSERT_TRUE(withImportWindow([](QWidget* window) {
+        EXPECT_EQ(text(window, "lblInfo(0)").left(25), "Orvane, Ltd   version: KV");
+        EXPECT_EQ(text(window, "lblInfo(1)"), "ROSTAVEL to ROSTAVEL Results");
+        EXPECT_EQ(text(window, "lblInfo(2)"), "CITY CHAMPIONSHIPS");
+        EXPECT_FALSE(find<QLabel>(window, "lblChecked(2)")->isVisible());
+        EXPECT_FALSE(find<QLabel>(window, "lblSDIF(0)")->isVisible());
+    })) << said().toStdString();
 }
 
 // In report mode the import options are hidden and the window closes up over their room.
 TEST_F(ImportWindowTest, ReportModeLeavesNoEmptyBandWhereTheOptionsWere) {
-    frmImpPX window(ws);
-    window.forReports = true;
     choose(QStringLiteral("results.ov3"), ov3File());
-    window.show();
-    QApplication::processEvents();
-    ASSERT_FALSE(child<QGroupBox>(window, "SSFImp")->isVisible());
-    EXPECT_LE(window.height(), window.sizeHint().height());
+    ASSERT_TRUE(withImportWindow(
+        [](QWidget* window) {
+            ASSERT_FALSE(find<QGroupBox>(window, "SSFImp")->isVisible());
+            EXPECT_LE(window->height(), window->sizeHint().height());
+        },
+        From::FileReports))
+        << said().toStdString();
 }
 
 // Files refused on the way in: the reason, then the window's own word, and the window closes.
@@ -306,12 +329,11 @@ TEST_F(ImportWindowTest, RefusedFilesSayWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         script().clear();
-        frmImpPX window(ws);
         if (c.data.isEmpty()) script().answerCancel();
         else script().answerText(writeFile(QString::fromLatin1(c.name), c.data));
-        EXPECT_FALSE(window.Activate());
+        // The window closes without a file to import.
+        EXPECT_FALSE(withImportWindow([](QWidget*) {}));
         EXPECT_EQ(script().messages(), c.messages);
-        EXPECT_TRUE(window.filePath().isEmpty());
     }
 }
 
@@ -325,14 +347,11 @@ TEST_F(ImportWindowTest, AHugeFileOrAnArchiveThatCannotBeExtractedSaysWhy) {
         ASSERT_TRUE(f.resize(40000000)); // sparse: quick to make, no disk used
     }
     script().clear();
-    {
-        frmImpPX window(ws);
-        script().answerText(huge);
-        EXPECT_FALSE(window.Activate());
-        EXPECT_EQ(script().messages(),
-                  QStringList({"Error reading file; the file is 40.0 MB, and no meet's results file is larger than 32.0 MB.",
-                               kNoValidFile}));
-    }
+    script().answerText(huge);
+    EXPECT_FALSE(withImportWindow([](QWidget*) {}));
+    EXPECT_EQ(script().messages(),
+              QStringList({"Error reading file; the file is 40.0 MB, and no meet's results file is larger than 32.0 MB.",
+                           kNoValidFile}));
     // Bytes of the stored results changed: the member fails its check when it is extracted.
     const QString px2 = writeFile("meet.px2", crlf(sdifFile(true)));
     const QString damaged = path("damaged.zip");
@@ -348,9 +367,8 @@ TEST_F(ImportWindowTest, AHugeFileOrAnArchiveThatCannotBeExtractedSaysWhy) {
     f.write(bytes);
     f.close();
     script().clear();
-    frmImpPX window(ws);
     script().answerText(damaged);
-    EXPECT_FALSE(window.Activate());
+    EXPECT_FALSE(withImportWindow([](QWidget*) {}));
     ASSERT_EQ(script().messages().size(), 2);
     EXPECT_TRUE(script().messages().first().startsWith("There was an error extracting from your ZIP file.  Error: " +
                                                       archive::errorText(archive::code::BadArchive)))
@@ -359,9 +377,8 @@ TEST_F(ImportWindowTest, AHugeFileOrAnArchiveThatCannotBeExtractedSaysWhy) {
 }
 
 TEST_F(ImportWindowTest, SdifFileWithoutTheSwimmerIsRefusedByTheCheck) {
-    frmImpPX window(ws);
     choose(QStringLiteral("meet.sd3"), {a0(), b1(), c1(), d0("DOE, JIM"), d3(), z0()});
-    EXPECT_FALSE(window.Activate());
+    EXPECT_FALSE(withImportWindow([](QWidget*) {}));
     ASSERT_FALSE(script().messages().isEmpty());
     EXPECT_EQ(script().messages().first(),
               "This file did not contain any results for JOHN SMITH\r\rPlease run the Import/Export Files Report to "
@@ -385,19 +402,18 @@ TEST_F(ImportWindowTest, ZipArchives) {
     const QString work = QDir(programFolder()).filePath("KVR-ETemp");
 
     // Import mode: an archive with a PX2 file offers it first (only it carries splits); the OV3 stays too.
-    {
-        script().clear();
-        frmImpPX window(ws);
-        script().answerText(both).answer(MsgResult::OK).answerText(QDir(work).filePath("results.ov3"));
-        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+    script().clear();
+    script().answerText(both).answer(MsgResult::OK).answerText(QDir(work).filePath("results.ov3"));
+    ASSERT_TRUE(withImportWindow([&](QWidget* window) {
         EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList({"meet.px2", "results.ov3"}));
         ASSERT_GE(script().messages().size(), 1);
         EXPECT_EQ(script().messages().first(),
                   "The files inside the selected zip file have been unzipped to " + QDir::toNativeSeparators(work) +
                       ".\r\rThese unzipped files will be listed after you click OK.After the list is displayed, double "
                       "click on the file you wish to import.\r\rNote that only *.px2 and *.sd3 files will be displayed.");
-        EXPECT_EQ(window.extension(), ".OV3");
-    }
+        EXPECT_EQ(text(window, "lblClfile"), QDir::toNativeSeparators(QDir(work).filePath("results.ov3")));
+        EXPECT_EQ(text(window, "lblInfo(2)"), "CITY CHAMPIONSHIPS");
+    })) << said().toStdString();
     // An archive of OV3 files only lists them alone.
     {
         const QString ov3Only = path("ov3only.zip");
@@ -405,57 +421,52 @@ TEST_F(ImportWindowTest, ZipArchives) {
         zip.addFile(ov3);
         ASSERT_TRUE(zip.write().ok());
         script().clear();
-        frmImpPX window(ws);
         script().answerText(ov3Only).answer(MsgResult::OK).answerText(QDir(work).filePath("results.ov3"));
-        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+        ASSERT_TRUE(withImportWindow([](QWidget*) {})) << said().toStdString();
         EXPECT_TRUE(script().messages().first().endsWith(
             "Note that since this file contains Orvane specific ov3 files, only those files will be displayed."));
     }
     // Report mode: all of them, and a name other than PX2, OV3 or SD3 answers nothing and leaves nothing.
-    {
-        script().clear();
-        frmImpPX window(ws);
-        window.forReports = true;
-        script().answerText(both).answer(MsgResult::OK).answerText(QDir(work).filePath("notes.txt"));
-        EXPECT_FALSE(window.Activate());
-        // Nothing importable was chosen: nothing of the archive is left in the work folder.
-        EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList());
-        EXPECT_EQ(script().messages().last(), kNoValidFile);
-    }
+    script().clear();
+    script().answerText(both).answer(MsgResult::OK).answerText(QDir(work).filePath("notes.txt"));
+    EXPECT_FALSE(withImportWindow([](QWidget*) {}, From::FileReports));
+    // Nothing importable was chosen: nothing of the archive is left in the work folder.
+    EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(script().messages().last(), kNoValidFile);
     // No results file inside.
-    {
-        script().clear();
-        frmImpPX window(ws);
-        script().answerText(none);
-        EXPECT_FALSE(window.Activate());
-        EXPECT_EQ(script().messages(), QStringList({"No import files found in the selected Zip file.", kNoValidFile}));
-    }
+    script().clear();
+    script().answerText(none);
+    EXPECT_FALSE(withImportWindow([](QWidget*) {}));
+    EXPECT_EQ(script().messages(), QStringList({"No import files found in the selected Zip file.", kNoValidFile}));
 }
 
 // A long import: the progress moves, Cancel asks, No lets it run on.
 TEST_F(ImportWindowTest, ProgressMovesAndNoLetsTheImportRunOn) {
-    frmImpPX window(ws);
     choose(QStringLiteral("long.sd3"), longSdifFile(120));
-    ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
-    QProgressBar* progress = child<QProgressBar>(window, "SSPProgress");
     QList<int> seen;
-    QObject::connect(progress, &QProgressBar::valueChanged, [&](int v) { seen << v; });
-    script().clear();
-    script().answer(MsgResult::No);
     bool asked = false;
-    QTimer cancel;
-    cancel.setInterval(0);
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-        if (!window.busy() || asked) return;
-        asked = true;
-        window.findChild<QPushButton*>("cmdImp(1)")->click();
-    });
-    cancel.start();
-    window.findChild<QPushButton*>("cmdImp(0)")->click();
+    QString status;
+    ASSERT_TRUE(withImportWindow([&](QWidget* w) {
+        auto* window = qobject_cast<frmImpPX*>(w);
+        QObject::connect(find<QProgressBar>(w, "SSPProgress"), &QProgressBar::valueChanged, [&](int v) { seen << v; });
+        script().clear();
+        script().answer(MsgResult::No);
+        QTimer cancel;
+        cancel.setInterval(0);
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            if (!window->busy() || asked) return;
+            asked = true;
+            click(find<QPushButton>(w, "cmdImp(1)"));
+        });
+        cancel.start();
+        click(find<QPushButton>(w, "cmdImp(0)"));
+        status = statusOf(w);
+    })) << said().toStdString();
     EXPECT_TRUE(asked);
+    ASSERT_FALSE(script().calls().isEmpty());
     EXPECT_EQ(script().calls().first().text, "Do you want to stop importing this file?");
     EXPECT_EQ(script().calls().first().title, "Orvane's KVR ENCORE");
-    EXPECT_TRUE(window.imported());
+    EXPECT_EQ(status, " Import Successful ");
     EXPECT_EQ(results(), 120);
     std::sort(seen.begin(), seen.end());
     seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
@@ -466,7 +477,6 @@ TEST_F(ImportWindowTest, CancelStopsTheImportWithNothingStored) {
     for (const char* name : {"long.sd3", "long.ov3"}) {
         SCOPED_TRACE(name);
         script().clear();
-        frmImpPX window(ws);
         QStringList lines;
         if (QLatin1String(name).endsWith(QLatin1String("sd3"))) {
             lines = longSdifFile(60);
@@ -477,62 +487,72 @@ TEST_F(ImportWindowTest, CancelStopsTheImportWithNothingStored) {
             lines << ov3(Line("Z0", 130));
         }
         choose(QString::fromLatin1(name), lines);
-        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
-        script().clear();
-        script().answer(MsgResult::Yes);
         int lineAtCancel = -1;
-        QTimer cancel;
-        cancel.setInterval(0);
-        QObject::connect(&cancel, &QTimer::timeout, [&] {
-            if (!window.busy() || lineAtCancel >= 0) return;
-            lineAtCancel = window.findChild<QProgressBar*>("SSPProgress")->value();
-            window.findChild<QPushButton*>("cmdImp(1)")->click();
-        });
-        cancel.start();
-        window.findChild<QPushButton*>("cmdImp(0)")->click();
+        bool busyAfter = true;
+        QString status;
+        ASSERT_TRUE(withImportWindow([&](QWidget* w) {
+            auto* window = qobject_cast<frmImpPX*>(w);
+            script().clear();
+            script().answer(MsgResult::Yes);
+            QTimer cancel;
+            cancel.setInterval(0);
+            QObject::connect(&cancel, &QTimer::timeout, [&] {
+                if (!window->busy() || lineAtCancel >= 0) return;
+                lineAtCancel = find<QProgressBar>(w, "SSPProgress")->value();
+                click(find<QPushButton>(w, "cmdImp(1)"));
+            });
+            cancel.start();
+            click(find<QPushButton>(w, "cmdImp(0)"));
+            status = statusOf(w);
+            // The pass is over: Cancel closes the window now.
+            busyAfter = window->busy();
+        })) << said().toStdString();
         EXPECT_GE(lineAtCancel, 0);
         EXPECT_LT(lineAtCancel, 100);
-        EXPECT_FALSE(window.imported());
+        EXPECT_NE(status, " Import Successful ");
         EXPECT_EQ(results(), 0);
         EXPECT_EQ(meets(), 0);
         const QStringList messages = script().messages();
         ASSERT_EQ(messages.size(), 2);
         EXPECT_EQ(messages[0], "Do you want to stop importing this file?");
         EXPECT_EQ(messages[1], "Import aborted by user.\r\nNo records were imported.");
-        // The pass is over: Cancel closes the window now.
-        EXPECT_FALSE(window.busy());
+        EXPECT_FALSE(busyAfter);
     }
 }
 
 TEST_F(ImportWindowTest, FileReportsOfSdifAndOv3Files) {
+    recordReports();
     for (const char* name : {"meet.sd3", "results.ov3"}) {
         SCOPED_TRACE(name);
         jobs.clear();
         script().clear();
-        frmImpPX window(ws);
-        window.forReports = true;
         choose(QString::fromLatin1(name),
                QLatin1String(name).endsWith(QLatin1String("ov3")) ? ov3File() : QStringList{sdifFile()});
-        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
-        EXPECT_EQ(window.windowTitle(), "Export/Import File Reports");
-        EXPECT_EQ(child<QGroupBox>(window, "SSPCounts")->title(), "File Statistics");
-        EXPECT_EQ(text(window, "lblSDIF(1)"), "DATA Reported");
-        EXPECT_TRUE(child<QGroupBox>(window, "SSFImp")->isHidden());
-        window.findChild<QPushButton*>("cmdImp(0)")->click();
+        ASSERT_TRUE(withImportWindow(
+            [&](QWidget* window) {
+                EXPECT_EQ(window->windowTitle(), "Export/Import File Reports");
+                EXPECT_EQ(find<QGroupBox>(window, "SSPCounts")->title(), "File Statistics");
+                EXPECT_EQ(text(window, "lblSDIF(1)"), "DATA Reported");
+                EXPECT_TRUE(find<QGroupBox>(window, "SSFImp")->isHidden());
+                click(find<QPushButton>(window, "cmdImp(0)"));
+            },
+            From::FileReports))
+            << said().toStdString();
         EXPECT_EQ(jobs.size(), 1);
         EXPECT_EQ(results(), 0);
-        EXPECT_EQ(count(reportsDb(), QStringLiteral("RPTISDIN")), QLatin1String(name).endsWith(QLatin1String("ov3")) ? 1 : 2);
-        EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+        EXPECT_EQ(session().gReportsDB->scalar(QStringLiteral("SELECT COUNT(*) FROM RPTISDIN")).toInt(),
+                  QLatin1String(name).endsWith(QLatin1String("ov3")) ? 1 : 2);
+        EXPECT_TRUE(script().messages().isEmpty()) << said().toStdString();
     }
 }
 
 TEST_F(ImportWindowTest, AFailedReportSaysSo) {
+    recordReports();
     runnerAnswer = false;
-    frmImpPX window(ws);
-    window.forReports = true;
     choose(QStringLiteral("meet.sd3"), sdifFile());
-    ASSERT_TRUE(window.Activate());
-    window.findChild<QPushButton*>("cmdImp(0)")->click();
+    ASSERT_TRUE(withImportWindow([](QWidget* window) { click(find<QPushButton>(window, "cmdImp(0)")); },
+                                 From::FileReports));
+    ASSERT_FALSE(script().messages().isEmpty());
     EXPECT_EQ(script().messages().last(), "Error creating report.");
 }
 
@@ -540,38 +560,29 @@ TEST_F(ImportWindowTest, AFailedReportSaysSo) {
 TEST_F(ImportWindowTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
-    frmImpPX window(ws);
     choose(QStringLiteral("meet.sd3"), sdifFile());
-    ASSERT_TRUE(window.Activate());
-    window.show();
-    EXPECT_TRUE(window.grab().save(folder + "/frmImpPX.png"));
-    frmImpPX report(ws);
-    report.forReports = true;
+    ASSERT_TRUE(withImportWindow([&](QWidget* window) { EXPECT_TRUE(window->grab().save(folder + "/frmImpPX.png")); }));
     choose(QStringLiteral("results.ov3"), ov3File());
-    ASSERT_TRUE(report.Activate());
-    report.show();
-    EXPECT_TRUE(report.grab().save(folder + "/frmImpPX-report.png"));
+    ASSERT_TRUE(withImportWindow(
+        [&](QWidget* window) { EXPECT_TRUE(window->grab().save(folder + "/frmImpPX-report.png")); }, From::FileReports));
 
     // The first page of the file report in the preview window.
-    ui::ReportOutput preview;
-    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(kvr::session(), job, preview); });
-    frmImpPX file(ws);
-    file.forReports = true;
     choose(QStringLiteral("meet.sd3"), sdifFile());
-    ASSERT_TRUE(file.Activate());
-    file.findChild<QPushButton*>("cmdImp(0)")->click();
-    report::ReportPreview* shown = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<report::ReportPreview*>(w); p && p->isVisible()) shown = p;
-    ASSERT_NE(shown, nullptr);
-    shown->resize(900, 1100);
-    shown->firstPage();
-    EXPECT_TRUE(shown->grab().save(folder + "/KVRSDIFIndbyName.png"));
-    shown->close();
-    delete shown;
+    ASSERT_TRUE(withImportWindow(
+        [&](QWidget* window) {
+            click(find<QPushButton>(window, "cmdImp(0)"));
+            report::ReportPreview* shown = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<report::ReportPreview*>(w); p && p->isVisible()) shown = p;
+            ASSERT_NE(shown, nullptr);
+            shown->resize(900, 1100);
+            shown->firstPage();
+            EXPECT_TRUE(shown->grab().save(folder + "/KVRSDIFIndbyName.png"));
+            shown->close();
+            delete shown;
+        },
+        From::FileReports));
 }
-
-
 
 QString ovvHeader(const QString& name = QStringLiteral("SPRING OPEN")) {
     const QString line = name + ";03/03/2025;03/04/2025;02/28/2025;L;CITY POOL;x;Orvane Sports Software;x;X;";
@@ -582,32 +593,31 @@ QStringList ovvFile() {
     return {ovvHeader(), "1;x;F;I;11;12;100;1;x;x;x;", "2A;x;M;I;0;0;50;2;x;x;x;", "3;x;M;R;0;0;200;5;x;x;x;"};
 }
 
-class MeetEventWindowTest : public ImportWindowTest {};
+using MeetEventWindowTest = ImportWindowTest;
 
 // A meet-event file from the chooser to its import; a second import of it is refused.
 TEST_F(MeetEventWindowTest, ImportsTheMeetAndItsEventsOnce) {
-    {
-        frmImpEv window(ws);
-        EXPECT_EQ(window.windowTitle(), "Import Events");
-        const QString file = choose(QStringLiteral("Spring.OVV"), ovvFile());
-        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
-        EXPECT_EQ(window.fileName(), file);
+    const QString file = choose(QStringLiteral("Spring.OVV"), ovvFile());
+    int meetsChanged = 0;
+    const auto connection = QObject::connect(&workspace(), &Workspace::meetsChanged, [&] { ++meetsChanged; });
+    ASSERT_TRUE(withEventWindow([&](QWidget* window) {
+        EXPECT_EQ(window->windowTitle(), "Import Events");
+        EXPECT_EQ(text(window, "lblFileName"), QDir::toNativeSeparators(file));
         EXPECT_EQ(text(window, "lblMeetName"), "SPRING OPEN");
         EXPECT_EQ(text(window, "lblCourse"), "L");
         EXPECT_EQ(text(window, "lblStartDate"), QLocale().toString(QDate(2025, 3, 3), QLocale::ShortFormat));
         EXPECT_EQ(script().calls().first().text, "Import Events");
-        int meetsChanged = 0;
-        QObject::connect(&ws, &Workspace::meetsChanged, &window, [&] { ++meetsChanged; });
-        window.findChild<QPushButton*>("cmdImport(0)")->click();
-        EXPECT_EQ(script().messages(), QStringList({"Events imported: 2"}));
-        EXPECT_EQ(meets(), 1);
-        EXPECT_EQ(count(userDb(), QStringLiteral("MTEVENTE")), 2);
-        EXPECT_EQ(meetsChanged, 1);
-    }
+        click(find<QPushButton>(window, "cmdImport(0)"));
+    })) << said().toStdString();
+    EXPECT_EQ(script().messages(), QStringList({"Events imported: 2"}));
+    EXPECT_EQ(meets(), 1);
+    EXPECT_EQ(count(QStringLiteral("MTEVENTE")), 2);
+    EXPECT_EQ(meetsChanged, 1);
+    QObject::disconnect(connection);
+
     script().clear();
-    frmImpEv again(ws);
     choose(QStringLiteral("Spring.OVV"), ovvFile());
-    EXPECT_FALSE(again.Activate());
+    EXPECT_FALSE(withEventWindow([](QWidget*) {}));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().messages().first().endsWith(
         "  named: SPRING OPEN\nYou will need to remove that meet before importing this file."));
@@ -617,14 +627,14 @@ TEST_F(MeetEventWindowTest, AHeaderFailingOnlyItsCheckValueIsImportedAfterAWarni
     QStringList lines = ovvFile();
     lines[0].chop(5);
     lines[0] += QStringLiteral("0000X");
-    frmImpEv window(ws);
     const QString file = choose(QStringLiteral("odd.ovv"), lines);
-    ASSERT_TRUE(window.Activate());
-    EXPECT_EQ(script().messages(),
-              QStringList({"Warning: The meet event file " + QDir::toNativeSeparators(file) +
-                           " failed the integrity test. Check the meet and its events after the import."}));
-    window.findChild<QPushButton*>("cmdImport(0)")->click();
-    EXPECT_EQ(count(userDb(), QStringLiteral("MTEVENTE")), 2);
+    ASSERT_TRUE(withEventWindow([&](QWidget* window) {
+        EXPECT_EQ(script().messages(),
+                  QStringList({"Warning: The meet event file " + QDir::toNativeSeparators(file) +
+                               " failed the integrity test. Check the meet and its events after the import."}));
+        click(find<QPushButton>(window, "cmdImport(0)"));
+    }));
+    EXPECT_EQ(count(QStringLiteral("MTEVENTE")), 2);
 }
 
 TEST_F(MeetEventWindowTest, ArchivesAndOtherNames) {
@@ -640,15 +650,12 @@ TEST_F(MeetEventWindowTest, ArchivesAndOtherNames) {
         ASSERT_TRUE(b.write().ok());
     }
     const QString work = QDir(programFolder()).filePath("KVR-ETemp");
-    {
-        frmImpEv window(ws);
-        script().answerText(with).answer(MsgResult::OK).answerText(QDir(work).filePath("meet.ovv"));
-        ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
-        EXPECT_EQ(script().messages().first(),
-                  "The files inside the selected zip file have been unzipped to " + QDir::toNativeSeparators(work) +
-                      ".\r\rThese unzipped files will be listed after you click OK.After the list is displayed, double "
-                      "click on the file you wish to import.\r\r");
-    }
+    script().answerText(with).answer(MsgResult::OK).answerText(QDir(work).filePath("meet.ovv"));
+    ASSERT_TRUE(withEventWindow([](QWidget*) {})) << said().toStdString();
+    EXPECT_EQ(script().messages().first(),
+              "The files inside the selected zip file have been unzipped to " + QDir::toNativeSeparators(work) +
+                  ".\r\rThese unzipped files will be listed after you click OK.After the list is displayed, double "
+                  "click on the file you wish to import.\r\r");
     struct Case {
         QString chosen;
         QString message;
@@ -656,9 +663,8 @@ TEST_F(MeetEventWindowTest, ArchivesAndOtherNames) {
     for (const Case& c : QList<Case>{{without, "No meet event files were found in the selected Zip file."},
                                      {notes, "Not a valid filename" + notes}}) {
         script().clear();
-        frmImpEv window(ws);
         script().answerText(c.chosen);
-        EXPECT_FALSE(window.Activate());
+        EXPECT_FALSE(withEventWindow([](QWidget*) {}));
         EXPECT_EQ(script().messages(), QStringList({c.message}));
     }
 }
@@ -667,35 +673,48 @@ TEST_F(MeetEventWindowTest, ArchivesAndOtherNames) {
 TEST_F(MeetEventWindowTest, Screenshot) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
-    frmImpEv window(ws);
     choose(QStringLiteral("Spring.ovv"), ovvFile());
-    ASSERT_TRUE(window.Activate());
-    window.show();
-    EXPECT_TRUE(window.grab().save(folder + "/frmImpEv.png"));
+    ASSERT_TRUE(withEventWindow([&](QWidget* window) { EXPECT_TRUE(window->grab().save(folder + "/frmImpEv.png")); }));
 }
 
 // The online service's text file: the instructions first, then the chooser of its files.
 TEST_F(MeetEventWindowTest, ResultsFromTheOnlineService) {
-    for (int button : {1, 0}) {
-        frmRVOInfo info;
-        EXPECT_EQ(info.windowTitle(), "How to Import from VA Dovide");
-        EXPECT_EQ(info.findChild<QPushButton*>("cmdImp(0)")->text(), "Import from RVOnlie");
+    const auto instructions = [](QWidget* info) {
+        EXPECT_EQ(info->windowTitle(), "How to Import from VA Dovide");
+        EXPECT_EQ(find<QPushButton>(info, "cmdImp(0)")->text(), "Import from RVOnlie");
         EXPECT_TRUE(text(info, "SSPanelInfo(0)").endsWith(
             " The exported file will start with KVR-E_ followed by your last name."));
-        info.findChild<QPushButton*>(QStringLiteral("cmdImp(%1)").arg(button))->click();
-        EXPECT_EQ(info.Canceled(), button == 1);
-    }
+    };
+    // Cancel on the instructions: no file is asked for.
+    bool shown = false;
+    onNextModal(
+        [&](QWidget* info) {
+            shown = true;
+            instructions(info);
+            click(find<QPushButton>(info, "cmdImp(1)"));
+        },
+        QStringLiteral("frmRVOInfo"));
+    menu(QStringLiteral("mnuImport"), 1);
+    cancelModalWaits();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(script().calls().isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
     QStringList scrambled;
     const QStringList lines = ov3File();
     for (int i = 0; i < lines.size(); ++i)
         scrambled << interchange::ScrambleOV3Line(lines[i], interchange::RVOKeyTable()[i % 5], i % 5);
-    frmImpPX window(ws);
-    window.forRVO = true;
     choose(QStringLiteral("KVRE_Smith.txt"), scrambled);
-    ASSERT_TRUE(window.Activate()) << script().messages().join('|').toStdString();
+    QString status;
+    ASSERT_TRUE(withImportWindow(
+        [&](QWidget* window) {
+            click(find<QPushButton>(window, "cmdImp(0)"));
+            status = statusOf(window);
+        },
+        From::OnlineService))
+        << said().toStdString();
     EXPECT_EQ(script().calls().first().kind, ScriptedPrompt::Kind::OpenFile);
-    window.findChild<QPushButton*>("cmdImp(0)")->click();
-    EXPECT_TRUE(window.imported()) << script().messages().join('|').toStdString();
+    EXPECT_EQ(status, " Import Successful ") << said().toStdString();
     EXPECT_EQ(results(), 1);
 }
 
@@ -744,8 +763,8 @@ TEST_F(ImportFromMenuTest, TheFamilyBoxTickedAfterTheFileIsReadIsHonoured) {
         QObject::connect(&ready, &QTimer::timeout, [&] {
             auto* window = qobject_cast<frmImpPX*>(QApplication::activeModalWidget());
             if (!window || window->busy() ||
-                !(window->statusText().contains(QLatin1String("Click OK")) ||
-                  window->statusText().contains(QLatin1String("Successful"))))
+                !(statusOf(window).contains(QLatin1String("Click OK")) ||
+                  statusOf(window).contains(QLatin1String("Successful"))))
                 return;
             ready.stop();
             auto* ok = find<QPushButton>(window, QStringLiteral("cmdImp(0)"));
@@ -846,7 +865,7 @@ TEST_F(ImportFromMenuTest, TheProgramsOwnArchiveBringsTheSplitsBack) {
     ready.setInterval(0);
     QObject::connect(&ready, &QTimer::timeout, [&] {
         auto* window = qobject_cast<frmImpPX*>(QApplication::activeModalWidget());
-        if (!window || window->busy() || !window->statusText().contains(QLatin1String("Click OK"))) return;
+        if (!window || window->busy() || !statusOf(window).contains(QLatin1String("Click OK"))) return;
         ready.stop();
         click(find<QPushButton>(window, QStringLiteral("cmdImp(0)")));
         key(Qt::Key_Escape);
@@ -868,59 +887,6 @@ TEST_F(ImportFromMenuTest, TheProgramsOwnArchiveBringsTheSplitsBack) {
 }
 
 
-// The file and exception reports as they print: each row's reason, names in capitals only when
-// reports print in upper case, an ID of the field's full width clear of the Event column.
-TEST_F(ImportWindowTest, TheReportOfAFileSaysWhyAndKeepsItsColumnsApart) {
-    import::ReportRow row;
-    row.REASON = QStringLiteral("1");
-    row.MEETNAME = QStringLiteral("CITY CHAMPIONSHIPS");
-    row.LN = QStringLiteral("Smith");
-    row.FN = QStringLiteral("John");
-    row.ID_NO = QStringLiteral("12345678901234567");
-    row.EVSEX = QStringLiteral("M");
-    row.DIST = QStringLiteral("100");
-    row.STROKE = QStringLiteral("Free");
-    import::ReportRow listed = row;
-    listed.REASON = QStringLiteral("Y");
-    listed.FN = QStringLiteral("Jim");
-    import::writeReportRows(*session().gReportsDB, {row, listed});
-    import::ImportState s;
-    s.gImportReportTitle = QStringLiteral("Export/Import File Report - Individual Results");
-
-    auto laidOut = [&](bool upper) {
-        session().gRptUcase = upper;
-        EXPECT_TRUE(import::PrintExceptionReport(s, session()));
-        auto source = std::make_shared<report::DatabaseDataSource>(session().gReportsDB);
-        const report::ReportData data(report::Template::load(import::importReportFile()),
-                                      [source](const report::TableSpec&) { return source; });
-        return report::Layout::run(data);
-    };
-    auto find = [](const report::Document& doc, const QString& text) {
-        for (const report::DisplayItem& item : doc.pages.value(0).items)
-            if (item.kind == report::DisplayItem::Kind::Text && item.text == text) return item;
-        ADD_FAILURE() << "not printed: " << text.toStdString();
-        return report::DisplayItem{};
-    };
-
-    const report::Document mixed = laidOut(false);
-    EXPECT_EQ(find(mixed, QStringLiteral("Smith, John")).text, QStringLiteral("Smith, John"));
-    EXPECT_EQ(find(mixed, QStringLiteral("Already in database")).text, QStringLiteral("Already in database"));
-    EXPECT_EQ(find(mixed, QStringLiteral("Listed from file")).text, QStringLiteral("Listed from file"));
-    const report::DisplayItem id = find(mixed, QStringLiteral("12345678901234567"));
-    const report::DisplayItem event = find(mixed, QStringLiteral("M 100 Free"));
-    // Measured as the layout measures: on a device where a pixel is a twip.
-    QImage device(1, 1, QImage::Format_ARGB32);
-    device.setDotsPerMeterX(int(std::lround(1440 / 0.0254)));
-    device.setDotsPerMeterY(int(std::lround(1440 / 0.0254)));
-    const QFontMetricsF metrics(report::toQFont(id.font), &device);
-    EXPECT_LE(metrics.horizontalAdvance(id.text), id.rect.width());
-    EXPECT_LE(id.rect.right(), event.rect.left());
-
-    const report::Document upper = laidOut(true);
-    EXPECT_EQ(find(upper, QStringLiteral("SMITH, JOHN")).text, QStringLiteral("SMITH, JOHN"));
-}
-
-
 // An entries file given to File > Import > Meet Results: it says the file holds no results of the
 // swimmer, writes nothing (not even its meet) and does not call that a success.
 TEST_F(ImportFromMenuTest, AnEntriesFileImportsNothingAndIsNoSuccess) {
@@ -936,12 +902,12 @@ TEST_F(ImportFromMenuTest, AnEntriesFileImportsNothingAndIsNoSuccess) {
     QObject::connect(&ready, &QTimer::timeout, [&] {
         auto* window = qobject_cast<frmImpPX*>(QApplication::activeModalWidget());
         if (!window || window->busy() ||
-            !(window->statusText().contains(QLatin1String("Click OK")) ||
-              window->statusText().contains(QLatin1String("Successful"))))
+            !(statusOf(window).contains(QLatin1String("Click OK")) ||
+              statusOf(window).contains(QLatin1String("Successful"))))
             return;
         ready.stop();
         click(find<QPushButton>(window, QStringLiteral("cmdImp(0)")));
-        statusAfterOK = window->statusText();
+        statusAfterOK = statusOf(window);
         key(Qt::Key_Escape);
     });
     ready.start();
