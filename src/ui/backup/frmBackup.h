@@ -2,6 +2,7 @@
 
 #include "core/backup/BackupArchive.h"
 #include "core/backup/UpdateInstall.h"
+#include "ui/widgets/DialogStart.h"
 
 #include <QDialog>
 #include <memory>
@@ -47,7 +48,7 @@ private:
 
     Workspace& m_ws;
     std::unique_ptr<Ui::frmBackup> m_ui;
-    bool m_activated = false;
+    DialogStart m_start{this}; // the set-up of the first show, once
     backup::BackupOutcome m_outcome;
     update::UpdateTargets m_targets = update::CurrentTargets();
 };
