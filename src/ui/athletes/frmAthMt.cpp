@@ -176,12 +176,12 @@ frmAthMt::~frmAthMt() = default;
 
 void frmAthMt::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!m_loaded) LoadFields();
+    if (m_start.begin()) LoadFields();
     if (!m_recruitOpen) Form_Activate();
 }
 
 void frmAthMt::LoadFields() {
-    m_loaded = true;
+    m_start.begin();
     m_recruitOpen = false;
     const bool clock12 = m_ws.session().gClock12;
     if (ForEdit) {

@@ -2,6 +2,7 @@
 
 #include "core/athletes/Athletes.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogStart.h"
 
 #include <QDialog>
 #include <array>
@@ -68,7 +69,7 @@ private:
     ButtonArray m_cmdSave;
 
     qint32 m_athlete = 0;
-    bool m_loaded = false;
+    DialogStart m_start{this}; // the set-up of the first show, once
     bool m_recruitOpen = false;
     QString m_pendingPicture; // a picture chosen here, stored with the swimmer on save
     QList<athletes::Sibling> m_siblings;

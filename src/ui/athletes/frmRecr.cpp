@@ -90,20 +90,21 @@ QLineEdit* frmRecr::bio(int index) const { return findChild<QLineEdit*>(arrayNam
 
 void frmRecr::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (m_opened) return;
-    m_opened = true;
-    m_found = basErrors::guarded(
-        QStringLiteral("frmRecr.Form_Load"), [&] { return athletes::EnsureRecruitingRow(m_ws.database(), theAthlete); },
-        [] { return false; });
-    if (!m_found) {
-        MsgBox(QStringLiteral("Athlete not found"));
-        // Without its own row nothing may be saved or printed.
-        m_cmdSave[0]->setEnabled(false);
-        m_cmdSave[2]->setEnabled(false);
-        SSComPicture->setEnabled(false);
-        return;
-    }
-    LoadFields();
+    m_start.shown([this] {
+        m_found = basErrors::guarded(
+            QStringLiteral("frmRecr.Form_Load"), [&] { return athletes::EnsureRecruitingRow(m_ws.database(), theAthlete); },
+            [] { return false; });
+        if (!m_found) {
+            MsgBox(QStringLiteral("Athlete not found"));
+            // Without its own row nothing may be saved or printed.
+            m_cmdSave[0]->setEnabled(false);
+            m_cmdSave[2]->setEnabled(false);
+            SSComPicture->setEnabled(false);
+            return true;
+        }
+        LoadFields();
+        return true;
+    });
 }
 
 void frmRecr::LoadFields() {

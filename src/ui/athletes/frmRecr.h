@@ -2,6 +2,7 @@
 
 #include "core/athletes/Recruiting.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogStart.h"
 
 #include <QDialog>
 #include <QMap>
@@ -54,7 +55,7 @@ private:
     Workspace& m_ws;
     std::unique_ptr<Ui::frmRecr> m_ui;
     ButtonArray m_cmdSave;
-    bool m_opened = false;
+    DialogStart m_start{this}; // the set-up of the first show, once
     bool m_found = false;
     bool m_enlarged = false;
     QPointer<QWidget> m_pictPlace; // holds the picture's place in the layout while it is enlarged

@@ -64,12 +64,14 @@ frmBackup::~frmBackup() = default;
 
 void frmBackup::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (m_activated) return;
-    Activate();
+    m_start.shown([this] {
+        Activate();
+        return true;
+    });
 }
 
 void frmBackup::Activate() {
-    m_activated = true;
+    m_start.begin();
     if (Backup == 0) {
         setWindowTitle(QStringLiteral("Backup Current KVR-E Database"));
         m_ui->pnlUpdate->setText(backupInfo());

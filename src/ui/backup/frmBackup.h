@@ -2,6 +2,7 @@
 
 #include "core/backup/BackupArchive.h"
 #include "core/backup/UpdateInstall.h"
+#include "ui/widgets/DialogStart.h"
 
 #include <QDialog>
 #include <memory>
@@ -45,7 +46,7 @@ private:
 
     Workspace& m_ws;
     std::unique_ptr<Ui::frmBackup> m_ui;
-    bool m_activated = false;
+    DialogStart m_start{this}; // the set-up of the first show, once
     update::UpdateTargets m_targets = update::CurrentTargets();
 };
 

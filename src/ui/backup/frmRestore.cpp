@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTimer>
 
 namespace kvr {
 
@@ -54,9 +53,7 @@ frmRestore::~frmRestore() = default;
 
 void frmRestore::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (m_activated) return;
-    m_activated = true;
-    if (!Activate()) QTimer::singleShot(0, this, &QDialog::reject);
+    m_start.shown([this] { return Activate(); });
 }
 
 QString frmRestore::GetBackupFileName() {
@@ -83,7 +80,7 @@ QString frmRestore::GetBackupFileName() {
 }
 
 bool frmRestore::Activate() {
-    m_activated = true;
+    m_start.begin();
     Session& s = m_ws.session();
     m_zipPath = GetBackupFileName();
     if (Backup == 13) showUpdateLayout();

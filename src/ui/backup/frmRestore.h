@@ -2,6 +2,7 @@
 
 #include "core/backup/RestoreArchive.h"
 #include "core/backup/UpdateInstall.h"
+#include "ui/widgets/DialogStart.h"
 
 #include <QDialog>
 #include <memory>
@@ -60,7 +61,7 @@ private:
     Workspace& m_ws;
     std::unique_ptr<Ui::frmRestore> m_ui;
     update::UpdateTargets m_targets;
-    bool m_activated = false;
+    DialogStart m_start{this}; // the set-up of the first show, once
     QString m_zipPath;
     QString m_selectedFolder;
     QString m_restoreName;

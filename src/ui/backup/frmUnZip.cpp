@@ -11,7 +11,6 @@
 #include "ui/widgets/ControlArray.h"
 
 #include <QApplication>
-#include <QTimer>
 
 namespace kvr {
 
@@ -31,13 +30,11 @@ frmUnZip::~frmUnZip() = default;
 
 void frmUnZip::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (m_activated) return;
-    m_activated = true;
-    if (!GetZipFile()) QTimer::singleShot(0, this, &QDialog::reject);
+    m_start.shown([this] { return GetZipFile(); });
 }
 
 bool frmUnZip::GetZipFile() {
-    m_activated = true;
+    m_start.begin();
     FileDialogSpec spec;
     spec.title = QStringLiteral("UnZIP File");
     spec.folder = basUtil::GetDirectories(m_ws.session(), 0);

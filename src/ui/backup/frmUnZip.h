@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/DialogStart.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -32,7 +34,7 @@ private:
     std::unique_ptr<Ui::frmUnZip> m_ui;
     QString m_folder;
     QString m_zipPath;
-    bool m_activated = false;
+    DialogStart m_start{this}; // the set-up of the first show, once
 };
 
 } // namespace kvr

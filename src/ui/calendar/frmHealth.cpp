@@ -9,6 +9,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/calendar/frmKVREVENT.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogStart.h"
 #include "ui/widgets/KeepPlace.h"
 #include "ui/widgets/ToolButtons.h"
 

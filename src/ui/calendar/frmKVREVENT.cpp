@@ -10,6 +10,7 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogStart.h"
 #include "ui/app/ProgramStart.h"
 #include "ui_frmKVREVENT.h"
 

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QTimer>
 
 namespace kvr::converter {
 
@@ -28,8 +27,7 @@ frmConvertRestore::~frmConvertRestore() = default;
 
 void frmConvertRestore::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (m_activated) return;
-    if (!Activate()) QTimer::singleShot(0, this, &QDialog::reject);
+    m_start.shown([this] { return Activate(); });
 }
 
 QString frmConvertRestore::GetBackupFileName() {
@@ -42,7 +40,7 @@ QString frmConvertRestore::GetBackupFileName() {
 }
 
 bool frmConvertRestore::Activate() {
-    m_activated = true;
+    m_start.begin();
     m_backupPath = GetBackupFileName();
     for (QProgressBar* bar : {m_ui->dynastat1__0, m_ui->dynastat1__1}) {
         bar->setValue(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/archive/ArchiveResult.h"
+#include "ui/widgets/DialogStart.h"
 
 #include <QDialog>
 #include <memory>
@@ -41,7 +42,7 @@ private:
     std::unique_ptr<Ui::frmConvertRestore> m_ui;
     QString m_workFolder;
     QString m_backupPath;
-    bool m_activated = false;
+    DialogStart m_start{this}; // the set-up of the first show, once
     bool m_fileRestored = false;
 };
 

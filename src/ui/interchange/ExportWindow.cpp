@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 namespace kvr {
 
@@ -31,9 +30,7 @@ void ExportWindow::bindControls(const Controls& controls, const std::function<vo
 
 void ExportWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (m_activated) return;
-    m_activated = true;
-    if (!Activate()) QTimer::singleShot(0, this, &QDialog::reject);
+    m_start.shown([this] { return Activate(); });
 }
 
 bool ExportWindow::startExport(basExp::ExportKind kind) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/interchange/export/ExportChoices.h"
+#include "ui/widgets/DialogStart.h"
 
 #include <QDialog>
 #include <functional>
@@ -59,7 +60,7 @@ private:
     void chooseFolder();
 
     Controls m_controls;
-    bool m_activated = false;
+    DialogStart m_start{this}; // the set-up of the first show, once
     QString m_lastArchive;
 };
 

@@ -4,6 +4,7 @@
 #include "core/results/ResultComments.h"
 #include "core/session/Workspace.h"
 #include "platform_gui/help/HelpKey.h"
+#include "ui/widgets/DialogStart.h"
 #include "ui_frmComments.h"
 
 namespace kvr {

@@ -43,6 +43,8 @@ namespace kvr {
 
 namespace {
 const QString kNoResults = QStringLiteral("No Results Available");
+// The rows a fit of the columns measures: those of the top of the list, where a new list shows.
+constexpr int kFitRows = 200;
 } // namespace
 
 frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmResults) {
@@ -111,6 +113,9 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     TDBGResults->setModel(m_model);
     TDBGResults->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     TDBGResults->horizontalHeader()->setSectionsClickable(true);
+    // The refit after each read measures as many rows as the window's own fit, not a thousand of a
+    // family's 25,000 at every click.
+    TDBGResults->horizontalHeader()->setResizeContentsPrecision(kFitRows);
     const QList<GridColumn> cols = ResultsGridModel::columns();
     for (int c = 0; c < cols.size(); ++c) TDBGResults->setColumnWidth(c, twipsToPixels(cols[c].widthTwips, logicalDpiX()));
     TDBGResults->setColumnHidden(ResultsGridModel::Standard, true);
@@ -151,7 +156,7 @@ void frmResults::fitColumns() {
     const QList<GridColumn> cols = ResultsGridModel::columns();
     QHeaderView* header = TDBGResults->horizontalHeader();
     const QFontMetrics fm = TDBGResults->fontMetrics();
-    const int sample = std::min(200, m_model->rowCount());
+    const int sample = std::min(kFitRows, m_model->rowCount());
     for (int c = 0; c < cols.size(); ++c) {
         const int base = twipsToPixels(cols[c].widthTwips, logicalDpiX());
         int wanted = std::max(base, header->sectionSizeHint(c));

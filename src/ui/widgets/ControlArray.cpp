@@ -1,12 +1,10 @@
 #include "ui/widgets/ControlArray.h"
 
 #include <QButtonGroup>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QShortcut>
 
 namespace kvr {
 
@@ -115,12 +113,6 @@ QHBoxLayout* centredRow(const QList<QWidget*>& widgets) {
     for (QWidget* w : widgets) row->addWidget(w);
     row->addStretch();
     return row;
-}
-
-void closeOnAltC(QDialog* dialog) {
-    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), dialog);
-    altC->setContext(Qt::WindowShortcut);
-    QObject::connect(altC, &QShortcut::activated, dialog, &QDialog::reject);
 }
 
 } // namespace kvr

@@ -7,7 +7,6 @@
 
 class QAbstractButton;
 class QButtonGroup;
-class QDialog;
 class QHBoxLayout;
 class QPushButton;
 class QRadioButton;
@@ -83,9 +82,5 @@ private:
 
 // A row with the widgets side by side, centred by a stretch on each side (OK/Cancel bars).
 QHBoxLayout* centredRow(const QList<QWidget*>& widgets);
-
-// Alt+C closes dialog through reject(), whichever control has the focus, without clicking a
-// Cancel button (whose click may do more).
-void closeOnAltC(QDialog* dialog);
 
 } // namespace kvr

@@ -59,11 +59,18 @@ void keepGridsFitted(QWidget* window) {
         // while the view is half destroyed, no longer a table.
         QPointer<QObject> guarded(view);
         const auto table = [guarded] { return qobject_cast<QTableView*>(guarded.data()); };
+        // The signals of one change (a reset after changed data, rows added one by one) fit the
+        // columns once: a fit measures many cells and is queued only while none is waiting.
         auto refit = [table, model] {
-            if (QTableView* v = table(); v && v->model() == model)
-                QTimer::singleShot(0, v, [table] {
-                    if (QTableView* t = table()) fitGridColumns(t);
-                });
+            QTableView* v = table();
+            if (!v || v->model() != model || v->property("gridFitQueued").toBool()) return;
+            v->setProperty("gridFitQueued", true);
+            QTimer::singleShot(0, v, [table] {
+                if (QTableView* t = table()) {
+                    t->setProperty("gridFitQueued", false);
+                    fitGridColumns(t);
+                }
+            });
         };
         QObject::connect(model, &QAbstractItemModel::rowsInserted, view, refit);
         QObject::connect(model, &QAbstractItemModel::modelReset, view, refit);

@@ -68,11 +68,11 @@ void frmWorkoutAddEdit::load() {
     m_ui->txtStartTime->setText(WkStartTime);
     m_ui->txtRestPeriod->setText(WkRestPer);
     (WkYards ? m_ui->optYards__1 : m_ui->optYards__0)->setChecked(true);
-    m_loaded = true;
+    m_start.begin();
 }
 
 void frmWorkoutAddEdit::showEvent(QShowEvent* event) {
-    if (!m_loaded) load();
+    if (m_start.begin()) load();
     QDialog::showEvent(event);
     layout()->activate();
     basDKUtil::LayoutButtonBar(*this); // centred on the dialog's width as shown

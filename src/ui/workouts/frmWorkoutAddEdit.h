@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/DialogStart.h"
+
 #include <QDate>
 #include <QDialog>
 #include <memory>
@@ -49,7 +51,7 @@ private:
     std::unique_ptr<Ui::frmWorkoutAddEdit> m_ui;
     bool m_accept = false;
     qint32 m_wkPtrNew = 0;
-    bool m_loaded = false;
+    DialogStart m_start{this}; // the set-up of the first show, once
 };
 
 } // namespace kvr

@@ -52,13 +52,14 @@ QString frmWorkoutImportWorkouts::info(int index) const {
 void frmWorkoutImportWorkouts::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     basDKUtil::PositionForm(*this, 0.5f, 0.25f);
-    if (m_opened) return;
-    m_opened = true;
     // The file is chosen once the window is up; nothing to import closes it again.
-    QTimer::singleShot(0, this, [this] {
-        if (OpenWorkoutFile()) return;
-        if (m_fileName.isEmpty() && !m_cancelled) MsgBox(QStringLiteral("No import file selected."));
-        reject();
+    m_start.shown([this] {
+        QTimer::singleShot(0, this, [this] {
+            if (OpenWorkoutFile()) return;
+            if (m_fileName.isEmpty() && !m_cancelled) MsgBox(QStringLiteral("No import file selected."));
+            reject();
+        });
+        return true;
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/workouts/memorised/WorkoutImport.h"
+#include "ui/widgets/DialogStart.h"
 
 #include <QDialog>
 #include <memory>
@@ -47,7 +48,7 @@ private:
     workouts::ImportOutcome m_outcome;
     QString m_fileName;
     bool m_cancelled = false;
-    bool m_opened = false;
+    DialogStart m_start{this}; // the set-up of the first show, once
     QLabel* lblClfile = nullptr;
     QLabel* lblInfo[4] = {};
     QPushButton* cmdOK = nullptr;

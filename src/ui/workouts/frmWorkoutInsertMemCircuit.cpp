@@ -14,6 +14,7 @@
 #include "ui/workouts/frmWorkoutInsertMemCirName.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogStart.h"
 #include "ui_frmWorkoutInsertMemCircuit.h"
 
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogStart.h"
 #include "ui/workouts/MemorisedSetBar.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"

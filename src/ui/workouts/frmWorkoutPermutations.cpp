@@ -7,6 +7,7 @@
 #include "platform/grid/XArrayTableModel.h"
 #include "platform_gui/help/HelpKey.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogStart.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"

@@ -62,11 +62,11 @@ void frmWorkoutStartParam::load() {
     m_ui->txtRestPeriod__1->setText(f.interval);
     m_ui->txtNumReps__1->setText(f.circuitReps);
     m_ui->txtDesc->setText(f.desc);
-    m_loaded = true;
+    m_start.begin();
 }
 
 void frmWorkoutStartParam::showEvent(QShowEvent* event) {
-    if (!m_loaded) load();
+    if (m_start.begin()) load();
     QDialog::showEvent(event);
     layout()->activate();
     basDKUtil::LayoutButtonBar(*this);
@@ -74,7 +74,7 @@ void frmWorkoutStartParam::showEvent(QShowEvent* event) {
 }
 
 void frmWorkoutStartParam::save() {
-    if (!m_loaded) load();
+    if (!m_start.begun()) load();
     Ui::frmWorkoutStartParam& ui = *m_ui;
     for (QLineEdit* e : {ui.txtRestPeriod__0, ui.txtRestPeriod__1})
         e->setText(workouts::NormaliseRestText(e->text()));

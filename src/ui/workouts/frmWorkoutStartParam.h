@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/DialogStart.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <memory>
@@ -29,7 +31,7 @@ private:
     Workspace& m_ws;
     std::unique_ptr<Ui::frmWorkoutStartParam> m_ui;
     QStringList m_params;
-    bool m_loaded = false;
+    DialogStart m_start{this}; // the set-up of the first show, once
 };
 
 } // namespace kvr

@@ -1,4 +1,5 @@
 #include "BackupTestSupport.h"
+#include "MakersArchive.h"
 
 #include "core/backup/UpdateInstall.h"
 #include "core/backup/UpdatePackage.h"
@@ -33,20 +34,7 @@ protected:
         return t;
     }
     // The maker's download: a new program, a template and a standards file.
-    QString makersArchive() {
-        writeFile(path(QStringLiteral("src/prog")), "new program");
-        writeFile(path(QStringLiteral("src/KVRMeet.RPT")), "new report");
-        writeFile(path(QStringLiteral("src/US2024.std")), "standard");
-        const QString zip = path(QStringLiteral("dl/KVR-EUP.zip"));
-        QDir().mkpath(path(QStringLiteral("dl")));
-        EXPECT_TRUE(update::BuildUpdateArchive(zip,
-                                               {{path(QStringLiteral("src/prog")), update::kProgramMember},
-                                                {path(QStringLiteral("src/KVRMeet.RPT")), QStringLiteral("KVRMeet.RPT")},
-                                                {path(QStringLiteral("src/US2024.std")), QStringLiteral("US2024.std")}},
-                                               QStringLiteral("2.2Aa"), QDate(2026, 12, 1), key)
-                        .ok());
-        return zip;
-    }
+    QString makersArchive() { return backuptest::makersArchive(home(), key); }
     static bool install(const QString& zip, const update::UpdateTargets& t) {
         QString version;
         return update::GetNewVersion(zip, t, version) && update::PrepareUpdate(zip, t) && update::ApplyPreparedUpdate(t);

@@ -1,4 +1,5 @@
 #include "BackupTestSupport.h"
+#include "MakersArchive.h"
 
 #include "core/app/AppPaths.h"
 #include "core/backup/UpdateInstall.h"
@@ -55,20 +56,7 @@ protected:
     QString JournalPath() const { return update::JournalPath(targets); }
 
     // A good update archive of version with a new program, a template and a standards file.
-    QString goodArchive(const QString& version = QStringLiteral("2.2Aa")) {
-        writeFile(path(QStringLiteral("src/prog")), "new program");
-        writeFile(path(QStringLiteral("src/KVRMeet.RPT")), "new report");
-        writeFile(path(QStringLiteral("src/US2024.std")), "standard");
-        const QString zip = path(QStringLiteral("dl/KVR-EUP.zip"));
-        QDir().mkpath(path(QStringLiteral("dl")));
-        EXPECT_TRUE(update::BuildUpdateArchive(zip,
-                                               {{path(QStringLiteral("src/prog")), update::kProgramMember},
-                                                {path(QStringLiteral("src/KVRMeet.RPT")), QStringLiteral("KVRMeet.RPT")},
-                                                {path(QStringLiteral("src/US2024.std")), QStringLiteral("US2024.std")}},
-                                               version, QDate(2026, 12, 1), key)
-                        .ok());
-        return zip;
-    }
+    QString goodArchive(const QString& version = QStringLiteral("2.2Aa")) { return makersArchive(home(), key, version); }
 
     // An archive crafted member by member with a manifest as given, signed by the tests' maker.
     QString craftedArchive(const QList<RawEntry>& members, const update::Manifest& manifest,
