@@ -319,6 +319,7 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
         r.pdfPath = pdf;
         r.title = b.titles.reportTitle;
         r.resolver = kvr::basReport::ReportTableResolver(s);
+        r.onDemand = true; // as ReportRun::run lays a report out: the pages' items as they are painted
         ReportResult result;
         auto doc = ReportRun::layout(r, &result);
         if (!doc) {

@@ -4,6 +4,7 @@
 #include "platform/text/DateOrder.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 
@@ -42,10 +43,27 @@ QString numberText(double d) {
 }
 
 // A numeric pattern prints day, month and year in the user's order; a month's name stays as written.
+// A report prints the same few dates on many rows: the texts are kept per pattern and order.
 QString dateText(const QDate& date, const QString& pattern) {
     if (!date.isValid() || date == kEmptyDate)
         return QString();
-    return QLocale::c().toString(date, dates::numericPattern(pattern));
+    struct Written {
+        int order = -1;
+        QString numeric;                 // the pattern in that order
+        QHash<qint64, QString> texts;    // by Julian day
+    };
+    thread_local QHash<QString, Written> written;
+    const int order = dates::userOrder();
+    Written& w = written[pattern];
+    if (w.order != order || w.texts.size() >= 4096) {
+        w.order = order;
+        w.numeric = dates::numericPattern(pattern, order);
+        w.texts.clear();
+    }
+    auto it = w.texts.constFind(date.toJulianDay());
+    if (it == w.texts.constEnd())
+        it = w.texts.insert(date.toJulianDay(), QLocale::c().toString(date, w.numeric));
+    return it.value();
 }
 
 } // namespace

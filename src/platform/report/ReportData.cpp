@@ -501,6 +501,9 @@ QString ReportData::text(const TextTemplate& text, int row, const PageInfo& page
 }
 
 QString ReportData::text(const TextTemplate& text, const Scope& scope) const {
+    const QList<TextTemplate::Segment>& segments = text.segments();
+    if (segments.size() == 1) // a field alone: its text as it is
+        return segments.first().placeholder ? placeholderText(*segments.first().placeholder, scope) : segments.first().literal;
     QString out;
     for (const TextTemplate::Segment& s : text.segments())
         out += s.placeholder ? placeholderText(*s.placeholder, scope) : s.literal;

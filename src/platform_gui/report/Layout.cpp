@@ -8,6 +8,7 @@
 #include <QSet>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace kvr::report {
 
@@ -257,8 +258,11 @@ struct Stream {
 class LayoutRun {
 public:
     // numbers: per page its number and count, from an earlier pass; empty: counted from 1.
-    LayoutRun(const ReportData& data, const LayoutOptions& options, const QList<QPair<int, int>>& numbers)
-        : m_data(data), m_tpl(data.tpl()), m_page(m_tpl.page), m_options(options), m_numbers(numbers) {}
+    // deferred: run() only finds where the pages break; page() lays a page's items out.
+    LayoutRun(const ReportData& data, const LayoutOptions& options, const QList<QPair<int, int>>& numbers,
+              bool deferred = false)
+        : m_data(data), m_tpl(data.tpl()), m_page(m_tpl.page), m_options(options), m_numbers(numbers),
+          m_deferred(deferred) {}
 
     // Where a page's own bands are: the rows they print and their items' places in the page.
     struct PageBands {
@@ -274,6 +278,9 @@ public:
 
     // stream: the bands of an earlier pass, which page numbers do not change; null: built here.
     Document run(const std::shared_ptr<const Stream>& stream = nullptr);
+    // A deferred run's page, laid out now (valid until the next call).
+    const DisplayList& page(int index);
+    void setNumbers(const QList<QPair<int, int>>& numbers) { m_numbers = numbers; }
     std::shared_ptr<const Stream> stream() const { return m_streamData; }
     // The pages on which a group that restarts the page numbers begins.
     const QSet<int>& restartPages() const { return m_restartPages; }
@@ -294,6 +301,8 @@ private:
 
     void startPage(int row);
     void finishPage();
+    int placePageHeader(int row); // the body's top
+    void placePageFooter(int row);
     void nextColumn(int row);
     void place(const Band& band, const Scope& scope, int x, int y);
     bool columnEmpty() const { return m_y == m_bodyTop; }
@@ -315,6 +324,15 @@ private:
     QSet<int> m_restartPages;
     QList<PageBands> m_pageBands;
     int m_forcedPage = -1; // the page whose number texts print, when not the last one
+    const bool m_deferred;
+    // A deferred run's body bands: where each goes, page by page (from m_pageStart's index).
+    struct Placement {
+        int entry;
+        int x;
+        int y;
+    };
+    QList<Placement> m_placements;
+    QList<int> m_pageStart;
     mutable QHash<QString, QSize> m_pictureSizes; // by file; an invalid size when unreadable
 
     std::shared_ptr<Stream> m_building;       // while the stream is built
@@ -576,20 +594,59 @@ void LayoutRun::place(const Band& band, const Scope& scope, int x, int y) {
     }
 }
 
-void LayoutRun::startPage(int row) {
-    m_doc.pages.append(DisplayPage());
-    m_items.clear();
-    m_column = 0;
+int LayoutRun::placePageHeader(int row) {
     int y = m_page.marginTop;
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageHeader)) {
         const Scope s = scope(*band, row);
         if (printable(*band, s)) {
-            place(*band, s, m_page.marginLeft, y);
+            if (!m_deferred || m_forcedPage >= 0)
+                place(*band, s, m_page.marginLeft, y);
             y += bandHeight(*band, s);
         }
     }
+    return y;
+}
+
+void LayoutRun::placePageFooter(int row) {
+    int footer = 0;
+    for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter))
+        if (band->visible)
+            footer += band->height;
+    int y = m_page.pageHeight() - m_page.marginBottom - footer;
+    for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter)) {
+        if (!band->visible)
+            continue;
+        const Scope s = scope(*band, row);
+        if (printable(*band, s))
+            place(*band, s, m_page.marginLeft, y);
+        y += band->height;
+    }
+}
+
+const DisplayList& LayoutRun::page(int index) {
+    const PageBands& bands = m_pageBands.at(index);
+    m_forcedPage = index;
+    m_items.clear();
+    placePageHeader(bands.headerRow);
+    const QList<Entry>& entries = m_streamData->entries;
+    const qsizetype end = index + 1 < m_pageStart.size() ? m_pageStart.at(index + 1) : m_placements.size();
+    for (qsizetype k = m_pageStart.at(index); k < end; ++k) {
+        const Placement& at = m_placements.at(k);
+        place(*entries.at(at.entry).band, scope(entries.at(at.entry)), at.x, at.y);
+    }
+    placePageFooter(bands.footerRow);
+    m_forcedPage = -1;
+    return m_items;
+}
+
+void LayoutRun::startPage(int row) {
+    m_doc.pages.append(DisplayPage());
+    m_items.clear();
+    m_column = 0;
+    const int y = placePageHeader(row);
     m_bodyTop = m_y = y;
     m_pageBands.append({row, int(m_items.size()), -1, 0});
+    m_pageStart.append(int(m_placements.size()));
     int footer = 0;
     for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter))
         if (band->visible)
@@ -614,19 +671,9 @@ void LayoutRun::finishPage() {
         m_pageBands.last().footerRow = m_lastRow;
         m_pageBands.last().footerStart = int(m_items.size());
     }
-    int footer = 0;
-    for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter))
-        if (band->visible)
-            footer += band->height;
-    int y = m_page.pageHeight() - m_page.marginBottom - footer;
-    for (const Band* band : m_tpl.bandsOf(Band::Kind::PageFooter)) {
-        if (!band->visible)
-            continue;
-        const Scope s = scope(*band, m_lastRow);
-        if (printable(*band, s))
-            place(*band, s, m_page.marginLeft, y);
-        y += band->height;
-    }
+    if (m_deferred)
+        return; // page() lays the page out
+    placePageFooter(m_lastRow);
     m_doc.pages.last().items = m_items.copy();
 }
 
@@ -710,7 +757,10 @@ Document LayoutRun::run(const std::shared_ptr<const Stream>& stream) {
             if (m_tpl.groups.at(groups.at(it.value()).level - 1).restartPageNumbers)
                 m_restartPages.insert(int(m_doc.pages.size()) - 1);
 
-        place(*e.band, scope(e), columnX(), m_y);
+        if (m_deferred)
+            m_placements.append({i, columnX(), m_y});
+        else
+            place(*e.band, scope(e), columnX(), m_y);
         m_y += e.height;
         m_lastRow = e.row;
         if (isHeader && (m_headersOnlyRow == e.row || m_y - e.height == m_bodyTop))
@@ -784,7 +834,30 @@ bool pageBandsAloneUsePages(const Template& tpl) {
 
 } // namespace
 
-static Document layoutPages(const ReportData& data, const LayoutOptions& options);
+namespace {
+
+class OnDemandPages : public PageMaker {
+public:
+    OnDemandPages(std::shared_ptr<const ReportData> data, const LayoutOptions& options)
+        : m_data(std::move(data)), m_run(*m_data, options, {}, true) {}
+    LayoutRun& run() { return m_run; }
+    DisplayList page(int index) override { return m_run.page(index); }
+
+private:
+    std::shared_ptr<const ReportData> m_data; // the run reads it
+    LayoutRun m_run;
+};
+
+} // namespace
+
+DisplayList Document::pageItems(int index) const {
+    if (maker)
+        return maker->page(index);
+    return pages.at(index).items;
+}
+
+static Document layoutPages(const ReportData& data, const LayoutOptions& options,
+                            const std::shared_ptr<const ReportData>& onDemand = nullptr);
 
 Document Layout::run(const ReportData& data, const LayoutOptions& options) {
     Document doc = layoutPages(data, options);
@@ -793,14 +866,33 @@ Document Layout::run(const ReportData& data, const LayoutOptions& options) {
     return doc;
 }
 
-static Document layoutPages(const ReportData& data, const LayoutOptions& options) {
+Document Layout::runOnDemand(std::shared_ptr<const ReportData> data, const LayoutOptions& options) {
+    if (options.measure)
+        return run(*data, options);
+    return layoutPages(*data, options, data);
+}
+
+// onDemand: the data again, when the pages are to be laid out as they are asked for.
+static Document layoutPages(const ReportData& data, const LayoutOptions& options,
+                            const std::shared_ptr<const ReportData>& onDemand) {
     LayoutOptions o = options;
     if (!o.printDate.isValid())
         o.printDate = QDate::currentDate();
     if (!o.printTime.isValid())
         o.printTime = QTime::currentTime();
-    LayoutRun first(data, o, {});
+    std::shared_ptr<OnDemandPages> maker;
+    std::optional<LayoutRun> eager;
+    if (onDemand)
+        maker = std::make_shared<OnDemandPages>(onDemand, o);
+    else
+        eager.emplace(data, o, QList<QPair<int, int>>());
+    LayoutRun& first = maker ? maker->run() : *eager;
     Document doc = first.run();
+    if (maker) {
+        doc.madePages = doc.pageCount();
+        doc.pages.clear();
+        doc.maker = maker;
+    }
     // Page numbers and counts do not change the pagination, so a second pass can print them once
     // the pages are known.
     bool restarts = false;
@@ -817,6 +909,11 @@ static Document layoutPages(const ReportData& data, const LayoutOptions& options
     LayoutRun second(data, o, numbers);
     if (!pageBandsAloneUsePages(data.tpl()))
         return second.run(first.stream());
+    if (maker) {
+        // The body prints no page number: the pages are laid out with their numbers when asked for.
+        first.setNumbers(numbers);
+        return doc;
+    }
     // Only the page headers and footers print page numbers, and the header's height does not
     // depend on them: the body stays as it is and only the page bands are laid out again.
     for (int p = 0; p < doc.pageCount(); ++p) {
@@ -846,7 +943,7 @@ QList<Overflow> Layout::measure(const Document& doc) {
     };
     for (int p = 0; p < doc.pageCount(); ++p) {
         QList<Ink> inks;
-        for (const DisplayItem& d : doc.pages.at(p).items) {
+        for (const DisplayItem& d : doc.pageItems(p)) {
             if (d.kind != DisplayItem::Kind::Text || d.text.trimmed().isEmpty())
                 continue;
             const QString key = d.font.toString();
@@ -908,7 +1005,8 @@ QList<Overflow> Layout::measure(const Document& doc) {
 
 QString Document::dumpPage(int index) const {
     QString out = QStringLiteral("page %1 of %2\n").arg(index + 1).arg(pageCount());
-    for (const DisplayItem& d : pages.at(index).items) {
+    const DisplayList items = pageItems(index);
+    for (const DisplayItem& d : items) {
         switch (d.kind) {
         case DisplayItem::Kind::Text:
             out += QStringLiteral("  text %1,%2 %3x%4 %5 [%6] %7\n")
@@ -958,7 +1056,8 @@ QString Document::dump() const {
 
 QStringList Document::texts(int index) const {
     QStringList list;
-    for (const DisplayItem& d : pages.at(index).items)
+    const DisplayList items = pageItems(index);
+    for (const DisplayItem& d : items)
         if (d.kind == DisplayItem::Kind::Text)
             list.append(d.text);
     return list;

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 
 namespace kvr::report {
 
@@ -128,14 +129,27 @@ struct Overflow {
     int needed = 0;   // the width of the text's widest line in twips; Touching: the gap left
 };
 
+// Lays out the pages of a document laid out on demand, one at a time.
+class PageMaker {
+public:
+    virtual ~PageMaker() = default;
+    virtual DisplayList page(int index) = 0;
+};
+
 // A laid-out report: its pages as display lists, ready for the preview, the printer or a PDF.
+// A document laid out on demand knows its pages' breaks and lays a page's items out when they are
+// asked for (pages then stays empty).
 struct Document {
     QString title;
     PageSetup page;
     QList<DisplayPage> pages;
     QList<Overflow> overflows; // filled when the layout was asked to measure
+    std::shared_ptr<PageMaker> maker; // set when laid out on demand
+    int madePages = 0;                // the pages the maker lays out
 
-    int pageCount() const { return int(pages.size()); }
+    int pageCount() const { return maker ? madePages : int(pages.size()); }
+    // The items of a page, laid out now when the document is laid out on demand.
+    DisplayList pageItems(int index) const;
     // One line per item, for tests: text x,y wxh align [font] "text" / line x1,y1-x2,y2 wN /
     // box x,y wxh wN fill #rrggbb / picture x,y wxh "file".
     QString dump() const;
@@ -155,6 +169,9 @@ struct LayoutOptions {
 class Layout {
 public:
     static Document run(const ReportData& data, const LayoutOptions& options = {});
+    // The same pages, each laid out when it is painted: only the page breaks are worked out now.
+    // Laid out in full when measuring, or when a text of the body prints a page number.
+    static Document runOnDemand(std::shared_ptr<const ReportData> data, const LayoutOptions& options = {});
 
     // The height in twips of a text broken into lines of the width (twips) in the font.
     static int wrappedHeight(const QString& text, const FontSpec& font, int width);

@@ -78,6 +78,7 @@ private:
     QHash<quint16, QHash<QString, Shaped>> m_shaped;
     QHash<quint16, int> m_layouts; // per font, the texts shaped so far
     QHash<quint16, Marks> m_marks;
+    Shaped m_assembled; // the last text put together from its glyphs
     // Glyphs placed on the page and not yet drawn, all of one raw font.
     QRawFont m_runFont;
     QList<quint32> m_glyphs;
@@ -85,16 +86,6 @@ private:
 };
 
 const PagePainter::Shaped& PagePainter::shaped(quint16 font, QStringView text) {
-    QHash<QString, Shaped>& cache = m_shaped[font];
-    const QString key = QString::fromRawData(text.data(), text.size()); // looked up in place
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return *it;
-    // Texts that come back (dates, meets, events) are kept; a run of texts seen once (times) is
-    // let go now and then, so that a long report does not hold all of its texts twice.
-    if (cache.size() >= 2048)
-        cache.clear();
-    Shaped s;
     const FontSpec& spec = m_specs.at(font);
     // Line breaks, tabs and other controls, blanks at the end and decorations are left to
     // drawText, and so is anything that does not lie on one line.
@@ -102,14 +93,26 @@ const PagePainter::Shaped& PagePainter::shaped(quint16 font, QStringView text) {
     for (QChar c : text)
         plain = plain && c.unicode() >= 0x20 && c.unicode() != 0x7f && c.unicode() != 0x9c && c != QChar::LineSeparator &&
                 c != QChar::ParagraphSeparator;
+    // Times, dates and numbers are put together from their glyphs each time: cheaper than looking
+    // them up, and most of them are printed once.
+    auto marks = m_marks.constFind(font);
+    if (plain && marks != m_marks.constEnd() && marks->usable && assemble(*marks, text, m_assembled))
+        return m_assembled;
+    QHash<QString, Shaped>& cache = m_shaped[font];
+    const QString key = QString::fromRawData(text.data(), text.size()); // looked up in place
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    // Texts that come back (meets, events, courses) are kept; should a report print more distinct
+    // ones than this, they are let go, so that it does not hold all of its texts twice.
+    if (cache.size() >= 8192)
+        cache.clear();
+    Shaped s;
     if (plain) {
-        auto marks = m_marks.constFind(font);
-        if (marks == m_marks.constEnd() || !marks->usable || !assemble(*marks, text, s)) {
-            s = layOut(text.toString());
-            // Worth it for a font that prints many texts; a preview's page mostly has fewer.
-            if (++m_layouts[font] == 256)
-                m_marks.insert(font, this->marks());
-        }
+        s = layOut(text.toString());
+        // Worth it for a font that prints many texts; a preview's page mostly has fewer.
+        if (++m_layouts[font] == 256)
+            m_marks.insert(font, this->marks());
     }
     return *cache.insert(text.toString(), s);
 }
@@ -272,7 +275,7 @@ void PagePainter::paint(const Document& doc, int pageIndex) {
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_font = -1;
-    const DisplayList& items = doc.pages.at(pageIndex).items;
+    const DisplayList items = doc.pageItems(pageIndex);
     m_specs = DisplayList::fonts();
     const QStringList fills = DisplayList::fills();
     bool textPen = false; // the painter's pen is the texts' one

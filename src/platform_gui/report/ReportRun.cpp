@@ -38,12 +38,12 @@ std::optional<Document> ReportRun::layout(const ReportRequest& request, ReportRe
         applyRunSettings(*tpl, request.settings);
         if (!request.title.isEmpty())
             tpl->name = request.title;
-        const ReportData data(std::move(*tpl), request.resolver, request.formulas);
+        auto data = std::make_shared<const ReportData>(std::move(*tpl), request.resolver, request.formulas);
         LayoutOptions options;
         options.printDate = request.printDate;
         options.printTime = request.printTime;
         options.measure = request.measure;
-        Document doc = Layout::run(data, options);
+        Document doc = request.onDemand ? Layout::runOnDemand(data, options) : Layout::run(*data, options);
         result->pageCount = doc.pageCount();
         return doc;
     } catch (const kvr::Error& e) {
@@ -56,7 +56,9 @@ std::optional<Document> ReportRun::layout(const ReportRequest& request, ReportRe
 
 ReportResult ReportRun::run(const ReportRequest& request) {
     ReportResult result;
-    std::optional<Document> doc = layout(request, &result);
+    ReportRequest onDemand = request;
+    onDemand.onDemand = true; // the preview lays out the pages it shows; a PDF or printer one at a time
+    std::optional<Document> doc = layout(onDemand, &result);
     if (!doc)
         return result;
     QString error;

@@ -30,6 +30,7 @@ struct ReportRequest {
     QTime printTime;                 // {PrintTime}; now when not set
     TableResolver resolver;          // where each table of the template is read from
     bool measure = false;            // layout(): report the texts that do not fit (Document::overflows)
+    bool onDemand = false;           // layout(): each page laid out when it is painted (run() always)
     QWidget* previewParent = nullptr;
 };
 
