@@ -41,6 +41,7 @@ public:
     explicit frmCodes(Workspace& ws, QWidget* parent = nullptr);
     ~frmCodes() override;
 
+private:
     void GetCodes();
     void headerClicked(int column);
     void Add();
@@ -50,13 +51,10 @@ public:
     int selectedRow() const;
     void selectRow(int row);
     const QList<meets::CodeRow>& rows() const { return m_model->rows(); }
-    CodeListModel* model() const { return m_model; }
-    const QString& sortOrder() const { return m_sortOrder; }
 
     QLabel* lblInfo = nullptr;
     QTableView* TDBGCodes = nullptr;
 
-private:
     void ConfigureCodeGrid();
     void positionOn(const QString& code);
 
@@ -77,14 +75,14 @@ public:
     bool ForEdit = false;
     // Fills the boxes from the row being edited.
     void LoadFields(const meets::CodeRow& row);
-    bool SaveCode();
     // The code as saved (trimmed).
     QString savedCode() const;
 
+private:
+    bool SaveCode();
+
     QLineEdit* txtCode = nullptr;
     QLineEdit* txtDesc = nullptr;
-
-private:
     Workspace& m_ws;
     QString m_loadedCode;
     std::unique_ptr<Ui::frmCodMt> m_ui;

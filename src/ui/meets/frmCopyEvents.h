@@ -28,6 +28,7 @@ public:
     frmCopyEvents(Workspace& ws, qint32 meet, QWidget* parent = nullptr);
     ~frmCopyEvents() override;
 
+private:
     // OK: the copy; true when it ran to the end.
     bool CopyEvents();
 
@@ -41,7 +42,6 @@ public:
     QLabel* lblCopied[3] = {};
     ButtonArray cmdDone;
 
-private:
     void eventChanged();
 
     Workspace& m_ws;

@@ -61,6 +61,18 @@ public:
     frmEntNa(Workspace& ws, qint32 meet, QWidget* parent = nullptr);
     ~frmEntNa() override;
 
+    // The entry grid (a keyboard test of the first hour walks it).
+    QTableView* TDBGEntry = nullptr;
+
+signals:
+    // "Exit to Main Form": the meets list that opened this window closes too.
+    void exitToMainForm();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     void GetAthletes();
     void GetEntries();
     void selectAthlete(int row);
@@ -85,18 +97,8 @@ public:
     EntryGridModel* entries() const { return m_entries; }
     qint32 selectedAthlete() const { return mAthlete; }
     QTableView* TDBGAthlete = nullptr;
-    QTableView* TDBGEntry = nullptr;
     QLabel* lblCaption = nullptr;
 
-signals:
-    // "Exit to Main Form": the meets list that opened this window closes too.
-    void exitToMainForm();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     // A time edit: the swimmer and event of the cell, taken when the edit began, and the text then.
     struct TimeEdit {
         qint32 athlete = 0;

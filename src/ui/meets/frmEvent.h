@@ -62,7 +62,20 @@ public:
     // Shows the events of another meet (of the kind asked; entry events give way as at opening).
     void showMeet(qint32 meet, bool forResults);
 
+    // The list the event editor steps through: its rows, the selected one, and the list read again.
+    int selectedRow() const;
+    void selectRow(int row);
+    const QList<meets::EventRow>& rows() const { return m_model->rows(); }
     void GetEvents();
+
+signals:
+    // "Exit to Main Form": the meets list that opened this window closes too.
+    void exitToMainForm();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     void LoadAgeGroups();
     void headerClicked(int column);
     void DeleteOneEvent();
@@ -76,12 +89,6 @@ public:
     // Runs on each activation: reads the events again, the caption and the offers.
     void Form_Activate();
 
-    int selectedRow() const;
-    void selectRow(int row);
-    const QList<meets::EventRow>& rows() const { return m_model->rows(); }
-    EventListModel* model() const { return m_model; }
-    const meets::EventSort& sort() const { return m_sort; }
-
     QTableView* TDBGEvents = nullptr;
     QRadioButton* SSOType[2] = {};
     QComboBox* cboSex = nullptr;
@@ -90,14 +97,6 @@ public:
     QWidget* vsEFilter = nullptr;
     QLabel* lblCaption = nullptr;
 
-signals:
-    // "Exit to Main Form": the meets list that opened this window closes too.
-    void exitToMainForm();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void ConfigureEventGrid();
     void typeChanged();
     void copyOffer();

@@ -35,16 +35,18 @@ public:
     const bool ForEdit;
     const bool ForResults;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void done(int result) override;
+
+private:
     // OK: checks and writes the event; true when it was written.
     bool SaveEvent();
     // The held values: what a save writes.
     meets::EventInput input() const;
     // Moves to the previous (-1) or next (+1) event of the events list, unless changes are unsaved.
     void step(int direction);
-    // An option was clicked since the last save, step or activation.
-    bool changed() const { return m_changed; }
-    // The inputs are locked because the event has results.
-    bool locked() const { return m_locked; }
 
     QLineEdit* txtNumber = nullptr;
     OptionArray SSOAge;
@@ -64,12 +66,6 @@ public:
     QToolButton* cmdNext = nullptr;
     ButtonArray cmdSave;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void done(int result) override;
-
-private:
     void LoadEventForm();
     void ShowEvent();
     void ClearForm();

@@ -52,6 +52,11 @@ public:
     explicit frmFav(Workspace& ws, QWidget* parent = nullptr);
     ~frmFav() override;
 
+public slots:
+    // Closing (Exit, Esc, Alt+C, the close box) first asks about a missing default.
+    void reject() override;
+
+private:
     void SetFavorite(bool set);
     void ShowFavorite();
     void HideGrid(bool showGrid);
@@ -63,7 +68,6 @@ public:
     int selectedRow() const;
     void selectRow(int row);
     const QList<meets::FavoriteRow>& rows() const { return m_model->rows(); }
-    FavoriteListModel* model() const { return m_model; }
 
     QTableView* TDBGFav = nullptr;
     QGroupBox* SSFFav = nullptr;
@@ -72,11 +76,6 @@ public:
     QComboBox* CSCboCourse = nullptr;
     QLabel* lblFavorite = nullptr;
 
-public slots:
-    // Closing (Exit, Esc, Alt+C, the close box) first asks about a missing default.
-    void reject() override;
-
-private:
     void ConfigureFavoriteGrid();
     void read(const QString& positionOn);
     void ClearFields();

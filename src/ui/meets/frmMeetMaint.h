@@ -34,6 +34,10 @@ public:
     // defaults of a new meet. False when the meet to edit was not found (the window closes when shown).
     bool load(qint32 meet = 0);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     // OK: saves; true when the meet was saved (the window then closes).
     bool SaveMeet();
 
@@ -45,10 +49,6 @@ public:
     DateBox* SSDateCbo[4] = {};
     QCheckBox* SSChkSince = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void LoadFields(const meets::MeetRecord& record);
     void dateSet(int box);
     meets::MeetRecord input() const;

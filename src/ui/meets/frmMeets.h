@@ -42,6 +42,16 @@ public:
 
     static QList<GridColumn> gridColumns();
 
+    // The fixed left part of the grid and the list (window size and Enter key tests click its rows).
+    QTableView* fixedGrid() const { return m_fixed; }
+    MeetListModel* model() const { return m_model; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // Reads the list for the filters and sort order.
     void GetMeets();
     // Print menu: the entries (or results) report of the current meet.
@@ -82,15 +92,7 @@ public:
     int selectedRow() const;
     void selectRow(int row);
     QTableView* grid() const { return TDBGMeets; }
-    QTableView* fixedGrid() const { return m_fixed; }
-    MeetListModel* model() const { return m_model; }
 
-    QSize sizeHint() const override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void ConfigureMeetGrid();
     bool noMeets();
     // The selected meet; none (after saying so when the list is empty) without one.

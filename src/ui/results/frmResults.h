@@ -43,6 +43,20 @@ public:
     // The current swimmer's age today; the standard column can use it.
     int CurrentAge = 0;
 
+    // The swimmer the list shows.
+    const results::ShownSwimmer& swimmer() const { return m_swimmer; }
+    // The list as the one-swimmer report prints it: the swims listed and the display choices.
+    ResultsListView listView() const;
+
+    ResultsGridModel* model() const { return m_model; }
+    QTableView* grid() const { return TDBGResults; }
+    results::ResultsFilter filter() const;
+    results::ResultSort sortOrder() const { return m_sort; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // Reads the list again for the filters and sort order.
     void GetResults();
     void sortShown();
@@ -61,23 +75,10 @@ public:
     // The window became active: the list follows the current swimmer and results added elsewhere.
     void Form_Activate();
 
-    // The swimmer the list shows.
-    const results::ShownSwimmer& swimmer() const { return m_swimmer; }
-    // The list as the one-swimmer report prints it: the swims listed and the display choices.
-    ResultsListView listView() const;
-
-    ResultsGridModel* model() const { return m_model; }
-    QTableView* grid() const { return TDBGResults; }
-    results::ResultsFilter filter() const;
-    results::ResultSort sortOrder() const { return m_sort; }
     int currentRow() const;
     void selectRow(int row);
     bool filtersShown() const;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void followed(int what);
     // Fills the filter lists and selects the favourites; wires the filters to the list.
     void loadFilters();

@@ -344,6 +344,25 @@ TEST_F(EventEntryWindowsTest, ResultsCommandOffersAndMakesTheSelectedMeetCurrent
     closeFrame(results);
 }
 
+TEST_F(EventEntryWindowsTest, TheMeetsListsResultsCommandOpensResultsByName) {
+    const qint32 meet = storeMeet("Fall Open", QDate(2025, 10, 3));
+    addEvent("MTEVENT", meet, 1, {}, 100, 2, "I", "F", 1112);
+    storeMeet("Other", QDate(2025, 11, 3));
+    meetCommand("Fall Open", 5);
+    QPointer<QWidget> w;
+    for (QWidget* child : childWindows())
+        if (child->objectName() == "frmResNa") w = child;
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(label(w, "lblCaption").endsWith("Fall Open")) << label(w, "lblCaption").toStdString();
+    EXPECT_EQ(workspace().currentMeet(), meet);
+    EXPECT_TRUE(script().messages().isEmpty());
+    // "Exit to Main Form" closes both windows.
+    click(tool(w, 1));
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_TRUE(m_browser.isNull() || !m_browser->isVisible());
+    EXPECT_TRUE(childWindows().isEmpty());
+}
+
 // --- The entries window ---
 
 TEST_F(EventEntryWindowsTest, EntriesCaptionRowColoursAndToolbar) {

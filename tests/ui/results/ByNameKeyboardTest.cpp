@@ -176,15 +176,21 @@ TEST_F(ByNameKeyboardTest, EntriesTabRunsFromTheSwimmersToTheEventsAndATypedTime
     script().answer(MsgResult::Yes).answer(MsgResult::Yes);
     frmEntNa* w = openByKeys<frmEntNa>();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(focused(), w->TDBGAthlete);
-    EXPECT_EQ(framed(w), w->TDBGAthlete);
-    ASSERT_EQ(w->selectedAthlete(), ann);
+    auto* swimmers = find<QTableView>(w, QStringLiteral("TDBGAthlete"));
+    auto* events = find<QTableView>(w, QStringLiteral("TDBGEntry"));
+    // The swimmer of the highlighted row.
+    const auto highlighted = [swimmers] {
+        return dynamic_cast<EntryAthleteModel*>(swimmers->model())->rows().value(swimmers->currentIndex().row()).Athlete;
+    };
+    EXPECT_EQ(focused(), swimmers);
+    EXPECT_EQ(framed(w), swimmers);
+    ASSERT_EQ(highlighted(), ann);
     EXPECT_EQ(tabWalk(6), (QStringList{"TDBGEntry", "SSCTool(0)", "SSCTool(5)", "SSCTool(8)", "SSCTool(6)", "TDBGAthlete"}));
-    EXPECT_EQ(w->selectedAthlete(), ann);
+    EXPECT_EQ(highlighted(), ann);
 
     // In the events a move onto an event without entry opens its Custom Time; the typed time enters.
     key(Qt::Key_Tab);
-    ASSERT_EQ(focused(), w->TDBGEntry);
+    ASSERT_EQ(focused(), events);
     key(Qt::Key_Right);
     type(QStringLiteral("1:20.00"));
     // Tab stores it and leaves the grid; the swimmer stays.
@@ -193,7 +199,7 @@ TEST_F(ByNameKeyboardTest, EntriesTabRunsFromTheSwimmersToTheEventsAndATypedTime
     EXPECT_EQ(number(QStringLiteral("SELECT Score FROM ENTRY WHERE Athlete = ? AND MtEvent = ?"),
                      {ann, back100[QStringLiteral("MTEVENTE")]}),
               8000);
-    EXPECT_EQ(w->selectedAthlete(), ann);
+    EXPECT_EQ(highlighted(), ann);
     key(Qt::Key_Escape);
     EXPECT_EQ(openWindow<frmEntNa>(), nullptr);
 }

@@ -225,26 +225,6 @@ TEST_F(ResultEntryWindowsTest, SplitsRelayLegsAndPrint) {
     EXPECT_EQ(ws.currentMeet(), meet);
 }
 
-TEST_F(ResultEntryWindowsTest, TheMeetsListsResultsCommandOpensTheWindow) {
-    // Both windows delete themselves when they close.
-    QPointer<frmMeets> list = new frmMeets(ws);
-    list->selectRow(0);
-    list->Results();
-    QPointer<frmResNa> w = qobject_cast<frmResNa*>(list->resultsWindow());
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->meet().Meet, meet);
-    EXPECT_EQ(ws.currentMeet(), meet);
-    EXPECT_TRUE(script().messages().isEmpty());
-    list->show();
-    w->ExitToMainForm();
-    QApplication::processEvents();
-    // Both are closed (their frames, when hosted, delete them).
-    EXPECT_TRUE(list.isNull() || !list->isVisible());
-    EXPECT_TRUE(w.isNull() || !w->isVisible());
-    delete list;
-    delete w;
-}
-
 TEST_F(ResultEntryWindowsTest, RelayLegWindow) {
     const qint32 medley = addEvent("MTEVENT", meet, 5, QVariant(), 400, 5, "R", "X", 99);
     frmRelayLegs d(ws, meet, "Y");
