@@ -44,7 +44,7 @@ void openWorkoutStats(Workspace& workspace, QWidget* parent) { frmWorkoutRptStat
 void openReport(Workspace& workspace, QWidget* parent, int index) {
     if (index == 4 && workspace.isOpen()) { // Memorized Reports: closes at once when none is memorised
         frmRptCustom window(workspace, parent);
-        if (window.Activate()) window.exec();
+        window.exec();
     }
     if (index == 5) InterchangeMenu::showImportWindow(workspace, parent, true);
 }

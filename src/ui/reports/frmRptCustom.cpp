@@ -132,10 +132,6 @@ void frmRptCustom::fillGrid(int currentRow) {
     m_filling = false;
 }
 
-void frmRptCustom::selectRow(int row) {
-    TDBGRpt->selectRow(row);
-}
-
 void frmRptCustom::optType_Click(int type) {
     m_typeFilter = type;
     GetReports();

@@ -34,6 +34,7 @@ public:
     // own opener. A type whose window has no opener runs nothing.
     static void setReportWindowOpener(const QString& window, ReportWindowOpener opener);
 
+private:
     // What the window does each time it becomes active: all types by type, the settings record
     // reset, the list read again. False when nothing is memorised (the window has said so and is to
     // close).
@@ -44,12 +45,6 @@ public:
     void SSCTool_Click(int index);
     void optType_Click(int type);
     void headingClick(int column);
-    void selectRow(int row);
-
-    const basReport::CustomReportOptions& options() const { return m_options; }
-    QList<basReport::MemorisedRow> rows() const { return m_rows; }
-
-private:
     bool GetReports();
     void fillGrid(int currentRow);
     void nameEdited(int row, int column);

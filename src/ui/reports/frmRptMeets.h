@@ -20,9 +20,9 @@ public:
     explicit frmRptMeets(Workspace& ws, QWidget* parent = nullptr);
     ~frmRptMeets() override;
 
+private:
     void cmdOK_Click();
 
-private:
     Workspace& m_ws;
     std::unique_ptr<Ui::frmRptMeets> m_ui;
     OptionArray optSort;

@@ -46,10 +46,10 @@ public:
     static frmRptOneSwimmer* showFor(Workspace& ws, ResultsListSource list, QWidget* resultsWindow);
     static frmRptOneSwimmer* showFor(Workspace& ws, const ResultsListView& list, QWidget* resultsWindow);
 
+private:
     void SSCPrint_Click(int index);
     bool fastestOffered() const;
 
-private:
     Workspace& m_ws;
     ResultsListSource m_list;
     // "Show Conversion" of the list when the window opened.

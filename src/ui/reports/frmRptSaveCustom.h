@@ -24,9 +24,10 @@ public:
 
     int RptType() const { return m_type; }
     QString frmIndex; // the caller's place among the open windows, as the caller gives it
-    void cmdOK_Click();
 
 private:
+    void cmdOK_Click();
+
     Workspace& m_ws;
     int m_type;
     basReport::CustomReportOptions m_options;

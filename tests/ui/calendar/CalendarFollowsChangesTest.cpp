@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTabBar>
 #include <QTest>
 
 using namespace kvr;
@@ -172,8 +173,11 @@ TEST_F(CalendarFollowsChangesTest, VacationIsMagentaInTheMonthViewAndCyanInTheYe
     EXPECT_EQ(monthColour(days[0]), monthColour(days[1])); // magenta, as a goal
     EXPECT_NE(monthColour(days[0]), monthColour(days[2]));
 
-    cal->vsIndexYrMon->setCurrentIndex(1);
+    // A click on the Year View tab.
+    QTabBar* tabs = find<QTabWidget>(cal, QStringLiteral("vsIndexYrMon"))->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
     settle();
+    ASSERT_TRUE(cal->SSYear1->isVisible());
     const auto yearColour = [cal](const QDate& d) {
         const QImage image = cal->SSYear1->grab().toImage();
         const QRect r = cal->SSYear1->dayRect(d);

@@ -81,20 +81,26 @@ TEST_F(HealthJournalWindowsTest, HealthReportsKeepTheirSizeAndShowNoBarWithoutRe
     QSize before, afterNone, afterRun;
     bool barAfterNone = true;
     QStringList messages;
+    // A click on a check box's square.
+    const auto tickBox = [](QCheckBox* box) {
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+        settle();
+    };
     inHealthLog([&](QWidget* log) {
         onNextModal(
             [&](QWidget* reports) {
                 settle();
                 before = reports->size();
                 // Since a date after the only record: nothing to report.
-                find<QCheckBox>(reports, QStringLiteral("chkSince"))->setChecked(true);
+                tickBox(find<QCheckBox>(reports, QStringLiteral("chkSince")));
                 find<QDateEdit>(reports, QStringLiteral("SSDateSince"))->setDate(QDate(2030, 1, 1));
                 click(find<QPushButton>(reports, QStringLiteral("cmdOk")));
                 settle();
                 afterNone = reports->size();
                 barAfterNone = find<QProgressBar>(reports, QStringLiteral("SSPProgress"))->isVisible();
                 messages = script().messages();
-                find<QCheckBox>(reports, QStringLiteral("chkSince"))->setChecked(false);
+                tickBox(find<QCheckBox>(reports, QStringLiteral("chkSince")));
                 click(find<QPushButton>(reports, QStringLiteral("cmdOk")));
                 settle();
                 afterRun = reports->size();

@@ -222,7 +222,15 @@ TEST_F(TimesWindowTest, OpenedOnTheCurrentMeet) {
     auto* topN = find<QSpinBox>(&w, QStringLiteral("CSSpinTopN"));
     EXPECT_EQ(find<QComboBox>(&w, QStringLiteral("cboMeets"))->currentIndex(), 1);
     EXPECT_EQ(topN->value(), 0);
-    EXPECT_EQ(w.options().meet, longMeet);
+    // Create Report prints that meet's report.
+    // Create Report prints that meet's report in the course shown chosen.
+    EXPECT_TRUE(course(&w, 2)->isChecked());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    createReport(&w);
+    ASSERT_EQ(jobs.size(), 1) << script().messages().join('|').toStdString();
+    EXPECT_TRUE(jobs.last().ReportFile.endsWith(QStringLiteral("KVRTTName1Meet.rpt")));
+    EXPECT_TRUE(firstPage().join('|').contains(QStringLiteral("Summer Long Course"))) << firstPage().join('|').toStdString();
     pick(find<QComboBox>(&w, QStringLiteral("cboMeets")), 0);
     EXPECT_EQ(topN->value(), 1);
 }

@@ -32,18 +32,15 @@ public:
     const bool forEligibility;
     const bool forEntry;
 
+private:
     // What happens when the window becomes active: the chosen meet becomes current, or, with no
     // meet at all, "No meets available to report." and the window closes. False when it closed.
     bool Form_Activate();
     times::MeetReportOptions options() const;
-    const ReportOptionsRecord& CustomReportOptions() const { return m_record; }
-
     void SSCPrint_Click(int index);
     // Builds and prints the report of the window's mode; true when it was printed, shown or written.
     bool PrintMeetReports();
     void cmdCancelPrint_Click();
-
-private:
     void cboMeets_Click();
     void cboStandards_Click();
     void showWait(bool on);

@@ -147,7 +147,8 @@ frmRptTopTimes::~frmRptTopTimes() = default;
 void frmRptTopTimes::applyFavourite() {
     const Session& s = m_ws.session();
     ResetCustomReportOptions(m_record);
-    m_record.Course = -1;
+    // The course shown chosen (a current meet's) is the one used; none when none is shown.
+    m_record.Course = SSOCourse.selected();
     if (s.gFavorite.isEmpty()) return;
     if (!s.gFavCourse.isEmpty()) {
         const QChar c = s.gFavCourse.at(0).toUpper();

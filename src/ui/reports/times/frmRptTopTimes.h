@@ -27,17 +27,13 @@ public:
     explicit frmRptTopTimes(Workspace& ws, const ReportOptionsRecord* fromCustom = nullptr, QWidget* parent = nullptr);
     ~frmRptTopTimes() override;
 
+private:
     // The options as the controls hold them.
     times::TopTimesOptions options() const;
-    // The option record kept in step with the controls (what a memorised report saves).
-    const ReportOptionsRecord& CustomReportOptions() const { return m_record; }
-
     void SSCPrint_Click(int index);
     // The whole build and run; true when the report was printed, shown or written.
     bool PrintTTReport();
     void cmdCancelPrint_Click();
-
-private:
     void cboMeets_Click();
     void cboStandards_Click();
     void chkSince_Click();
