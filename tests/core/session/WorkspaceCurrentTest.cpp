@@ -2,6 +2,7 @@
 
 #include "core/results/Merge.h"
 #include "core/session/Workspace.h"
+#include "core/standards/StandardsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ protected:
         ASSERT_TRUE(basUtil::CreateDatabaseFile(session(), file));
         workspace = std::make_unique<Workspace>(session());
         ASSERT_TRUE(workspace->openDatabase(file));
+        connectSignals();
         ann = swimmer(QStringLiteral("Ann"));
         bea = swimmer(QStringLiteral("Bea"));
         dayOne = meet(QStringLiteral("Champs Day 1"));
@@ -33,8 +35,8 @@ protected:
     }
     // What the workspace signalled, in order: "swimmer 3", "meet 2", "standard AG", "standards".
     QStringList signalled() const { return m_signalled; }
-    void listen() {
-        m_signalled.clear();
+    void listen() { m_signalled.clear(); }
+    void connectSignals() {
         QObject::connect(workspace.get(), &Workspace::swimmerChanged,
                          [this](qint32 key) { m_signalled << QStringLiteral("swimmer %1").arg(key); });
         QObject::connect(workspace.get(), &Workspace::meetChanged,
@@ -70,6 +72,41 @@ TEST_F(WorkspaceCurrentTest, AMergedAwayTargetIsReplacedByTheSurvivorWithItsSign
     EXPECT_EQ(signalled(), (QStringList{QStringLiteral("meet %1").arg(dayTwo), QStringLiteral("swimmer %1").arg(bea)}));
     EXPECT_EQ(workspace->currentMeet(), dayTwo);
     EXPECT_EQ(session().gAthleteName, QStringLiteral("Bea Reed"));
+}
+
+// A change of the standards names what becomes current; the workspace takes it, signals it once
+// A refused change keeps the current standard.
+TEST_F(WorkspaceCurrentTest, AStandardsChangeMakesCurrentWhatItNamesWithItsSignal) {
+    standards::StandardDefinition ag;
+    ag.name = QStringLiteral("AG");
+    ag.codes[0] = QStringLiteral("A");
+    const auto change = [&](const std::function<standards::Outcome(db::Database&)>& op) {
+        return workspace->changeStandards(op).ok;
+    };
+    struct Step {
+        const char* what;
+        std::function<standards::Outcome(db::Database&)> op;
+        bool ok;
+        QString current;
+        QStringList signalled;
+    };
+    standards::StandardDefinition renamed = ag;
+    renamed.name = QStringLiteral("AG2");
+    const Step steps[] = {
+        {"created", [&](db::Database& db) { return standards::createStandard(db, ag); }, true, "AG", {"standard AG", "standards"}},
+        {"refused", [&](db::Database& db) { return standards::createStandard(db, ag); }, false, "AG", {}},
+        {"renamed", [&](db::Database& db) { return standards::saveDefinition(db, QStringLiteral("AG"), renamed); }, true, "AG2",
+         {"standard AG2", "standards"}},
+        {"removed", [&](db::Database& db) { return standards::removeStandard(db, QStringLiteral("AG2")); }, true, "",
+         {"standard ", "standards"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        listen();
+        EXPECT_EQ(change(step.op), step.ok);
+        EXPECT_EQ(workspace->currentStandard(), step.current);
+        EXPECT_EQ(signalled(), step.signalled);
+    }
 }
 
 } // namespace
