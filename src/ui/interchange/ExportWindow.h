@@ -18,11 +18,6 @@ class Workspace;
 // fails), the team labels and starting folder, the folder button, and the progress bar of a run.
 class ExportWindow : public QDialog {
     Q_OBJECT
-public:
-    // The set-up run when the window is shown: false (after its message) when it must close.
-    virtual bool Activate() = 0;
-    QString lastArchive() const { return m_lastArchive; }
-
 protected:
     ExportWindow(Workspace& ws, QWidget* parent);
 
@@ -36,7 +31,7 @@ protected:
     bool startExport(basExp::ExportKind kind);
     // The folder typed or chosen for the archive.
     QString exportFolder() const;
-    // Runs an export with the progress bar shown; keeps the archive of a run that succeeded.
+    // Runs an export with the progress bar shown.
     basExp::ExportOutcome runExport(
         const std::function<basExp::ExportOutcome(std::function<void(int percent)> progress)>& run);
 
@@ -45,6 +40,9 @@ protected:
     Workspace& m_ws;
 
 private:
+    // The set-up run when the window is shown: false (after its message) when it must close.
+    virtual bool Activate() = 0;
+
     struct Controls {
         QLabel* lblCode = nullptr;
         QLabel* lblName = nullptr;
@@ -60,7 +58,6 @@ private:
 
     Controls m_controls;
     bool m_activated = false;
-    QString m_lastArchive;
 };
 
 } // namespace kvr
