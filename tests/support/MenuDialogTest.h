@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/prompt/ScriptedPrompt.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>
@@ -11,6 +12,22 @@
 #include <functional>
 
 namespace kvrtest {
+
+// The scripted answers, with a look at the window each time a message shows.
+class PeekingPrompt : public kvr::Prompt {
+public:
+    std::function<void()> atMessage;
+    kvr::MsgResult msgBox(const QString& text, int style, const QString& title) override {
+        if (atMessage) atMessage();
+        return script().msgBox(text, style, title);
+    }
+    std::optional<QString> inputBox(const QString& p, const QString& title, const QString& defaultText) override {
+        return script().inputBox(p, title, defaultText);
+    }
+    QString openFile(const kvr::FileDialogSpec& spec) override { return script().openFile(spec); }
+    QString saveFile(const kvr::FileDialogSpec& spec) override { return script().saveFile(spec); }
+    QString chooseFolder(const kvr::FileDialogSpec& spec) override { return script().chooseFolder(spec); }
+};
 
 // Window tests of the modal windows the main window's menus open: the menu item triggered, the
 // window acted on once it shows, then closed with Esc when the action left it open.

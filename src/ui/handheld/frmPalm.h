@@ -23,6 +23,7 @@ public:
     explicit frmPalm(Workspace& ws, QWidget* parent = nullptr);
     ~frmPalm() override;
 
+private:
     // The handheld work folder: the program folder's OrvaneHandHeld.
     static QString StagingFolder();
 
@@ -33,8 +34,6 @@ public:
     void OKButton_Click();
     // The choices as the window holds them.
     handheld::ExportChoices choices() const;
-
-private:
     void CSCboCourse_Click();
     // A change of the result meets' selection: a sixth meet is refused.
     void lstMeets_Click(const QItemSelection& selected);

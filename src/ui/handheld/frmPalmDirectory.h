@@ -19,11 +19,10 @@ public:
     frmPalmDirectory(Workspace& ws, const QString& palmBackupPath, QWidget* parent = nullptr);
     ~frmPalmDirectory() override;
 
+private:
     void LoadFields();
     // Checks the folder of Dir1 and, after the question, saves it.
     void cmdDirectory_Click();
-
-private:
     void chooseFolder();
 
     Workspace& m_ws;

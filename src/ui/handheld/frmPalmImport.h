@@ -29,6 +29,10 @@ public:
     // Where the search looks for the handheld user folders when no folder is saved: ~/Palm.
     static QString DefaultPalmRoot();
 
+protected:
+    void done(int result) override;
+
+private:
     // The start-up sequence; false when the window must close.
     bool Activate();
     // Saves the marked rows (Import).
@@ -36,13 +40,7 @@ public:
     // Close: re-ranks after an import, then closes.
     void CancelButton_Click();
     void cmdDirectory_Click();
-    bool imported() const { return m_imported; }
     const QList<handheld::PalmRow>& rows() const;
-
-protected:
-    void done(int result) override;
-
-private:
     bool CreateImportMDB();
     void ConfigurePalmGrid();
     void RankImportedRecords();

@@ -68,7 +68,6 @@ basExp::ExportOutcome ExportWindow::runExport(
     });
     bar->setVisible(false);
     if (out.ok) {
-        m_lastArchive = out.archivePath;
         // The job is done: the window stays ready for another export, but Enter now closes it, so a
         // second archive is only made by pressing OK on purpose.
         m_controls.OKButton->setDefault(false);

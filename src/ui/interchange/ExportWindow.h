@@ -19,11 +19,6 @@ class Workspace;
 // fails), the team labels and starting folder, the folder button, and the progress bar of a run.
 class ExportWindow : public QDialog {
     Q_OBJECT
-public:
-    // The set-up run when the window is shown: false (after its message) when it must close.
-    virtual bool Activate() = 0;
-    QString lastArchive() const { return m_lastArchive; }
-
 protected:
     ExportWindow(Workspace& ws, QWidget* parent);
 
@@ -37,7 +32,7 @@ protected:
     bool startExport(basExp::ExportKind kind);
     // The folder typed or chosen for the archive.
     QString exportFolder() const;
-    // Runs an export with the progress bar shown; keeps the archive of a run that succeeded.
+    // Runs an export with the progress bar shown.
     basExp::ExportOutcome runExport(
         const std::function<basExp::ExportOutcome(std::function<void(int percent)> progress)>& run);
 
@@ -46,6 +41,9 @@ protected:
     Workspace& m_ws;
 
 private:
+    // The set-up run when the window is shown: false (after its message) when it must close.
+    virtual bool Activate() = 0;
+
     struct Controls {
         QLabel* lblCode = nullptr;
         QLabel* lblName = nullptr;
@@ -61,7 +59,6 @@ private:
 
     Controls m_controls;
     DialogStart m_start{this}; // the set-up of the first show, once
-    QString m_lastArchive;
 };
 
 } // namespace kvr

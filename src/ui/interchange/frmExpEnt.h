@@ -18,13 +18,12 @@ public:
     explicit frmExpEnt(Workspace& ws, QWidget* parent = nullptr);
     ~frmExpEnt() override;
 
+private:
     // The set-up run when the window is shown: false (after its message) when it must close.
     bool Activate() override;
     void ExportEntries();
     // The meet of the selected line (0 for none).
     qint32 selectedMeet() const;
-
-private:
     void cboMeets_Click();
 
     std::unique_ptr<Ui::frmExpEnt> m_ui;

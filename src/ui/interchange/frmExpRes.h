@@ -22,11 +22,10 @@ public:
     bool forBest = false;
     bool forProof = false;
 
+private:
     // The set-up run when the window is shown: false (after its message) when it must close.
     bool Activate() override;
     void ExportResults();
-
-private:
     void courseChosen();
     basExp::ResultsExportSettings settings() const;
 

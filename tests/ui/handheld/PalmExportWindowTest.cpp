@@ -1,10 +1,7 @@
-// The handheld export window: its lists, the five-meet limit, a run with its summary, headless.
-#include "core/results/ResultsTestSupport.h"
-
+// The handheld export window from File > Export: its lists, the five-meet limit, a run with its summary.
 #include "core/handheld/HandheldFolders.h"
 #include "core/session/Workspace.h"
-#include "support/WindowTest.h"
-#include "ui/handheld/frmPalm.h"
+#include "support/MenuDialogTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,84 +14,84 @@
 
 using namespace kvr;
 using kvrtest::script;
-using resultstest::Swim;
 
 namespace {
 
-using kvrtest::child;
-
-class PalmExportWindowTest : public resultstest::ResultsTest {
+// The handheld export window from File > Export: Ann Smith with six meets of results and an entry
+// meet.
+class PalmExportWindowTest : public kvrtest::MenuDialogTest {
 protected:
     void SetUp() override {
-        ResultsTest::SetUp();
-        session().gDBOpen = true;
-        const qint32 ann = addRow("ATHLETE", {{"Last", "Smith"}, {"First", "Ann"}, {"Sex", "F"}}, "Athlete");
+        MenuDialogTest::SetUp();
+        openNewDatabase();
+        const qint32 ann = addSwimmer("Smith", "Ann");
         addRow("ATHINFO", {{"Athlete", ann}});
         for (int i = 1; i <= 6; ++i) {
-            const qint32 meet = addMeet(QStringLiteral("Meet number %1").arg(i), QDate(2003, i, 1));
-            Swim s;
-            s.athlete = ann;
-            s.meet = meet;
-            s.score = 6000 + i;
-            s.rank = i == 1 ? 1 : 2;
-            addResult(s);
+            const qint32 meet = addMeet(QStringLiteral("Meet number %1").arg(i), QDate(2003, i, 1).toString(Qt::ISODate));
+            addRow("RESULT", {{"Athlete", ann}, {"I_R", "I"}, {"Course", "Y"}, {"Score", 6000 + i}, {"Stroke", 1},
+                              {"Distance", 100}, {"Meet", meet}, {"MtEvent", i}, {"F_P", "F"}, {"Rank", i == 1 ? 1 : 2}});
         }
-        const qint32 entryMeet = addMeet("Winter Champs", QDate(2003, 12, 1));
-        const qint32 ev = addEvent("MTEVENTE", entryMeet, 4, QVariant());
+        const qint32 entryMeet = addMeet("Winter Champs", "2003-12-01");
+        const qint32 ev = addRow("MTEVENTE", {{"Meet", entryMeet}, {"MtEv", 4}, {"MtEvX", QVariant()}, {"Distance", 100},
+                                              {"Stroke", 1}, {"I_R", "I"}, {"Course", "Y"}, {"Sex", "F"}},
+                                 "MtEvent");
         addRow("ENTRY", {{"Meet", entryMeet}, {"Athlete", ann}, {"I_R", "I"}, {"Course", "Y"}, {"Score", 6100}, {"MtEvent", ev}});
         session().gCourses = QStringList{"", "Yards", "SCM", "LCM"};
+        chooseSwimmer(ann);
+        script().clear();
+    }
+    bool withExportWindow(const std::function<void(QWidget*)>& action) {
+        return withDialog("mnuExport", 9, "frmPalm", action);
     }
 };
 
 TEST_F(PalmExportWindowTest, ListsMeetsLimitsTheChoiceAndRunsTheExport) {
-    frmPalm w(workspace());
-    EXPECT_EQ(w.objectName(), "frmPalm");
-    EXPECT_EQ(w.windowTitle(), "Export to KVR-E Mobile");
-    EXPECT_TRUE(child<QRadioButton>(&w, "optAthlete(1)")->isChecked());
-    EXPECT_EQ(child<QComboBox>(&w, "CSCboCourse")->count(), 3);
-    EXPECT_TRUE(child<QLabel>(&w, "SSPanelInfo")->text().startsWith("For each swimmer, Export to Quellin"));
-    auto* list = child<QListWidget>(&w, "lstMeets");
-    ASSERT_EQ(list->count(), 6);
-    EXPECT_EQ(list->item(0)->text(), "01-Jun-03 Meet number 6");
-    auto* entries = child<QComboBox>(&w, "cboMeets");
-    ASSERT_EQ(entries->count(), 2);
-    EXPECT_TRUE(entries->isEnabled());
-    EXPECT_EQ(entries->itemText(1), "01-Dec-03 Winter Champs");
-
-    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
-    if (!folder.isEmpty()) {
-        w.show();
-        EXPECT_TRUE(w.grab().save(folder + "/frmPalm.png"));
-    }
-
-    // Six selections: the sixth is undone with its message.
-    for (int i = 0; i < 6; ++i) {
-        list->setCurrentItem(list->item(i), QItemSelectionModel::Select);
-        emit list->itemClicked(list->item(i));
-    }
-    EXPECT_EQ(script().messages(), QStringList{"You can only select 5 Meets for export."});
-    EXPECT_EQ(list->selectedItems().size(), 5);
-    EXPECT_FALSE(list->item(5)->isSelected());
-
-    script().clear();
-    entries->setCurrentIndex(1);
-    child<QPushButton>(&w, "OKButton")->click();
+    QStringList atSixth;
+    QString closeText;
+    ASSERT_TRUE(withExportWindow([&](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Export to KVR-E Mobile");
+        EXPECT_TRUE(find<QRadioButton>(w, "optAthlete(1)")->isChecked());
+        EXPECT_EQ(find<QComboBox>(w, "CSCboCourse")->count(), 3);
+        EXPECT_TRUE(label(w, "SSPanelInfo").startsWith("For each swimmer, Export to Quellin"));
+        auto* list = find<QListWidget>(w, "lstMeets");
+        ASSERT_EQ(list->count(), 6);
+        EXPECT_EQ(list->item(0)->text(), "01-Jun-03 Meet number 6");
+        auto* entries = find<QComboBox>(w, "cboMeets");
+        ASSERT_EQ(entries->count(), 2);
+        EXPECT_TRUE(entries->isEnabled());
+        EXPECT_EQ(entries->itemText(1), "01-Dec-03 Winter Champs");
+        const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(w->grab().save(folder + "/frmPalm.png"));
+        }
+        // Six meets clicked: the sixth is undone with its message.
+        for (int i = 0; i < 6; ++i) clickCell(list, i, 0);
+        atSixth = script().messages();
+        EXPECT_EQ(list->selectedItems().size(), 5);
+        EXPECT_FALSE(list->item(5)->isSelected());
+        script().clear();
+        pickWithKeys(entries, 1);
+        click(find<QPushButton>(w, "OKButton"));
+        closeText = find<QPushButton>(w, "CancelButton")->text();
+    }));
+    EXPECT_EQ(atSixth, QStringList{"You can only select 5 Meets for export."});
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_EQ(script().messages().first(), "Exported Best Times\rExported Athlete Information\r"
                                            "Exported Results for 5 meets\rExported 1 Entries\r\r"
                                            "Prepare your Palm Pilot for Hot-Sync and click OK.");
     EXPECT_EQ(script().last().title, "Brenlow Export");
-    EXPECT_EQ(child<QPushButton>(&w, "CancelButton")->text(), "Close");
+    EXPECT_EQ(closeText, "Close");
     EXPECT_TRUE(QFile::exists(QDir(handheld::ExportFolder()).filePath("KVRTIMES.PDB")));
     EXPECT_FALSE(QFile::exists(QDir(handheld::ExportFolder()).filePath("KVRTIMES.MDB")));
 }
 
 TEST_F(PalmExportWindowTest, ACourseWithoutEntriesDisablesTheEntryList) {
-    frmPalm w(workspace());
-    child<QComboBox>(&w, "CSCboCourse")->setCurrentIndex(2);
-    EXPECT_EQ(child<QListWidget>(&w, "lstMeets")->count(), 0);
-    EXPECT_FALSE(child<QComboBox>(&w, "cboMeets")->isEnabled());
-    EXPECT_EQ(child<QComboBox>(&w, "cboMeets")->count(), 0);
+    ASSERT_TRUE(withExportWindow([](QWidget* w) {
+        pickWithKeys(find<QComboBox>(w, "CSCboCourse"), 2);
+        EXPECT_EQ(find<QListWidget>(w, "lstMeets")->count(), 0);
+        EXPECT_FALSE(find<QComboBox>(w, "cboMeets")->isEnabled());
+        EXPECT_EQ(find<QComboBox>(w, "cboMeets")->count(), 0);
+    }));
 }
 
 // The export window as the user reaches it: File > Export > KVR-E Mobile inside the main window.

@@ -1,14 +1,16 @@
-// The handheld import window and its backup folder window, headless with the scripted prompt.
+// The handheld import window and its backup folder window, opened from File > Import.
 #include "core/handheld/HandheldTestSupport.h"
+#include "platform/db/Database.h"
+#include "ui/app/frmMDI.h"
 
 #include "core/handheld/HandheldFolders.h"
 #include "core/handheld/HandheldImport.h"
 #include "core/session/Workspace.h"
-#include "ui/handheld/frmPalmDirectory.h"
-#include "ui/handheld/frmPalmImport.h"
-#include "support/WindowTest.h"
+#include "support/MenuDialogTest.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,17 +23,19 @@ using kvrtest::script;
 
 namespace {
 
-using kvrtest::child;
-
-class PalmImportWindowTest : public handheldtest::HandheldTest {
+class PalmImportWindowTest : public kvrtest::MenuDialogTest {
 protected:
     void SetUp() override {
-        HandheldTest::SetUp();
-        session().gDBOpen = true;
-        ann = addSwimmer("Smith", "Ann", QDate(1990, 3, 15));
-        meet = addMeet("City Invitational", QDate(2003, 3, 5));
-        const qint32 ev = addEvent("MTEVENT", meet, 12, QVariant(), 100, 1);
-        userDb().execute("UPDATE MTEVENT SET Lo_Hi=99 WHERE MtEvent=?", {ev});
+        MenuDialogTest::SetUp();
+        openNewDatabase();
+        ann = addSwimmer("Smith", "Ann");
+        userDb().execute("UPDATE ATHLETE SET Birth=?, Age=11 WHERE Athlete=?", {QDate(1990, 3, 15), ann});
+        addRow("ATHINFO", {{"Athlete", ann}, {"City", "Springfield"}});
+        meet = addMeet("City Invitational", "2003-03-05");
+        addRow("MTEVENT", {{"Meet", meet}, {"MtEv", 12}, {"MtEvX", QVariant()}, {"Distance", 100}, {"Stroke", 1},
+                           {"I_R", "I"}, {"Course", "Y"}, {"Sex", "F"}, {"Lo_Hi", 99}},
+               "MtEvent");
+        chooseSwimmer(ann);
         backup = path("Palm/Ann/Backup");
         QDir().mkpath(backup);
         const QString a = QString::number(ann);
@@ -48,51 +52,66 @@ protected:
                       {{a, "Smith, Ann", "F"}});
         writeHandheld(backup + "/ZRB051700_KVRADMIN.pdb", {{"VERSIONNUM", 10}}, {{"2"}});
         writeHandheld(backup + "/ZRB051700_KVRCONTROL.PDB", {{"COPYRIGHT", 40}}, {{OriginText()}});
+        script().clear();
+    }
+    db::Database& userDb() { return workspace().database(); }
+    qint64 count(const QString& from, const db::Params& params = {}) {
+        return userDb().scalar("SELECT COUNT(*) FROM " + from, params).toLongLong();
+    }
+    // File > Import > handheld results, acted on once the window has looked for its files.
+    bool withImportWindow(const std::function<void(QWidget*)>& action) {
+        return withDialog("mnuImport", 2, "frmPalmImport", action);
     }
     qint32 ann = 0, meet = 0;
     QString backup;
 };
 
 TEST_F(PalmImportWindowTest, FindsTheFilesListsTheSwimsImportsAndRanksOnClose) {
-    {
-        frmPalmImport w(workspace());
-        EXPECT_EQ(w.windowTitle(), "Import from Brenlow for Palm OS");
-        ASSERT_TRUE(w.Activate());
+    bool dropped = false;
+    ASSERT_TRUE(withImportWindow([&](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Import from Brenlow for Palm OS");
         EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
         EXPECT_EQ(GetSavedPalmDirectory(userDb()), backup + "/"); // found under ~/Palm and saved
-        EXPECT_EQ(child<QLabel>(&w, "lblMeet")->text(), "City Invitational");
-        EXPECT_EQ(child<QLabel>(&w, "lblCourse")->text(), "Yards");
-        auto* grid = child<QTableView>(&w, "TDBGPalm");
-        ASSERT_EQ(grid->model()->rowCount(), 2);
-        EXPECT_EQ(grid->model()->index(0, colName).data().toString(), "Smith, Ann");
-        EXPECT_EQ(grid->model()->headerData(colEvent, Qt::Horizontal).toString(), "Ev#");
+        EXPECT_EQ(label(w, "lblMeet"), "City Invitational");
+        EXPECT_EQ(label(w, "lblCourse"), "Yards");
+        const QAbstractItemModel* grid = find<QTableView>(w, "TDBGPalm")->model();
+        ASSERT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(grid->index(0, colName).data().toString(), "Smith, Ann");
+        EXPECT_EQ(grid->headerData(colEvent, Qt::Horizontal).toString(), "Ev#");
+        click(find<QPushButton>(w, "OKButton"));
+        EXPECT_EQ(grid->index(0, colStatus).data().toString(), "Added");
+        EXPECT_EQ(grid->index(1, colStatus).data().toString(), "No Event");
         const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
-        child<QPushButton>(&w, "OKButton")->click();
-        EXPECT_EQ(grid->model()->index(0, colStatus).data().toString(), "Added");
-        EXPECT_EQ(grid->model()->index(1, colStatus).data().toString(), "No Event");
         if (!folder.isEmpty()) {
-            w.show();
-            EXPECT_TRUE(w.grab().save(folder + "/frmPalmImport.png"));
+            EXPECT_TRUE(w->grab().save(folder + "/frmPalmImport.png"));
         }
-        EXPECT_TRUE(w.imported());
         const qint32 result = userDb().scalar("SELECT Result FROM RESULT WHERE Meet=?", {meet}).toInt();
         EXPECT_EQ(count("SPLITS WHERE SplitID=?", {result}), 2);
         EXPECT_EQ(userDb().scalar("SELECT SplitIndex FROM SPLITS WHERE SplitID=? ORDER BY SplitIndex DESC", {result}).toInt(), 2);
-        child<QPushButton>(&w, "CancelButton")->click();
-        EXPECT_EQ(rankOf(result), 1);
-        EXPECT_EQ(workspace().currentMeet(), meet);
-    }
+        click(find<QPushButton>(w, "CancelButton"));
+        dropped = !w->isVisible();
+    }));
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(count("RESULT"), 1);
+    EXPECT_EQ(userDb().scalar("SELECT Rank FROM RESULT WHERE Meet=?", {meet}).toInt(), 1);
+    EXPECT_EQ(workspace().currentMeet(), meet);
     EXPECT_TRUE(QDir(ImportFolder()).entryList({"*.mdb", "*.MDB", "*.pdb", "*.PDB"}, QDir::Files).isEmpty());
 }
 
 TEST_F(PalmImportWindowTest, NoFolderFoundAndNoChoiceClosesTheWindow) {
     QDir(path("Palm")).removeRecursively();
-    frmPalmImport w(workspace());
+    kvrtest::PeekingPrompt peek;
+    QString status;
+    peek.atMessage = [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) status = label(w, "SSPanel1");
+    };
+    setPrompt(&peek);
     script().answer(MsgResult::No);
-    EXPECT_FALSE(w.Activate());
+    EXPECT_FALSE(withImportWindow([](QWidget*) {}));
+    setPrompt(&script());
     EXPECT_EQ(script().messages(), QStringList{"Unable to find KVR-E files in Palm backup directory.\r\r"
                                                "Do you want to select your Palm OS Handheld backup directory yourself ?"});
-    EXPECT_EQ(child<QLabel>(&w, "SSPanel1")->text(), "Error trying to find Palm files.");
+    EXPECT_EQ(status, "Error trying to find Palm files.");
 }
 
 TEST_F(PalmImportWindowTest, MissingMarkerOrControlFileKeepsTheWindowOpen) {
@@ -104,8 +123,7 @@ TEST_F(PalmImportWindowTest, MissingMarkerOrControlFileKeepsTheWindowOpen) {
         QFile::remove(backup + "/" + c.removed);
         ASSERT_TRUE(SavePalmDirectory(userDb(), backup));
         script().clear();
-        frmPalmImport w(workspace());
-        EXPECT_TRUE(w.Activate());
+        EXPECT_TRUE(withImportWindow([](QWidget*) {}));
         EXPECT_EQ(script().messages(), QStringList{c.message});
     }
 }
@@ -116,41 +134,56 @@ TEST_F(PalmImportWindowTest, ADamagedHandheldFileIsRefusedAndNothingIsImported) 
     times.resize(90);
     times.close();
     ASSERT_TRUE(SavePalmDirectory(userDb(), backup));
-    frmPalmImport w(workspace());
-    EXPECT_FALSE(w.Activate());
+    EXPECT_FALSE(withImportWindow([](QWidget*) {}));
     ASSERT_EQ(script().messages().size(), 2);
     EXPECT_TRUE(script().messages()[0].startsWith("Problem Converting: "));
     EXPECT_EQ(script().messages()[1], "Unable to get import information from Palm backup.");
     EXPECT_EQ(count("RESULT"), 0);
 }
 
+// The folder window, from the import window's folder button: the typed folder is checked for its
+// length and its files, and saved only when the user says so.
 TEST_F(PalmImportWindowTest, TheFolderWindowChecksLengthAndMarkerAndAsks) {
-    frmPalmDirectory w(workspace(), QString());
-    EXPECT_EQ(w.windowTitle(), "Palm Backup Directory");
-    auto* dir = child<QLineEdit>(&w, "Dir1");
-    dir->setText("/" + QString(59, 'a'));
-    child<QAbstractButton>(&w, QStringLiteral("cmdDirectory"))->click();
-    EXPECT_EQ(script().messages(), QStringList{"Total path length can not exceed 60 characters.  \rPlease select a shorter path."});
-    script().clear();
-    dir->setText(path("Palm"));
-    child<QAbstractButton>(&w, QStringLiteral("cmdDirectory"))->click();
-    EXPECT_EQ(script().messages(), QStringList{"Quellin files not found in selected directory.\r"
-                                               "The directory must contain the file ZRB051700_KVRTIMES.PDB"});
-    script().clear();
-    dir->setText(backup);
-    script().answer(MsgResult::No);
-    child<QAbstractButton>(&w, QStringLiteral("cmdDirectory"))->click();
-    EXPECT_EQ(script().messages(), QStringList{"Set Palm Backup Directory to: \r" + backup});
-    EXPECT_EQ(GetSavedPalmDirectory(userDb()), "");
-    script().answer(MsgResult::Yes);
-    child<QAbstractButton>(&w, QStringLiteral("cmdDirectory"))->click();
-    EXPECT_EQ(GetSavedPalmDirectory(userDb()), backup + "/");
-    EXPECT_EQ(child<QLabel>(&w, "lblDirectory")->text(), backup + "/");
-    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
-    if (!folder.isEmpty()) {
-        w.show();
-        EXPECT_TRUE(w.grab().save(folder + "/frmPalmDirectory.png"));
-    }
+    QString saved, shown;
+    ASSERT_TRUE(withImportWindow([&](QWidget* import) {
+        onNextModal(
+            [&](QWidget* w) {
+                QApplication::setActiveWindow(w);
+                EXPECT_EQ(w->windowTitle(), "Palm Backup Directory");
+                auto* dir = find<QLineEdit>(w, "Dir1");
+                auto* set = find<QPushButton>(w, "cmdDirectory");
+                script().clear();
+                typeInto(dir, "/" + QString(59, 'a'));
+                click(set);
+                EXPECT_EQ(script().messages(),
+                          QStringList{"Total path length can not exceed 60 characters.  \rPlease select a shorter path."});
+                script().clear();
+                typeInto(dir, path("Palm"));
+                click(set);
+                EXPECT_EQ(script().messages(), QStringList{"Quellin files not found in selected directory.\r"
+                                                           "The directory must contain the file ZRB051700_KVRTIMES.PDB"});
+                script().clear();
+                userDb().execute("UPDATE OPTIONS SET PalmImportDir = ''");
+                typeInto(dir, backup);
+                script().answer(MsgResult::No);
+                click(set);
+                EXPECT_EQ(script().messages(), QStringList{"Set Palm Backup Directory to: \r" + backup});
+                EXPECT_EQ(GetSavedPalmDirectory(userDb()), "");
+                script().answer(MsgResult::Yes);
+                click(set);
+                saved = GetSavedPalmDirectory(userDb());
+                shown = label(w, "lblDirectory");
+                const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+                if (!folder.isEmpty()) {
+                    EXPECT_TRUE(w->grab().save(folder + "/frmPalmDirectory.png"));
+                }
+                if (w->isVisible()) QTest::keyClick(w, Qt::Key_Escape);
+            },
+            "frmPalmDirectory");
+        click(find<QPushButton>(import, "cmdDirectory"));
+    }));
+    EXPECT_EQ(saved, backup + "/");
+    EXPECT_EQ(shown, backup + "/");
 }
 
 } // namespace

@@ -177,26 +177,9 @@ TEST_F(ExportWindowsTest, TheOv3HeaderCarriesTheUserName) {
 }
 
 
-// The scripted answers, with a look at the window each time a message shows.
-class PeekingPrompt : public Prompt {
-public:
-    std::function<void()> atMessage;
-    MsgResult msgBox(const QString& text, int style, const QString& title) override {
-        if (atMessage) atMessage();
-        return script().msgBox(text, style, title);
-    }
-    std::optional<QString> inputBox(const QString& p, const QString& title, const QString& defaultText) override {
-        return script().inputBox(p, title, defaultText);
-    }
-    QString openFile(const FileDialogSpec& spec) override { return script().openFile(spec); }
-    QString saveFile(const FileDialogSpec& spec) override { return script().saveFile(spec); }
-    QString chooseFolder(const FileDialogSpec& spec) override { return script().chooseFolder(spec); }
-};
-
-
 // The bar stands at 100 % behind the closing message of both exports.
 TEST_F(ExportWindowsTest, ProgressIsCompleteWhenTheExportSaysSo) {
-    PeekingPrompt peek;
+    kvrtest::PeekingPrompt peek;
     setPrompt(&peek);
     QList<int> shown;
     for (int index : {2, 3}) {
