@@ -33,6 +33,7 @@ public:
     explicit frmReptPref(Workspace& ws, QWidget* parent = nullptr);
     ~frmReptPref() override;
 
+private:
     // Reads the options, the printer memory and the printers into the controls; done once, when
     // the window is first shown. False when the user left at an error.
     bool Activate();
