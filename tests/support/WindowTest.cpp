@@ -13,6 +13,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -211,7 +215,18 @@ void WindowTest::type(const QString& text) {
 
 void WindowTest::click(QWidget* widget) {
     ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    // A check box or option takes clicks on its box and text only, which a wide one does not
+    // centre: the click goes on the box.
+    QPoint at = widget->rect().center();
+    const bool check = qobject_cast<QCheckBox*>(widget) != nullptr;
+    if (check || qobject_cast<QRadioButton*>(widget)) {
+        QStyleOptionButton box;
+        box.initFrom(widget);
+        at = widget->style()
+                 ->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &box, widget)
+                 .center();
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     settle();
 }
 

@@ -24,6 +24,7 @@ public:
     explicit frmDirectories(Workspace& ws, QWidget* parent = nullptr);
     ~frmDirectories() override;
 
+private:
     // Shows the stored folder of each area.
     bool LoadFields();
 
@@ -32,7 +33,6 @@ public:
     // "Set Directory" of area 0-3.
     void cmdDirectory_Click(int index);
 
-private:
     Workspace& m_ws;
     std::unique_ptr<Ui::frmDirectories> m_ui;
     std::array<QPushButton*, 4> m_cmdDirectory{};

@@ -97,7 +97,7 @@ bool frmReptPref::Activate() {
 
     basUtil::GetPrinterInfo(m_ws.session(), defaultPrinterId());
     const basUtil::PrinterId remembered = basUtil::ReportPrinter(m_ws.session());
-    const QList<basUtil::PrinterId> printers = m_printers.value_or(installedPrinters());
+    const QList<basUtil::PrinterId> printers = installedPrinters();
     m_filling = true;
     m_printerRows->removeRows(0, m_printerRows->rowCount());
     for (int i = 0; i < printers.size(); ++i) {

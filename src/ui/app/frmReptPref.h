@@ -33,9 +33,7 @@ public:
     explicit frmReptPref(Workspace& ws, QWidget* parent = nullptr);
     ~frmReptPref() override;
 
-    // The printers the box lists, in place of the installed ones; set before the window is shown.
-    void setPrinters(const QList<basUtil::PrinterId>& printers) { m_printers = printers; }
-
+private:
     // Reads the options, the printer memory and the printers into the controls; done once, when
     // the window is first shown. False when the user left at an error.
     bool Activate();
@@ -65,7 +63,6 @@ private:
     QPushButton* m_cmdOK = nullptr;
     QPushButton* m_cmdCancel = nullptr;
 
-    std::optional<QList<basUtil::PrinterId>> m_printers;
     bool m_activated = false;
     bool m_filling = false;
 };

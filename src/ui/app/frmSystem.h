@@ -23,6 +23,7 @@ public:
     explicit frmSystem(Workspace& ws, QWidget* parent = nullptr);
     ~frmSystem() override;
 
+private:
     // Fills the controls from the OPTIONS row; false when the user left at an error.
     bool LoadFields();
     // Checks and writes the controls; true when written.

@@ -22,6 +22,11 @@ public:
     explicit frmCalc(QWidget* parent = nullptr);
     ~frmCalc() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     // Shows the results for the stored scores and the count.
     void Calc();
 
@@ -29,13 +34,6 @@ public:
     void txtFrom_LostFocus(int index);
     void txtDivide_LostFocus();
 
-    qint32 score(int index) const { return m_score.at(index); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     // The average box shows Time 1 divided by count, rounded to whole hundredths.
     void showAverage(double count);
 

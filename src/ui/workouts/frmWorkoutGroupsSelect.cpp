@@ -60,8 +60,6 @@ bool frmWorkoutGroupsSelect::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-QTableWidget* frmWorkoutGroupsSelect::grid() const { return m_ui->TDBGridGrp; }
-
 int frmWorkoutGroupsSelect::rowCount() const {
     return m_list.isEmpty() ? 0 : m_list.upperBound(XArray::Rows);
 }

@@ -25,15 +25,14 @@ public:
 
     bool Accept() const { return m_accept; }
     const XArrayObject& GrpNew_() const { return m_list; }
-    QTableWidget* grid() const;
-
-    // A click on row (0-based grid row), with Shift held or not.
-    void rowClicked(int row, bool shift);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A click on row (0-based grid row), with Shift held or not.
+    void rowClicked(int row, bool shift);
+
     void refresh();
     int rowCount() const;
 

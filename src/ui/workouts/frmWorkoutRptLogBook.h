@@ -29,24 +29,9 @@ public:
     explicit frmWorkoutRptLogBook(Workspace& ws, QWidget* parent = nullptr);
     ~frmWorkoutRptLogBook() override;
 
-    // A workout number above 0 presets the window to that one workout.
-    void setStartNumber(qint32 number) { m_startNumber = number; }
-
-    // Fills the window from the workouts; false, after "No workouts have been created yet.", when
-    // there are none (the window is then not to be shown).
-    bool Activate();
-    // Shows the window modally when there are workouts.
+    // Shows the window modally when there are workouts; a workout number above 0 presets it to
+    // that one workout.
     static void showLogBook(Workspace& ws, QWidget* parent, qint32 startNumber = 0);
-
-    // "Create Report": prints the logbook. True when it was printed.
-    bool cmdOK_Click();
-    // The group button: "Selected Users" first, then the user list.
-    void cmdGrpSubGrp_Click();
-    // The request the window's choices make.
-    basDKReports::LogbookRequest request() const;
-    const XArrayObject& users() const { return m_users; }
-    int paceDistance() const { return m_paceDistance; }
-
     // Forgets the choices kept between showings.
     static void resetChoices();
 
@@ -54,6 +39,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void setStartNumber(qint32 number) { m_startNumber = number; }
+    // Fills the window from the workouts; false, after "No workouts have been created yet.", when
+    // there are none (the window is then not to be shown).
+    bool Activate();
+
+    // "Create Report": prints the logbook. True when it was printed.
+    bool cmdOK_Click();
+    // The group button: "Selected Users" first, then the user list.
+    void cmdGrpSubGrp_Click();
+    // The request the window's choices make.
+    basDKReports::LogbookRequest request() const;
+
     void EnableRangeFields();
     void rangeTypeClicked();
     void keepChoices() const;

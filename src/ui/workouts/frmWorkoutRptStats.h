@@ -27,17 +27,9 @@ public:
     explicit frmWorkoutRptStats(Workspace& ws, QWidget* parent = nullptr);
     ~frmWorkoutRptStats() override;
 
-    // Loads the users and code lists; false, after "No daily workouts have been created yet.", when
-    // there are no workouts.
-    bool Activate();
+    // Shows the window modally when there are workouts.
     static void showStats(Workspace& ws, QWidget* parent);
-
-    bool cmdOK_Click();
-    void cmdGrpSubGrp_Click();
-    // The days box lost the focus: false (after its message) when the number is out of range.
-    bool txtDays_LostFocus();
-    basDKReports::StatsRequest request() const;
-
+    // Forgets the choices kept between showings.
     static void resetChoices();
 
 public slots:
@@ -47,6 +39,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Loads the users and code lists; false, after "No daily workouts have been created yet.", when
+    // there are no workouts.
+    bool Activate();
+    bool cmdOK_Click();
+    void cmdGrpSubGrp_Click();
+    // The days box lost the focus: false (after its message) when the number is out of range.
+    bool txtDays_LostFocus();
+    basDKReports::StatsRequest request() const;
     void ShowStatsFrames();
     void keepChoices() const;
     void restoreChoices();

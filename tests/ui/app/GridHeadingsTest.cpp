@@ -97,14 +97,11 @@ TEST_F(GridHeadingsTest, GridsOfTheMenusWindowsShowTheirHeadingsWhole) {
     };
     for (QAction* top : main().menuBar()->actions())
         if (top->menu()) walk(top->menu());
-    // The lists the main window opens from its own buttons.
-    for (const auto& open : std::initializer_list<std::function<void()>>{[this] { main().mnuResults_Click(); },
-                                                                        [this] { main().mnuMeets_Click(); },
-                                                                        [this] { main().mnuHealth_Click(); },
-                                                                        [this] { main().mnuCalendar_Click(); }}) {
-        QAction probe;
-        QObject::connect(&probe, &QAction::triggered, open);
-        checkItem(&probe);
+    // The lists the main window's menu bar opens itself.
+    for (const char* name : {"mnuResults", "mnuMeets", "mnuHealth", "mnuCalendar"}) {
+        QAction* item = main().menuItem(QLatin1String(name));
+        ASSERT_NE(item, nullptr) << name;
+        checkItem(item);
     }
     for (const char* window : {"frmAthlete", "frmMeets", "frmResults", "frmStan", "frmHealth"})
         EXPECT_TRUE(seen.contains(QLatin1String(window))) << window << " " << seen.join(' ').toStdString();

@@ -1,52 +1,80 @@
 #pragma once
 
 #include "core/session/Options.h"
-#include "core/results/ResultsTestSupport.h"
+#include "core/session/Workspace.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
 #include "support/WindowTest.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLineEdit>
 #include <QWidget>
+#include <functional>
 
 namespace optionstest {
 
-// A new user database with its OPTIONS row, in the session.
-class OptionWindowTest : public resultstest::ResultsTest {
+// A new user database with a current swimmer, opened in the shown main window; the option windows
+// are opened from Set-up > Preferences.
+class OptionWindowTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
-        resultstest::ResultsTest::SetUp();
-        kvr::basUtil::GetOptions(kvr::session());
+        WindowTest::SetUp();
+        openNewDatabase();
+        swimmer = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+        chooseSwimmer(swimmer);
+        // The options row, as the program makes it once a database is in use.
+        kvr::basUtil::GetOptions(session());
         kvrtest::script().clear();
     }
 
-    QVariant option(const char* field) {
+    kvr::db::Database& userDb() const { return workspace().database(); }
+    QVariant option(const char* field) const {
         return userDb().scalar(QStringLiteral("SELECT %1 FROM OPTIONS").arg(QLatin1String(field)));
     }
-    void setOption(const char* field, const QVariant& value) {
+    void setOption(const char* field, const QVariant& value) const {
         userDb().execute(QStringLiteral("UPDATE OPTIONS SET %1 = ?").arg(QLatin1String(field)), {value});
     }
     // The whole OPTIONS row as text.
-    QStringList optionsRow() {
-        QStringList all = snapshot();
-        QStringList row;
-        for (const QString& line : all)
-            if (line.startsWith(QStringLiteral("OPTIONS:"))) row << line;
-        return row;
+    QStringList optionsRow() const {
+        QStringList values;
+        kvr::db::RowSet rows = userDb().openRowSet(QStringLiteral("SELECT * FROM OPTIONS"));
+        for (; !rows.eof(); rows.moveNext())
+            for (int i = 0; i < rows.fieldNames().size(); ++i) values << rows.value(i).toString();
+        return values;
     }
 
-    template <class T = QWidget> static T* child(QWidget& window, const QString& name) {
-        return kvrtest::child<T>(window, name);
+    // Opens Set-up > Preferences item index and runs action in the window while it shows (action
+    // closes it).
+    void inPreferences(int index, const std::function<void(QWidget*)>& action) {
+        kvrtest::expectModal([action](QWidget* w) {
+            action(w);
+            // A failed step may leave the window open: Esc, as the user leaves it.
+            if (w->isVisible()) key(Qt::Key_Escape);
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+        });
+        menu(QStringLiteral("mnuPref"), index);
     }
-    static void click(QWidget& window, const QString& name) {
-        if (auto* button = child<QAbstractButton>(window, name)) button->click();
+
+    static void clickOn(QWidget* window, const QString& name) { click(find<QAbstractButton>(window, name)); }
+    // Text typed over the whole text of a line editor (or a date box's editor).
+    static void typeOver(QWidget* window, const QString& name, const QString& text) {
+        QWidget* box = find<QWidget>(window, name);
+        if (auto* date = qobject_cast<kvr::DateBox*>(box)) box = date->lineEdit();
+        click(box);
+        key(Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            key(Qt::Key_Delete);
+        else
+            type(text);
     }
-    static void type(QWidget& window, const QString& name, const QString& text) {
-        if (auto* box = child<QLineEdit>(window, name)) box->setText(text);
-    }
-    static bool checked(QWidget& window, const QString& name) {
-        auto* button = child<QAbstractButton>(window, name);
+    static bool checked(QWidget* window, const QString& name) {
+        auto* button = find<QAbstractButton>(window, name);
         return button && button->isChecked();
     }
+
+    qint32 swimmer = 0;
 };
 
 } // namespace optionstest

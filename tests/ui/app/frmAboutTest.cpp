@@ -1,5 +1,6 @@
+#include "support/WindowTest.h"
+
 #include "core/app/Session.h"
-#include "support/TestEnv.h"
 #include "ui/app/frmHelpAbout.h"
 #include "ui/app/frmTechSupport.h"
 
@@ -11,46 +12,47 @@ using namespace kvr;
 
 namespace {
 
-class AboutBoxesTest : public kvrtest::TempHomeTest {};
+// The Help menu's About and Support boxes.
+class AboutBoxesTest : public kvrtest::WindowTest {};
 
-QString labelText(const QWidget& window, const char* name) {
-    const auto* l = window.findChild<QLabel*>(QString::fromLatin1(name));
+QString labelText(const QWidget* window, const char* name) {
+    const auto* l = window->findChild<QLabel*>(QString::fromLatin1(name));
     return l ? l->text() : QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
 }
 
 TEST_F(AboutBoxesTest, TheAboutBoxShowsTheVersionAndTheProgramsRevisionDate) {
     session().gRevisionDate = QDate(2007, 3, 5);
-    frmHelpAbout about(workspace());
-    EXPECT_EQ(about.objectName(), QStringLiteral("frmHelpAbout"));
-    EXPECT_TRUE(about.isModal());
-    EXPECT_EQ(labelText(about, "lblLine(3)"), QStringLiteral("Version 2.1Da"));
-    // The program's date, not today's.
-    EXPECT_EQ(labelText(about, "lblRevDate"), QStringLiteral("Revision Date : 05-Mar-07"));
+    bool closed = false;
+    kvrtest::expectModal([&](QWidget* about) {
+        EXPECT_TRUE(about->isModal());
+        EXPECT_EQ(labelText(about, "lblLine(3)"), QStringLiteral("Version 2.1Da"));
+        // The program's date, not today's.
+        EXPECT_EQ(labelText(about, "lblRevDate"), QStringLiteral("Revision Date : 05-Mar-07"));
+        auto* close = find<QPushButton>(about, QStringLiteral("cmdClose"));
+        EXPECT_EQ(close->text(), QStringLiteral("&Close"));
+        click(close);
+        closed = !about->isVisible();
+    }, QStringLiteral("frmHelpAbout"));
+    menu(QStringLiteral("mnuHelp"), 2);
+    EXPECT_TRUE(closed);
     EXPECT_EQ(frmHelpAbout::RevisionDateText(QDate(2010, 12, 31)), QStringLiteral("Revision Date : 31-Dec-10"));
-
-    auto* close = about.findChild<QPushButton*>(QStringLiteral("cmdClose"));
-    ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->text(), QStringLiteral("&Close"));
-    about.show();
-    close->click();
-    EXPECT_FALSE(about.isVisible());
 }
 
 TEST_F(AboutBoxesTest, TheSupportBoxHasItsPanelAndCloseButton) {
-    frmTechSupport support;
-    EXPECT_EQ(support.objectName(), QStringLiteral("frmTechSupport"));
-    auto* panel = support.findChild<QGroupBox*>(QStringLiteral("pnlMiddle"));
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->title(), QStringLiteral("Tech Support Options"));
-    auto* close = panel->findChild<QPushButton*>(QStringLiteral("cmdClose"));
-    ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->text(), QStringLiteral("&Close"));
-    support.show();
-    close->click();
-    EXPECT_FALSE(support.isVisible());
+    bool closed = false;
+    kvrtest::expectModal([&](QWidget* support) {
+        auto* panel = find<QGroupBox>(support, QStringLiteral("pnlMiddle"));
+        EXPECT_EQ(panel->title(), QStringLiteral("Tech Support Options"));
+        auto* close = find<QPushButton>(panel, QStringLiteral("cmdClose"));
+        EXPECT_EQ(close->text(), QStringLiteral("&Close"));
+        click(close);
+        closed = !support->isVisible();
+    }, QStringLiteral("frmTechSupport"));
+    menu(QStringLiteral("mnuHelp"), 3);
+    EXPECT_TRUE(closed);
 }
 
-TEST_F(AboutBoxesTest, TheSupportBoxIsCentredAcrossAndAFifthDown) {
+TEST(SupportBoxPlaceTest, TheSupportBoxIsCentredAcrossAndAFifthDown) {
     struct Case {
         QSize screen, box;
         QPoint expected;

@@ -1,7 +1,7 @@
 #include "OptionWindowsTestSupport.h"
+#include "core/app/Session.h"
 #include "core/session/PrinterMemory.h"
-#include "core/session/Workspace.h"
-#include "ui/app/frmReptPref.h"
+#include "ui/app/InstalledPrinters.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -12,14 +12,18 @@ using kvrtest::script;
 
 namespace {
 
+// Report Preferences opened from the menu, on a machine with three known printers.
 class frmReptPrefTest : public optionstest::OptionWindowTest {
 protected:
-    Workspace ws{session()};
     void SetUp() override {
         OptionWindowTest::SetUp();
-        m_printers = {{QStringLiteral("Laser"), QStringLiteral("PCL"), QStringLiteral("LPT1:")},
-                      {QStringLiteral("Laser"), QStringLiteral("PCL"), QStringLiteral("LPT2:")},
-                      {QStringLiteral("Office"), QStringLiteral("PostScript"), QString()}};
+        setInstalledPrinters(QList<PrinterId>{{QStringLiteral("Laser"), QStringLiteral("PCL"), QStringLiteral("LPT1:")},
+                                              {QStringLiteral("Laser"), QStringLiteral("PCL"), QStringLiteral("LPT2:")},
+                                              {QStringLiteral("Office"), QStringLiteral("PostScript"), QString()}});
+    }
+    void TearDown() override {
+        setInstalledPrinters(std::nullopt);
+        OptionWindowTest::TearDown();
     }
     void remember(const QByteArray& lines) {
         QFile file(basUtil::PrinterMemoryFile());
@@ -30,15 +34,17 @@ protected:
         QFile file(basUtil::PrinterMemoryFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    std::unique_ptr<frmReptPref> open() {
-        auto w = std::make_unique<frmReptPref>(ws);
-        w->setPrinters(m_printers);
-        w->show();
-        return w;
+    // Opens the window from the menu and runs action in it; action closes it.
+    void inReportPreferences(const std::function<void(QWidget*)>& action) { inPreferences(3, action); }
+    static QComboBox* printerBox(QWidget* w) { return find<QComboBox>(w, QStringLiteral("cboReportPrinter")); }
+    // Chooses the printer of that row from the box's list with the keyboard.
+    static void choosePrinter(QWidget* w, int row) {
+        QComboBox* box = printerBox(w);
+        click(box); // the list opens
+        key(Qt::Key_Home);
+        for (int i = 0; i < row; ++i) key(Qt::Key_Down);
+        key(Qt::Key_Return);
     }
-    QComboBox* printerBox(QWidget& w) { return child<QComboBox>(w, QStringLiteral("cboReportPrinter")); }
-
-    QList<PrinterId> m_printers;
 };
 
 TEST_F(frmReptPrefTest, CaseOptionsStoreUpperCaseOnlyForUppercase) {
@@ -52,55 +58,60 @@ TEST_F(frmReptPrefTest, CaseOptionsStoreUpperCaseOnlyForUppercase) {
                           {"SSOKey(0)", false, "SSOKey(0)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        {
-            auto w = open();
-            click(*w, QString::fromLatin1(c.button));
-            click(*w, QStringLiteral("cmdOK"));
+        inReportPreferences([&](QWidget* w) {
+            clickOn(w, QString::fromLatin1(c.button));
+            clickOn(w, QStringLiteral("cmdOK"));
             EXPECT_FALSE(w->isVisible());
-        }
+        });
         EXPECT_EQ(option("RptUCase").toBool(), c.stored);
         EXPECT_EQ(session().gRptUcase, c.stored);
-        auto again = open();
-        EXPECT_TRUE(checked(*again, QString::fromLatin1(c.shownAfter)));
-        EXPECT_FALSE(checked(*again, QStringLiteral("SSOKey(2)")));
+        inReportPreferences([&](QWidget* w) {
+            EXPECT_TRUE(checked(w, QString::fromLatin1(c.shownAfter)));
+            EXPECT_FALSE(checked(w, QStringLiteral("SSOKey(2)")));
+            key(Qt::Key_Escape);
+        });
     }
 }
 
 TEST_F(frmReptPrefTest, HeadersOpenEventsAndPaperAreStoredAsChosen) {
-    {
-        auto w = open();
+    inReportPreferences([&](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Report Preferences"));
-        type(*w, QStringLiteral("txtRptHead(0)"), QStringLiteral("  Sharks Swim Team "));
-        type(*w, QStringLiteral("txtRptHead(1)"), QString(40, QLatin1Char('x')));
-        click(*w, QStringLiteral("optOpenSenior(2)"));
-        click(*w, QStringLiteral("optPaper(2)"));
-        click(*w, QStringLiteral("cmdOK"));
-    }
+        typeOver(w, QStringLiteral("txtRptHead(0)"), QStringLiteral("  Sharks Swim Team "));
+        typeOver(w, QStringLiteral("txtRptHead(1)"), QString(40, QLatin1Char('x')));
+        clickOn(w, QStringLiteral("optOpenSenior(2)"));
+        clickOn(w, QStringLiteral("optPaper(2)"));
+        clickOn(w, QStringLiteral("cmdOK"));
+    });
     EXPECT_EQ(option("Line1").toString(), QStringLiteral("  Sharks Swim Team "));
     EXPECT_EQ(option("Line2").toString(), QString(40, QLatin1Char('x')));
     EXPECT_EQ(option("NoAge").toInt(), 2);
     EXPECT_EQ(option("PaperSize").toInt(), 2);
-    auto again = open();
-    EXPECT_EQ(child<QLineEdit>(*again, QStringLiteral("txtRptHead(0)"))->text(), QStringLiteral("  Sharks Swim Team "));
-    EXPECT_TRUE(checked(*again, QStringLiteral("optOpenSenior(2)")));
-    EXPECT_TRUE(checked(*again, QStringLiteral("optPaper(2)")));
+    inReportPreferences([&](QWidget* w) {
+        EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txtRptHead(0)"))->text(), QStringLiteral("  Sharks Swim Team "));
+        EXPECT_TRUE(checked(w, QStringLiteral("optOpenSenior(2)")));
+        EXPECT_TRUE(checked(w, QStringLiteral("optPaper(2)")));
+        key(Qt::Key_Escape);
+    });
     EXPECT_TRUE(script().messages().isEmpty());
 }
 
 TEST_F(frmReptPrefTest, AMissingPaperSizeShowsLetter) {
     setOption("PaperSize", QVariant());
-    auto w = open();
-    EXPECT_TRUE(checked(*w, QStringLiteral("optPaper(0)")));
-    EXPECT_EQ(child<QAbstractButton>(*w, QStringLiteral("optPaper(0)"))->text(), QStringLiteral("8 1/2 x 11"));
+    inReportPreferences([&](QWidget* w) {
+        EXPECT_TRUE(checked(w, QStringLiteral("optPaper(0)")));
+        EXPECT_EQ(find<QAbstractButton>(w, QStringLiteral("optPaper(0)"))->text(), QStringLiteral("8 1/2 x 11"));
+        key(Qt::Key_Escape);
+    });
 }
 
 TEST_F(frmReptPrefTest, AHeaderTooLongForItsColumnKeepsTheWindowOpen) {
     // The box stops at the column's 40 characters, so the line is stored without an engine error.
-    auto w = open();
-    type(*w, QStringLiteral("txtRptHead(0)"), QString(41, QLatin1Char('x')));
-    click(*w, QStringLiteral("cmdOK"));
-    EXPECT_EQ(script().calls().size(), 0);
-    EXPECT_FALSE(w->isVisible());
+    inReportPreferences([&](QWidget* w) {
+        typeOver(w, QStringLiteral("txtRptHead(0)"), QString(41, QLatin1Char('x')));
+        clickOn(w, QStringLiteral("cmdOK"));
+        EXPECT_EQ(script().calls().size(), 0);
+        EXPECT_FALSE(w->isVisible());
+    });
     EXPECT_EQ(option("Line1").toString(), QString(40, QLatin1Char('x')));
 }
 
@@ -119,31 +130,35 @@ TEST_F(frmReptPrefTest, ThePrinterIsMatchedOnDeviceDriverAndPort) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.memory);
         remember(c.memory);
-        auto w = open();
-        EXPECT_EQ(printerBox(*w)->count(), 3);
-        EXPECT_EQ(printerBox(*w)->currentIndex(), c.row);
+        inReportPreferences([&](QWidget* w) {
+            EXPECT_EQ(printerBox(w)->count(), 3);
+            EXPECT_EQ(printerBox(w)->currentIndex(), c.row);
+            key(Qt::Key_Escape);
+        });
     }
 }
 
 TEST_F(frmReptPrefTest, AChosenPrinterIsSavedOnOk) {
     remember("Laser\r\nPCL\r\nLPT1:\r\n");
-    auto w = open();
-    printerBox(*w)->setCurrentIndex(1);
-    // The session follows the box at once.
-    EXPECT_EQ(session().gRptPort, QStringLiteral("LPT2:"));
-    EXPECT_EQ(memory(), QByteArray("Laser\r\nPCL\r\nLPT1:\r\n"));
-    click(*w, QStringLiteral("cmdOK"));
+    inReportPreferences([&](QWidget* w) {
+        choosePrinter(w, 1);
+        // The session follows the box at once.
+        EXPECT_EQ(session().gRptPort, QStringLiteral("LPT2:"));
+        EXPECT_EQ(memory(), QByteArray("Laser\r\nPCL\r\nLPT1:\r\n"));
+        clickOn(w, QStringLiteral("cmdOK"));
+    });
     EXPECT_EQ(memory(), QByteArray("Laser\r\nPCL\r\nLPT2:\r\n"));
 }
 
 TEST_F(frmReptPrefTest, CancelWritesNeitherOptionsNorPrinterMemory) {
     remember("Laser\r\nPCL\r\nLPT1:\r\n");
     const QStringList before = optionsRow();
-    auto w = open();
-    printerBox(*w)->setCurrentIndex(2);
-    click(*w, QStringLiteral("SSOKey(1)"));
-    click(*w, QStringLiteral("cmdCancel"));
-    EXPECT_FALSE(w->isVisible());
+    inReportPreferences([&](QWidget* w) {
+        choosePrinter(w, 2);
+        clickOn(w, QStringLiteral("SSOKey(1)"));
+        clickOn(w, QStringLiteral("cmdCancel"));
+        EXPECT_FALSE(w->isVisible());
+    });
     EXPECT_EQ(optionsRow(), before);
     EXPECT_EQ(memory(), QByteArray("Laser\r\nPCL\r\nLPT1:\r\n"));
     // The chosen printer stays the report printer for the session.
@@ -152,12 +167,13 @@ TEST_F(frmReptPrefTest, CancelWritesNeitherOptionsNorPrinterMemory) {
 
 TEST_F(frmReptPrefTest, AnUnmatchedOrMissingPrinterIsWrittenBackUnchanged) {
     remember("Gone\r\nDriver\r\nPort\r\n");
-    m_printers.clear(); // no printer installed
-    auto w = open();
-    EXPECT_EQ(printerBox(*w)->count(), 0);
-    click(*w, QStringLiteral("SSOKey(1)"));
-    click(*w, QStringLiteral("cmdOK"));
-    EXPECT_FALSE(w->isVisible());
+    setInstalledPrinters(QList<PrinterId>{}); // no printer installed
+    inReportPreferences([&](QWidget* w) {
+        EXPECT_EQ(printerBox(w)->count(), 0);
+        clickOn(w, QStringLiteral("SSOKey(1)"));
+        clickOn(w, QStringLiteral("cmdOK"));
+        EXPECT_FALSE(w->isVisible());
+    });
     EXPECT_TRUE(option("RptUCase").toBool());
     EXPECT_EQ(memory(), QByteArray("Gone\r\nDriver\r\nPort\r\n"));
 }

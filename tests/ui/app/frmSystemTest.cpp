@@ -1,15 +1,11 @@
 #include "OptionWindowsTestSupport.h"
-#include "core/session/Workspace.h"
-#include "ui/app/frmSystem.h"
+#include "core/app/Session.h"
 #include "ui/widgets/DateBox.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 
 using namespace kvr;
 using kvrtest::script;
@@ -23,27 +19,27 @@ class frmSystemTest : public optionstest::OptionWindowTest {
 protected:
     void SetUp() override {
         OptionWindowTest::SetUp();
-        session().gDBOpen = true;
         DateBox::setSystemOrder(0); // date boxes read the system's order; these dates are typed month first
     }
     void TearDown() override {
         DateBox::setSystemOrder(-1);
         OptionWindowTest::TearDown();
     }
-    // Types text into the date box name as the user would.
-    static void typeDate(QWidget& window, const QString& name, const QString& text) {
-        if (auto* box = child<DateBox>(window, name)) box->setText(text);
-    }
-    Workspace ws{session()};
+    // System Preferences opened from the menu, action run in it.
+    void inSystem(const std::function<void(QWidget*)>& action) { inPreferences(0, action); }
 
-    // Opens the window, types the two day counts and presses OK; returns whether the window closed.
+    // Opens the window, types the two day counts and presses OK; returns whether the window closed
+    // (else Cancel closes it).
     bool saveDays(const QString& backup, const QString& update) {
-        frmSystem w(ws);
-        w.show();
-        type(w, QStringLiteral("txtBackup"), backup);
-        type(w, QStringLiteral("txtUpdate"), update);
-        click(w, kOK);
-        return !w.isVisible();
+        bool closed = false;
+        inSystem([&](QWidget* w) {
+            typeOver(w, QStringLiteral("txtBackup"), backup);
+            typeOver(w, QStringLiteral("txtUpdate"), update);
+            clickOn(w, kOK);
+            closed = !w->isVisible();
+            if (!closed) key(Qt::Key_Escape);
+        });
+        return closed;
     }
 };
 
@@ -54,25 +50,26 @@ TEST_F(frmSystemTest, ShowsTheStoredOptions) {
     setOption("UpdateCheck", QVariant());
     setOption("MtAgeUp", 2);
     setOption("MtDate", QDate(2024, 3, 15));
-    frmSystem w(ws);
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("System Preferences"));
-    EXPECT_TRUE(checked(w, QStringLiteral("SSOSex(2)")));
-    EXPECT_FALSE(child<QCheckBox>(w, QStringLiteral("chkLeadOff"))->isChecked());
-    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("txtBackup"))->text(), QStringLiteral("12"));
-    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("txtUpdate"))->text(), QStringLiteral("0")); // missing reads 0
-    EXPECT_TRUE(checked(w, QStringLiteral("SSODate(2)")));
-    EXPECT_EQ(child<DateBox>(w, QStringLiteral("SSDMeetAgeup"))->text(), QStringLiteral("Mar 15, 2024"));
-    EXPECT_EQ(child<DateBox>(w, QStringLiteral("SSDMeetAgeup"))->date(), QDate(2024, 3, 15));
-    EXPECT_TRUE(child<QLabel>(w, QStringLiteral("pnlAuto"))->text().startsWith(
-        QStringLiteral("KVR-E will automatically remind you to backup and check for updates based on the days "
-                       "you enter here.  The range is 1 to 60 days.")));
-    EXPECT_TRUE(script().messages().isEmpty());
-    // A picture of the window for a look at its layout (written when KVR_SCREENSHOTS names a folder).
-    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
-    if (!folder.isEmpty()) {
-        w.show();
-        EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/frmSystem.png")));
-    }
+    inSystem([&](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("System Preferences"));
+        EXPECT_TRUE(checked(w, QStringLiteral("SSOSex(2)")));
+        EXPECT_FALSE(find<QCheckBox>(w, QStringLiteral("chkLeadOff"))->isChecked());
+        EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txtBackup"))->text(), QStringLiteral("12"));
+        EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txtUpdate"))->text(), QStringLiteral("0")); // missing reads 0
+        EXPECT_TRUE(checked(w, QStringLiteral("SSODate(2)")));
+        EXPECT_EQ(find<DateBox>(w, QStringLiteral("SSDMeetAgeup"))->text(), QStringLiteral("Mar 15, 2024"));
+        EXPECT_EQ(find<DateBox>(w, QStringLiteral("SSDMeetAgeup"))->date(), QDate(2024, 3, 15));
+        EXPECT_TRUE(find<QLabel>(w, QStringLiteral("pnlAuto"))->text().startsWith(
+            QStringLiteral("KVR-E will automatically remind you to backup and check for updates based on the days "
+                           "you enter here.  The range is 1 to 60 days.")));
+        EXPECT_TRUE(script().messages().isEmpty());
+        // A picture of the window for a look at its layout (written when KVR_SCREENSHOTS names a folder).
+        const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/frmSystem.png")));
+        }
+        key(Qt::Key_Escape);
+    });
 }
 
 struct DaysCase {
@@ -133,14 +130,15 @@ TEST_F(frmSystemTest, TheFixedAgeUpDateIsCheckedFirst) {
     for (const char* text : {"", "13/45/2020", "abc", "2/30/2024"}) {
         SCOPED_TRACE(text);
         script().clear();
-        frmSystem w(ws);
-        w.show();
-        click(w, QStringLiteral("SSODate(2)"));
-        typeDate(w, QStringLiteral("SSDMeetAgeup"), QString::fromLatin1(text));
-        type(w, QStringLiteral("txtBackup"), QStringLiteral("0")); // would be refused too
-        click(w, kOK);
-        EXPECT_EQ(script().messages(), QStringList{QStringLiteral("You must enter a valid Age-Up Date.")});
-        EXPECT_TRUE(w.isVisible());
+        inSystem([&](QWidget* w) {
+            clickOn(w, QStringLiteral("SSODate(2)"));
+            typeOver(w, QStringLiteral("SSDMeetAgeup"), QString::fromLatin1(text));
+            typeOver(w, QStringLiteral("txtBackup"), QStringLiteral("0")); // would be refused too
+            clickOn(w, kOK);
+            EXPECT_EQ(script().messages(), QStringList{QStringLiteral("You must enter a valid Age-Up Date.")});
+            EXPECT_TRUE(w->isVisible());
+            key(Qt::Key_Escape);
+        });
         EXPECT_TRUE(option("MtDate").isNull());
     }
 }
@@ -150,27 +148,23 @@ TEST_F(frmSystemTest, TheAgeUpRuleAndDateAreStored) {
     struct Restore {
         ~Restore() { DateBox::setSystemOrder(-1); }
     } restore;
-    {
-        frmSystem w(ws);
-        w.show();
-        click(w, QStringLiteral("SSODate(2)"));
-        click(w, QStringLiteral("SSOSex(1)"));
-        typeDate(w, QStringLiteral("SSDMeetAgeup"), QStringLiteral("3/5/2024"));
-        click(w, kOK);
-        EXPECT_FALSE(w.isVisible());
-    }
+    inSystem([&](QWidget* w) {
+        clickOn(w, QStringLiteral("SSODate(2)"));
+        clickOn(w, QStringLiteral("SSOSex(1)"));
+        typeOver(w, QStringLiteral("SSDMeetAgeup"), QStringLiteral("3/5/2024"));
+        clickOn(w, kOK);
+        EXPECT_FALSE(w->isVisible());
+    });
     EXPECT_EQ(option("MtAgeUp").toInt(), 2);
     EXPECT_EQ(option("MtDate").toDate(), QDate(2024, 3, 5));
     EXPECT_EQ(option("FavSex").toInt(), 1);
     // Another rule ignores the date box and keeps the stored date.
-    {
-        frmSystem w(ws);
-        w.show();
-        click(w, QStringLiteral("SSODate(3)"));
-        typeDate(w, QStringLiteral("SSDMeetAgeup"), QStringLiteral("nonsense"));
-        click(w, kOK);
-        EXPECT_FALSE(w.isVisible());
-    }
+    inSystem([&](QWidget* w) {
+        clickOn(w, QStringLiteral("SSODate(3)"));
+        typeOver(w, QStringLiteral("SSDMeetAgeup"), QStringLiteral("nonsense"));
+        clickOn(w, kOK);
+        EXPECT_FALSE(w->isVisible());
+    });
     EXPECT_EQ(option("MtAgeUp").toInt(), 3);
     EXPECT_EQ(option("MtDate").toDate(), QDate(2024, 3, 5));
     EXPECT_TRUE(script().messages().isEmpty());
@@ -180,29 +174,34 @@ class frmSystemRankTest : public frmSystemTest {
 protected:
     void SetUp() override {
         frmSystemTest::SetUp();
-        resultstest::Swim s;
-        s.score = 5000;
-        s.rank = 77;
-        m_individual = addResult(s);
-        s.kind = QStringLiteral("L");
-        s.score = 5100;
-        m_leadOff = addResult(s);
-        s.kind = QStringLiteral("N");
-        s.score = 5200;
-        m_leg = addResult(s);
+        const qint32 meet = addMeet(QStringLiteral("Winter Open"));
+        m_individual = addResult(meet, 1, QStringLiteral("I"), 5000);
+        m_leadOff = addResult(meet, 2, QStringLiteral("L"), 5100);
+        m_leg = addResult(meet, 3, QStringLiteral("N"), 5200);
         ASSERT_TRUE(option("UseLeadOff").toBool());
-        session().gUseLeadOff = true;
+        ASSERT_TRUE(session().gUseLeadOff);
+    }
+    // A 100 yard free swim of the swimmer, ranked 77th.
+    qint32 addResult(qint32 meet, qint32 event, const QString& kind, qint32 score) {
+        return addRow(QStringLiteral("RESULT"),
+                      {{"Athlete", swimmer}, {"I_R", kind}, {"Course", "Y"}, {"Score", score}, {"NT", 0},
+                       {"Stroke", 1}, {"Distance", 100}, {"Meet", meet}, {"MtEvent", event}, {"F_P", "F"},
+                       {"Rank", 77}},
+                      QStringLiteral("Result"));
+    }
+    int rankOf(qint32 result) const {
+        return userDb().scalar(QStringLiteral("SELECT Rank FROM RESULT WHERE Result = ?"), {result}).toInt();
     }
     // Clicks the lead-off box `toggles` times, presses OK; the flood bar's fills to 100 are counted.
     int toggleAndSave(int toggles) {
-        frmSystem w(ws);
-        w.show();
         int full = 0;
-        QObject::connect(child<QProgressBar>(w, QStringLiteral("SSPProgress")), &QProgressBar::valueChanged, &w,
-                         [&full](int value) { full += value == 100 ? 1 : 0; });
-        for (int i = 0; i < toggles; ++i) click(w, QStringLiteral("chkLeadOff"));
-        click(w, kOK);
-        EXPECT_FALSE(w.isVisible());
+        inSystem([&](QWidget* w) {
+            QObject::connect(find<QProgressBar>(w, QStringLiteral("SSPProgress")), &QProgressBar::valueChanged, w,
+                             [&full](int value) { full += value == 100 ? 1 : 0; });
+            for (int i = 0; i < toggles; ++i) clickOn(w, QStringLiteral("chkLeadOff"));
+            clickOn(w, kOK);
+            EXPECT_FALSE(w->isVisible());
+        });
         return full;
     }
     qint32 m_individual = 0, m_leadOff = 0, m_leg = 0;
@@ -233,16 +232,16 @@ TEST_F(frmSystemRankTest, NoRankingWhenTheLeadOffChoiceEndsAsStored) {
 
 TEST_F(frmSystemRankTest, CancelWritesNothingAndSaysNothing) {
     const QStringList before = optionsRow();
-    frmSystem w(ws);
-    w.show();
-    click(w, QStringLiteral("chkLeadOff"));
-    click(w, QStringLiteral("SSOSex(2)"));
-    click(w, QStringLiteral("SSODate(3)"));
-    type(w, QStringLiteral("txtBackup"), QStringLiteral("30"));
-    click(w, kCancel);
+    inSystem([&](QWidget* w) {
+        clickOn(w, QStringLiteral("chkLeadOff"));
+        clickOn(w, QStringLiteral("SSOSex(2)"));
+        clickOn(w, QStringLiteral("SSODate(3)"));
+        typeOver(w, QStringLiteral("txtBackup"), QStringLiteral("30"));
+        clickOn(w, kCancel);
+        EXPECT_FALSE(w->isVisible());
+    });
     // Nothing was used or written, so there is nothing to warn about.
     EXPECT_TRUE(script().messages().isEmpty());
-    EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(optionsRow(), before);
     EXPECT_TRUE(session().gUseLeadOff);
     EXPECT_EQ(rankOf(m_individual), 77);
@@ -250,29 +249,25 @@ TEST_F(frmSystemRankTest, CancelWritesNothingAndSaysNothing) {
 
 TEST_F(frmSystemRankTest, EscClosesWithoutSavingOrWarning) {
     const QStringList before = optionsRow();
-    frmSystem w(ws);
-    w.show();
-    click(w, QStringLiteral("chkLeadOff"));
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&w, &esc);
-    EXPECT_FALSE(w.isVisible());
+    inSystem([&](QWidget* w) {
+        clickOn(w, QStringLiteral("chkLeadOff"));
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+    });
     EXPECT_TRUE(script().messages().isEmpty());
     EXPECT_EQ(optionsRow(), before);
 }
 
 TEST_F(frmSystemRankTest, AltCClosesWithoutTheCancelWarning) {
     const QStringList before = optionsRow();
-    frmSystem w(ws);
-    w.show();
-    click(w, QStringLiteral("chkLeadOff"));
-    // Alt+C belongs to the window, not to the Cancel button (whose click warns).
-    EXPECT_TRUE(child<QPushButton>(w, kCancel)->shortcut().isEmpty());
-    QShortcut* altC = nullptr;
-    for (QShortcut* s : w.findChildren<QShortcut*>())
-        if (s->key() == QKeySequence(Qt::ALT | Qt::Key_C)) altC = s;
-    ASSERT_NE(altC, nullptr);
-    emit altC->activated();
-    EXPECT_FALSE(w.isVisible());
+    inSystem([&](QWidget* w) {
+        clickOn(w, QStringLiteral("chkLeadOff"));
+        // Alt+C belongs to the window, not to the Cancel button (whose click warns).
+        EXPECT_TRUE(find<QPushButton>(w, kCancel)->shortcut().isEmpty());
+        key(Qt::Key_C, Qt::AltModifier);
+        EXPECT_FALSE(w->isVisible());
+        if (w->isVisible()) key(Qt::Key_Escape);
+    });
     EXPECT_TRUE(script().messages().isEmpty());
     EXPECT_EQ(optionsRow(), before);
 }

@@ -212,12 +212,17 @@ TEST(ControlArrayTest, OptionsAndButtonsByArrayName) {
     (new QVBoxLayout(&dialog))->addLayout(buttons.row());
     EXPECT_EQ(buttons[1]->objectName(), QStringLiteral("cmdSave(1)"));
     EXPECT_FALSE(buttons[0]->autoDefault());
-    buttons[1]->click();
-    buttons[0]->click();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const auto press = [](QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    };
+    press(buttons[1]);
+    press(buttons[0]);
     EXPECT_EQ(clicks, (QList<int>{1, 0}));
     ButtonArray found = ButtonArray::find(&dialog, QStringLiteral("cmdSave"), [&](int i) { clicks << 10 + i; });
     EXPECT_EQ(found.size(), 2);
-    found[1]->click();
+    press(found[1]);
     EXPECT_EQ(clicks.last(), 11);
 }
 

@@ -44,7 +44,7 @@ protected:
             width = w->width();
             title = w->windowTitle();
             shootScreen(title);
-            for (QPushButton* b : w->findChildren<QPushButton*>()) return b->click();
+            for (QPushButton* b : w->findChildren<QPushButton*>()) return click(b);
         });
     }
 

@@ -1,46 +1,51 @@
-#include "support/TestEnv.h"
-#include "ui/widgets/frmCalc.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-
-using namespace kvr;
+#include <QTest>
 
 namespace {
 
-class frmCalcTest : public kvrtest::TempHomeTest {
+// The time calculator opened from the Goals window's tool bar, typed into as the user does.
+class frmCalcTest : public kvrtest::WindowTest {
 protected:
-    QLineEdit* box(const char* name) {
-        auto* b = calc.findChild<QLineEdit*>(QString::fromLatin1(name));
-        EXPECT_NE(b, nullptr) << name;
-        return b;
+    void SetUp() override {
+        WindowTest::SetUp();
+        openNewDatabase();
+        chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+        menu(QStringLiteral("mnuGoal"), 0);
+        QWidget* goals = activeChild();
+        ASSERT_NE(goals, nullptr);
+        click(tool(goals, 8));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmCalc") && w->isVisible()) calc = w;
+        ASSERT_NE(calc, nullptr);
+        calc->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
     }
-    // Types text into a box and leaves it, as the user does with Tab.
-    void typeAndLeave(const char* name, const QString& text) {
-        QLineEdit* b = box(name);
-        b->setText(text);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(b, &out);
+    QLineEdit* box(const char* name) const { return find<QLineEdit>(calc, QString::fromLatin1(name)); }
+    // Types text over a box's text and leaves it with Tab.
+    void typeAndLeave(const char* name, const QString& text) const {
+        click(box(name));
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+        if (!text.isEmpty()) type(text);
+        key(Qt::Key_Tab);
     }
-    QString shown(const char* name) { return box(name)->text(); }
+    QString shown(const char* name) const { return box(name)->text(); }
 
-    frmCalc calc;
+    QWidget* calc = nullptr;
 };
 
 TEST_F(frmCalcTest, TheWindowIsTheTimeCalculatorAboveTheOthers) {
-    EXPECT_EQ(calc.objectName(), QStringLiteral("frmCalc"));
-    EXPECT_EQ(calc.windowTitle(), QStringLiteral("Time Calculator"));
-    EXPECT_TRUE(calc.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_FALSE(calc.isModal());
-    auto* exit = calc.findChild<QPushButton*>(QStringLiteral("cmdCalc(1)"));
-    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(calc->windowTitle(), QStringLiteral("Time Calculator"));
+    EXPECT_TRUE(calc->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(calc->isModal());
+    auto* exit = find<QPushButton>(calc, QStringLiteral("cmdCalc(1)"));
     EXPECT_EQ(exit->text(), QStringLiteral("Exit"));
-    calc.show();
-    exit->click();
-    EXPECT_FALSE(calc.isVisible());
+    click(exit);
+    EXPECT_FALSE(calc->isVisible());
 }
 
 TEST_F(frmCalcTest, SumAndDifferenceOfTwoTimes) {
@@ -48,9 +53,7 @@ TEST_F(frmCalcTest, SumAndDifferenceOfTwoTimes) {
     typeAndLeave("txtFrom(1)", QStringLiteral("10210"));
     EXPECT_EQ(shown("txtFrom(0)"), QStringLiteral("01:05.30"));
     EXPECT_EQ(shown("txtFrom(1)"), QStringLiteral("01:02.10"));
-    EXPECT_EQ(calc.score(0), 6530);
-    EXPECT_EQ(calc.score(1), 6210);
-    EXPECT_EQ(shown("txtDiff"), QStringLiteral("   03.20")); // 320
+    EXPECT_EQ(shown("txtDiff"), QStringLiteral("   03.20")); // 6530 - 6210
     EXPECT_EQ(shown("txtSum"), QStringLiteral(" 2:07.40")); // 12740
 
     // Swapped, the difference is the same.
@@ -96,26 +99,18 @@ TEST_F(frmCalcTest, ATimeOfNothingCountsZeroAndANegativeCountKeepsTheAverage) {
     typeAndLeave("txtDivide", QStringLiteral("2"));
     typeAndLeave("txtFrom(1)", QStringLiteral("000"));
     EXPECT_EQ(shown("txtFrom(1)"), QString());
-    EXPECT_EQ(calc.score(1), 0);
-    EXPECT_EQ(shown("txtSum"), QStringLiteral(" 1:00.00"));
+    EXPECT_EQ(shown("txtSum"), QStringLiteral(" 1:00.00")); // Time 2 counts 0
     typeAndLeave("txtDivide", QStringLiteral("-3"));
     EXPECT_EQ(shown("txtAverage"), QStringLiteral("   30.00"));
 }
 
 TEST_F(frmCalcTest, EnterMovesOnLikeTab) {
-    calc.show();
-    calc.activateWindow();
-    QLineEdit* time1 = box("txtFrom(0)");
-    time1->setFocus();
-    QApplication::processEvents();
-    if (!time1->hasFocus()) GTEST_SKIP() << "no keyboard focus on this platform";
-    time1->setText(QStringLiteral("1:05.3"));
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(time1, &enter);
-    QApplication::processEvents();
-    EXPECT_TRUE(box("txtFrom(1)")->hasFocus());
-    EXPECT_EQ(time1->text(), QStringLiteral("01:05.30"));
-    EXPECT_TRUE(calc.isVisible());
+    click(box("txtFrom(0)"));
+    type(QStringLiteral("1:05.3"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(focused(), box("txtFrom(1)"));
+    EXPECT_EQ(shown("txtFrom(0)"), QStringLiteral("01:05.30"));
+    EXPECT_TRUE(calc->isVisible());
 }
 
 } // namespace

@@ -1,70 +1,135 @@
-#include "PlannerTestSupport.h"
+#include "support/WindowTest.h"
 
+#include "core/app/Session.h"
+#include "core/session/Workspace.h"
 #include "core/workouts/editor/WorkoutLineEdits.h"
 #include "core/workouts/editor/WorkoutList.h"
 #include "core/workouts/engine/WorkoutNotes.h"
-#include "ui/workouts/WorkoutListModel.h"
-#include "ui/workouts/frmWorkout.h"
-#include "ui/workouts/frmWorkoutStartParam.h"
-#include "ui/workouts/frmWorkoutAnalysis.h"
-#include "ui/workouts/frmWorkoutPermutations.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
-
-#include <QFile>
-#include <QLabel>
-#include <QPlainTextEdit>
+#include "platform/db/Database.h"
 #include "ui/widgets/DateBox.h"
+#include "ui/workouts/WorkoutLinesModel.h"
+#include "ui/workouts/WorkoutListModel.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 
 using namespace kvr;
-using namespace plannertest;
 using kvrtest::script;
 
 namespace {
 
-class PlannerCommandsTest : public SampleDatabaseTest {
+// The planner's commands on the demo family's workouts: the planner opened from the Workouts menu,
+// its buttons, keys and headings clicked, its dialogs answered as they show.
+class PlannerCommandsTest : public kvrtest::WindowTest {
 protected:
-    QString notesFile() {
-        QFile f(basDKUtil::NotesFileName(workspace().session(), QStringLiteral("W")));
+    void SetUp() override {
+        WindowTest::SetUp();
+        openDemo();
+        script().clear();
+    }
+    db::Database& db() const { return workspace().database(); }
+    QString notesFile() const {
+        QFile f(basDKUtil::NotesFileName(session(), QStringLiteral("W")));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+    // A workout of the current swimmer (the planner lists that swimmer's), its wk_ptr.
+    qint32 addWorkout(int number, const QString& date) {
+        const QString owner = QString::number(workspace().currentSwimmer());
+        return addRow(QStringLiteral("WkParam"),
+                      {{"wk_num", number}, {"wk_date", QDate::fromString(date, Qt::ISODate)}, {"group_abbr", owner},
+                       {"subgroup_abbr", " "}, {"start_time", 960}, {"rest_period", 0}, {"course_yls", "Y"}},
+                      QStringLiteral("wk_ptr"));
+    }
+    QWidget* openPlanner() {
+        menu(QStringLiteral("mnuWkmgr"));
+        QWidget* planner = activeChild();
+        EXPECT_NE(planner, nullptr);
+        if (planner) click(lines(planner)); // the user starts in the lines
+        return planner;
+    }
+    static QTableView* workouts(QWidget* planner) { return find<QTableView>(planner, QStringLiteral("TDBGridWorkouts")); }
+    static QTableView* lines(QWidget* planner) { return find<QTableView>(planner, QStringLiteral("TDBGridWkLines")); }
+    static int listed(QWidget* planner) { return workouts(planner)->model()->rowCount(); }
+    // The number of the workout the list shows as current, and its wk_ptr.
+    static int currentNumber(QWidget* planner) {
+        QTableView* list = workouts(planner);
+        return list->model()->index(list->currentIndex().row(), WorkoutListModel::Num).data().toInt();
+    }
+    qint32 currentWkPtr(QWidget* planner) const {
+        return db().scalar(QStringLiteral("SELECT wk_ptr FROM WkParam WHERE wk_num = ?"), {currentNumber(planner)}).toInt();
+    }
+    static void clickHeading(QTableView* grid, int column) {
+        QHeaderView* header = grid->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                 header->height() / 2));
+        settle();
+    }
+    // The right click on a cell that opens its context command.
+    static void rightClickCell(QTableView* grid, int row, int column) {
+        const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &event);
+        settle();
+    }
+    static void clickButton(QWidget* window, const char* name) {
+        click(find<QAbstractButton>(window, QString::fromLatin1(name)));
+    }
+    // Text typed over the whole text of a line editor.
+    static void typeOver(QWidget* window, const char* name, const QString& text) {
+        click(find<QWidget>(window, QString::fromLatin1(name)));
+        key(Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            key(Qt::Key_Delete);
+        else
+            type(text);
     }
 };
 
 TEST_F(PlannerCommandsTest, SaveAsCopiesLinesAndNotesUnderTheNextNumber) {
-    frmWorkout w(workspace());
-    w.show();
-    QApplication::processEvents(); // the first activation
-    ASSERT_EQ(w.listModel()->rowCount(), 3);
-    const qint32 source = w.currentWkPtr();
+    QWidget* w = openPlanner();
+    const int n = listed(w);
+    ASSERT_GE(n, 1);
+    const qint32 source = currentWkPtr(w);
     const workouts::WorkoutRow src = workouts::ReadWorkout(db(), source);
-    ASSERT_TRUE(basDKUtil::AppendWorkoutNotes(workspace().session(), "Hard day\r\n", basDKUtil::NotesMarker(source),
-                                              true));
+    ASSERT_TRUE(basDKUtil::AppendWorkoutNotes(session(), "Hard day\r\n", basDKUtil::NotesMarker(source), true));
     const auto before = workouts::ReadLines(db(), source);
 
     // Cancel writes nothing.
-    expectModal([](QWidget* d) { click(d, "cmdSave(1)"); });
-    w.SaveWorkoutAs();
-    EXPECT_EQ(w.listModel()->rowCount(), 3);
+    kvrtest::expectModal([](QWidget* d) { clickButton(d, "cmdSave(1)"); });
+    click(tool(w, 7));
+    EXPECT_EQ(listed(w), n);
 
     QString label, number, title;
-    expectModal([&](QWidget* d) {
+    kvrtest::expectModal([&](QWidget* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Save As"));
-        label = child<QLabel>(d, "lblTitle")->text();
-        child<QRadioButton>(d, "optDate(1)")->setChecked(true);
-        expectModal([&](QWidget* header) {
+        label = find<QLabel>(d, "lblTitle")->text();
+        auto* workoutDate = find<QRadioButton>(d, "optDate(1)");
+        click(workoutDate);
+        EXPECT_TRUE(workoutDate->isChecked());
+        kvrtest::expectModal([&](QWidget* header) {
             title = header->windowTitle();
-            number = child<QLineEdit>(header, "txtWkNum")->text();
-            click(header, "cmdSave(0)");
+            number = find<QLineEdit>(header, "txtWkNum")->text();
+            clickButton(header, "cmdSave(0)");
         });
-        click(d, "cmdSave(0)");
+        clickButton(d, "cmdSave(0)");
     });
-    w.SaveWorkoutAs();
+    click(tool(w, 7));
     EXPECT_EQ(label, QStringLiteral("Save Workout  # %1  As").arg(src.wkNum));
     EXPECT_EQ(title, QStringLiteral("Save As New Workout"));
     EXPECT_EQ(number, QString::number(workouts::HighestWorkoutNumber(db())));
-    ASSERT_EQ(w.listModel()->rowCount(), 4);
-    const qint32 copy = w.currentWkPtr();
+    ASSERT_EQ(listed(w), n + 1);
+    const qint32 copy = currentWkPtr(w);
     EXPECT_NE(copy, source);
     const workouts::WorkoutRow made = workouts::ReadWorkout(db(), copy);
     EXPECT_EQ(made.wkDate, src.wkDate); // "Workout Date" chosen
@@ -75,80 +140,82 @@ TEST_F(PlannerCommandsTest, SaveAsCopiesLinesAndNotesUnderTheNextNumber) {
         EXPECT_EQ(after[i], before[i]) << i;
     }
     QString notes, marker, stamp;
-    ASSERT_TRUE(basDKUtil::ReadWorkoutNotes(workspace().session(), copy, notes, marker, stamp, true));
+    ASSERT_TRUE(basDKUtil::ReadWorkoutNotes(session(), copy, notes, marker, stamp, true));
     EXPECT_EQ(notes.trimmed(), QStringLiteral("Hard day"));
 
     // An empty list refuses.
     db().execute("DELETE FROM WkParam");
-    w.SetWorkouts();
-    w.SaveWorkoutAs();
+    closeFrame(w);
+    w = openPlanner();
+    click(tool(w, 7));
     EXPECT_EQ(script().messages().last(), QStringLiteral("At least one workout must exist in order to use Save As."));
 }
 
 TEST_F(PlannerCommandsTest, NotesAreReadAndAppended) {
-    frmWorkout w(workspace());
-    w.show();
-    QApplication::processEvents(); // the first activation
-    const qint32 wk = w.currentWkPtr();
+    QWidget* w = openPlanner();
+    const qint32 wk = currentWkPtr(w);
     const workouts::WorkoutRow row = workouts::ReadWorkout(db(), wk);
     QString caption, shown;
-    expectModal([&](QWidget* d) {
+    kvrtest::expectModal([&](QWidget* d) {
         caption = d->windowTitle();
-        shown = child<QPlainTextEdit>(d, "txtBoxNotes")->toPlainText();
-        child<QPlainTextEdit>(d, "txtBoxNotes")->setPlainText("Line one\nLine two");
-        click(d, "cmdSave(0)");
+        shown = find<QPlainTextEdit>(d, "txtBoxNotes")->toPlainText();
+        click(find<QPlainTextEdit>(d, "txtBoxNotes"));
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QStringLiteral("Line one"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("Line two"));
+        clickButton(d, "cmdSave(0)");
     });
-    w.ShowWorkoutNotes();
+    key(Qt::Key_F8);
     EXPECT_EQ(caption, QStringLiteral("Notes for Workout #%1").arg(row.wkNum));
     EXPECT_EQ(shown, QString()); // never had notes
     QString notes, marker, stamp;
-    ASSERT_TRUE(basDKUtil::ReadWorkoutNotes(workspace().session(), wk, notes, marker, stamp, true));
+    ASSERT_TRUE(basDKUtil::ReadWorkoutNotes(session(), wk, notes, marker, stamp, true));
     EXPECT_EQ(notes, QStringLiteral("Line one\r\nLine two\r\n"));
 
     // Cancel writes nothing; Delete Text then OK stores a block of one blank.
     const QString file = notesFile();
-    expectModal([&](QWidget* d) {
-        shown = child<QPlainTextEdit>(d, "txtBoxNotes")->toPlainText();
-        click(d, "cmdSave(1)");
+    kvrtest::expectModal([&](QWidget* d) {
+        shown = find<QPlainTextEdit>(d, "txtBoxNotes")->toPlainText();
+        clickButton(d, "cmdSave(1)");
     });
-    w.ShowWorkoutNotes();
+    clickButton(w, "cmdAddEdit(6)");
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Line one\nLine two")));
     EXPECT_EQ(notesFile(), file);
-    expectModal([&](QWidget* d) {
-        click(d, "cmdSave(2)");
-        click(d, "cmdSave(0)");
+    kvrtest::expectModal([&](QWidget* d) {
+        clickButton(d, "cmdSave(2)");
+        clickButton(d, "cmdSave(0)");
     });
-    w.ShowWorkoutNotes();
-    ASSERT_TRUE(basDKUtil::ReadWorkoutNotes(workspace().session(), wk, notes, marker, stamp, true));
+    clickButton(w, "cmdAddEdit(6)");
+    ASSERT_TRUE(basDKUtil::ReadWorkoutNotes(session(), wk, notes, marker, stamp, true));
     EXPECT_EQ(notes, QStringLiteral(" \r\n"));
 }
 
 TEST_F(PlannerCommandsTest, FindByDateOrNumberInTheListDirection) {
     db().execute("DELETE FROM WkParam");
-    for (const auto& [num, date] : {std::pair{5, "2026-03-01"}, {12, "2026-03-10"}, {20, "2026-03-20"}})
-        db().execute("INSERT INTO WkParam (wk_num, wk_date, group_abbr, subgroup_abbr, start_time, rest_period, "
-                     "course_yls) VALUES (?, ?, '0', ' ', 960, 0, 'Y')",
-                     {num, QString::fromLatin1(date)});
-    frmWorkout w(workspace());
-    w.show();
-    QApplication::processEvents(); // the first activation
-    const auto number = [&] { return workouts::ReadWorkout(db(), w.currentWkPtr()).wkNum; };
+    addWorkout(5, QStringLiteral("2026-03-01"));
+    addWorkout(12, QStringLiteral("2026-03-10"));
+    addWorkout(20, QStringLiteral("2026-03-20"));
+    QWidget* w = openPlanner();
+    ASSERT_EQ(listed(w), 3);
     const auto findDate = [&](QDate d) {
-        expectModal([d](QWidget* dialog) {
+        kvrtest::expectModal([d](QWidget* dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Workout Find"));
-            child<DateBox>(dialog, "SSDateWkOut")->setDate(d);
-            click(dialog, "cmdOK");
+            click(find<DateBox>(dialog, "SSDateWkOut")->lineEdit());
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(d.toString(DateBox::formText().replace(QStringLiteral("mm"), QStringLiteral("MM"))));
+            clickButton(dialog, "cmdOK");
         });
-        w.Find();
+        click(tool(w, 4));
     };
     findDate(QDate(2026, 3, 15)); // ascending by date: the later one
-    EXPECT_EQ(number(), 20);
-    w.headerClicked(1); // descending
+    EXPECT_EQ(currentNumber(w), 20);
+    clickHeading(workouts(w), WorkoutListModel::Date); // descending
     findDate(QDate(2026, 3, 15));
-    EXPECT_EQ(number(), 12);
+    EXPECT_EQ(currentNumber(w), 12);
 
     // By number: the answer is read as a number; text that is not one does nothing.
-    w.headerClicked(0); // ascending by number
+    clickHeading(workouts(w), WorkoutListModel::Num); // ascending by number
     struct Case {
         const char* answer;
         int expected;
@@ -156,25 +223,22 @@ TEST_F(PlannerCommandsTest, FindByDateOrNumberInTheListDirection) {
     const Case cases[] = {{"6", 12}, {" 13 ", 20}, {"0", 20}, {"5 or 6", 20}, {"x'; DROP", 20}, {"99", 20}, {"1", 5}};
     for (const Case& c : cases) {
         script().answerText(QString::fromLatin1(c.answer));
-        w.Find();
-        EXPECT_EQ(number(), c.expected) << c.answer;
+        click(tool(w, 4));
+        EXPECT_EQ(currentNumber(w), c.expected) << c.answer;
     }
     EXPECT_EQ(script().last().text, QStringLiteral("Enter a Workout Number to look for: "));
     // Sorted by distance: nothing happens.
-    w.headerClicked(5);
-    w.Find();
+    clickHeading(workouts(w), WorkoutListModel::Distance);
+    click(tool(w, 4));
     EXPECT_EQ(script().pending(), 0);
 }
 
 TEST_F(PlannerCommandsTest, StartParametersCheckedAndStoredKeepingOtherEntries) {
-    Session& s = workspace().session();
+    Session& s = session();
     const QString file = basDKUtil::StartParamsPath(s);
     QFile::remove(file);
-    {
-        frmWorkoutStartParam d(workspace());
-        d.load();
-        d.reject();
-    }
+    kvrtest::expectModal([](QWidget* d) { clickButton(d, "cmdSave(1)"); }, QStringLiteral("frmWorkoutStartParam"));
+    menu(QStringLiteral("mnuWkStartParam"));
     EXPECT_TRUE(QFile::exists(file)); // made with the defaults even on Cancel
     QStringList params;
     basDKUtil::LoadStartParams(s, params);
@@ -183,8 +247,6 @@ TEST_F(PlannerCommandsTest, StartParametersCheckedAndStoredKeepingOtherEntries) 
     params[12] = "7";
     ASSERT_TRUE(basDKUtil::SaveStartParams(s, params));
 
-    frmWorkoutStartParam d(workspace());
-    d.show();
     struct Case {
         const char* box;
         const char* text;
@@ -195,25 +257,34 @@ TEST_F(PlannerCommandsTest, StartParametersCheckedAndStoredKeepingOtherEntries) 
         {"txtRestPeriod(0)", "60:00", "Rest Period is invalid."},
         {"txtRestPeriod(1)", "00:60", "Set Interval is invalid."},
         {"txtNumReps(0)", "", "Number of Reps for Set is invalid."},
-        {"txtNumReps(0)", "x12", "Number of Reps for Set is invalid."},
-        {"txtNumReps(1)", "1 2", "Number of Reps for Circuit Set is invalid."},
+        {"txtNumReps(1)", "", "Number of Reps for Circuit Set is invalid."},
         {"txtSetDist", "", "Distance for Set is invalid."},
     };
-    for (const Case& c : cases) {
-        auto* box = child<QLineEdit>(&d, QString::fromLatin1(c.box));
-        const QString was = box->text();
-        box->setText(QString::fromLatin1(c.text));
-        d.save();
-        EXPECT_EQ(script().messages().last(), QString::fromLatin1(c.message)) << c.box;
-        EXPECT_TRUE(d.isVisible());
-        box->setText(was);
-    }
-    child<QLineEdit>(&d, "txtNumReps(0)")->setText("6");
-    child<QLineEdit>(&d, "txtStartTime")->setText("00:30 AM");
-    child<QLineEdit>(&d, "txtRestPeriod(0)")->setText("12345");
-    child<QRadioButton>(&d, "optBaseInterval(1)")->setChecked(true);
-    d.save();
-    EXPECT_FALSE(d.isVisible());
+    bool closed = false;
+    kvrtest::expectModal([&](QWidget* d) {
+        for (const Case& c : cases) {
+            auto* box = find<QLineEdit>(d, QString::fromLatin1(c.box));
+            const QString was = box->text();
+            typeOver(d, c.box, QString::fromLatin1(c.text));
+            clickButton(d, "cmdSave(0)");
+            EXPECT_EQ(script().messages().last(), QString::fromLatin1(c.message)) << c.box;
+            EXPECT_TRUE(d->isVisible());
+            typeOver(d, c.box, was);
+        }
+        // The counts take digits alone.
+        typeOver(d, "txtNumReps(0)", "x12");
+        EXPECT_EQ(find<QLineEdit>(d, "txtNumReps(0)")->text(), "12");
+        typeOver(d, "txtNumReps(1)", "1 2");
+        EXPECT_EQ(find<QLineEdit>(d, "txtNumReps(1)")->text(), "12");
+        typeOver(d, "txtNumReps(0)", "6");
+        typeOver(d, "txtStartTime", "00:30 AM");
+        typeOver(d, "txtRestPeriod(0)", "12345");
+        clickButton(d, "optBaseInterval(1)");
+        clickButton(d, "cmdSave(0)");
+        closed = !d->isVisible();
+    }, QStringLiteral("frmWorkoutStartParam"));
+    menu(QStringLiteral("mnuWkStartParam"));
+    EXPECT_TRUE(closed);
     basDKUtil::LoadStartParams(s, params);
     EXPECT_EQ(params[0], QStringLiteral("00:30 AM"));
     EXPECT_EQ(params[1], QStringLiteral("23:45"));
@@ -225,14 +296,10 @@ TEST_F(PlannerCommandsTest, StartParametersCheckedAndStoredKeepingOtherEntries) 
 }
 
 TEST_F(PlannerCommandsTest, AnalysisTableOfTheWorkout) {
-    db().execute("INSERT INTO WkParam (wk_num, wk_date, group_abbr, subgroup_abbr, start_time, rest_period, "
-                 "course_yls) VALUES (40, '2026-12-30', '0', ' ', 960, 0, 'Y')");
-    const qint32 wk = db().scalar("SELECT MAX(wk_ptr) FROM WkParam").toInt();
-    frmWorkout w(workspace());
-    w.show();
-    QApplication::processEvents(); // the first activation
-    ASSERT_EQ(w.currentWkPtr(), wk);
-    w.AnalyzeCurrentWorkout(); // no lines
+    const qint32 wk = addWorkout(40, QStringLiteral("2026-12-30"));
+    QWidget* w = openPlanner();
+    ASSERT_EQ(currentWkPtr(w), wk);
+    key(Qt::Key_F9); // no lines
     EXPECT_EQ(script().messages().last(), QStringLiteral("Nothing to analyze for this workout."));
 
     workouts::LineValues a;
@@ -241,26 +308,30 @@ TEST_F(PlannerCommandsTest, AnalysisTableOfTheWorkout) {
     b.reps = 6, b.dist = 50, b.interval = 45, b.desc = "B", b.energyNo = 2, b.workAbbr = "SK";
     workouts::StoreInsertSingle(db(), wk, 0, a);
     workouts::StoreInsertSingle(db(), wk, 2, b);
-    w.RefreshWkLines();
-    const Session& s = workspace().session();
-    XArray table;
-    expectModal([&](QWidget* d) {
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("Workout Analysis"));
-        table = static_cast<frmWorkoutAnalysis*>(d)->AnalArray();
-        if (!screenshots().isEmpty()) {
-            EXPECT_TRUE(d->grab().save(screenshots() + "/frmWorkoutAnalysis.png"));
-        }
-        click(d, "SSCTool(6)");
-    });
-    w.AnalyzeCurrentWorkout();
-    ASSERT_EQ(table.count(XArray::Rows), 10);
+    closeFrame(w);
+    w = openPlanner();
+    ASSERT_EQ(currentWkPtr(w), wk);
+    const Session& s = session();
+    // Each row's cells and its kind (X a heading, Y a value row), as the table shows them.
     QStringList rows;
-    for (int r = 1; r <= 10; ++r) {
-        QStringList cells;
-        for (int c = 0; c <= 6; ++c)
-            cells << table.value(r, c).toString().trimmed();
-        rows << cells.join('|');
-    }
+    kvrtest::expectModal([&](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Workout Analysis"));
+        const QAbstractItemModel* table = find<QTableView>(d, "TDBGridAnal")->model();
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table->columnCount(); ++c) cells << table->index(r, c).data().toString().trimmed();
+            const QColor back = table->index(r, 0).data(Qt::BackgroundRole).value<QBrush>().color();
+            cells << (back == QColor(255, 255, 192) ? "X" : back == QColor(192, 255, 255) ? "Y" : "");
+            rows << cells.join('|');
+        }
+        const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(d->grab().save(folder + "/frmWorkoutAnalysis.png"));
+        }
+        click(tool(d, 6));
+    });
+    key(Qt::Key_F9);
+    ASSERT_EQ(rows.size(), 10);
     const QString energyA = s.gDKEnergy.at(1).name.trimmed(), energyB = s.gDKEnergy.at(2).name.trimmed();
     EXPECT_EQ(rows.at(0), QStringLiteral("Energy Levels|Yards|Percent|Minutes|Percent||X"));
     EXPECT_EQ(rows.at(1), energyA + QStringLiteral("|1,000|76.92%|15.0|76.92%||Y"));
@@ -274,28 +345,24 @@ TEST_F(PlannerCommandsTest, AnalysisTableOfTheWorkout) {
 }
 
 TEST_F(PlannerCommandsTest, SetPermutationsReplaceRepsAndInterval) {
-    db().execute("INSERT INTO WkParam (wk_num, wk_date, group_abbr, subgroup_abbr, start_time, rest_period, "
-                 "course_yls) VALUES (40, '2026-12-30', '0', ' ', 960, 0, 'Y')");
-    const qint32 wk = db().scalar("SELECT MAX(wk_ptr) FROM WkParam").toInt();
+    const qint32 wk = addWorkout(40, QStringLiteral("2026-12-30"));
     workouts::LineValues a;
     a.reps = 4, a.dist = 100, a.interval = 90, a.desc = "A";
     workouts::StoreInsertSingle(db(), wk, 0, a);
-    frmWorkout w(workspace());
-    w.show();
-    QApplication::processEvents(); // the first activation
+    QWidget* w = openPlanner();
+    ASSERT_EQ(currentWkPtr(w), wk);
     QStringList shown;
     int highlighted = 0;
-    expectModal([&](QWidget* d) {
-        auto* perms = static_cast<frmWorkoutPermutations*>(d);
+    kvrtest::expectModal([&](QWidget* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Set Permutations"));
-        for (int r = 1; r <= perms->SetArray().count(XArray::Rows); ++r)
-            shown << perms->SetArray().value(r, 1).toString();
-        highlighted = perms->currentRow();
-        child<QRadioButton>(d, "optRounding(1)")->setChecked(true);
-        perms->grid()->setCurrentIndex(perms->grid()->model()->index(0, 0));
-        click(d, "cmdAccept");
+        auto* grid = find<QTableView>(d, "TDBGridPerm");
+        for (int r = 0; r < grid->model()->rowCount(); ++r) shown << grid->model()->index(r, 1).data().toString();
+        highlighted = grid->currentIndex().row() + 1;
+        clickButton(d, "optRounding(1)");
+        clickCell(grid, 0, 0);
+        clickButton(d, "cmdAccept");
     });
-    w.BuildPermutations(1);
+    rightClickCell(lines(w), 0, WorkoutLinesModel::Text);
     EXPECT_EQ(shown.first(), QStringLiteral("7 x 100 on 0:51"));
     EXPECT_EQ(shown.size(), 7);
     EXPECT_EQ(highlighted, 4);
@@ -303,17 +370,17 @@ TEST_F(PlannerCommandsTest, SetPermutationsReplaceRepsAndInterval) {
     EXPECT_EQ(lines[0].reps, 7);
     EXPECT_EQ(lines[0].interval, 50); // rounded down
     QStringList params;
-    basDKUtil::LoadStartParams(workspace().session(), params);
+    basDKUtil::LoadStartParams(session(), params);
     EXPECT_EQ(params[11], QStringLiteral("1"));
 
     // Exit changes nothing in the line but keeps a changed rounding choice.
-    expectModal([&](QWidget* d) {
-        child<QRadioButton>(d, "optRounding(2)")->setChecked(true);
-        click(d, "SSCTool(6)");
+    kvrtest::expectModal([&](QWidget* d) {
+        clickButton(d, "optRounding(2)");
+        click(tool(d, 6));
     });
-    w.BuildPermutations(1);
+    rightClickCell(this->lines(w), 0, WorkoutLinesModel::Text);
     EXPECT_EQ(workouts::ReadLines(db(), wk)[0].reps, 7);
-    basDKUtil::LoadStartParams(workspace().session(), params);
+    basDKUtil::LoadStartParams(session(), params);
     EXPECT_EQ(params[11], QStringLiteral("2"));
 }
 

@@ -1,294 +1,356 @@
-#include "core/reports/ReportsTestSupport.h"
+#include "support/QtPrint.h"
+#include "support/WindowTest.h"
 
-#include "core/session/SampleDatabase.h"
+#include "core/app/Session.h"
+#include "core/reports/engine/ReportRun.h"
 #include "core/session/Workspace.h"
 #include "core/workouts/engine/GroupSelection.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
 #include "ui/reports/engine/ReportRunner.h"
-#include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
+#include "ui/workouts/WorkoutListModel.h"
 #include "ui/workouts/frmWorkoutGroupsSelect.h"
 #include "ui/workouts/frmWorkoutRptLogBook.h"
 #include "ui/workouts/frmWorkoutRptStats.h"
-#include "support/WindowTest.h"
-#include <QGroupBox>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 using namespace kvr;
 using kvrtest::script;
-using reportstest::ReportsTest;
 
 namespace {
-
-using kvrtest::child;
-using kvrtest::expectModal;
 
 void screenshot(QWidget& w, const QString& name) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) return;
-    w.show();
-    QApplication::processEvents();
     EXPECT_TRUE(w.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 
-class LogBookWindowTest : public ReportsTest {
+// The workout report windows opened from the Reports menu of the demo family, driven by keys and
+// clicks; the reports are written to a PDF file.
+class WorkoutReportWindowTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
-        ReportsTest::SetUp();
-        frmWorkoutRptLogBook::resetChoices();
-        ASSERT_TRUE(basUtil::OpenDemoDatabase(kvr::session()));
+        WindowTest::SetUp();
+        resetChoices();
+        openDemo();
         script().clear();
         output.destination = report::Destination::Pdf;
-        output.pdfPath = path(QStringLiteral("logbook.pdf"));
+        output.pdfPath = path(QStringLiteral("report.pdf"));
         basReport::setReportRunner([this](const basReport::ReportJob& job) {
             jobs.append(job);
-            return ui::ReportRunner::run(kvr::session(), job, output);
+            return ui::ReportRunner::run(session(), job, output);
         });
     }
     void TearDown() override {
-        frmWorkoutRptLogBook::resetChoices();
-        ReportsTest::TearDown();
+        basReport::setReportRunner({});
+        resetChoices();
+        WindowTest::TearDown();
     }
+    static void resetChoices() {
+        frmWorkoutRptLogBook::resetChoices();
+        frmWorkoutRptStats::resetChoices();
+    }
+
+    db::Database& reportsDb() const { return *session().gReportsDB; }
+    static QStringList column(db::Database& db, const char* table, const char* field) {
+        QStringList values;
+        db::RowSet rows = db.openRowSet(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(field), QLatin1String(table)));
+        for (; !rows.eof(); rows.moveNext()) values << rows.value(0).toString();
+        return values;
+    }
+    static qint64 count(db::Database& db, const char* table) {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toLongLong();
+    }
+
+    // Opens the window from the menu item and runs action in it while it shows; action closes it.
+    void inWindow(const QString& item, const QString& window, const std::function<void(QWidget*)>& action) {
+        kvrtest::expectModal(action, window);
+        menu(item);
+    }
+    void inLogBook(const std::function<void(QWidget*)>& action) {
+        inWindow(QStringLiteral("mnuWkRptLogBook"), QStringLiteral("frmWorkoutRptLogBook"), action);
+    }
+    void inStats(const std::function<void(QWidget*)>& action) {
+        inWindow(QStringLiteral("mnuWkRptWorkoutStats"), QStringLiteral("frmWorkoutRptStats"), action);
+    }
+    // The user list opened by the group button of window, action run in it.
+    void inUserList(QWidget* window, const std::function<void(QWidget*)>& action) {
+        kvrtest::expectModal(action, QStringLiteral("frmWorkoutGroupsSelect"));
+        click(find<QPushButton>(window, QStringLiteral("cmdGrpSubGrp(5)")));
+    }
+    // A date typed over the whole text of a date box (empty: the text deleted).
+    static void typeDate(QWidget* window, const char* name, const QDate& date) {
+        auto* box = find<DateBox>(window, QString::fromLatin1(name));
+        click(box->lineEdit());
+        key(Qt::Key_A, Qt::ControlModifier);
+        if (date.isValid())
+            type(date.toString(DateBox::formText().replace(QStringLiteral("mm"), QStringLiteral("MM"))));
+        else
+            key(Qt::Key_Delete);
+    }
+    // Text typed over the whole text of a line editor.
+    static void typeOver(QWidget* window, const char* name, const QString& text) {
+        click(find<QLineEdit>(window, QString::fromLatin1(name)));
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(text);
+    }
+    // True when a window of that name showed while action ran.
+    static bool showed(const QString& name, const std::function<void()>& action) {
+        bool shown = false;
+        kvrtest::onNextModal([&](QWidget* w) {
+            shown = true;
+            w->close();
+        }, name);
+        action();
+        kvrtest::cancelModalWaits();
+        return shown;
+    }
+
     ui::ReportOutput output;
+    QList<basReport::ReportJob> jobs;
 };
 
-TEST_F(LogBookWindowTest, FirstShowingTakesTheRangeFromTheWorkouts) {
-    frmWorkoutRptLogBook w(workspace());
-    ASSERT_TRUE(w.Activate());
-    EXPECT_EQ(w.windowTitle(), "Log Books");
-    EXPECT_EQ(child<QLabel>(&w, "lblWkOut(2)")->text(), "Starting Number (1) :");
-    EXPECT_EQ(child<QLabel>(&w, "lblWkOut(3)")->text(), "Ending Number (3) :");
-    EXPECT_EQ(child<DateBox>(&w, "SSDateWkOut(0)")->date(), QDate(2026, 12, 8));
-    EXPECT_EQ(child<DateBox>(&w, "SSDateWkOut(1)")->date(), QDate(2026, 12, 9));
-    EXPECT_EQ(child<QLineEdit>(&w, "txtWkNum(0)")->text(), "1");
-    EXPECT_EQ(child<QLineEdit>(&w, "txtWkNum(1)")->text(), "3");
-    EXPECT_TRUE(child<QRadioButton>(&w, "optLogBookType(0)")->isChecked());
-    EXPECT_FALSE(child<QLineEdit>(&w, "txtWkNum(0)")->isEnabled());
-    EXPECT_TRUE(child<DateBox>(&w, "SSDateWkOut(0)")->isEnabled());
-    EXPECT_TRUE(child<QCheckBox>(&w, "chkLogBook(2)")->isChecked());
-    EXPECT_FALSE(child<QCheckBox>(&w, "chkLogBook(3)")->isChecked());
-    EXPECT_FALSE(child<QCheckBox>(&w, "chkLogBook(7)")->isChecked());
-    EXPECT_EQ(child<QPushButton>(&w, "cmdOK")->text(), "Create &Report");
-    screenshot(w, QStringLiteral("frmWorkoutRptLogBook"));
+TEST_F(WorkoutReportWindowTest, FirstShowingTakesTheRangeFromTheWorkouts) {
+    inLogBook([&](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Log Books");
+        EXPECT_EQ(find<QLabel>(w, "lblWkOut(2)")->text(), "Starting Number (1) :");
+        EXPECT_EQ(find<QLabel>(w, "lblWkOut(3)")->text(), "Ending Number (3) :");
+        EXPECT_EQ(find<DateBox>(w, "SSDateWkOut(0)")->date(), QDate(2026, 12, 8));
+        EXPECT_EQ(find<DateBox>(w, "SSDateWkOut(1)")->date(), QDate(2026, 12, 9));
+        EXPECT_EQ(find<QLineEdit>(w, "txtWkNum(0)")->text(), "1");
+        EXPECT_EQ(find<QLineEdit>(w, "txtWkNum(1)")->text(), "3");
+        EXPECT_TRUE(find<QRadioButton>(w, "optLogBookType(0)")->isChecked());
+        EXPECT_FALSE(find<QLineEdit>(w, "txtWkNum(0)")->isEnabled());
+        EXPECT_TRUE(find<DateBox>(w, "SSDateWkOut(0)")->isEnabled());
+        EXPECT_TRUE(find<QCheckBox>(w, "chkLogBook(2)")->isChecked());
+        EXPECT_FALSE(find<QCheckBox>(w, "chkLogBook(3)")->isChecked());
+        EXPECT_FALSE(find<QCheckBox>(w, "chkLogBook(7)")->isChecked());
+        EXPECT_EQ(find<QPushButton>(w, "cmdOK")->text(), "Create &Report");
+        screenshot(*w, QStringLiteral("frmWorkoutRptLogBook"));
+        key(Qt::Key_Escape);
+    });
 }
 
-TEST_F(LogBookWindowTest, PresetFromThePlannerAndChoicesCarryOver) {
-    {
-        frmWorkoutRptLogBook w(workspace());
-        w.setStartNumber(2);
-        ASSERT_TRUE(w.Activate());
-        EXPECT_TRUE(child<QRadioButton>(&w, "optLogBookType(1)")->isChecked());
-        EXPECT_EQ(child<QLineEdit>(&w, "txtWkNum(0)")->text(), "2");
-        EXPECT_EQ(child<QLineEdit>(&w, "txtWkNum(1)")->text(), "2");
-        EXPECT_TRUE(child<QLineEdit>(&w, "txtWkNum(0)")->isEnabled());
-        child<QCheckBox>(&w, "chkLogBook(4)")->setChecked(true);
-        child<QPushButton>(&w, "cmdCancel")->click();
-    }
-    frmWorkoutRptLogBook again(workspace());
-    ASSERT_TRUE(again.Activate());
-    EXPECT_TRUE(child<QRadioButton>(&again, "optLogBookType(1)")->isChecked());
-    EXPECT_EQ(child<QLineEdit>(&again, "txtWkNum(1)")->text(), "2");
-    EXPECT_TRUE(child<QCheckBox>(&again, "chkLogBook(4)")->isChecked());
-    EXPECT_EQ(child<QLabel>(&again, "lblWkOut(3)")->text(), "Ending Number (3) :");
+TEST_F(WorkoutReportWindowTest, PresetFromThePlannerAndChoicesCarryOver) {
+    menu(QStringLiteral("mnuWkmgr"));
+    QWidget* planner = activeChild();
+    ASSERT_NE(planner, nullptr);
+    // The planner lists the current swimmer's workout #3.
+    auto* list = find<QTableView>(planner, QStringLiteral("TDBGridWorkouts"));
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    ASSERT_EQ(list->model()->index(0, WorkoutListModel::Num).data().toInt(), 3);
+    clickCell(list, 0, WorkoutListModel::Num);
+    kvrtest::expectModal([&](QWidget* w) {
+        EXPECT_TRUE(find<QRadioButton>(w, "optLogBookType(1)")->isChecked());
+        EXPECT_EQ(find<QLineEdit>(w, "txtWkNum(0)")->text(), "3");
+        EXPECT_EQ(find<QLineEdit>(w, "txtWkNum(1)")->text(), "3");
+        EXPECT_TRUE(find<QLineEdit>(w, "txtWkNum(0)")->isEnabled());
+        click(find<QCheckBox>(w, "chkLogBook(4)"));
+        click(find<QPushButton>(w, "cmdCancel"));
+    }, QStringLiteral("frmWorkoutRptLogBook"));
+    click(tool(planner, 5));
+    backToMain();
+
+    inLogBook([&](QWidget* w) {
+        EXPECT_TRUE(find<QRadioButton>(w, "optLogBookType(1)")->isChecked());
+        EXPECT_EQ(find<QLineEdit>(w, "txtWkNum(0)")->text(), "3");
+        EXPECT_TRUE(find<QCheckBox>(w, "chkLogBook(4)")->isChecked());
+        EXPECT_EQ(find<QLabel>(w, "lblWkOut(2)")->text(), "Starting Number (1) :");
+        EXPECT_EQ(find<QLabel>(w, "lblWkOut(3)")->text(), "Ending Number (3) :");
+        key(Qt::Key_Escape);
+    });
 }
 
-TEST_F(LogBookWindowTest, NoWorkoutsClosesTheWindow) {
+TEST_F(WorkoutReportWindowTest, WithoutWorkoutsNeitherWindowShows) {
     session().gDB->execute(QStringLiteral("DELETE FROM WkParam"));
-    frmWorkoutRptLogBook w(workspace());
-    EXPECT_FALSE(w.Activate());
-    EXPECT_EQ(script().messages(), QStringList{"No workouts have been created yet."});
+    EXPECT_FALSE(showed("frmWorkoutRptLogBook", [&] { menu(QStringLiteral("mnuWkRptLogBook")); }));
+    EXPECT_FALSE(showed("frmWorkoutRptStats", [&] { menu(QStringLiteral("mnuWkRptWorkoutStats")); }));
+    EXPECT_EQ(script().messages(),
+              (QStringList{"No workouts have been created yet.", "No daily workouts have been created yet."}));
 }
 
-TEST_F(LogBookWindowTest, CreateReportPrintsTheChosenWorkout) {
-    frmWorkoutRptLogBook w(workspace());
-    w.setStartNumber(3);
-    ASSERT_TRUE(w.Activate());
-    child<QRadioButton>(&w, "optColumns(1)")->setChecked(true);
-    ASSERT_TRUE(w.cmdOK_Click()) << script().messages().join(" | ").toStdString();
+TEST_F(WorkoutReportWindowTest, CreateReportPrintsTheChosenWorkout) {
+    inLogBook([&](QWidget* w) {
+        click(find<QRadioButton>(w, "optLogBookType(1)"));
+        typeOver(w, "txtWkNum(0)", "3");
+        typeOver(w, "txtWkNum(1)", "3");
+        click(find<QRadioButton>(w, "optColumns(1)"));
+        EXPECT_TRUE(find<QRadioButton>(w, "optColumns(1)")->isChecked());
+        click(find<QPushButton>(w, "cmdOK"));
+        key(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join(" | ").toStdString();
     ASSERT_EQ(jobs.size(), 1);
-    EXPECT_TRUE(jobs[0].ReportFile.endsWith("KVRdklogbooks2col.rpt"));
+    EXPECT_TRUE(jobs[0].ReportFile.endsWith("KVRdklogbooks2col.rpt")) << jobs[0].ReportFile.toStdString();
     EXPECT_TRUE(QFile::exists(output.pdfPath));
     EXPECT_EQ(column(reportsDb(), "DKLOGBOOK", "text_line").first(), "Workout #3 - Wednesday, 09 December  2026");
 }
 
-TEST_F(LogBookWindowTest, SelectedUsersFromTheGroupList) {
-    frmWorkoutRptLogBook w(workspace());
-    ASSERT_TRUE(w.Activate());
+TEST_F(WorkoutReportWindowTest, SelectedUsersFromTheGroupList) {
     const QString file = basDKUtil::GroupSelectionPath(session(), 5, QStringLiteral("Logbook"));
-    // Tick the first swimmer (row 2: row 1 is Generic) and confirm.
-    expectModal([](QWidget* m) {
-        auto* list = static_cast<frmWorkoutGroupsSelect*>(m);
-        EXPECT_EQ(list->windowTitle(), "Select Groups");
-        EXPECT_EQ(list->grid()->item(0, 1)->text(), "---");
-        list->rowClicked(1, false);
-        screenshot(*list, QStringLiteral("frmWorkoutGroupsSelect"));
-        list->findChild<QPushButton*>(QStringLiteral("cmdSave(0)"))->click();
-    }, QStringLiteral("frmWorkoutGroupsSelect"));
-    child<QAbstractButton>(&w, QStringLiteral("cmdGrpSubGrp(5)"))->click();
-    EXPECT_TRUE(child<QRadioButton>(&w, "optGroup(5)")->isChecked());
-    EXPECT_TRUE(QFile::exists(file));
-    ASSERT_TRUE(w.cmdOK_Click()) << script().messages().join(" | ").toStdString();
-    const QStringList lines = column(reportsDb(), "DKLOGBOOK", "text_line");
-    EXPECT_EQ(lines.filter(QStringLiteral("Workout #")).size(), 1);
+    inLogBook([&](QWidget* w) {
+        // Tick the first swimmer (row 2: row 1 is Generic) and confirm.
+        inUserList(w, [&](QWidget* m) {
+            auto* grid = find<QTableWidget>(m, "TDBGridGrp");
+            EXPECT_EQ(m->windowTitle(), "Select Groups");
+            EXPECT_EQ(grid->item(0, 1)->text(), "---");
+            clickCell(grid, 1, 2);
+            screenshot(*m, QStringLiteral("frmWorkoutGroupsSelect"));
+            click(find<QPushButton>(m, "cmdSave(0)"));
+        });
+        EXPECT_TRUE(find<QRadioButton>(w, "optGroup(5)")->isChecked());
+        EXPECT_TRUE(QFile::exists(file));
+        click(find<QPushButton>(w, "cmdOK"));
+        EXPECT_EQ(jobs.size(), 1);
+        const QStringList lines = column(reportsDb(), "DKLOGBOOK", "text_line");
+        EXPECT_EQ(lines.filter(QStringLiteral("Workout #")).size(), 1);
 
-    // Cancel leaves the ticks; OK with none ticked deletes the selection file.
-    expectModal([](QWidget* m) {
-        static_cast<frmWorkoutGroupsSelect*>(m)->rowClicked(1, false);
-        m->findChild<QPushButton*>(QStringLiteral("cmdSave(1)"))->click();
-    }, QStringLiteral("frmWorkoutGroupsSelect"));
-    child<QAbstractButton>(&w, QStringLiteral("cmdGrpSubGrp(5)"))->click();
-    EXPECT_TRUE(QFile::exists(file));
-    expectModal([](QWidget* m) {
-        static_cast<frmWorkoutGroupsSelect*>(m)->rowClicked(1, false);
-        m->findChild<QPushButton*>(QStringLiteral("cmdSave(0)"))->click();
-    }, QStringLiteral("frmWorkoutGroupsSelect"));
-    child<QAbstractButton>(&w, QStringLiteral("cmdGrpSubGrp(5)"))->click();
-    EXPECT_FALSE(QFile::exists(file));
-    EXPECT_FALSE(w.cmdOK_Click());
-    EXPECT_EQ(script().messages().last(), "There are no Users Selected.");
+        // Cancel leaves the ticks; OK with none ticked deletes the selection file.
+        inUserList(w, [&](QWidget* m) {
+            clickCell(find<QTableWidget>(m, "TDBGridGrp"), 1, 2);
+            click(find<QPushButton>(m, "cmdSave(1)"));
+        });
+        EXPECT_TRUE(QFile::exists(file));
+        inUserList(w, [&](QWidget* m) {
+            clickCell(find<QTableWidget>(m, "TDBGridGrp"), 1, 2);
+            click(find<QPushButton>(m, "cmdSave(0)"));
+        });
+        EXPECT_FALSE(QFile::exists(file));
+        click(find<QPushButton>(w, "cmdOK"));
+        EXPECT_EQ(jobs.size(), 1);
+        EXPECT_EQ(script().messages().last(), "There are no Users Selected.");
+        key(Qt::Key_Escape);
+    });
 }
 
-class StatsWindowTest : public LogBookWindowTest {
-protected:
-    void SetUp() override {
-        LogBookWindowTest::SetUp();
-        frmWorkoutRptStats::resetChoices();
-        output.pdfPath = path(QStringLiteral("stats.pdf"));
-    }
-    void TearDown() override {
-        frmWorkoutRptStats::resetChoices();
-        LogBookWindowTest::TearDown();
-    }
-};
+TEST_F(WorkoutReportWindowTest, StatsDefaultsFramesAndARun) {
+    inStats([&](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Workout Statistics");
+        EXPECT_TRUE(find<QRadioButton>(w, "optGroup(0)")->isChecked());
+        EXPECT_TRUE(find<QRadioButton>(w, "optStatType(0)")->isChecked());
+        EXPECT_TRUE(find<QRadioButton>(w, "optCourse(0)")->isChecked());
+        EXPECT_TRUE(find<QRadioButton>(w, "optYardMinute(0)")->isChecked());
+        EXPECT_EQ(find<DateBox>(w, "SSDateWkOut(0)")->date(), QDate::currentDate().addDays(-90));
+        EXPECT_EQ(find<DateBox>(w, "SSDateWkOut(1)")->date(), QDate::currentDate());
+        screenshot(*w, QStringLiteral("frmWorkoutRptStats"));
+        // Distance totals hide "Show Data as"; stress totals hide both unit frames.
+        click(find<QRadioButton>(w, "optStatType(3)"));
+        EXPECT_FALSE(find<QGroupBox>(w, "fraLogBook(4)")->isVisibleTo(w));
+        EXPECT_TRUE(find<QGroupBox>(w, "fraLogBook(3)")->isVisibleTo(w));
+        click(find<QRadioButton>(w, "optStatType(4)"));
+        EXPECT_FALSE(find<QGroupBox>(w, "fraLogBook(3)")->isVisibleTo(w));
 
-TEST_F(StatsWindowTest, DefaultsFramesAndARun) {
-    frmWorkoutRptStats w(workspace());
-    ASSERT_TRUE(w.Activate());
-    EXPECT_EQ(w.windowTitle(), "Workout Statistics");
-    EXPECT_TRUE(child<QRadioButton>(&w, "optGroup(0)")->isChecked());
-    EXPECT_TRUE(child<QRadioButton>(&w, "optStatType(0)")->isChecked());
-    EXPECT_TRUE(child<QRadioButton>(&w, "optCourse(0)")->isChecked());
-    EXPECT_TRUE(child<QRadioButton>(&w, "optYardMinute(0)")->isChecked());
-    EXPECT_EQ(child<DateBox>(&w, "SSDateWkOut(0)")->date(), QDate::currentDate().addDays(-90));
-    EXPECT_EQ(child<DateBox>(&w, "SSDateWkOut(1)")->date(), QDate::currentDate());
-    screenshot(w, QStringLiteral("frmWorkoutRptStats"));
-    // Distance totals hide "Show Data as"; stress totals hide both unit frames.
-    child<QRadioButton>(&w, "optStatType(3)")->setChecked(true);
-    EXPECT_FALSE(child<QGroupBox>(&w, "fraLogBook(4)")->isVisibleTo(&w));
-    EXPECT_TRUE(child<QGroupBox>(&w, "fraLogBook(3)")->isVisibleTo(&w));
-    child<QRadioButton>(&w, "optStatType(4)")->setChecked(true);
-    EXPECT_FALSE(child<QGroupBox>(&w, "fraLogBook(3)")->isVisibleTo(&w));
-
-    child<DateBox>(&w, "SSDateWkOut(0)")->setDate(QDate(2026, 12, 1));
-    child<DateBox>(&w, "SSDateWkOut(1)")->setDate(QDate(2026, 12, 31));
-    ASSERT_TRUE(w.cmdOK_Click()) << script().messages().join(" | ").toStdString();
+        typeDate(w, "SSDateWkOut(0)", QDate(2026, 12, 1));
+        typeDate(w, "SSDateWkOut(1)", QDate(2026, 12, 31));
+        click(find<QPushButton>(w, "cmdOK"));
+        key(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join(" | ").toStdString();
     EXPECT_EQ(jobs.size(), 1);
     EXPECT_GT(count(reportsDb(), "DKSTATS"), 0);
 }
 
-TEST_F(StatsWindowTest, DayChecksShareOneRange) {
-    frmWorkoutRptStats w(workspace());
-    ASSERT_TRUE(w.Activate());
-    auto* days = child<QLineEdit>(&w, "txtDays");
-    for (const char* text : {"0", "1462", "9998"}) {
-        days->setText(QString::fromLatin1(text));
-        EXPECT_FALSE(w.txtDays_LostFocus()) << text;
-    }
-    days->setText("1461");
-    EXPECT_TRUE(w.txtDays_LostFocus());
-    EXPECT_EQ(script().messages(), (QStringList{"Invalid number for days", "Invalid number for days", "Invalid number for days"}));
-    script().clear();
-    child<DateBox>(&w, "SSDateWkOut(0)")->setDate(QDate(2026, 10, 1));
-    child<DateBox>(&w, "SSDateWkOut(1)")->setDate(QDate(2026, 12, 31));
-    days->setText("1");
-    EXPECT_FALSE(w.cmdOK_Click());
-    EXPECT_EQ(script().messages(), QStringList{"The number of cycles within the date range is 92 and is not to exceed 53."});
+TEST_F(WorkoutReportWindowTest, StatsDayChecksShareOneRange) {
+    inStats([&](QWidget* w) {
+        // Each bad number is named when the box is left, and the box keeps the focus.
+        for (const char* text : {"0", "1462", "9998"}) {
+            typeOver(w, "txtDays", QString::fromLatin1(text));
+            key(Qt::Key_Tab);
+            EXPECT_EQ(focused(), find<QLineEdit>(w, "txtDays")) << text;
+        }
+        typeOver(w, "txtDays", "1461");
+        key(Qt::Key_Tab);
+        EXPECT_NE(focused(), find<QLineEdit>(w, "txtDays"));
+        EXPECT_EQ(script().messages(),
+                  (QStringList{"Invalid number for days", "Invalid number for days", "Invalid number for days"}));
+        script().clear();
+        typeDate(w, "SSDateWkOut(0)", QDate(2026, 10, 1));
+        typeDate(w, "SSDateWkOut(1)", QDate(2026, 12, 31));
+        typeOver(w, "txtDays", "1");
+        click(find<QPushButton>(w, "cmdOK"));
+        EXPECT_EQ(script().messages(),
+                  QStringList{"The number of cycles within the date range is 92 and is not to exceed 53."});
+        key(Qt::Key_Escape);
+    });
     EXPECT_TRUE(jobs.isEmpty());
 }
 
-TEST_F(StatsWindowTest, AnEmptyDateAsksForValidDates) {
-    frmWorkoutRptStats w(workspace());
-    ASSERT_TRUE(w.Activate());
-    w.show();
-    child<DateBox>(&w, "SSDateWkOut(0)")->clear();
-    QTest::mouseClick(child<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
+TEST_F(WorkoutReportWindowTest, StatsWithAnEmptyDateAsksForValidDates) {
+    inStats([&](QWidget* w) {
+        typeDate(w, "SSDateWkOut(0)", QDate());
+        click(find<QPushButton>(w, "cmdOK"));
+        key(Qt::Key_Escape);
+    });
     EXPECT_EQ(script().messages(), QStringList{"Please enter a valid start and end date."});
     EXPECT_TRUE(jobs.isEmpty());
 }
 
-TEST_F(StatsWindowTest, EscapeFromABadNumberOfDaysSaysNothingAndForgetsIt) {
-    {
-        frmWorkoutRptStats w(workspace());
-        ASSERT_TRUE(w.Activate());
-        w.show();
-        QApplication::setActiveWindow(&w);
-        auto* days = child<QLineEdit>(&w, "txtDays");
-        days->setFocus();
-        days->selectAll();
-        QTest::keyClicks(days, "0");
-        QTest::keyClick(days, Qt::Key_Escape);
-        EXPECT_FALSE(w.isVisible());
-        EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join(" | ").toStdString();
-    }
-    frmWorkoutRptStats again(workspace());
-    EXPECT_EQ(child<QLineEdit>(&again, "txtDays")->text(), "7");
+TEST_F(WorkoutReportWindowTest, EscapeFromABadNumberOfDaysSaysNothingAndForgetsIt) {
+    inStats([&](QWidget* w) {
+        typeOver(w, "txtDays", "0");
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join(" | ").toStdString();
+    inStats([&](QWidget* w) {
+        EXPECT_EQ(find<QLineEdit>(w, "txtDays")->text(), "7");
+        key(Qt::Key_Escape);
+    });
 }
 
-TEST_F(StatsWindowTest, NoWorkouts) {
-    session().gDB->execute(QStringLiteral("DELETE FROM WkParam"));
-    frmWorkoutRptStats w(workspace());
-    EXPECT_FALSE(w.Activate());
-    EXPECT_EQ(script().messages(), QStringList{"No daily workouts have been created yet."});
-}
-
-TEST(GroupsSelectTest, ClicksAndShiftClicks) {
-    XArray list(1, 10, 0, 2);
-    for (int r = 1; r <= 10; ++r) {
-        list.setValue(r, 0, false);
-        list.setValue(r, 1, QString::number(r));
-        list.setValue(r, 2, QStringLiteral("Swimmer %1").arg(r));
-    }
-    const auto ticked = [](const frmWorkoutGroupsSelect& w) {
-        QList<int> out;
-        for (int r = 1; r <= 10; ++r)
-            if (w.GrpNew_().value(r, 0).toBool()) out << r;
-        return out;
-    };
+// The user list of a report: a click ticks or clears a row, Shift+click ticks the run up to the
+// ticked rows; Cancel hands nothing back.
+TEST_F(WorkoutReportWindowTest, UserListClicksAndShiftClicks) {
     const struct {
-        QList<int> before;
-        int shiftRow;
-        QList<int> after;
+        QList<int> clicked; // grid rows clicked, in turn
+        int shiftRow;       // then a Shift+click on this row (-1 none)
+        QList<int> ticked;
     } cases[] = {
-        {{2, 9}, 5, {2, 3, 4, 5, 6, 7, 8, 9}},
-        {{2}, 5, {2, 3, 4, 5}},
-        {{}, 5, {5}},
-        {{9}, 5, {5, 6, 7, 8, 9}},
+        {{1, 3}, 2, {1, 2, 3}},
+        {{1}, 3, {1, 2, 3}},
+        {{}, 2, {2}},
+        {{3}, 1, {1, 2, 3}},
+        {{2, 2}, -1, {}},
     };
     for (const auto& c : cases) {
-        frmWorkoutGroupsSelect w(list, 5);
-        for (int r : c.before)
-            w.rowClicked(r - 1, false);
-        w.rowClicked(c.shiftRow - 1, true);
-        EXPECT_EQ(ticked(w), c.after);
-        EXPECT_EQ(w.grid()->item(c.shiftRow - 1, 0)->background().color(), QColor(255, 255, 0));
+        QList<int> ticked;
+        inLogBook([&](QWidget* w) {
+            inUserList(w, [&](QWidget* m) {
+                auto* grid = find<QTableWidget>(m, "TDBGridGrp");
+                EXPECT_EQ(grid->rowCount(), 4); // Generic and the three swimmers
+                for (int r : c.clicked) clickCell(grid, r, 2);
+                if (c.shiftRow >= 0) {
+                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                                      grid->visualItemRect(grid->item(c.shiftRow, 2)).center());
+                    settle();
+                    EXPECT_EQ(grid->item(c.shiftRow, 0)->background().color(), QColor(255, 255, 0));
+                }
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    if (grid->item(r, 0)->text() == QStringLiteral("\u2611")) ticked << r;
+                click(find<QPushButton>(m, "cmdSave(1)"));
+            });
+            // Cancel kept the window's choice of all users.
+            EXPECT_FALSE(QFile::exists(basDKUtil::GroupSelectionPath(session(), 5, QStringLiteral("Logbook"))));
+            key(Qt::Key_Escape);
+        });
+        EXPECT_EQ(ticked, c.ticked) << c.shiftRow;
     }
-    frmWorkoutGroupsSelect w(list, 5);
-    w.rowClicked(3, false);
-    w.rowClicked(3, false);
-    EXPECT_TRUE(ticked(w).isEmpty());
-    w.reject();
-    EXPECT_FALSE(w.Accept());
+    // The same list for subgroups (no window of the program asks for them yet) names its column so.
+    XArray list(1, 1, 0, 2);
     frmWorkoutGroupsSelect sub(list, 6);
     EXPECT_EQ(sub.windowTitle(), "Select Subgroups");
-    EXPECT_EQ(sub.grid()->horizontalHeaderItem(2)->text(), "Subgroup Name");
+    EXPECT_EQ(find<QTableWidget>(&sub, "TDBGridGrp")->horizontalHeaderItem(2)->text(), "Subgroup Name");
 }
 
 } // namespace

@@ -1,0 +1,54 @@
+#include "core/app/Session.h"
+#include "core/workouts/editor/StartParamForm.h"
+#include "core/workouts/engine/WorkoutStartParams.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace kvr;
+
+namespace {
+
+class StartParamFormTest : public kvrtest::TempHomeTest {
+protected:
+    void SetUp() override {
+        TempHomeTest::SetUp();
+        session().gDataDir = path(QStringLiteral("data"));
+        QDir().mkpath(session().gDataDir);
+        basDKUtil::LoadStartParams(session(), params);
+    }
+    QStringList params;
+};
+
+// Counts that are no whole number are refused, naming the box, and nothing is stored.
+TEST_F(StartParamFormTest, CountsThatAreNoWholeNumberAreRefused) {
+    struct Case {
+        const char* reps;
+        const char* circuitReps;
+        const char* message;
+        workouts::StartParamOutcome::Field field;
+    };
+    const Case cases[] = {
+        {"x12", "2", "Number of Reps for Set is invalid.", workouts::StartParamOutcome::Reps},
+        {"4", "1 2", "Number of Reps for Circuit Set is invalid.", workouts::StartParamOutcome::CircuitReps},
+    };
+    const QString file = basDKUtil::StartParamsPath(session());
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray stored = before.readAll();
+    before.close();
+    for (const Case& c : cases) {
+        workouts::StartParamForm form = workouts::StartParamFormOf(params);
+        form.reps = QString::fromLatin1(c.reps);
+        form.circuitReps = QString::fromLatin1(c.circuitReps);
+        const workouts::StartParamOutcome out = workouts::SaveStartParamForm(session(), params, form);
+        EXPECT_EQ(out.message, QString::fromLatin1(c.message)) << c.reps;
+        EXPECT_EQ(out.field, c.field) << c.reps;
+        QFile after(file);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), stored) << c.reps;
+    }
+}
+
+} // namespace
