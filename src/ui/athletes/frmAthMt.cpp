@@ -5,6 +5,7 @@
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
 #include "core/athletes/AthleteRecord.h"
+#include "core/session/AthletePictures.h"
 #include "core/session/Workspace.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"

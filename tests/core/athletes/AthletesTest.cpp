@@ -1,5 +1,6 @@
 #include "core/athletes/AthletesTestSupport.h"
 
+#include "core/session/AthletePictures.h"
 #include "core/session/CaptionTarget.h"
 #include "core/session/CurrentSwimmer.h"
 #include "core/athletes/Recruiting.h"
