@@ -10,14 +10,14 @@ kvr_unity_group(src_core_0
     src/core/athletes/Athletes.cpp
     src/core/athletes/Recruiting.cpp
     src/core/athletes/Team.cpp
-    src/core/backup/RestoreArchive.cpp
+    src/core/services/RestoreArchive.cpp
     src/core/backup/SafeFiles.cpp
     src/core/backup/SilentArchive.cpp
     src/core/backup/UpdatePackage.cpp
 )
 kvr_unity_group(src_core_1
     src/core/app/basUtilText.cpp
-    src/core/backup/BackupArchive.cpp
+    src/core/services/BackupArchive.cpp
     src/core/backup/UpdateSignature.cpp
     src/core/backup/WebFavorites.cpp
     src/core/calendar/Calendar.cpp
@@ -131,7 +131,7 @@ kvr_unity_group(src_core_9
     src/core/schema/WorkoutCodeDefaults.cpp
     src/core/session/BackgroundPicture.cpp
     src/core/session/ConversionSettings.cpp
-    src/core/session/CurrentSwimmer.cpp
+    src/core/athletes/CurrentSwimmer.cpp
     src/core/session/DatabaseSession.cpp
     src/core/session/FavoriteFolders.cpp
     src/core/session/MenuRules.cpp
@@ -139,21 +139,21 @@ kvr_unity_group(src_core_9
     src/core/session/OptionsRow.cpp
     src/core/session/PrinterMemory.cpp
     src/core/session/RecentDatabases.cpp
-    src/core/session/Repair.cpp
+    src/core/services/Repair.cpp
 )
 kvr_unity_group(src_core_10
     src/core/schema/WorkoutReportTables.cpp
-    src/core/session/Reminders.cpp
+    src/core/services/Reminders.cpp
     src/core/session/ReportPreferences.cpp
-    src/core/session/SampleDatabase.cpp
+    src/core/services/SampleDatabase.cpp
     src/core/session/SingleInstance.cpp
     src/core/session/SqlClauses.cpp
     src/core/session/Standards.cpp
-    src/core/session/Startup.cpp
+    src/core/services/Startup.cpp
     src/core/session/SystemOptions.cpp
     src/core/session/UserName.cpp
     src/core/session/WorkFolders.cpp
-    src/core/session/Workspace.cpp
+    src/core/services/Workspace.cpp
 )
 kvr_unity_group(src_core_11
     src/core/schema/WorkoutTables.cpp

@@ -2,7 +2,7 @@
 
 #include "core/session/AthletePictures.h"
 #include "core/session/CaptionTarget.h"
-#include "core/session/CurrentSwimmer.h"
+#include "core/athletes/CurrentSwimmer.h"
 
 #include "core/app/AppPaths.h"
 #include "core/session/DatabaseSession.h"

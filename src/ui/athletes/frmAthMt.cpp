@@ -6,7 +6,7 @@
 #include "core/app/basUtil.h"
 #include "core/athletes/AthleteRecord.h"
 #include "core/session/AthletePictures.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/athletes/frmMerge.h"

@@ -2,7 +2,7 @@
 
 #include "core/session/AthletePictures.h"
 #include "core/session/CaptionTarget.h"
-#include "core/session/CurrentSwimmer.h"
+#include "core/athletes/CurrentSwimmer.h"
 #include "core/athletes/Recruiting.h"
 #include "core/athletes/Team.h"
 #include "core/app/basUtil.h"

@@ -1,6 +1,6 @@
 #include "OptionWindowsTestSupport.h"
 #include "core/session/PrinterMemory.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/app/frmReptPref.h"
 
 #include <QComboBox>

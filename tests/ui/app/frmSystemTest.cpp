@@ -1,5 +1,5 @@
 #include "OptionWindowsTestSupport.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/app/frmSystem.h"
 #include "ui/widgets/DateBox.h"
 

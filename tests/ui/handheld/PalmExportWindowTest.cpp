@@ -2,7 +2,7 @@
 #include "core/results/ResultsTestSupport.h"
 
 #include "core/handheld/HandheldFolders.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "support/WindowTest.h"
 #include "ui/handheld/frmPalm.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/handheld/HandheldFolders.h"
 #include "core/handheld/HandheldImport.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/handheld/frmPalmDirectory.h"
 #include "ui/handheld/frmPalmImport.h"
 #include "support/WindowTest.h"

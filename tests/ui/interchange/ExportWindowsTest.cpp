@@ -1,6 +1,6 @@
 #include "../../core/results/ResultsTestSupport.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/interchange/import/ImportLines.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "ui/interchange/frmExpEnt.h"

@@ -1,6 +1,6 @@
 #include "core/reports/ReportsTestSupport.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/reports/frmRptCustom.h"
 #include "ui/reports/frmRptSaveCustom.h"
 #include "ui/reports/times/frmRptTopTimes.h"

@@ -1,6 +1,6 @@
 #include "core/reports/ReportsTestSupport.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/report/ReportRun.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/reports/frmRptMeets.h"

@@ -14,7 +14,7 @@
 #include "core/reports/misc/OneSwimmerReport.h"
 #include "core/results/Goals.h"
 #include "core/results/ShownSwimmer.h"
-#include "core/session/SampleDatabase.h"
+#include "core/services/SampleDatabase.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/reports/LogbookBuilder.h"
 #include "core/workouts/reports/StatsBuilder.h"

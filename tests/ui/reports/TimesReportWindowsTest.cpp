@@ -2,8 +2,8 @@
 
 #include "core/app/basUtil.h"
 #include "core/results/CourseConversion.h"
-#include "core/session/SampleDatabase.h"
-#include "core/session/Workspace.h"
+#include "core/services/SampleDatabase.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/report/ReportPainter.h"
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmMeets.h"

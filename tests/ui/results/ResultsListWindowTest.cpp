@@ -2,8 +2,8 @@
 
 #include "core/results/ResultComments.h"
 #include "core/results/SplitsEditor.h"
-#include "core/session/SampleDatabase.h"
-#include "core/session/Workspace.h"
+#include "core/services/SampleDatabase.h"
+#include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "ui/results/ResultsGridModel.h"

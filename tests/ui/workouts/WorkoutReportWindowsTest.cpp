@@ -1,7 +1,7 @@
 #include "core/reports/ReportsTestSupport.h"
 
-#include "core/session/SampleDatabase.h"
-#include "core/session/Workspace.h"
+#include "core/services/SampleDatabase.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/engine/GroupSelection.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/widgets/ControlArray.h"

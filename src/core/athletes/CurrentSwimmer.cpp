@@ -1,4 +1,4 @@
-#include "core/session/CurrentSwimmer.h"
+#include "core/athletes/CurrentSwimmer.h"
 
 #include "core/app/Session.h"
 #include "core/app/basUtil.h"
