@@ -97,16 +97,16 @@ kvr_unity_group(src_core_6
     src/core/reports/times/RmeetiRow.cpp
     src/core/results/CourseConversion.cpp
     src/core/results/Fastest.cpp
-    src/core/results/Goals.cpp
+    src/core/meets/Goals.cpp
 )
 kvr_unity_group(src_core_7
     src/core/reports/misc/OneSwimmerReport.cpp
     src/core/reports/times/TopTimesReport.cpp
     src/core/results/Merge.cpp
-    src/core/results/RelayLegs.cpp
+    src/core/meets/RelayLegs.cpp
     src/core/results/ResultComments.cpp
     src/core/results/ResultCursor.cpp
-    src/core/results/ResultEntry.cpp
+    src/core/meets/ResultEntry.cpp
     src/core/results/ResultStore.cpp
     src/core/results/ResultsList.cpp
     src/core/results/SplitsEditor.cpp

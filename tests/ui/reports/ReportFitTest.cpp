@@ -12,7 +12,7 @@
 #include "core/reports/engine/StandardsReport.h"
 #include "core/reports/misc/MeetListReport.h"
 #include "core/reports/misc/OneSwimmerReport.h"
-#include "core/results/Goals.h"
+#include "core/meets/Goals.h"
 #include "core/results/ShownSwimmer.h"
 #include "core/services/SampleDatabase.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
