@@ -7,10 +7,10 @@
 #include "FamilyGenerator.h"
 #include "core/app/ProgressPacer.h"
 #include "core/app/Session.h"
-#include "core/backup/BackupArchive.h"
+#include "core/services/BackupArchive.h"
 #include "core/schema/UserTables.h"
 #include "core/session/DatabaseSession.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/archive/ZipWriter.h"
 #include "platform/prompt/ScriptedPrompt.h"
 

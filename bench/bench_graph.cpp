@@ -5,7 +5,7 @@
 #include "core/app/Session.h"
 #include "core/session/DatabaseSession.h"
 #include "core/session/RecentDatabases.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "ui/reports/frmGraph.h"

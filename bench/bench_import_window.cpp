@@ -8,7 +8,7 @@
 #include "core/interchange/import/FileInfo.h"
 #include "core/interchange/import/ImportLines.h"
 #include "core/interchange/import/SdifCheck.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/interchange/frmImpPX.h"
 
 #include <QApplication>

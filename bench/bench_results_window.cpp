@@ -12,7 +12,7 @@
 #include "core/schema/SystemDatabase.h"
 #include "core/schema/UserTables.h"
 #include "core/session/DatabaseSession.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "ui/app/frmMDI.h"
 #include "ui/results/ResultsGridModel.h"

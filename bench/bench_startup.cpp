@@ -17,7 +17,7 @@
 #include "core/schema/SystemDatabase.h"
 #include "core/session/DatabaseSession.h"
 #include "core/session/RecentDatabases.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "ui/app/BrowserModule.h"

@@ -10,41 +10,42 @@ kvr_unity_group(src_core_0
     src/core/athletes/Athletes.cpp
     src/core/athletes/Recruiting.cpp
     src/core/athletes/Team.cpp
-    src/core/backup/RestoreArchive.cpp
     src/core/backup/SafeFiles.cpp
     src/core/backup/SilentArchive.cpp
+    src/core/backup/UnzipArchive.cpp
     src/core/backup/UpdatePackage.cpp
 )
 kvr_unity_group(src_core_1
     src/core/app/basUtilText.cpp
-    src/core/backup/BackupArchive.cpp
-    src/core/backup/UpdateSignature.cpp
+    src/core/athletes/CurrentSwimmer.cpp
+    src/core/backup/UpdateInstall.cpp
     src/core/backup/WebFavorites.cpp
     src/core/calendar/Calendar.cpp
     src/core/calendar/CalendarPrint.cpp
     src/core/calendar/Journal.cpp
+    src/core/converter/Compaction.cpp
     src/core/converter/Conversion.cpp
     src/core/converter/ConvertDatabase.cpp
     src/core/converter/ConverterFolders.cpp
     src/core/converter/CopyTables.cpp
-    src/core/converter/FamilyList.cpp
 )
 kvr_unity_group(src_core_2
     src/core/app/basUtilTime.cpp
-    src/core/backup/UnzipArchive.cpp
+    src/core/backup/UpdateSignature.cpp
     src/core/calendar/Health.cpp
-    src/core/converter/Compaction.cpp
+    src/core/converter/FamilyList.cpp
     src/core/converter/FirstEditionRestore.cpp
+    src/core/converter/NewDatabaseName.cpp
     src/core/converter/PostProcess.cpp
+    src/core/handheld/HandheldExport.cpp
     src/core/handheld/HandheldFiles.cpp
     src/core/handheld/HandheldFolders.cpp
     src/core/handheld/HandheldImport.cpp
     src/core/handheld/HandheldTables.cpp
-    src/core/interchange/export/ExportChoices.cpp
-    src/core/interchange/export/ExportPackage.cpp
 )
 kvr_unity_group(src_core_3
-    src/core/backup/UpdateInstall.cpp
+    src/core/interchange/export/ExportChoices.cpp
+    src/core/interchange/export/ExportPackage.cpp
     src/core/interchange/export/ExportRecords.cpp
     src/core/interchange/export/ExportRuns.cpp
     src/core/interchange/import/CheckValues.cpp
@@ -55,11 +56,9 @@ kvr_unity_group(src_core_3
     src/core/interchange/import/ImportRows.cpp
     src/core/interchange/import/ImportStore.cpp
     src/core/interchange/import/KvnImport.cpp
-    src/core/interchange/import/Ov3Import.cpp
 )
 kvr_unity_group(src_core_4
-    src/core/converter/NewDatabaseName.cpp
-    src/core/interchange/import/Ov3Records.cpp
+    src/core/interchange/import/Ov3Import.cpp
     src/core/interchange/import/OvvImport.cpp
     src/core/interchange/import/SdifCheck.cpp
     src/core/interchange/import/SdifImport.cpp
@@ -68,25 +67,28 @@ kvr_unity_group(src_core_4
     src/core/meets/Entries.cpp
     src/core/meets/EventEditor.cpp
     src/core/meets/Favorites.cpp
+    src/core/meets/Goals.cpp
     src/core/meets/MeetEditor.cpp
     src/core/meets/MeetList.cpp
 )
 kvr_unity_group(src_core_5
-    src/core/handheld/HandheldExport.cpp
+    src/core/interchange/import/Ov3Records.cpp
     src/core/meets/Events.cpp
     src/core/meets/MeetTypes.cpp
     src/core/meets/MeetsCommon.cpp
+    src/core/meets/RelayLegs.cpp
+    src/core/meets/ResultEntry.cpp
     src/core/reports/engine/AthleteInfo.cpp
     src/core/reports/engine/MeetTeamRows.cpp
     src/core/reports/engine/ProofTime.cpp
     src/core/reports/engine/ReportHeader.cpp
     src/core/reports/engine/ReportRun.cpp
     src/core/reports/engine/ReportSplits.cpp
-    src/core/reports/engine/ReportText.cpp
-    src/core/reports/engine/StandardsReport.cpp
 )
 kvr_unity_group(src_core_6
     src/core/interchange/import/SdifRecords.cpp
+    src/core/reports/engine/ReportText.cpp
+    src/core/reports/engine/StandardsReport.cpp
     src/core/reports/engine/TopTimes.cpp
     src/core/reports/graphs/GraphData.cpp
     src/core/reports/graphs/HealthGraph.cpp
@@ -96,26 +98,23 @@ kvr_unity_group(src_core_6
     src/core/reports/times/MeetReports.cpp
     src/core/reports/times/RmeetiRow.cpp
     src/core/results/CourseConversion.cpp
-    src/core/results/Fastest.cpp
-    src/core/results/Goals.cpp
 )
 kvr_unity_group(src_core_7
     src/core/reports/misc/OneSwimmerReport.cpp
     src/core/reports/times/TopTimesReport.cpp
+    src/core/results/Fastest.cpp
     src/core/results/Merge.cpp
-    src/core/results/RelayLegs.cpp
     src/core/results/ResultComments.cpp
     src/core/results/ResultCursor.cpp
-    src/core/results/ResultEntry.cpp
     src/core/results/ResultStore.cpp
     src/core/results/ResultsList.cpp
     src/core/results/SplitsEditor.cpp
     src/core/results/WindowRank.cpp
     src/core/schema/ReportCheck.cpp
+    src/core/schema/ReportTableDefs.cpp
 )
 kvr_unity_group(src_core_8
     src/core/results/Ranking.cpp
-    src/core/schema/ReportTableDefs.cpp
     src/core/schema/ReportTables.cpp
     src/core/schema/SchemaSupport.cpp
     src/core/schema/StandardsTables.cpp
@@ -126,37 +125,39 @@ kvr_unity_group(src_core_8
     src/core/schema/UserTablesCalendar.cpp
     src/core/schema/UserTablesMeets.cpp
     src/core/schema/UserTablesMisc.cpp
+    src/core/schema/WorkoutTables.cpp
 )
 kvr_unity_group(src_core_9
     src/core/schema/WorkoutCodeDefaults.cpp
+    src/core/services/BackupArchive.cpp
+    src/core/services/Reminders.cpp
+    src/core/services/SampleDatabase.cpp
+    src/core/services/Startup.cpp
+    src/core/services/Workspace.cpp
+    src/core/session/AthletePictures.cpp
     src/core/session/BackgroundPicture.cpp
     src/core/session/ConversionSettings.cpp
-    src/core/session/CurrentSwimmer.cpp
-    src/core/session/DatabaseSession.cpp
     src/core/session/FavoriteFolders.cpp
     src/core/session/MenuRules.cpp
     src/core/session/Options.cpp
-    src/core/session/OptionsRow.cpp
-    src/core/session/PrinterMemory.cpp
-    src/core/session/RecentDatabases.cpp
-    src/core/session/Repair.cpp
 )
 kvr_unity_group(src_core_10
     src/core/schema/WorkoutReportTables.cpp
-    src/core/session/Reminders.cpp
+    src/core/services/Repair.cpp
+    src/core/session/DatabaseSession.cpp
+    src/core/session/OptionsRow.cpp
+    src/core/session/PrinterMemory.cpp
+    src/core/session/RecentDatabases.cpp
     src/core/session/ReportPreferences.cpp
-    src/core/session/SampleDatabase.cpp
     src/core/session/SingleInstance.cpp
     src/core/session/SqlClauses.cpp
     src/core/session/Standards.cpp
-    src/core/session/Startup.cpp
     src/core/session/SystemOptions.cpp
     src/core/session/UserName.cpp
-    src/core/session/WorkFolders.cpp
-    src/core/session/Workspace.cpp
 )
 kvr_unity_group(src_core_11
-    src/core/schema/WorkoutTables.cpp
+    src/core/services/RestoreArchive.cpp
+    src/core/session/WorkFolders.cpp
     src/core/standards/StandardRowForm.cpp
     src/core/standards/StandardsBrowser.cpp
     src/core/standards/StandardsFile.cpp
@@ -167,12 +168,12 @@ kvr_unity_group(src_core_11
     src/core/workouts/editor/SetPermutations.cpp
     src/core/workouts/editor/StartParamForm.cpp
     src/core/workouts/editor/WorkoutMaintenance.cpp
-    src/core/workouts/engine/GroupSelection.cpp
 )
 kvr_unity_group(src_core_12
     src/core/workouts/editor/LineEditorRules.cpp
     src/core/workouts/editor/WorkoutLineEdits.cpp
     src/core/workouts/editor/WorkoutList.cpp
+    src/core/workouts/engine/GroupSelection.cpp
     src/core/workouts/engine/WorkoutAnalysis.cpp
     src/core/workouts/engine/WorkoutFiles.cpp
     src/core/workouts/engine/WorkoutFormats.cpp
@@ -181,14 +182,17 @@ kvr_unity_group(src_core_12
     src/core/workouts/engine/WorkoutStartParams.cpp
     src/core/workouts/memorised/Wk3Reader.cpp
     src/core/workouts/memorised/WorkoutImport.cpp
-    src/core/workouts/reports/LogbookBuilder.cpp
 )
 kvr_unity_group(src_core_13
     src/core/workouts/engine/WorkoutCodeLists.cpp
+    src/core/workouts/reports/LogbookBuilder.cpp
     src/core/workouts/reports/LogbookText.cpp
-    src/core/workouts/reports/StatsBuilder.cpp
     src/core/workouts/reports/WorkoutReportRun.cpp
     src/core/workouts/reports/WorkoutReportSetup.cpp
+)
+kvr_unity_group(src_core_14
+    src/core/workouts/engine/WorkoutEngine.cpp
+    src/core/workouts/reports/StatsBuilder.cpp
 )
 kvr_unity_group(src_platform_0
     src/platform/archive/ArchiveNames.cpp
@@ -226,6 +230,7 @@ kvr_unity_group(src_platform_2
     src/platform/report/Template.cpp
     src/platform/report/TemplateParser.cpp
     src/platform/text/CodePage.cpp
+    src/platform/text/DateOrder.cpp
 )
 kvr_unity_group(src_platform_gui_0
     src/platform_gui/help/HelpKey.cpp
@@ -361,12 +366,15 @@ kvr_unity_group(src_ui_8
     src/ui/widgets/ComboLoaders.cpp
     src/ui/widgets/ControlArray.cpp
     src/ui/widgets/DateBox.cpp
+    src/ui/widgets/DialogKeys.cpp
     src/ui/widgets/GridFit.cpp
+    src/ui/widgets/KeyboardFocus.cpp
+    src/ui/widgets/NameBox.cpp
+)
+kvr_unity_group(src_ui_9
     src/ui/widgets/ToolButtons.cpp
     src/ui/widgets/frmCalc.cpp
     src/ui/widgets/frmWait.cpp
-)
-kvr_unity_group(src_ui_9
     src/ui/workouts/MemorisedSetBar.cpp
     src/ui/workouts/WorkoutGrids.cpp
     src/ui/workouts/WorkoutLinesModel.cpp
@@ -376,12 +384,12 @@ kvr_unity_group(src_ui_9
     src/ui/workouts/frmWorkout.cpp
     src/ui/workouts/frmWorkoutAddEdit.cpp
     src/ui/workouts/frmWorkoutAnalysis.cpp
-    src/ui/workouts/frmWorkoutCommands.cpp
-    src/ui/workouts/frmWorkoutCopyFile.cpp
-    src/ui/workouts/frmWorkoutGroupsSelect.cpp
 )
 kvr_unity_group(src_ui_10
     src/ui/workouts/WorkoutListModel.cpp
+    src/ui/workouts/frmWorkoutCommands.cpp
+    src/ui/workouts/frmWorkoutCopyFile.cpp
+    src/ui/workouts/frmWorkoutGroupsSelect.cpp
     src/ui/workouts/frmWorkoutImportWorkouts.cpp
     src/ui/workouts/frmWorkoutInsertMemCirName.cpp
     src/ui/workouts/frmWorkoutLineAddEdit.cpp
@@ -390,13 +398,13 @@ kvr_unity_group(src_ui_10
     src/ui/workouts/frmWorkoutNotes.cpp
     src/ui/workouts/frmWorkoutPermutations.cpp
     src/ui/workouts/frmWorkoutRptLogBook.cpp
-    src/ui/workouts/frmWorkoutSaveAs.cpp
-    src/ui/workouts/frmWorkoutSetupEnergy.cpp
-    src/ui/workouts/frmWorkoutSetupStokeCat.cpp
 )
 kvr_unity_group(src_ui_11
     src/ui/workouts/frmWorkoutInsertMemCircuit.cpp
     src/ui/workouts/frmWorkoutRptStats.cpp
+    src/ui/workouts/frmWorkoutSaveAs.cpp
+    src/ui/workouts/frmWorkoutSetupEnergy.cpp
+    src/ui/workouts/frmWorkoutSetupStokeCat.cpp
     src/ui/workouts/frmWorkoutStartParam.cpp
 )
 kvr_unity_group(tests_core_app_0
@@ -408,8 +416,10 @@ kvr_unity_group(tests_core_app_0
     tests/core/app/basUtilTextTest.cpp
 )
 kvr_unity_group(tests_core_backup_0
+    tests/core/backup/ArchiveRefusalTest.cpp
     tests/core/backup/BackupRestoreTest.cpp
     tests/core/backup/SilentArchiveTest.cpp
+    tests/core/backup/UpdatePassOnTest.cpp
 )
 kvr_unity_group(tests_core_calendar_0
     tests/core/calendar/CalendarTest.cpp
@@ -424,6 +434,7 @@ kvr_unity_group(tests_core_converter_0
     tests/core/converter/FirstEditionRestoreTest.cpp
     tests/core/converter/JetConversionTest.cpp
     tests/core/converter/PostProcessTest.cpp
+    tests/core/converter/WorkCopyCleanupTest.cpp
 )
 kvr_unity_group(tests_core_handheld_0
     tests/core/handheld/HandheldExportTest.cpp
@@ -439,11 +450,16 @@ kvr_unity_group(tests_core_interchange_export_0
 kvr_unity_group(tests_core_interchange_import_0
     tests/core/interchange/import/CheckPassTest.cpp
     tests/core/interchange/import/CheckValuesTest.cpp
+    tests/core/interchange/import/ImportArchiveLimitsTest.cpp
     tests/core/interchange/import/ImportReportsTest.cpp
     tests/core/interchange/import/ImportRunTest.cpp
     tests/core/interchange/import/KvnImportTest.cpp
     tests/core/interchange/import/LoadersTest.cpp
     tests/core/interchange/import/OvvImportTest.cpp
+)
+kvr_unity_group(tests_core_interchange_import_1
+    tests/core/interchange/import/MeetLocationTest.cpp
+    tests/core/interchange/import/Ov3ImportTest.cpp
 )
 kvr_unity_group(tests_core_meets_0
     tests/core/meets/CopyEventsTest.cpp
@@ -459,6 +475,7 @@ kvr_unity_group(tests_core_meets_0
 )
 kvr_unity_group(tests_core_reports_0
     tests/core/reports/AthleteInfoTest.cpp
+    tests/core/reports/GraphDatesTest.cpp
     tests/core/reports/GraphsTest.cpp
     tests/core/reports/MeetTeamRowsTest.cpp
     tests/core/reports/MiscReportsTest.cpp
@@ -478,6 +495,7 @@ kvr_unity_group(tests_core_results_0
     tests/core/results/ResultEntryTest.cpp
     tests/core/results/ResultStoreTest.cpp
     tests/core/results/ResultsBrowserCoreTest.cpp
+    tests/core/results/ResultsListFamilyTest.cpp
 )
 kvr_unity_group(tests_core_schema_0
     tests/core/schema/ReportTablesCheckTest.cpp
@@ -499,9 +517,13 @@ kvr_unity_group(tests_core_session_0
     tests/core/session/RepairTest.cpp
     tests/core/session/SampleDatabaseTest.cpp
     tests/core/session/SqlClausesTest.cpp
+    tests/core/session/StandardMemoryTest.cpp
     tests/core/session/StandardsTest.cpp
     tests/core/session/StartupSequenceTest.cpp
+)
+kvr_unity_group(tests_core_session_1
     tests/core/session/SystemOptionsTest.cpp
+    tests/core/session/WorkspaceTest.cpp
 )
 kvr_unity_group(tests_core_standards_0
     tests/core/standards/ShippedStandardsTest.cpp
@@ -531,6 +553,10 @@ kvr_unity_group(tests_core_workouts_reports_0
     tests/core/workouts/reports/StatsBuilderTest.cpp
     tests/core/workouts/reports/WorkoutReportSetupTest.cpp
 )
+kvr_unity_group(tests_platform_archive_0
+    tests/platform/archive/ArchiveOverlapTest.cpp
+    tests/platform/archive/ArchiveTest.cpp
+)
 kvr_unity_group(tests_platform_db_0
     tests/platform/db/DatabaseTest.cpp
     tests/platform/db/FieldToolsTest.cpp
@@ -552,6 +578,10 @@ kvr_unity_group(tests_platform_report_1
     tests/platform/report/ReportLayoutTest.cpp
     tests/platform/report/ReportTemplateTest.cpp
 )
+kvr_unity_group(tests_platform_text_0
+    tests/platform/text/CodePageTest.cpp
+    tests/platform/text/DateOrderTest.cpp
+)
 kvr_unity_group(tests_support_0
     tests/support/DataCheck.cpp
     tests/support/FirstEditionFamily.cpp
@@ -562,38 +592,55 @@ kvr_unity_group(tests_support_0
     tests/support/WindowTest.cpp
 )
 kvr_unity_group(tests_ui_app_0
+    tests/ui/app/CourseConversionDrivenTest.cpp
+    tests/ui/app/FamilyTextTest.cpp
     tests/ui/app/FileMenuTest.cpp
     tests/ui/app/FirstHourTest.cpp
     tests/ui/app/GridHeadingsTest.cpp
+    tests/ui/app/KeyboardFirstHourTest.cpp
+    tests/ui/app/MainWindowScreenTest.cpp
     tests/ui/app/ScaledPictureCacheTest.cpp
     tests/ui/app/StartupTest.cpp
     tests/ui/app/WindowSizesTest.cpp
     tests/ui/app/frmAboutTest.cpp
     tests/ui/app/frmDemoInfoTest.cpp
+)
+kvr_unity_group(tests_ui_app_1
     tests/ui/app/frmDirectoriesTest.cpp
     tests/ui/app/frmLoginTest.cpp
     tests/ui/app/frmMDIMenuTest.cpp
     tests/ui/app/frmMDITest.cpp
-)
-kvr_unity_group(tests_ui_app_1
     tests/ui/app/frmReptPrefTest.cpp
     tests/ui/app/frmSystemTest.cpp
 )
+kvr_unity_group(tests_ui_athletes_0
+    tests/ui/athletes/AthleteWindowsTest.cpp
+    tests/ui/athletes/RecruitingPictureTest.cpp
+)
+kvr_unity_group(tests_ui_backup_0
+    tests/ui/backup/BackupWindowsTest.cpp
+    tests/ui/backup/UpdateFromMenuTest.cpp
+)
 kvr_unity_group(tests_ui_calendar_0
+    tests/ui/calendar/CalendarFollowsChangesTest.cpp
     tests/ui/calendar/CalendarInMainWindowTest.cpp
     tests/ui/calendar/CalendarScreenshotsTest.cpp
     tests/ui/calendar/CalendarWindowsTest.cpp
+    tests/ui/calendar/HealthJournalWindowsTest.cpp
 )
 kvr_unity_group(tests_ui_handheld_0
     tests/ui/handheld/PalmExportWindowTest.cpp
     tests/ui/handheld/PalmImportWindowTest.cpp
 )
 kvr_unity_group(tests_ui_interchange_0
+    tests/ui/interchange/ExportWindowKeysTest.cpp
     tests/ui/interchange/ExportWindowsTest.cpp
+    tests/ui/interchange/ImportCancelDrivenTest.cpp
     tests/ui/interchange/ImportWindowTest.cpp
 )
 kvr_unity_group(tests_ui_meets_0
     tests/ui/meets/EventEntryWindowsTest.cpp
+    tests/ui/meets/MeetBrowserHighlightTest.cpp
     tests/ui/meets/MeetWindowsDrivenTest.cpp
     tests/ui/meets/MeetWindowsTest.cpp
 )
@@ -602,34 +649,42 @@ kvr_unity_group(tests_ui_reports_0
     tests/ui/reports/GraphWindowTest.cpp
     tests/ui/reports/MemorisedWindowsTest.cpp
     tests/ui/reports/MiscReportWindowsTest.cpp
+    tests/ui/reports/OneSwimmerReportSizeTest.cpp
     tests/ui/reports/ReportFitTest.cpp
     tests/ui/reports/ReportWindowsEventsTest.cpp
     tests/ui/reports/StandardsReportRunTest.cpp
     tests/ui/reports/TimesReportWindowsTest.cpp
 )
 kvr_unity_group(tests_ui_results_0
+    tests/ui/results/ByNameKeyboardTest.cpp
     tests/ui/results/ResultEntryWindowsTest.cpp
     tests/ui/results/ResultWindowsDrivenTest.cpp
+    tests/ui/results/ResultsListRefusalTest.cpp
     tests/ui/results/ResultsListWindowTest.cpp
 )
 kvr_unity_group(tests_ui_standards_0
     tests/ui/standards/StandardsBrowserEventsTest.cpp
+    tests/ui/standards/StandardsBrowserShownStandardTest.cpp
     tests/ui/standards/StandardsWindowsTest.cpp
 )
 kvr_unity_group(tests_ui_widgets_0
     tests/ui/widgets/ChildWindowTest.cpp
     tests/ui/widgets/ComboLoadersTest.cpp
     tests/ui/widgets/DateBoxTest.cpp
+    tests/ui/widgets/DialogEnterKeyTest.cpp
     tests/ui/widgets/KeyDragRowModelTest.cpp
+    tests/ui/widgets/MessageBoxTitleTest.cpp
     tests/ui/widgets/frmCalcTest.cpp
 )
 kvr_unity_group(tests_ui_workouts_0
     tests/ui/workouts/CodeSetupsTest.cpp
     tests/ui/workouts/MemorisedWindowsTest.cpp
     tests/ui/workouts/PlannerCommandsTest.cpp
+    tests/ui/workouts/PlannerFreshDatabaseTest.cpp
     tests/ui/workouts/PlannerInMainWindowTest.cpp
     tests/ui/workouts/PlannerWindowsTest.cpp
     tests/ui/workouts/WorkoutReportWindowsTest.cpp
     tests/ui/workouts/WorkoutReportsRunTest.cpp
     tests/ui/workouts/WorkoutWindowHelpersTest.cpp
+    tests/ui/workouts/WorkoutWindowsKeysTest.cpp
 )

@@ -1,7 +1,7 @@
 #include "support/TestEnv.h"
 
 #include "core/app/Session.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 
 #include <QDir>
 #include <QFile>

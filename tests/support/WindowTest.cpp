@@ -5,7 +5,7 @@
 #include "core/schema/ReportTables.h"
 #include "core/schema/SystemDatabase.h"
 #include "core/session/DatabaseSession.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"
 #include "ui/app/frmMDI.h"

@@ -1,5 +1,8 @@
 #include "core/athletes/Athletes.h"
 
+#include "core/session/AthletePictures.h"
+#include "core/session/CaptionTarget.h"
+#include "core/athletes/CurrentSwimmer.h"
 
 #include "core/app/AppPaths.h"
 #include "core/session/DatabaseSession.h"
@@ -114,16 +117,6 @@ QString DeleteQuestion(const AthleteRow& row) {
            QStringLiteral(" and ALL of their results and splits.") + QStringLiteral("\r\n\r\n") +
            QStringLiteral("Do you still want to remove: ") + row.last.trimmed() + QStringLiteral(", ") + row.first +
            QLatin1Char(' ') + row.initial + QLatin1Char('?');
-}
-
-QString AthletePicturePath(const Session& s, qint32 key) {
-    const QString folder = s.gDataDir.isEmpty() ? AppPaths::dataFolder() : s.gDataDir;
-    // One picture folder per database: swimmer keys are only unique within their database.
-    QString base = QFileInfo(s.gDBPath).completeBaseName();
-    base = basUtil::RemoveBadCharacters(base).trimmed();
-    if (base.isEmpty()) base = QStringLiteral("KVR-E");
-    return folder + QStringLiteral("/Pictures/") + base + QStringLiteral("/Athlete") + QString::number(key) +
-           QStringLiteral(".bmp");
 }
 
 bool StoreAthletePicture(const Session& s, qint32 key, const QString& source) {

@@ -54,9 +54,6 @@ QString MergeDescription(const AthleteRow& row, bool target);
 // The question asked before a swimmer is deleted.
 QString DeleteQuestion(const AthleteRow& row);
 
-// Where the swimmer's picture is kept: a file named by the swimmer's key in a folder of the data
-// folder that belongs to the session's open database.
-QString AthletePicturePath(const Session& session, qint32 key);
 // Copies a picture file into the swimmer's picture place (replacing an earlier one); true on success.
 bool StoreAthletePicture(const Session& session, qint32 key, const QString& source);
 

@@ -1,6 +1,6 @@
 #include "core/converter/Compaction.h"
 
-#include "core/session/Repair.h"
+#include "core/services/Repair.h"
 #include "platform/base/Error.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"

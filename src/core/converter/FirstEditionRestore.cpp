@@ -1,6 +1,6 @@
 #include "core/converter/FirstEditionRestore.h"
 
-#include "core/backup/RestoreArchive.h"
+#include "core/services/RestoreArchive.h"
 #include "core/converter/ConverterFolders.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/prompt/Prompt.h"

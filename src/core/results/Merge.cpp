@@ -1,7 +1,7 @@
 #include "core/results/Merge.h"
 
 #include "core/app/Session.h"
-#include "core/athletes/Athletes.h"
+#include "core/session/AthletePictures.h"
 #include "core/app/basErrors.h"
 #include "core/results/Ranking.h"
 #include "core/schema/SchemaSupport.h"

@@ -3,7 +3,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/app/basUtil.h"
-#include "core/athletes/Athletes.h"
+#include "core/session/AthletePictures.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 #include "core/app/Session.h"
 #include "core/converter/ConvertDatabase.h"
 #include "core/converter/ConverterFolders.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/prompt/QtPrompt.h"
 #include "ui/app/ProgramStart.h"
 #include "ui/converter/frmConvt.h"

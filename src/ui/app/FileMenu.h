@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session/Repair.h"
+#include "core/services/Repair.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "ui/app/MenuCommands.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/reports/frmRptCustom.h"
 #include "ui/reports/frmRptMeets.h"
 #include "ui/reports/times/frmRptMeet.h"

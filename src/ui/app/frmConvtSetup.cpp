@@ -5,7 +5,7 @@
 #include "core/app/basErrors.h"
 #include "core/session/ConversionSettings.h"
 #include "core/session/Options.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/widgets/ChildWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui_frmConvtSetup.h"

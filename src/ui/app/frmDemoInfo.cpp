@@ -1,12 +1,12 @@
 #include "ui/app/frmDemoInfo.h"
 
-#include "core/session/CurrentSwimmer.h"
+#include "core/athletes/CurrentSwimmer.h"
 #include "core/app/Session.h"
 #include "platform_gui/help/HelpKey.h"
 #include "ui/app/frmLogin.h"
 #include "ui/app/frmMDI.h"
 #include "ui/app/frmSetup.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui_frmDemoInfo.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session/SampleDatabase.h"
+#include "core/services/SampleDatabase.h"
 
 #include <QDialog>
 #include <memory>

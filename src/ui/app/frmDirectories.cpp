@@ -1,6 +1,6 @@
 #include "ui/app/frmDirectories.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 
 #include "core/session/FavoriteFolders.h"
 #include "core/app/Session.h"

@@ -2,7 +2,7 @@
 
 #include "core/app/Session.h"
 #include "core/schema/Upgrade.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "ui/widgets/ControlArray.h"

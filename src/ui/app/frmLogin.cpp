@@ -1,13 +1,13 @@
 #include "ui/app/frmLogin.h"
 
-#include "core/session/CurrentSwimmer.h"
+#include "core/athletes/CurrentSwimmer.h"
 #include "core/session/DatabaseSession.h"
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 
 #include <QPushButton>
 #include <QRadioButton>

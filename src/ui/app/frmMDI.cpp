@@ -4,7 +4,7 @@
 #include "core/app/basErrors.h"
 #include "core/backup/UpdateInstall.h"
 #include "core/session/BackgroundPicture.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "ui/app/ExitQuestion.h"
 #include "ui/app/FileMenu.h"

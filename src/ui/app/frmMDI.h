@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session/MenuRules.h"
-#include "core/session/Startup.h"
+#include "core/services/Startup.h"
 #include "ui/app/MainMenu.h"
 #include "ui/app/MdiBackground.h"
 #include "ui/app/MenuCommands.h"

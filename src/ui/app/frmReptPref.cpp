@@ -1,6 +1,6 @@
 #include "ui/app/frmReptPref.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 
 #include "core/session/ReportPreferences.h"
 #include "core/app/basErrors.h"

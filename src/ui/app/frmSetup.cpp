@@ -5,7 +5,7 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "core/session/RecentDatabases.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui_frmSetup.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session/Startup.h"
+#include "core/services/Startup.h"
 
 #include <QDialog>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "core/session/UserName.h"
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/NameBox.h"

@@ -1,6 +1,6 @@
 #include "ui/athletes/frmRecr.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/app/AppPaths.h"
 #include "core/app/basErrors.h"
 #include "ui/widgets/ChildWindow.h"

@@ -3,7 +3,7 @@
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/athletes/Team.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/help/HelpKey.h"
 #include "ui_frmTeamMaint.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/backup/BackupArchive.h"
+#include "core/services/BackupArchive.h"
 #include "core/backup/UpdateInstall.h"
 #include "ui/widgets/DialogStart.h"
 

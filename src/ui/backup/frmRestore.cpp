@@ -7,7 +7,7 @@
 #include "core/backup/UpdatePackage.h"
 #include "core/session/RecentDatabases.h"
 #include "core/session/WorkFolders.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/backup/WholeText.h"
 #include "ui/widgets/ChildWindow.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/backup/RestoreArchive.h"
+#include "core/services/RestoreArchive.h"
 #include "core/backup/UpdateInstall.h"
 #include "ui/widgets/DialogStart.h"
 

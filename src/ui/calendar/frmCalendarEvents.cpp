@@ -2,7 +2,7 @@
 
 #include "core/app/basErrors.h"
 #include "core/meets/MeetList.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/calendar/CalendarViews.h"
 #include "ui/calendar/DayView.h"

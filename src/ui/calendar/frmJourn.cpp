@@ -1,7 +1,7 @@
 #include "ui/calendar/frmJourn.h"
 
 #include "core/app/basErrors.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform_gui/help/HelpWindow.h"

@@ -4,7 +4,7 @@
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
 #include "core/calendar/Health.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/base/Error.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpKey.h"

@@ -8,7 +8,7 @@
 #include "core/converter/ConvertDatabase.h"
 #include "core/converter/ConverterFolders.h"
 #include "core/converter/NewDatabaseName.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/converter/frmConvertRestore.h"

@@ -5,7 +5,7 @@
 #include "core/app/basErrors.h"
 #include "core/handheld/HandheldFolders.h"
 #include "core/results/Ranking.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"

@@ -5,7 +5,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/basErrors.h"
 #include "core/handheld/HandheldImport.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/widgets/ChildWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"

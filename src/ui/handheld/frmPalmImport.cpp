@@ -4,7 +4,7 @@
 
 #include "core/app/basErrors.h"
 #include "core/handheld/HandheldFolders.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/handheld/frmPalmDirectory.h"

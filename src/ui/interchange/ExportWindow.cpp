@@ -1,6 +1,6 @@
 #include "ui/interchange/ExportWindow.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"
 

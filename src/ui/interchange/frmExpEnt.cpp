@@ -2,7 +2,7 @@
 
 #include "ui_frmExpEnt.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 

@@ -2,7 +2,7 @@
 
 #include "ui_frmExpRes.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 

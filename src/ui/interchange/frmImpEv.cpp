@@ -5,7 +5,7 @@
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/session/WorkFolders.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/CodePage.h"

@@ -10,7 +10,7 @@
 #include "core/interchange/import/Ov3Import.h"
 #include "core/interchange/import/SdifCheck.h"
 #include "core/interchange/import/SdifImport.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"

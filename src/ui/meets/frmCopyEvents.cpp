@@ -4,7 +4,7 @@
 #include "core/meets/CopyEvents.h"
 #include "core/meets/MeetEditor.h"
 #include "core/session/SqlClauses.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/ProgramStart.h"

@@ -5,7 +5,7 @@
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"

@@ -6,7 +6,7 @@
 #include "core/app/basUtil.h"
 #include "core/meets/DefaultEvents.h"
 #include "core/meets/MeetEditor.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"

@@ -4,7 +4,7 @@
 #include "core/app/basUtil.h"
 #include "core/meets/Entries.h"
 #include "core/meets/MeetEditor.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/meets/frmEvent.h"

@@ -4,7 +4,7 @@
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/session/SqlClauses.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform_gui/help/HelpWindow.h"

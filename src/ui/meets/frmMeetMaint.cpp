@@ -3,7 +3,7 @@
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/session/SqlClauses.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/DateBox.h"

@@ -4,7 +4,7 @@
 
 #include "core/app/basUtil.h"
 #include "core/session/SqlClauses.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/widgets/ComboLoaders.h"

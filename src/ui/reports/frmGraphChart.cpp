@@ -1,6 +1,6 @@
 #include "ui/reports/frmGraph.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/widgets/DateBox.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "ui/reports/frmRptCustom.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/times/frmRptMeet.h"
 #include "ui/reports/times/frmRptTopTimes.h"

@@ -3,7 +3,7 @@
 #include "core/reports/misc/MeetListReport.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/session/SqlClauses.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/DateBox.h"
 #include "ui_frmRptMeets.h"

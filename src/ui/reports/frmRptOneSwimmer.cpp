@@ -3,7 +3,7 @@
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/schema/SchemaSupport.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/KeepPlace.h"
 #include "ui_frmRptOneSwimmer.h"

@@ -1,6 +1,6 @@
 #include "ui/reports/frmRptSaveCustom.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui_frmRptSaveCustom.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/meets/Entries.h"
-#include "core/results/ResultEntry.h"
+#include "core/meets/ResultEntry.h"
 #include "ui/widgets/RowTableModel.h"
 
 namespace kvr {

@@ -2,7 +2,7 @@
 
 #include "core/app/basErrors.h"
 #include "core/results/ResultComments.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/help/HelpKey.h"
 #include "ui/widgets/DialogStart.h"
 #include "ui_frmComments.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/results/Goals.h"
+#include "core/meets/Goals.h"
 #include "core/results/ShownSwimmer.h"
 
 #include "ui/widgets/RowTableModel.h"

@@ -1,7 +1,7 @@
 #include "ui/results/frmReRank.h"
 
 #include "core/app/basErrors.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/prompt/Prompt.h"
 #include "ui_frmReRank.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/results/RelayLegs.h"
+#include "core/meets/RelayLegs.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/results/ResultEntry.h"
+#include "core/meets/ResultEntry.h"
 
 #include <QWidget>
 #include <functional>

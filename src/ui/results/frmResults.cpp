@@ -7,7 +7,7 @@
 #include "core/results/WindowRank.h"
 #include "core/session/SqlClauses.h"
 #include "core/session/Standards.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"

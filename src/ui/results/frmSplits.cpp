@@ -1,7 +1,7 @@
 #include "ui/results/frmSplits.h"
 
 #include "core/app/basErrors.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"

@@ -1,6 +1,6 @@
 #include "ui/standards/StandardsCombo.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/standards/StandardsStore.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "ui/standards/frmImpSt.h"
 
 #include "core/app/basUtil.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"

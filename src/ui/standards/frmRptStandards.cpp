@@ -1,7 +1,7 @@
 #include "ui/standards/frmRptStandards.h"
 
 #include "core/reports/engine/StandardsReport.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/standards/StandardsCombo.h"

@@ -1,6 +1,6 @@
 #include "ui/standards/frmStan.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"

@@ -5,7 +5,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/backup/UpdatePackage.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/backup/frmRestore.h"
 #include "ui/widgets/ChildWindow.h"

@@ -2,7 +2,7 @@
 
 #include "ui/widgets/GridFit.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/help/HelpKey.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "ui/workouts/WorkoutReportControls.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/engine/GroupSelection.h"
 #include "core/workouts/reports/WorkoutReportSetup.h"
 #include "platform_gui/help/HelpKey.h"

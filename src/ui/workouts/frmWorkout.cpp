@@ -1,7 +1,7 @@
 #include "ui/workouts/frmWorkout.h"
 
 #include "core/app/basErrors.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/engine/WorkoutEngine.h"
 #include "core/workouts/engine/WorkoutNotes.h"

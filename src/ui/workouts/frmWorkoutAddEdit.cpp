@@ -1,7 +1,7 @@
 #include "ui/workouts/frmWorkoutAddEdit.h"
 
 #include "core/app/basErrors.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/editor/WorkoutList.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 #include "platform_gui/help/HelpKey.h"

@@ -3,7 +3,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/basErrors.h"
 #include "core/session/WorkFolders.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/editor/WorkoutMaintenance.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"

@@ -2,7 +2,7 @@
 
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/engine/WorkoutFormats.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 #include "platform/grid/Twips.h"

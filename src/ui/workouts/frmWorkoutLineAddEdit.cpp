@@ -1,6 +1,6 @@
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/editor/LineEditorRules.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/engine/WorkoutEngine.h"

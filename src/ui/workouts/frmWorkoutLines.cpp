@@ -1,7 +1,7 @@
 #include "ui/workouts/frmWorkout.h"
 
 #include "core/app/basErrors.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/editor/WorkoutLineEdits.h"
 #include "core/workouts/memorised/MemorisedSets.h"
 #include "core/workouts/engine/WorkoutEngine.h"

@@ -1,6 +1,6 @@
 #include "ui/workouts/frmWorkoutNotes.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"

@@ -1,6 +1,6 @@
 #include "ui/workouts/frmWorkoutPermutations.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/engine/WorkoutFormats.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 #include "platform/grid/Twips.h"

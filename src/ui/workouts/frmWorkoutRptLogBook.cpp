@@ -1,6 +1,6 @@
 #include "ui/workouts/frmWorkoutRptLogBook.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/engine/WorkoutFormats.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
 #include "core/workouts/reports/WorkoutReportSetup.h"

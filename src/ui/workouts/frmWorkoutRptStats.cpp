@@ -1,6 +1,6 @@
 #include "ui/workouts/frmWorkoutRptStats.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
 #include "core/workouts/reports/WorkoutReportSetup.h"

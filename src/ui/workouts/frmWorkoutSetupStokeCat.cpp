@@ -1,7 +1,7 @@
 #include "ui/workouts/frmWorkoutSetupStokeCat.h"
 
 #include "core/app/basErrors.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform/grid/XArrayTableModel.h"
 #include "platform_gui/help/HelpKey.h"

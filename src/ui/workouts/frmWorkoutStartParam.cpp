@@ -1,6 +1,6 @@
 #include "ui/workouts/frmWorkoutStartParam.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/editor/StartParamForm.h"
 #include "core/workouts/editor/WorkoutList.h"
 #include "core/workouts/engine/WorkoutStartParams.h"

@@ -1,7 +1,9 @@
 #include "core/athletes/AthletesTestSupport.h"
 
-#include "core/session/Workspace.h"
-#include "core/session/CurrentSwimmer.h"
+#include "core/services/Workspace.h"
+#include "core/athletes/CurrentSwimmer.h"
+#include "core/session/AthletePictures.h"
+#include "core/session/CaptionTarget.h"
 #include "core/athletes/Recruiting.h"
 #include "core/athletes/Team.h"
 #include "core/app/basUtil.h"

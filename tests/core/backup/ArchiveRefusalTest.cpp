@@ -1,5 +1,5 @@
 #include "BackupTestSupport.h"
-#include "core/backup/RestoreArchive.h"
+#include "core/services/RestoreArchive.h"
 #include "core/backup/SilentArchive.h"
 #include "core/backup/UnzipArchive.h"
 #include "support/OverlappingArchive.h"

@@ -2,8 +2,8 @@
 #include "support/QtPrint.h"
 #include "BackupTestSupport.h"
 
-#include "core/backup/BackupArchive.h"
-#include "core/backup/RestoreArchive.h"
+#include "core/services/BackupArchive.h"
+#include "core/services/RestoreArchive.h"
 #include "core/backup/SafeFiles.h"
 #include "core/backup/SilentArchive.h"
 #include "core/backup/UnzipArchive.h"

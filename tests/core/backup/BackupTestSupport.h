@@ -2,7 +2,7 @@
 
 #include "core/app/Session.h"
 #include "core/schema/UserTables.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "support/TestEnv.h"
 

@@ -1,6 +1,6 @@
 #include "MeetsTestSupport.h"
 
-#include "core/session/CurrentSwimmer.h"
+#include "core/athletes/CurrentSwimmer.h"
 #include <QDateTime>
 
 #include "core/meets/DefaultEvents.h"

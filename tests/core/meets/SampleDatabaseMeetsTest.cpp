@@ -4,7 +4,7 @@
 #include "core/meets/MeetList.h"
 #include "core/results/CourseConversion.h"
 #include "core/session/Options.h"
-#include "core/session/SampleDatabase.h"
+#include "core/services/SampleDatabase.h"
 
 using namespace kvr::meets;
 using meetstest::MeetsTest;

@@ -2,7 +2,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/reports/engine/ReportRun.h"
-#include "core/results/Goals.h"
+#include "core/meets/Goals.h"
 #include "core/schema/ReportTables.h"
 #include "platform/prompt/Prompt.h"
 

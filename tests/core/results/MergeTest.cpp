@@ -1,6 +1,6 @@
 #include "ResultsTestSupport.h"
 
-#include "core/athletes/Athletes.h"
+#include "core/session/AthletePictures.h"
 #include "core/results/Merge.h"
 #include "platform/prompt/Prompt.h"
 

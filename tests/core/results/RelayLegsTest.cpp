@@ -1,6 +1,6 @@
 #include "ResultsTestSupport.h"
 
-#include "core/results/RelayLegs.h"
+#include "core/meets/RelayLegs.h"
 #include "platform/prompt/Prompt.h"
 
 using namespace kvr;

@@ -1,6 +1,6 @@
 #include "ResultsTestSupport.h"
 
-#include "core/results/ResultEntry.h"
+#include "core/meets/ResultEntry.h"
 
 using namespace kvr;
 using namespace resultstest;

@@ -1,7 +1,7 @@
 #include "ResultsTestSupport.h"
 
 #include "core/results/Fastest.h"
-#include "core/results/ResultEntry.h"
+#include "core/meets/ResultEntry.h"
 #include "core/results/ResultStore.h"
 #include "platform/prompt/Prompt.h"
 

@@ -1,5 +1,5 @@
 #include "core/app/Session.h"
-#include "core/athletes/Athletes.h"
+#include "core/session/AthletePictures.h"
 #include "core/session/BackgroundPicture.h"
 #include "core/session/MenuRules.h"
 #include "support/QtPrint.h"

@@ -1,5 +1,5 @@
 #include "core/session/DatabaseSession.h"
-#include "core/session/Reminders.h"
+#include "core/services/Reminders.h"
 #include "core/app/Session.h"
 #include "core/schema/SystemDatabase.h"
 #include "core/schema/UserTables.h"

@@ -1,5 +1,5 @@
 #include "core/app/AppPaths.h"
-#include "core/session/Repair.h"
+#include "core/services/Repair.h"
 #include "core/results/Ranking.h"
 
 #include "SessionTestSupport.h"

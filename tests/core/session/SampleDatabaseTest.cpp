@@ -1,7 +1,7 @@
 #include "SessionTestSupport.h"
 
 #include "core/app/AppPaths.h"
-#include "core/session/SampleDatabase.h"
+#include "core/services/SampleDatabase.h"
 #include "platform/db/RowSet.h"
 
 #include <QDir>

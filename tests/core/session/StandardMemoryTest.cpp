@@ -2,7 +2,7 @@
 
 #include "core/schema/StandardsTables.h"
 #include "core/schema/SystemDatabase.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 
 #include <gtest/gtest.h>
 

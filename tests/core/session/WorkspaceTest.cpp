@@ -1,7 +1,7 @@
 #include "core/session/SessionTestSupport.h"
 
 #include "core/app/basErrors.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "support/WindowTest.h"
 
 #include "core/app/Session.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"

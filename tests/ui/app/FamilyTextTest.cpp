@@ -1,7 +1,7 @@
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/text/DateOrder.h"
 #include "ui/athletes/frmAthlete.h"

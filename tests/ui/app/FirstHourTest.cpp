@@ -3,7 +3,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmMDI.h"

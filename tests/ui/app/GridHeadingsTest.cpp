@@ -1,7 +1,7 @@
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/app/frmMDI.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/GridFit.h"

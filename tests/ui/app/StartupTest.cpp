@@ -1,7 +1,7 @@
 #include "StartupSupport.h"
 
 #include "core/session/SingleInstance.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/RowSet.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/prompt/QtPrompt.h"

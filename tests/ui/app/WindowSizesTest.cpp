@@ -2,7 +2,7 @@
 #include "support/WindowTest.h"
 
 #include "core/app/Session.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/app/frmMDI.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmMeets.h"

@@ -1,5 +1,7 @@
 #include "OptionWindowsTestSupport.h"
 #include "core/app/Session.h"
+#include "core/services/Workspace.h"
+#include "ui/app/frmDirectories.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "StartupSupport.h"
 
-#include "core/session/CurrentSwimmer.h"
+#include "core/athletes/CurrentSwimmer.h"
 #include "core/session/Options.h"
 #include "core/app/basUtil.h"
 #include "platform/grid/Twips.h"

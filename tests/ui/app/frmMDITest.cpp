@@ -1,7 +1,7 @@
 #include "ui/app/frmMDI.h"
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "support/TestEnv.h"

@@ -2,6 +2,8 @@
 #include "core/app/Session.h"
 #include "core/session/PrinterMemory.h"
 #include "ui/app/InstalledPrinters.h"
+#include "core/services/Workspace.h"
+#include "ui/app/frmReptPref.h"
 
 #include <QComboBox>
 #include <QFile>

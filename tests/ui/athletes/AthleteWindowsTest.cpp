@@ -2,7 +2,7 @@
 
 #include "core/athletes/Recruiting.h"
 #include "core/app/basUtil.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/report/ReportRun.h"
 #include "ui/athletes/frmAthMt.h"

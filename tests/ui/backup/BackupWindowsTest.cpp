@@ -1,7 +1,7 @@
 #include "../../core/backup/BackupTestSupport.h"
 
 #include "core/app/AppPaths.h"
-#include "core/backup/BackupArchive.h"
+#include "core/services/BackupArchive.h"
 #include "core/backup/SilentArchive.h"
 #include "core/backup/UpdateInstall.h"
 #include "core/backup/UpdatePackage.h"

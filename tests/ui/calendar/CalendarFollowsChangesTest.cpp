@@ -2,7 +2,7 @@
 #include "ui/calendar/CalendarWindowTest.h"
 
 #include "core/calendar/Calendar.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "ui/app/frmMDI.h"
 #include "ui/calendar/CalendarViews.h"

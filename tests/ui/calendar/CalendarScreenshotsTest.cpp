@@ -2,8 +2,8 @@
 
 #include "core/calendar/CalendarPrint.h"
 #include "core/session/Options.h"
-#include "core/session/SampleDatabase.h"
-#include "core/session/Workspace.h"
+#include "core/services/SampleDatabase.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/report/ReportPainter.h"
 #include "platform_gui/report/ReportRun.h"
 #include "ui/calendar/CalendarViews.h"

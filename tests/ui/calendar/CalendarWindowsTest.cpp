@@ -2,7 +2,7 @@
 
 #include "core/calendar/Health.h"
 #include "core/calendar/Journal.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "ui/calendar/CalendarViews.h"
 #include "ui/calendar/DayView.h"

@@ -5,7 +5,7 @@
 #include "core/calendar/Calendar.h"
 #include "core/calendar/Health.h"
 #include "core/reports/engine/ReportRun.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "ui/calendar/CalendarViews.h"
 #include "ui/calendar/frmCalendar.h"

@@ -1,7 +1,9 @@
 // The handheld export window from File > Export: its lists, the five-meet limit, a run with its summary.
 #include "core/handheld/HandheldFolders.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "support/MenuDialogTest.h"
+#include "support/WindowTest.h"
+#include "ui/handheld/frmPalm.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,8 +5,11 @@
 
 #include "core/handheld/HandheldFolders.h"
 #include "core/handheld/HandheldImport.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "support/MenuDialogTest.h"
+#include "ui/handheld/frmPalmDirectory.h"
+#include "ui/handheld/frmPalmImport.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QCheckBox>

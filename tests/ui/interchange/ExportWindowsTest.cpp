@@ -1,4 +1,5 @@
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
+#include "../../core/results/ResultsTestSupport.h"
 #include "core/interchange/import/ImportLines.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/ScriptedPrompt.h"

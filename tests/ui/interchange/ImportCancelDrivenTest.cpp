@@ -1,6 +1,6 @@
 #include "core/interchange/import/ImportTestSupport.h"
 #include "platform/prompt/ScriptedPrompt.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "support/WindowTest.h"
 #include "ui/interchange/frmImpPX.h"

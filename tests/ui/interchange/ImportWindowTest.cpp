@@ -6,7 +6,7 @@
 #include "core/interchange/export/ExportRuns.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/ScriptedPrompt.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/archive/ZipWriter.h"
 #include "platform_gui/report/ReportPreview.h"
 #include "core/reports/engine/ReportRun.h"

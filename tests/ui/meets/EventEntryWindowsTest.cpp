@@ -3,6 +3,7 @@
 #include "core/meets/Entries.h"
 #include "core/meets/Events.h"
 #include "platform/db/RowSet.h"
+#include "core/services/Workspace.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmEntNa.h"

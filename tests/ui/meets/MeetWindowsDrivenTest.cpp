@@ -3,7 +3,7 @@
 #include "core/app/Session.h"
 #include "core/meets/Events.h"
 #include "core/meets/MeetList.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "ui/app/frmMDI.h"

@@ -1,6 +1,6 @@
 #include "../../core/reports/ReportsTestSupport.h"
-#include "core/session/SampleDatabase.h"
-#include "core/session/Workspace.h"
+#include "core/services/SampleDatabase.h"
+#include "core/services/Workspace.h"
 #include "ui/app/InstalledPrinters.h"
 #include "ui/reports/frmGraph.h"
 #include "ui/widgets/DateBox.h"

@@ -3,7 +3,7 @@
 #include "core/app/Session.h"
 #include "core/reports/misc/MemorisedReports.h"
 #include "core/session/DatabaseSession.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "ui/reports/frmRptCustom.h"
 #include "ui/widgets/DateBox.h"

@@ -3,7 +3,7 @@
 #include "core/app/Session.h"
 #include "core/reports/engine/ReportRun.h"
 #include "core/session/DatabaseSession.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform_gui/report/ReportRun.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/reports/frmRptOneSwimmer.h"

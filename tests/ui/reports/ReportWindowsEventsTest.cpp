@@ -4,7 +4,7 @@
 #include "core/session/DatabaseSession.h"
 #include "core/reports/engine/ReportRun.h"
 #include "core/reports/misc/MemorisedReports.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/db/Database.h"
 #include "ui/reports/frmRptOneSwimmer.h"

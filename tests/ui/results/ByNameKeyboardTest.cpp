@@ -1,6 +1,6 @@
 #include "support/WindowTest.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/meets/frmEntNa.h"

@@ -3,7 +3,7 @@
 
 #include "core/app/Session.h"
 #include "core/results/ResultComments.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"

@@ -1,7 +1,7 @@
 #include "support/WindowTest.h"
 
 #include "core/app/Session.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"

@@ -3,7 +3,7 @@
 #include "core/app/Session.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/UserTables.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "core/standards/StandardsTestSupport.h"
 #include "platform/db/Database.h"

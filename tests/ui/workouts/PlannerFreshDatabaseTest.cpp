@@ -1,8 +1,8 @@
 #include "support/WindowTest.h"
 
 #include "core/app/Session.h"
-#include "core/session/SampleDatabase.h"
-#include "core/session/Workspace.h"
+#include "core/services/SampleDatabase.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/editor/WorkoutList.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "platform/db/Database.h"

@@ -2,7 +2,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/editor/WorkoutLineEdits.h"
 #include "core/workouts/editor/WorkoutList.h"
 #include "core/workouts/engine/WorkoutStartParams.h"

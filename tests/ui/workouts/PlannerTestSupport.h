@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/session/SampleDatabase.h"
-#include "core/session/Workspace.h"
+#include "core/services/SampleDatabase.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "support/TestEnv.h"

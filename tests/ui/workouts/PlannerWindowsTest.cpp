@@ -1,5 +1,5 @@
-#include "core/session/SampleDatabase.h"
-#include "core/session/Workspace.h"
+#include "core/services/SampleDatabase.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/editor/WorkoutLineEdits.h"
 #include "core/workouts/editor/WorkoutList.h"
 #include "core/workouts/engine/WorkoutEngine.h"

@@ -3,7 +3,8 @@
 
 #include "core/app/Session.h"
 #include "core/reports/engine/ReportRun.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
+#include "core/services/SampleDatabase.h"
 #include "core/workouts/engine/GroupSelection.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"

@@ -1,6 +1,6 @@
 #include "core/reports/ReportsTestSupport.h"
 
-#include "core/session/SampleDatabase.h"
+#include "core/services/SampleDatabase.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/reports/LogbookBuilder.h"
 #include "core/workouts/reports/StatsBuilder.h"

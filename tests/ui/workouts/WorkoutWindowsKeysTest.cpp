@@ -2,7 +2,7 @@
 #include "support/WindowTest.h"
 
 #include "core/app/Session.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "platform/db/Database.h"
 #include "platform/text/CodePage.h"

@@ -3,7 +3,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/ReportOptionsRecord.h"
 #include "core/session/SqlClauses.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"

@@ -12,7 +12,7 @@
 #include "core/reports/engine/ReportRun.h"
 #include "core/reports/engine/ReportText.h"
 #include "core/results/WindowRank.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/times/ReportWindowSupport.h"

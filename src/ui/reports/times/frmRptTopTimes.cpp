@@ -10,7 +10,7 @@
 #include "core/reports/engine/ReportHeader.h"
 #include "core/reports/engine/ReportRun.h"
 #include "core/reports/engine/ReportText.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/base/Error.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/times/ReportWindowSupport.h"

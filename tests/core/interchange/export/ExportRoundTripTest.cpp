@@ -7,7 +7,7 @@
 #include "core/interchange/import/Ov3Import.h"
 #include "core/interchange/import/SdifCheck.h"
 #include "core/interchange/import/SdifImport.h"
-#include "core/session/SampleDatabase.h"
+#include "core/services/SampleDatabase.h"
 #include "core/schema/UserTables.h"
 #include "core/interchange/import/ImportStore.h"
 

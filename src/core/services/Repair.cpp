@@ -1,4 +1,4 @@
-#include "core/session/Repair.h"
+#include "core/services/Repair.h"
 
 #include "core/app/AppPaths.h"
 #include "core/session/DatabaseSession.h"

@@ -1,4 +1,4 @@
-#include "core/backup/BackupArchive.h"
+#include "core/services/BackupArchive.h"
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
@@ -6,7 +6,7 @@
 #include "core/app/basUtil.h"
 #include "core/backup/SilentArchive.h"
 #include "core/session/WorkFolders.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "platform/archive/ZipWriter.h"
 #include "platform/prompt/Prompt.h"

@@ -1,4 +1,4 @@
-#include "core/session/SampleDatabase.h"
+#include "core/services/SampleDatabase.h"
 
 #include "core/app/AppPaths.h"
 #include "core/session/DatabaseSession.h"

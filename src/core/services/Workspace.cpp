@@ -1,10 +1,10 @@
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 
 #include "core/app/basErrors.h"
-#include "core/session/CurrentSwimmer.h"
+#include "core/athletes/CurrentSwimmer.h"
 #include "core/session/DatabaseSession.h"
 #include "core/session/RecentDatabases.h"
-#include "core/session/Repair.h"
+#include "core/services/Repair.h"
 #include "core/session/Standards.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/db/Database.h"

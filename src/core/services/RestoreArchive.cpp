@@ -1,10 +1,10 @@
-#include "core/backup/RestoreArchive.h"
+#include "core/services/RestoreArchive.h"
 
 #include "core/app/Session.h"
 #include "core/backup/SilentArchive.h"
 #include "core/backup/SafeFiles.h"
 #include "core/session/WorkFolders.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/workouts/engine/WorkoutFiles.h"
 #include "platform/archive/ArchiveNames.h"
 #include "platform/archive/ZipReader.h"

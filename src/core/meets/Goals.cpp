@@ -1,4 +1,4 @@
-#include "core/results/Goals.h"
+#include "core/meets/Goals.h"
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"

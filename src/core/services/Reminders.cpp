@@ -1,4 +1,4 @@
-#include "core/session/Reminders.h"
+#include "core/services/Reminders.h"
 
 #include "core/app/AppPaths.h"
 #include "core/session/DatabaseSession.h"

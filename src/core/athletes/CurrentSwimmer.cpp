@@ -1,4 +1,4 @@
-#include "core/session/CurrentSwimmer.h"
+#include "core/athletes/CurrentSwimmer.h"
 
 #include "core/app/basUtil.h"
 #include "platform/base/Error.h"

@@ -1,4 +1,4 @@
-#include "core/results/RelayLegs.h"
+#include "core/meets/RelayLegs.h"
 
 #include "core/app/Session.h"
 #include "core/app/VbRuntime.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/meets/Events.h"
-#include "core/results/ResultEntry.h"
+#include "core/meets/ResultEntry.h"
 #include "core/results/ShownSwimmer.h"
 
 #include <QList>

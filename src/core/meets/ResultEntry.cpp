@@ -1,4 +1,4 @@
-#include "core/results/ResultEntry.h"
+#include "core/meets/ResultEntry.h"
 
 #include "core/app/Session.h"
 #include "core/app/VbRuntime.h"
