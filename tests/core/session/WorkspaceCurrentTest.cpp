@@ -1,7 +1,7 @@
 #include "core/session/SessionTestSupport.h"
 
 #include "core/results/Merge.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "core/standards/StandardsStore.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session/Options.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "support/WindowTest.h"

@@ -3,7 +3,7 @@
 #include "support/WindowTest.h"
 
 #include "core/app/Session.h"
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "support/DataCheck.h"
 #include "ui/meets/frmMeets.h"

@@ -2,7 +2,7 @@
 
 #include "support/WindowTest.h"
 
-#include "core/session/Workspace.h"
+#include "core/services/Workspace.h"
 #include "ui/app/frmMDI.h"
 #include "ui/widgets/DateBox.h"
 
