@@ -24,16 +24,15 @@ public:
     bool FileRestored() const { return m_fileRestored; }
     QString backupPath() const { return m_backupPath; }
 
-    // Asks for the archive and shows what it is; false when none was chosen (the window is then
-    // to close). Runs once, when the window is first shown, unless called before.
-    bool Activate();
-    // OK (0) restores the archive and closes; Cancel (1) closes.
-    void cmdDoBackup_Click(int index);
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Asks for the archive and shows what it is; false when none was chosen (the window is then
+    // to close). Runs once, when the window is first shown.
+    bool Activate();
+    // OK (0) restores the archive and closes; Cancel (1) closes.
+    void cmdDoBackup_Click(int index);
     QString GetBackupFileName();
     void GetZipComments();
     bool RestoreRVDatabase();

@@ -57,6 +57,16 @@ public:
     // Status bar panel 1 or 2.
     QString panelText(int panel) const;
 
+signals:
+    // The window has closed: the converter ends.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class Progress;
+    void Form_Load();
     // Tries the normal location on the current drive and shows what was found.
     void ShowKVREInfo();
     // Reads the family of the first-edition folder (or of the restored files with fromBackup)
@@ -70,17 +80,6 @@ public:
     void mnuExit_Click();
     void mnuHelp_Click();
     void cmdOpenNew_Click();
-
-signals:
-    // The window has closed: the converter ends.
-    void programEnded();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    class Progress;
-    void Form_Load();
     void showNotFound(const QString& helpText);
     void showPanel(int panel, const QString& text);
     void clearFamily();

@@ -22,10 +22,9 @@ public:
     // The root chosen last (the current one until another is chosen).
     QString currentDrive() const { return m_drive; }
 
+private:
     void Drive1_Change(int index);
     void cmdOk_Click();
-
-private:
     std::unique_ptr<Ui::frmSrch> m_ui;
     QString m_drive;
 };

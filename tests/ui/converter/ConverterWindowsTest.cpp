@@ -12,7 +12,7 @@
 #include "ui/converter/frmConvertRestore.h"
 #include "ui/converter/frmConvt.h"
 #include "ui/converter/frmSrch.h"
-#include "support/WindowTest.h"
+#include "support/ConverterWindowTest.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -35,18 +35,6 @@ using kvrtest::script;
 
 namespace {
 
-// The converter's menu items and buttons, as the user reaches them.
-void choose(QWidget& window, const char* action) {
-    QAction* a = window.findChild<QAction*>(QString::fromLatin1(action));
-    ASSERT_NE(a, nullptr) << action;
-    a->trigger();
-}
-void press(QWidget& window, const char* button) {
-    QAbstractButton* b = window.findChild<QAbstractButton*>(QString::fromLatin1(button));
-    ASSERT_NE(b, nullptr) << button;
-    b->click();
-}
-
 const QString kFoundHelp = QStringLiteral(
     "A copy of KVR has been found on the current drive.  Simply click the 'Start Conversion' button.\n\n"
     "You can also convert your KVR Database using a backup.  Just click on 'File' then 'Convert KVR Backup'.");
@@ -63,7 +51,6 @@ using kvrtest::child;
 void saveScreenshot(QWidget& window, const QString& name) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) return;
-    window.show();
     window.adjustSize();
     QCoreApplication::processEvents();
     QDir().mkpath(folder);
@@ -88,14 +75,7 @@ struct FakeFamily : FamilySource {
     }
 };
 
-// Runs f once the next modal dialog of type W is showing.// A mouse click on a button, as the user gives it.
-void clickButton(QWidget& window, const char* button) {
-    auto* b = window.findChild<QPushButton*>(QString::fromLatin1(button));
-    ASSERT_NE(b, nullptr) << button;
-    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
+// Runs f once the next modal dialog of type W is showing.
 template <class W> void whenShown(std::function<void(W&)> f) {
     kvrtest::expectModal([f](QWidget* modal) {
         auto* dialog = qobject_cast<W*>(modal);
@@ -104,18 +84,18 @@ template <class W> void whenShown(std::function<void(W&)> f) {
     });
 }
 
-class ConverterWindowsTest : public kvrtest::TempHomeTest {
+class ConverterWindowsTest : public kvrtest::ConverterWindowTest {
 protected:
     void SetUp() override {
-        kvrtest::TempHomeTest::SetUp();
+        kvrtest::ConverterWindowTest::SetUp();
         auto fake = std::make_unique<FakeFamily>();
         fake->names = {QStringLiteral("FAMILY"), QStringLiteral("First"), QString(), QStringLiteral("Second")};
         m_family = fake.get();
         setFamilySource(std::move(fake));
     }
     void TearDown() override {
+        kvrtest::ConverterWindowTest::TearDown();
         setFamilySource(nullptr);
-        kvrtest::TempHomeTest::TearDown();
     }
     // A first edition in the normal location of the home folder.
     QString installFirstEdition() {
@@ -149,7 +129,7 @@ protected:
 };
 
 TEST_F(ConverterWindowsTest, NotFoundOnTheCurrentDrive) {
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     EXPECT_EQ(window.objectName(), QStringLiteral("frmConvt"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Orvane's KVR ENCORE - Database Conversion"));
     EXPECT_EQ(window.currentDrive(), home());
@@ -167,7 +147,7 @@ TEST_F(ConverterWindowsTest, NotFoundOnTheCurrentDrive) {
 
 TEST_F(ConverterWindowsTest, FoundInTheNormalLocation) {
     const QString folder = installFirstEdition();
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     EXPECT_EQ(window.firstEditionFolder(), folder);
     EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblFamily(1)"))->text(), QStringLiteral("FAMILY"));
     auto* list = child<QListWidget>(&window, QStringLiteral("lstDBs"));
@@ -186,7 +166,7 @@ TEST_F(ConverterWindowsTest, FoundInTheNormalLocation) {
 
 TEST_F(ConverterWindowsTest, DatabasesWithoutTheProgramFileAreNotAFirstEdition) {
     write(home() + QStringLiteral("/Program Files/kvr/KVR1.MDB"));
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     EXPECT_EQ(window.panelText(2), QStringLiteral("KVR for Windows not found on drive: ") + home());
     EXPECT_EQ(child<QLabel>(&window, QStringLiteral("lblHelp"))->text(),
               kNotFound + QStringLiteral("\n\n") + kSearch + QStringLiteral("\n") + kBackup);
@@ -197,9 +177,9 @@ TEST_F(ConverterWindowsTest, TheSearchFindsAnInstallationOnTheDrive) {
     const QString drive = path(QStringLiteral("drive"));
     write(drive + QStringLiteral("/apps/old/kvr.exe"));
     write(drive + QStringLiteral("/apps/old/drellan.mdb"));
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     window.setCurrentDrive(drive);
-    choose(window, "mnuSearch");
+    converterMenu("mnuSearch");
     EXPECT_EQ(window.firstEditionFolder(), drive + QStringLiteral("/apps/old/"));
     EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
     EXPECT_EQ(m_family->read, QStringList{drive + QStringLiteral("/apps/old/drellan.mdb")});
@@ -211,15 +191,15 @@ TEST_F(ConverterWindowsTest, ACancelledSearchEndsInTheNotFoundState) {
     const QString drive = path(QStringLiteral("drive"));
     write(drive + QStringLiteral("/a/readme.txt"));
     write(drive + QStringLiteral("/b/KVR.EXE"));
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     window.setCurrentDrive(drive);
     script().answer(MsgResult::Yes);
     QTimer::singleShot(0, &window, [&] {
         EXPECT_TRUE(window.searching());
         EXPECT_FALSE(child<QPushButton>(&window, QStringLiteral("cmdCancel"))->isHidden());
-        child<QPushButton>(&window, QStringLiteral("cmdCancel"))->click();
+        click(child<QPushButton>(&window, QStringLiteral("cmdCancel")));
     });
-    choose(window, "mnuSearch");
+    converterMenu("mnuSearch");
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Cancel Search ?")});
     EXPECT_EQ(script().last().style, mb::YesNo);
     EXPECT_EQ(window.firstEditionFolder(), drive + QStringLiteral("/"));
@@ -229,7 +209,7 @@ TEST_F(ConverterWindowsTest, ACancelledSearchEndsInTheNotFoundState) {
 
 TEST_F(ConverterWindowsTest, AConversionIsCopiedIntoTheDataFolderAndRecorded) {
     const QString folder = installFirstEdition();
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     ConvertJob seen;
     QStringList panels;
     window.setDriver([&](Session&, const ConvertJob& job, ConvertProgress& progress, QString* newPath) {
@@ -247,10 +227,9 @@ TEST_F(ConverterWindowsTest, AConversionIsCopiedIntoTheDataFolderAndRecorded) {
     });
     int started = 0;
     window.setProgramStarter([&](const QString&) { return ++started > 0; });
-    window.show();
     script().answerText(QStringLiteral("SmithFamily")).answer(MsgResult::No);
 
-    child<QPushButton>(&window, QStringLiteral("cmdOpenNew"))->click();
+    clickButton(window, "cmdOpenNew");
 
     EXPECT_EQ(seen.firstEditionFolder, folder);
     EXPECT_EQ(seen.workFolder, window.workFolder());
@@ -270,11 +249,10 @@ TEST_F(ConverterWindowsTest, AConversionIsCopiedIntoTheDataFolderAndRecorded) {
 
 TEST_F(ConverterWindowsTest, AFailedConversionRecordsNothing) {
     installFirstEdition();
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     window.setDriver([](Session&, const ConvertJob&, ConvertProgress&, QString*) { return false; });
-    window.show();
     script().answerText(QStringLiteral("SmithFamily"));
-    press(window, "cmdOpenNew");
+    clickButton(window, "cmdOpenNew");
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(QFile::exists(window.targetPath()));
 
@@ -288,11 +266,11 @@ TEST_F(ConverterWindowsTest, NoToTheOverwriteQuestionConvertsAndRecordsNothing) 
     installFirstEdition();
     const QString target = home() + QStringLiteral("/KVR-E-Data/SmithFamily.MDB");
     write(target, "keep me");
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     int runs = 0;
     window.setDriver([&](Session&, const ConvertJob&, ConvertProgress&, QString*) { return ++runs > 0; });
     script().answerText(QStringLiteral("SmithFamily")).answer(MsgResult::No);
-    press(window, "cmdOpenNew");
+    clickButton(window, "cmdOpenNew");
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(script().last().text, QStringLiteral("Overwrite existing ") + target + QStringLiteral("?"));
     EXPECT_EQ(script().last().title, QStringLiteral("Delete Existing"));
@@ -307,7 +285,7 @@ TEST_F(ConverterWindowsTest, NoToTheOverwriteQuestionConvertsAndRecordsNothing) 
 }
 
 TEST_F(ConverterWindowsTest, YesOnClosingStartsTheMainProgram) {
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     QStringList programs;
     window.setMainProgramPath(QStringLiteral("/opt/kvre/KVR-E"));
     window.setProgramStarter([&](const QString& p) {
@@ -316,10 +294,9 @@ TEST_F(ConverterWindowsTest, YesOnClosingStartsTheMainProgram) {
     });
     int ended = 0;
     QObject::connect(&window, &frmConvt::programEnded, [&] { ++ended; });
-    window.show();
     script().answer(MsgResult::Yes);
     child<QMenu>(&window, QStringLiteral("mnuFile"));
-    choose(window, "mnuExit");
+    converterMenu("mnuExit");
     EXPECT_EQ(script().messages(), QStringList{kReturn});
     EXPECT_EQ(script().last().title, kConverterTitle);
     EXPECT_EQ(programs, QStringList{QStringLiteral("/opt/kvre/KVR-E")});
@@ -329,11 +306,11 @@ TEST_F(ConverterWindowsTest, YesOnClosingStartsTheMainProgram) {
 
 TEST_F(ConverterWindowsTest, ARestoredBackupIsShownAndUsedUntilAnotherSourceIsChosen) {
     const QString zipPath = backupArchive();
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     script().answerText(zipPath);
     whenShown<frmConvertRestore>([](frmConvertRestore& restore) { clickButton(restore, "cmdDoBackup(0)"); });
 
-    choose(window, "mnuConvertBackup");
+    converterMenu("mnuConvertBackup");
 
     EXPECT_TRUE(window.restoredBackup());
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Restore completed successfully...")});
@@ -349,23 +326,24 @@ TEST_F(ConverterWindowsTest, ARestoredBackupIsShownAndUsedUntilAnotherSourceIsCh
         return false;
     });
     script().answerText(QStringLiteral("Backup"));
-    press(window, "cmdOpenNew");
+    clickButton(window, "cmdOpenNew");
     EXPECT_TRUE(seen.fromRestoredBackup);
 
     // A found installation is the source from then on.
     installFirstEdition();
-    window.ShowKVREInfo();
+    whenShown<frmSrch>([](frmSrch& drives) { clickButton(drives, "cmdOk"); });
+    converterMenu("mnuDrive");
     EXPECT_FALSE(window.restoredBackup());
     script().answerText(QStringLiteral("Installed"));
-    press(window, "cmdOpenNew");
+    clickButton(window, "cmdOpenNew");
     EXPECT_FALSE(seen.fromRestoredBackup);
 }
 
 TEST_F(ConverterWindowsTest, CancellingTheBackupChoiceChangesNothing) {
     installFirstEdition();
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     script().answerCancel();
-    choose(window, "mnuConvertBackup");
+    converterMenu("mnuConvertBackup");
     EXPECT_FALSE(window.restoredBackup());
     EXPECT_TRUE(script().messages().isEmpty());
     EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
@@ -373,86 +351,107 @@ TEST_F(ConverterWindowsTest, CancellingTheBackupChoiceChangesNothing) {
 
 TEST_F(ConverterWindowsTest, TheRestoreWindowShowsTheArchive) {
     const QString zipPath = backupArchive();
-    frmConvertRestore restore(ConverterWorkFolder());
-    EXPECT_EQ(restore.windowTitle(), QStringLiteral("Convert a KVR Backup"));
+    frmConvt& window = startConverter();
     script().answerText(zipPath);
-    ASSERT_TRUE(restore.Activate());
-    EXPECT_EQ(script().last().text, QStringLiteral("Convert a KVR Backup"));
-    EXPECT_EQ(script().last().title, home());
-    EXPECT_EQ(script().last().defaultText, QStringLiteral("KVRBACK.ZIP"));
-    EXPECT_EQ(child<QLabel>(&restore, QStringLiteral("LblBackup(7)"))->text(), QStringLiteral("Backup File  Name"));
-    EXPECT_EQ(child<QLabel>(&restore, QStringLiteral("LblBackup(9)"))->text(),
-              zipPath.size() > 60 ? zipPath.left(3) + QStringLiteral("...") + zipPath.right(60) : zipPath);
-    EXPECT_EQ(child<QLabel>(&restore, QStringLiteral("LblBackup(5)"))->text(), QStringLiteral("Our swims up to 2002"));
-    EXPECT_TRUE(child<QLabel>(&restore, QStringLiteral("LblBackup(2)"))->text().contains(QStringLiteral(" at ")));
-    saveScreenshot(restore, QStringLiteral("frmConvertRestore"));
-
-    restore.show();
-    clickButton(restore, "cmdDoBackup(1)");
-    EXPECT_FALSE(restore.FileRestored());
-    EXPECT_FALSE(restore.isVisible());
+    whenShown<frmConvertRestore>([&](frmConvertRestore& restore) {
+        EXPECT_EQ(restore.windowTitle(), QStringLiteral("Convert a KVR Backup"));
+        EXPECT_EQ(script().last().text, QStringLiteral("Convert a KVR Backup"));
+        EXPECT_EQ(script().last().title, home());
+        EXPECT_EQ(script().last().defaultText, QStringLiteral("KVRBACK.ZIP"));
+        EXPECT_EQ(child<QLabel>(&restore, QStringLiteral("LblBackup(7)"))->text(), QStringLiteral("Backup File  Name"));
+        EXPECT_EQ(child<QLabel>(&restore, QStringLiteral("LblBackup(9)"))->text(),
+                  zipPath.size() > 60 ? zipPath.left(3) + QStringLiteral("...") + zipPath.right(60) : zipPath);
+        EXPECT_EQ(child<QLabel>(&restore, QStringLiteral("LblBackup(5)"))->text(),
+                  QStringLiteral("Our swims up to 2002"));
+        EXPECT_TRUE(child<QLabel>(&restore, QStringLiteral("LblBackup(2)"))->text().contains(QStringLiteral(" at ")));
+        saveScreenshot(restore, QStringLiteral("frmConvertRestore"));
+        clickButton(restore, "cmdDoBackup(1)");
+    });
+    converterMenu("mnuConvertBackup");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(window.restoredBackup());
+    EXPECT_TRUE(script().messages().isEmpty());
 }
 
 TEST_F(ConverterWindowsTest, AWrongArchiveNameIsRefused) {
     const QString other = path(QStringLiteral("media/backup.zip"));
-    frmConvertRestore restore(ConverterWorkFolder());
+    frmConvt& window = startConverter();
     script().answerText(other);
-    EXPECT_FALSE(restore.Activate());
+    converterMenu("mnuConvertBackup");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(window.restoredBackup());
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Not a valid filename: ") + other.toUpper()});
 }
 
 TEST_F(ConverterWindowsTest, AFailedExtractionSaysSoAndRestoresNothing) {
     const QString zipPath = path(QStringLiteral("media/KVRBACK.ZIP"));
     write(zipPath, "damaged");
-    frmConvertRestore restore(ConverterWorkFolder());
+    frmConvt& window = startConverter();
     script().answerText(zipPath);
-    ASSERT_TRUE(restore.Activate());
-    restore.show();
-    clickButton(restore, "cmdDoBackup(0)");
-    EXPECT_FALSE(restore.FileRestored());
+    whenShown<frmConvertRestore>([](frmConvertRestore& restore) { clickButton(restore, "cmdDoBackup(0)"); });
+    converterMenu("mnuConvertBackup");
+    EXPECT_FALSE(window.restoredBackup());
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().messages().first().startsWith(
         QStringLiteral("There was an error extracting the backup file.  Error: ")));
 }
 
 TEST_F(ConverterWindowsTest, TheDriveWindowChoosesTheRoot) {
-    const QStringList roots{home(), QStringLiteral("/"), path(QStringLiteral("disk"))};
-    frmSrch drives(roots, home());
-    EXPECT_EQ(drives.windowTitle(), QStringLiteral("Change Search Drive"));
-    auto* list = child<QComboBox>(&drives, QStringLiteral("Drive1"));
-    ASSERT_EQ(list->count(), 3);
-    EXPECT_EQ(list->currentText(), home());
-    list->setCurrentIndex(2);
-    EXPECT_EQ(drives.currentDrive(), path(QStringLiteral("disk")));
-    EXPECT_EQ(child<QPushButton>(&drives, QStringLiteral("cmdOk"))->text(), QStringLiteral("OK"));
-    saveScreenshot(drives, QStringLiteral("frmSrch"));
+    frmConvt& window = startConverter();
+    QString chosen;
+    whenShown<frmSrch>([&](frmSrch& drives) {
+        EXPECT_EQ(drives.windowTitle(), QStringLiteral("Change Search Drive"));
+        auto* list = child<QComboBox>(&drives, QStringLiteral("Drive1"));
+        // The home folder and the file system root are offered, the current drive chosen.
+        ASSERT_GE(list->count(), 2);
+        EXPECT_EQ(list->itemText(0), home());
+        EXPECT_NE(list->findText(QStringLiteral("/")), -1);
+        EXPECT_EQ(list->currentText(), home());
+        EXPECT_EQ(child<QPushButton>(&drives, QStringLiteral("cmdOk"))->text(), QStringLiteral("OK"));
+        saveScreenshot(drives, QStringLiteral("frmSrch"));
+        for (int tabs = 0; focused() != list && tabs < 4; ++tabs) key(Qt::Key_Tab);
+        ASSERT_EQ(focused(), list);
+        key(Qt::Key_Down);
+        EXPECT_EQ(list->currentIndex(), 1);
+        chosen = list->itemText(1);
+        clickButton(drives, "cmdOk");
+    });
+    converterMenu("mnuDrive");
+    EXPECT_EQ(window.currentDrive(), chosen);
 }
 
 TEST_F(ConverterWindowsTest, ChangingTheDriveTriesItsNormalLocation) {
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     const QString disk = QStringLiteral("/");
     whenShown<frmSrch>([&](frmSrch& drives) {
         auto* list = child<QComboBox>(&drives, QStringLiteral("Drive1"));
-        list->setCurrentIndex(list->findText(disk));
-        child<QPushButton>(&drives, QStringLiteral("cmdOk"))->click();
+        for (int tabs = 0; focused() != list && tabs < 4; ++tabs) key(Qt::Key_Tab);
+        ASSERT_EQ(focused(), list);
+        const int at = list->findText(disk);
+        ASSERT_GE(at, 0);
+        for (int i = list->currentIndex(); i < at; ++i) key(Qt::Key_Down);
+        for (int i = list->currentIndex(); i > at; --i) key(Qt::Key_Up);
+        clickButton(drives, "cmdOk");
     });
-    choose(window, "mnuDrive");
+    converterMenu("mnuDrive");
     EXPECT_EQ(window.currentDrive(), disk);
     EXPECT_EQ(window.panelText(1), QStringLiteral("Current Drive: /"));
 }
 
 TEST_F(ConverterWindowsTest, HelpOpensTheConverterPage) {
     ASSERT_TRUE(AppPaths::installProgramFiles());
-    frmConvt window(workspace());
-    choose(window, "mnuHelp");
+    frmConvt& window = startConverter();
+    converterMenu("mnuHelp");
     HelpWindow* help = HelpWindow::instance(&window);
     EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("help/KVR-EConversion.html")));
     help->close();
 }
 
-// ----- File > Convert of the main program
+// ----- File > Convert of the main program (no window needed)
 
-TEST_F(ConverterWindowsTest, FileConvertIsAvailable) {
+using FileConvertCommandTest = kvrtest::TempHomeTest;
+
+TEST_F(FileConvertCommandTest, FileConvertIsAvailable) {
     bool found = false;
     for (const MainMenu::Command& c : MainMenu::commands())
         if (c.name == QStringLiteral("mnuFile") && c.index == 2) {
@@ -462,7 +461,7 @@ TEST_F(ConverterWindowsTest, FileConvertIsAvailable) {
     EXPECT_TRUE(found);
 }
 
-TEST_F(ConverterWindowsTest, FileConvertClosesThisProgramBeforeStartingTheConverter) {
+TEST_F(FileConvertCommandTest, FileConvertClosesThisProgramBeforeStartingTheConverter) {
     QStringList steps;
     const auto close = [&] { steps << QStringLiteral("closed"); };
     const auto start = [&](const QString& p) {

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "support/WindowTest.h"
+#include "ui/converter/frmConvt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+namespace kvrtest {
+
+// Converter window tests run the way a user drives the converter program: its own main window
+// shown and active, menu items and buttons clicked, keys sent to the focused widget, modal
+// windows answered as they show.
+class ConverterWindowTest : public WindowTest {
+protected:
+    void TearDown() override {
+        m_converter.reset();
+        WindowTest::TearDown();
+    }
+
+    // The converter's main window as the converter program starts it: made, shown and active.
+    kvr::converter::frmConvt& startConverter() {
+        m_converter = std::make_unique<kvr::converter::frmConvt>(workspace());
+        m_converter->show();
+        m_converter->activateWindow();
+        QApplication::setActiveWindow(m_converter.get());
+        (void)QTest::qWaitForWindowActive(m_converter.get(), 1000);
+        settle();
+        return *m_converter;
+    }
+    kvr::converter::frmConvt& converter() const { return *m_converter; }
+
+    // Triggers one of the converter's menu items as a click on it does.
+    void converterMenu(const char* name) {
+        auto* item = m_converter->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        ASSERT_TRUE(item->isEnabled()) << name << " is disabled";
+        item->trigger();
+        settle();
+    }
+    // A click on one of the converter's buttons (it must be showing and enabled).
+    static void clickButton(QWidget& window, const char* name) {
+        auto* b = find<QAbstractButton>(&window, QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        click(b);
+    }
+
+private:
+    std::unique_ptr<kvr::converter::frmConvt> m_converter;
+};
+
+} // namespace kvrtest
