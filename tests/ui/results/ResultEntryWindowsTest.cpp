@@ -267,35 +267,47 @@ TEST_F(ResultEntryDrivenTest, TypedCellsAreCheckedWrittenAndShown) {
     EXPECT_EQ(result(mixed, "T", all), "0 5 Y  0");
 }
 
-TEST_F(ResultEntryWindowsTest, SplitsRelayLegsAndPrint) {
-    frmResNa w(ws, meet);
+TEST_F(ResultEntryDrivenTest, SplitsRelayLegsAndPrint) {
+    frmResNa* w = openResultsByName();
+    ASSERT_NE(w, nullptr);
+    QTableView* grid = events(w);
+    const auto splits = [&] { click(tool<QToolButton>(w, 0)); }; // "Add/Edit Splits"
+    clickCell(grid, 0, ResNaEventModel::FinalPlace);
+    if (grid->indexWidget(grid->currentIndex())) key(Qt::Key_Escape); // the cell edit
     script().clear();
-    w.ShowSplits(ResNaEventModel::FinalPlace);
+    splits();
     EXPECT_EQ(script().messages().last(), "You must be in a Time column to show splits.");
-    w.ShowSplits(ResNaEventModel::FinalDQ);
+    key(Qt::Key_Left); // the DQ column
+    ASSERT_EQ(grid->currentIndex().column(), int(ResNaEventModel::FinalDQ));
+    splits();
     EXPECT_EQ(script().messages().size(), 2);
-    w.ShowSplits(ResNaEventModel::FinalTime); // no result: nothing
+    key(Qt::Key_Left); // the time column without a result: nothing
+    ASSERT_EQ(grid->currentIndex().column(), int(ResNaEventModel::FinalTime));
+    splits();
     EXPECT_EQ(script().messages().size(), 2);
 
     // The relay command tests the current swimmer's sex.
-    ASSERT_TRUE(ws.setCurrentSwimmer(bob));
-    w.RelayLegs();
+    chooseSwimmer(bob);
+    activate(w);
+    click(tool<QToolButton>(w, 2)); // "Relay Legs"
     EXPECT_EQ(script().messages().last(), "No relay events have been setup for this meet yet.\r"
                                           "From the Meet Form select Events to add Relay Events");
-    ASSERT_TRUE(ws.setCurrentSwimmer(ann));
+    chooseSwimmer(ann);
+    activate(w);
     bool shown = false;
     expectModal([&](QWidget* d) {
         shown = d->objectName() == "frmRelayLegs";
         static_cast<QDialog*>(d)->reject();
     });
-    w.RelayLegs();
+    click(tool<QToolButton>(w, 2));
     EXPECT_TRUE(shown);
 
     // Printing leaves the current meet as it was, whatever the report window chose.
-    const qint32 other = addMeet("Other", QDate(2025, 11, 1));
-    w.setReportWindow([&] { ws.setCurrentMeet(other); });
-    w.Print();
-    EXPECT_EQ(ws.currentMeet(), meet);
+    const qint32 other = meetOn("Other", QDate(2025, 11, 1));
+    w->setReportWindow([&] { workspace().setCurrentMeet(other); });
+    activate(w);
+    click(tool<QToolButton>(w, 5)); // "Print"
+    EXPECT_EQ(workspace().currentMeet(), meet);
 }
 
 TEST_F(ResultEntryDrivenTest, RelayLegWindow) {
