@@ -27,6 +27,10 @@ public:
     frmRelayLegs(Workspace& ws, qint32 meet, const QString& courseLetter, QWidget* parent = nullptr);
     ~frmRelayLegs() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     void LoadRelayCombo();
     // A relay chosen in the list: a free relay fixes the stroke, a medley relay leaves it to the user.
     void relayChosen(int index);
@@ -35,7 +39,6 @@ public:
     // OK: the checks, then the leg is stored and the window closes.
     void cmdOK();
 
-    const QList<results::RelayChoice>& relays() const { return m_relays; }
     QString RelayI_R, RelayF_P;
     int RelayStroke = 0;
 
@@ -46,10 +49,6 @@ public:
     QRadioButton* SSOptStroke[5] = {}; // 1 to 4
     QPushButton* cmdSave[2] = {};
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     Workspace& m_ws;
     qint32 m_meet = 0;
     QString m_course;

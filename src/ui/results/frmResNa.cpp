@@ -303,13 +303,6 @@ bool frmResNa::store(const ResultCellEdit& edit) {
     return write.ok;
 }
 
-void frmResNa::typeCell(int row, int column, const QString& text) {
-    if (row < 0 || row >= m_events->rows().size()) return;
-    store({m_events->target(row), column, text, m_events->cellText(row, column)});
-    // A refused entry shows the stored value again.
-    refreshResults();
-}
-
 bool frmResNa::commitPending() {
     commitOpenEditor(TDBGMtEvents);
     return flushPending();

@@ -34,28 +34,6 @@ public:
     frmResNa(Workspace& ws, qint32 meet, QWidget* parent = nullptr);
     ~frmResNa() override;
 
-    // The swimmer list again, keeping the swimmer selected when still listed, else the current one.
-    void GetAthletes();
-    void GetEvents();
-    void selectAthlete(int row);
-    void selectEvent(int row);
-    // F4 and F5: the previous and the next swimmer.
-    void previousSwimmer();
-    void nextSwimmer();
-
-    // What a cell edit does for the row's event of the swimmer shown (the rules of the cells).
-    void typeCell(int row, int column, const QString& text);
-    void clickDQ(int row, int column);
-    // Stores a typed cell that is still open or waiting; false when one was refused (and said so).
-    bool commitPending();
-
-    // Commands.
-    void ShowSplits(int column);
-    void RelayLegs();
-    void Print();
-    void TimeCalc();
-    void ExitToMainForm();
-
     // The report window Print shows; tests put their own in.
     void setReportWindow(std::function<void()> show) { m_reportWindow = std::move(show); }
 
@@ -78,6 +56,27 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The swimmer list again, keeping the swimmer selected when still listed, else the current one.
+    void GetAthletes();
+    void GetEvents();
+    void selectAthlete(int row);
+    void selectEvent(int row);
+    // F4 and F5: the previous and the next swimmer.
+    void previousSwimmer();
+    void nextSwimmer();
+
+    // A click on a DQ cell: the mark toggled for the row's event of the swimmer shown.
+    void clickDQ(int row, int column);
+    // Stores a typed cell that is still open or waiting; false when one was refused (and said so).
+    bool commitPending();
+
+    // Commands.
+    void ShowSplits(int column);
+    void RelayLegs();
+    void Print();
+    void TimeCalc();
+    void ExitToMainForm();
+
     void followed(int what);
     void refreshResults();
     // Writes one typed cell for the target it was typed for; false when refused (and said so).

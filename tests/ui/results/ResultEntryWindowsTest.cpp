@@ -1,4 +1,5 @@
 #include "core/meets/MeetsTestSupport.h"
+#include "ui/meets/MeetWindowTest.h"
 
 #include "core/app/AppPaths.h"
 #include "core/app/basUtil.h"
@@ -41,6 +42,17 @@ namespace {
 
 using kvrtest::expectModal;
 
+// The fields of the event's result in that round, joined by spaces ("none" without one).
+QString storedResult(db::Database& db, qint32 event, const QString& round, const QString& fields) {
+    db::RowSet r = db.openRowSet(QStringLiteral("SELECT %1 FROM RESULT WHERE MtEvent = ? AND F_P = ?").arg(fields),
+                                 {event, round});
+    if (r.recordCount() == 0) return QStringLiteral("none");
+    r.moveFirst();
+    QStringList values;
+    for (int i = 0; i < r.fieldNames().size(); ++i) values << r.value(i).toString();
+    return values.join(' ');
+}
+
 class ResultEntryWindowsTest : public MeetsTest {
 protected:
     void SetUp() override {
@@ -61,267 +73,353 @@ protected:
     qint32 meet = 0, ann = 0, bob = 0, back100 = 0, mixed = 0;
 
     QString result(qint32 event, const QString& round, const QString& fields = "Score, NT, Course, Ex, Place") {
-        db::RowSet r = db().openRowSet(QStringLiteral("SELECT %1 FROM RESULT WHERE MtEvent = ? AND F_P = ?").arg(fields),
-                                       {event, round});
-        if (r.recordCount() == 0) return QStringLiteral("none");
-        r.moveFirst();
-        QStringList values;
-        for (int i = 0; i < r.fieldNames().size(); ++i) values << r.value(i).toString();
-        return values.join(' ');
+        return storedResult(db(), event, round, fields);
     }
 };
 
-TEST_F(ResultEntryWindowsTest, GridLayoutsFollowTheColumnTables) {
-    frmResNa w(ws, meet);
-    EXPECT_EQ(w.objectName(), "frmResNa");
-    EXPECT_EQ(w.lblCaption->text(), "03-Oct-25  Fall Open");
+// Results by Name opened from the Meet Browser's Results command on a family with two swimmers, and
+// the meet's events; what the window shows is read from its grids.
+class ResultEntryDrivenTest : public meetstest::MeetWindowTest {
+protected:
+    void SetUp() override {
+        MeetWindowTest::SetUp();
+        ann = workspace().currentSwimmer();
+        db().execute("UPDATE ATHLETE SET Birth = ? WHERE Athlete = ?", {QDate(2013, 5, 1), ann});
+        bob = addRow("ATHLETE", {{"Last", "Stone"}, {"First", "Bob"}, {"Sex", "M"}, {"Age", 14}}, "Athlete");
+        meet = storeMeet("Fall Open", QDate(2025, 10, 3));
+        db().execute("UPDATE MEET SET AgeUp = ?, Type = 'AG' WHERE Meet = ?", {QDate(2025, 10, 3), meet});
+        back100 = addEvent("MTEVENT", meet, 1, QVariant(), 100, 2, "I", "F", 1112);
+        addEvent("MTEVENT", meet, 2, QVariant(), 50, 1, "I", "M", 1112);
+        mixed = addEvent("MTEVENT", meet, 3, "A", 50, 1, "I", "X", 99);
+        addEvent("MTEVENT", meet, 4, QVariant(), 200, 1, "R", "F", 1112);
+        chooseSwimmer(ann);
+        workspace().notifyMeetsChanged();
+        settle();
+        kvrtest::script().clear();
+    }
+    frmResNa* openResultsByName() {
+        menu(QStringLiteral("mnuMeets"));
+        backToMain();
+        auto* meets = openWindow<frmMeets>();
+        EXPECT_NE(meets, nullptr);
+        if (!meets) return nullptr;
+        click(tool<QToolButton>(meets, 5));
+        backToMain();
+        auto* window = openWindow<frmResNa>();
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+    static QTableView* swimmers(QWidget* w) { return find<QTableView>(w, QStringLiteral("TDBGAthlete")); }
+    static QTableView* events(QWidget* w) { return find<QTableView>(w, QStringLiteral("TDBGMtEvents")); }
+    static QVariant cell(QTableView* view, int row, int c, int role = Qt::DisplayRole) {
+        return view->model()->index(row, c).data(role);
+    }
+    QString result(qint32 event, const QString& round, const QString& fields) {
+        return storedResult(db(), event, round, fields);
+    }
+    qint32 ann = 0, bob = 0, meet = 0, back100 = 0, mixed = 0;
+};
+
+TEST_F(ResultEntryDrivenTest, GridLayoutsFollowTheColumnTables) {
+    frmResNa* w = openResultsByName();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName(), "frmResNa");
+    EXPECT_EQ(find<QLabel>(w, "lblCaption")->text(), "03-Oct-25  Fall Open");
+    QTableView* athletes = swimmers(w);
+    QTableView* grid = events(w);
     const QStringList athleteCaptions = {"Last Name", "First Name", "Mid", "Gen", "Age", ""};
+    // The column tables give each column its least width; the shown window may widen it to fit its text.
     const QList<int> athleteWidths = {1544, 1200, 400, 400, 765, 45};
     for (int c = 0; c < 6; ++c) {
-        EXPECT_EQ(w.athletes()->headerData(c, Qt::Horizontal).toString(), athleteCaptions[c]);
-        EXPECT_EQ(w.TDBGAthlete->columnWidth(c), twipsToPixels(athleteWidths[c], w.TDBGAthlete->logicalDpiX()));
+        EXPECT_EQ(athletes->model()->headerData(c, Qt::Horizontal).toString(), athleteCaptions[c]);
+        EXPECT_GE(athletes->columnWidth(c), twipsToPixels(athleteWidths[c], athletes->logicalDpiX())) << c;
     }
     const QStringList captions = {"Event\n#", "", "Age", "Gen", "Distance", "Stroke", "Final\nTime", "Fin\nDQ",
                                   "Final\nPlace", "Prelim\nTime", "Pre\nDQ", "Prelim\nPlace", "Semi\nTime", "Sem\nDQ",
                                   "Semi\nPlace", "Swim Off\nTime", "SO\nDQ", "Time Trial\nTime", "TT\nDQ", ""};
     const QList<int> widths = {480, 195, 610, 375, 705, 645, 1000, 330, 500, 1000, 330, 500, 1000, 400, 500, 1000, 330, 1000, 330, 45};
     for (int c = 0; c < 20; ++c) {
-        EXPECT_EQ(w.events()->headerData(c, Qt::Horizontal).toString(), captions[c]) << c;
-        EXPECT_EQ(w.TDBGMtEvents->columnWidth(c), twipsToPixels(widths[c], w.TDBGMtEvents->logicalDpiX())) << c;
-        const Qt::ItemFlags flags = w.events()->flags(w.events()->index(0, c));
+        EXPECT_EQ(grid->model()->headerData(c, Qt::Horizontal).toString(), captions[c]) << c;
+        EXPECT_GE(grid->columnWidth(c), twipsToPixels(widths[c], grid->logicalDpiX())) << c;
+        const Qt::ItemFlags flags = grid->model()->flags(grid->model()->index(0, c));
         const bool editable = c >= 6 && c <= 18 && c != 7 && c != 10 && c != 13 && c != 16 && c != 18;
         EXPECT_EQ(bool(flags & Qt::ItemIsEditable), editable) << c;
     }
     // The swimmer grid: proper-cased names, the age on the age-up date, the stored age without a birth date.
-    EXPECT_EQ(w.athletes()->index(0, 0).data().toString(), "Reed");
-    EXPECT_EQ(w.athletes()->index(0, 4).data().toString(), "12");
-    EXPECT_EQ(w.athletes()->index(1, 4).data().toString(), "14");
+    EXPECT_EQ(cell(athletes, 0, 0).toString(), "Reed");
+    EXPECT_EQ(cell(athletes, 0, 4).toString(), "12");
+    EXPECT_EQ(cell(athletes, 1, 4).toString(), "14");
 }
 
-TEST_F(ResultEntryWindowsTest, SwimmersEventsAndTheCurrentSwimmersColour) {
-    insert("ATHLETE", {{"Last", "Quinn"}, {"First", "Q"}, {"Sex", "F"}, {"Inactive", true}});
-    frmResNa w(ws, meet);
-    EXPECT_EQ(ws.currentMeet(), meet);
-    ASSERT_EQ(w.athletes()->rows().size(), 2); // the inactive swimmer is left out
-    EXPECT_EQ(w.selectedSwimmer(), ann);
-    EXPECT_EQ(w.selectedAge(), 12);
+TEST_F(ResultEntryDrivenTest, SwimmersEventsAndTheCurrentSwimmersColour) {
+    addRow("ATHLETE", {{"Last", "Quinn"}, {"First", "Q"}, {"Sex", "F"}, {"Inactive", true}});
+    frmResNa* w = openResultsByName();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(workspace().currentMeet(), meet);
+    QTableView* athletes = swimmers(w);
+    QTableView* grid = events(w);
+    ASSERT_EQ(athletes->model()->rowCount(), 2); // the inactive swimmer is left out
+    EXPECT_EQ(w->selectedSwimmer(), ann);
+    EXPECT_EQ(w->selectedAge(), 12);
     // The female swimmer: her events and the mixed one, never the relay.
-    ASSERT_EQ(w.events()->rows().size(), 2);
-    EXPECT_EQ(w.events()->rows()[0].MtEvent, back100);
-    EXPECT_EQ(w.events()->rows()[1].MtEvent, mixed);
-    EXPECT_EQ(w.events()->index(0, ResNaEventModel::Stroke).data().toString(), "Back");
-    EXPECT_EQ(w.events()->index(0, ResNaEventModel::LoHi).data().toString(), basUtil::AgeGroupText(1112));
-    EXPECT_EQ(w.currentEvent().Course, "Y");
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(cell(grid, 0, ResNaEventModel::MtEv).toString(), "1");
+    EXPECT_EQ(cell(grid, 1, ResNaEventModel::MtEv).toString(), "3");
+    EXPECT_EQ(cell(grid, 1, ResNaEventModel::MtEvX).toString(), "A");
+    EXPECT_EQ(cell(grid, 0, ResNaEventModel::Stroke).toString(), "Back");
+    EXPECT_EQ(cell(grid, 0, ResNaEventModel::LoHi).toString(), basUtil::AgeGroupText(1112));
+    EXPECT_EQ(w->currentEvent().Course, "Y");
     // Yellow names for the current swimmer only.
-    EXPECT_EQ(w.athletes()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
-    EXPECT_FALSE(w.athletes()->index(1, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(cell(athletes, 0, 0, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+    EXPECT_FALSE(cell(athletes, 1, 0, Qt::BackgroundRole).isValid());
     // F5 on the last swimmer and F4 on the first stay.
-    w.nextSwimmer();
-    EXPECT_EQ(w.selectedSwimmer(), bob);
-    ASSERT_EQ(w.events()->rows().size(), 2);
-    EXPECT_EQ(w.events()->rows()[0].Sex, "M");
-    w.nextSwimmer();
-    EXPECT_EQ(w.selectedSwimmer(), bob);
-    w.previousSwimmer();
-    w.previousSwimmer();
-    EXPECT_EQ(w.selectedSwimmer(), ann);
-    EXPECT_EQ(ws.currentSwimmer(), ann); // the window never changes it
+    key(Qt::Key_F5);
+    EXPECT_EQ(w->selectedSwimmer(), bob);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(cell(grid, 0, ResNaEventModel::Sex).toString(), "M");
+    key(Qt::Key_F5);
+    EXPECT_EQ(w->selectedSwimmer(), bob);
+    key(Qt::Key_F4);
+    key(Qt::Key_F4);
+    EXPECT_EQ(w->selectedSwimmer(), ann);
+    EXPECT_EQ(workspace().currentSwimmer(), ann); // the window never changes it
 }
 
-TEST_F(ResultEntryWindowsTest, ASingleSwimmerIsNotColoured) {
+TEST_F(ResultEntryDrivenTest, ASingleSwimmerIsNotColoured) {
     db().execute("UPDATE ATHLETE SET Inactive = 1 WHERE Athlete = ?", {bob});
-    frmResNa w(ws, meet);
-    ASSERT_EQ(w.athletes()->rows().size(), 1);
-    EXPECT_FALSE(w.athletes()->index(0, 0).data(Qt::BackgroundRole).isValid());
+    frmResNa* w = openResultsByName();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(swimmers(w)->model()->rowCount(), 1);
+    EXPECT_FALSE(cell(swimmers(w), 0, 0, Qt::BackgroundRole).isValid());
 }
 
-TEST_F(ResultEntryWindowsTest, OnlyInactiveSwimmersLeaveTheListEmpty) {
+TEST_F(ResultEntryDrivenTest, OnlyInactiveSwimmersLeaveTheListEmpty) {
     db().execute("UPDATE ATHLETE SET Inactive = 1");
-    frmResNa w(ws, meet);
-    EXPECT_TRUE(w.athletes()->rows().isEmpty());
-    EXPECT_EQ(w.selectedSwimmer(), 0);
+    frmResNa* w = openResultsByName();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(swimmers(w)->model()->rowCount(), 0);
+    EXPECT_EQ(w->selectedSwimmer(), 0);
 }
 
-TEST_F(ResultEntryWindowsTest, TypedCellsAreCheckedWrittenAndShown) {
-    // What each typed value means, typed through the cell's method; ResultsByNameTest types cells with keys.
-    frmResNa w(ws, meet);
-    ResNaEventModel* m = w.events();
-    // A time through the grid's edit.
-    ASSERT_TRUE(m->setData(m->index(0, ResNaEventModel::FinalTime), "1:05.32"));
-    QApplication::processEvents();
-    EXPECT_EQ(result(back100, "F"), "6532 0 Y  0");
-    EXPECT_EQ(m->index(0, ResNaEventModel::FinalTime).data().toString(), "1:05.32Y");
+TEST_F(ResultEntryDrivenTest, TypedCellsAreCheckedWrittenAndShown) {
+    frmResNa* w = openResultsByName();
+    ASSERT_NE(w, nullptr);
+    QTableView* grid = events(w);
+    const QString all = QStringLiteral("Score, NT, Course, Ex, Place");
+    // A cell clicked, the text typed and Enter; the editor a refused entry keeps open is left with Esc.
+    const auto enter = [&](int row, int column, const QString& text, bool refused = false) {
+        clickCell(grid, row, column);
+        if (text.isEmpty()) {
+            key(Qt::Key_F2);
+            key(Qt::Key_A, Qt::ControlModifier);
+            key(Qt::Key_Backspace);
+        } else {
+            type(text);
+        }
+        key(Qt::Key_Return);
+        settle();
+        if (refused && grid->indexWidget(grid->currentIndex())) key(Qt::Key_Escape); // a refused time keeps its editor
+    };
+    const auto text = [&](int row, int column) { return cell(grid, row, column).toString(); };
+    const auto colour = [&](int row, int column) { return cell(grid, row, column, Qt::BackgroundRole).value<QBrush>().color(); };
+    enter(0, ResNaEventModel::FinalTime, "1:05.32");
+    EXPECT_EQ(result(back100, "F", all), "6532 0 Y  0");
+    EXPECT_EQ(text(0, ResNaEventModel::FinalTime), "1:05.32Y");
     // Under 8.00 seconds: refused, the old value back.
-    m->setData(m->index(0, ResNaEventModel::FinalTime), "7.99");
-    QApplication::processEvents();
+    enter(0, ResNaEventModel::FinalTime, "7.99", true);
     EXPECT_EQ(script().messages().last(), "Invalid Time");
-    EXPECT_EQ(result(back100, "F"), "6532 0 Y  0");
-    EXPECT_EQ(m->index(0, ResNaEventModel::FinalTime).data().toString(), "1:05.32Y");
+    EXPECT_EQ(result(back100, "F", all), "6532 0 Y  0");
+    EXPECT_EQ(text(0, ResNaEventModel::FinalTime), "1:05.32Y");
     // Emptying it is refused.
-    w.typeCell(0, ResNaEventModel::FinalTime, "");
+    enter(0, ResNaEventModel::FinalTime, "", true);
     EXPECT_EQ(script().messages().last(), "Please use the Results Browser to Delete a Meet Result.");
-    EXPECT_EQ(result(back100, "F"), "6532 0 Y  0");
+    EXPECT_EQ(result(back100, "F", all), "6532 0 Y  0");
     // A status word, a course letter, an exhibition mark.
-    w.typeCell(0, ResNaEventModel::PrelimTime, "dq");
-    EXPECT_EQ(result(back100, "P"), "0 5 Y  0");
-    EXPECT_EQ(m->index(0, ResNaEventModel::PrelimTime).data().toString(), "DQ");
-    EXPECT_EQ(m->index(0, ResNaEventModel::PrelimDQ).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
-    EXPECT_EQ(m->index(0, ResNaEventModel::PrelimDQ).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 192, 192));
-    w.typeCell(0, ResNaEventModel::SemiTime, "1:04.00L");
-    EXPECT_EQ(result(back100, "I"), "6400 0 L  0");
-    w.typeCell(0, ResNaEventModel::SwimOffTime, "x1:06.00");
-    EXPECT_EQ(m->index(0, ResNaEventModel::SwimOffTime).data().toString(), "X1:06.00Y");
-    EXPECT_EQ(m->index(0, ResNaEventModel::SwimOffTime).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 192, 192));
+    enter(0, ResNaEventModel::PrelimTime, "dq");
+    EXPECT_EQ(result(back100, "P", all), "0 5 Y  0");
+    EXPECT_EQ(text(0, ResNaEventModel::PrelimTime), "DQ");
+    EXPECT_EQ(cell(grid, 0, ResNaEventModel::PrelimDQ, Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    EXPECT_EQ(colour(0, ResNaEventModel::PrelimDQ), QColor(255, 192, 192));
+    enter(0, ResNaEventModel::SemiTime, "1:04.00L");
+    EXPECT_EQ(result(back100, "I", all), "6400 0 L  0");
+    enter(0, ResNaEventModel::SwimOffTime, "x1:06.00");
+    EXPECT_EQ(text(0, ResNaEventModel::SwimOffTime), "X1:06.00Y");
+    EXPECT_EQ(colour(0, ResNaEventModel::SwimOffTime), QColor(255, 192, 192));
     // Places.
     script().clear();
-    w.typeCell(0, ResNaEventModel::FinalPlace, "3rd");
+    enter(0, ResNaEventModel::FinalPlace, "3rd");
     EXPECT_EQ(result(back100, "F", "Place"), "3");
-    EXPECT_EQ(m->index(0, ResNaEventModel::FinalPlace).data().toString(), "3");
-    w.typeCell(0, ResNaEventModel::FinalPlace, "abc");
+    EXPECT_EQ(text(0, ResNaEventModel::FinalPlace), "3");
+    enter(0, ResNaEventModel::FinalPlace, "abc");
     EXPECT_EQ(result(back100, "F", "Place"), "0");
-    EXPECT_EQ(m->index(0, ResNaEventModel::FinalPlace).data().toString(), "");
-    EXPECT_TRUE(script().messages().isEmpty());
-    w.typeCell(1, ResNaEventModel::FinalPlace, "2");
+    EXPECT_EQ(text(0, ResNaEventModel::FinalPlace), "");
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+    enter(1, ResNaEventModel::FinalPlace, "2", true);
     EXPECT_EQ(script().messages().last(), "You must enter a result before assigning a place.");
-    EXPECT_EQ(result(mixed, "F"), "none");
+    EXPECT_EQ(result(mixed, "F", all), "none");
     // DQ clicks toggle, in every round.
-    w.clickDQ(0, ResNaEventModel::FinalDQ);
-    EXPECT_EQ(result(back100, "F"), "6532 5 Y  0");
-    EXPECT_EQ(m->index(0, ResNaEventModel::FinalTime).data().toString(), "1:05.32Y"); // the time stays
-    w.clickDQ(0, ResNaEventModel::FinalDQ);
-    EXPECT_EQ(result(back100, "F"), "6532 0 Y  0");
-    w.clickDQ(1, ResNaEventModel::TrialDQ);
-    EXPECT_EQ(result(mixed, "T"), "0 5 Y  0");
+    clickCell(grid, 0, ResNaEventModel::FinalDQ);
+    EXPECT_EQ(result(back100, "F", all), "6532 5 Y  0");
+    EXPECT_EQ(text(0, ResNaEventModel::FinalTime), "1:05.32Y"); // the time stays
+    clickCell(grid, 0, ResNaEventModel::FinalDQ);
+    EXPECT_EQ(result(back100, "F", all), "6532 0 Y  0");
+    clickCell(grid, 1, ResNaEventModel::TrialDQ);
+    EXPECT_EQ(result(mixed, "T", all), "0 5 Y  0");
 }
 
-TEST_F(ResultEntryWindowsTest, SplitsRelayLegsAndPrint) {
-    frmResNa w(ws, meet);
+TEST_F(ResultEntryDrivenTest, SplitsRelayLegsAndPrint) {
+    frmResNa* w = openResultsByName();
+    ASSERT_NE(w, nullptr);
+    QTableView* grid = events(w);
+    const auto splits = [&] { click(tool<QToolButton>(w, 0)); }; // "Add/Edit Splits"
+    clickCell(grid, 0, ResNaEventModel::FinalPlace);
+    if (grid->indexWidget(grid->currentIndex())) key(Qt::Key_Escape); // the cell edit
     script().clear();
-    w.ShowSplits(ResNaEventModel::FinalPlace);
+    splits();
     EXPECT_EQ(script().messages().last(), "You must be in a Time column to show splits.");
-    w.ShowSplits(ResNaEventModel::FinalDQ);
+    key(Qt::Key_Left); // the DQ column
+    ASSERT_EQ(grid->currentIndex().column(), int(ResNaEventModel::FinalDQ));
+    splits();
     EXPECT_EQ(script().messages().size(), 2);
-    w.ShowSplits(ResNaEventModel::FinalTime); // no result: nothing
+    key(Qt::Key_Left); // the time column without a result: nothing
+    ASSERT_EQ(grid->currentIndex().column(), int(ResNaEventModel::FinalTime));
+    splits();
     EXPECT_EQ(script().messages().size(), 2);
 
     // The relay command tests the current swimmer's sex.
-    ASSERT_TRUE(ws.setCurrentSwimmer(bob));
-    w.RelayLegs();
+    chooseSwimmer(bob);
+    activate(w);
+    click(tool<QToolButton>(w, 2)); // "Relay Legs"
     EXPECT_EQ(script().messages().last(), "No relay events have been setup for this meet yet.\r"
                                           "From the Meet Form select Events to add Relay Events");
-    ASSERT_TRUE(ws.setCurrentSwimmer(ann));
+    chooseSwimmer(ann);
+    activate(w);
     bool shown = false;
     expectModal([&](QWidget* d) {
         shown = d->objectName() == "frmRelayLegs";
         static_cast<QDialog*>(d)->reject();
     });
-    w.RelayLegs();
+    click(tool<QToolButton>(w, 2));
     EXPECT_TRUE(shown);
 
     // Printing leaves the current meet as it was, whatever the report window chose.
-    const qint32 other = addMeet("Other", QDate(2025, 11, 1));
-    w.setReportWindow([&] { ws.setCurrentMeet(other); });
-    w.Print();
-    EXPECT_EQ(ws.currentMeet(), meet);
+    const qint32 other = meetOn("Other", QDate(2025, 11, 1));
+    w->setReportWindow([&] { workspace().setCurrentMeet(other); });
+    activate(w);
+    click(tool<QToolButton>(w, 5)); // "Print"
+    EXPECT_EQ(workspace().currentMeet(), meet);
 }
 
-TEST_F(ResultEntryWindowsTest, RelayLegWindow) {
+TEST_F(ResultEntryDrivenTest, RelayLegWindow) {
     const qint32 medley = addEvent("MTEVENT", meet, 5, QVariant(), 400, 5, "R", "X", 99);
-    frmRelayLegs d(ws, meet, "Y");
-    EXPECT_EQ(d.windowTitle(), "Relay Legs");
-    ASSERT_EQ(d.cboRelay->count(), 2);
-    EXPECT_EQ(d.cboRelay->itemText(0), "Female " + basUtil::AgeGroupText(1112) + " 200 Free Relay");
-    // A free relay fixes the stroke.
-    EXPECT_TRUE(d.SSOptStroke[1]->isChecked());
-    EXPECT_FALSE(d.SSOptStroke[2]->isEnabled());
-    EXPECT_EQ(d.RelayStroke, 1);
-    // A medley relay leaves it to the user.
-    d.cboRelay->setCurrentIndex(1);
-    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(d.SSOptStroke[i]->isEnabled());
-    EXPECT_EQ(d.RelayStroke, 0);
-    // The checks in order.
-    d.cmdOK();
-    EXPECT_EQ(script().messages().last(), "Please select Leadoff or Non-Leadoff");
-    d.SSOptLeadOff[1]->click();
-    d.cmdOK();
-    EXPECT_EQ(script().messages().last(), "Please select Final or Prelim");
-    d.SSOptEvent[0]->click();
-    d.cmdOK();
-    EXPECT_EQ(script().messages().last(), "Please select a stroke");
-    d.SSOptStroke[3]->click();
-    d.TTime->setText("7.99");
-    script().clear();
-    d.cmdOK();
-    EXPECT_EQ(script().messages(), (QStringList{"Invalid Time", "Please enter a valid time"}));
-    d.TTime->setText("");
-    script().clear();
-    d.cmdOK();
-    EXPECT_EQ(script().messages(), (QStringList{"Please enter a valid time"}));
-    // Letters in the time box.
-    d.TTime->setText("1:02.5a");
-    EXPECT_FALSE(d.TTime_LostFocus());
-    EXPECT_EQ(script().messages().last(), "Invalid characters in time.");
-    d.TTime->setText(" 1:02.5 ");
-    EXPECT_TRUE(d.TTime_LostFocus());
-    EXPECT_EQ(d.TTime->text(), "01:02.50");
-    d.cmdOK();
-    EXPECT_EQ(d.result(), QDialog::Accepted);
+    frmResNa* w = openResultsByName();
+    ASSERT_NE(w, nullptr);
+    bool accepted = false;
+    expectModal([&](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), "Relay Legs");
+        auto* relays = find<QComboBox>(d, "cboRelay");
+        const auto option = [&](const char* name, int i) { return find<QRadioButton>(d, QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i)); };
+        const auto ok = [&] { click(find<QPushButton>(d, "cmdSave(0)")); };
+        ASSERT_EQ(relays->count(), 2);
+        EXPECT_EQ(relays->itemText(0), "Female " + basUtil::AgeGroupText(1112) + " 200 Free Relay");
+        // A free relay fixes the stroke.
+        EXPECT_TRUE(option("SSOptStroke", 1)->isChecked());
+        EXPECT_FALSE(option("SSOptStroke", 2)->isEnabled());
+        // A medley relay leaves it to the user.
+        chooseItem(relays, 1);
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_TRUE(option("SSOptStroke", i)->isEnabled()) << i;
+            EXPECT_FALSE(option("SSOptStroke", i)->isChecked()) << i;
+        }
+        // The checks in order.
+        ok();
+        EXPECT_EQ(script().messages().last(), "Please select Leadoff or Non-Leadoff");
+        clickMark(option("SSOptLeadOff", 1));
+        ok();
+        EXPECT_EQ(script().messages().last(), "Please select Final or Prelim");
+        clickMark(option("SSOptEvent", 0));
+        ok();
+        EXPECT_EQ(script().messages().last(), "Please select a stroke");
+        clickMark(option("SSOptStroke", 3));
+        auto* time = find<QLineEdit>(d, "TTime");
+        typeInto(time, "7.99");
+        script().clear();
+        key(Qt::Key_Return);
+        EXPECT_EQ(script().messages(), (QStringList{"Invalid Time", "Please enter a valid time"}));
+        typeInto(time, "");
+        script().clear();
+        key(Qt::Key_Return);
+        EXPECT_EQ(script().messages(), (QStringList{"Please enter a valid time"}));
+        // Letters in the time box: said when the box is left, and the box keeps the keyboard.
+        typeInto(time, "1:02.5a");
+        key(Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(script().messages().last(), "Invalid characters in time.");
+        EXPECT_EQ(focused(), time);
+        typeInto(time, " 1:02.5 ");
+        key(Qt::Key_Tab);
+        EXPECT_EQ(time->text(), "01:02.50");
+        ok();
+        accepted = static_cast<QDialog*>(d)->result() == QDialog::Accepted;
+        if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+    }, "frmRelayLegs");
+    click(tool<QToolButton>(w, 2)); // "Relay Legs"
+    EXPECT_TRUE(accepted);
     EXPECT_EQ(result(medley, "F", "I_R, Stroke, Distance, Score, Course, Athlete"), QStringLiteral("N 3 100 6250 Y %1").arg(ann));
 }
 
-class GoalWindowTest : public ResultEntryWindowsTest {
+// The Goals window opened from the Goals menu.
+class GoalWindowTest : public ResultEntryDrivenTest {
 protected:
-    void SetUp() override {
-        ResultEntryWindowsTest::SetUp();
-        ASSERT_TRUE(AppPaths::installProgramFiles());
-        ASSERT_TRUE(basSetup::CheckReportTables(s()));
+    frmGoals* openGoals(int course) {
+        menu(QStringLiteral("mnuGoal"), course);
+        auto* goals = openWindow<frmGoals>();
+        EXPECT_NE(goals, nullptr);
+        return goals;
     }
+    static QTableView* goalGrid(QWidget* w) { return find<QTableView>(w, QStringLiteral("TDBGMtEvents")); }
 };
 
 TEST_F(GoalWindowTest, GoalsPerCourseWithCommentsAndTheEmptyReport) {
-    frmGoals w(ws);
-    w.CurrCourse = "S";
-    w.show();
-    QApplication::processEvents(); // the first showing's activation
-    EXPECT_EQ(w.windowTitle(), "Goals");
-    ASSERT_NE(w.goalsMeet(), 0);
-    EXPECT_EQ(w.goalsMeetName(), "Goals - Short Course Meter Pools");
+    frmGoals* w = openGoals(1); // Short Course Meters
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Goals");
+    ASSERT_NE(w->goalsMeet(), 0);
+    EXPECT_EQ(w->goalsMeetName(), "Goals - Short Course Meter Pools");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MEET WHERE Type = 'G'").toInt(), 1);
-    ASSERT_GT(w.model()->rows().size(), 0);
-    EXPECT_EQ(w.model()->headerData(2, Qt::Horizontal).toString(), "Goal\nTime");
-    for (const results::GoalRow& r : w.model()->rows()) EXPECT_EQ(r.event.Sex, "F");
+    QTableView* grid = goalGrid(w);
+    auto* goals = qobject_cast<GoalsModel*>(grid->model());
+    ASSERT_NE(goals, nullptr);
+    ASSERT_GT(goals->rowCount(), 0);
+    EXPECT_EQ(goals->headerData(2, Qt::Horizontal).toString(), "Goal\nTime");
+    for (const results::GoalRow& r : goals->rows()) EXPECT_EQ(r.event.Sex, "F");
     // A comment needs a goal.
     script().clear();
-    w.TDBGMtEvents->setCurrentIndex(w.model()->index(0, 0));
-    w.ShowGoalComments();
+    clickCell(grid, 0, GoalsModel::Distance);
+    click(tool<QToolButton>(w, 1)); // "Add Comment"
     EXPECT_EQ(script().messages().last(), "You must add a Goal Time before adding a comment.");
     // No goals to print.
-    w.Print();
+    click(tool<QToolButton>(w, 5)); // "Print"
     EXPECT_EQ(script().messages().last(), "No Goals to report.");
     // A goal typed into the cell.
-    ASSERT_TRUE(w.model()->setData(w.model()->index(0, GoalsModel::GoalTime), "30.50"));
-    QApplication::processEvents();
-    EXPECT_EQ(w.model()->index(0, GoalsModel::GoalTime).data().toString(), "30.50S");
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM RESULT WHERE I_R = 'G' AND Course = 'S' AND Meet = ?", {w.goalsMeet()}).toInt(), 1);
-    // Another course makes its own goals meet when the window comes forward again.
-    w.CurrCourse = "L";
-    // As the Goals menu brings it forward (TheGoalsMenuOpensOneWindowThatTakesTheCourseChosen drives that).
-    w.Form_Activate();
-    EXPECT_EQ(w.goalsMeetName(), "Goals - Long Course Meter Pools");
+    clickCell(grid, 0, GoalsModel::GoalTime);
+    type(QStringLiteral("30.50"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(cell(grid, 0, GoalsModel::GoalTime).toString(), "30.50S");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM RESULT WHERE I_R = 'G' AND Course = 'S' AND Meet = ?", {w->goalsMeet()}).toInt(), 1);
+    // Another course from the menu makes its own goals meet in the same window.
+    ASSERT_EQ(openGoals(2), w); // Long Course Meters
+    EXPECT_EQ(w->goalsMeetName(), "Goals - Long Course Meter Pools");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MEET WHERE Type = 'G'").toInt(), 2);
-    EXPECT_EQ(w.model()->index(0, GoalsModel::GoalTime).data().toString(), "");
-    w.close();
+    EXPECT_EQ(cell(grid, 0, GoalsModel::GoalTime).toString(), "");
+    closeFrame(w);
 }
 
 // The demo family's goal report: the laid-out lines of the report engine and a PDF.
 TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
-    const QString samplePath = path(QStringLiteral("Sample.mdb"));
-    ASSERT_TRUE(basUtil::BuildSampleDatabase(samplePath));
-    s().gRsResult.reset();
-    s().gDB->close();
-    s().gDB = db::Database::open(samplePath);
-    basUtil::GetOptions(s()); // as the database's opening does
-    ASSERT_TRUE(ws.setCurrentSwimmer(1));
+    openDemo();
+    chooseSwimmer(1);
+    script().clear(); // the note that the demo database opened
     // Owen's 100 free goal gets its splits and a comment.
     db().execute("INSERT INTO SPLITS (SplitID, SplitIndex, Split) VALUES (124, 2, 2410), (124, 4, 5049)");
     db().execute("UPDATE RESULT SET Split = 50 WHERE Result = 124");
@@ -345,17 +443,15 @@ TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
         }
         return ui::ReportRunner::run(kvr::session(), job, pdf);
     });
-    frmGoals w(ws);
-    w.CurrCourse = "Y";
-    w.show();
-    QApplication::processEvents(); // the first showing's activation
-    EXPECT_EQ(w.goalsMeetName(), "Goals - Yard Pools");
-    w.Print();
+    frmGoals* w = openGoals(0); // Yards
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->goalsMeetName(), "Goals - Yard Pools");
+    click(tool<QToolButton>(w, 5)); // "Print"
     if (const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS"); !folder.isEmpty()) QFile::copy(pdf.pdfPath, folder + "/KVRGoals.pdf");
     basReport::setReportRunner({});
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
     EXPECT_TRUE(QFile::exists(pdf.pdfPath));
-    const QString title = "Goals for " + s().gAthleteName + " for Goals - Yard Pools";
+    const QString title = "Goals for " + session().gAthleteName + " for Goals - Yard Pools";
     EXPECT_TRUE(lines.contains(title)) << lines.join("\n").toStdString();
     const QStringList expected = {"Distance | Stroke | Goal Time | Comment", "100 | Free | 50.49Y | Under 24.5 at the turn",
                                   "Splits: | 24.10 | 50.49", "200 | Breast | 2:14.99Y",
@@ -366,7 +462,7 @@ TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
         EXPECT_GT(found, at) << e.toStdString() << "\n" << lines.join("\n").toStdString();
         at = found;
     }
-    w.close();
+    closeFrame(w);
 }
 
 TEST_F(ResultEntryWindowsTest, Screenshots) {
