@@ -206,8 +206,6 @@ void buildSwimmer(int results = kSwimmerResults) {
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM OPTIONS")).toInt() == 0)
         db.execute(QStringLiteral("INSERT INTO OPTIONS (Line1) VALUES ('Bench Swim Club')"));
     db.execute(QStringLiteral("INSERT INTO ATHLETE (Athlete, Last, First, Sex, Birth) VALUES (1, 'Bench', 'Sam', 'F', '1990-05-01')"));
-    s.gAthlete = 1;
-    s.gAthleteName = QStringLiteral("Sam Bench");
     static const char* const courses[] = {"Y", "S", "L"};
     static const int events[][3] = {{50, 1, 28},  {100, 1, 62}, {200, 1, 135}, {400, 1, 300}, {500, 1, 360},
                                     {800, 1, 620}, {1000, 1, 740}, {1500, 1, 1150}, {1650, 1, 1230}, {50, 2, 33},
@@ -281,6 +279,8 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
     buildSwimmer(results);
     kvr::Session& s = kvr::session();
     kvr::times::TopTimesOptions o;
+    o.swimmer.key = 1;
+    o.swimmer.name = QStringLiteral("Sam Bench");
     o.Course = courseOption;
     o.TopN = topN;
     QTemporaryDir dir;

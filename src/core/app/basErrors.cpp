@@ -1,6 +1,7 @@
 #include "core/app/basErrors.h"
 
 #include "core/app/AppPaths.h"
+#include "core/app/CurrentKeys.h"
 #include "core/app/Session.h"
 #include "platform/prompt/Prompt.h"
 
@@ -19,9 +20,10 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
 // The error handler is the last resort of every layer and is reached from code that holds no
-// session: it records the failing procedure and logs the open database, swimmer and meet of the
-// session the workspace registered.
+// session: it records the failing procedure and logs the open database of the session and the
+// swimmer and meet of the keys the workspace registered.
 Session* s_registered = nullptr;
+const CurrentKeys* s_keys = nullptr;
 
 Session& handlerSession() {
     if (s_registered) return *s_registered;
@@ -76,6 +78,10 @@ Session* setHandlerSession(Session* session) { return std::exchange(s_registered
 
 Session* registeredHandlerSession() { return s_registered; }
 
+const CurrentKeys* setHandlerKeys(const CurrentKeys* keys) { return std::exchange(s_keys, keys); }
+
+const CurrentKeys* registeredHandlerKeys() { return s_keys; }
+
 Error toError(const std::exception& e) {
     if (const auto* known = dynamic_cast<const Error*>(&e)) return *known;
     if (dynamic_cast<const std::bad_alloc*>(&e)) return Error(7, QStringLiteral("Out of memory"));
@@ -122,7 +128,8 @@ void WriteErrorLog(const QString& detail) {
     // The detail text ends with its own line end, so an empty line follows it.
     out << locale.toString(now.date(), QLocale::LongFormat) << "  " << locale.toString(now.time(), QLocale::LongFormat)
         << CRLF << detail << CRLF << "Current Database: " << s.gDBName << CRLF
-        << "Current Athlete: " << s.gAthlete << CRLF << "Current Meet: " << s.gMeet << CRLF
+        << "Current Athlete: " << (s_keys ? s_keys->currentSwimmer() : 0) << CRLF
+        << "Current Meet: " << (s_keys ? s_keys->currentMeet() : 0) << CRLF
         << QString(27, QLatin1Char('=')) << CRLF;
     out.flush();
     if (out.status() != QTextStream::Ok) qWarning("KVRError.Log could not be written");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/SwimmerValues.h"
 #include "core/athletes/Athletes.h"
 
 #include <QDate>
@@ -15,17 +16,6 @@ class Database;
 // The current swimmer: the values every window reads of one swimmer of the open database, which
 // the workspace takes as its current swimmer.
 namespace kvr::basUtil {
-
-// A swimmer as current: key (0 for none), display name, last, first and preferred names in upper
-// case, sex, birth date (the empty date without one), age (the athlete store's age, 0 without a
-// birth date) and the default meet day times (invalid when not set).
-struct SwimmerValues {
-    qint32 key = 0;
-    QString name, last, first, pref, sex;
-    QDate birth;
-    int age = 0;
-    QTime dayStart, dayEnd;
-};
 
 // The values of row under its display name; noDate is the open database's empty date.
 SwimmerValues SwimmerValuesOf(const athletes::AthleteRow& row, const QDate& noDate);

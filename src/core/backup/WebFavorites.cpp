@@ -60,13 +60,12 @@ bool DeleteFavorite(db::Database& database, const Favorite& favorite) {
     return database.execute(QStringLiteral("DELETE FROM tblWebPages WHERE URL = ?"), {favorite.url}) > 0;
 }
 
-QString PagesOwnerText(const Session& s) {
-    const QString first = s.gAthleteFirst.trimmed();
-    return first.isEmpty() ? QString() : s.gAthleteFirst + QStringLiteral("'s");
+QString PagesOwnerText(const QString& firstName) {
+    return firstName.trimmed().isEmpty() ? QString() : firstName + QStringLiteral("'s");
 }
 
-QString CaptionAfterBrowser(const Session& s) {
-    return s.gAthleteName.isEmpty() ? QString() : QStringLiteral("KVR-E for ") + s.gAthleteName;
+QString CaptionAfterBrowser(const QString& athleteName) {
+    return athleteName.isEmpty() ? QString() : QStringLiteral("KVR-E for ") + athleteName;
 }
 
 } // namespace kvr::web

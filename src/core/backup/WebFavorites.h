@@ -40,10 +40,10 @@ bool AddFavorite(db::Database& database, const QString& currentAddress, const QS
 // "Delete": asks "Delete <comment> at <url>?" and deletes the row on Yes. True when deleted.
 bool DeleteFavorite(db::Database& database, const Favorite& favorite);
 
-// The favourites panel's second heading: the current swimmer's first name and "'s", or empty.
-QString PagesOwnerText(const Session& s);
+// The favourites panel's second heading: the swimmer's first name and "'s", or empty.
+QString PagesOwnerText(const QString& firstName);
 
 // The caption when the browser closes: "KVR-E for " and the swimmer's name, or empty.
-QString CaptionAfterBrowser(const Session& s);
+QString CaptionAfterBrowser(const QString& athleteName);
 
 } // namespace kvr::web

@@ -53,15 +53,16 @@ void fillCalendarTable(db::Database& reports, const QList<PrintRow>& rows) {
 
 QString calendarPrintTitle(const QString& athleteName) { return QStringLiteral("Calendar for ") + athleteName; }
 
-bool PrintCalendar(db::Database& user, Session& session, const QDate& monthDate) {
+bool PrintCalendar(db::Database& user, Session& session, qint32 athlete, const QString& athleteName,
+                   const QDate& monthDate) {
     struct ClearFormulas {
         Session& s;
         ~ClearFormulas() { s.gReportFormulas.clear(); }
     } clear{session};
     session.gReportFormulas.clear();
     if (!session.gReportsDB) return false;
-    fillCalendarTable(*session.gReportsDB, calendarPrintRows(user, session.gAthlete, monthDate));
-    const QString title = calendarPrintTitle(session.gAthleteName);
+    fillCalendarTable(*session.gReportsDB, calendarPrintRows(user, athlete, monthDate));
+    const QString title = calendarPrintTitle(athleteName);
     basReport::FillReportHeader(session, title, QString(), QString(), QString(), QString(), QString());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return basReport::RunCrystalReport(session, AppPaths::programFile(QStringLiteral("Reports/KVRCalendar.RPT")), QString(),

@@ -31,8 +31,9 @@ QList<PrintRow> calendarPrintRows(db::Database& user, qint32 athlete, const QDat
 void fillCalendarTable(db::Database& reports, const QList<PrintRow>& rows);
 // The title: "Calendar for " and the swimmer's name.
 QString calendarPrintTitle(const QString& athleteName);
-// The whole print: fills CALENDAR, the header record and runs "Reports/KVRCalendar.RPT" with no
+// The whole print of the swimmer's month: fills CALENDAR, the header record and runs "Reports/KVRCalendar.RPT" with no
 // sort fields; gReportFormulas is empty afterwards. True when it ran.
-bool PrintCalendar(db::Database& user, Session& session, const QDate& monthDate);
+bool PrintCalendar(db::Database& user, Session& session, qint32 athlete, const QString& athleteName,
+                   const QDate& monthDate);
 
 } // namespace kvr::calendar

@@ -118,8 +118,8 @@ int fillHealthTable(db::Database& user, db::Database& reports, qint32 athlete, c
     return written;
 }
 
-bool HealthReport(db::Database& user, Session& session, const ReportSelection& selection,
-                  const std::function<void(int)>& progress) {
+bool HealthReport(db::Database& user, Session& session, qint32 athlete, const QString& athleteName,
+                  const ReportSelection& selection, const std::function<void(int)>& progress) {
     struct ClearFormulas {
         Session& s;
         ~ClearFormulas() { s.gReportFormulas.clear(); }
@@ -128,7 +128,7 @@ bool HealthReport(db::Database& user, Session& session, const ReportSelection& s
                                                          : QStringLiteral("+{HEALTH.DATE}"),
                                QString()};
     if (!session.gReportsDB) return false;
-    const int count = fillHealthTable(user, *session.gReportsDB, session.gAthlete, session.gAthleteName, selection,
+    const int count = fillHealthTable(user, *session.gReportsDB, athlete, athleteName, selection,
                                       progress);
     if (count == 0) {
         MsgBox(kNoReportRows);

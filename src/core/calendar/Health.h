@@ -64,10 +64,10 @@ QString reportTitle(const ReportSelection& selection);
 // returns how many; with none nothing in the reports database changes. progress gets percentages.
 int fillHealthTable(db::Database& user, db::Database& reports, qint32 athlete, const QString& athleteName,
                     const ReportSelection& selection, const std::function<void(int)>& progress = {});
-// The whole report: fills HEALTH, the header record and runs "Reports/KVRHealth.RPT" sorted by
+// The whole report of the swimmer: fills HEALTH, the header record and runs "Reports/KVRHealth.RPT" sorted by
 // the date; gReportFormulas is empty afterwards. Without records it says
 // "No Health Records for current selection criteria." and runs nothing. True when it ran.
-bool HealthReport(db::Database& user, Session& session, const ReportSelection& selection,
-                  const std::function<void(int)>& progress = {});
+bool HealthReport(db::Database& user, Session& session, qint32 athlete, const QString& athleteName,
+                  const ReportSelection& selection, const std::function<void(int)>& progress = {});
 
 } // namespace kvr::health

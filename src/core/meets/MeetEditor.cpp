@@ -74,7 +74,7 @@ QString courseChangeQuestion(const QString& oldLetter, const QString& newLetter)
                                  "Do you still want to save this change?");
 }
 
-MeetSaveResult SaveMeet(db::Database& database, const Session& session, Prompt& prompt, qint32 editMeet,
+MeetSaveResult SaveMeet(db::Database& database, const Session& session, Prompt& prompt, const MeetDayTimes& days, qint32 editMeet,
                         const MeetRecord& input, const QDate& today) {
     MeetSaveResult result;
     const bool forEdit = editMeet != 0;
@@ -177,8 +177,8 @@ MeetSaveResult SaveMeet(db::Database& database, const Session& session, Prompt& 
                     continue;
                 database.execute(QStringLiteral("INSERT INTO tblEvents (Athlete, \"DATE\", Type, StartTime, EndTime, Comment)"
                                                 " VALUES (?, ?, 2, ?, ?, ?)"),
-                                 {meet, day, session.gDayStart.isValid() ? QVariant(QDateTime(zero, session.gDayStart)) : QVariant(),
-                                  session.gDayEnd.isValid() ? QVariant(QDateTime(zero, session.gDayEnd)) : QVariant(),
+                                 {meet, day, days.start.isValid() ? QVariant(QDateTime(zero, days.start)) : QVariant(),
+                                  days.end.isValid() ? QVariant(QDateTime(zero, days.end)) : QVariant(),
                                   input.MName});
             }
             if (rewriteCourse) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QTime>
 #include <optional>
 
 namespace kvr {
@@ -63,14 +64,19 @@ struct MeetSaveResult {
     bool firstMeet = false; // the first meet of the database was added (the defaults were offered)
 };
 
+// The times a new calendar day of a meet gets: the swimmer's default meet day (invalid: none).
+struct MeetDayTimes {
+    QTime start, end;
+};
+
 // Saves `input` (editing meet `editMeet` when it is not 0, else adding). A date box whose text is
 // no date is refused, and so is an end date before the start date. A change of the course
 // letter of a meet with results asks first (No: nothing saved, empty message). The meet row, its
-// calendar days (one tblEvents row of type 2 per day, times from gDayStart/gDayEnd) and, after a
+// calendar days (one tblEvents row of type 2 per day, new days at `days`) and, after a
 // course change, the course of the meet's results and events are written in one transaction, and
 // the swimmers of the meet are placed again in both courses. The first meet of a database is
 // offered the default events (result events when its last day is before `today`).
-MeetSaveResult SaveMeet(db::Database& database, const Session& session, Prompt& prompt, qint32 editMeet,
-                        const MeetRecord& input, const QDate& today = QDate::currentDate());
+MeetSaveResult SaveMeet(db::Database& database, const Session& session, Prompt& prompt, const MeetDayTimes& days,
+                        qint32 editMeet, const MeetRecord& input, const QDate& today = QDate::currentDate());
 
 } // namespace kvr::meets

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/Session.h"
+#include "core/app/SwimmerValues.h"
 
 #include <QString>
 
@@ -15,9 +15,9 @@ struct ShownSwimmer {
     bool operator==(const ShownSwimmer&) const = default;
 };
 
-// The current swimmer of the session, as a window takes it.
-inline ShownSwimmer shownSwimmer(const Session& s) {
-    return {s.gAthlete, s.gAthleteName, s.gAthleteLast, s.gAthleteFirst, s.gAthleteSex, s.gAthleteAge};
+// A swimmer's values (the workspace's current swimmer), as a window takes them.
+inline ShownSwimmer shownSwimmer(const basUtil::SwimmerValues& s) {
+    return {s.key, s.name, s.last, s.first, s.sex, s.age};
 }
 
 } // namespace kvr::results

@@ -114,7 +114,7 @@ bool RunStart(Workspace& workspace, StartupWindows& windows) {
     reportingErrors(kStartSource, [&] { windows.EnableMainMenus(workspace.isOpen()); });
     reportingErrors(kStartSource, [&] { windows.EnableDatabaseMenus(!s.gDBPath.isEmpty()); });
     // The swimmer choice needs an open database.
-    if (!workspace.isOpen() || s.gAthlete != 0) return backupKnown;
+    if (!workspace.isOpen() || workspace.currentSwimmer() != 0) return backupKnown;
     reportingErrors(kStartSource, [&] { ChooseSwimmer(workspace, windows, true); });
     reportingErrors(kStartSource, [&] { windows.showSwimmerMenus(); });
     return backupKnown;

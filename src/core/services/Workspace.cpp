@@ -19,10 +19,12 @@ const QString kNoDatabaseOpen = QStringLiteral("No Database Open");
 Workspace::Workspace(Session& session, QObject* parent) : QObject(parent), m_session(session) {
     // The error handler records and logs what is open and current here.
     m_handlerBefore = basErrors::setHandlerSession(&m_session);
+    m_keysBefore = basErrors::setHandlerKeys(this);
 }
 
 Workspace::~Workspace() {
     if (basErrors::registeredHandlerSession() == &m_session) basErrors::setHandlerSession(m_handlerBefore);
+    if (basErrors::registeredHandlerKeys() == this) basErrors::setHandlerKeys(m_keysBefore);
 }
 
 bool Workspace::isOpen() const { return m_session.gDBOpen && m_session.gDB && m_session.gDB->isOpen(); }
@@ -118,6 +120,12 @@ void Workspace::clearCurrentSwimmer() {
     const Before was = before();
     takeSwimmer(basUtil::NoSwimmer(m_session.gNoDate));
     signalChanges(was);
+}
+
+basUtil::SwimmerValues Workspace::swimmer() const {
+    const Session& s = m_session;
+    return {s.gAthlete,    s.gAthleteName,  s.gAthleteLast, s.gAthleteFirst, s.gAthletePref,
+            s.gAthleteSex, s.gAthleteBirth, s.gAthleteAge,  s.gDayStart,     s.gDayEnd};
 }
 
 void Workspace::setSwimmerCount(int count) { m_session.gAthleteCount = count; }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/app/CurrentKeys.h"
 #include "core/app/Session.h"
+#include "core/app/SwimmerValues.h"
 #include "core/app/StatusTarget.h"
 #include "core/session/CaptionTarget.h"
 #include "core/session/DatabaseSession.h"
@@ -16,14 +18,13 @@ class Database;
 }
 namespace kvr::basUtil {
 struct RepairHooks;
-struct SwimmerValues;
 }
 
 namespace kvr {
 
 // Owns what is open and who is current: the user database, the current swimmer, the current
 // meet and the current time standard. Windows read them here and follow the signals; only this object changes them.
-class Workspace : public QObject, public CaptionTarget, public StatusTarget {
+class Workspace : public QObject, public CaptionTarget, public StatusTarget, public CurrentKeys {
     Q_OBJECT
 public:
     explicit Workspace(Session& session, QObject* parent = nullptr);
@@ -53,8 +54,12 @@ public:
     bool repairCompact(const basUtil::RepairHooks& hooks);
 
     // The current swimmer (0 for none) and meet (0 for none).
-    qint32 currentSwimmer() const { return m_session.gAthlete; }
-    qint32 currentMeet() const { return m_session.gMeet; }
+    qint32 currentSwimmer() const override { return m_session.gAthlete; }
+    qint32 currentMeet() const override { return m_session.gMeet; }
+    // The current swimmer's values (key 0 and no names for none), and the number of swimmers of the
+    // open database as the swimmer choice last counted them.
+    basUtil::SwimmerValues swimmer() const;
+    int swimmerCount() const { return m_session.gAthleteCount; }
     // Makes the swimmer with that key current; false (nothing changed) when there is no such row.
     bool setCurrentSwimmer(qint32 athlete);
     void clearCurrentSwimmer();
@@ -126,6 +131,7 @@ private:
 
     Session& m_session;
     Session* m_handlerBefore = nullptr;
+    const CurrentKeys* m_keysBefore = nullptr;
     QString m_caption;
     basUtil::RepairHook m_repair;
 };

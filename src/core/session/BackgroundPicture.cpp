@@ -19,15 +19,15 @@ QString programPicture() {
     return existing(AppPaths::findNoCase(AppPaths::programFolder(), QStringLiteral("KVR-E.png")));
 }
 
-QString forSession(const Session& s) {
+QString forSwimmer(const Session& s, qint32 athlete, const QString& firstName) {
     // The swimmer's own picture, kept under the swimmer's key.
-    if (s.gAthlete != 0) {
-        const QString own = existing(athletes::AthletePicturePath(s, s.gAthlete));
+    if (athlete != 0) {
+        const QString own = existing(athletes::AthletePicturePath(s, athlete));
         if (!own.isEmpty()) return own;
     }
     // A picture named by the first name: the name comes from what the user typed, so without
     // separators and points it stays a plain file name in the program folder.
-    const QString first = basUtil::RemoveBadCharacters(s.gAthleteFirst);
+    const QString first = basUtil::RemoveBadCharacters(firstName);
     if (!first.trimmed().isEmpty()) {
         const QString named = existing(AppPaths::findNoCase(AppPaths::programFolder(), first + QStringLiteral(".bmp")));
         if (!named.isEmpty()) return named;

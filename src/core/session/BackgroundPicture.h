@@ -12,9 +12,9 @@ namespace BackgroundPicture {
 // The program's own picture in the program folder, when it is there; else empty.
 QString programPicture();
 
-// The current swimmer's own picture, else the picture named by the swimmer's first name with
-// ".bmp" in the program folder, else the program's own; empty when none of them exists.
-QString forSession(const Session& s);
+// The swimmer's own picture (athlete 0: none), else the picture named by the swimmer's first name
+// with ".bmp" in the program folder, else the program's own; empty when none of them exists.
+QString forSwimmer(const Session& s, qint32 athlete, const QString& firstName);
 
 } // namespace BackgroundPicture
 

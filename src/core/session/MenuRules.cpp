@@ -103,30 +103,30 @@ void MenuRules::EnableDatabaseMenus(bool On, const Session& s) {
         set(QString::fromLatin1(name), On);
 }
 
-void MenuRules::swimmerChosen(const Session& s) {
-    if (s.gAthlete != 0) {
+void MenuRules::swimmerChosen(qint32 athlete, int athleteCount) {
+    if (athlete != 0) {
         ActivateMainMenu(true);
-        set(kFile, 20, s.gAthleteCount != 1);
+        set(kFile, 20, athleteCount != 1);
     } else {
         ActivateMenuForNoAthletes();
         set(QStringLiteral("mnuAthlete"), true);
     }
 }
 
-void MenuRules::swimmerChanged(const Session& s, bool databaseOpen) {
-    if (s.gAthlete != 0) {
+void MenuRules::swimmerChanged(const Session& s, qint32 athlete, int athleteCount, bool databaseOpen) {
+    if (athlete != 0) {
         ActivateMainMenu(true);
         EnableDatabaseMenus(!s.gDBPath.isEmpty(), s);
         // The swimmer choice has a use only with more than one swimmer.
-        set(kFile, 20, s.gAthleteCount != 1);
+        set(kFile, 20, athleteCount != 1);
     } else if (databaseOpen) {
         ActivateMenuForNoAthletes();
         set(QStringLiteral("mnuAthlete"), true);
     }
 }
 
-bool MenuRules::isOn(const QString& key, const Session& s) const {
-    if (s.gDBOpen && s.gAthlete == 0) {
+bool MenuRules::isOn(const QString& key, const Session& s, qint32 athlete) const {
+    if (s.gDBOpen && athlete == 0) {
         const auto it = noSwimmerMenus().constFind(key);
         if (it != noSwimmerMenus().constEnd()) return *it;
     }

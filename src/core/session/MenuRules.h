@@ -25,15 +25,17 @@ public:
     void EnableMainMenus(bool On);
     // The items that need a database; the demo database has no backup or restore.
     void EnableDatabaseMenus(bool On, const Session& s);
-    // After a swimmer choice: all menus with a swimmer (the choice itself only with more than one
-    // swimmer), else those of a database without swimmers with Athletes usable.
-    void swimmerChosen(const Session& s);
+    // After a swimmer choice of athlete (0: none) among athleteCount swimmers: all menus with a
+    // swimmer (the choice itself only with more than one swimmer), else those of a database without
+    // swimmers with Athletes usable.
+    void swimmerChosen(qint32 athlete, int athleteCount);
     // The current swimmer changed: as swimmerChosen with the database items set again; with no
     // swimmer and no database open nothing changes.
-    void swimmerChanged(const Session& s, bool databaseOpen);
+    void swimmerChanged(const Session& s, qint32 athlete, int athleteCount, bool databaseOpen);
 
-    // Whether the item is on for the session, before its command's availability and a busy window.
-    bool isOn(const QString& key, const Session& s) const;
+    // Whether the item is on for the session and its current swimmer (0: none), before its command's
+    // availability and a busy window.
+    bool isOn(const QString& key, const Session& s, qint32 athlete) const;
 
 private:
     QHash<QString, bool> m_wanted;

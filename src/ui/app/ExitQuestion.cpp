@@ -1,13 +1,12 @@
 #include "ui/app/ExitQuestion.h"
 
-#include "core/app/Session.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/app/frmExit.h"
 
 namespace kvr::ExitQuestion {
 
-Answer Ask(const Session& s, QPointer<frmExit>& dialog, QWidget* parent) {
-    if (s.gAthleteCount > 1) {
+Answer Ask(int swimmerCount, QPointer<frmExit>& dialog, QWidget* parent) {
+    if (swimmerCount > 1) {
         if (!dialog) dialog = new frmExit(parent);
         dialog->exec();
         const quint8 choice = dialog->Login;

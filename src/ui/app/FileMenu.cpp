@@ -89,7 +89,7 @@ void Run(frmMDI& mdi, int index) {
 void Backup(frmMDI& mdi, int mode) {
     Workspace& workspace = mdi.workspace();
     const QString path = workspace.session().gDBPath;
-    const qint32 athlete = workspace.session().gAthlete;
+    const qint32 athlete = workspace.currentSwimmer();
     {
         frmBackup window(workspace, &mdi);
         window.Backup = mode;

@@ -79,7 +79,8 @@ void frmMDI::setLinkOpener(LinkOpener* opener) { m_links = opener ? opener : &s_
 // The menus and picture for the current swimmer: the full menus with one, the menus of a database
 // without swimmers (Athletes usable) when an open database has none.
 void frmMDI::followSwimmer(qint32) {
-    m_rules.swimmerChanged(m_workspace.session(), m_workspace.isOpen());
+    m_rules.swimmerChanged(m_workspace.session(), m_workspace.currentSwimmer(), m_workspace.swimmerCount(),
+                           m_workspace.isOpen());
     ShowPicture();
 }
 
@@ -115,7 +116,8 @@ QMenu* frmMDI::menu(const QString& name, int index) const {
 void frmMDI::applyMenuState() {
     for (Item& item : m_items)
         item.action->setEnabled(!m_busy && item.available &&
-                                m_rules.isOn(item.action->objectName(), m_workspace.session()));
+                                m_rules.isOn(item.action->objectName(), m_workspace.session(),
+                                             m_workspace.currentSwimmer()));
 }
 
 void frmMDI::ActivateMainMenu(bool TurnOn) {
@@ -150,7 +152,7 @@ void frmMDI::setBusy(bool busy) {
 
 
 void frmMDI::showSwimmerMenus() {
-    m_rules.swimmerChosen(m_workspace.session());
+    m_rules.swimmerChosen(m_workspace.currentSwimmer(), m_workspace.swimmerCount());
     applyMenuState();
     ShowPicture();
 }
@@ -227,7 +229,7 @@ void frmMDI::mnuLastFile_Click(int index) {
 }
 
 void frmMDI::setSwimmerCaption() {
-    const QString& name = m_workspace.session().gAthleteName;
+    const QString name = m_workspace.swimmer().name;
     m_workspace.setCaption(name.isEmpty() ? QString() : QStringLiteral("KVR-E for ") + name);
 }
 
@@ -235,7 +237,8 @@ void frmMDI::setSwimmerCaption() {
 // Background picture and child windows
 
 void frmMDI::ShowPicture() {
-    m_background->show(BackgroundPicture::forSession(m_workspace.session()));
+    m_background->show(BackgroundPicture::forSwimmer(m_workspace.session(), m_workspace.currentSwimmer(),
+                                                     m_workspace.swimmer().first));
     // The current swimmer may have changed with the picture.
     applyMenuState();
 }
@@ -403,7 +406,7 @@ void frmMDI::installPreparedUpdate(const QString& version) {
 }
 
 bool frmMDI::Form_QueryUnload() {
-    switch (ExitQuestion::Ask(m_workspace.session(), m_exitDialog, this)) {
+    switch (ExitQuestion::Ask(m_workspace.swimmerCount(), m_exitDialog, this)) {
     case ExitQuestion::Answer::Stay:
         return true;
     case ExitQuestion::Answer::ChooseSwimmer:

@@ -329,7 +329,10 @@ void frmCalendar::PrintCalendar() {
     if (!open()) return;
     basErrors::guarded(
         QStringLiteral("frmCalendar.PrintCalendar"),
-        [&] { return calendar::PrintCalendar(m_ws.database(), m_ws.session(), SSMonth1->selectedDate()); },
+        [&] {
+            return calendar::PrintCalendar(m_ws.database(), m_ws.session(), m_athlete, m_ws.swimmer().name,
+                                           SSMonth1->selectedDate());
+        },
         [] { return false; });
 }
 

@@ -367,10 +367,13 @@ bool frmRptHealth::HealthReport(int sortOrder) {
         QStringLiteral("frmRptHealth.HealthReport"),
         [&] {
             // The bar shows once records are being written, never behind a message that there are none.
-            return health::HealthReport(m_ws.database(), m_ws.session(), selection(sortOrder), [this](int percent) {
+            const basUtil::SwimmerValues swimmer = m_ws.swimmer();
+            const auto progress = [this](int percent) {
                 SSPProgress->setValue(percent);
                 SSPProgress->setVisible(true);
-            });
+            };
+            return health::HealthReport(m_ws.database(), m_ws.session(), swimmer.key, swimmer.name, selection(sortOrder),
+                                        progress);
         },
         // The report clears its formulas itself however it ends.
         [] { return false; });

@@ -69,6 +69,7 @@ basExp::ResultsExportSettings frmExpRes::settings() const {
     s.useSince = forBest && m_ui->chkSince->isChecked() && m_ui->SSDateSince->hasDate();
     s.since = m_ui->SSDateSince->date();
     s.allAthletes = m_ui->chkAllAthletes->isChecked();
+    s.athlete = m_ws.currentSwimmer();
     s.splits = !forProof && m_ui->chkSplits->isChecked();
     s.folder = exportFolder();
     s.userName = m_ws.session().gUserName; // the OV3 header carries the installation's user name

@@ -126,8 +126,9 @@ bool frmImpEv::ProcessMeet() {
 void frmImpEv::cmdImport_Click(int index) {
     if (index == 0 && !m_path.isEmpty() && m_meet.start.isValid()) {
         try {
-            const Session& s = m_ws.session();
-            const int added = ImportOvvMeet(m_ws.database(), m_meet, ReadOvvEvents(m_lines), s.gDayStart, s.gDayEnd);
+            const basUtil::SwimmerValues swimmer = m_ws.swimmer();
+            const int added =
+                ImportOvvMeet(m_ws.database(), m_meet, ReadOvvEvents(m_lines), swimmer.dayStart, swimmer.dayEnd);
             m_ws.notifyMeetsChanged();
             MsgBox(QStringLiteral("Events imported: ") + QString::number(added));
         } catch (const std::exception& e) {

@@ -151,13 +151,16 @@ bool frmImpPX::ReadImportFile() {
         }
     } restore{this};
 
-    const Session& s = m_ws.session();
+    const basUtil::SwimmerValues current = m_ws.swimmer();
     CurrentSwimmer swimmer;
-    swimmer.Athlete = s.gAthlete;
-    swimmer.First = s.gAthleteFirst;
-    swimmer.Last = s.gAthleteLast;
-    swimmer.Pref = s.gAthletePref;
-    swimmer.Sex = s.gAthleteSex;
+    swimmer.Athlete = current.key;
+    swimmer.First = current.first;
+    swimmer.Last = current.last;
+    swimmer.Pref = current.pref;
+    swimmer.Sex = current.sex;
+    swimmer.Birth = current.birth;
+    swimmer.DayStart = current.dayStart;
+    swimmer.DayEnd = current.dayEnd;
     // The user ticks "Import All Family Members in this File" after the file is read: the check
     // matches the whole family, and OK reads the box.
     BeginImportFile(m_state, swimmer, true, LoadFamily(m_ws.database()), m_path);

@@ -142,11 +142,14 @@ bool frmMeetMaint::SaveMeet() {
     if (!m_ws.isOpen()) return false;
     if (ForEdit && m_meet == 0) return false;
     const qint32 editMeet = ForEdit ? m_meet : 0;
+    // New calendar days of the meet take the current swimmer's default meet day.
+    const basUtil::SwimmerValues swimmer = m_ws.swimmer();
     meets::MeetSaveResult result;
     const bool ran = basErrors::guarded(
         QStringLiteral("frmMeetMaint.SaveMeet"),
         [&] {
-            result = meets::SaveMeet(m_ws.database(), m_ws.session(), prompt(), editMeet, input());
+            result = meets::SaveMeet(m_ws.database(), m_ws.session(), prompt(), {swimmer.dayStart, swimmer.dayEnd},
+                                     editMeet, input());
             return true;
         },
         [] { return false; });

@@ -62,9 +62,8 @@ void frmGraph::GraphResults() {
     if (m_fillingCombos) return;
     QApplication::processEvents();
     if (!m_ws.isOpen()) return;
-    Session& s = m_ws.session();
     graphs::ResultsGraphFilter f;
-    f.athlete = s.gAthlete;
+    f.athlete = m_ws.currentSwimmer();
     f.nonLeadLegs = resultsList.nonLeadLegs;
     f.meet = resultsList.meet;
     if (f.meet > 0) m_ws.setCurrentMeet(f.meet);
@@ -103,10 +102,9 @@ void frmGraph::GraphResults() {
 void frmGraph::GraphHealth(bool hr, bool sleep, bool weight, bool wellness) {
     if (m_fillingCombos) return;
     if (!m_ws.isOpen()) return;
-    Session& s = m_ws.session();
     const QDate since = SinceDate;
     const QDate end = EndDate;
-    const auto g = graphs::GraphHealth(m_ws.database(), s.gAthlete, {hr, sleep, weight, wellness}, since, end);
+    const auto g = graphs::GraphHealth(m_ws.database(), m_ws.currentSwimmer(), {hr, sleep, weight, wellness}, since, end);
     if (!g) {
         if (m_loading) m_closeOnActivate = true;
         return;
@@ -118,7 +116,7 @@ void frmGraph::GraphHealth(bool hr, bool sleep, bool weight, bool wellness) {
     m_timeAxis = false;
     m_axisMin = g->axisMin;
     m_axisMax = g->axisMax;
-    m_footnote->setText(graphs::healthFootNote(s.gAthleteName, GraphType, graphs::shortDateText(SinceDate),
+    m_footnote->setText(graphs::healthFootNote(m_ws.swimmer().name, GraphType, graphs::shortDateText(SinceDate),
                                                graphs::shortDateText(EndDate)));
     drawChart();
     const bool loading = m_loading;

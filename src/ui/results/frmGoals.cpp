@@ -92,7 +92,7 @@ bool GoalsModel::setData(const QModelIndex& index, const QVariant& value, int ro
 frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmGoals) {
     setWindowIcon(ProgramStart::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
-    m_swimmer = results::shownSwimmer(m_ws.session());
+    m_swimmer = results::shownSwimmer(m_ws.swimmer());
 
     // The menu and the tool bar come first, in the tab order too.
     auto* menu = new QMenuBar(this);
@@ -187,13 +187,13 @@ void frmGoals::followed(int what) {
         m_model->clear();
         m_goalsMeet = 0;
         m_course.clear();
-        m_swimmer = results::shownSwimmer(m_ws.session());
+        m_swimmer = results::shownSwimmer(m_ws.swimmer());
         Form_Activate();
         return;
     }
     // Another swimmer: what was typed for the one shown is stored for that one first.
     commitPending();
-    m_swimmer = results::shownSwimmer(m_ws.session());
+    m_swimmer = results::shownSwimmer(m_ws.swimmer());
     if (m_goalsMeet == 0)
         Form_Activate();
     else

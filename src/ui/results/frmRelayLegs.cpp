@@ -22,7 +22,7 @@ namespace kvr {
 
 frmRelayLegs::frmRelayLegs(Workspace& ws, qint32 meet, const QString& courseLetter, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_meet(meet), m_course(courseLetter), m_athlete(ws.currentSwimmer()),
-      m_sex(ws.session().gAthleteSex), m_ui(new Ui::frmRelayLegs) {
+      m_sex(ws.swimmer().sex), m_ui(new Ui::frmRelayLegs) {
     m_ui->setupUi(this);
     nameArrays(this);
     cboRelay = m_ui->cboRelay;

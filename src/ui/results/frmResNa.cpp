@@ -388,7 +388,7 @@ void frmResNa::RelayLegs() {
     commitPending();
     if (!m_ws.isOpen()) return;
     // The relay-leg window works for the current swimmer.
-    if (!results::hasRelayEvents(m_ws.database(), m_meet.Meet, m_ws.session().gAthleteSex)) {
+    if (!results::hasRelayEvents(m_ws.database(), m_meet.Meet, m_ws.swimmer().sex)) {
         MsgBox(QStringLiteral("No relay events have been setup for this meet yet.") + QLatin1Char('\r') +
                QStringLiteral("From the Meet Form select Events to add Relay Events"));
         return;

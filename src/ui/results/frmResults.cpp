@@ -50,7 +50,7 @@ constexpr int kFitRows = 200;
 frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmResults) {
     setAttribute(Qt::WA_DeleteOnClose);
     Session& s = m_ws.session();
-    m_swimmer = results::shownSwimmer(s);
+    m_swimmer = results::shownSwimmer(m_ws.swimmer());
 
     // Menus: each repeats a toolbar button.
     m_menu = new QMenuBar(this);
@@ -202,7 +202,7 @@ void frmResults::followed(int what) {
 }
 
 void frmResults::swimmerChanged() {
-    m_swimmer = results::shownSwimmer(m_ws.session());
+    m_swimmer = results::shownSwimmer(m_ws.swimmer());
     CurrentAge = m_swimmer.age;
     m_ui->lblCaption->setText(caption());
     refreshDisplay();
@@ -463,7 +463,7 @@ frmResults::ReadFrom frmResults::readFrom() const {
 void frmResults::Form_Activate() {
     // The list reads the current swimmer's results again when they may have changed elsewhere: the
     // database's data, the swimmer or the options the list reads.
-    m_swimmer = results::shownSwimmer(m_ws.session());
+    m_swimmer = results::shownSwimmer(m_ws.swimmer());
     CurrentAge = m_swimmer.age;
     m_ui->lblCaption->setText(caption());
     if (m_readFrom.data.database && readFrom() == m_readFrom) {

@@ -109,12 +109,12 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, const QUrl& start, QWidget* parent)
     // swimmer; the helper gives the common keys.
     (new ChildWindow(this, &m_ws, Follow::Database | Follow::Swimmer))
         ->onChange([this](Follow) {
-            m_ui->lblPages__1->setText(web::PagesOwnerText(m_ws.session()));
+            m_ui->lblPages__1->setText(web::PagesOwnerText(m_ws.swimmer().first));
             loadFavorites();
         })
         // Esc stops the page's loading, as in any browser; Alt+C and Close close the window.
         .onEscape([this] { tbToolBar_ButtonClick(QStringLiteral("Stop")); });
-    m_ui->lblPages__1->setText(web::PagesOwnerText(m_ws.session()));
+    m_ui->lblPages__1->setText(web::PagesOwnerText(m_ws.swimmer().first));
     loadFavorites();
     const QString first = start.isEmpty() ? web::OrvanePages().at(0) : start.toString();
     m_ui->cboAddress->setEditText(first);
@@ -257,7 +257,7 @@ void frmKVRBrowser::closeEvent(QCloseEvent* event) {
         m_closing = true;
         m_view->stop();
         offerDownloadedUpdate();
-        m_ws.setCaption(web::CaptionAfterBrowser(m_ws.session()));
+        m_ws.setCaption(web::CaptionAfterBrowser(m_ws.swimmer().name));
     }
     QWidget::closeEvent(event);
     // The question and the restore window ran event loops of their own inside this close, in which

@@ -146,7 +146,7 @@ void frmWorkoutImportWorkouts::ok() {
     const bool done = basErrors::guarded(
         QStringLiteral("frmWorkoutImportWorkouts.MergeTheWorkouts"),
         [&] {
-            m_outcome = workouts::MergeTheWorkouts(m_ws.database(), s, m_file, QString::number(s.gAthlete));
+            m_outcome = workouts::MergeTheWorkouts(m_ws.database(), s, m_file, QString::number(m_ws.currentSwimmer()));
             return true;
         },
         [] { return false; });

@@ -20,7 +20,7 @@
 namespace kvr {
 
 void frmWorkout::loadUsers(bool first) {
-    const Session& s = m_ws.session();
+    const QString swimmerName = m_ws.swimmer().name;
     basDKUtil::gLoadDKUsers(m_ws.database(), m_ws.session(), 5, m_userList);
     const int users = m_userList.isEmpty() ? 0 : m_userList.count(XArray::Rows);
     const int top = users > 0 ? m_userList.lowerBound(XArray::Rows) : 0;
@@ -52,11 +52,11 @@ void frmWorkout::loadUsers(bool first) {
         const QString name = m_userList.value(r, 2).toString();
         const QString code = m_userList.value(r, 1).toString();
         cboUser->addItem(name);
-        if (first && name.trimmed().toUpper() == s.gAthleteName.trimmed().toUpper()) m_currentGroup = code;
+        if (first && name.trimmed().toUpper() == swimmerName.trimmed().toUpper()) m_currentGroup = code;
         if (!first && code == m_currentGroup) shown = cboUser->count() - 1;
     }
     if (first) {
-        const int at = cboUser->findText(s.gAthleteName);
+        const int at = cboUser->findText(swimmerName);
         shown = m_currentGroup == QLatin1String("0") || at < 0 ? 0 : at;
     }
     cboUser->setCurrentIndex(shown);

@@ -1,4 +1,5 @@
 #include "core/app/AppPaths.h"
+#include "core/app/CurrentKeys.h"
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "support/TestEnv.h"
@@ -83,10 +84,14 @@ TEST_F(ErrorHandlerTest, WithoutBoxLogsAndContinues) {
 TEST_F(ErrorHandlerTest, LogEntryHasDetailSessionAndClosingLine) {
     session().gErrSource = QStringLiteral("basSetup.CreateTeamTable");
     session().gDBName = QStringLiteral("Smith");
-    session().gAthlete = 12;
-    session().gMeet = 7;
+    struct Keys : kvr::CurrentKeys {
+        qint32 currentSwimmer() const override { return 12; }
+        qint32 currentMeet() const override { return 7; }
+    } keys;
+    const kvr::CurrentKeys* before = basErrors::setHandlerKeys(&keys);
     basErrors::ErrorHandler(false, Error(3022, QStringLiteral("duplicate")));
     basErrors::ErrorHandler(false, Error(13, QStringLiteral("mismatch")));
+    basErrors::setHandlerKeys(before);
     const QStringList lines = logLines();
     // Two entries of nine lines each (the detail is followed by an empty line), then the final line end.
     ASSERT_EQ(lines.size(), 19);

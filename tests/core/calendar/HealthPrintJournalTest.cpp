@@ -91,7 +91,7 @@ TEST_F(HealthTest, ReportFillsHealthInOrderAndTitles) {
         jobs.clear();
         health::ReportSelection sel{c.order, c.since, c.until, "s", "u"};
         EXPECT_EQ(health::reportTitle(sel), c.title);
-        ASSERT_TRUE(health::HealthReport(userDb(), session(), sel));
+        ASSERT_TRUE(health::HealthReport(userDb(), session(), a, "Owen Wrenfield", sel));
         EXPECT_EQ(column(reportsDb(), "HEALTH", "STARTTIME"), c.starts);
         EXPECT_EQ(column(reportsDb(), "HEALTH", "NAME").first(), "Owen Wrenfield");
         ASSERT_EQ(jobs.size(), 1);
@@ -104,7 +104,7 @@ TEST_F(HealthTest, ReportFillsHealthInOrderAndTitles) {
     jobs.clear();
     script().clear();
     health::ReportSelection none{1, QDate(2030, 1, 1), {}, "1/1/2030", {}};
-    EXPECT_FALSE(health::HealthReport(userDb(), session(), none));
+    EXPECT_FALSE(health::HealthReport(userDb(), session(), a, "Owen Wrenfield", none));
     EXPECT_EQ(script().messages(), QStringList{"No Health Records for current selection criteria."});
     EXPECT_EQ(count(reportsDb(), "HEALTH"), 2);
     EXPECT_TRUE(jobs.isEmpty());
@@ -148,7 +148,7 @@ TEST_F(CalendarTest, CalendarPrintRowsPerDayAndEvent) {
     EXPECT_TRUE(meet);
     EXPECT_FALSE(mayas);
 
-    ASSERT_TRUE(calendar::PrintCalendar(userDb(), session(), d));
+    ASSERT_TRUE(calendar::PrintCalendar(userDb(), session(), a, "Owen Wrenfield", d));
     EXPECT_EQ(count(reportsDb(), "CALENDAR"), 33);
     EXPECT_EQ(column(reportsDb(), "RPTWINRV", "Title").first(), "Calendar for Owen Wrenfield");
     ASSERT_EQ(jobs.size(), 1);

@@ -67,7 +67,7 @@ TEST_F(MeetEditorTest, Refusals) {
          MeetSaveResult::None},
     };
     for (const Case& c : cases) {
-        const MeetSaveResult r = SaveMeet(db(), s(), script(), 0, c.input);
+        const MeetSaveResult r = SaveMeet(db(), s(), script(), {}, 0, c.input);
         EXPECT_FALSE(r.saved) << c.message;
         EXPECT_EQ(r.message, QString::fromLatin1(c.message));
         EXPECT_EQ(r.focus, c.focus) << c.message;
@@ -85,10 +85,8 @@ TEST_F(MeetEditorTest, CalendarDaysKeepTheUsersTimesAndTakeTheSwimmersDefaultTim
                  {QDateTime(zero, QTime(7, 30)), QDateTime(zero, QTime(17, 0)), ann});
     const std::optional<kvr::basUtil::SwimmerValues> swimmer = kvr::basUtil::SwimmerValuesByKey(db(), ann, s().gNoDate);
     ASSERT_TRUE(swimmer);
-    s().gAthlete = ann;
-    s().gDayStart = swimmer->dayStart;
-    s().gDayEnd = swimmer->dayEnd;
-    const MeetSaveResult added = SaveMeet(db(), s(), script(), 0, meet("Spring", QDate(2024, 3, 3), "Y", QDate(2024, 3, 4)));
+    const MeetDayTimes days{swimmer->dayStart, swimmer->dayEnd};
+    const MeetSaveResult added = SaveMeet(db(), s(), script(), days, 0, meet("Spring", QDate(2024, 3, 3), "Y", QDate(2024, 3, 4)));
     ASSERT_TRUE(added.saved);
     auto times = [&] {
         QStringList out;
@@ -106,17 +104,17 @@ TEST_F(MeetEditorTest, CalendarDaysKeepTheUsersTimesAndTakeTheSwimmersDefaultTim
                  {QDateTime(zero, QTime(9, 0)), added.meet, QDate(2024, 3, 4)});
     MeetRecord edit = *loadMeet(db(), added.meet);
     edit.Location = "Pool";
-    ASSERT_TRUE(SaveMeet(db(), s(), script(), added.meet, edit).saved);
+    ASSERT_TRUE(SaveMeet(db(), s(), script(), days, added.meet, edit).saved);
     EXPECT_EQ(times(), (QStringList{"03-03 09:00-17:00 Heats", "03-04 07:30-17:00 Spring"}));
 
     // A day more and a new name: the edited day stays, the renamed default follows, the new day comes.
     edit.End = QDate(2024, 3, 5);
     edit.MName = "Spring Open";
-    ASSERT_TRUE(SaveMeet(db(), s(), script(), added.meet, edit).saved);
+    ASSERT_TRUE(SaveMeet(db(), s(), script(), days, added.meet, edit).saved);
     EXPECT_EQ(times(), (QStringList{"03-03 09:00-17:00 Heats", "03-04 07:30-17:00 Spring Open",
                                     "03-05 07:30-17:00 Spring Open"}));
     edit.Start = QDate(2024, 3, 4);
-    ASSERT_TRUE(SaveMeet(db(), s(), script(), added.meet, edit).saved);
+    ASSERT_TRUE(SaveMeet(db(), s(), script(), days, added.meet, edit).saved);
     EXPECT_EQ(times().size(), 2);
 }
 
@@ -126,7 +124,7 @@ TEST_F(MeetEditorTest, AddAndEditWriteTheRowAndTheCalendarDays) {
     input.Type = "HS";
     input.useSince = false;
     input.Since = QDate(2023, 1, 1); // not ticked: stored as Null
-    const MeetSaveResult added = SaveMeet(db(), s(), script(), 0, input);
+    const MeetSaveResult added = SaveMeet(db(), s(), script(), {}, 0, input);
     ASSERT_TRUE(added.saved) << added.message.toStdString();
     EXPECT_GT(added.meet, 0);
     EXPECT_FALSE(added.firstMeet);
@@ -141,10 +139,10 @@ TEST_F(MeetEditorTest, AddAndEditWriteTheRowAndTheCalendarDays) {
     // the start day alone.
     MeetRecord edit = *loaded;
     edit.End = QDate(2024, 3, 1);
-    EXPECT_FALSE(SaveMeet(db(), s(), script(), added.meet, edit).saved);
+    EXPECT_FALSE(SaveMeet(db(), s(), script(), {}, added.meet, edit).saved);
     EXPECT_EQ(count("tblEvents WHERE Type = 2 AND Athlete = ?", {added.meet}), 3);
     edit.End = QDate();
-    const MeetSaveResult edited = SaveMeet(db(), s(), script(), added.meet, edit);
+    const MeetSaveResult edited = SaveMeet(db(), s(), script(), {}, added.meet, edit);
     ASSERT_TRUE(edited.saved);
     EXPECT_EQ(edited.meet, added.meet);
     EXPECT_EQ(count("tblEvents WHERE Type = 2 AND Athlete = ?", {added.meet}), 1);
@@ -152,7 +150,7 @@ TEST_F(MeetEditorTest, AddAndEditWriteTheRowAndTheCalendarDays) {
     // Editing into another meet's name and start is refused.
     edit.MName = "existing";
     edit.Start = QDate(2020, 1, 1);
-    EXPECT_FALSE(SaveMeet(db(), s(), script(), added.meet, edit).saved);
+    EXPECT_FALSE(SaveMeet(db(), s(), script(), {}, added.meet, edit).saved);
 }
 
 TEST_F(MeetEditorTest, FirstMeetIsOfferedDefaultsByDate) {
@@ -170,7 +168,7 @@ TEST_F(MeetEditorTest, FirstMeetIsOfferedDefaultsByDate) {
         db().execute("DELETE FROM MTEVENT; DELETE FROM MTEVENTE; DELETE FROM MEET");
         script().clear();
         script().answer(MsgResult::Yes);
-        const MeetSaveResult r = SaveMeet(db(), s(), script(), 0, meet("First", c.start, "L", c.end), today);
+        const MeetSaveResult r = SaveMeet(db(), s(), script(), {}, 0, meet("First", c.start, "L", c.end), today);
         ASSERT_TRUE(r.saved);
         EXPECT_TRUE(r.firstMeet);
         EXPECT_EQ(script().last().text, defaultEventsQuestion());
@@ -178,7 +176,7 @@ TEST_F(MeetEditorTest, FirstMeetIsOfferedDefaultsByDate) {
     }
     // A second meet is offered nothing.
     script().clear();
-    ASSERT_TRUE(SaveMeet(db(), s(), script(), 0, meet("Second", today), today).saved);
+    ASSERT_TRUE(SaveMeet(db(), s(), script(), {}, 0, meet("Second", today), today).saved);
     EXPECT_EQ(script().calls().size(), 0);
 }
 
@@ -198,7 +196,7 @@ TEST_F(MeetEditorTest, CourseChangeRewritesResultsAndEventsAfterTheSaveAndPlaces
     MeetRecord edit = *loadMeet(db(), m1);
     // Y to YO keeps the letter: no question.
     edit.Course = "YO";
-    ASSERT_TRUE(SaveMeet(db(), s(), script(), m1, edit).saved);
+    ASSERT_TRUE(SaveMeet(db(), s(), script(), {}, m1, edit).saved);
     EXPECT_EQ(script().calls().size(), 0);
 
     // A refused save after Yes leaves the results as they were.
@@ -206,7 +204,7 @@ TEST_F(MeetEditorTest, CourseChangeRewritesResultsAndEventsAfterTheSaveAndPlaces
     edit.MName = "Other yard meet";
     edit.Start = QDate(2024, 2, 1);
     script().answer(MsgResult::Yes);
-    EXPECT_FALSE(SaveMeet(db(), s(), script(), m1, edit).saved);
+    EXPECT_FALSE(SaveMeet(db(), s(), script(), {}, m1, edit).saved);
     EXPECT_EQ(script().last().text, courseChangeQuestion("Y", "S"));
     EXPECT_TRUE(script().last().text.contains("500 Yard result would become 500 Meters."));
     EXPECT_EQ(value("SELECT Course FROM RESULT WHERE Result = ?", {moved}).toString(), "Y");
@@ -215,13 +213,13 @@ TEST_F(MeetEditorTest, CourseChangeRewritesResultsAndEventsAfterTheSaveAndPlaces
     edit = *loadMeet(db(), m1);
     edit.Course = "S";
     script().answer(MsgResult::No);
-    const MeetSaveResult declined = SaveMeet(db(), s(), script(), m1, edit);
+    const MeetSaveResult declined = SaveMeet(db(), s(), script(), {}, m1, edit);
     EXPECT_FALSE(declined.saved);
     EXPECT_TRUE(declined.message.isEmpty());
     EXPECT_EQ(value("SELECT Course FROM MEET WHERE Meet = ?", {m1}).toString(), "YO");
 
     script().answer(MsgResult::Yes);
-    ASSERT_TRUE(SaveMeet(db(), s(), script(), m1, edit).saved);
+    ASSERT_TRUE(SaveMeet(db(), s(), script(), {}, m1, edit).saved);
     EXPECT_EQ(value("SELECT Course FROM RESULT WHERE Result = ?", {moved}).toString(), "S");
     EXPECT_EQ(count("MTEVENT WHERE Meet = ? AND Course <> 'S'", {m1}), 0);
     EXPECT_EQ(count("MTEVENTE WHERE Meet = ? AND Course <> 'S'", {m1}), 0);

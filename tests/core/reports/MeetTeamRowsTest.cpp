@@ -30,9 +30,8 @@ TEST_F(MeetTeamRowsTest, TheCurrentMeetIsCopiedWithItsKeyAndDates) {
                                 {"Location", "Aquatic Center"},
                                 {"Remarks", "Finals at 5"},
                                 {"Type", "AG"}});
-    session().gMeet = key;
     basReport::ReportMeetInfo info;
-    ASSERT_TRUE(basReport::CopyMeetToReports(kvr::session(), info));
+    ASSERT_TRUE(basReport::CopyMeetToReports(kvr::session(), key, info));
     EXPECT_EQ(info.Meet, key);
     EXPECT_EQ(info.Course, QStringLiteral("LO"));
     EXPECT_EQ(info.Type, QStringLiteral("AG"));
@@ -40,7 +39,7 @@ TEST_F(MeetTeamRowsTest, TheCurrentMeetIsCopiedWithItsKeyAndDates) {
     EXPECT_EQ(info.Since, QDate(2023, 9, 1));
 
     // Twice in a row: one row, holding the meet's own key and dates for the templates' joins.
-    ASSERT_TRUE(basReport::CopyMeetToReports(kvr::session(), info));
+    ASSERT_TRUE(basReport::CopyMeetToReports(kvr::session(), key, info));
     EXPECT_EQ(count(reportsDb(), QStringLiteral("MEET")), 1);
     EXPECT_EQ(reportsMeet("Meet").toInt(), key);
     EXPECT_EQ(reportsMeet("MName").toString(), QStringLiteral("Spring Open"));
@@ -54,25 +53,24 @@ TEST_F(MeetTeamRowsTest, TheCurrentMeetIsCopiedWithItsKeyAndDates) {
 }
 
 TEST_F(MeetTeamRowsTest, AnUnknownMeetChangesNothing) {
-    session().gMeet = addMeet({{"MName", "Kept"}, {"Start", QDate(2024, 1, 1)}, {"Course", "S"}});
+    const qint32 kept = addMeet({{"MName", "Kept"}, {"Start", QDate(2024, 1, 1)}, {"Course", "S"}});
     basReport::ReportMeetInfo info;
-    ASSERT_TRUE(basReport::CopyMeetToReports(kvr::session(), info));
+    ASSERT_TRUE(basReport::CopyMeetToReports(kvr::session(), kept, info));
     basReport::ReportMeetInfo untouched;
     untouched.Meet = 99;
     untouched.Course = QStringLiteral("Z");
-    session().gMeet = 4711;
-    EXPECT_FALSE(basReport::CopyMeetToReports(kvr::session(), untouched));
+    EXPECT_FALSE(basReport::CopyMeetToReports(kvr::session(), 4711, untouched));
     EXPECT_EQ(untouched.Meet, 99);
     EXPECT_EQ(untouched.Course, QStringLiteral("Z"));
     EXPECT_EQ(reportsMeet("MName").toString(), QStringLiteral("Kept"));
 }
 
 TEST_F(MeetTeamRowsTest, AMeetWithoutACourseFailsAndTheCopyStays) {
-    session().gMeet = addMeet({{"MName", "Kept"}, {"Start", QDate(2024, 1, 1)}, {"Course", "S"}});
+    const qint32 kept = addMeet({{"MName", "Kept"}, {"Start", QDate(2024, 1, 1)}, {"Course", "S"}});
     basReport::ReportMeetInfo info;
-    ASSERT_TRUE(basReport::CopyMeetToReports(kvr::session(), info));
-    session().gMeet = addMeet({{"MName", "No Course"}, {"Start", QDate(2024, 2, 1)}});
-    EXPECT_THROW(basReport::CopyMeetToReports(kvr::session(), info), Error);
+    ASSERT_TRUE(basReport::CopyMeetToReports(kvr::session(), kept, info));
+    const qint32 noCourse = addMeet({{"MName", "No Course"}, {"Start", QDate(2024, 2, 1)}});
+    EXPECT_THROW(basReport::CopyMeetToReports(kvr::session(), noCourse, info), Error);
     EXPECT_EQ(reportsMeet("MName").toString(), QStringLiteral("Kept"));
 }
 

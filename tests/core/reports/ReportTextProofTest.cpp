@@ -33,10 +33,9 @@ TEST_P(MeetLineTest, LineOfTheCurrentMeet) {
                                  {"End", c.end.isValid() ? QVariant(c.end) : QVariant()},
                                  {"AgeUp", c.ageUp.isValid() ? QVariant(c.ageUp) : QVariant()}},
                                 QStringLiteral("Meet"));
-    session().gMeet = key.toInt();
     QString expected = c.expected;
     expected.replace(QStringLiteral("%A"), QLocale().toString(c.ageUp, QLocale::ShortFormat));
-    EXPECT_EQ(basReport::GetMeetHeaderLine(kvr::session()), expected);
+    EXPECT_EQ(basReport::GetMeetHeaderLine(kvr::session(), key.toInt()), expected);
 }
 
 const QDate kApr5(2003, 4, 5), kApr6(2003, 4, 6), kMar1(2003, 3, 1), kNoDate(1900, 1, 1);
@@ -55,10 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Northern Regional Long Course Championships 2  05-Apr-03 to 06-Apr-03 LC Meter"}));
 
 TEST_F(ReportsTest, NoMeetLineWithoutACurrentMeet) {
-    session().gMeet = 0;
-    EXPECT_EQ(basReport::GetMeetHeaderLine(kvr::session()), QString());
-    session().gMeet = 4711;
-    EXPECT_EQ(basReport::GetMeetHeaderLine(kvr::session()), QString());
+    EXPECT_EQ(basReport::GetMeetHeaderLine(kvr::session(), 0), QString());
+    EXPECT_EQ(basReport::GetMeetHeaderLine(kvr::session(), 4711), QString());
 }
 
 // --- Small text helpers ---

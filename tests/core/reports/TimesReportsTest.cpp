@@ -26,8 +26,6 @@ protected:
                          QStringLiteral("Athlete"))
                       .toInt();
         Session& s = session();
-        s.gAthlete = swimmer;
-        s.gAthleteName = QStringLiteral("Robin Lake");
         s.gUseLeadOff = true;
         s.gRptUcase = false;
         s.gConvert = {1.11, 0.8, 0.6, 1.0, 0.7, 0.8, 0.0, 0.875, 1.006, 2, 0};
@@ -59,6 +57,18 @@ protected:
                        {"Age", 14}, {"Place", 3}, {"Rank", rank}},
                       QStringLiteral("Result"))
             .toInt();
+    }
+    // Options of a report on the swimmer.
+    TopTimesOptions topTimes() const {
+        TopTimesOptions o;
+        o.swimmer.key = swimmer;
+        o.swimmer.name = QStringLiteral("Robin Lake");
+        return o;
+    }
+    MeetReportOptions meetReport() const {
+        MeetReportOptions o;
+        o.athlete = swimmer;
+        return o;
     }
     QStringList col(const QString& field) { return column(reportsDb(), QStringLiteral("RMEETI"), field); }
 
@@ -101,7 +111,7 @@ TEST_F(TimesTest, SelectionClausesAndBoundValues) {
     };
     for (const ClauseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TopTimesOptions o;
+        TopTimesOptions o = topTimes();
         o.Course = 1;
         c.set(o);
         const Query q = GetTopTimes(session(), o);
@@ -116,7 +126,7 @@ TEST_F(TimesTest, SelectionClausesAndBoundValues) {
 }
 
 TEST_F(TimesTest, OrderClauses) {
-    TopTimesOptions o;
+    TopTimesOptions o = topTimes();
     o.Course = 0;
     o.chkChronological = true;
     EXPECT_TRUE(GetTopTimes(session(), o).sql.endsWith(QStringLiteral(", MEET.Start DESC, RESULT.Score")));
@@ -126,7 +136,7 @@ TEST_F(TimesTest, OrderClauses) {
 }
 
 TEST_F(TimesTest, WindowRankingGetsEverySetting) {
-    TopTimesOptions o;
+    TopTimesOptions o = topTimes();
     EXPECT_FALSE(usesWindowRank(o));
     o.Prelim = 2;
     EXPECT_TRUE(usesWindowRank(o));
@@ -186,23 +196,23 @@ TEST(TopTimesTextTest, LongEventsShareOneEventWhenConverted) {
 }
 
 TEST_F(TimesTest, TitlesAndDateLine) {
-    TopTimesOptions o;
+    TopTimesOptions o = topTimes();
     o.Course = 0;
-    TopTimesTitles t = GetTTReportTitles(session(), o);
+    TopTimesTitles t = GetTTReportTitles(o);
     EXPECT_EQ(t.reportFile, QStringLiteral("KVRTTName.rpt"));
     EXPECT_EQ(t.titleLine, QStringLiteral("Top Times for Robin Lake"));
     o.meet = 4;
-    EXPECT_EQ(GetTTReportTitles(session(), o).reportFile, QStringLiteral("KVRTTName1Meet.rpt"));
+    EXPECT_EQ(GetTTReportTitles(o).reportFile, QStringLiteral("KVRTTName1Meet.rpt"));
     o.meet = 0;
     o.chkSince = o.chkUntil = o.chkChronological = true;
     o.SinceDate = QDate(2003, 4, 5);
     o.UntilDate = QDate(2004, 4, 6);
     o.optImprove = 2;
-    t = GetTTReportTitles(session(), o);
+    t = GetTTReportTitles(o);
     EXPECT_EQ(t.titleLine, QStringLiteral("Top Times for Robin Lake (Improvement Since: 05-Apr-03)"));
     EXPECT_EQ(t.dateLine, QStringLiteral("Times until: 06-Apr-04"));
     o.optImprove = 0;
-    EXPECT_EQ(GetTTReportTitles(session(), o).dateLine,
+    EXPECT_EQ(GetTTReportTitles(o).dateLine,
               QStringLiteral("Times since: 05-Apr-03     Times until: 06-Apr-04"));
 }
 
@@ -214,7 +224,7 @@ TEST_F(TimesTest, RowsOfTimesStatusesAndEvents) {
     result(m, event(QStringLiteral("MTEVENT"), m, 7, QString(), 100, 2), 100, 2, 7010, "Y");
     result(m, event(QStringLiteral("MTEVENT"), m, 9, QString(), 200, 2), 200, 2, 0, "Y", 5, QString(), "I", "F", 999);
     result(m, event(QStringLiteral("MTEVENT"), m, 11, QString(), 50, 3), 50, 3, 4050, "Y", 5, QString(), "I", "F", 999);
-    TopTimesOptions o;
+    TopTimesOptions o = topTimes();
     o.Course = 0;
     o.TopN = 0;
     int rows = 0;
@@ -241,7 +251,7 @@ TEST_F(TimesTest, PreferredNameGoalsAndCurrentAge) {
     session().gRptUcase = true;
     const qint32 m = meet(QStringLiteral("Goals"), QDate(2003, 4, 5), QStringLiteral("Y"), QStringLiteral("G"));
     result(m, event(QStringLiteral("MTEVENT"), m, 1, QString(), 100, 1), 100, 1, 6000, "Y", 0, QString(), "G", "G");
-    TopTimesOptions o;
+    TopTimesOptions o = topTimes();
     o.Course = 0;
     o.TopN = 0;
     o.chkGoals = true;
@@ -275,7 +285,7 @@ TEST_F(TimesTest, ChronologicalImprovement) {
     result(m4, event(QStringLiteral("MTEVENT"), m4, 1, QString(), 100, 1), 100, 1, 6500, "Y", 5);
     for (const ImproveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TopTimesOptions o;
+        TopTimesOptions o = topTimes();
         o.Course = 0;
         o.TopN = 0;
         o.chkNT = true;
@@ -300,7 +310,7 @@ TEST_F(TimesTest, ConvertedShownOrActual) {
     result(m, event(QStringLiteral("MTEVENT"), m, 2, QString(), 400, 1), 400, 1, 30000, "L");
     const qint32 c100 = basUtil::ConvertTime(kvr::session().gConvert, 100, 6500, 1, QStringLiteral("L"), QStringLiteral("Y"));
     ASSERT_NE(c100, 6500);
-    TopTimesOptions o;
+    TopTimesOptions o = topTimes();
     o.TopN = 0;
     o.Course = 3; // YY
     ASSERT_EQ(fill(o), FillResult::Done);
@@ -332,7 +342,7 @@ TEST_F(TimesTest, ConvertedTopTimesKeepTiesAndListUntimedSwimsLast) {
     result(c, event(QStringLiteral("MTEVENT"), c, 1, QString(), 100, 1), 100, 1, 7000, "L");
     result(a, event(QStringLiteral("MTEVENT"), a, 2, QString(), 100, 1), 100, 1, 0, "Y", 1); // a status code
     result(b, event(QStringLiteral("MTEVENT"), b, 2, QString(), 50, 1), 50, 1, 0, "Y");      // no time
-    TopTimesOptions o;
+    TopTimesOptions o = topTimes();
     o.Course = 3; // YY
     o.TopN = 1;
     o.chkNT = true;
@@ -359,7 +369,7 @@ TEST_F(TimesTest, CommentsAndStandardLevels) {
     const qint32 m = meet(QStringLiteral("One"), QDate(2003, 1, 10));
     const qint32 r = result(m, event(QStringLiteral("MTEVENT"), m, 1, QString(), 100, 1), 100, 1, 6400, "Y");
     addRow(userDb(), QStringLiteral("tblComments"), {{"RESULTID", r}, {"Comment", "Felt strong"}});
-    TopTimesOptions o;
+    TopTimesOptions o = topTimes();
     o.Course = 0;
     o.chkStandards = true;
     o.chkComments = true;
@@ -371,7 +381,7 @@ TEST_F(TimesTest, CommentsAndStandardLevels) {
     ASSERT_FALSE(expected.trimmed().isEmpty());
     EXPECT_EQ(col("MISC"), QStringList{expected});
     // The meet results use the same standard.
-    MeetReportOptions mo;
+    MeetReportOptions mo = meetReport();
     mo.meet = m;
     mo.chkStandards = true;
     ASSERT_EQ(LoadReportTableIndResults(userDb(), reportsDb(), session(), mo, GetMeetResults(session(), mo), {}),
@@ -382,7 +392,7 @@ TEST_F(TimesTest, CommentsAndStandardLevels) {
 TEST_F(TimesTest, MissingConvertIndexWritesNothing) {
     const qint32 m = meet(QStringLiteral("One"), QDate(2003, 1, 10));
     result(m, event(QStringLiteral("MTEVENT"), m, 1, QString(), 100, 1), 100, 1, 7000, "Y");
-    TopTimesOptions o;
+    TopTimesOptions o = topTimes();
     o.Course = 0;
     AddIndexToReportTable(reportsDb(), false);
     db::deleteIndex(reportsDb(), QStringLiteral("RMEETI"), QStringLiteral("CONVERT"));
@@ -394,7 +404,7 @@ TEST_F(TimesTest, MissingConvertIndexWritesNothing) {
 }
 
 TEST_F(TimesTest, BuildRefusesWithoutCourseOrDates) {
-    TopTimesOptions o;
+    TopTimesOptions o = topTimes();
     TopTimesBuild b = BuildTopTimes(userDb(), reportsDb(), session(), o, {});
     EXPECT_EQ(b.status, TopTimesBuild::NoCourse);
     EXPECT_EQ(b.message, QStringLiteral("Please select a course.\r\rHELP:  From the opening form, click on Set-up "
@@ -414,7 +424,7 @@ TEST_F(TimesTest, BuildRefusesWithoutCourseOrDates) {
 TEST_F(TimesTest, CancelEndsTheFill) {
     const qint32 m = meet(QStringLiteral("One"), QDate(2003, 1, 10));
     result(m, event(QStringLiteral("MTEVENT"), m, 1, QString(), 100, 1), 100, 1, 7000, "Y");
-    TopTimesOptions o;
+    TopTimesOptions o = topTimes();
     o.Course = 0;
     FillProgress p;
     p.cancelled = [] { return true; };
@@ -431,7 +441,7 @@ TEST_F(TimesTest, TheFillServesItsProgressAtAPaceNotAtEverySwim) {
     for (int i = 0; i < 400; ++i)
         result(m, event(QStringLiteral("MTEVENT"), m, i + 1, QString(), 100, 1 + i % 5), 100, 1 + i % 5, 6000 + i, "Y");
     userDb().commitTrans();
-    TopTimesOptions o;
+    TopTimesOptions o = topTimes();
     o.Course = 0;
     FillProgress p;
     QList<int> shown;
@@ -457,7 +467,7 @@ TEST_F(TimesTest, MeetResultRows) {
     result(m, event(QStringLiteral("MTEVENT"), m, 3, QString(), 100, 3), 100, 3, 0, "Y", 1);
     result(m, event(QStringLiteral("MTEVENT"), m, 4, QString(), 100, 1), 100, 1, 6234, "Y", 0, "X");
     result(m, event(QStringLiteral("MTEVENT"), m, 5, QString(), 50, 2, "R"), 50, 2, 3500, "Y", 0, QString(), "L");
-    MeetReportOptions o;
+    MeetReportOptions o = meetReport();
     o.meet = m;
     int rows = 0;
     ASSERT_EQ(LoadReportTableIndResults(userDb(), reportsDb(), session(), o, GetMeetResults(session(), o), {}, &rows),
@@ -489,7 +499,7 @@ TEST_F(TimesTest, BestRoundKeepsTheFastestSwimOfAnEvent) {
     const qint32 ev = event(QStringLiteral("MTEVENT"), m, 1, QString(), 100, 1);
     result(m, ev, 100, 1, 6100, "Y", 0, QString(), "I", "P");
     result(m, ev, 100, 1, 6000, "Y", 0, QString(), "I", "F");
-    MeetReportOptions o;
+    MeetReportOptions o = meetReport();
     o.meet = m;
     o.Prelim = 4;
     int rows = 0;
@@ -515,7 +525,7 @@ TEST_F(TimesTest, TitlesAndHeaderTexts) {
     } cases[] = {{0, false, "KVREntriesEvent.rpt", 2, false}, {1, false, "KVREntries.rpt", 3, true},
                  {2, true, "KVREntriesProof.rpt", 0, false}, {0, true, "KVREntriesEventProof.rpt", 2, false}};
     for (const auto& c : cases) {
-        MeetReportOptions o;
+        MeetReportOptions o = meetReport();
         o.SortBy = c.sort;
         o.chkNoTimes = c.proof;
         const MeetReportTitles t = GetEntryTitles(o);
@@ -524,7 +534,7 @@ TEST_F(TimesTest, TitlesAndHeaderTexts) {
         EXPECT_EQ(t.groupHeader, c.header);
         EXPECT_EQ(t.reportTitle, QStringLiteral(" Meet Entries Report "));
     }
-    MeetReportOptions o;
+    MeetReportOptions o = meetReport();
     EXPECT_EQ(GetResultTitles(o).reportFile, QStringLiteral("KVRResultsEvent.rpt"));
     o.SortBy = 1;
     EXPECT_EQ(GetResultTitles(o).reportFile, QStringLiteral("KVRResultsName1Page.rpt"));
@@ -560,13 +570,13 @@ TEST_F(TimesTest, EntryRowsWithProofOfTime) {
     entry(event(QStringLiteral("MTEVENTE"), m, 3, QString(), 200, 3), 15000, QStringLiteral("L"), QString());
     entry(event(QStringLiteral("MTEVENTE"), m, 4, QString(), 400, 1), 0, QString(), QString());
     const qint32 converted = basUtil::ConvertTime(kvr::session().gConvert, 100, 7000, 2, QStringLiteral("S"), QStringLiteral("Y"));
-    MeetReportOptions o;
+    MeetReportOptions o = meetReport();
     o.meet = m;
     o.forEntry = true;
     o.chkNoTimes = true;
     const auto fillEntries = [&] {
         int rows = 0;
-        EXPECT_EQ(LoadReportTableEntries(userDb(), reportsDb(), session(), o, GetMeetEntries(session(), o), {}, &rows),
+        EXPECT_EQ(LoadReportTableEntries(userDb(), reportsDb(), session(), o, GetMeetEntries(o), {}, &rows),
                   FillResult::Done);
         EXPECT_EQ(rows, 4);
     };
@@ -594,11 +604,11 @@ TEST_F(TimesTest, EntriesQueryAndSinceDate) {
     const qint32 m = meet(QStringLiteral("Target"), QDate(2003, 4, 5), QStringLiteral("Y"), QString(), QDate(2003, 3, 1));
     const qint32 ev = event(QStringLiteral("MTEVENTE"), m, 1, QString(), 100, 1);
     addRow(userDb(), QStringLiteral("ENTRY"), {{"Meet", m}, {"Athlete", swimmer}, {"MtEvent", ev}, {"Score", 0}, {"I_R", "I"}});
-    MeetReportOptions o;
+    MeetReportOptions o = meetReport();
     o.meet = m;
     o.forEntry = true;
     o.Distance = 3;
-    const Query q = GetMeetEntries(session(), o);
+    const Query q = GetMeetEntries(o);
     EXPECT_TRUE(q.sql.contains(QStringLiteral(" AND MTEVENTE.Distance=?")));
     EXPECT_EQ(q.params.last().toInt(), 100);
     ASSERT_EQ(LoadReportTableEntries(userDb(), reportsDb(), session(), o, q, {}), FillResult::Done);
@@ -613,10 +623,10 @@ TEST_F(TimesTest, RelayEntryTakesItsOwnTimeOrNoTime) {
            {{"Meet", m}, {"Athlete", swimmer}, {"MtEvent", ev}, {"Score", 0}, {"I_R", "R"}});
     addRow(userDb(), QStringLiteral("ENTRY"),
            {{"Meet", m}, {"Athlete", swimmer}, {"MtEvent", ev}, {"Score", 11000}, {"Course", "Y"}, {"I_R", "I"}});
-    MeetReportOptions o;
+    MeetReportOptions o = meetReport();
     o.meet = m;
     o.forEntry = true;
-    ASSERT_EQ(LoadReportTableEntries(userDb(), reportsDb(), session(), o, GetMeetEntries(session(), o), {}),
+    ASSERT_EQ(LoadReportTableEntries(userDb(), reportsDb(), session(), o, GetMeetEntries(o), {}),
               FillResult::Done);
     QStringList scores = col("SCORE");
     scores.sort();

@@ -19,12 +19,7 @@ protected:
         ASSERT_TRUE(basSetup::CheckReportTables(session()));
         if (count("OPTIONS") == 0) addRow("OPTIONS", {{"Line1", "Northside Swim Club"}});
         swimmer = addRow("ATHLETE", {{"Last", "Reed"}, {"First", "Ann"}, {"Sex", "F"}}, "Athlete");
-        Session& s = session();
-        s.gAthlete = swimmer;
-        s.gAthleteSex = "F";
-        s.gAthleteName = "Ann Reed";
-        s.gAthleteLast = "Reed";
-        s.gAthleteFirst = "Ann";
+        shown = {swimmer, "Ann Reed", "Reed", "Ann", "F", 0};
         basReport::setReportRunner([this](const basReport::ReportJob& job) {
             jobs.append(job);
             return true;
@@ -48,6 +43,7 @@ protected:
         return results::typeGoal(userDb(), session(), goalsMeet, "Y", swimmer, r->event, "F", text);
     }
     qint32 swimmer = 0;
+    results::ShownSwimmer shown;
     QList<basReport::ReportJob> jobs;
 };
 
@@ -132,7 +128,7 @@ TEST_F(GoalsTest, TheReportFollowsStrokeDistanceAndTime) {
     QList<results::GoalRow> rows = results::goalRows(userDb(), goals, swimmer, "F");
     // No goals: nothing written, the work tables untouched.
     reports().execute("INSERT INTO RMEETI (LAST) VALUES ('Stale')");
-    EXPECT_FALSE(results::PrintGoalReport(userDb(), reports(), session(), results::shownSwimmer(session()), goals, "Goals - Yard Pools", "Y"));
+    EXPECT_FALSE(results::PrintGoalReport(userDb(), reports(), session(), shown, goals, "Goals - Yard Pools", "Y"));
     EXPECT_EQ(script().messages(), (QStringList{"No Goals to report."}));
     EXPECT_EQ(reports().scalar("SELECT LAST FROM RMEETI").toString(), "Stale");
     EXPECT_TRUE(jobs.isEmpty());
@@ -147,7 +143,7 @@ TEST_F(GoalsTest, TheReportFollowsStrokeDistanceAndTime) {
     userDb().execute("UPDATE RESULT SET Split = 50 WHERE Result = ?", {back});
 
     script().clear();
-    ASSERT_TRUE(results::PrintGoalReport(userDb(), reports(), session(), results::shownSwimmer(session()), goals, "Goals - Yard Pools", "Y")) << script().messages().join("|").toStdString();
+    ASSERT_TRUE(results::PrintGoalReport(userDb(), reports(), session(), shown, goals, "Goals - Yard Pools", "Y")) << script().messages().join("|").toStdString();
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
     QStringList printed;
     db::RowSet r = reports().openRowSet("SELECT DISTANCE, STROKE, SCORE, CONVT, COMMENT, SPLIT, NAME, COURSE FROM RMEETI ORDER BY rowid");
@@ -168,7 +164,7 @@ TEST_F(GoalsTest, TheReportFollowsStrokeDistanceAndTime) {
 
     // Upper-case reports: the stroke and the sort code follow; names stay as they are.
     session().gRptUcase = true;
-    ASSERT_TRUE(results::PrintGoalReport(userDb(), reports(), session(), results::shownSwimmer(session()), goals, "Goals - Yard Pools", "Y"));
+    ASSERT_TRUE(results::PrintGoalReport(userDb(), reports(), session(), shown, goals, "Goals - Yard Pools", "Y"));
     EXPECT_EQ(reports().scalar("SELECT STROKE FROM RMEETI WHERE INTSTROKE = 2").toString(), "BACK");
     EXPECT_EQ(reports().scalar("SELECT NAME FROM RMEETI WHERE INTSTROKE = 2").toString(), "Ann Reed");
     EXPECT_EQ(reports().scalar("SELECT SortBy FROM RPTWINRV").toString(), "YSM   ");
@@ -180,7 +176,7 @@ TEST_F(GoalsTest, AnEmptyFillSaysSo) {
     addResult({.athlete = swimmer, .kind = "G", .score = 6000, .meet = goals, .round = "G"});
     reports().execute("DROP TABLE RMEETI");
     script().answer(MsgResult::Cancel); // the error box
-    EXPECT_FALSE(results::PrintGoalReport(userDb(), reports(), session(), results::shownSwimmer(session()), goals, "Goals - Yard Pools", "Y"));
+    EXPECT_FALSE(results::PrintGoalReport(userDb(), reports(), session(), shown, goals, "Goals - Yard Pools", "Y"));
     EXPECT_EQ(script().messages().last(), "No Goals to Report.");
 }
 

@@ -19,9 +19,10 @@ struct Expect {
     bool on;
 };
 
-void expectItems(const MenuRules& rules, const kvr::Session& s, std::initializer_list<Expect> table, const char* when) {
+void expectItems(const MenuRules& rules, const kvr::Session& s, qint32 athlete, std::initializer_list<Expect> table,
+                 const char* when) {
     for (const Expect& e : table)
-        EXPECT_EQ(rules.isOn(QString::fromLatin1(e.key), s), e.on) << when << ": " << e.key;
+        EXPECT_EQ(rules.isOn(QString::fromLatin1(e.key), s, athlete), e.on) << when << ": " << e.key;
 }
 
 } // namespace
@@ -30,7 +31,7 @@ TEST(MenuRules, ClosedDatabaseLeavesOpeningRestoreAndHelp) {
     kvr::Session s;
     MenuRules rules;
     rules.ActivateMainMenu(false);
-    expectItems(rules, s,
+    expectItems(rules, s, 0,
                 {{"mnuFiles", true}, {"mnuFile(0)", true}, {"mnuFile(1)", true}, {"mnuFile(2)", true},
                  {"mnuFile(6)", true}, {"mnuHelps", true}, {"mnuFile(21)", true}, {"mnuFile(3)", false},
                  {"mnuFile(5)", false}, {"mnuFile(8)", false}, {"mnuFile(20)", false}, {"mnuAthlete", false},
@@ -38,7 +39,7 @@ TEST(MenuRules, ClosedDatabaseLeavesOpeningRestoreAndHelp) {
                  {"mnuWkWorkoutSetup", false}},
                 "closed");
     rules.ActivateMainMenu(true);
-    expectItems(rules, s, {{"mnuFile(5)", true}, {"mnuAthlete", true}, {"mnuPref(4)", true}, {"mnuInternet", true}},
+    expectItems(rules, s, 0, {{"mnuFile(5)", true}, {"mnuAthlete", true}, {"mnuPref(4)", true}, {"mnuInternet", true}},
                 "open");
 }
 
@@ -50,15 +51,14 @@ TEST(MenuRules, DatabaseWithoutSwimmerOverridesWhatTheProceduresSet) {
     for (const bool on : {true, false}) {
         rules.ActivateMainMenu(on);
         rules.set(QStringLiteral("mnuFile"), 8, true);
-        expectItems(rules, s,
+        expectItems(rules, s, 0,
                     {{"mnuAthlete", true}, {"mnuOptions", true}, {"mnuInternet", true}, {"mnuFile(8)", false},
                      {"mnuFile(20)", false}, {"mnuMeets", false}, {"mnuTeam", false}, {"mnuPref(3)", false}},
                     on ? "switched on" : "switched off");
     }
     // With a swimmer current the procedures' settings hold again.
-    s.gAthlete = 7;
     rules.ActivateMainMenu(true);
-    expectItems(rules, s, {{"mnuFile(8)", true}, {"mnuMeets", true}, {"mnuTeam", true}}, "swimmer");
+    expectItems(rules, s, 7, {{"mnuFile(8)", true}, {"mnuMeets", true}, {"mnuTeam", true}}, "swimmer");
 }
 
 TEST(MenuRules, DatabaseMenusFollowTheSampleDatabaseAndAClosedDatabase) {
@@ -73,14 +73,13 @@ TEST(MenuRules, DatabaseMenusFollowTheSampleDatabaseAndAClosedDatabase) {
         kvr::Session s;
         s.gDBOpen = c.open;
         s.gDemoOpen = c.demo;
-        s.gAthlete = 1;
         MenuRules rules;
         rules.ActivateMainMenu(true);
         rules.set(QStringLiteral("mnuFile"), 12, false);
         rules.EnableDatabaseMenus(c.on, s);
         const std::string when = "on " + std::to_string(c.on) + " demo " + std::to_string(c.demo) + " open " +
                                  std::to_string(c.open);
-        expectItems(rules, s,
+        expectItems(rules, s, 1,
                     {{"mnuFile(5)", c.backup}, {"mnuFile(6)", c.restore}, {"mnuFile(12)", c.separator},
                      {"mnuFile(20)", c.login}, {"mnuFile(7)", c.on}, {"mnuResults", c.on}},
                     when.c_str());
@@ -90,20 +89,18 @@ TEST(MenuRules, DatabaseMenusFollowTheSampleDatabaseAndAClosedDatabase) {
 TEST(MenuRules, SwimmerChoiceOffersLoginOnlyWithSeveralSwimmers) {
     kvr::Session s;
     s.gDBOpen = true;
-    s.gAthlete = 5;
     MenuRules rules;
     for (const int count : {1, 3}) {
-        s.gAthleteCount = count;
-        rules.swimmerChosen(s);
-        EXPECT_EQ(rules.isOn(QStringLiteral("mnuFile(20)"), s), count != 1) << count;
-        rules.swimmerChanged(s, true);
-        EXPECT_EQ(rules.isOn(QStringLiteral("mnuFile(20)"), s), count != 1) << count;
+        rules.swimmerChosen(5, count);
+        EXPECT_EQ(rules.isOn(QStringLiteral("mnuFile(20)"), s, 5), count != 1) << count;
+        rules.swimmerChanged(s, 5, count, true);
+        EXPECT_EQ(rules.isOn(QStringLiteral("mnuFile(20)"), s, 5), count != 1) << count;
     }
     // No swimmer and no database: a swimmer change leaves the menus of the closed database.
     const kvr::Session closed;
     rules.ActivateMainMenu(false);
-    rules.swimmerChanged(closed, false);
-    EXPECT_FALSE(rules.isOn(QStringLiteral("mnuAthlete"), closed));
+    rules.swimmerChanged(closed, 0, 0, false);
+    EXPECT_FALSE(rules.isOn(QStringLiteral("mnuAthlete"), closed, 0));
 }
 
 class BackgroundPictureTest : public kvrtest::TempHomeTest {
@@ -114,27 +111,26 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         return QFileInfo(file).canonicalFilePath();
     }
-    static QString chosen(const kvr::Session& s) {
-        return QFileInfo(kvr::BackgroundPicture::forSession(s)).canonicalFilePath();
+    static QString chosen(const kvr::Session& s, qint32 athlete, const QString& first) {
+        return QFileInfo(kvr::BackgroundPicture::forSwimmer(s, athlete, first)).canonicalFilePath();
     }
 };
 
 TEST_F(BackgroundPictureTest, SwimmersOwnThenFirstNameThenTheProgramsPicture) {
     kvr::Session& s = kvr::session();
-    EXPECT_TRUE(kvr::BackgroundPicture::forSession(s).isEmpty());
+    EXPECT_TRUE(kvr::BackgroundPicture::forSwimmer(s, 0, QString()).isEmpty());
     const QString program = make(programFolder() + QStringLiteral("/kvr-e.PNG"));
-    EXPECT_EQ(chosen(s), program);
+    EXPECT_EQ(chosen(s, 0, QString()), program);
 
     // The first name's picture, found whatever its letter case; a name with separators and points
     // still names a file in the program folder only.
     make(home() + QStringLiteral("/Ann.bmp"));
-    s.gAthleteFirst = QStringLiteral("../Ann");
-    EXPECT_EQ(chosen(s), program);
+    const QString first = QStringLiteral("../Ann");
+    EXPECT_EQ(chosen(s, 0, first), program);
     const QString named = make(programFolder() + QStringLiteral("/ANN.BMP"));
-    EXPECT_EQ(chosen(s), named);
+    EXPECT_EQ(chosen(s, 0, first), named);
 
-    s.gAthlete = 4;
-    EXPECT_EQ(chosen(s), named);
+    EXPECT_EQ(chosen(s, 4, first), named);
     const QString own = make(kvr::athletes::AthletePicturePath(s, 4));
-    EXPECT_EQ(chosen(s), own);
+    EXPECT_EQ(chosen(s, 4, first), own);
 }

@@ -107,7 +107,7 @@ TEST_F(CalendarSampleTest, HealthLogJournalAndPrint) {
     journal.Cancel();
 
     // The month print as laid out by the report engine: one group per day, the events under it.
-    ASSERT_TRUE(calendar::PrintCalendar(userDb(), session(), QDate(2026, 12, 1)));
+    ASSERT_TRUE(calendar::PrintCalendar(userDb(), session(), 2, QStringLiteral("Maya Wrenfield"), QDate(2026, 12, 1)));
     ASSERT_EQ(jobs.size(), 1);
     report::ReportResult result;
     const std::optional<report::Document> doc =

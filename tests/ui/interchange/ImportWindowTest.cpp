@@ -852,7 +852,7 @@ TEST_F(ImportFromMenuTest, TheProgramsOwnArchiveBringsTheSplitsBack) {
     settings.folder = path(QStringLiteral("exports"));
     QDir().mkpath(settings.folder);
     settings.splits = true;
-    workspace().session().gAthlete = john;
+    settings.athlete = john;
     const basExp::ExportOutcome out = basExp::ExportResults(workspace().database(), workspace().session(), settings);
     ASSERT_TRUE(out.ok);
     workspace().database().execute(QStringLiteral("DELETE FROM SPLITS"));

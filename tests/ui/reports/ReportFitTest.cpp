@@ -155,12 +155,13 @@ protected:
                 o.showStandards = true;
                 basReport::OneSwimmerReport(s, reportsDb(), swims, o);
             }
+            const basUtil::SwimmerValues swimmer = workspace().swimmer();
             health::ReportSelection h;
-            health::HealthReport(u, s, h);
-            calendar::PrintCalendar(u, s, QDate(2026, 11, 1));
+            health::HealthReport(u, s, swimmer.key, swimmer.name, h);
+            calendar::PrintCalendar(u, s, swimmer.key, swimmer.name, QDate(2026, 11, 1));
             const qint32 goals = results::GetGoalMeet(u, QStringLiteral("Y"));
             if (goals > 0)
-                results::PrintGoalReport(u, reportsDb(), s, results::shownSwimmer(s), goals, QStringLiteral("Goals"),
+                results::PrintGoalReport(u, reportsDb(), s, results::shownSwimmer(swimmer), goals, QStringLiteral("Goals"),
                                          QStringLiteral("Y"));
             athletes::RecruitingReport(s, athlete, athletes::LoadRecruitingBoxes(u, athlete));
         }

@@ -356,7 +356,7 @@ QList<ResultRow> exportList(db::Database& database, Session& session, const Resu
     }
     if (!s.allAthletes) {
         sql += QStringLiteral(" AND RESULT.Athlete = ?");
-        params << session.gAthlete;
+        params << s.athlete;
     }
     if (s.forBest) {
         sql += since ? QStringLiteral(" AND RESULT.TRank = 1") : QStringLiteral(" AND RESULT.Rank = 1");

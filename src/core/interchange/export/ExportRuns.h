@@ -80,6 +80,7 @@ struct ResultsExportSettings {
     bool useSince = false;
     QDate since;
     bool allAthletes = false;     // "Include All Family Member's Results"
+    qint32 athlete = 0;           // the swimmer whose results go out unless all of them
     bool splits = false;          // "Export Splits"
     QString folder;
     QString userName;

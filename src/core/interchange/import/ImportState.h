@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <array>
 
 // The record buffers of the SDIF and PX2 lines and the state one import shares between its
@@ -144,6 +145,8 @@ struct FamilyMember {
 struct CurrentSwimmer {
     qint32 Athlete = 0;
     QString First, Last, Pref, Sex; // upper case, trimmed
+    QDate Birth;                    // the age of a swim without one in the file
+    QTime DayStart, DayEnd;         // the calendar times of a new meet's days (invalid: none)
 };
 
 enum class SdifKind { PX2 = 0, Plain = 1 };

@@ -34,9 +34,9 @@ bool isDigits(const QString& text) {
 
 class KvnRun {
 public:
-    KvnRun(ImportState& s, const QStringList& lines, db::Database& database, Session& session, ImportWindow& window)
-        : m_s(s), m_lines(lines), m_db(database), m_session(session), m_window(window), m_store(database, s) {
-        m_store.setDayTimes(session.gDayStart, session.gDayEnd);
+    KvnRun(ImportState& s, const QStringList& lines, db::Database& database, ImportWindow& window)
+        : m_s(s), m_lines(lines), m_db(database), m_window(window), m_store(database, s) {
+        m_store.setDayTimes(s.swimmer.DayStart, s.swimmer.DayEnd);
     }
 
     // False when cancelled.
@@ -83,7 +83,7 @@ private:
             const QString name = line.mid(39, 30).trimmed();
             const int place = static_cast<int>(numberValue(line.mid(78, 3)));
             m_store.ProcessMeetRec(name, start, end, kNoDate, course, QString());
-            const int age = basUtil::AgeOnDate(m_session.gAthleteBirth, start);
+            const int age = basUtil::AgeOnDate(m_s.swimmer.Birth, start);
             if (distance < 1 || m_store.currentMeet() < 1) return;
             const bool leadOff = round == QLatin1String("R");
             // A lead-off leg belongs to a relay event of four times its distance.
@@ -122,7 +122,6 @@ private:
     ImportState& m_s;
     const QStringList& m_lines;
     db::Database& m_db;
-    Session& m_session;
     ImportWindow& m_window;
     ImportStore m_store;
     qint32 m_lastResult = 0;
@@ -193,7 +192,7 @@ ImportOutcome ImportKVNFile(ImportState& s, const QStringList& lines, db::Databa
     int results = 0;
     try {
         db::Transaction transaction(database);
-        KvnRun run(s, lines, database, session, window);
+        KvnRun run(s, lines, database, window);
         ok = run.run();
         results = run.results;
         s.gRecordCounts[2] = run.results;

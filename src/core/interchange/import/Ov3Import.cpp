@@ -102,9 +102,9 @@ struct Ov3Failure {};
 
 class Ov3Run {
 public:
-    Ov3Run(ImportState& s, const QStringList& lines, db::Database& database, Session& session, ImportWindow& window)
+    Ov3Run(ImportState& s, const QStringList& lines, db::Database& database, ImportWindow& window)
         : m_s(s), m_lines(lines), m_db(database), m_window(window), m_store(database, s) {
-        m_store.setDayTimes(session.gDayStart, session.gDayEnd);
+        m_store.setDayTimes(s.swimmer.DayStart, s.swimmer.DayEnd);
     }
     bool run();
     void rank();
@@ -307,7 +307,7 @@ ImportOutcome OV3Import(ImportState& s, const QStringList& lines, db::Database& 
     bool ok = false, found = false;
     try {
         db::Transaction transaction(database);
-        Ov3Run run(s, lines, database, session, window);
+        Ov3Run run(s, lines, database, window);
         ok = run.run();
         found = run.found;
         // A file without a swim of the swimmer (an entries file, say) writes nothing: not even its meets.

@@ -44,11 +44,11 @@ struct LineFailure {};
 
 class SdifRun {
 public:
-    SdifRun(ImportState& s, const QStringList& lines, db::Database& database, Session& session, ImportWindow& window,
+    SdifRun(ImportState& s, const QStringList& lines, db::Database& database, ImportWindow& window,
             const ImportOptions& options)
-        : m_s(s), m_lines(lines), m_db(database), m_session(session), m_window(window), m_options(options),
+        : m_s(s), m_lines(lines), m_db(database), m_window(window), m_options(options),
           m_store(database, s) {
-        m_store.setDayTimes(session.gDayStart, session.gDayEnd);
+        m_store.setDayTimes(s.swimmer.DayStart, s.swimmer.DayEnd);
     }
 
     // True when every line was taken; false on a failing line or a cancel (message set).
@@ -82,7 +82,6 @@ private:
     ImportState& m_s;
     const QStringList& m_lines;
     db::Database& m_db;
-    Session& m_session;
     ImportWindow& m_window;
     ImportOptions m_options;
     ImportStore m_store;
@@ -481,7 +480,7 @@ ImportOutcome SDIFImport(ImportState& s, const QStringList& lines, db::Database&
     bool ok = false;
     try {
         db::Transaction transaction(database);
-        SdifRun run(s, lines, database, session, window, options);
+        SdifRun run(s, lines, database, window, options);
         ok = run.run();
         if (ok) {
             run.rank();

@@ -11,9 +11,8 @@ namespace kvr::basReport {
 
 using fill::missingAsEmpty;
 
-bool CopyMeetToReports(Session& s, ReportMeetInfo& info) {
-    db::RowSet meet =
-        schema::require(s.gDB).openRowSet(QStringLiteral("SELECT * FROM MEET WHERE MEET = ?"), {s.gMeet});
+bool CopyMeetToReports(Session& s, qint32 key, ReportMeetInfo& info) {
+    db::RowSet meet = schema::require(s.gDB).openRowSet(QStringLiteral("SELECT * FROM MEET WHERE MEET = ?"), {key});
     if (meet.bof() && meet.eof()) return false;
     meet.moveFirst();
 

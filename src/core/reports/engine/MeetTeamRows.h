@@ -19,12 +19,12 @@ struct ReportMeetInfo {
     QString Type;
 };
 
-// Replaces the reports database's MEET row by the current meet's row (its key, name, dates,
+// Replaces the reports database's MEET row by the row of meet (its key, name, dates,
 // course, place, remarks and type) and fills info with the meet's key, course, type, age-up and
 // since dates (the empty date where the meet has none). False, with nothing changed, when the
-// current meet is not in the database. A failure is thrown; the reports MEET row then stays as it
+// meet is not in the database. A failure is thrown; the reports MEET row then stays as it
 // was.
-bool CopyMeetToReports(Session& session, ReportMeetInfo& info);
+bool CopyMeetToReports(Session& session, qint32 meet, ReportMeetInfo& info);
 
 // Replaces the reports database's TEAM row by the user's swim-team row, its names and address in
 // report case. False, with nothing changed, when the database has no team row. A failure is

@@ -24,8 +24,7 @@ bool realDate(const Session& s, const QDate& date) {
 
 } // namespace
 
-QString GetMeetHeaderLine(const Session& s) {
-    const qint32 meet = s.gMeet;
+QString GetMeetHeaderLine(const Session& s, qint32 meet) {
     if (meet == 0) return QString();
     db::TableCursor meets = schema::require(s.gDB).openTable(QStringLiteral("MEET"));
     meets.setIndex(QStringLiteral("ZID"));

@@ -10,11 +10,11 @@ struct Session;
 // Text builders that the report builders use for work tables and header lines.
 namespace kvr::basReport {
 
-// The current meet's heading line: its name, the start date ("05-Apr-03"), " to " and the end date
+// The meet's heading line: its name, the start date ("05-Apr-03"), " to " and the end date
 // when the meet lasts more than a day, " [Ageup: date]" when the age-up day is not the first day and
-// the line is still short, and the course words; at most 78 characters. Empty without a current
-// meet. A failure reading the meet is thrown.
-QString GetMeetHeaderLine(const Session& session);
+// the line is still short, and the course words; at most 78 characters. Empty for meet 0
+// or a meet not in the database. A failure reading the meet is thrown.
+QString GetMeetHeaderLine(const Session& session, qint32 meet);
 
 // The athlete filter of the report queries: " where Athlete=" and the number for a swimmer, or
 // " where Athlete<>0" (every swimmer) for 0 or less.

@@ -65,7 +65,7 @@ Query GetMeetResults(const Session& session, const MeetReportOptions& o) {
     }
     if (!o.chkAllAthletes) {
         q.sql += QStringLiteral(" AND RESULT.Athlete=?");
-        q.params << session.gAthlete;
+        q.params << o.athlete;
     }
     q.sql += QStringLiteral(" AND RESULT.Meet=?");
     q.params << o.meet;
@@ -75,7 +75,7 @@ Query GetMeetResults(const Session& session, const MeetReportOptions& o) {
     return q;
 }
 
-Query GetMeetEntries(const Session& session, const MeetReportOptions& o) {
+Query GetMeetEntries(const MeetReportOptions& o) {
     Query q;
     q.sql = QStringLiteral(
         "SELECT ATHLETE.Last, ATHLETE.First, ATHLETE.Initial, ATHLETE.Pref, ATHLETE.id_no, ATHLETE.Birth,"
@@ -87,7 +87,7 @@ Query GetMeetEntries(const Session& session, const MeetReportOptions& o) {
         " INNER JOIN MEET ON ENTRY.Meet = MEET.Meet WHERE ENTRY.Meet > 0");
     if (!o.chkAllAthletes) {
         q.sql += QStringLiteral(" AND ENTRY.Athlete=?");
-        q.params << session.gAthlete;
+        q.params << o.athlete;
     }
     q.sql += QStringLiteral(" AND ENTRY.Meet=? AND MTEVENTE.Meet=?");
     q.params << o.meet << o.meet;

@@ -22,7 +22,8 @@ struct MeetReportOptions {
     int Splits = 0;               // 0 none, 1 cumulative, 2 subtractive, 3 legal
     int Stroke = 0;               // stroke list index (0 all)
     int Distance = 0;             // distance list index (0 all, 11-13 diving)
-    bool chkAllAthletes = false;  // every swimmer of the database, else the current one
+    bool chkAllAthletes = false;  // every swimmer of the database, else the one below
+    qint32 athlete = 0;           // the swimmer of the report unless every swimmer
     bool chkIncLeadOffs = true;   // results: lead-off legs count (with the lead-off option)
     bool chkSince = false;        // results: since date for improvements
     QDate SinceDate;
@@ -39,7 +40,7 @@ struct MeetReportOptions {
 Query GetMeetResults(const Session& session, const MeetReportOptions& o);
 
 // The entries query of the meet, every value bound.
-Query GetMeetEntries(const Session& session, const MeetReportOptions& o);
+Query GetMeetEntries(const MeetReportOptions& o);
 
 // Empties RMEETI and RSPLITS and writes one row per result of the query (and its splits). With
 // round option "Best" only each swimmer's fastest swim of an event stays.

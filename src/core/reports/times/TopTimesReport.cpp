@@ -165,7 +165,7 @@ results::WindowRankSettings windowRankSettings(const Session& session, const Top
 Query GetTopTimes(const Session& session, const TopTimesOptions& o) {
     Query q;
     QString a = QString::fromLatin1(kSelect);
-    q.params << session.gAthlete;
+    q.params << o.swimmer.key;
     a += session.gUseLeadOff ? QStringLiteral(" AND (RESULT.I_R='I' OR RESULT.I_R='L'")
                              : QStringLiteral(" AND (RESULT.I_R='I'");
     a += o.chkGoals ? QStringLiteral(" OR RESULT.I_R='G')") : QStringLiteral(")");
@@ -218,13 +218,13 @@ Query GetTopTimes(const Session& session, const TopTimesOptions& o) {
     return q;
 }
 
-TopTimesTitles GetTTReportTitles(const Session& session, const TopTimesOptions& o) {
+TopTimesTitles GetTTReportTitles(const TopTimesOptions& o) {
     TopTimesTitles t;
     t.reportFile = o.meet > 0 ? QStringLiteral("KVRTTName1Meet.rpt") : QStringLiteral("KVRTTName.rpt");
     t.reportTitle = QStringLiteral("Individual Top Times Report");
-    t.titleLine = QStringLiteral("Top Times for ") + session.gAthleteName;
-    if (o.SortBy == 1 && session.gAthleteAge != 0)
-        t.titleLine += QStringLiteral(" Age: ") + QString::number(session.gAthleteAge);
+    t.titleLine = QStringLiteral("Top Times for ") + o.swimmer.name;
+    if (o.SortBy == 1 && o.swimmer.age != 0)
+        t.titleLine += QStringLiteral(" Age: ") + QString::number(o.swimmer.age);
     const bool seasonalBest = o.chkChronological && o.optImprove == 2;
     if (seasonalBest && o.SinceDate.isValid())
         t.titleLine += QStringLiteral(" (Improvement Since: ") + mediumDate(o.SinceDate) + QLatin1Char(')');
@@ -300,7 +300,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
         db::Statement c(user, QStringLiteral("SELECT tblComments.RESULTID, tblComments.Comment FROM tblComments"
                                              " INNER JOIN RESULT ON RESULT.Result = tblComments.RESULTID"
                                              " WHERE RESULT.Athlete = ?"));
-        c.bind(1, qint64(session.gAthlete));
+        c.bind(1, qint64(o.swimmer.key));
         while (c.next()) comments.insert(qint32(c.integer(0)), c.value(1).toString());
     }
 
@@ -405,7 +405,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
             row[Col::SCORE] = s.ex.trimmed().isEmpty() ? basUtil::ScoreToTime(rowTime, true)
                                                        : QStringLiteral("x") + basUtil::ScoreToTime(rowTime, false);
             if (standards) {
-                const int stdAge = o.SortBy == 1 ? session.gAthleteAge : (age == 0 ? 99 : age);
+                const int stdAge = o.SortBy == 1 ? o.swimmer.age : (age == 0 ? 99 : age);
                 int level = 0;
                 row[Col::MISC] = basUtil::GetStandard(session, level, rowTime, s.sex, s.distance, s.stroke, stdAge, s.course, false);
             }
@@ -537,7 +537,7 @@ TopTimesBuild BuildTopTimes(db::Database& user, db::Database& reports, Session& 
         b.message = QStringLiteral("Please select an Until Date.");
         return b;
     }
-    b.titles = GetTTReportTitles(session, o);
+    b.titles = GetTTReportTitles(o);
     if (usesWindowRank(o) && o.meet == 0) results::AddTRank(user, windowRankSettings(session, o));
     const Query q = GetTopTimes(session, o);
     AddIndexToReportTable(reports, o.chkChronological);

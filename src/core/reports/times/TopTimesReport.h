@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/SwimmerValues.h"
 #include "core/results/WindowRank.h"
 #include "platform/db/Database.h"
 
@@ -13,12 +14,13 @@ namespace kvr {
 struct Session;
 }
 
-// The top-times report of the current swimmer: its selection, the work table RMEETI (and RSPLITS)
+// The top-times report of one swimmer: its selection, the work table RMEETI (and RSPLITS)
 // and the header texts, from the options of the top-times window.
 namespace kvr::times {
 
 // The options of the top-times window as values.
 struct TopTimesOptions {
+    basUtil::SwimmerValues swimmer; // the swimmer of the report (key, name and age are read)
     qint32 meet = 0;     // 0: all meets, else the one meet of the report
     int Course = -1;     // course option 0-8 (see CourseOptionCaptions); -1 none chosen
     int Prelim = 0;      // 0 all rounds, 1 finals, 2 prelims
@@ -74,7 +76,7 @@ struct TopTimesTitles {
     QString titleLine;   // the header record's title
     QString dateLine;    // "Times since: ..." and "Times until: ..."
 };
-TopTimesTitles GetTTReportTitles(const Session& session, const TopTimesOptions& o);
+TopTimesTitles GetTTReportTitles(const TopTimesOptions& o);
 
 // "Number of Top Times: 3  " (left out for 1), the course caption, the round and the meet type; at
 // most 78 characters. topN is the count the build used (0 or 9999: "All").

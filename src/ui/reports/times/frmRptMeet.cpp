@@ -158,6 +158,7 @@ void frmRptMeet::cboStandards_Click() {
 
 MeetReportOptions frmRptMeet::options() const {
     MeetReportOptions o;
+    o.athlete = m_ws.currentSwimmer();
     o.meet = m_meetIds.value(m_ui->cboMeets->currentIndex());
     o.forEntry = forEligibility && forEntry;
     o.SortBy = std::max(0, optSort.selected());
@@ -197,7 +198,7 @@ bool frmRptMeet::PrintMeetReports() {
     Session& s = m_ws.session();
     MeetReportOptions o = options();
     const QString meetText = m_ui->cboMeets->currentText();
-    if (o.meet > 0 && s.gMeet != o.meet) m_ws.setCurrentMeet(o.meet);
+    if (o.meet > 0 && m_ws.currentMeet() != o.meet) m_ws.setCurrentMeet(o.meet);
     if (o.meet <= 0 && o.forEntry) {
         MsgBox(QStringLiteral("No meet found."));
         MsgBox(QStringLiteral("There are no entries for the selected meet: ") + meetText);
@@ -226,7 +227,7 @@ bool frmRptMeet::PrintMeetReports() {
         [&]() -> std::optional<Built> {
             Built b;
             basReport::ReportMeetInfo info;
-            if (!basReport::CopyMeetToReports(s, info)) {
+            if (!basReport::CopyMeetToReports(s, m_ws.currentMeet(), info)) {
                 b.message = QStringLiteral("Meet Information not found.");
                 return b;
             }
@@ -257,7 +258,7 @@ bool frmRptMeet::PrintMeetReports() {
                     return b;
                 }
             } else {
-                const Query q = GetMeetEntries(s, o);
+                const Query q = GetMeetEntries(o);
                 b.titles = GetEntryTitles(o);
                 const FillResult r = LoadReportTableEntries(m_ws.database(), *s.gReportsDB, s, o, q, progress, &rows);
                 if (r == FillResult::Done && rows == 0) {
@@ -271,7 +272,7 @@ bool frmRptMeet::PrintMeetReports() {
                 basReport::CopyTeamToReports(s);
             }
             basReport::FillReportHeader(s, b.titles.reportTitle, MeetSortCode(s, o), QString(),
-                                        basReport::GetMeetHeaderLine(s), MeetMiscLine(o), GetDateLine(o));
+                                        basReport::GetMeetHeaderLine(s, m_ws.currentMeet()), MeetMiscLine(o), GetDateLine(o));
             return b;
         },
         []() -> std::optional<Built> { return std::nullopt; });

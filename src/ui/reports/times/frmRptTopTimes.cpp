@@ -300,6 +300,7 @@ void frmRptTopTimes::CSSpinTopN_Change() {
 
 TopTimesOptions frmRptTopTimes::options() const {
     TopTimesOptions o;
+    o.swimmer = m_ws.swimmer();
     const int index = m_ui->cboMeets->currentIndex();
     o.meet = index > 0 ? m_meetIds.value(index) : 0;
     o.Course = SSOCourse.selected() >= 0 ? m_record.Course : -1;
@@ -346,7 +347,7 @@ void frmRptTopTimes::showWait(bool on) {
 bool frmRptTopTimes::PrintTTReport() {
     const TopTimesOptions o = options();
     Session& s = m_ws.session();
-    const QString file = reportwindow::reportPath(GetTTReportTitles(s, o).reportFile);
+    const QString file = reportwindow::reportPath(GetTTReportTitles(o).reportFile);
     if (!QFile::exists(file)) {
         MsgBox(QStringLiteral("Report File Not Found."));
         MsgBox(QStringLiteral("Report file not found"));
@@ -386,7 +387,7 @@ bool frmRptTopTimes::PrintTTReport() {
         QStringLiteral("frmRptTopTimes.PrintTTReport"),
         [&] {
             QString meetLine = build.titles.dateLine;
-            if (meetLine.isEmpty()) meetLine = basReport::GetMeetHeaderLine(s);
+            if (meetLine.isEmpty()) meetLine = basReport::GetMeetHeaderLine(s, m_ws.currentMeet());
             basReport::FillReportHeader(s, build.titles.titleLine, build.optionCode, QString(), meetLine,
                                         build.miscLine, QString());
             return true;

@@ -63,7 +63,6 @@ protected:
         swimmer.Athlete = addRow(QStringLiteral("ATHLETE"),
                                  {{"First", r.value(1)}, {"Last", r.value(2)}, {"Sex", r.value(3)}},
                                  QStringLiteral("Athlete"));
-        demoSession.gAthlete = source;
         demoSession.gUseLeadOff = false;
         folder = path(QStringLiteral("out"));
         QDir().mkpath(folder);
@@ -71,6 +70,7 @@ protected:
 
     basExp::ExportOutcome exportResults() {
         basExp::ResultsExportSettings s;
+        s.athlete = source;
         s.folder = folder;
         s.splits = true;
         return basExp::ExportResults(*demo, demoSession, s);
@@ -188,7 +188,6 @@ protected:
         christabel = swimmer(userDb(), "Worthington-Smythe", "Christabel-Ann", "F");
         swim(christabel, trials, fly100, "I", 100, 3, "F", "Y", 8123, 4);
         swim(christabel, trials, back100, "I", 100, 2, "F", "Y", 0, 0, 0, 5);
-        session().gAthlete = maxi;
         session().gUseLeadOff = true;
         folder = path(QStringLiteral("exports"));
         QDir().mkpath(folder);

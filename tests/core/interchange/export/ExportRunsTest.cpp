@@ -48,7 +48,6 @@ protected:
                       QStringLiteral("Athlete"));
         ann = addRow(QStringLiteral("ATHLETE"), {{"Last", "Smith"}, {"First", "Ann"}, {"Sex", "F"}, {"Age", 10}},
                      QStringLiteral("Athlete"));
-        session().gAthlete = mary;
         session().gConvert = {1.11, 0.8, 0.6, 1, 0.7, 0.8, 0, 0.875, 1.006, 2, 0};
         folder = path(QStringLiteral("out"));
         QDir().mkpath(folder);
@@ -213,6 +212,7 @@ TEST_F(ExportRunsTest, ResultsExportOverTwoMeetsWithSplits) {
     for (int i = 1; i <= 4; ++i) addRow(QStringLiteral("SPLITS"), {{"SplitID", r1}, {"SplitIndex", i}, {"Split", 1600 * i}});
 
     ResultsExportSettings s;
+    s.athlete = mary;
     s.folder = folder;
     s.splits = true;
     const ExportOutcome out = ExportResults(userDb(), session(), s);
@@ -253,6 +253,7 @@ TEST_F(ExportRunsTest, BestTimesAndProofOfTime) {
     swimIn(m2, 7400, QStringLiteral("L"), 1);
 
     ResultsExportSettings s;
+    s.athlete = mary;
     s.forBest = true;
     s.bestCourse = QStringLiteral("L");
     s.folder = folder;
@@ -296,6 +297,7 @@ TEST_F(ExportRunsTest, FailuresReportNoSuccess) {
     const qint32 m1 = addMeet(QStringLiteral("FIRST"), QDate(2004, 6, 5));
     swimIn(m1, 6523);
     ResultsExportSettings s;
+    s.athlete = mary;
     s.folder = folder;
     s.freeBytesOverride = 50 * 1024;
     EXPECT_FALSE(ExportResults(userDb(), session(), s).ok);
