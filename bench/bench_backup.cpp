@@ -5,6 +5,7 @@
 // backup window's does: the events let through a few times a second and at each end).
 
 #include "FamilyGenerator.h"
+#include "support/SessionDatabase.h"
 #include "core/app/ProgressPacer.h"
 #include "core/app/Session.h"
 #include "core/services/BackupArchive.h"
@@ -40,10 +41,10 @@ int main(int argc, char** argv) {
     const QString database = home.path() + QStringLiteral("/Family.mdb");
     {
         kvr::Session s;
-        if (!kvr::basSetup::CreateNewDatabase(s, database) || !kvr::basSetup::CheckUserTables(s))
+        if (!kvrtest::createUserDatabase(s, database) || !kvrtest::completeUserDatabase(s))
             qFatal("could not create the database");
         benchfamily::fill(s, 100000, 4, 100004);
-        kvr::basUtil::CloseCurrentDB(s);
+        kvrtest::closeUserDatabase(s);
     }
     const qint64 bytes = QFileInfo(database).size();
     const double loadBefore = benchfamily::loadAverage();

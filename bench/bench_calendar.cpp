@@ -2,6 +2,7 @@
 // range (one query) and painting the month.
 
 #include "core/app/Session.h"
+#include "support/SessionDatabase.h"
 #include "core/calendar/Calendar.h"
 #include "core/schema/UserTables.h"
 #include "platform/db/Database.h"
@@ -22,8 +23,8 @@ void buildDatabase() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     kvr::Session& s = kvr::session();
-    if (!kvr::basSetup::CreateNewDatabase(s, gHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvr::basSetup::CheckUserTables(s))
+    if (!kvrtest::createUserDatabase(s, gHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvrtest::completeUserDatabase(s))
         qFatal("could not create the database");
     kvr::db::Database& db = *s.gDB;
     db.execute(QStringLiteral("INSERT INTO ATHLETE (Last, First) VALUES ('Swimmer', 'One')"));

@@ -2,6 +2,7 @@
 // with 5,000 results over the three courses.
 
 #include "core/app/Session.h"
+#include "support/SessionDatabase.h"
 #include "core/meets/Entries.h"
 #include "core/schema/UserTables.h"
 #include "core/session/Options.h"
@@ -22,8 +23,8 @@ void buildDatabase() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     kvr::Session& s = kvr::session();
-    if (!kvr::basSetup::CreateNewDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvr::basSetup::CheckUserTables(kvr::session()))
+    if (!kvrtest::createUserDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvrtest::completeUserDatabase(kvr::session()))
         qFatal("could not create the database");
     kvr::basUtil::GetOptions(kvr::session());
     kvr::db::Database& db = *s.gDB;

@@ -2,6 +2,7 @@
 // painted chart (selection, axis, series, the first paint of the chart view).
 
 #include "core/app/AppPaths.h"
+#include "support/SessionDatabase.h"
 #include "core/app/Session.h"
 #include "core/session/DatabaseSession.h"
 #include "core/session/RecentDatabases.h"
@@ -34,7 +35,7 @@ void buildDatabase() {
     kvr::AppPaths::installProgramFiles();
     const QString file = gHome->path() + QStringLiteral("/Family.mdb");
     kvr::Session& s = kvr::session();
-    if (!kvr::basUtil::CreateDatabaseFile(kvr::session(), file) || !kvr::basUtil::OpenLocalDB(kvr::session())) qFatal("could not create the database");
+    if (!kvrtest::createDatabaseFile(kvr::session(), file) || !kvrtest::openUserDatabase(kvr::session())) qFatal("could not create the database");
     kvr::db::Database& db = *s.gDB;
     kvr::db::Transaction transaction(db);
     QRandomGenerator random(500);

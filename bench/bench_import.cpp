@@ -3,6 +3,7 @@
 // user database (matching, storing, splits, lead-offs, ranking, commit), as the import window runs it.
 
 #include "SdifGenerator.h"
+#include "support/SessionDatabase.h"
 #include "core/app/Session.h"
 #include "core/interchange/import/FileInfo.h"
 #include "core/interchange/import/ImportLines.h"
@@ -35,7 +36,7 @@ void buildTemplate() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     gTemplate = gHome->path() + QStringLiteral("/Template.mdb");
-    if (!kvr::basSetup::CreateNewDatabase(kvr::session(), gTemplate) || !kvr::basSetup::CheckUserTables(kvr::session()))
+    if (!kvrtest::createUserDatabase(kvr::session(), gTemplate) || !kvrtest::completeUserDatabase(kvr::session()))
         qFatal("could not create the database");
     kvr::db::Database& db = *kvr::session().gDB;
     for (const char* first : {"John", "Mary", "Peter", "Anna"})

@@ -2,6 +2,7 @@
 // first and filtered.
 
 #include "core/app/Session.h"
+#include "support/SessionDatabase.h"
 #include "core/meets/MeetList.h"
 #include "core/schema/UserTables.h"
 #include "platform/db/Database.h"
@@ -19,8 +20,8 @@ void buildDatabase() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     kvr::Session& s = kvr::session();
-    if (!kvr::basSetup::CreateNewDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvr::basSetup::CheckUserTables(kvr::session()))
+    if (!kvrtest::createUserDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvrtest::completeUserDatabase(kvr::session()))
         qFatal("could not create the database");
     QRandomGenerator random(300);
     kvr::db::Database& db = *s.gDB;

@@ -2,6 +2,7 @@
 // the per-swimmer pass after single writes as the results windows run it.
 
 #include "core/app/Session.h"
+#include "support/SessionDatabase.h"
 #include "core/results/Ranking.h"
 #include "core/schema/UserTables.h"
 #include "platform/db/Database.h"
@@ -46,8 +47,8 @@ void buildDatabase() {
     gHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gHome->path().toUtf8());
     kvr::Session& s = kvr::session();
-    if (!kvr::basSetup::CreateNewDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvr::basSetup::CheckUserTables(kvr::session()))
+    if (!kvrtest::createUserDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvrtest::completeUserDatabase(kvr::session()))
         qFatal("could not create the database");
     s.gUseLeadOff = true;
 
@@ -154,8 +155,8 @@ kvr::Session& sizedSession(int results) {
     if (slot) return *slot;
     slot = std::make_unique<kvr::Session>();
     kvr::Session& s = *slot;
-    if (!kvr::basSetup::CreateNewDatabase(s, gHome->path() + QStringLiteral("/Sized%1.mdb").arg(results)) ||
-        !kvr::basSetup::CheckUserTables(s))
+    if (!kvrtest::createUserDatabase(s, gHome->path() + QStringLiteral("/Sized%1.mdb").arg(results)) ||
+        !kvrtest::completeUserDatabase(s))
         qFatal("could not create the database");
     QRandomGenerator random(results);
     kvr::db::Database& db = *s.gDB;

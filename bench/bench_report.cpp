@@ -2,6 +2,7 @@
 // KVR_BENCH_PDF=<path> keeps a copy of the PDF to look at.
 
 #include "core/app/AppPaths.h"
+#include "support/SessionDatabase.h"
 #include "core/app/Session.h"
 #include "core/reports/engine/ReportHeader.h"
 #include "core/reports/engine/ReportRun.h"
@@ -195,8 +196,8 @@ void buildSwimmer(int results = kSwimmerResults) {
     qputenv("KVR_E_HOME", gTimesHome->path().toUtf8());
     kvr::Session& s = kvr::session();
     if (!kvr::AppPaths::installProgramFiles() ||
-        !kvr::basSetup::CreateNewDatabase(s, gTimesHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvr::basSetup::CheckUserTables(s) || !kvr::basSetup::CheckReportTables(s))
+        !kvrtest::createUserDatabase(s, gTimesHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvrtest::completeUserDatabase(s) || !kvr::basSetup::CheckReportTables(s))
         qFatal("could not create the databases");
     s.gUseLeadOff = true;
     s.gConvert = {1.11, 0.8, 0.6, 1.0, 0.7, 0.8, 0.0, 0.875, 1.006, 2, 0};

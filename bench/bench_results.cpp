@@ -4,6 +4,7 @@
 // screen of rows; then the browser's opening, sorts and "Fastest" from 10,000 to 300,000 results.
 
 #include "FamilyGenerator.h"
+#include "support/SessionDatabase.h"
 #include "core/app/Session.h"
 #include "core/results/Ranking.h"
 #include "core/results/ResultsList.h"
@@ -43,8 +44,8 @@ kvr::Session& sizedSession(int rows, int swimmers) {
     if (sized.session) return *sized.session;
     sized.session = std::make_unique<kvr::Session>();
     kvr::Session& s = *sized.session;
-    if (!kvr::basSetup::CreateNewDatabase(s, gHome->path() + QStringLiteral("/Family%1x%2.mdb").arg(rows).arg(swimmers)) ||
-        !kvr::basSetup::CheckUserTables(s))
+    if (!kvrtest::createUserDatabase(s, gHome->path() + QStringLiteral("/Family%1x%2.mdb").arg(rows).arg(swimmers)) ||
+        !kvrtest::completeUserDatabase(s))
         qFatal("could not create the database");
     benchfamily::fill(s, rows, swimmers, quint32(rows + swimmers));
     // One list read first, so that every figure is taken with the database's pages in memory.

@@ -7,6 +7,7 @@
 // bench_results_window <results> runs the family at another size (10,000 to 300,000) as well.
 
 #include "FamilyGenerator.h"
+#include "support/SessionDatabase.h"
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/schema/SystemDatabase.h"
@@ -67,10 +68,10 @@ double median(std::vector<double> v) {
 QString makeFamily(const QString& folder, int results, int swimmers) {
     const QString path = folder + QStringLiteral("/Family%1x%2.mdb").arg(results).arg(swimmers);
     kvr::Session s;
-    if (!kvr::basSetup::CreateNewDatabase(s, path) || !kvr::basSetup::CheckUserTables(s))
+    if (!kvrtest::createUserDatabase(s, path) || !kvrtest::completeUserDatabase(s))
         qFatal("could not create the database");
     benchfamily::fill(s, results, swimmers, quint32(results + swimmers));
-    kvr::basUtil::CloseCurrentDB(s);
+    kvrtest::closeUserDatabase(s);
     return path;
 }
 
@@ -192,7 +193,7 @@ int main(int argc, char** argv) {
                         median(figures[i].second.at("open")) * 1e3 / std::max(1, rowsOf[i]),
                         median(figures[0].second.at("open")) * 1e3 / std::max(1, rowsOf[0]));
     }
-    kvr::basUtil::CloseCurrentDB(s);
+    kvrtest::closeUserDatabase(s);
     if (s.gSysDB) s.gSysDB->close();
     s.gSysDB.reset();
     kvr::setPrompt(nullptr);

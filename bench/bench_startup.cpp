@@ -13,6 +13,7 @@
 // --child print the time since the spawn, the CPU time and the page faults at each step of its start on stderr.
 
 #include "core/app/AppPaths.h"
+#include "support/SessionDatabase.h"
 #include "core/app/Session.h"
 #include "core/schema/SystemDatabase.h"
 #include "core/session/DatabaseSession.h"
@@ -61,7 +62,7 @@ void buildDatabase(const QString& root) {
     const QString data = kvr::AppPaths::dataFolder();
     QDir().mkpath(data);
     kvr::Session& s = kvr::session();
-    if (!kvr::basUtil::CreateDatabaseFile(s, data + QStringLiteral("/Family.mdb")) || !kvr::basUtil::OpenLocalDB(s))
+    if (!kvrtest::createDatabaseFile(s, data + QStringLiteral("/Family.mdb")) || !kvrtest::openUserDatabase(s))
         qFatal("could not create the database");
     kvr::db::Database& db = *s.gDB;
     {
@@ -82,7 +83,7 @@ void buildDatabase(const QString& root) {
         transaction.commit();
     }
     if (!kvr::basSetup::OpenSystemDB(s) || !kvr::basUtil::SaveLastDatabase(s)) qFatal("could not record the database");
-    kvr::basUtil::CloseCurrentDB(s);
+    kvrtest::closeUserDatabase(s);
     kvr::resetSession();
     kvr::setPrompt(nullptr);
     Q_UNUSED(root);

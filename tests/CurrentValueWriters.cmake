@@ -13,15 +13,12 @@ set(allowed
     "Workspace[A-Za-z]*\\.cpp" ".*"
     # The import's own record of the swimmer its lines belong to (not the session's).
     "SdifImport\\.cpp|SdifRecords\\.cpp|KvnImport\\.cpp|Ov3Import\\.cpp|FileInfo\\.cpp" "gAthlete"
-    # The user database's open, create and close sequence, run for the workspace.
-    "DatabaseSession\\.cpp" ".*"
-    "Startup\\.cpp" "gDBPath|gDBOpen|gAthleteLast"
-    "SampleDatabase\\.cpp" "gDBPath"
-    "RecentDatabases\\.cpp" "gDB|gDBOpen|gDBPath"
+    "Startup\\.cpp" "gAthleteLast"
     "Standards\\.cpp" "gStdTable|gStdYear|gStdDesc|gStdDesig|gRsStandard"
-    "UserDatabase\\.cpp" "gDB|gDBPath"
-    "RestoreArchive\\.cpp" "gDBPath"
+    # The converter program has no workspace: its conversion names the new database it writes in
+    # the error log.
     "ConvertDatabase\\.cpp" "gDBName"
+    # The session's own teardown at the program's end.
     "Session\\.cpp" "gRsStandard|gDBOpen")
 
 file(GLOB_RECURSE sources "${CORE}/*.cpp" "${CORE}/*.h")

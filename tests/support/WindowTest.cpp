@@ -1,4 +1,5 @@
 #include "support/WindowTest.h"
+#include "support/SessionDatabase.h"
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
@@ -68,7 +69,7 @@ void WindowTest::TearDown() {
     }
     settle();
     kvr::Session& s = session();
-    kvr::basUtil::CloseCurrentDB(s);
+    kvrtest::closeUserDatabase(s);
     kvr::basUtil::CloseReportsDB(s);
     if (s.gSysDB) s.gSysDB->close();
     s.gSysDB.reset();

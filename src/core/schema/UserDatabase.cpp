@@ -1,14 +1,13 @@
 // Creation of a new user database and the completion of every opened one.
 #include "core/schema/UserTables.h"
 
-#include "core/app/Session.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/StandardsTables.h"
 #include "core/schema/WorkoutTables.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QScopeGuard>
 #include <functional>
 
 namespace kvr::basSetup {
@@ -35,10 +34,16 @@ bool createCodeTableWith(db::Database& database, bool (*writeRows)(db::Database&
 
 } // namespace
 
-bool CreateNewDatabase(Session& s, const QString& path) {
-    s.gDBPath = path;
-    s.gDB = db::Database::create(path);
-    db::Database& database = *s.gDB;
+std::shared_ptr<db::Database> CreateNewDatabase(const QString& path) {
+    const std::shared_ptr<db::Database> created = db::Database::create(path);
+    // Closed on any way out but the one that gives it back.
+    auto closeCreated = qScopeGuard([&created] {
+        try {
+            created->close();
+        } catch (...) {
+        }
+    });
+    db::Database& database = *created;
 
     struct Step {
         const char* name; // as the failure message names the table
@@ -72,19 +77,15 @@ bool CreateNewDatabase(Session& s, const QString& path) {
             MsgBox(QStringLiteral("Problem Creating the ") + QString::fromLatin1(step.name) + QStringLiteral(" Table") +
                        CRLF,
                    mb::OKOnly, kAppTitle);
-            return false;
+            return nullptr;
         }
     }
-    return true;
+    closeCreated.dismiss();
+    return created;
 }
 
-bool CheckUserTables(Session& s) {
+bool CheckUserTables(db::Database& database) {
     QCoreApplication::processEvents();
-    if (!QFile::exists(s.gDBPath))
-        s.gDB = db::Database::create(s.gDBPath);
-    else
-        s.gDB = db::Database::open(s.gDBPath, db::OpenMode::Exclusive);
-    db::Database& database = *s.gDB;
 
     struct Check {
         const char* table; // upper case, as the existence test compares

@@ -10,6 +10,7 @@ class Database;
 }
 
 #include <QString>
+#include <memory>
 
 // The tables of a user database: their definitions as data, one creator per table, the default
 // CODE rows, the results-to-splits relation, and the creation and completion of a user database.
@@ -79,14 +80,14 @@ bool InsertDefaultCodeRows(db::Database& database);
 // deleted first; false (after a message) when the relation could not be added.
 bool AddResultsSplitsRelation(db::Database& database);
 
-// Creates a new user database file at path with its core tables, and makes it the session's
-// gDB / gDBPath.
+// Creates a new user database file at path with its core tables and gives it back open; null after
+// a failing table has been reported (the half-made file is closed, not removed).
 // An engine error creating the file (for example a file that exists) is thrown to the caller.
-bool CreateNewDatabase(Session& session, const QString& path);
+std::shared_ptr<db::Database> CreateNewDatabase(const QString& path);
 
-// Opens (or creates) the user database at the session's gDBPath into gDB and creates every missing user table,
-// the relation ResultsSplits and the workout tables. Errors opening the file are thrown to the caller.
-bool CheckUserTables(Session& session);
+// Creates every missing user table of the open user database, the relation ResultsSplits and the
+// workout tables. Engine errors are thrown to the caller.
+bool CheckUserTables(db::Database& database);
 
 // Adds a field to a table of the database unless a field of that name exists in any letter case. type is the engine's type number (10 Text, whose
 // size is used and which accepts ""); true when the field exists afterwards.

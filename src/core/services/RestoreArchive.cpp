@@ -206,7 +206,7 @@ bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const arch
     MsgBox(archived ? QStringLiteral("Restore completed successfully and your previous database has been archived.")
                      : QStringLiteral("Restore completed successfully..."),
            mb::OKOnly);
-    s.gDBPath = plan.makeCurrent || replacesOpen ? target : openPath;
+    workspace.nameClosedDatabase(plan.makeCurrent || replacesOpen ? target : openPath);
     return true;
 }
 

@@ -67,9 +67,9 @@ QString RestoreTargetPath(const Session& s, const RestorePlan& plan);
 bool LandsOnOpenDatabase(const Session& s, const QString& path);
 
 // Restores the plan's database with its notes files. The open database is closed through the
-// workspace first (no swimmer is current afterwards); the caller opens gDBPath again, which is the
-// restored file when makeCurrent is set and the previous database otherwise. Asks before a file is
-// replaced and archives it silently first; a failed safety archive stops the restore. The restored
+// workspace first (no swimmer is current afterwards); the workspace then names the file the caller
+// opens again (gDBPath): the restored file when makeCurrent is set and the previous database
+// otherwise. Asks before a file is replaced and archives it silently first; a failed safety archive stops the restore. The restored
 // file keeps the permissions of the file it replaces. True when the database was restored; every
 // failure leaves the files as they were, says so in words and leaves nothing in the work folder.
 // limits bound the extraction (the disk's free space by default).

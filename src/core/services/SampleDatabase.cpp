@@ -1,4 +1,5 @@
 #include "core/services/SampleDatabase.h"
+#include "core/services/Workspace.h"
 
 #include "core/app/AppPaths.h"
 #include "core/session/DatabaseSession.h"
@@ -250,11 +251,11 @@ QString readScript(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
-// Opens gDBPath as the start-up window does for another database: open, upgrade, settings.
-bool openAsFromSetup(Session& s) {
-    if (!OpenLocalDB(s)) return false;
-    basSetup::UpgradeDatabase(*s.gDB);
-    LoadDatabaseSettings(s);
+// Opens path as the start-up window does for another database: open, upgrade, settings.
+bool openAsFromSetup(Workspace& workspace, const QString& path) {
+    if (!workspace.openDatabase(path)) return false;
+    basSetup::UpgradeDatabase(workspace.database());
+    LoadDatabaseSettings(workspace.session());
     return true;
 }
 
@@ -326,20 +327,20 @@ bool BuildSampleDatabase(const QString& templatePath, const QString& scriptPath)
     try {
         const QList<SampleSection> sections = ParseSampleScript(readScript(scriptPath));
         {
-            // The template is built in a session of its own; a new database's options count lead-off
-            // legs with the individual swims.
-            Session s;
-            s.gUseLeadOff = true;
-            const auto closeTemplate = qScopeGuard([&s] {
-                if (!s.gDB) return;
+            // The template is built apart from the session's database; a new database's options
+            // count lead-off legs with the individual swims.
+            const bool useLeadOff = true;
+            const std::shared_ptr<db::Database> built = basSetup::CreateNewDatabase(building);
+            const auto closeTemplate = qScopeGuard([&built] {
+                if (!built) return;
                 try {
-                    s.gDB->close();
+                    built->close();
                 } catch (...) {
                 }
             });
             // The schema code reports its own failures.
-            if (basSetup::CreateNewDatabase(s, building) && basSetup::CheckUserTables(s)) {
-                db::Database& database = *s.gDB;
+            if (built && basSetup::CheckUserTables(*built)) {
+                db::Database& database = *built;
                 createStandards(database, sections);
                 importStandardsFiles(database, sections);
                 {
@@ -347,7 +348,7 @@ bool BuildSampleDatabase(const QString& templatePath, const QString& scriptPath)
                     addRows(database, sections);
                     transaction.commit();
                 }
-                AddRank(database, s.gUseLeadOff, nullptr);
+                AddRank(database, useLeadOff, nullptr);
                 AddRankIndividualRelayLeg(database, nullptr);
                 done = true;
             }
@@ -388,7 +389,8 @@ bool EnsureSampleTemplate() {
     return QFileInfo::exists(templatePath);
 }
 
-bool OpenDemoDatabase(Session& s, const DemoHooks& hooks) {
+bool OpenDemoDatabase(Workspace& workspace, const DemoHooks& hooks) {
+    Session& s = workspace.session();
     if (!EnsureSampleTemplate()) {
         MsgBox(QStringLiteral("No Demo File available"), mb::OKOnly);
         return false;
@@ -409,10 +411,9 @@ bool OpenDemoDatabase(Session& s, const DemoHooks& hooks) {
         [] { return false; });
     if (!copied) return false;
 
-    s.gDBPath = demo;
-    if (!QFile::exists(s.gDBPath)) MsgBox(QStringLiteral("That file no longer exists."), mb::OKOnly);
+    if (!QFile::exists(demo)) MsgBox(QStringLiteral("That file no longer exists."), mb::OKOnly);
 
-    const bool opened = (hooks.openDatabase ? hooks.openDatabase() : openAsFromSetup(s)) && s.gDBOpen &&
+    const bool opened = (hooks.openDatabase ? hooks.openDatabase(demo) : openAsFromSetup(workspace, demo)) && s.gDBOpen &&
                         s.gDB && sameFile(s.gDB->path(), demo);
     if (opened) {
         clearDemoNotes(s);
@@ -423,19 +424,20 @@ bool OpenDemoDatabase(Session& s, const DemoHooks& hooks) {
     } else {
         // The open has said why; the database that was current stays so, and the copy goes.
         const bool stillOpen = s.gDB && s.gDB->isOpen();
-        s.gDBPath = stillOpen ? s.gDB->path() : QString();
+        workspace.nameClosedDatabase({});
         if (!stillOpen || !sameFile(s.gDB->path(), demo)) QFile::remove(demo);
     }
     if (hooks.enableMenus) hooks.enableMenus(s.gDBOpen, !s.gDBPath.isEmpty());
     return opened;
 }
 
-bool OpenDemoFromMenu(Session& s, const DemoHooks& hooks) {
+bool OpenDemoFromMenu(Workspace& workspace, const DemoHooks& hooks) {
+    Session& s = workspace.session();
     if (s.gDemoOpen) {
         MsgBox(QStringLiteral("Demo Database is already opened."), mb::OKOnly);
         return false;
     }
-    if (OpenDemoDatabase(s, hooks)) s.gDemoOpen = true;
+    if (OpenDemoDatabase(workspace, hooks)) s.gDemoOpen = true;
     return true;
 }
 

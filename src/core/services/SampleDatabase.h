@@ -5,6 +5,7 @@
 #include <functional>
 
 namespace kvr {
+class Workspace;
 struct Session;
 }
 
@@ -48,9 +49,9 @@ bool EnsureSampleTemplate();
 
 // The steps of opening the sample database that belong to windows; an empty step is skipped.
 struct DemoHooks {
-    // Opens gDBPath as the current database (the start-up window with FromOpen); true when opened.
-    // Empty: OpenLocalDB, then the version upgrade and LoadDatabaseSettings.
-    std::function<bool()> openDatabase;
+    // Opens the file at path as the current database (the start-up window in its open mode); true
+    // when opened. Empty: the workspace's open, then the version upgrade and LoadDatabaseSettings.
+    std::function<bool(const QString& path)> openDatabase;
     std::function<void()> showWelcome;   // frmDemoInfo, modal
     std::function<void()> chooseSwimmer; // frmLogin, modal
     // EnableMainMenus with gDBOpen, then EnableDatabaseMenus with (gDBPath not empty).
@@ -61,12 +62,12 @@ struct DemoHooks {
 // the user choose a swimmer. Without a template (and none can be built): "No Demo File available"
 // and false. A copy that cannot be made or opened leaves the current database as it was and gives
 // false. Does not set gDemoOpen and records nothing in the recent list.
-bool OpenDemoDatabase(Session& s, const DemoHooks& hooks = {});
+bool OpenDemoDatabase(Workspace& workspace, const DemoHooks& hooks = {});
 
 // File > Open Demo Database: "Demo Database is already opened." when it is (false: nothing else
 // follows); otherwise OpenDemoDatabase, setting gDemoOpen when it succeeded, and true: the menu's
 // follow-up runs.
-bool OpenDemoFromMenu(Session& s, const DemoHooks& hooks = {});
+bool OpenDemoFromMenu(Workspace& workspace, const DemoHooks& hooks = {});
 
 // Leaving the sample database, for the exit and for switching to another database once the other
 // one is open: "Changes to the KVR-E Demo Database have not beed saved.", the working copy deleted

@@ -26,9 +26,9 @@
 
 namespace kvr {
 
-void StartupWindows::runSetupWindow(Workspace& workspace, bool fromOpen) {
-    if (fromOpen)
-        Startup::OpenNamedDatabase(workspace, *this, workspace.session().gDBPath);
+void StartupWindows::runSetupWindow(Workspace& workspace, const QString& openPath) {
+    if (!openPath.isEmpty())
+        Startup::OpenNamedDatabase(workspace, *this, openPath);
     else
         Startup::PrepareStart(workspace, *this);
 }
@@ -87,7 +87,7 @@ bool RunStart(Workspace& workspace, StartupWindows& windows) {
         const QString now = QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
         s.gClock12 = now.contains(QStringLiteral("AM")) || now.contains(QStringLiteral("PM"));
     });
-    reportingErrors(kStartSource, [&] { windows.runSetupWindow(workspace, false); });
+    reportingErrors(kStartSource, [&] { windows.runSetupWindow(workspace, {}); });
     reportingErrors(kStartSource, [&] { windows.ActivateMainMenu(true); });
     if (workspace.isOpen()) {
         reportingErrors(kStartSource, [&] { basUtil::LoadDatabaseSettings(s); });
@@ -151,7 +151,7 @@ Outcome PrepareStart(Workspace& workspace, StartupWindows& windows) {
     if (!QFileInfo(AppPaths::dataFolder()).isDir()) {
         // First run: no database is opened, not even one remembered from another installation;
         // it stays in the recent list for the user to open.
-        s.gDBPath.clear();
+        workspace.nameClosedDatabase({});
         s.gDataDir = AppPaths::dataFolder();
         QDir().mkpath(s.gDataDir);
         CheckAllTables(workspace, windows);
@@ -170,9 +170,9 @@ bool OpenNamedDatabase(Workspace& workspace, StartupWindows& windows, const QStr
     windows.showStatus(QStringLiteral("Opening Database..."));
     bool opened = false;
     ignoringErrors([&] { opened = workspace.openDatabase(path); });
+    // The database that was open before stays open under its own path; with none, none is named.
     if (!opened) {
-        // The database that was open before stays open under its own path.
-        if (!workspace.isOpen()) s.gDBPath.clear();
+        workspace.nameClosedDatabase({});
         return false;
     }
     ignoringErrors([&] { basSetup::UpgradeDatabase(workspace.database()); });
@@ -208,25 +208,22 @@ void RecordOpenedDatabase(Workspace& workspace, StartupWindows& windows, bool wa
 }
 
 bool OpenThroughSetup(Workspace& workspace, StartupWindows& windows, const QString& path) {
-    Session& s = workspace.session();
-    s.gDBPath = path;
-    windows.runSetupWindow(workspace, true);
+    windows.runSetupWindow(workspace, path);
     const bool opened = workspace.isOpen() && AppPaths::sameFile(workspace.database().path(), path);
     if (!opened && !workspace.isOpen()) {
-        s.gDBPath.clear();
+        workspace.nameClosedDatabase({});
         windows.ActivateMainMenu(false);
         workspace.setCaption(kNoDatabaseOpen);
     }
     return opened;
 }
 
-bool OpenNewDatabase(Workspace& workspace, StartupWindows& windows, bool reopen) {
+bool OpenNewDatabase(Workspace& workspace, StartupWindows& windows, const QString& reopenPath) {
     Session& s = workspace.session();
-    const QString previous = s.gDBPath;
     bool opened = false;
     try {
-        QString chosen = s.gDBPath;
-        if (!reopen) {
+        QString chosen = reopenPath;
+        if (reopenPath.isEmpty()) {
             // The chooser starts in the data folder unless the user has worked elsewhere.
             const QString data = AppPaths::dataFolder();
             if ((s.gDataDir.isEmpty() || s.gDataDir.contains(AppPaths::programFolder())) && QFileInfo(data).isDir())
@@ -235,7 +232,6 @@ bool OpenNewDatabase(Workspace& workspace, StartupWindows& windows, bool reopen)
         }
         if (chosen.isEmpty()) {
             // Cancelled or refused: the current database and swimmer stay as they are.
-            s.gDBPath = previous;
             windows.EnableMainMenus(s.gDBOpen);
             return false;
         }
@@ -244,7 +240,6 @@ bool OpenNewDatabase(Workspace& workspace, StartupWindows& windows, bool reopen)
         if (!QFileInfo::exists(chosen)) {
             // The creation says why it failed and keeps the current database and caption.
             if (!workspace.createDatabase(chosen)) {
-                s.gDBPath = previous;
                 windows.EnableMainMenus(s.gDBOpen);
                 return false;
             }
@@ -260,10 +255,8 @@ bool OpenNewDatabase(Workspace& workspace, StartupWindows& windows, bool reopen)
     } catch (const std::exception& e) {
         basErrors::HandleAtExit(QStringLiteral("frmMDI.OpenNewDatabase"), basErrors::toError(e), false);
         if (!s.gDBOpen) {
-            s.gDBPath.clear();
+            workspace.nameClosedDatabase({});
             workspace.setCaption(kNoDatabaseOpen);
-        } else if (s.gDB) {
-            s.gDBPath = s.gDB->path();
         }
         windows.EnableMainMenus(s.gDBOpen);
     }
@@ -300,7 +293,7 @@ void OpenRecentDatabase(Workspace& workspace, StartupWindows& windows, const QSt
     } catch (const std::exception& e) {
         basErrors::HandleAtExit(QStringLiteral("frmMDI.mnuLastFile_Click"), basErrors::toError(e), false);
         if (!s.gDBOpen) {
-            s.gDBPath.clear();
+            workspace.nameClosedDatabase({});
             workspace.setCaption(kNoDatabaseOpen);
         }
     }
@@ -327,9 +320,7 @@ void CloseForExit(Workspace& workspace, StartupWindows& windows, bool recordData
     if (recordDatabase && !s.gDemoOpen) ignoringErrors([&] { basUtil::SaveLastDatabase(s); });
     // Child windows close before the databases they read.
     ignoringErrors([&] { windows.closeChildWindows(); });
-    ignoringErrors([&] { basUtil::CloseGlobalRecordsets(s); });
-    ignoringErrors([&] { basUtil::CloseCurrentDB(s, workspace.databaseHooks()); });
-    s.gDBOpen = false;
+    ignoringErrors([&] { workspace.closeDatabase(); });
     ignoringErrors([&] { basUtil::CloseReportsDB(s); });
     ignoringErrors([&] {
         if (s.gSysDB) {

@@ -33,10 +33,10 @@ public:
     // At the exit, before the databases close: every window that reads them closes.
     virtual void closeChildWindows() {}
 
-    // The start-up window, modal: with fromOpen false it does the start-up's work (PrepareStart),
-    // with fromOpen true it opens the database named by gDBPath (OpenNamedDatabase). Without a
-    // window the same work runs here, its texts going to showStatus.
-    virtual void runSetupWindow(Workspace& workspace, bool fromOpen);
+    // The start-up window, modal: with no openPath it does the start-up's work (PrepareStart),
+    // with one it opens the database at openPath (OpenNamedDatabase). Without a window the same
+    // work runs here, its texts going to showStatus.
+    virtual void runSetupWindow(Workspace& workspace, const QString& openPath);
     // Shows (true) or unloads (false) the wait window, whose panel then takes the status texts.
     virtual void showWait(bool /*shown*/) {}
     // The system options window, modal, after a new database has been created and opened.
@@ -109,13 +109,13 @@ void RecordOpenedDatabase(Workspace& workspace, StartupWindows& windows, bool wa
 // those of a closed database and the caption "No Database Open".
 bool OpenThroughSetup(Workspace& workspace, StartupWindows& windows, const QString& path);
 
-// Open/New and the open after a restore: with reopen false the user chooses or names the file first
-// (the chooser starts in the data folder unless the user has worked elsewhere), with reopen true the
-// one named by gDBPath is opened. A missing file is created first, then opened; after a creation
+// Open/New and the open after a restore: with no reopenPath the user chooses or names the file
+// first (the chooser starts in the data folder unless the user has worked elsewhere), else the
+// file at reopenPath is opened. A missing file is created first, then opened; after a creation
 // the system options window shows once. A database now open is recorded in the recent list. A
 // cancel, a failed creation or a failed open keeps the current database; errors go to the error
 // handler. The menus follow. True when the chosen database is now open.
-bool OpenNewDatabase(Workspace& workspace, StartupWindows& windows, bool reopen);
+bool OpenNewDatabase(Workspace& workspace, StartupWindows& windows, const QString& reopenPath = {});
 
 // After another database has been opened (or the attempt failed): the swimmer choice for an open
 // database without a current swimmer, the menus for the outcome and the state's caption.

@@ -56,8 +56,7 @@ void Workspace::signalStandard() {
 
 bool Workspace::openDatabase(const QString& path) {
     const Before was = before();
-    m_session.gDBPath = path;
-    const bool opened = basUtil::OpenLocalDB(m_session, databaseHooks());
+    const bool opened = openFile(path);
     if (opened) {
         // The swimmer and meet of the previous database are none of this one.
         takeSwimmer(basUtil::NoSwimmer(m_session.gNoDate));
@@ -69,20 +68,100 @@ bool Workspace::openDatabase(const QString& path) {
     return opened;
 }
 
+bool Workspace::openFile(const QString& path) {
+    Session& s = m_session;
+    const std::shared_ptr<db::Database> current = (s.gDB && s.gDB->isOpen()) ? s.gDB : nullptr;
+    if (path.isEmpty()) {
+        s.gDBOpen = current != nullptr;
+        return false;
+    }
+    const basUtil::DatabaseHooks hooks = databaseHooks();
+    basUtil::ProvedDatabase proved = basUtil::ProveDatabase(path, current != nullptr, hooks);
+    if (!proved.database) {
+        // A refusal keeps the current database; with none open the failed path stays named unless
+        // the refusal cleared it.
+        if (!current) {
+            s.gDBOpen = false;
+            s.gDBName.clear();
+            s.gDBPath = proved.clearPath ? QString() : path;
+        }
+        return false;
+    }
+
+    // The new file is proved: the current database is let go through the one close path.
+    const QString currentPath = current ? current->path() : QString();
+    const QString standard = basUtil::StandardFor(s, path, currentPath, current != nullptr);
+    if (s.gDB) {
+        setCaption(basUtil::kProductCaption);
+        releaseDatabase();
+    }
+    s.gDBPath = path;
+    s.gDB = std::move(proved.database);
+    s.gDBName = basUtil::CurrentDbShortName(path);
+    s.gDBOpen = true;
+    s.gDataDir = basUtil::GetFolderOfPath(path);
+    s.gStdTable = standard;
+
+    const basUtil::Completion completion = basUtil::CompleteDatabase(*s.gDB, path, hooks);
+    if (completion == basUtil::Completion::Done) return true;
+    // Not completed: it is closed too, so that no handle outlives the open flag.
+    closeUserDatabase(s);
+    s.gDBOpen = false;
+    s.gDBName.clear();
+    s.gDBPath = completion == basUtil::Completion::FailedAndLeft ? QString() : path;
+    return false;
+}
+
+void Workspace::releaseDatabase() {
+    Session& s = m_session;
+    s.gDBOpen = false;
+    s.gDBName.clear();
+    closeUserDatabase(s);
+    s.gFavorite.clear();
+    s.gStdTable.clear();
+    s.gAthlete = 0;
+    s.gMeet = 0;
+    // The swimmer count belongs to the closed database; the swimmer choice counts again.
+    s.gAthleteCount = 0;
+}
+
 void Workspace::closeDatabase() {
     const Before was = before();
-    basUtil::CloseCurrentDB(m_session, databaseHooks());
+    if (m_session.gDB) {
+        setCaption(basUtil::kProductCaption);
+        releaseDatabase();
+    }
     takeSwimmer(basUtil::NoSwimmer(m_session.gNoDate));
     m_session.gMeet = 0;
     signalChanges(was);
 }
 
+void Workspace::nameClosedDatabase(const QString& path) {
+    if (!isOpen()) m_session.gDBPath = path;
+}
+
+void Workspace::releaseForFileWork() {
+    const Session& s = m_session;
+    m_fileWork = {s.gDBPath, s.gStdTable, s.gAthlete, s.gMeet, s.gAthleteCount};
+    if (s.gDB) {
+        setCaption(basUtil::kProductCaption);
+        releaseDatabase();
+    }
+}
+
+bool Workspace::retakeAfterFileWork() {
+    if (!openFile(m_fileWork.path)) return false;
+    Session& s = m_session;
+    s.gStdTable = m_fileWork.standard;
+    s.gAthlete = m_fileWork.athlete;
+    s.gMeet = m_fileWork.meet;
+    s.gAthleteCount = m_fileWork.athleteCount;
+    return true;
+}
+
 bool Workspace::createDatabase(const QString& path) {
     const Before was = before();
-    const QString caption = m_caption;
-    const bool created = basUtil::CreateDatabaseFile(m_session, path);
-    // The creation went through the session's database for a while; the caption says what is open.
-    setCaption(caption);
+    const bool created = basUtil::CreateDatabaseFile(path);
     signalChanges(was);
     return created;
 }

@@ -24,7 +24,8 @@ namespace kvr {
 
 // Owns what is open and who is current: the user database, the current swimmer, the current
 // meet and the current time standard. Windows read them here and follow the signals; only this object changes them.
-class Workspace : public QObject, public CaptionTarget, public StatusTarget, public CurrentKeys {
+class Workspace : public QObject, public CaptionTarget, public StatusTarget, public CurrentKeys,
+                  public basUtil::DatabaseOwner {
     Q_OBJECT
 public:
     explicit Workspace(Session& session, QObject* parent = nullptr);
@@ -35,7 +36,7 @@ public:
     // The repair offered when an open finds a damaged file (none: a repair is unavailable).
     void setRepair(basUtil::RepairHook repair) { m_repair = std::move(repair); }
     // What opening and closing through this workspace report to: its caption and its repair.
-    basUtil::DatabaseHooks databaseHooks() { return {this, m_repair}; }
+    basUtil::DatabaseHooks databaseHooks() { return {this, m_repair, this}; }
 
     // The open user database; isOpen() tells whether there is one (database() throws when not).
     bool isOpen() const;
@@ -44,10 +45,14 @@ public:
     // Opens the database at path as the one user database (closing the current one only once the
     // new file has been proved). A failed or refused open keeps the current one and says why.
     bool openDatabase(const QString& path);
-    // Closes the user database; the swimmer and meet become none.
+    // Closes the user database; the swimmer and meet become none. Its path stays named (the
+    // database menus and a reopen after work on the file follow it).
     void closeDatabase();
-    // Creates a new user database file at path (not opened). A failure says why and keeps the open
-    // database, its swimmer and the caption as they were.
+    // With no database open, names the file the database menus and a following reopen work on
+    // (empty: none). Nothing happens while a database is open.
+    void nameClosedDatabase(const QString& path);
+    // Creates a new user database file at path (not opened). A failure says why; the open
+    // database, its swimmer and the caption stay as they were.
     bool createDatabase(const QString& path);
     // Repairs and compacts the open database (closed meanwhile and opened again), then tells the
     // windows what is open now. Its status texts go to hooks.status, else to this workspace.
@@ -94,6 +99,10 @@ public:
     // A status text of a core operation, passed on as statusChanged for the windows that show it.
     void showStatus(const QString& text) override;
 
+    // Work on the closed file of the open database (nothing is signalled meanwhile).
+    void releaseForFileWork() override;
+    bool retakeAfterFileWork() override;
+
 signals:
     // A database was opened, closed or replaced by another.
     void databaseChanged();
@@ -115,6 +124,12 @@ signals:
     void statusChanged(const QString& text);
 
 private:
+    // Opens path as the user database (the steps of openDatabase without its signals).
+    bool openFile(const QString& path);
+    // Lets the open database go with what is tied to it (favourite, standard, swimmer, meet,
+    // swimmer count); its path stays.
+    void releaseDatabase();
+
     // What was open and current before an operation, to signal what it changed.
     struct Before {
         bool open;
@@ -134,6 +149,13 @@ private:
     const CurrentKeys* m_keysBefore = nullptr;
     QString m_caption;
     basUtil::RepairHook m_repair;
+    // What releaseForFileWork kept to give back.
+    struct FileWork {
+        QString path, standard;
+        qint32 athlete = 0;
+        qint32 meet = 0;
+        int athleteCount = 0;
+    } m_fileWork;
 };
 
 } // namespace kvr

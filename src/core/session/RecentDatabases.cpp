@@ -84,50 +84,31 @@ QString GetRVFileName(const Session& s) {
     }
 }
 
-bool CreateDatabaseFile(Session& s, const QString& path) {
-    const std::shared_ptr<db::Database> previous = s.gDB;
-    const QString previousPath = s.gDBPath;
-    const bool previousOpen = s.gDBOpen;
+bool CreateDatabaseFile(const QString& path) {
     const bool existed = QFileInfo::exists(path);
-
-    // The creator makes the new file the session's database; the open database is put back after
-    // it, and the new file is opened through OpenLocalDB like any other.
-    auto restore = [&] {
-        if (s.gDB && s.gDB != previous) {
-            try {
-                s.gDB->close();
-            } catch (...) {
-            }
-        }
-        s.gDB = previous;
-        s.gDBOpen = previousOpen;
-    };
     auto removeHalfMade = [&] {
         if (!existed) QFile::remove(path);
     };
 
+    // The new file is made and closed; it is opened afterwards like any other.
     int lastNumber = -1;
     for (;;) {
         try {
-            const bool ok = basSetup::CreateNewDatabase(s, path);
-            restore();
-            if (ok) {
-                s.gDBPath = path;
+            const std::shared_ptr<db::Database> created = basSetup::CreateNewDatabase(path);
+            if (created) {
+                created->close();
                 return true;
             }
             // The failing creator has said what went wrong.
             removeHalfMade();
-            s.gDBPath = previousPath;
             return false;
         } catch (const std::exception& e) {
-            restore();
             removeHalfMade();
             const Error error = basErrors::toError(e);
             const int answer =
                 basErrors::HandleAtExit(QStringLiteral("frmMDI.OpenNewDatabase"), error, error.number() == lastNumber);
             lastNumber = error.number();
             if (answer == basErrors::Retry) continue;
-            s.gDBPath = previousPath;
             return false;
         }
     }

@@ -32,10 +32,10 @@ QString CheckChosenDatabaseFile(const QString& chosen, bool& askAgain);
 // cancelled or refused.
 QString GetRVFileName(const Session& s);
 
-// Creates the new database file at path with its core tables, without disturbing the open database:
-// afterwards gDBPath is path and gDBName its short name, ready for OpenLocalDB. On failure the
-// half-made file is removed, the current database stays as it was and false is returned.
-bool CreateDatabaseFile(Session& s, const QString& path);
+// Creates the new database file at path with its core tables and closes it, without disturbing the
+// open database; it is opened afterwards like any other. On failure the half-made file is removed
+// and false is returned.
+bool CreateDatabaseFile(const QString& path);
 
 // Records gDBPath as the newest Settings row (with the current standard), keeping the five newest
 // rows. False when nothing was written (empty path, path too long to store, or a reported error).

@@ -33,11 +33,11 @@ void Run(frmMDI& mdi, int index) {
     Workspace& workspace = mdi.workspace();
     switch (index) {
     case 0: // Open/New
-        Startup::OpenNewDatabase(workspace, mdi, false);
+        Startup::OpenNewDatabase(workspace, mdi);
         Startup::AfterDatabaseChange(workspace, mdi);
         break;
     case 1: // Open Demo Database
-        if (basUtil::OpenDemoFromMenu(workspace.session(), demoDatabaseHooks(&mdi)))
+        if (basUtil::OpenDemoFromMenu(workspace, demoDatabaseHooks(&mdi)))
             Startup::AfterDatabaseChange(workspace, mdi);
         break;
     case 2: // Convert: the converter takes over; this program ends without the exit question
@@ -116,7 +116,7 @@ void Restore(frmMDI& mdi, int mode) {
     if (prepared) return InstallPreparedUpdate(mdi, version, targets);
     if (mode == 13) return;
     if (!workspace.isOpen() && !workspace.session().gDBPath.isEmpty())
-        Startup::OpenNewDatabase(workspace, mdi, true);
+        Startup::OpenNewDatabase(workspace, mdi, workspace.session().gDBPath);
     Startup::AfterDatabaseChange(workspace, mdi);
 }
 

@@ -40,9 +40,9 @@ QString frmDemoInfo::InfoText() {
 basUtil::DemoHooks demoDatabaseHooks(frmMDI* mdi) {
     basUtil::DemoHooks hooks;
     if (!mdi) return hooks;
-    hooks.openDatabase = [mdi] {
+    hooks.openDatabase = [mdi](const QString& path) {
         frmSetup setup(mdi->workspace(), mdi, mdi);
-        setup.FromOpen = true;
+        setup.OpenPath = path;
         setup.Show();
         return mdi->workspace().isOpen();
     };

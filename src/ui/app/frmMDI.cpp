@@ -373,9 +373,9 @@ void frmMDI::Form_Activate() {
     EnableDatabaseMenus(!m_workspace.session().gDBPath.isEmpty());
 }
 
-void frmMDI::runSetupWindow(Workspace& workspace, bool fromOpen) {
+void frmMDI::runSetupWindow(Workspace& workspace, const QString& openPath) {
     frmSetup setup(workspace, this, this);
-    setup.FromOpen = fromOpen;
+    setup.OpenPath = openPath;
     setup.Show();
 }
 

@@ -130,8 +130,8 @@ public:
     void openAthleteList() override { showAthleteList(); }
     void openUpdatePage() override { openBrowser(); }
     void openSystemOptions() override;
-    // The start-up window (frmSetup), modal, for the start or (fromOpen) to open gDBPath.
-    void runSetupWindow(Workspace& workspace, bool fromOpen) override;
+    // The start-up window (frmSetup), modal, for the start or to open openPath.
+    void runSetupWindow(Workspace& workspace, const QString& openPath) override;
     // The system's default printer, read through the print support.
     QString defaultPrinterName() override;
     // Shows (true) or unloads (false) the wait window.

@@ -45,10 +45,10 @@ void frmSetup::Show() {
     const QMetaObject::Connection following = connect(&m_workspace, &Workspace::statusChanged, this, &frmSetup::showStatus);
     show();
     letEventsThrough();
-    if (!FromOpen)
+    if (OpenPath.isEmpty())
         Startup::PrepareStart(m_workspace, *this);
     else
-        Startup::OpenNamedDatabase(m_workspace, *this, m_workspace.session().gDBPath);
+        Startup::OpenNamedDatabase(m_workspace, *this, OpenPath);
     disconnect(following);
     if (m_firstRun)
         exec(); // stays until cmdDone

@@ -19,7 +19,7 @@ class Workspace;
 
 // The start-up window: shows the progress of the start-up work (checks of the reports and system
 // databases, the last database opened, upgraded and its settings loaded) and, on the very first
-// run, greets the user. With FromOpen set it only opens the database named by gDBPath. The work is
+// run, greets the user. With OpenPath set it only opens the database at that path. The work is
 // Startup's; the window shows it and passes what else it asks on to the main window.
 class frmSetup : public QDialog, public StartupWindows {
     Q_OBJECT
@@ -27,8 +27,8 @@ public:
     explicit frmSetup(Workspace& workspace, StartupWindows* main = nullptr, QWidget* parent = nullptr);
     ~frmSetup() override;
 
-    // True when the window is shown only to open the database already named in gDBPath.
-    bool FromOpen = false;
+    // The database the window is shown only to open (empty: the start-up's work).
+    QString OpenPath;
 
     // Shows the window modally and does its work; returns once it has unloaded (on the first run,
     // when the user has pressed cmdDone).

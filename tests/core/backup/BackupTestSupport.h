@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/Session.h"
+#include "support/SessionDatabase.h"
 #include "core/schema/UserTables.h"
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
@@ -67,7 +68,7 @@ inline void makeDatabase(const QString& path, const QString& marker) {
         s.gDBOpen = keptOpen;
     }};
     QDir().mkpath(QFileInfo(path).path());
-    ASSERT_TRUE(kvr::basSetup::CreateNewDatabase(s, path));
+    ASSERT_TRUE(kvrtest::createUserDatabase(s, path));
     kvr::db::Database& d = *kvr::session().gDB;
     d.execute(QStringLiteral("INSERT INTO JOURNAL (JDate, Subject, Comment) VALUES (?, ?, ?)"),
               {QDate(2024, 1, 1), marker, QStringLiteral("c")});

@@ -1,4 +1,5 @@
 #include "core/app/Session.h"
+#include "support/SessionDatabase.h"
 #include "core/backup/SilentArchive.h"
 #include "core/schema/UserTables.h"
 #include "platform/archive/ZipReader.h"
@@ -60,7 +61,7 @@ protected:
 
     // A user database built by the schema code, with rowCount journal rows, closed afterwards.
     void makeDatabase(int rowCount = 0) {
-        ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), dbPath()));
+        ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
         db::Database& d = *session().gDB;
         if (rowCount > 0) {
             db::Transaction t(d);

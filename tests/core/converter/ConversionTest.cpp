@@ -1,5 +1,6 @@
 // The whole conversion of a three-swimmer first-edition family, checked row by row.
 #include "ConverterTestSupport.h"
+#include "support/SessionDatabase.h"
 
 #include "core/app/Session.h"
 #include "core/converter/Conversion.h"
@@ -242,7 +243,7 @@ TEST_F(ConversionTest, ConvertedDatabaseOpensInTheMainProgram) {
     db->close();
     kvr::Session& s = kvr::session();
     s.gDBPath = m_path;
-    EXPECT_TRUE(kvr::basSetup::CheckUserTables(s));
+    EXPECT_TRUE(kvrtest::completeUserDatabase(s));
     ASSERT_TRUE(s.gDB);
     EXPECT_EQ(s.gDB->scalar("SELECT COUNT(*) FROM RESULT").toInt(), 19);
     s.gDB->close();

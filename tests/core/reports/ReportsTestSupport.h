@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/QtPrint.h"
+#include "support/SessionDatabase.h"
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/reports/engine/ReportRun.h"
@@ -44,11 +45,11 @@ protected:
             QDir().mkpath(QFileInfo(reports).path());
             ASSERT_TRUE(QFile::copy(cachedReports, reports));
             kvr::session().gDBPath = user;
-            ASSERT_TRUE(kvr::basSetup::CheckUserTables(kvr::session()));
+            ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
             ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session()));
         } else {
-            ASSERT_TRUE(kvr::basSetup::CreateNewDatabase(kvr::session(), user));
-            ASSERT_TRUE(kvr::basSetup::CheckUserTables(kvr::session()));
+            ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), user));
+            ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
             ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session()));
             if (userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM OPTIONS")).toInt() == 0)
                 addRow(userDb(), QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}});
@@ -58,7 +59,7 @@ protected:
             ASSERT_TRUE(QFile::copy(user, cachedUser));
             ASSERT_TRUE(QFile::copy(reports, cachedReports));
             kvr::session().gDBPath = user;
-            ASSERT_TRUE(kvr::basSetup::CheckUserTables(kvr::session()));
+            ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
             ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session()));
         }
         kvr::basReport::setReportRunner([this](const kvr::basReport::ReportJob& job) {

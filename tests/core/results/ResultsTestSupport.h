@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/QtPrint.h"
+#include "support/SessionDatabase.h"
 #include "core/app/Session.h"
 #include "core/results/Ranking.h"
 #include "core/schema/UserTables.h"
@@ -52,8 +53,8 @@ class ResultsTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
-        ASSERT_TRUE(kvr::basSetup::CreateNewDatabase(kvr::session(), path(QStringLiteral("Family.mdb"))));
-        ASSERT_TRUE(kvr::basSetup::CheckUserTables(kvr::session()));
+        ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), path(QStringLiteral("Family.mdb"))));
+        ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
         kvr::session().gUseLeadOff = true;
     }
     // What the test stored is sound: results under their own race, one event a number, whole numbers.

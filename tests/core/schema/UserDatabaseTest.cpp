@@ -1,4 +1,5 @@
 #include "core/app/AppPaths.h"
+#include "support/SessionDatabase.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/UserTables.h"
 #include "core/schema/WorkoutTables.h"
@@ -82,7 +83,7 @@ protected:
 // --- CreateNewDatabase ---
 
 TEST_F(UserDatabaseTest, ANewDatabaseHasTheCoreTablesAndFourCodes) {
-    ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), dbPath()));
+    ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
     EXPECT_EQ(session().gDBPath, dbPath());
     ASSERT_TRUE(session().gDB && session().gDB->isOpen());
     EXPECT_TRUE(QFile::exists(dbPath()));
@@ -97,9 +98,9 @@ TEST_F(UserDatabaseTest, ANewDatabaseHasTheCoreTablesAndFourCodes) {
 }
 
 TEST_F(UserDatabaseTest, AnExistingFileIsLeftToTheCaller) {
-    ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), dbPath()));
+    ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
     session().gDB.reset();
-    EXPECT_THROW(basSetup::CreateNewDatabase(kvr::session(), dbPath()), Error);
+    EXPECT_THROW(kvrtest::createUserDatabase(kvr::session(), dbPath()), Error);
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
 }
 
@@ -132,7 +133,7 @@ TEST_F(UserDatabaseTest, ADiskFullWhileCreatingNamesTheTableThatFailed) {
     bool created = true;
     {
         FileSizeLimit limit{static_cast<rlim_t>(emptySize)};
-        created = basSetup::CreateNewDatabase(kvr::session(), dbPath());
+        created = kvrtest::createUserDatabase(kvr::session(), dbPath());
     }
     EXPECT_FALSE(created);
     EXPECT_EQ(session().gDBPath, dbPath());
@@ -149,9 +150,9 @@ TEST_F(UserDatabaseTest, ADiskFullWhileCreatingNamesTheTableThatFailed) {
 // --- CheckUserTables ---
 
 TEST_F(UserDatabaseTest, TheFirstOpenCompletesANewDatabase) {
-    ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), dbPath()));
+    ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
     session().gDB.reset();
-    ASSERT_TRUE(basSetup::CheckUserTables(kvr::session()));
+    ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
 
     const QStringList after = tables();
     for (const QString& t : kCoreTables + kOpenTables) EXPECT_TRUE(after.contains(t)) << t.toStdString();
@@ -163,7 +164,7 @@ TEST_F(UserDatabaseTest, TheFirstOpenCompletesANewDatabase) {
 
 TEST_F(UserDatabaseTest, NoFileMakesACompleteDatabaseWithTheRebuiltCodes) {
     session().gDBPath = dbPath();
-    ASSERT_TRUE(basSetup::CheckUserTables(kvr::session()));
+    ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
     EXPECT_TRUE(QFile::exists(dbPath()));
     const QStringList after = tables();
     for (const QString& t : kCoreTables + kOpenTables) EXPECT_TRUE(after.contains(t)) << t.toStdString();
@@ -194,7 +195,7 @@ TEST_F(UserDatabaseTest, AMissingTableComesBackAloneAndTheRestIsUntouched) {
         userDb().dropTable(QString::fromLatin1(missing.table));
         ASSERT_FALSE(basSetup::TableExists(*kvr::session().gDB, QString::fromLatin1(missing.table)));
 
-        ASSERT_TRUE(basSetup::CheckUserTables(kvr::session()));
+        ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
         EXPECT_EQ(tables(), complete);
         const QLatin1String name(missing.table);
         EXPECT_EQ(rowCount(userDb(), QStringLiteral("MEET")), name == QLatin1String("MEET") ? 0 : 1);
@@ -207,12 +208,12 @@ TEST_F(UserDatabaseTest, AMissingTableComesBackAloneAndTheRestIsUntouched) {
 
 TEST_F(UserDatabaseTest, ACompleteDatabaseOnlyPassesTheChecks) {
     session().gDBPath = dbPath();
-    ASSERT_TRUE(basSetup::CheckUserTables(kvr::session()));
+    ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
     addRow(userDb(), QStringLiteral("ATHLETE"), {{"Last", "Smith"}});
     const QStringList before = tables();
     const auto firstHandle = session().gDB;
 
-    ASSERT_TRUE(basSetup::CheckUserTables(kvr::session()));
+    ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
     EXPECT_NE(session().gDB, firstHandle); // its own open of the file
     EXPECT_EQ(tables(), before);
     EXPECT_EQ(rowCount(userDb(), QStringLiteral("ATHLETE")), 1);
@@ -222,12 +223,12 @@ TEST_F(UserDatabaseTest, ACompleteDatabaseOnlyPassesTheChecks) {
 }
 
 TEST_F(UserDatabaseTest, AFailingCreatorIsReportedOnce) {
-    ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), dbPath()));
+    ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
     // Something that is not a table holds the name, so creating the table fails.
     userDb().execute(QStringLiteral("CREATE VIEW tblWebPages AS SELECT 1 AS x"));
     session().gDB.reset();
 
-    EXPECT_FALSE(basSetup::CheckUserTables(kvr::session()));
+    EXPECT_FALSE(kvrtest::completeUserDatabase(kvr::session()));
     const QStringList messages = kvrtest::script().messages();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(kvrtest::script().calls().at(0).title, QStringLiteral("Program Error"));
@@ -290,7 +291,7 @@ class ResultsSplitsTest : public UserDatabaseTest {
 protected:
     void SetUp() override {
         UserDatabaseTest::SetUp();
-        ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), dbPath()));
+        ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
     }
     qint32 addResult(int event) {
         addRow(userDb(), QStringLiteral("RESULT"),

@@ -1,4 +1,5 @@
 #include "TableLayout.h"
+#include "support/SessionDatabase.h"
 
 #include "core/app/Session.h"
 #include "core/schema/UserTables.h"
@@ -88,7 +89,7 @@ protected:
 };
 
 TEST_F(WorkoutTablesTest, NewDatabaseGetsEveryWorkoutTableWithItsLayoutAndCodes) {
-    ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), path(QStringLiteral("new.mdb"))));
+    ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), path(QStringLiteral("new.mdb"))));
     script().clear();
 
     EXPECT_TRUE(basDKUtil::CheckDKTables(*kvr::session().gDB));

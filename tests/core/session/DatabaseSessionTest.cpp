@@ -1,4 +1,5 @@
 #include "SessionTestSupport.h"
+#include "support/SessionDatabase.h"
 
 #include "core/session/RecentDatabases.h"
 #include "core/schema/SystemDatabase.h"
@@ -30,8 +31,7 @@ TEST_F(DatabaseSessionTest, ShortNameAndFolderOfAPath) {
         {"", "", ""},
     };
     for (const Case& c : cases) {
-        session().gDBPath = QString::fromLatin1(c.path);
-        EXPECT_EQ(basUtil::CurrentDbShortName(kvr::session()), QString::fromLatin1(c.shortName)) << c.path;
+        EXPECT_EQ(basUtil::CurrentDbShortName(QString::fromLatin1(c.path)), QString::fromLatin1(c.shortName)) << c.path;
         EXPECT_EQ(basUtil::GetFolderOfPath(QString::fromLatin1(c.path)), QString::fromLatin1(c.folder)) << c.path;
     }
 }
@@ -89,13 +89,13 @@ TEST_F(DatabaseSessionTest, AFileOfAnotherKindWithNothingOpenLeavesNoDatabase) {
     EXPECT_FALSE(s.gDBOpen);
     EXPECT_FALSE(s.gDB);
     EXPECT_EQ(s.gDBPath, QString());
-    EXPECT_EQ(caption.text, QStringLiteral("Orvane's KVR ENCORE - Database: No Database Open"));
+    EXPECT_EQ(workspace().caption(), QStringLiteral("Orvane's KVR ENCORE - Database: No Database Open"));
 }
 
 TEST_F(DatabaseSessionTest, ADatabaseHeldByAnotherProgramIsNamedAndTheCurrentOneKept) {
     const QString family = openNew(QStringLiteral("Family.mdb"));
     const QString busy = path(QStringLiteral("Busy.mdb"));
-    ASSERT_TRUE(basUtil::CreateDatabaseFile(kvr::session(), busy));
+    ASSERT_TRUE(kvrtest::createDatabaseFile(kvr::session(), busy));
 
     // A lock taken through a descriptor of its own stands for another program holding the file.
     const int fd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
@@ -126,7 +126,7 @@ TEST_F(DatabaseSessionTest, ADamagedFileIsOfferedForRepair) {
     EXPECT_EQ(script().last().style, 52);
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(session().gDBPath, damaged);
-    EXPECT_EQ(caption.text, QStringLiteral("Orvane's KVR ENCORE - Database:") + damaged);
+    EXPECT_EQ(workspace().caption(), QStringLiteral("Orvane's KVR ENCORE - Database:") + damaged);
 
     // Yes without a repair available ends as No does, and says the repair could not be done.
     const QString notRepaired =
@@ -155,7 +155,7 @@ TEST_F(DatabaseSessionTest, ADamagedFileIsOfferedForRepair) {
         repaired << file;
         if (++attempts == 2) {
             QFile::remove(file);
-            EXPECT_TRUE(basUtil::CreateDatabaseFile(kvr::session(), file));
+            EXPECT_TRUE(kvrtest::createDatabaseFile(kvr::session(), file));
         }
         return true;
     };
@@ -221,8 +221,8 @@ TEST_F(DatabaseSessionTest, EachDatabaseReopensWithItsRememberedStandard) {
 }
 
 TEST_F(DatabaseSessionTest, ClosingWithNothingOpenIsHarmless) {
-    EXPECT_TRUE(basUtil::CloseGlobalRecordsets(kvr::session()));
-    basUtil::CloseCurrentDB(kvr::session());
+    kvr::closeUserDatabase(kvr::session());
+    kvrtest::closeUserDatabase(kvr::session());
     basUtil::CloseReportsDB(kvr::session());
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(script().messages(), QStringList());
@@ -230,7 +230,7 @@ TEST_F(DatabaseSessionTest, ClosingWithNothingOpenIsHarmless) {
 
 TEST_F(DatabaseSessionTest, AnEmptyPathOpensNothing) {
     session().gDBPath.clear();
-    EXPECT_FALSE(basUtil::OpenLocalDB(kvr::session()));
+    EXPECT_FALSE(kvrtest::openUserDatabase(kvr::session()));
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(script().messages(), QStringList());
 }

@@ -1,4 +1,5 @@
 #include "SessionTestSupport.h"
+#include "support/SessionDatabase.h"
 
 #include "core/session/RecentDatabases.h"
 #include "core/schema/SystemDatabase.h"
@@ -211,7 +212,7 @@ TEST_F(RecentDatabasesTest, CreatingADatabaseLeavesTheOpenOneAlone) {
     const QString family = openNew(QStringLiteral("Family.mdb"));
     const auto current = session().gDB;
     const QString created = path(QStringLiteral("New.mdb"));
-    ASSERT_TRUE(basUtil::CreateDatabaseFile(kvr::session(), created));
+    ASSERT_TRUE(kvrtest::createDatabaseFile(kvr::session(), created));
     EXPECT_TRUE(QFile::exists(created));
     EXPECT_EQ(session().gDB, current);
     EXPECT_TRUE(current->isOpen());
@@ -220,7 +221,7 @@ TEST_F(RecentDatabasesTest, CreatingADatabaseLeavesTheOpenOneAlone) {
 
     // A file that cannot be created is reported; the open database stays as it was.
     script().clear();
-    EXPECT_FALSE(basUtil::CreateDatabaseFile(kvr::session(), path(QStringLiteral("no/such/folder/X.mdb"))));
+    EXPECT_FALSE(kvrtest::createDatabaseFile(kvr::session(), path(QStringLiteral("no/such/folder/X.mdb"))));
     EXPECT_EQ(script().messages().size(), 1);
     EXPECT_EQ(script().last().title, QStringLiteral("Program Error"));
     EXPECT_EQ(session().gDB, current);

@@ -1,4 +1,5 @@
 #include "core/session/DatabaseSession.h"
+#include "support/SessionDatabase.h"
 #include "core/services/Reminders.h"
 #include "core/app/Session.h"
 #include "core/schema/SystemDatabase.h"
@@ -25,11 +26,11 @@ protected:
         kvrtest::TempHomeTest::SetUp();
         QDir().mkpath(dataDir());
         // A database made by the schema code and opened as the program opens it at start.
-        ASSERT_TRUE(basSetup::CreateNewDatabase(kvr::session(), dbPath()));
+        ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
         session().gDB->close();
         session().gDB.reset();
         session().gDBPath = dbPath();
-        ASSERT_TRUE(basUtil::OpenLocalDB(kvr::session()));
+        ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
         basUtil::LoadDatabaseSettings(kvr::session());
         session().gBackupCheck = 7;
         kvrtest::script().clear();
@@ -47,6 +48,7 @@ protected:
     bool run() {
         reminders::BackupReminderHooks hooks;
         hooks.setBusy = [this](bool busy) { busyCalls << busy; };
+        hooks.database.owner = &workspace();
         return reminders::CheckBackupReminder(kvr::session(), hooks, kToday);
     }
 

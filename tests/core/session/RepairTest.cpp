@@ -1,4 +1,5 @@
 #include "core/app/AppPaths.h"
+#include "support/SessionDatabase.h"
 #include "core/services/Repair.h"
 #include "core/results/Ranking.h"
 
@@ -27,6 +28,11 @@ const QString kCompleted = QStringLiteral("Database Optimization Completed.");
 // individual and relay rows behind.
 class RepairTest : public sessiontest::SessionTest {
 protected:
+    // The hooks with the workspace as the owner that closes the file and opens it again.
+    kvr::basUtil::RepairHooks owned(kvr::basUtil::RepairHooks hooks = {}) {
+        hooks.database.owner = &workspace();
+        return hooks;
+    }
     void SetUp() override {
         sessiontest::SessionTest::SetUp();
         // The reports database is rebuilt from the shipped files.
@@ -107,7 +113,7 @@ TEST_F(RepairTest, RemovesOrphansKeepsRelaysRanksAndSaysDoneOnce) {
     hooks.reached = [&](RepairStep step) { steps << step; };
     hooks.setBusy = [&](bool b) { busy << b; };
 
-    ASSERT_TRUE(kvr::basUtil::RepairDB(kvr::session(), hooks));
+    ASSERT_TRUE(kvr::basUtil::RepairDB(kvr::session(), owned(hooks)));
 
     const kvr::Session& s = kvr::session();
     ASSERT_TRUE(s.gDBOpen);
@@ -144,7 +150,7 @@ TEST_F(RepairTest, CompactsTheWorkoutNotesOfTheDatabase) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<#0000005#> a\r\nA\r\n<#0000007#> b\r\nB\r\n<#0000005#> c\r\nC\r\n<#0000009#> d\r\nD\r\n");
     }
-    ASSERT_TRUE(kvr::basUtil::RepairDB(kvr::session()));
+    ASSERT_TRUE(kvr::basUtil::RepairDB(kvr::session(), owned()));
     QFile f(notes);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("<#0000007#> b\r\nB\r\n<#0000005#> c\r\nC\r\n"));
@@ -164,7 +170,7 @@ TEST_F(RepairTest, FreeSpaceMarginOfAThousandKilobytes) {
         kvr::basUtil::RepairHooks hooks;
         hooks.freeDiskSpace = freeWithMargin(c.margin);
 
-        EXPECT_EQ(kvr::basUtil::RepairDB(kvr::session(), hooks), c.repaired);
+        EXPECT_EQ(kvr::basUtil::RepairDB(kvr::session(), owned(hooks)), c.repaired);
         ASSERT_TRUE(kvr::session().gDBOpen);
         if (c.repaired) {
             EXPECT_EQ(script().last().text, kCompleted);
@@ -189,7 +195,7 @@ TEST_F(RepairTest, FailedCompactionKeepsTheOriginalOpen) {
     const qint64 results = count(QStringLiteral("RESULT"));
     script().answer(MsgResult::Abort);
 
-    EXPECT_FALSE(kvr::basUtil::RepairDB(kvr::session()));
+    EXPECT_FALSE(kvr::basUtil::RepairDB(kvr::session(), owned()));
 
     const kvr::Session& s = kvr::session();
     ASSERT_TRUE(s.gDBOpen);
@@ -212,7 +218,7 @@ TEST_F(RepairTest, DamagedFileIsRebuiltFromWhatCanBeRead) {
     const qint64 root =
         userDb().scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Athlete'")).toLongLong();
     ASSERT_GT(root, 1);
-    kvr::basUtil::CloseCurrentDB(kvr::session());
+    kvrtest::closeUserDatabase(kvr::session());
     {
         QFile f(m_file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -251,7 +257,7 @@ TEST(RepairKillChild, RepairUntilKilled) {
     const QByteArray at = qgetenv("KVR_REPAIR_KILL_AT");
     if (at.isEmpty()) GTEST_SKIP() << "runs as the child of RepairKillTest";
     kvr::session().gDBPath = QString::fromLocal8Bit(qgetenv("KVR_REPAIR_DB"));
-    ASSERT_TRUE(kvr::basUtil::OpenLocalDB(kvr::session()));
+    ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
     kvr::basUtil::RepairHooks hooks;
     hooks.reached = [&](RepairStep step) {
         if (int(step) != at.toInt()) return;
@@ -259,6 +265,8 @@ TEST(RepairKillChild, RepairUntilKilled) {
         std::fflush(stdout);
         for (;;) ::pause();
     };
+    kvr::Workspace owner(kvr::session());
+    hooks.database.owner = &owner;
     kvr::basUtil::RepairDB(kvr::session(), hooks);
     ADD_FAILURE() << "the step was never reached";
 }
@@ -267,7 +275,7 @@ class RepairKillTest : public RepairTest {};
 
 TEST_F(RepairKillTest, DatabaseSurvivesSigkillAtEveryStep) {
     const qint64 results = count(QStringLiteral("RESULT"));
-    kvr::basUtil::CloseCurrentDB(kvr::session());
+    kvrtest::closeUserDatabase(kvr::session());
     for (const RepairStep step : {RepairStep::OrphansDeleted, RepairStep::Closed, RepairStep::CopyWritten,
                                   RepairStep::Replaced, RepairStep::Reopened, RepairStep::Ranked}) {
         SCOPED_TRACE(int(step));
@@ -299,12 +307,12 @@ TEST_F(RepairKillTest, DatabaseSurvivesSigkillAtEveryStep) {
         EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toLongLong(), results - 1);
         database->close();
         ASSERT_TRUE(open(m_file));
-        kvr::basUtil::CloseCurrentDB(kvr::session());
+        kvrtest::closeUserDatabase(kvr::session());
     }
     // A copy left behind by a killed run does not stop the next repair.
     ASSERT_TRUE(open(m_file));
     script().clear();
-    EXPECT_TRUE(kvr::basUtil::RepairDB(kvr::session()));
+    EXPECT_TRUE(kvr::basUtil::RepairDB(kvr::session(), owned()));
     EXPECT_EQ(script().messages(), QStringList{kCompleted});
     EXPECT_FALSE(QFileInfo::exists(kvr::basUtil::RepairScratchPath()));
 }

@@ -1,4 +1,5 @@
 #include "SessionTestSupport.h"
+#include "support/SessionDatabase.h"
 
 #include "core/app/AppPaths.h"
 #include "core/services/SampleDatabase.h"
@@ -286,7 +287,7 @@ TEST_F(SampleDatabaseTest, TheDemoOpensFromAFreshCopyAndItsChangesAreGoneAfterLe
         stale.write("left behind");
     }
 
-    ASSERT_TRUE(basUtil::OpenDemoFromMenu(kvr::session(), hooks));
+    ASSERT_TRUE(basUtil::OpenDemoFromMenu(workspace(), hooks));
     Session& s = session();
     EXPECT_TRUE(s.gDemoOpen);
     EXPECT_TRUE(s.gDBOpen);
@@ -302,7 +303,7 @@ TEST_F(SampleDatabaseTest, TheDemoOpensFromAFreshCopyAndItsChangesAreGoneAfterLe
 
     // Again while it is open: the message and nothing else.
     script().clear();
-    EXPECT_FALSE(basUtil::OpenDemoFromMenu(kvr::session(), hooks));
+    EXPECT_FALSE(basUtil::OpenDemoFromMenu(workspace(), hooks));
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Demo Database is already opened.")});
     EXPECT_EQ(welcomed, 1);
 
@@ -324,11 +325,11 @@ TEST_F(SampleDatabaseTest, TheDemoOpensFromAFreshCopyAndItsChangesAreGoneAfterLe
     EXPECT_FALSE(QFile::exists(demo));
 
     // Back again: the change is gone.
-    ASSERT_TRUE(basUtil::OpenDemoFromMenu(kvr::session(), hooks));
+    ASSERT_TRUE(basUtil::OpenDemoFromMenu(workspace(), hooks));
     EXPECT_EQ(count(*s.gDB, QStringLiteral("SELECT COUNT(*) FROM ATHLETE")), 3);
 
     // Exit: the database closed first, then the copy goes with the message.
-    basUtil::CloseCurrentDB(kvr::session());
+    kvrtest::closeUserDatabase(kvr::session());
     script().clear();
     EXPECT_TRUE(basUtil::LeaveDemoDatabase(kvr::session()));
     EXPECT_EQ(texts(),
@@ -343,7 +344,7 @@ TEST_F(SampleDatabaseTest, WithoutATemplateThatCanBeBuiltNothingChanges) {
     basUtil::DemoHooks hooks;
     hooks.showWelcome = [&] { welcomed = true; };
 
-    EXPECT_TRUE(basUtil::OpenDemoFromMenu(kvr::session(), hooks)); // the menu's follow-up still runs
+    EXPECT_TRUE(basUtil::OpenDemoFromMenu(workspace(), hooks)); // the menu's follow-up still runs
     EXPECT_EQ(texts(), QStringList{QStringLiteral("No Demo File available")});
     EXPECT_EQ(script().last().title, kAppTitle);
     EXPECT_FALSE(session().gDemoOpen);
@@ -356,17 +357,14 @@ TEST_F(SampleDatabaseTest, WithoutATemplateThatCanBeBuiltNothingChanges) {
 TEST_F(SampleDatabaseTest, ACopyThatCannotBeOpenedLeavesTheCurrentDatabaseCurrent) {
     const QString mine = openNew(QStringLiteral("Mine.mdb"));
     basUtil::DemoHooks hooks;
-    // The start-up window's open fails: it empties gDBPath.
-    hooks.openDatabase = [] {
-        session().gDBPath.clear();
-        return false;
-    };
+    // The start-up window's open fails.
+    hooks.openDatabase = [](const QString&) { return false; };
     bool welcomed = false;
     hooks.showWelcome = [&] { welcomed = true; };
     QList<QPair<bool, bool>> menus;
     hooks.enableMenus = [&](bool open, bool path) { menus << qMakePair(open, path); };
 
-    EXPECT_TRUE(basUtil::OpenDemoFromMenu(kvr::session(), hooks));
+    EXPECT_TRUE(basUtil::OpenDemoFromMenu(workspace(), hooks));
     EXPECT_FALSE(session().gDemoOpen);
     EXPECT_FALSE(welcomed);
     EXPECT_EQ(session().gDBPath, mine);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "support/QtPrint.h"
+#include "support/SessionDatabase.h"
+#include "core/services/Workspace.h"
 #include "core/session/DatabaseSession.h"
 #include "core/session/RecentDatabases.h"
 #include "core/app/Session.h"
@@ -15,40 +17,30 @@
 
 namespace sessiontest {
 
-// Keeps the last caption text it was given, as the main window would show it.
-struct RecordedCaption : kvr::CaptionTarget {
-    QString text;
-    void setCaption(const QString& t) override { text = t; }
-};
-
 // A temporary home in which user databases are created through the schema code and opened as the
 // session's database.
 class SessionTest : public kvrtest::TempHomeTest {
 protected:
     void TearDown() override {
-        kvr::basUtil::CloseCurrentDB(kvr::session());
+        kvrtest::closeUserDatabase(kvr::session());
         kvrtest::TempHomeTest::TearDown();
     }
 
     // Creates the database file name in the home folder and opens it; returns its path.
     QString openNew(const QString& name) {
         const QString file = path(name);
-        EXPECT_TRUE(kvr::basUtil::CreateDatabaseFile(kvr::session(), file));
-        EXPECT_TRUE(kvr::basUtil::OpenLocalDB(kvr::session(), hooks()));
+        EXPECT_TRUE(kvrtest::createDatabaseFile(kvr::session(), file));
+        EXPECT_TRUE(open(file));
         return file;
     }
 
-    // Opens an existing file as the session's database.
+    // Opens an existing file as the session's database through the workspace, with the repair
+    // these tests offer (none unless a test sets one).
     bool open(const QString& file) {
-        kvr::session().gDBPath = file;
-        return kvr::basUtil::OpenLocalDB(kvr::session(), hooks());
+        workspace().setRepair(repair);
+        return workspace().openDatabase(file);
     }
-
-    // The caption the opens and closes of these tests show, and the repair they offer (none unless
-    // a test sets one).
-    RecordedCaption caption;
     kvr::basUtil::RepairHook repair;
-    kvr::basUtil::DatabaseHooks hooks() { return {&caption, repair}; }
 
     kvr::db::Database& userDb() { return *kvr::session().gDB; }
 

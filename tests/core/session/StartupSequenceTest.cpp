@@ -1,4 +1,5 @@
 #include "SessionTestSupport.h"
+#include "support/SessionDatabase.h"
 
 #include "core/app/AppPaths.h"
 #include "core/schema/ReportTables.h"
@@ -25,9 +26,9 @@ namespace {
 class RecordedWindows : public StartupWindows {
 public:
     void showStatus(const QString& text) override { statuses << text; }
-    void runSetupWindow(Workspace& workspace, bool fromOpen) override {
-        ++(fromOpen ? opens : starts);
-        StartupWindows::runSetupWindow(workspace, fromOpen);
+    void runSetupWindow(Workspace& workspace, const QString& openPath) override {
+        ++(openPath.isEmpty() ? starts : opens);
+        StartupWindows::runSetupWindow(workspace, openPath);
     }
     void openSystemOptions() override {
         ++systemOptions;
@@ -91,13 +92,13 @@ protected:
     void rememberDatabase(const QString& file) {
         QDir().mkpath(QFileInfo(file).path());
         Session& s = session();
-        ASSERT_TRUE(basUtil::CreateDatabaseFile(kvr::session(), file));
-        ASSERT_TRUE(basUtil::OpenLocalDB(kvr::session()));
+        ASSERT_TRUE(kvrtest::createDatabaseFile(kvr::session(), file));
+        ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
         s.gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
         ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
         basUtil::StoreUserName(*s.gSysDB, QStringLiteral("Smith"));
         ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
-        basUtil::CloseCurrentDB(kvr::session());
+        kvrtest::closeUserDatabase(kvr::session());
         s.gSysDB->close();
         s.gSysDB.reset();
         resetSession();
@@ -414,7 +415,7 @@ TEST_F(StartupSequenceTest, ACancelledChoiceKeepsTheDatabaseAndSwimmer) {
     script().clear();
     script().answerCancel();
 
-    EXPECT_FALSE(Startup::OpenNewDatabase(workspace(), windows, false));
+    EXPECT_FALSE(Startup::OpenNewDatabase(workspace(), windows));
 
     EXPECT_TRUE(workspace().isOpen());
     EXPECT_EQ(session().gDBPath, file);
@@ -433,7 +434,7 @@ TEST_F(StartupSequenceTest, ANewNameIsCreatedOpenedAskedForItsOptionsOnceAndReco
     script().clear();
     script().answerText(fresh);
 
-    EXPECT_TRUE(Startup::OpenNewDatabase(workspace(), windows, false));
+    EXPECT_TRUE(Startup::OpenNewDatabase(workspace(), windows));
 
     EXPECT_TRUE(QFileInfo(fresh).isFile());
     EXPECT_TRUE(workspace().isOpen());
@@ -454,7 +455,7 @@ TEST_F(StartupSequenceTest, ANewNameIsCreatedOpenedAskedForItsOptionsOnceAndReco
     // Opened again from the recent list: already there, so no creation and no options.
     script().clear();
     script().answerText(before);
-    EXPECT_TRUE(Startup::OpenNewDatabase(workspace(), windows, false));
+    EXPECT_TRUE(Startup::OpenNewDatabase(workspace(), windows));
     EXPECT_EQ(windows.systemOptions, 1);
     EXPECT_EQ(windows.recent, (QStringList{before, fresh}));
 }
@@ -466,7 +467,7 @@ TEST_F(StartupSequenceTest, AFailedOpenKeepsThePreviousDatabaseAndCaption) {
     script().clear();
     script().answerText(broken);
 
-    EXPECT_FALSE(Startup::OpenNewDatabase(workspace(), windows, false));
+    EXPECT_FALSE(Startup::OpenNewDatabase(workspace(), windows));
 
     EXPECT_FALSE(script().messages().isEmpty()); // the open said why
     EXPECT_TRUE(workspace().isOpen());
@@ -483,7 +484,7 @@ TEST_F(StartupSequenceTest, AFailedOpenWithNoneOpenSaysNoDatabaseOpen) {
     const QString broken = brokenFile(QStringLiteral("Broken.mdb"));
     script().answerText(broken);
 
-    EXPECT_FALSE(Startup::OpenNewDatabase(workspace(), windows, false));
+    EXPECT_FALSE(Startup::OpenNewDatabase(workspace(), windows));
 
     EXPECT_FALSE(workspace().isOpen());
     EXPECT_TRUE(session().gDBPath.isEmpty());
@@ -500,7 +501,7 @@ TEST_F(StartupSequenceTest, AnErrorDuringTheSwitchGoesToTheErrorHandlerAndKeepsW
     const QString fresh = path(QStringLiteral("Jones.mdb"));
     script().answerText(fresh);
 
-    EXPECT_TRUE(Startup::OpenNewDatabase(workspace(), windows, false));
+    EXPECT_TRUE(Startup::OpenNewDatabase(workspace(), windows));
 
     EXPECT_TRUE(anyProgramError());
     EXPECT_TRUE(workspace().isOpen());

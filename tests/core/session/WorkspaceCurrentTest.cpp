@@ -1,4 +1,5 @@
 #include "core/session/SessionTestSupport.h"
+#include "support/SessionDatabase.h"
 
 #include "core/results/Merge.h"
 #include "core/services/Workspace.h"
@@ -16,7 +17,7 @@ protected:
     void SetUp() override {
         sessiontest::SessionTest::SetUp();
         file = path(QStringLiteral("Family.mdb"));
-        ASSERT_TRUE(basUtil::CreateDatabaseFile(session(), file));
+        ASSERT_TRUE(kvrtest::createDatabaseFile(session(), file));
         workspace = std::make_unique<Workspace>(session());
         ASSERT_TRUE(workspace->openDatabase(file));
         connectSignals();

@@ -1,4 +1,5 @@
 #include "core/session/SessionTestSupport.h"
+#include "support/SessionDatabase.h"
 
 #include "core/app/basErrors.h"
 #include "core/services/Workspace.h"
@@ -19,8 +20,8 @@ class WorkspaceTest : public sessiontest::SessionTest {};
 TEST_F(WorkspaceTest, TheCaptionFollowsOpeningAndClosingThroughTheSignal) {
     const QString family = path(QStringLiteral("Family.mdb"));
     const QString other = path(QStringLiteral("Other.mdb"));
-    ASSERT_TRUE(basUtil::CreateDatabaseFile(session(), family));
-    ASSERT_TRUE(basUtil::CreateDatabaseFile(session(), other));
+    ASSERT_TRUE(kvrtest::createDatabaseFile(session(), family));
+    ASSERT_TRUE(kvrtest::createDatabaseFile(session(), other));
 
     Workspace workspace(session());
     QStringList shown;

@@ -1,4 +1,5 @@
 #include "ui/app/FileMenu.h"
+#include "support/SessionDatabase.h"
 
 #include "core/app/AppPaths.h"
 #include "core/session/DatabaseSession.h"
@@ -29,7 +30,7 @@ using kvrtest::script;
 class FileMenuTest : public kvrtest::TempHomeTest {
 protected:
     void TearDown() override {
-        kvr::basUtil::CloseCurrentDB(kvr::session());
+        kvrtest::closeUserDatabase(kvr::session());
         kvrtest::TempHomeTest::TearDown();
     }
 };
@@ -39,8 +40,8 @@ const QString kRepairQuestion = QStringLiteral(
 
 TEST_F(FileMenuTest, RepairAsksFirstAndNoChangesNothing) {
     const QString file = path(QStringLiteral("Family.mdb"));
-    ASSERT_TRUE(kvr::basUtil::CreateDatabaseFile(kvr::session(), file));
-    ASSERT_TRUE(kvr::basUtil::OpenLocalDB(kvr::session()));
+    ASSERT_TRUE(kvrtest::createDatabaseFile(kvr::session(), file));
+    ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
     script().answer(MsgResult::No);
     int openNew = 0;
 
@@ -56,8 +57,8 @@ TEST_F(FileMenuTest, RepairAsksFirstAndNoChangesNothing) {
 
 TEST_F(FileMenuTest, RepairYesRepairsAndNeedsNoOtherDatabase) {
     ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
-    ASSERT_TRUE(kvr::basUtil::CreateDatabaseFile(kvr::session(), path(QStringLiteral("Family.mdb"))));
-    ASSERT_TRUE(kvr::basUtil::OpenLocalDB(kvr::session()));
+    ASSERT_TRUE(kvrtest::createDatabaseFile(kvr::session(), path(QStringLiteral("Family.mdb"))));
+    ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
     script().answer(MsgResult::Yes);
     int openNew = 0;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/QtPrint.h"
+#include "support/SessionDatabase.h"
 #include "core/app/AppPaths.h"
 #include "core/session/DatabaseSession.h"
 #include "core/session/RecentDatabases.h"
@@ -54,7 +55,7 @@ protected:
 
     void TearDown() override {
         kvrtest::cancelModalWaits();
-        kvr::basUtil::CloseCurrentDB(kvr::session());
+        kvrtest::closeUserDatabase(kvr::session());
         kvr::basUtil::CloseReportsDB(kvr::session());
         kvr::Session& s = kvr::session();
         if (s.gSysDB) s.gSysDB->close();
@@ -82,14 +83,14 @@ protected:
     QString makeDatabaseAt(const QString& file, const QList<Swimmer>& swimmers, bool remember = true) {
         QDir().mkpath(QFileInfo(file).path());
         kvr::Session& s = kvr::session();
-        EXPECT_TRUE(kvr::basUtil::CreateDatabaseFile(kvr::session(), file));
-        EXPECT_TRUE(kvr::basUtil::OpenLocalDB(kvr::session()));
+        EXPECT_TRUE(kvrtest::createDatabaseFile(kvr::session(), file));
+        EXPECT_TRUE(kvrtest::openUserDatabase(kvr::session()));
         addSwimmers(swimmers);
         if (remember) {
             EXPECT_TRUE(kvr::basSetup::OpenSystemDB(kvr::session()));
             EXPECT_TRUE(kvr::basUtil::SaveLastDatabase(kvr::session()));
         }
-        kvr::basUtil::CloseCurrentDB(kvr::session());
+        kvrtest::closeUserDatabase(kvr::session());
         s.gDBPath.clear();
         if (s.gSysDB) s.gSysDB->close();
         s.gSysDB.reset();

@@ -1,4 +1,5 @@
 #include "StartupSupport.h"
+#include "support/SessionDatabase.h"
 
 #include "core/athletes/CurrentSwimmer.h"
 #include "core/session/Options.h"
@@ -23,7 +24,7 @@ protected:
     void open(const QList<Swimmer>& swimmers) {
         const QString file = makeDatabase(QStringLiteral("Family.mdb"), swimmers, false);
         session().gDBPath = file;
-        ASSERT_TRUE(basUtil::OpenLocalDB(kvr::session()));
+        ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
         basUtil::LoadDatabaseSettings(kvr::session());
         script().clear();
     }
@@ -115,7 +116,7 @@ TEST_F(LoginTest, LayoutFollowsTheNumberOfSwimmers) {
         EXPECT_EQ(okTop, twipsToPixels(frmLogin::okTopFor(n), login.logicalDpiY()));
         EXPECT_EQ(session().gAthleteName, c.listed.last());
         EXPECT_EQ(session().gAthleteCount, n);
-        basUtil::CloseCurrentDB(kvr::session());
+        kvrtest::closeUserDatabase(kvr::session());
         QFile::remove(session().gDBPath);
     }
 }

@@ -23,7 +23,7 @@ class WorkoutReportsRunTest : public ReportsTest {
 protected:
     void SetUp() override {
         ReportsTest::SetUp();
-        ASSERT_TRUE(basUtil::OpenDemoDatabase(kvr::session()));
+        ASSERT_TRUE(basUtil::OpenDemoDatabase(workspace()));
         Session& s = session();
         basDKUtil::gLoadDKEnergyArray(*s.gDB, s);
         basDKUtil::gLoadDKWorkStrokeArray(*s.gDB, s);

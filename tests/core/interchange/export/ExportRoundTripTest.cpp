@@ -1,4 +1,5 @@
 #include "../../results/ResultsTestSupport.h"
+#include "support/SessionDatabase.h"
 #include "../import/ImportTestSupport.h"
 
 #include "core/interchange/export/ExportRuns.h"
@@ -251,8 +252,8 @@ protected:
     // A new database holding the family's two swimmers.
     std::shared_ptr<db::Database> newFamilyDatabase(const QString& name) {
         Session other;
-        EXPECT_TRUE(basSetup::CreateNewDatabase(other, path(name)));
-        EXPECT_TRUE(basSetup::CheckUserTables(other));
+        EXPECT_TRUE(kvrtest::createUserDatabase(other, path(name)));
+        EXPECT_TRUE(kvrtest::completeUserDatabase(other));
         swimmer(*other.gDB, "Worthington-Smythe", "Maximilian", "M");
         swimmer(*other.gDB, "Worthington-Smythe", "Mary", "F");
         swimmer(*other.gDB, "Worthington-Smythe", "Christabel-Ann", "F");
