@@ -177,8 +177,9 @@ TEST_F(StandardsBrowserEventsTest, AddPrintAndEditActOnTheStandardShownAfterAnEx
     QDir().mkpath(folder);
     onNextModal(
         [folder](QWidget* exporter) {
-            auto* dir = find<QLineEdit>(exporter, QStringLiteral("Dir1"));
-            dir->setText(folder);
+            click(find<QLineEdit>(exporter, QStringLiteral("Dir1")));
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(folder);
             auto* list = find<QComboBox>(exporter, QStringLiteral("cboStandards"));
             list->setFocus();
             QTest::keyClick(list, Qt::Key_Down);
