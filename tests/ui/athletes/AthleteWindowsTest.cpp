@@ -59,7 +59,7 @@ class AthleteWindowsTest : public AthleteListTest {
 protected:
     void SetUp() override {
         AthleteListTest::SetUp();
-        openNewDatabase();
+        openFamilyDatabase();
         addRow(QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}}); // the report heading
         main().showSwimmerMenus(); // the menus of a database without swimmers, as the start sets them
     }

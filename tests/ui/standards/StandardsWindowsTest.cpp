@@ -53,7 +53,7 @@ class StandardsWindowsTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        openNewDatabase();
+        openFamilyDatabase();
     }
     db::Database& db() const { return workspace().database(); }
 
