@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -83,6 +85,20 @@ QString WindowTest::openNewDatabase(const QString& name) {
     EXPECT_TRUE(workspace().createDatabase(file));
     EXPECT_TRUE(workspace().openDatabase(file));
     settle();
+    return file;
+}
+
+QString WindowTest::openFamilyDatabase() {
+    static QTemporaryDir cache;
+    const QString cached = cache.filePath(QStringLiteral("Family.mdb"));
+    const QString file = path(QStringLiteral("Family.mdb"));
+    if (QFile::exists(cached)) {
+        EXPECT_TRUE(QFile::copy(cached, file));
+    } else {
+        EXPECT_TRUE(workspace().createDatabase(file));
+        EXPECT_TRUE(QFile::copy(file, cached));
+    }
+    switchDatabase(file);
     return file;
 }
 

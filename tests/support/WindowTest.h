@@ -57,6 +57,9 @@ protected:
 
     // A new user database made and opened through the workspace, as File > Open/New does; its path.
     QString openNewDatabase(const QString& name = QStringLiteral("Family.mdb"));
+    // The same as a new database opened through the workspace, quicker: the new file is made once and
+    // copied for each test; its path.
+    QString openFamilyDatabase();
     // Opens another database file through the workspace (the database switch of File > Open/New).
     void switchDatabase(const QString& path);
     // Opens the demo family as File > Open Demo Database does, the first swimmer current.

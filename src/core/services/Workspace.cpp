@@ -284,6 +284,8 @@ void Workspace::showStateCaption() {
     }
     if (m_session.gAthlete != 0 && !m_session.gAthleteName.isEmpty())
         setCaption(QStringLiteral("KVR-E for ") + m_session.gAthleteName);
+    else if (m_caption.startsWith(QStringLiteral("KVR-E for ")))
+        setCaption(basUtil::kProductCaption); // no swimmer is current: the caption names none
 }
 
 } // namespace kvr

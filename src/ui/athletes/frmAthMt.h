@@ -40,6 +40,11 @@ public:
     void setAthlete(qint32 athlete) { m_athlete = athlete; }
     qint32 athlete() const { return m_athlete; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // Fills the controls (the window's loading); runs on the first show.
     void LoadFields();
     // The activation: sibling list, picture, last name, focus.
@@ -47,19 +52,12 @@ public:
     // The save path of OK and Recruiting; true when the window may go on.
     bool SaveAthlete();
 
-    // Handlers, public for the tests.
     void cmdSave_Click(int index);
     void cmdRecruit_Click();
     void cmdGetPic_Click();
     void cmdSibling_Click();
     void TextTime_LostFocus(int index);
     void SSDBirth_LostFocus();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void setPicture(const QString& file);
     // Refuses a birth date box that holds no date or a date after today; true when it may be saved.
     bool birthDateOK();

@@ -162,8 +162,6 @@ int frmAthlete::selectedRow() const {
     return i.isValid() && i.row() < rows().size() ? i.row() : -1;
 }
 
-void frmAthlete::selectCell(int row, int column) { TDBGAthlete->setCurrentIndex(m_model->index(row, column)); }
-
 void frmAthlete::Form_Activate() {
     if (rows().isEmpty() && !m_adding && m_ws.isOpen()) Add();
 }
@@ -272,15 +270,6 @@ void frmAthlete::TDBGAthlete_RowColChange() {
     const athletes::AthleteRow row = rows()[current.row()];
     if (!m_ws.setCurrentSwimmer(row.key)) return;
     m_model->setCurrent(row.key);
-}
-
-void frmAthlete::TDBGAthlete_DragStart(int row, int column) {
-    if (row < 0 || row >= rows().size()) return;
-    selectCell(row, column);
-    const athletes::AthleteRow& a = rows()[row];
-    m_dragKey = a.key;
-    m_dragSex = a.sex;
-    m_dragDescription = athletes::MergeDescription(a, false);
 }
 
 void frmAthlete::dropped(qint32 key, int row) {

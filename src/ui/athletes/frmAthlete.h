@@ -35,6 +35,13 @@ public:
     // The grid's column table.
     static QList<GridColumn> gridColumns();
 
+    // Wide enough for every column of the grid.
+    QSize sizeHint() const override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // (Re)reads the list and positions it on the current swimmer.
     void GetAthletes();
     // Runs on each activation: an empty list opens the add window.
@@ -48,24 +55,13 @@ public:
 
     // The grid's current cell changed (row, column).
     void TDBGAthlete_RowColChange();
-    // Drag and drop of a row onto another: the merge.
-    void TDBGAthlete_DragStart(int row, int column);
+    // A row dropped onto another: the merge.
     void TDBGAthlete_DragDrop(int row);
 
     // The selected row (-1 when none) and the rows shown.
     int selectedRow() const;
-    void selectCell(int row, int column);
     const QList<athletes::AthleteRow>& rows() const;
-    QTableView* grid() const { return TDBGAthlete; }
-    AthleteListModel* model() const { return m_model; }
 
-    // Wide enough for every column of the grid.
-    QSize sizeHint() const override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void ConfigureAthleteGrid();
     void positionOn(qint32 key);
     bool listEmptyMessage();

@@ -31,22 +31,19 @@ public:
     explicit frmRecr(Workspace& ws, QWidget* parent = nullptr);
     ~frmRecr() override;
 
+    // Input: the swimmer whose profile the window shows; set before showing.
     qint32 theAthlete = 0;
-
-    void LoadFields();
-    bool SaveRecruitingInfo();
-    void RecruitingReport();
-    void SSComPicture_Click();
-    void SwimPict_Click();
-    QString NewPicturePath() const { return m_newPicturePath; }
-    // Whether the window has the swimmer's profile (false after "Athlete not found").
-    bool hasProfile() const { return m_found; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void LoadFields();
+    bool SaveRecruitingInfo();
+    void RecruitingReport();
+    void SSComPicture_Click();
+    void SwimPict_Click();
     // The box txtBio(index).
     QLineEdit* bio(int index) const;
     athletes::RecruitingBoxes boxes() const;

@@ -23,17 +23,16 @@ public:
     explicit frmTeamMaint(Workspace& ws, QWidget* parent = nullptr);
     ~frmTeamMaint() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     void LoadFields();
     // Writes the boxes; false when the row was not stored (the window stays open unless the error
     // was answered with Abort, which closes it).
     bool SaveTeam();
     void SSComSave_Click(int index);
     void txtCode_LostFocus();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     Workspace& m_ws;
     std::unique_ptr<Ui::frmTeamMaint> m_ui;
     QMap<QString, QLineEdit*> m_boxes; // by TEAM field

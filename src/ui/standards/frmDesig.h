@@ -23,10 +23,9 @@ public:
     frmDesig(Workspace& ws, bool forEdit, const QString& standard, QWidget* parent = nullptr);
     ~frmDesig() override;
 
-    bool ForEdit() const { return m_forEdit; }
+private:
     void cmdDone_Click(int index);
 
-private:
     Workspace& m_ws;
     bool m_forEdit;
     QString m_standard;

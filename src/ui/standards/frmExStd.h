@@ -19,10 +19,10 @@ public:
     explicit frmExStd(Workspace& ws, QWidget* parent = nullptr);
     ~frmExStd() override;
 
+private:
     void OKButton_Click();
     void chooseFolder();
 
-private:
     Workspace& m_ws;
     std::unique_ptr<Ui::frmExStd> m_ui;
 };

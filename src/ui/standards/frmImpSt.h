@@ -24,12 +24,12 @@ public:
     explicit frmImpSt(Workspace& ws, QWidget* parent = nullptr);
     ~frmImpSt() override;
 
-    // Asks for the file and reads it; false (after saying why) when there is nothing to import.
+    // Asks for the file and reads it; false (after saying why) when there is nothing to import. The
+    // Standards menu calls it before showing the window.
     bool OpenStandardFile();
-    void cmdImport_Click(int index);
-    QString ShortName() const { return m_shortName; }
 
 private:
+    void cmdImport_Click(int index);
     void ShowOneStandard();
 
     Workspace& m_ws;

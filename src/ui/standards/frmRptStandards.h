@@ -27,13 +27,12 @@ public:
                     const QString& standard = QString());
     ~frmRptStandards() override;
 
-    bool FromStandardForm() const { return m_fromStandardForm; }
-    QString courseCode() const { return m_course; }
     // The standard the window prints (empty for none).
     QString standard() const { return m_standard; }
-    void SSCPrint_Click(int index);
 
 private:
+    void SSCPrint_Click(int index);
+
     Workspace& m_ws;
     bool m_fromStandardForm;
     QString m_course;

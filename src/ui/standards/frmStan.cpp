@@ -167,8 +167,6 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_
 
 frmStan::~frmStan() = default;
 
-QTableView* frmStan::grid() const { return TDBGStan; }
-
 QSize frmStan::sizeHint() const {
     return QWidget::sizeHint().expandedTo(QSize(twipsToPixels(11000), twipsToPixels(6600)));
 }
@@ -220,12 +218,6 @@ void frmStan::fillStandardsList() {
     m_loading = was;
     // With no standard catalogued there is no current standard.
     if (listed == 0 && !m_ws.currentStandard().isEmpty()) m_ws.setCurrentStandard(QString());
-}
-
-void frmStan::chooseStandard(const QString& name) {
-    const int i = cboStandards->findData(name, Qt::UserRole, Qt::MatchFixedString);
-    cboStandards->setCurrentIndex(i < 0 ? 0 : i);
-    cboStandards_Click();
 }
 
 void frmStan::cboStandards_Click() {

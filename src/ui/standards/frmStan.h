@@ -37,6 +37,12 @@ public:
     explicit frmStan(Workspace& ws, QWidget* parent = nullptr);
     ~frmStan() override;
 
+    // The standard the window shows (its table name; empty for none).
+    QString standard() const { return m_standard; }
+
+    QSize sizeHint() const override;
+
+private:
     void LoadGrid();
     void BuildSTDTable();
     void ShowDesignators();
@@ -49,19 +55,6 @@ public:
     void mnuCreate_Click();
     void mnuDesignators_Click();
     void mnuFilters_Click();
-    // Chooses the standard of that name in the standards list (as a click there does).
-    void chooseStandard(const QString& name);
-
-    // The standard the window shows (its table name; empty for none).
-    QString standard() const { return m_standard; }
-    // The grid's scrolling part (the time columns) and its frozen part (the six key columns).
-    QTableView* grid() const;
-    QTableView* keyGrid() const { return m_keys; }
-    StandardsModel* model() const { return m_model; }
-
-    QSize sizeHint() const override;
-
-private:
     void LoadStandardsCombo();
     void fillStandardsList();
     void cboStandards_Click();

@@ -28,18 +28,13 @@ public:
                QWidget* parent = nullptr);
     ~frmStanAdd() override;
 
-    bool ForEdit() const { return m_forEdit; }
-    // The key of the row written last (0 when none).
-    qint32 savedKey() const { return m_savedKey; }
-
-    void cmdSave_Click(int index);
-    void ClearForm();
-
 signals:
     // A row was written (its key), so that the browser shows it at once.
     void saved(qint32 key);
 
 private:
+    void cmdSave_Click(int index);
+    void ClearForm();
     void showForm();
 
     Workspace& m_ws;

@@ -43,21 +43,6 @@ protected:
         QTest::keyClicks(box, QString::number(value));
         settle();
     }
-    // A new user database opened through the workspace, as File > Open/New does (the new file is
-    // made once and copied for each test); its path.
-    QString openFamilyDatabase() {
-        static QTemporaryDir cache;
-        const QString cached = cache.filePath(QStringLiteral("Family.mdb"));
-        const QString file = path(QStringLiteral("Family.mdb"));
-        if (QFile::exists(cached)) {
-            EXPECT_TRUE(QFile::copy(cached, file));
-        } else {
-            EXPECT_TRUE(workspace().createDatabase(file));
-            EXPECT_TRUE(QFile::copy(file, cached));
-        }
-        switchDatabase(file);
-        return file;
-    }
     // A date typed over the text of a date box (in the order the boxes read), then Tab.
     static void typeDate(kvr::DateBox* box, const QString& text) {
         ASSERT_NE(box, nullptr);

@@ -76,6 +76,10 @@ protected:
         return workspace().database().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE Std = ?"),
                                              {key}).toInt() == 1;
     }
+    // The browser's time grid, its frozen key columns and the rows they show.
+    static QTableView* timeGrid(QWidget* browser) { return find<QTableView>(browser, QStringLiteral("TDBGStan")); }
+    static QTableView* keyColumns(QWidget* browser) { return find<QTableView>(browser, QStringLiteral("TDBGStanKeys")); }
+    static StandardsModel* shownRows(QWidget* browser) { return dynamic_cast<StandardsModel*>(timeGrid(browser)->model()); }
     // The browser, opened from the main window's Standards menu.
     frmStan* openBrowser() {
         menu(QStringLiteral("mnuStandard"), 0);
@@ -105,7 +109,7 @@ protected:
         return nullptr;
     }
     static qint32 firstKey(frmStan* browser) {
-        return browser->model()->rowCount() > 0 ? browser->model()->rows().at(0).std : 0;
+        return shownRows(browser)->rowCount() > 0 ? shownRows(browser)->rows().at(0).std : 0;
     }
     // Whether every key column (sex, ages, distance, stroke, kind) of the first row is in sight in a
     // grid of the browser.
@@ -173,8 +177,9 @@ TEST_F(StandardsBrowserEventsTest, AddPrintAndEditActOnTheStandardShownAfterAnEx
     QDir().mkpath(folder);
     onNextModal(
         [folder](QWidget* exporter) {
-            auto* dir = find<QLineEdit>(exporter, QStringLiteral("Dir1"));
-            dir->setText(folder);
+            click(find<QLineEdit>(exporter, QStringLiteral("Dir1")));
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(folder);
             auto* list = find<QComboBox>(exporter, QStringLiteral("cboStandards"));
             list->setFocus();
             QTest::keyClick(list, Qt::Key_Down);
@@ -203,7 +208,7 @@ TEST_F(StandardsBrowserEventsTest, TheRowEditorsAddsShowInTheBrowserAtOnce) {
     addStandard(QStringLiteral("AG"));
     workspace().setCurrentStandard(QStringLiteral("AG"));
     frmStan* browser = openBrowser();
-    const int before = browser->model()->rowCount();
+    const int before = shownRows(browser)->rowCount();
     int whileOpen = -1;
     qint32 currentWhileOpen = 0;
     onNextModal(
@@ -213,9 +218,9 @@ TEST_F(StandardsBrowserEventsTest, TheRowEditorsAddsShowInTheBrowserAtOnce) {
             choose(find<QAbstractButton>(editor, QStringLiteral("SSOptStroke(4)"))); // Fly
             choose(find<QAbstractButton>(editor, QStringLiteral("SSOSex(0)")));
             click(find<QAbstractButton>(editor, QStringLiteral("cmdSave(0)")));
-            whileOpen = browser->model()->rowCount();
-            const QModelIndex current = browser->grid()->currentIndex();
-            currentWhileOpen = current.isValid() ? browser->model()->rows().at(current.row()).std : 0;
+            whileOpen = shownRows(browser)->rowCount();
+            const QModelIndex current = timeGrid(browser)->currentIndex();
+            currentWhileOpen = current.isValid() ? shownRows(browser)->rows().at(current.row()).std : 0;
             click(find<QAbstractButton>(editor, QStringLiteral("cmdSave(1)")));
         },
         QStringLiteral("frmStanAdd"));
@@ -236,7 +241,7 @@ TEST_F(StandardsBrowserEventsTest, EachActivationReadsTheRowsAgain) {
     workspace().setCurrentStandard(QStringLiteral("AG"));
     chooseSwimmer(addSwimmer(QStringLiteral("Lake"), QStringLiteral("Robin")));
     frmStan* browser = openBrowser();
-    const int before = browser->model()->rowCount();
+    const int before = shownRows(browser)->rowCount();
     // The Meet Browser of a database without meets opens the meet record: cancelled.
     onNextModal([](QWidget* record) { record->close(); }, QStringLiteral("frmMeetMaint"));
     menu(QStringLiteral("mnuMeets"));
@@ -245,7 +250,7 @@ TEST_F(StandardsBrowserEventsTest, EachActivationReadsTheRowsAgain) {
     // A row added while another window is active shows when the browser is active again.
     addRow(QStringLiteral("AG"), {{"Lo_Age", 13}, {"Hi_age", 14}, {"Distance", 50}, {"Stroke", 1}, {"Sex", "F"}, {"I_R", "I"}});
     activate(browser);
-    EXPECT_EQ(browser->model()->rowCount(), before + 1);
+    EXPECT_EQ(shownRows(browser)->rowCount(), before + 1);
 }
 
 TEST_F(StandardsBrowserEventsTest, KeyColumnsStayInSightWhenTheTimesScrollSideways) {
@@ -280,7 +285,7 @@ TEST_F(StandardsBrowserEventsTest, WithoutAStandardTheLayoutKeepsItsPlaces) {
     settle();
     ASSERT_EQ(listed(browser), QStringLiteral("AG"));
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("AG"));
-    EXPECT_GT(browser->model()->rowCount(), 0);
+    EXPECT_GT(shownRows(browser)->rowCount(), 0);
     EXPECT_EQ(filters->geometry(), without);
     EXPECT_EQ(standards->geometry(), list);
 }
@@ -292,7 +297,7 @@ TEST_F(StandardsBrowserEventsTest, ATypedTimeIsStoredForTheRowItWasTypedIn) {
     QPointer<frmStan> browser = openBrowser();
     choose(find<QAbstractButton>(browser, QStringLiteral("SSOSlow(0)")));
     const qint32 first = firstKey(browser);
-    clickCell(browser->grid(), 0, StandardsModel::FirstFaster);
+    clickCell(timeGrid(browser), 0, StandardsModel::FirstFaster);
     typeInCell(QStringLiteral("1:05.32"));
     // Another window makes the other standard current while the time is typed: the time is the
     // first row's of the standard it was typed in.
@@ -308,7 +313,7 @@ TEST_F(StandardsBrowserEventsTest, ATypedTimeIsStoredForTheRowItWasTypedIn) {
 
     // A time typed and the window closed with Alt+C: stored.
     const qint32 pacFirst = firstKey(browser);
-    clickCell(browser->grid(), 0, StandardsModel::FirstFaster);
+    clickCell(timeGrid(browser), 0, StandardsModel::FirstFaster);
     typeInCell(QStringLiteral("59.99"));
     key(Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(browser.isNull() || !browser->isVisible());
@@ -360,7 +365,7 @@ TEST_F(StandardsBrowserEventsTest, AnotherDatabaseClosesTheBrowser) {
     addStandard(QStringLiteral("AG"));
     workspace().setCurrentStandard(QStringLiteral("AG"));
     QPointer<frmStan> browser = openBrowser();
-    clickCell(browser->grid(), 0, StandardsModel::FirstFaster);
+    clickCell(timeGrid(browser), 0, StandardsModel::FirstFaster);
     typeInCell(QStringLiteral("1:11.11"));
     const QString other = path(QStringLiteral("Other.mdb"));
     ASSERT_TRUE(workspace().createDatabase(other));

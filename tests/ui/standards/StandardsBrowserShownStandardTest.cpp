@@ -62,6 +62,10 @@ protected:
             }
         workspace().notifyStandardsChanged();
     }
+    // The browser's time grid, its frozen key columns and the rows they show.
+    static QTableView* timeGrid(QWidget* browser) { return find<QTableView>(browser, QStringLiteral("TDBGStan")); }
+    static QTableView* keyColumns(QWidget* browser) { return find<QTableView>(browser, QStringLiteral("TDBGStanKeys")); }
+    static StandardsModel* shownRows(QWidget* browser) { return dynamic_cast<StandardsModel*>(timeGrid(browser)->model()); }
     frmStan* openBrowser() {
         menu(QStringLiteral("mnuStandard"), 0);
         auto* browser = openWindow<frmStan>();
@@ -92,15 +96,15 @@ protected:
     static void expectShown(frmStan* browser, const QString& name, const QStringList& designators) {
         EXPECT_EQ(browser->standard(), name);
         EXPECT_EQ(combo(browser, "cboStandards")->currentData().toString(), name);
-        EXPECT_TRUE(browser->grid()->isVisible());
-        EXPECT_TRUE(browser->keyGrid()->isVisible());
-        EXPECT_EQ(browser->model()->rowCount(), 4);
+        EXPECT_TRUE(timeGrid(browser)->isVisible());
+        EXPECT_TRUE(keyColumns(browser)->isVisible());
+        EXPECT_EQ(shownRows(browser)->rowCount(), 4);
         EXPECT_EQ(items(combo(browser, "cboAgeGroup")).size(), 3); // All, 9-10, 11-12
         EXPECT_EQ(items(combo(browser, "cboDesig")), QStringList{QStringLiteral("All")} + designators);
         QStringList headings;
         for (int c = StandardsModel::FirstFaster; c < StandardsModel::Filler; ++c)
-            if (!browser->grid()->isColumnHidden(c))
-                headings << browser->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (!timeGrid(browser)->isColumnHidden(c))
+                headings << shownRows(browser)->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         for (const QString& code : designators)
             EXPECT_TRUE(headings.join(QLatin1Char('|')).contains(code)) << code.toStdString();
     }
@@ -153,7 +157,7 @@ TEST_F(StandardsBrowserShownStandardTest, DeleteActsOnTheRowPickedInTheKeyColumn
     workspace().setCurrentStandard(QStringLiteral("AG"));
     frmStan* browser = openBrowser();
     ASSERT_NE(browser, nullptr);
-    ASSERT_EQ(browser->model()->rowCount(), 4);
+    ASSERT_EQ(shownRows(browser)->rowCount(), 4);
     const char* focusIn[] = {"cboStandards", "cboAgeGroup", "cboDesig"};
     int left = 4;
     for (const char* name : focusIn) {
@@ -161,9 +165,9 @@ TEST_F(StandardsBrowserShownStandardTest, DeleteActsOnTheRowPickedInTheKeyColumn
         combo(browser, name)->setFocus(Qt::TabFocusReason);
         settle();
         // The second row, picked in the frozen key columns: the focus stays where it was.
-        clickCell(browser->keyGrid(), 1, StandardsModel::FirstFaster - 1);
+        clickCell(keyColumns(browser), 1, StandardsModel::FirstFaster - 1);
         ASSERT_EQ(QApplication::focusWidget(), combo(browser, name));
-        const qint32 picked = browser->model()->keyAt(1);
+        const qint32 picked = shownRows(browser)->keyAt(1);
         ASSERT_NE(picked, 0);
         script().clear();
         script().answer(MsgResult::Yes);
