@@ -45,10 +45,6 @@ frmWorkoutImportWorkouts::frmWorkoutImportWorkouts(Workspace& ws, QWidget* paren
 
 frmWorkoutImportWorkouts::~frmWorkoutImportWorkouts() = default;
 
-QString frmWorkoutImportWorkouts::info(int index) const {
-    return index < 0 ? lblClfile->text() : lblInfo[index]->text();
-}
-
 void frmWorkoutImportWorkouts::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     basDKUtil::PositionForm(*this, 0.5f, 0.25f);
