@@ -154,11 +154,13 @@ TEST_F(CodeSetupsTest, ImportWindowReadsChecksAndImports) {
     script().answerText(bad);
     menu(QStringLiteral("mnuWkImpWorkouts"));
     EXPECT_TRUE(noWindowLeft());
-    EXPECT_TRUE(script().messages().contains(QStringLiteral("Not a Orvane Workout Export File")));
+    // A refused file is named once, with no word of a file not chosen.
+    EXPECT_EQ(script().messages(), QStringList{"Not a Orvane Workout Export File"});
+    script().clear();
     script().answerText(path("SWHWBKUP01.ZIP"));
     menu(QStringLiteral("mnuWkImpWorkouts"));
     EXPECT_TRUE(noWindowLeft());
-    EXPECT_TRUE(script().messages().contains(QStringLiteral("This is a Orvane HEATWISE for Windows (ZUZ-ER) Backup file.")));
+    EXPECT_EQ(script().messages(), QStringList{"This is a Orvane HEATWISE for Windows (ZUZ-ER) Backup file."});
 
     const qint32 highest = db().scalar("SELECT MAX(wk_num) FROM WkParam").toInt();
     const QString good = path("week.wk3");
