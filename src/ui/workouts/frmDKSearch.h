@@ -21,13 +21,13 @@ public:
     QDate WkDate;
     QDate NewWkDate() const { return m_newDate; }
     bool Accept() const { return m_accept; }
-    DateBox* dateBox() const { return SSDateWkOut; }
-    void ok();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ok();
+
     std::unique_ptr<Ui::frmDKSearch> m_ui;
     DateBox* SSDateWkOut = nullptr;
     QDate m_newDate;

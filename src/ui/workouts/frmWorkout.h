@@ -33,6 +33,19 @@ public:
     explicit frmWorkout(Workspace& ws, QWidget* parent = nullptr);
     ~frmWorkout() override;
 
+    // The main window's Set-up and Import menu items run these in the planner while it is open, so
+    // that it shows what they changed.
+    void StartParameters();
+    // The code-list setups: "E" energy levels, "C" stroke and "T" work categories, "D" set descriptions.
+    void CodeSetup(const QString& kind);
+    void ImportWorkouts();
+
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // The first activation: start parameters, code lists, users, the list and its last workout.
     void Form_Activate();
     // The workspace changed what the planner shows: another database is loaded as at the first
@@ -52,11 +65,7 @@ public:
     void SaveWorkoutAs();
     void ShowWorkoutNotes();
     void Find();
-    void StartParameters();
     void AnalyzeCurrentWorkout();
-    // The code-list setups: "E" energy levels, "C" stroke and "T" work categories, "D" set descriptions.
-    void CodeSetup(const QString& kind);
-    void ImportWorkouts();
     // The equal-time alternatives of line `line` (a set with repetitions, distance and interval).
     void BuildPermutations(int line);
     // The print button: the logbook window preset to the current workout.
@@ -79,25 +88,11 @@ public:
     void RefreshWkLines();
     void ResetWkLines();
 
-    QTableView* workoutGrid() const { return TDBGridWorkouts; }
-    QTableView* linesGrid() const { return TDBGridWkLines; }
-    WorkoutListModel* listModel() const { return m_listModel; }
-    WorkoutLinesModel* linesModel() const { return m_linesModel; }
-    const XArray& WkLinesArray() const { return m_lines; }
-    qint32 currentWkPtr() const { return m_currentWkPtr; }
-    QString currentGroup() const { return m_currentGroup; }
     // The current line row (array row), 1 when none is chosen.
     int currentLineRow() const;
     void setCurrentLineRow(int row);
     void selectWorkout(int listRow);
-    QString linesCaption() const;
 
-    QSize sizeHint() const override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void workoutRowChanged();
     // The planner's line defaults from the session's start parameters.
     void takeStartParameters();

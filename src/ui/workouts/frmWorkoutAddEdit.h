@@ -38,15 +38,16 @@ public:
     qint32 WkPtrNew() const { return m_wkPtrNew; }
 
     // Puts the inputs into the controls (done when shown).
-    void load();
     // "&OK": checks and writes the header; the dialog stays open after a refusal.
-    void save();
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void load();
+    void save();
+
     Workspace& m_ws;
     std::unique_ptr<Ui::frmWorkoutAddEdit> m_ui;
     bool m_accept = false;

@@ -23,14 +23,13 @@ public:
     explicit frmWorkoutAnalysis(QWidget* parent = nullptr);
     ~frmWorkoutAnalysis() override;
     void setAnalArray(const XArray& table);
-    const XArray& AnalArray() const { return m_table; }
-    QTableView* grid() const { return TDBGridAnal; }
-    void ConfigAnalysisGrid();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ConfigAnalysisGrid();
+
     std::unique_ptr<Ui::frmWorkoutAnalysis> m_ui;
     XArray m_table;
     XArrayTableModel* m_model = nullptr;

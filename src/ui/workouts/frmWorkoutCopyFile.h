@@ -21,15 +21,16 @@ public:
 
     QString FileNameToCopy;
     bool Accept() const { return m_accept; }
-    void setFolder(const QString& folder);
-    QString folder() const;
-    void ok();
-    void browse();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void setFolder(const QString& folder);
+    QString folder() const;
+    void ok();
+    void browse();
+
     Workspace& m_ws;
     std::unique_ptr<Ui::frmWorkoutCopyFile> m_ui;
     bool m_accept = false;
@@ -41,9 +42,10 @@ class frmWorkoutPurge : public QDialog {
 public:
     explicit frmWorkoutPurge(Workspace& ws, QWidget* parent = nullptr);
     ~frmWorkoutPurge() override;
-    void purge();
 
 private:
+    void purge();
+
     Workspace& m_ws;
     std::unique_ptr<Ui::frmWorkoutPurge> m_ui;
 };

@@ -45,10 +45,6 @@ frmWorkoutImportWorkouts::frmWorkoutImportWorkouts(Workspace& ws, QWidget* paren
 
 frmWorkoutImportWorkouts::~frmWorkoutImportWorkouts() = default;
 
-QString frmWorkoutImportWorkouts::info(int index) const {
-    return index < 0 ? lblClfile->text() : lblInfo[index]->text();
-}
-
 void frmWorkoutImportWorkouts::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     basDKUtil::PositionForm(*this, 0.5f, 0.25f);
@@ -56,7 +52,7 @@ void frmWorkoutImportWorkouts::showEvent(QShowEvent* event) {
     m_start.shown([this] {
         QTimer::singleShot(0, this, [this] {
             if (OpenWorkoutFile()) return;
-            if (m_fileName.isEmpty() && !m_cancelled) MsgBox(QStringLiteral("No import file selected."));
+            if (m_fileName.isEmpty() && !m_explained) MsgBox(QStringLiteral("No import file selected."));
             reject();
         });
         return true;
@@ -65,7 +61,7 @@ void frmWorkoutImportWorkouts::showEvent(QShowEvent* event) {
 
 bool frmWorkoutImportWorkouts::OpenWorkoutFile() {
     m_fileName.clear();
-    m_cancelled = false;
+    m_explained = false;
     FileDialogSpec spec;
     spec.title = QStringLiteral("Import Workouts");
     spec.folder = basUtil::GetDirectories(m_ws.session(), 0);
@@ -74,17 +70,19 @@ bool frmWorkoutImportWorkouts::OpenWorkoutFile() {
                     QStringLiteral("Zipped Files (*WorkoutExport*.zip)"), QStringLiteral("Workout files (*.wk3)")};
     const QString chosen = prompt().openFile(spec);
     if (chosen.isEmpty()) {
-        m_cancelled = true;
+        m_explained = true;
         return false;
     }
     if (chosen.right(3).toUpper() == QLatin1String("ZIP")) {
         const QString bare = QFileInfo(chosen).fileName().toUpper();
         if (bare.startsWith(QLatin1String("SWHWBKUP"))) {
             MsgBox(QStringLiteral("This is a Orvane HEATWISE for Windows (ZUZ-ER) Backup file."));
+            m_explained = true;
             return false;
         }
         if (bare.startsWith(QLatin1String("SWRVBKUP"))) {
             MsgBox(QStringLiteral("This is a Orvane ROSTAVEL for Windows (DAR-AZ) Backup file."));
+            m_explained = true;
             return false;
         }
         m_fileName = GetWorkoutFileFromZip(chosen);
@@ -106,6 +104,7 @@ QString frmWorkoutImportWorkouts::GetWorkoutFileFromZip(const QString& archive) 
     const QStringList members = workouts::ExtractWk3Members(archive, folder, error);
     if (members.isEmpty()) {
         MsgBox(error);
+        m_explained = true;
         return {};
     }
     MsgBox(QStringLiteral("The files inside the selected zip file have been unzipped to ") + folder +
@@ -134,6 +133,7 @@ bool frmWorkoutImportWorkouts::ImportWorkouts(const QString& path) {
         return true;
     }
     MsgBox(error);
+    m_explained = true;
     return false;
 }
 

@@ -26,20 +26,16 @@ public:
     ~frmWorkoutImportWorkouts() override;
     bool Daily = true;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     // Lets the user choose the file and reads it; false when there is nothing to import.
     bool OpenWorkoutFile();
     // Reads and checks the file at path; false after the message of the failure.
     bool ImportWorkouts(const QString& path);
     // OK: imports what was read.
     void ok();
-    const workouts::Wk3File& file() const { return m_file; }
-    const workouts::ImportOutcome& outcome() const { return m_outcome; }
-    QString info(int index) const;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     QString GetWorkoutFileFromZip(const QString& archive);
 
     Workspace& m_ws;
@@ -47,7 +43,7 @@ private:
     workouts::Wk3File m_file;
     workouts::ImportOutcome m_outcome;
     QString m_fileName;
-    bool m_cancelled = false;
+    bool m_explained = false; // cancelled, or a message said why nothing is imported
     DialogStart m_start{this}; // the set-up of the first show, once
     QLabel* lblClfile = nullptr;
     QLabel* lblInfo[4] = {};

@@ -21,12 +21,13 @@ public:
     static void setCirName(const QString& name);
     static QString NewName();
     bool Accept() const { return m_accept; }
-    void ok();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ok();
+
     std::unique_ptr<Ui::frmWorkoutInsertMemCirName> m_ui;
     QLineEdit* txtName = nullptr;
     bool m_accept = false;

@@ -31,10 +31,13 @@ public:
     int CyclesForCircuit = 0; // offered in the cycles box when shown
     bool Accept() const { return m_accept; }
     int CyclesForCircuitNew() const { return m_cyclesNew; }
-    // The lines of the circuit loaded last (intervals in seconds) and its display array.
+    // The lines of the circuit chosen (intervals in seconds).
     const std::vector<workouts::MemSet>& CirLines() const { return m_lines; }
-    const XArray& CirArray() const { return m_lineArray; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     // Titles.
     void SetMemNames();
     void Add();
@@ -49,20 +52,11 @@ public:
     void DeleteMemLine();
     void SelectMemLine(int lineNo);
 
-    int titleCount() const { return int(m_titles.size()); }
-    qint64 currentCircuit() const { return m_cirNo; }
-    const XArray& TitlesArray() const { return m_titleArray; }
-    QTableView* titlesGrid() const { return TDBGridCirName; }
-    QTableView* linesGrid() const { return TDBGridMem; }
     int currentTitleRow() const; // array rows, 1 when none
     int currentLineRow() const;
     void setCurrentTitleRow(int row);
     void setCurrentLineRow(int row);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void titleRowChanged();
     bool runEditor(const QString& lineType, const QString& caption, const workouts::LineValues& v,
                    workouts::LineValues& out);

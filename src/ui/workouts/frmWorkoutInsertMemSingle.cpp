@@ -77,8 +77,6 @@ frmWorkoutInsertMemSingle::frmWorkoutInsertMemSingle(Workspace& ws, QWidget* par
 
 frmWorkoutInsertMemSingle::~frmWorkoutInsertMemSingle() = default;
 
-int frmWorkoutInsertMemSingle::sortColumn() const { return m_model->sortColumn(); }
-
 void frmWorkoutInsertMemSingle::showEvent(QShowEvent* event) {
     m_accept = false;
     QDialog::showEvent(event);

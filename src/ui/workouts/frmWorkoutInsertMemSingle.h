@@ -28,32 +28,19 @@ public:
     // The results: Accept is true when a set was selected in this showing.
     bool Accept() const { return m_accept; }
     const workouts::MemSet& Selected() const { return m_selected; }
-    qint32 NewReps() const { return m_selected.reps; }
-    qint32 newDist() const { return m_selected.dist; }
-    qint32 NewInterval() const { return m_selected.interval; }
-    QString NewDesc() const { return m_selected.desc.isEmpty() ? QStringLiteral(" ") : m_selected.desc; }
-    int NewEnergyNo() const { return m_selected.energyNo; }
-    QString NewWorkAbbr() const { return m_selected.setType; }
-    QString NewStrokeAbbr() const { return m_selected.category; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     void SetMemSets();
     void SortMemSets(int column);
     void Add();
     void Edit();
     void Delete();
     void Select();
-
-    int setCount() const { return int(m_sets.size()); }
-    const XArray& MemArray() const { return m_array; }
-    QTableView* grid() const { return TDBGridMem; }
-    int sortColumn() const;
     int currentRow() const; // array row, 1 when none
     void setCurrentRow(int row);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void fillArray();
     void makeCurrent(qint64 setNo);
     bool runEditor(const QString& caption, const workouts::LineValues& v, workouts::LineValues& out);

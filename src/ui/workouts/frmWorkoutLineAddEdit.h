@@ -37,15 +37,16 @@ public:
     bool Accept() const { return m_accept; }
 
     // Shows the inputs in the fields (done when shown).
-    void activate();
     // "&OK": checks the fields; the dialog stays open after a refusal.
-    void save();
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void activate();
+    void save();
+
     Workspace& m_ws;
     std::unique_ptr<Ui::frmWorkoutLineAddEdit> m_ui;
     QLineEdit* txtSet[5] = {};

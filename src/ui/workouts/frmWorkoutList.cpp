@@ -201,8 +201,6 @@ void frmWorkout::ConfigWkLinesGrid() {
     TDBGridWkLines->setColumnHidden(WorkoutLinesModel::Stroke, s.gDisableStrokeColumn);
 }
 
-QString frmWorkout::linesCaption() const { return m_linesCaption->text(); }
-
 void frmWorkout::RefreshWkLines() {
     if (m_listModel->rowCount() == 0) return;
     const int scroll = TDBGridWkLines->verticalScrollBar()->value();

@@ -23,16 +23,16 @@ public:
     QString CaptionText;
     bool Daily = true; // the workout notes file; false: the model notes file
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     void load();  // reads the latest block into the box (done when shown)
     void ok();
     void deleteText();
     QString text() const;
     void setText(const QString& text);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     Workspace& m_ws;
     std::unique_ptr<Ui::frmWorkoutNotes> m_ui;
     QPlainTextEdit* txtBoxNotes = nullptr;

@@ -31,15 +31,14 @@ public:
     bool Accept() const { return m_accept; }
     int NewReps() const { return m_newReps; }
     qint32 NewInterval() const { return m_newInterval; }
-    const XArray& SetArray() const { return m_array; }
-    QTableView* grid() const { return TDBGridPerm; }
-    int currentRow() const; // 1-based, 0 when none
 
-    void Select();
-    void SaveRoundingSetting();
     void done(int result) override;
 
 private:
+    int currentRow() const; // 1-based, 0 when none
+    void Select();
+    void SaveRoundingSetting();
+
     Workspace& m_ws;
     std::unique_ptr<Ui::frmWorkoutPermutations> m_ui;
     std::vector<workouts::Permutation> m_sets;

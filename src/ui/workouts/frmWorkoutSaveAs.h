@@ -18,12 +18,13 @@ public:
     qint32 WorkoutNumber = 0;
     bool Accept() const { return m_accept; }
     bool TodaysDate() const { return m_today; }
-    void ok();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ok();
+
     std::unique_ptr<Ui::frmWorkoutSaveAs> m_ui;
     bool m_accept = false;
     bool m_today = true;

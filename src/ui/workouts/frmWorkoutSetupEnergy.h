@@ -22,15 +22,14 @@ class frmWorkoutSetupEnergy : public QDialog {
     Q_OBJECT
 public:
     explicit frmWorkoutSetupEnergy(Workspace& ws, QWidget* parent = nullptr);
+
+private:
     void SetEnergyLevels();
     void Edit();
     void DeleteOneCode();
-    const XArray& EnergyArray() const { return m_array; }
-    QTableView* grid() const { return TDBGridEnergy; }
     void setCurrentRow(int row);
     int currentRow() const;
 
-private:
     Workspace& m_ws;
     XArray m_array;
     XArrayTableModel* m_model = nullptr;

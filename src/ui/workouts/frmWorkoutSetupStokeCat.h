@@ -23,18 +23,15 @@ class frmWorkoutSetupStokeCat : public QDialog {
     Q_OBJECT
 public:
     frmWorkoutSetupStokeCat(Workspace& ws, const QString& catType, QWidget* parent = nullptr);
+
+private:
     void SetCategoryList();
     void sortBy(int column); // a heading click
     void Add();
     void Edit();
     void DeleteOneCode();
-    const XArray& CatArray() const { return m_array; }
-    int entryCount() const { return int(m_entries.size()); }
     void setCurrentRow(int row);
     int currentRow() const;
-    QTableView* grid() const { return TDBGridStroke; }
-
-private:
     void runEditor(bool adding);
 
     Workspace& m_ws;

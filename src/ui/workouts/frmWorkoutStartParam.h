@@ -21,13 +21,14 @@ class frmWorkoutStartParam : public QDialog {
 public:
     explicit frmWorkoutStartParam(Workspace& ws, QWidget* parent = nullptr);
     ~frmWorkoutStartParam() override;
-    void load(); // reads the start parameters (creating the file when missing)
-    void save(); // "&OK"
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void load(); // reads the start parameters (creating the file when missing)
+    void save(); // "&OK"
+
     Workspace& m_ws;
     std::unique_ptr<Ui::frmWorkoutStartParam> m_ui;
     QStringList m_params;

@@ -57,7 +57,7 @@ protected:
         menu(QStringLiteral("mnuWkmgr"));
         auto* w = openWindow<frmWorkout>();
         EXPECT_NE(w, nullptr);
-        if (w) click(w->linesGrid());
+        if (w) click(find<QTableView>(w, QStringLiteral("TDBGridWkLines")));
         return w;
     }
     QWidget* meetsWithChampionships() {

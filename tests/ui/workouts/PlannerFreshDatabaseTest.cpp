@@ -35,6 +35,16 @@ protected:
         EXPECT_NE(planner, nullptr);
         return planner;
     }
+    // The workout list as it shows.
+    static const QAbstractItemModel* listed(const QWidget* planner) {
+        return find<QTableView>(planner, QStringLiteral("TDBGridWorkouts"))->model();
+    }
+    // The workout the list shows as current (its number looked up in the open database).
+    qint32 currentWkPtr(const QWidget* planner) {
+        const auto* list = find<QTableView>(planner, QStringLiteral("TDBGridWorkouts"));
+        const int number = list->model()->index(list->currentIndex().row(), WorkoutListModel::Num).data().toInt();
+        return db().scalar(QStringLiteral("SELECT wk_ptr FROM WkParam WHERE wk_num = ?"), {number}).toInt();
+    }
     // Add, and OK on the header window as it offers the workout; the number it offered.
     QString addWorkout(frmWorkout* planner) {
         QString number;
@@ -57,15 +67,15 @@ protected:
                 auto* text = find<QPlainTextEdit>(notes, QStringLiteral("txtBoxNotes"));
                 shown = text->toPlainText().trimmed();
                 if (typed.isEmpty()) {
-                    static_cast<QDialog*>(notes)->reject();
+                    click(find<QPushButton>(notes, QStringLiteral("cmdSave(1)")));
                     return;
                 }
-                text->setFocus();
+                click(text);
                 type(typed);
                 click(find<QPushButton>(notes, QStringLiteral("cmdSave(0)")));
             },
             QStringLiteral("frmWorkoutNotes"));
-        planner->linesGrid()->setFocus();
+        click(find<QTableView>(planner, QStringLiteral("TDBGridWkLines")));
         key(Qt::Key_F8);
         backToMain();
         activate(planner);
@@ -89,16 +99,16 @@ TEST_F(PlannerFreshDatabaseTest, AWorkoutAddedAfterANewDatabasesFirstSwimmerBelo
     EXPECT_EQ(addWorkout(planner), QStringLiteral("1"));
     ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM WkParam")).toInt(), 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_abbr FROM WkParam")).toString().trimmed(), QString::number(cy));
-    ASSERT_EQ(planner->listModel()->rowCount(), 1);
-    EXPECT_NE(planner->listModel()->index(0, WorkoutListModel::User).data().toString(), QStringLiteral("Unknown"));
+    ASSERT_EQ(listed(planner)->rowCount(), 1);
+    EXPECT_NE(listed(planner)->index(0, WorkoutListModel::User).data().toString(), QStringLiteral("Unknown"));
 
     // Opened again, the planner lists it, and the next Add offers the next number.
     closeFrame(planner);
     planner = openPlanner();
     ASSERT_NE(planner, nullptr);
-    EXPECT_EQ(planner->listModel()->rowCount(), 1);
+    EXPECT_EQ(listed(planner)->rowCount(), 1);
     EXPECT_EQ(addWorkout(planner), QStringLiteral("2"));
-    EXPECT_EQ(planner->listModel()->rowCount(), 2);
+    EXPECT_EQ(listed(planner)->rowCount(), 2);
 }
 
 TEST_F(PlannerFreshDatabaseTest, TheSampleDatabaseOpenedAgainHasNoNotesOfTheLastVisit) {
@@ -106,7 +116,7 @@ TEST_F(PlannerFreshDatabaseTest, TheSampleDatabaseOpenedAgainHasNoNotesOfTheLast
     frmWorkout* planner = openPlanner();
     ASSERT_NE(planner, nullptr);
     addWorkout(planner);
-    const qint32 added = planner->currentWkPtr();
+    const qint32 added = currentWkPtr(planner);
     ASSERT_NE(added, 0);
     notesOfCurrent(planner, QStringLiteral("Kick sets with fins"));
     ASSERT_EQ(notesOfCurrent(planner), QStringLiteral("Kick sets with fins"));
@@ -120,7 +130,7 @@ TEST_F(PlannerFreshDatabaseTest, TheSampleDatabaseOpenedAgainHasNoNotesOfTheLast
     planner = openPlanner();
     ASSERT_NE(planner, nullptr);
     addWorkout(planner);
-    ASSERT_EQ(planner->currentWkPtr(), added);
+    ASSERT_EQ(currentWkPtr(planner), added);
     EXPECT_EQ(notesOfCurrent(planner), QString());
     QString notes, marker, stamp;
     basDKUtil::ReadWorkoutNotes(session(), added, notes, marker, stamp, true);

@@ -87,13 +87,24 @@ protected:
         menu(QStringLiteral("mnuWkmgr"));
         auto* planner = openWindow<frmWorkout>();
         EXPECT_NE(planner, nullptr);
-        if (planner) click(planner->linesGrid()); // the user starts in the lines
+        if (planner) click(linesOf(planner)); // the user starts in the lines
         return planner;
     }
-    QStringList listedNumbers(const frmWorkout& w) {
+    static QTableView* linesOf(const QWidget* planner) { return find<QTableView>(planner, QStringLiteral("TDBGridWkLines")); }
+    static QTableView* listOf(const QWidget* planner) { return find<QTableView>(planner, QStringLiteral("TDBGridWorkouts")); }
+    static QString captionOf(const QWidget* planner) { return find<QLabel>(planner, QStringLiteral("lblWkLines"))->text(); }
+    // The workout numbers the list shows, in its order.
+    static QStringList listedNumbers(const QWidget* planner) {
         QStringList out;
-        for (const workouts::WorkoutRow& r : w.listModel()->rows()) out << QString::number(r.wkNum);
+        const QAbstractItemModel* list = listOf(planner)->model();
+        for (int r = 0; r < list->rowCount(); ++r) out << list->index(r, WorkoutListModel::Num).data().toString();
         return out;
+    }
+    // The workout the list shows as current (its number looked up in the open database).
+    qint32 currentWkPtr(const QWidget* planner) {
+        const QTableView* list = listOf(planner);
+        const int number = list->model()->index(list->currentIndex().row(), WorkoutListModel::Num).data().toInt();
+        return db().scalar(QStringLiteral("SELECT wk_ptr FROM WkParam WHERE wk_num = ?"), {number}).toInt();
     }
     int orphanLines() {
         return db().scalar("SELECT COUNT(*) FROM Workout WHERE wk_ptr NOT IN (SELECT wk_ptr FROM WkParam)").toInt();
@@ -125,16 +136,16 @@ TEST_F(PlannerInMainWindowTest, AnotherDatabaseIsReadAnewAndNothingIsWrittenInto
     chooseSwimmer(ann);
     frmWorkout* planner = openPlanner();
     ASSERT_NE(planner, nullptr);
-    ASSERT_EQ(planner->currentWkPtr(), first);
+    ASSERT_EQ(currentWkPtr(planner), first);
 
     switchDatabase(second);
     ASSERT_EQ(openWindow<frmWorkout>(), planner);
-    EXPECT_EQ(listedNumbers(*planner), (QStringList{"7", "8"}));
-    EXPECT_EQ(planner->currentWkPtr(), eight); // the latest, as when the planner opens
-    EXPECT_EQ(planner->WkLinesArray().count(XArray::Rows), 1); // no lines: the End row alone
+    EXPECT_EQ(listedNumbers(planner), (QStringList{"7", "8"}));
+    EXPECT_EQ(currentWkPtr(planner), eight); // the latest, as when the planner opens
+    EXPECT_EQ(linesOf(planner)->model()->rowCount(), 1); // no lines: the End row alone
 
     // A set added now goes into the workout shown, in the database shown.
-    click(planner->linesGrid());
+    click(linesOf(planner));
     onNextModal(
         [](QWidget* editor) {
             settle();
@@ -159,15 +170,15 @@ TEST_F(PlannerInMainWindowTest, AfterAFilterChangeAListedWorkoutIsCurrentAndEdit
     ASSERT_NE(planner, nullptr);
     auto* users = find<QComboBox>(planner, QStringLiteral("cboUser"));
     ASSERT_TRUE(users->isVisible());
-    EXPECT_EQ(planner->listModel()->rowCount(), 0); // Bob has none
+    EXPECT_EQ(listOf(planner)->model()->rowCount(), 0); // Bob has none
 
     // "All Users", chosen with the keyboard.
     users->setFocus();
     key(Qt::Key_Home);
     ASSERT_EQ(users->currentText(), QStringLiteral("All Users"));
-    ASSERT_EQ(listedNumbers(*planner), (QStringList{"1", "2"}));
-    EXPECT_EQ(planner->workoutGrid()->currentIndex().row(), 0);
-    EXPECT_TRUE(planner->linesCaption().startsWith(QStringLiteral("Wk #1 - "))) << planner->linesCaption().toStdString();
+    ASSERT_EQ(listedNumbers(planner), (QStringList{"1", "2"}));
+    EXPECT_EQ(listOf(planner)->currentIndex().row(), 0);
+    EXPECT_TRUE(captionOf(planner).startsWith(QStringLiteral("Wk #1 - "))) << captionOf(planner).toStdString();
 
     // Edit opens the header of the current workout; a click on another row makes it current.
     QString number;
@@ -180,8 +191,8 @@ TEST_F(PlannerInMainWindowTest, AfterAFilterChangeAListedWorkoutIsCurrentAndEdit
     click(find<QToolButton>(planner, QStringLiteral("SSCTool(1)")));
     EXPECT_FALSE(script().messages().contains(QStringLiteral("Nothing to edit; click Add.")));
     EXPECT_EQ(number, QStringLiteral("1"));
-    clickCell(planner->workoutGrid(), 1, WorkoutListModel::Num);
-    EXPECT_EQ(planner->currentWkPtr(), second);
+    clickCell(listOf(planner), 1, WorkoutListModel::Num);
+    EXPECT_EQ(currentWkPtr(planner), second);
 }
 
 TEST_F(PlannerInMainWindowTest, AltCClosesThePlannerAndOpensNoCalendar) {
@@ -277,7 +288,7 @@ TEST_F(PlannerInMainWindowTest, WithTheCategoryListsHiddenALineWhoseCodesWereDel
     chooseSwimmer(ann);
     frmWorkout* planner = openPlanner();
     ASSERT_NE(planner, nullptr);
-    clickCell(planner->linesGrid(), 0, 0);
+    clickCell(linesOf(planner), 0, 0);
 
     bool hidden = false;
     onNextModal(
@@ -374,11 +385,11 @@ TEST_F(PlannerInMainWindowTest, EscAndAltCCancelThePlannersDialogsAndLeaveThePla
         EXPECT_TRUE(closed) << c.dialog << " " << c.key;
         ASSERT_FALSE(planner.isNull());
         EXPECT_TRUE(planner->isVisible());
-        click(planner->linesGrid());
+        click(linesOf(planner));
     }
     // Nothing was written.
     EXPECT_TRUE(workouts::ReadLines(db(), wk).empty());
-    EXPECT_EQ(planner->listModel()->rowCount(), 1);
+    EXPECT_EQ(listOf(planner)->model()->rowCount(), 1);
     QStringList after;
     basDKUtil::LoadStartParams(session(), after);
     EXPECT_EQ(after, params);
@@ -417,16 +428,16 @@ TEST_F(PlannerInMainWindowTest, TheFunctionKeysAddInsertNoteAndDeleteLinesWhereT
     EXPECT_EQ(caption, QStringLiteral("Add Line 1"));
     EXPECT_EQ(descs(), QStringList{"Zone A"});
     EXPECT_EQ(workouts::ReadLines(db(), wk)[0].interval, 90);
-    EXPECT_EQ(planner->currentLineRow(), 2); // the selection moved on to the End row
+    EXPECT_EQ((linesOf(planner)->currentIndex().row() + 1), 2); // the selection moved on to the End row
 
     typeSet("2", "50", "0:40", "Zone B");
     key(Qt::Key_F2); // on the End row: appended
     EXPECT_EQ(caption, QStringLiteral("Add Single Set in front of Line 2"));
-    clickCell(planner->linesGrid(), 0, 0);
+    clickCell(linesOf(planner), 0, 0);
     typeSet("1", "200", "300", "Zone C");
     key(Qt::Key_F2);
     EXPECT_EQ(descs(), (QStringList{"Zone C", "Zone A", "Zone B"}));
-    EXPECT_EQ(planner->currentLineRow(), 2); // still on the former line 1
+    EXPECT_EQ((linesOf(planner)->currentIndex().row() + 1), 2); // still on the former line 1
 
     // The line editor's refusals keep it open with the focus where the fault is.
     QStringList refusals;
@@ -457,7 +468,7 @@ TEST_F(PlannerInMainWindowTest, TheFunctionKeysAddInsertNoteAndDeleteLinesWhereT
     EXPECT_EQ(refusals, (QStringList{"txtSet(0)", "txtSet(2)"}));
     EXPECT_EQ(descs(), (QStringList{"Zone C", "Zone A", "Zone B"}));
 
-    clickCell(planner->linesGrid(), 2, 0);
+    clickCell(linesOf(planner), 2, 0);
     onNextModal(
         [&caption](QWidget* editor) {
             settle();
@@ -469,10 +480,10 @@ TEST_F(PlannerInMainWindowTest, TheFunctionKeysAddInsertNoteAndDeleteLinesWhereT
     key(Qt::Key_F5);
     EXPECT_EQ(caption, QStringLiteral("Add Note in front of Line 3"));
     EXPECT_EQ(descs(), (QStringList{"Zone C", "Zone A", "Easy swim", "Zone B"}));
-    EXPECT_EQ(planner->WkLinesArray().value(3, 4).toString(), QStringLiteral(" Easy swim"));
+    EXPECT_EQ(linesOf(planner)->model()->index(2, 4).data().toString(), QStringLiteral(" Easy swim"));
 
     // Deleting asks first; the End row is no line to delete.
-    clickCell(planner->linesGrid(), 0, 0);
+    clickCell(linesOf(planner), 0, 0);
     script().answer(MsgResult::No);
     key(Qt::Key_F7);
     EXPECT_EQ(script().messages().last(), QStringLiteral("Delete Line 1 ?"));
@@ -480,7 +491,7 @@ TEST_F(PlannerInMainWindowTest, TheFunctionKeysAddInsertNoteAndDeleteLinesWhereT
     script().answer(MsgResult::Yes);
     key(Qt::Key_F7);
     EXPECT_EQ(descs(), (QStringList{"Zone A", "Easy swim", "Zone B"}));
-    clickCell(planner->linesGrid(), 3, 0);
+    clickCell(linesOf(planner), 3, 0);
     const int asked = int(script().calls().size());
     key(Qt::Key_F7);
     EXPECT_EQ(int(script().calls().size()), asked);
@@ -501,7 +512,7 @@ TEST_F(PlannerInMainWindowTest, ThePlannersMenuKeysWinOverTheMainMenus) {
         settle();
         EXPECT_EQ(childWindows(), QList<QWidget*>{planner}) << menuName;
         EXPECT_EQ(activeChild(), planner);
-        click(planner->linesGrid());
+        click(linesOf(planner));
     }
 }
 

@@ -4,53 +4,93 @@
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/ScriptedPrompt.h"
-#include "support/TestEnv.h"
-#include "support/WindowTest.h"
+#include "support/MenuDialogTest.h"
 
-#include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
-#include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
-#include <functional>
+#include <QTableView>
+#include <QTest>
 
 namespace plannertest {
 
-using kvrtest::child;
-using kvrtest::expectModal;
-
-inline void click(QWidget* window, const char* name) {
-    child<QAbstractButton>(window, QString::fromLatin1(name))->click();
-}
-
-// Fills the line editor that is open (set fields, then OK).
-inline void fillEditor(QWidget* d, const QString& reps, const QString& dist, const QString& interval,
-                       const QString& desc) {
-    child<QLineEdit>(d, "txtSet(0)")->setText(reps);
-    child<QLineEdit>(d, "txtSet(1)")->setText(dist);
-    child<QLineEdit>(d, "txtSet(2)")->setText(interval);
-    child<QComboBox>(d, "cboSetDesc")->setEditText(desc);
-    click(d, "cmdSave(0)");
-}
-
-// The sample database open in the workspace, with a data folder.
-class SampleDatabaseTest : public kvrtest::TempHomeTest {
+// The sample database opened in the shown main window; the planner, the setups and the memorised
+// sets opened from the menus and driven with keys and clicks.
+class SampleDatabaseTest : public kvrtest::MenuDialogTest {
 protected:
     void SetUp() override {
-        TempHomeTest::SetUp();
+        MenuDialogTest::SetUp();
         const QString sample = path(QStringLiteral("Sample.mdb"));
         ASSERT_TRUE(kvr::basUtil::BuildSampleDatabase(sample));
-        kvr::Session& s = workspace().session();
-        s.gDB = kvr::db::Database::open(sample);
-        s.gDBOpen = true;
-        s.gDBPath = sample;
-        s.gDBName = QStringLiteral("Sample");
-        s.gDataDir = path(QStringLiteral("data"));
-        QDir().mkpath(s.gDataDir);
+        switchDatabase(sample);
+        ASSERT_TRUE(workspace().isOpen());
+        kvrtest::script().clear();
     }
-    kvr::db::Database& db() { return workspace().database(); }
+    kvr::db::Database& db() const { return workspace().database(); }
     static QString screenshots() { return qEnvironmentVariable("KVR_SCREENSHOTS"); }
+
+    // The planner opened from the Workouts menu (which a current swimmer makes available), the
+    // keyboard in its lines.
+    QWidget* openPlanner() {
+        menu(QStringLiteral("mnuWkmgr"));
+        QWidget* planner = activeChild();
+        EXPECT_NE(planner, nullptr);
+        if (planner) click(lines(planner));
+        return planner;
+    }
+    static QTableView* workoutList(const QWidget* planner) { return find<QTableView>(planner, QStringLiteral("TDBGridWorkouts")); }
+    static QTableView* lines(const QWidget* planner) { return find<QTableView>(planner, QStringLiteral("TDBGridWkLines")); }
+    // "All Users" chosen in the planner's user list with the keyboard.
+    static void listAllUsers(const QWidget* planner) {
+        pickWithKeys(find<QComboBox>(planner, QStringLiteral("cboUser")), 0);
+        EXPECT_EQ(find<QComboBox>(planner, QStringLiteral("cboUser"))->currentText(), QStringLiteral("All Users"));
+    }
+    static QTableView* grid(const QWidget* window, const char* name) { return find<QTableView>(window, QString::fromLatin1(name)); }
+
+    // The text a view shows in a cell, and its number of rows.
+    static QString cell(const QAbstractItemView* view, int row, int column) {
+        return view->model()->index(row, column).data().toString();
+    }
+    static int rows(const QAbstractItemView* view) { return view->model()->rowCount(); }
+    // The row of the view's current cell (-1 for none).
+    static int currentRow(const QAbstractItemView* view) { return view->currentIndex().row(); }
+
+    // A click on the button of that object name.
+    static void clickButton(const QWidget* window, const char* name) {
+        click(find<QAbstractButton>(window, QString::fromLatin1(name)));
+    }
+    // A click on a column heading of a grid.
+    static void clickHeading(QTableView* grid, int column) {
+        QHeaderView* header = grid->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                 header->height() / 2));
+        settle();
+    }
+    // Text typed over the whole text of the line editor of that object name (or of an editable combo).
+    static void typeOver(const QWidget* window, const char* name, const QString& text) {
+        QWidget* box = find<QWidget>(window, QString::fromLatin1(name));
+        if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
+        click(box);
+        key(Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) {
+            key(Qt::Key_Delete);
+            return;
+        }
+        type(text);
+        // A completion the box offered past the typed text is not taken.
+        if (auto* edit = qobject_cast<QLineEdit*>(box); edit && edit->hasSelectedText()) key(Qt::Key_Delete);
+    }
+    // Fills the set editor that is open: repetitions, distance, interval and description, then OK.
+    static void fillEditor(const QWidget* editor, const QString& reps, const QString& dist, const QString& interval,
+                           const QString& desc) {
+        typeOver(editor, "txtSet(0)", reps);
+        typeOver(editor, "txtSet(1)", dist);
+        typeOver(editor, "txtSet(2)", interval);
+        typeOver(editor, "cboSetDesc", desc);
+        clickButton(editor, "cmdSave(0)");
+    }
 };
 
 } // namespace plannertest

@@ -46,7 +46,7 @@ protected:
         menu(QStringLiteral("mnuWkmgr"));
         auto* w = openWindow<frmWorkout>();
         EXPECT_NE(w, nullptr);
-        if (w) click(w->linesGrid());
+        if (w) click(find<QTableView>(w, QStringLiteral("TDBGridWkLines")));
         return w;
     }
     // Runs inDialog in the next modal window named name, opened by open; true when it showed.
@@ -148,11 +148,11 @@ TEST_F(WorkoutWindowsKeysTest, TheLineEditorShowsTheHeadingsOfItsShownFieldsOnly
     QStringList note, set, setWithoutCategories;
     EXPECT_TRUE(inModal(QStringLiteral("frmWorkoutLineAddEdit"), [&](QWidget* e) { note = shownHeadings(e); },
                         [] { key(Qt::Key_F5); }));
-    click(w->linesGrid());
+    click(find<QTableView>(w, QStringLiteral("TDBGridWkLines")));
     EXPECT_TRUE(inModal(QStringLiteral("frmWorkoutLineAddEdit"), [&](QWidget* e) { set = shownHeadings(e); },
                         [] { key(Qt::Key_F2); }));
     // The workout's header turns the stroke category column off.
-    click(w->linesGrid());
+    click(find<QTableView>(w, QStringLiteral("TDBGridWkLines")));
     EXPECT_TRUE(inModal(
         QStringLiteral("frmWorkoutAddEdit"),
         [](QWidget* header) {
@@ -162,7 +162,7 @@ TEST_F(WorkoutWindowsKeysTest, TheLineEditorShowsTheHeadingsOfItsShownFieldsOnly
         },
         [&] { click(tool(w, 1)); }));
     ASSERT_TRUE(session().gDisableStrokeColumn);
-    click(w->linesGrid());
+    click(find<QTableView>(w, QStringLiteral("TDBGridWkLines")));
     EXPECT_TRUE(inModal(QStringLiteral("frmWorkoutLineAddEdit"),
                         [&](QWidget* e) { setWithoutCategories = shownHeadings(e); }, [] { key(Qt::Key_F2); }));
     EXPECT_EQ(note, QStringList());
@@ -202,7 +202,7 @@ TEST_F(WorkoutWindowsKeysTest, NotesSayWhichCharactersTheFileCannotKeepBeforeSav
     // Yes: the notes are saved with the stand-in.
     script().clear();
     script().answer(MsgResult::Yes);
-    click(w->linesGrid());
+    click(find<QTableView>(w, QStringLiteral("TDBGridWkLines")));
     EXPECT_TRUE(inModal(
         QStringLiteral("frmWorkoutNotes"),
         [&](QWidget* notes) {
