@@ -219,6 +219,15 @@ TEST_F(CalendarWindowsTest, MarksStylesFilterAndDayView) {
     settle();
     EXPECT_EQ(month(cal)->selectedDate(), kDay.addDays(2));
     EXPECT_EQ(entryTexts(cal), QStringList{"Winter Classic"});
+    // The arrow keys choose in the year view as a click does.
+    ASSERT_EQ(focused(), year(cal));
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    EXPECT_EQ(month(cal)->selectedDate(), kDay);
+    EXPECT_EQ(entryTexts(cal), (QStringList{"Morning practice", "Goggles"}));
+    key(Qt::Key_Down);
+    EXPECT_EQ(year(cal)->selectedDate(), kDay.addDays(7));
+    EXPECT_EQ(month(cal)->selectedDate(), kDay.addDays(7));
     // The whole range both views show is read at once, not day by day.
     key(Qt::Key_M, Qt::AltModifier);
     const int queries = m->queries();
