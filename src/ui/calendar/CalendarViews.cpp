@@ -321,4 +321,22 @@ void YearView::mousePressEvent(QMouseEvent* e) {
     emit dateChosen(d);
 }
 
+void YearView::keyPressEvent(QKeyEvent* e) {
+    QDate d;
+    switch (e->key()) {
+    case Qt::Key_Left: d = m_date.addDays(-1); break;
+    case Qt::Key_Right: d = m_date.addDays(1); break;
+    case Qt::Key_Up: d = m_date.addDays(-7); break;
+    case Qt::Key_Down: d = m_date.addDays(7); break;
+    case Qt::Key_PageUp: d = m_date.addMonths(-1); break;
+    case Qt::Key_PageDown: d = m_date.addMonths(1); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: d = m_date; break;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    m_date = d;
+    update();
+    emit dateChosen(d);
+}
+
 } // namespace kvr

@@ -110,6 +110,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // The arrow keys and Page Up/Down choose another day as a click does; Enter chooses the day shown.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QRect monthRect(int index) const;

@@ -24,7 +24,6 @@ class Workspace;
 class CalendarModel;
 class MonthView;
 class YearView;
-class frmKVREVENT;
 
 // The calendar ("Calendar"): the current swimmer's events and every meet as marks in a month and a
 // year view, the events of the chosen day in a day view; adds, changes, moves and deletes events
@@ -36,6 +35,7 @@ public:
     explicit frmCalendar(Workspace& ws, QWidget* parent = nullptr);
     ~frmCalendar() override;
 
+private:
     // What the event editor is handed.
     QStringList StyleArray;
     QString aStartTime, aEndTime, aComment;
@@ -65,10 +65,6 @@ public:
     void retype(int index);
     void filterChosen(int entry);
 
-    const calendar::CalendarOptions& options() const { return m_options; }
-    int firstMonth() const { return m_options.firstMonth; }
-    CalendarModel* model() const { return m_model; }
-
     QTabWidget* vsIndexYrMon = nullptr;
     MonthView* SSMonth1 = nullptr;
     YearView* SSYear1 = nullptr;
@@ -78,11 +74,6 @@ public:
     QComboBox* ComboEvent = nullptr;
     QMenu* mnuAdds = nullptr;
 
-signals:
-    // Emitted before the event editor is shown, so that tests can see it.
-    void editorOpening(frmKVREVENT* editor);
-
-private:
     // Loads the marks of the range both views show with the current filter (one query).
     void loadShownRange();
     void monthDateChanged(const QDate& date);

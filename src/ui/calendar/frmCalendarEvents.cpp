@@ -36,7 +36,6 @@ void frmCalendar::openEditor() {
     in.aComment = aComment;
     in.athlete = m_athlete;
     frmKVREVENT editor(m_ws, in, this);
-    emit editorOpening(&editor);
     // The calendar reads the day again itself once the editor has closed.
     const bool was = m_ownChange;
     m_ownChange = true;

@@ -243,7 +243,6 @@ void frmHealth::toolAction(int button) {
     case 0: {
         {
             frmKVREVENTHealth editor(m_ws, false, 0, this);
-            emit windowOpening(&editor);
             editor.exec();
         }
         // Every record of the swimmer after an add, whatever the pickers show.
@@ -257,7 +256,6 @@ void frmHealth::toolAction(int button) {
         m_reselect = rows()[row].id;
         {
             frmKVREVENTHealth editor(m_ws, true, m_reselect, this);
-            emit windowOpening(&editor);
             editor.exec();
         }
         RefreshGrid();
@@ -271,7 +269,6 @@ void frmHealth::toolAction(int button) {
         break;
     case 5: {
         frmRptHealth report(m_ws, this);
-        emit windowOpening(&report);
         report.exec();
         break;
     }

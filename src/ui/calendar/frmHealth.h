@@ -48,6 +48,12 @@ public:
     explicit frmHealth(Workspace& ws, QWidget* parent = nullptr);
     ~frmHealth() override;
 
+    // The records listed, and the pickers' dates as the log took them (none before a record).
+    const QList<health::HealthRow>& rows() const { return m_model->rows(); }
+    std::optional<QDate> sinceDate() const { return m_since; }
+    std::optional<QDate> untilDate() const { return m_until; }
+
+private:
     // The tool bar's actions by button number (0 add, 1 change, 2 delete, 5 print, 6 close, 7 graph).
     void toolAction(int button);
     // The graph of the ticked values over the picked dates (the menu's Graph, without the list test).
@@ -60,20 +66,11 @@ public:
 
     int selectedRow() const;
     void selectRow(int row);
-    const QList<health::HealthRow>& rows() const { return m_model->rows(); }
-    HealthListModel* model() const { return m_model; }
-    std::optional<QDate> sinceDate() const { return m_since; }
-    std::optional<QDate> untilDate() const { return m_until; }
 
     QTableView* TDBGHealth = nullptr;
     QDateEdit* SSDateCombo1[2] = {};
     QCheckBox* chkHealth[4] = {};
 
-signals:
-    // Emitted before a window of the log is shown modally, so that tests can see it.
-    void windowOpening(QDialog* window);
-
-private:
     void ConfigureHealthGrid();
     void fill(bool allDates);
     void takeDateRange();
@@ -96,6 +93,7 @@ public:
     explicit frmRptHealth(Workspace& ws, QWidget* parent = nullptr);
     ~frmRptHealth() override;
 
+private:
     // 1 date descending, 2 ascending. True when the report ran.
     bool HealthReport(int sortOrder);
     health::ReportSelection selection(int sortOrder) const;
@@ -109,7 +107,6 @@ public:
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-private:
     Workspace& m_ws;
     std::unique_ptr<Ui::frmRptHealth> m_ui;
 };

@@ -41,6 +41,12 @@ public:
     explicit frmJourn(Workspace& ws, QWidget* parent = nullptr);
     ~frmJourn() override;
 
+    const QList<journal::Entry>& rows() const { return m_model->rows(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
     void GetJournalEntries();
     // Tool bar buttons 0 add, 1 change, 2 remove, 5 close.
     void toolAction(int button);
@@ -55,9 +61,6 @@ public:
 
     int selectedRow() const;
     void selectRow(int row);
-    const QList<journal::Entry>& rows() const { return m_model->rows(); }
-    JournalListModel* model() const { return m_model; }
-    const journal::JournalSort& sort() const { return m_sort; }
 
     QTableView* TDBGJournal = nullptr;
     QGroupBox* SSFJournal = nullptr;
@@ -65,10 +68,6 @@ public:
     QLineEdit* txtSubject = nullptr;
     QPlainTextEdit* txtJournal = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
     void ConfigureJournalGrid();
 
     Workspace& m_ws;

@@ -30,6 +30,12 @@ void limitLength(QPlainTextEdit* box, int maxLength);
 class EventEditorBase : public QDialog {
     Q_OBJECT
 public:
+    // The ID of the event saved (or opened for a change).
+    qint32 LongEvent = 0;
+
+    ~EventEditorBase() override;
+
+protected:
     QLabel* LabelDate = nullptr;
     QLineEdit* TextTime[2] = {};
     QPlainTextEdit* TextComment = nullptr;
@@ -39,12 +45,6 @@ public:
     QPushButton* SSCommSave = nullptr;
     QPushButton* SSCommDone = nullptr;
 
-    // The ID of the event saved (or opened for a change).
-    qint32 LongEvent = 0;
-
-    ~EventEditorBase() override;
-
-protected:
     // A time box refused its text just now (the save of the same click is not run).
     bool m_timeRefused = false;
     EventEditorBase(Workspace& ws, const QString& name, const QString& caption, QWidget* parent);
@@ -79,14 +79,15 @@ public:
     };
     frmKVREVENT(Workspace& ws, const Input& input, QWidget* parent = nullptr);
 
-    QString sDate; // the event's date as text
-    bool NoGo = false;
     // The window's height in twips for the event's type (0: the designed height).
     int layoutTwips() const { return m_layoutTwips; }
+
+private:
+    QString sDate; // the event's date as text
+    bool NoGo = false;
     void ShowHealthRecord();
     void SaveEventRecord();
 
-private:
     Input m_input;
     int m_layoutTwips = 0;
 };
@@ -98,12 +99,12 @@ class frmKVREVENTHealth : public EventEditorBase {
 public:
     frmKVREVENTHealth(Workspace& ws, bool ForEdit, qint32 eventId, QWidget* parent = nullptr);
 
+private:
     bool ForEdit = false;
     QDateEdit* SSDateHealth = nullptr;
     void ShowHealthRecord();
     bool SaveEventRecord();
 
-private:
     qint32 m_eventId = 0;
 };
 

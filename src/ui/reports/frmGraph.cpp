@@ -170,20 +170,8 @@ QAction* frmGraph::toolAction(int index) const {
     return nullptr;
 }
 
-bool frmGraph::refreshPending() const {
-    return !m_panel3->isHidden();
-}
-
 QChart* frmGraph::chart() const {
     return RVChart->chart();
-}
-
-QString frmGraph::footnote() const {
-    return m_footnote->text();
-}
-
-QString frmGraph::panelText(int panel) const {
-    return panel == 1 ? m_panel1->text() : panel == 2 ? m_panel2->text() : m_panel3->text();
 }
 
 void frmGraph::keyPressEvent(QKeyEvent* event) {

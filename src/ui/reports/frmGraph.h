@@ -65,8 +65,27 @@ public:
     static void showHealthGraph(Workspace& ws, const QDate& since, const QDate& end, bool hr, bool sleep,
                                 bool weight, bool wellness, QWidget* parent);
 
-    // Fills the lists and draws the graph; runs once, when the window is first shown.
+    // Fills the lists and draws the graph; runs once, when the window is first shown. The openers
+    // run it before showing the window, which then does not show when there is too little to graph.
     void Load();
+    // Load found too little to graph (the message has been shown): the window closes as it shows.
+    bool closeOnActivate() const { return m_closeOnActivate; }
+
+    // What the chart shows: lines or bars, 3D, its turn and tilt, the fastest result's point (1-based).
+    bool barMode() const { return m_barMode; }
+    bool is3D() const { return m_3d; }
+    int rotation() const { return m_rotation; }
+    int elevation() const { return m_elevation; }
+    int FastestPoint() const { return m_fastestPoint; }
+    // The axis labels of the value axis (results graph) and its range (either graph).
+    QStringList valueAxisLabels() const;
+    double valueAxisMin() const;
+    double valueAxisMax() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
     void RefreshChart(int kind);
     void ShowRotationButtons(bool show);
     void HighLightPoint(int index);
@@ -75,31 +94,11 @@ public:
     void printChart(QPagedPaintDevice& device);
     // Puts the chart's picture on the clipboard.
     void copyChart();
-
-    // State, for the window's tests.
-    bool barMode() const { return m_barMode; }
-    bool is3D() const { return m_3d; }
-    int rotation() const { return m_rotation; }
-    int elevation() const { return m_elevation; }
-    bool closeOnActivate() const { return m_closeOnActivate; }
-    bool refreshPending() const;
     QChart* chart() const;
-    QString footnote() const;
-    int FastestPoint() const { return m_fastestPoint; }
-    // The axis labels of the value axis (results graph) and its range (either graph).
-    QStringList valueAxisLabels() const;
-    double valueAxisMin() const;
-    double valueAxisMax() const;
     // Shows the details of series s (0-based) at point p (0-based) as a selection does.
     void selectPoint(int series, int point);
     // A click on a whole series (its legend entry): the details are emptied.
     void selectSeries();
-    QString panelText(int panel) const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
     void markStale();
     void GraphResults();
     void GraphHealth(bool hr, bool sleep, bool weight, bool wellness);

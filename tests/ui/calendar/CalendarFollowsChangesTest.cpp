@@ -40,11 +40,11 @@ protected:
     void retype(frmCalendar* cal, int index, const QString& text) {
         backToMain();
         activate(cal);
-        const QRect entry = cal->SSDay1->entryRect(index);
-        cal->SSDay1->setFocus(Qt::MouseFocusReason);
-        QTest::mouseClick(cal->SSDay1, Qt::LeftButton, Qt::NoModifier, entry.center());
+        const QRect entry = find<DayView>(cal, "SSDay1")->entryRect(index);
+        find<DayView>(cal, "SSDay1")->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(find<DayView>(cal, "SSDay1"), Qt::LeftButton, Qt::NoModifier, entry.center());
         settle();
-        ASSERT_EQ(cal->SSDay1->selectedIndex(), index);
+        ASSERT_EQ(find<DayView>(cal, "SSDay1")->selectedIndex(), index);
         script().answerText(text);
         key(Qt::Key_F2);
     }
@@ -71,8 +71,8 @@ TEST_F(CalendarFollowsChangesTest, TheDayViewFollowsTheHealthLogsEditAndDeleteAn
     frmCalendar* cal = openCalendar();
     ASSERT_NE(cal, nullptr);
     clickDay(cal, day);
-    ASSERT_EQ(cal->SSDay1->entries().size(), 1);
-    ASSERT_EQ(cal->SSDay1->entries()[0].end, QTime(6, 15));
+    ASSERT_EQ(find<DayView>(cal, "SSDay1")->entries().size(), 1);
+    ASSERT_EQ(find<DayView>(cal, "SSDay1")->entries()[0].end, QTime(6, 15));
 
     // Health > Edit: the record now ends at 6:30.
     inHealthLog([](QWidget* log) {
@@ -89,8 +89,8 @@ TEST_F(CalendarFollowsChangesTest, TheDayViewFollowsTheHealthLogsEditAndDeleteAn
         click(find<QWidget>(log, QStringLiteral("SSCTool(1)")));
     });
     ASSERT_EQ(calendar::eventById(db(), id)->end, QTime(6, 30));
-    ASSERT_EQ(cal->SSDay1->entries().size(), 1);
-    EXPECT_EQ(cal->SSDay1->entries()[0].end, QTime(6, 30));
+    ASSERT_EQ(find<DayView>(cal, "SSDay1")->entries().size(), 1);
+    EXPECT_EQ(find<DayView>(cal, "SSDay1")->entries()[0].end, QTime(6, 30));
 
     // Retyped in the day view: the text changes, the times stay as stored.
     retype(cal, 0, QStringLiteral("Resting pulse"));
@@ -105,8 +105,8 @@ TEST_F(CalendarFollowsChangesTest, TheDayViewFollowsTheHealthLogsEditAndDeleteAn
         click(find<QWidget>(log, QStringLiteral("SSCTool(2)")));
     });
     ASSERT_FALSE(calendar::eventById(db(), id).has_value());
-    EXPECT_TRUE(cal->SSDay1->entries().isEmpty());
-    EXPECT_TRUE(cal->model()->mark(day).style.isEmpty());
+    EXPECT_TRUE(find<DayView>(cal, "SSDay1")->entries().isEmpty());
+    EXPECT_TRUE(find<CalendarModel>(cal, QString())->mark(day).style.isEmpty());
 }
 
 TEST_F(CalendarFollowsChangesTest, AChangeInTheDayViewWritesOnlyWhatTheUserChanged) {
@@ -115,7 +115,7 @@ TEST_F(CalendarFollowsChangesTest, AChangeInTheDayViewWritesOnlyWhatTheUserChang
     frmCalendar* cal = openCalendar();
     ASSERT_NE(cal, nullptr);
     clickDay(cal, day);
-    ASSERT_EQ(cal->SSDay1->entries().size(), 1);
+    ASSERT_EQ(find<DayView>(cal, "SSDay1")->entries().size(), 1);
 
     // Written meanwhile by something the calendar does not hear of.
     db().execute(QStringLiteral("UPDATE tblEvents SET EndTime = ?, Comment = ? WHERE ID = ?"),
@@ -129,7 +129,7 @@ TEST_F(CalendarFollowsChangesTest, AChangeInTheDayViewWritesOnlyWhatTheUserChang
 
     // Moved a quarter hour later with the keyboard: only the times are written.
     db().execute(QStringLiteral("UPDATE tblEvents SET Comment = ? WHERE ID = ?"), {QStringLiteral("Fins and snorkel"), id});
-    cal->SSDay1->setFocus(Qt::MouseFocusReason);
+    find<DayView>(cal, "SSDay1")->setFocus(Qt::MouseFocusReason);
     key(Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(calendar::eventById(db(), id)->start, QTime(8, 15));
     EXPECT_EQ(calendar::eventById(db(), id)->comment, QStringLiteral("Fins and snorkel"));
@@ -142,7 +142,7 @@ TEST_F(CalendarFollowsChangesTest, RetypingAMeetsEntrySetsTheMeetsRemarksToTheFi
     frmCalendar* cal = openCalendar();
     ASSERT_NE(cal, nullptr);
     clickDay(cal, day);
-    ASSERT_EQ(cal->SSDay1->entries().size(), 1);
+    ASSERT_EQ(find<DayView>(cal, "SSDay1")->entries().size(), 1);
 
     const QString text = QStringLiteral("Winter Classic at the Lakeview Natatorium, warm-ups 7 am");
     ASSERT_EQ(text.size(), 56);
@@ -151,7 +151,7 @@ TEST_F(CalendarFollowsChangesTest, RetypingAMeetsEntrySetsTheMeetsRemarksToTheFi
     EXPECT_EQ(field(QStringLiteral("SELECT Remarks FROM MEET WHERE Meet = ?"), meet).toString(), text.left(30));
     EXPECT_EQ(calendar::eventById(db(), id)->start, QTime(7, 0));
     EXPECT_EQ(calendar::eventById(db(), id)->end, QTime(17, 0));
-    EXPECT_EQ(cal->SSDay1->entries()[0].text, text.left(30));
+    EXPECT_EQ(find<DayView>(cal, "SSDay1")->entries()[0].text, text.left(30));
 }
 
 TEST_F(CalendarFollowsChangesTest, VacationIsMagentaInTheMonthViewAndCyanInTheYearView) {
@@ -162,12 +162,12 @@ TEST_F(CalendarFollowsChangesTest, VacationIsMagentaInTheMonthViewAndCyanInTheYe
     frmCalendar* cal = openCalendar();
     ASSERT_NE(cal, nullptr);
     clickDay(cal, days[3]); // none of the three is the chosen date
-    ASSERT_EQ(cal->model()->mark(days[0]).style, QStringLiteral("Vacation"));
+    ASSERT_EQ(find<CalendarModel>(cal, QString())->mark(days[0]).style, QStringLiteral("Vacation"));
 
     // The colour a day is drawn in, away from its number, badge and text.
     const auto monthColour = [cal](const QDate& d) {
-        const QImage image = cal->SSMonth1->grab().toImage();
-        const QRect r = cal->SSMonth1->dayRect(d);
+        const QImage image = find<MonthView>(cal, "SSMonth1")->grab().toImage();
+        const QRect r = find<MonthView>(cal, "SSMonth1")->dayRect(d);
         return image.pixelColor(r.right() - 4, r.center().y()).rgb();
     };
     EXPECT_EQ(monthColour(days[0]), monthColour(days[1])); // magenta, as a goal
@@ -177,10 +177,10 @@ TEST_F(CalendarFollowsChangesTest, VacationIsMagentaInTheMonthViewAndCyanInTheYe
     QTabBar* tabs = find<QTabWidget>(cal, QStringLiteral("vsIndexYrMon"))->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
     settle();
-    ASSERT_TRUE(cal->SSYear1->isVisible());
+    ASSERT_TRUE(find<YearView>(cal, "SSYear1")->isVisible());
     const auto yearColour = [cal](const QDate& d) {
-        const QImage image = cal->SSYear1->grab().toImage();
-        const QRect r = cal->SSYear1->dayRect(d);
+        const QImage image = find<YearView>(cal, "SSYear1")->grab().toImage();
+        const QRect r = find<YearView>(cal, "SSYear1")->dayRect(d);
         return image.pixelColor(r.left() + 2, r.top() + 2).rgb();
     };
     EXPECT_NE(yearColour(days[0]), yearColour(days[1])); // cyan in the year view

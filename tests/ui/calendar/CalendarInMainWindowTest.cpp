@@ -39,7 +39,7 @@ protected:
     }
     QStringList entryTexts(const frmCalendar* cal) {
         QStringList out;
-        for (const DayView::Entry& e : cal->SSDay1->entries()) out << e.text;
+        for (const DayView::Entry& e : find<DayView>(cal, "SSDay1")->entries()) out << e.text;
         return out;
     }
 
@@ -56,13 +56,13 @@ TEST_F(CalendarInMainWindowTest, AnotherSwimmerIsShownAfterLoginAndAnotherDataba
     QPointer<frmCalendar> cal = openCalendar();
     ASSERT_FALSE(cal.isNull());
     clickDay(cal, noteDay);
-    ASSERT_EQ(cal->model()->mark(noteDay).style, QStringLiteral("Note"));
+    ASSERT_EQ(find<CalendarModel>(cal, QString())->mark(noteDay).style, QStringLiteral("Note"));
     ASSERT_EQ(entryTexts(cal), QStringList{"Goggles"});
 
     chooseSwimmer(bob);
     ASSERT_FALSE(cal.isNull());
-    EXPECT_TRUE(cal->model()->mark(noteDay).style.isEmpty());
-    EXPECT_EQ(cal->model()->mark(goalDay).style, QStringLiteral("Goal"));
+    EXPECT_TRUE(find<CalendarModel>(cal, QString())->mark(noteDay).style.isEmpty());
+    EXPECT_EQ(find<CalendarModel>(cal, QString())->mark(goalDay).style, QStringLiteral("Goal"));
     EXPECT_TRUE(entryTexts(cal).isEmpty()); // the chosen day shows Bob's events: none
     clickDay(cal, goalDay);
     EXPECT_EQ(entryTexts(cal), QStringList{"Bob's goal"});
@@ -79,14 +79,14 @@ TEST_F(CalendarInMainWindowTest, TheDayViewScrollsToAnEventAfterTheHoursItShowed
     chooseSwimmer(ann);
     frmCalendar* cal = openCalendar();
     ASSERT_NE(cal, nullptr);
-    ASSERT_EQ(cal->SSDay1->lastTime(), QTime(21, 0));
+    ASSERT_EQ(find<DayView>(cal, "SSDay1")->lastTime(), QTime(21, 0));
     clickDay(cal, late);
     ASSERT_EQ(entryTexts(cal), QStringList{"Late meeting"});
-    EXPECT_GE(cal->SSDay1->lastTime(), QTime(23, 0));
+    EXPECT_GE(find<DayView>(cal, "SSDay1")->lastTime(), QTime(23, 0));
     auto* scroll = cal->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
-    const QRect entry = cal->SSDay1->entryRect(0);
-    const QRect shown(cal->SSDay1->mapTo(scroll->viewport(), entry.topLeft()), entry.size());
+    const QRect entry = find<DayView>(cal, "SSDay1")->entryRect(0);
+    const QRect shown(find<DayView>(cal, "SSDay1")->mapTo(scroll->viewport(), entry.topLeft()), entry.size());
     EXPECT_TRUE(scroll->viewport()->rect().intersects(shown))
         << "entry at " << shown.y() << ", viewport height " << scroll->viewport()->height();
 }
@@ -119,11 +119,11 @@ TEST_F(CalendarInMainWindowTest, TheCalendarsTabKeysWinOverTheMainMenus) {
     chooseSwimmer(ann);
     frmCalendar* cal = openCalendar();
     ASSERT_NE(cal, nullptr);
-    click(cal->SSDay1);
+    click(find<DayView>(cal, "SSDay1"));
     key(Qt::Key_Y, Qt::AltModifier);
-    EXPECT_EQ(cal->vsIndexYrMon->currentIndex(), 1);
+    EXPECT_EQ(find<QTabWidget>(cal, "vsIndexYrMon")->currentIndex(), 1);
     key(Qt::Key_M, Qt::AltModifier); // "&Month View", not the main "&Meets"
-    EXPECT_EQ(cal->vsIndexYrMon->currentIndex(), 0);
+    EXPECT_EQ(find<QTabWidget>(cal, "vsIndexYrMon")->currentIndex(), 0);
     EXPECT_EQ(childWindows(), QList<QWidget*>{cal});
 }
 

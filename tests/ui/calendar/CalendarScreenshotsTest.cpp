@@ -1,120 +1,137 @@
-#include "core/calendar/CalendarTestSupport.h"
+#include "ui/calendar/CalendarWindowTest.h"
 
-#include "core/calendar/CalendarPrint.h"
-#include "core/session/Options.h"
-#include "core/services/SampleDatabase.h"
+#include "core/app/Session.h"
+#include "core/reports/engine/ReportRun.h"
 #include "core/services/Workspace.h"
+#include "platform/db/Database.h"
 #include "platform_gui/report/ReportPainter.h"
 #include "platform_gui/report/ReportRun.h"
 #include "ui/calendar/CalendarViews.h"
 #include "ui/calendar/DayView.h"
 #include "ui/calendar/frmCalendar.h"
-#include "ui/calendar/frmHealth.h"
-#include "ui/calendar/frmJourn.h"
-#include "ui/calendar/frmKVREVENT.h"
 #include "ui/reports/engine/ReportRunner.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QLineEdit>
+#include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 
 using namespace kvr;
-using calendartest::CalendarTest;
+using kvrtest::script;
 
 namespace {
 
-// The made-up family of the sample database, Maya current (meets, health, a parents' meeting).
-class CalendarSampleTest : public CalendarTest {
+// The made-up family of the demo database, Maya current (meets, health, a parents' meeting), its
+// windows opened from the menus. KVR_SCREENSHOTS=<folder> keeps pictures of them there.
+class CalendarSampleTest : public kvrtest::CalendarWindowTest {
 protected:
     void SetUp() override {
-        CalendarTest::SetUp();
-        const QString samplePath = path(QStringLiteral("Sample.mdb"));
-        ASSERT_TRUE(basUtil::BuildSampleDatabase(samplePath));
-        session().gDB->close();
-        session().gDB = db::Database::open(samplePath);
-        session().gDBPath = samplePath;
-        // The options as opening the database reads them (a row of defaults when it has none).
-        basUtil::GetOptions(session());
-        session().gDBOpen = true;
+        CalendarWindowTest::SetUp();
+        openDemo();
         session().gClock12 = true;
-        session().gAthlete = 2;
-        session().gAthleteName = QStringLiteral("Maya Wrenfield");
+        const QVariant maya = workspace().database().scalar(
+            QStringLiteral("SELECT Athlete FROM ATHLETE WHERE First = 'Maya' AND Last = 'Wrenfield'"));
+        ASSERT_FALSE(maya.isNull());
+        chooseSwimmer(maya.toInt());
+        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+            jobs.append(job);
+            return true;
+        });
         m_folder = qEnvironmentVariable("KVR_SCREENSHOTS");
         if (!m_folder.isEmpty()) QDir().mkpath(m_folder);
+        script().clear();
+    }
+    void TearDown() override {
+        basReport::setReportRunner({});
+        CalendarWindowTest::TearDown();
     }
     // Writes a picture of the widget when KVR_SCREENSHOTS names a folder.
-    void shoot(QWidget& w, const QString& name) {
+    void shoot(QWidget* w, const QString& name) {
         if (m_folder.isEmpty()) return;
-        w.show();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(QDir(m_folder).filePath(name + QStringLiteral(".png"))));
+        settle();
+        EXPECT_TRUE(w->grab().save(QDir(m_folder).filePath(name + QStringLiteral(".png"))));
     }
     QString m_folder;
+    QList<basReport::ReportJob> jobs;
 };
 
 TEST_F(CalendarSampleTest, ViewsOfTheSampleFamily) {
-    frmCalendar cal(workspace());
-    cal.resize(1100, 700);
-    EXPECT_EQ(cal.SSYear1->firstMonth(), 9); // StartMonth 8
-    cal.SSMonth1->setSelectedDate(QDate(2026, 12, 16));
-    cal.activated();
-    EXPECT_EQ(cal.model()->mark(QDate(2026, 12, 16)).style, "Multiple");
-    EXPECT_EQ(cal.model()->mark(QDate(2026, 12, 4)).style, "Meet");
-    EXPECT_EQ(cal.model()->mark(QDate(2026, 12, 6)).style, "Health");
-    ASSERT_EQ(cal.SSDay1->entries().size(), 2);
-    EXPECT_EQ(cal.SSDay1->entries()[1].text, "Parent meeting - Midwinter Classic volunteers");
+    frmCalendar* cal = openCalendar();
+    ASSERT_NE(cal, nullptr);
+    cal->parentWidget()->resize(1100, 700);
+    EXPECT_EQ(find<YearView>(cal, "SSYear1")->firstMonth(), 9); // StartMonth 8
+    keyToDay(cal, QDate(2026, 12, 16));
+    auto* marks = find<CalendarModel>(cal, QString());
+    EXPECT_EQ(marks->mark(QDate(2026, 12, 16)).style, "Multiple");
+    EXPECT_EQ(marks->mark(QDate(2026, 12, 4)).style, "Meet");
+    EXPECT_EQ(marks->mark(QDate(2026, 12, 6)).style, "Health");
+    auto* day = find<DayView>(cal, "SSDay1");
+    ASSERT_EQ(day->entries().size(), 2);
+    EXPECT_EQ(day->entries()[1].text, "Parent meeting - Midwinter Classic volunteers");
     shoot(cal, QStringLiteral("calendar-month"));
-    cal.vsIndexYrMon->setCurrentIndex(1);
+    key(Qt::Key_Y, Qt::AltModifier);
+    EXPECT_EQ(find<QTabWidget>(cal, "vsIndexYrMon")->currentIndex(), 1);
     shoot(cal, QStringLiteral("calendar-year"));
-    cal.vsIndexYrMon->setCurrentIndex(0);
-    shoot(*cal.SSDay1, QStringLiteral("calendar-day"));
+    key(Qt::Key_M, Qt::AltModifier);
+    shoot(day, QStringLiteral("calendar-day"));
 
-    frmKVREVENT::Input in;
-    in.date = QDate(2026, 12, 6);
-    in.CurEvent = calendar::Health;
-    in.AddNew = false;
-    in.LongEvent = 47;
-    in.aStartTime = "6:45 AM";
-    in.aEndTime = "7:00 AM";
-    in.aComment = "Morning check";
-    frmKVREVENT editor(workspace(), in);
-    EXPECT_EQ(editor.TextHealth[1]->text(), "59");
-    shoot(editor, QStringLiteral("event-editor-health"));
-    in.CurEvent = calendar::Meeting;
-    in.AddNew = true;
-    frmKVREVENT meeting(workspace(), in);
-    shoot(meeting, QStringLiteral("event-editor-meeting"));
+    // The health check of Dec 6 in its editor, from the day view.
+    keyToDay(cal, QDate(2026, 12, 6));
+    int health = -1;
+    for (int i = 0; i < day->entries().size(); ++i)
+        if (day->entries()[i].type == calendar::Health) health = i;
+    ASSERT_GE(health, 0);
+    QTest::mouseClick(day, Qt::LeftButton, Qt::NoModifier, day->entryRect(health).center());
+    settle();
+    inModalWindow(QStringLiteral("frmKVREVENT"), [] { key(Qt::Key_Return); }, [this](QWidget* editor) {
+        EXPECT_EQ(find<QLineEdit>(editor, "TextHealth(1)")->text(), "59");
+        shoot(editor, QStringLiteral("event-editor-health"));
+    });
+    inModalWindow(QStringLiteral("frmKVREVENT"),
+            [cal] { find<QAction>(cal, QStringLiteral("mnuAdd(%1)").arg(calendar::Meeting))->trigger(); },
+            [this](QWidget* editor) { shoot(editor, QStringLiteral("event-editor-meeting")); });
 }
 
 TEST_F(CalendarSampleTest, HealthLogJournalAndPrint) {
-    frmHealth log(workspace());
-    EXPECT_EQ(log.rows().size(), 7);
-    shoot(log, QStringLiteral("health-log"));
-    frmKVREVENTHealth healthEditor(workspace(), true, log.rows()[0].id);
-    shoot(healthEditor, QStringLiteral("health-editor"));
-    frmRptHealth report(workspace());
-    shoot(report, QStringLiteral("health-report"));
-    frmJourn journal(workspace());
-    EXPECT_EQ(journal.rows().size(), 3);
-    shoot(journal, QStringLiteral("journal"));
-    journal.toolAction(1);
-    EXPECT_TRUE(journal.editMode());
-    shoot(journal, QStringLiteral("journal-edit"));
-    journal.Cancel();
+    inModalWindow(QStringLiteral("frmHealth"), [this] { menu(QStringLiteral("mnuHealth")); }, [this](QWidget* log) {
+        auto* grid = find<QTableView>(log, "TDBGHealth");
+        EXPECT_EQ(grid->model()->rowCount(), 7);
+        shoot(log, QStringLiteral("health-log"));
+        clickCell(grid, 0, 0);
+        inModalWindow(QStringLiteral("frmKVREVENTHealth"), [log] { click(tool(log, 1)); },
+                [this](QWidget* editor) { shoot(editor, QStringLiteral("health-editor")); });
+        inModalWindow(QStringLiteral("frmRptHealth"), [log] { click(tool(log, 5)); },
+                [this](QWidget* report) { shoot(report, QStringLiteral("health-report")); });
+    });
+    backToMain();
+    inModalWindow(QStringLiteral("frmJourn"), [this] { menu(QStringLiteral("mnuFile"), 18); }, [this](QWidget* journal) {
+        EXPECT_EQ(find<QTableView>(journal, "TDBGJournal")->model()->rowCount(), 3);
+        shoot(journal, QStringLiteral("journal"));
+        click(tool(journal, 1));
+        EXPECT_TRUE(find<QGroupBox>(journal, "SSFJournal")->isVisible());
+        shoot(journal, QStringLiteral("journal-edit"));
+        click(find<QPushButton>(journal, "cmdSave(1)"));
+    });
+    backToMain();
 
     // The month print as laid out by the report engine: one group per day, the events under it.
-    ASSERT_TRUE(calendar::PrintCalendar(userDb(), session(), 2, QStringLiteral("Maya Wrenfield"), QDate(2026, 12, 1)));
+    frmCalendar* cal = openCalendar();
+    ASSERT_NE(cal, nullptr);
+    keyToDay(cal, QDate(2026, 12, 1));
+    click(tool(cal, 5));
     ASSERT_EQ(jobs.size(), 1);
     report::ReportResult result;
     const std::optional<report::Document> doc =
-        report::ReportRun::layout(ui::ReportRunner::request(kvr::session(), jobs.last(), ui::ReportOutput()), &result);
+        report::ReportRun::layout(ui::ReportRunner::request(session(), jobs.last(), ui::ReportOutput()), &result);
     ASSERT_TRUE(doc.has_value()) << result.message.toStdString() << " " << result.detail.toStdString();
     const QStringList texts = doc->texts(0);
-    EXPECT_TRUE(texts.contains("Calendar for Maya Wrenfield"));
+    EXPECT_TRUE(texts.contains("Calendar for Maya R Wrenfield"));
     EXPECT_TRUE(texts.contains("December 2026"));
     EXPECT_TRUE(texts.contains("Holiday Invitational"));
     if (!m_folder.isEmpty()) {

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QTest>
 #include <QTime>
+#include <functional>
 
 namespace kvrtest {
 
@@ -37,6 +38,22 @@ protected:
                        {"EndTime", kvr::calendar::storedTime(QTime::fromString(end, "HH:mm"))}},
                       QStringLiteral("ID"));
     }
+    // A modal window of that name opened by the step open; act runs in it, and it is closed after.
+    void inModalWindow(const QString& name, const std::function<void()>& open,
+                       const std::function<void(QWidget*)>& act) {
+        bool shown = false;
+        onNextModal(
+            [&](QWidget* w) {
+                shown = true;
+                settle();
+                act(w);
+                if (w->isVisible()) w->close();
+            },
+            name);
+        open();
+        cancelModalWaits();
+        EXPECT_TRUE(shown) << name.toStdString();
+    }
     kvr::frmCalendar* openCalendar() {
         menu(QStringLiteral("mnuCalendar"));
         auto* cal = openWindow<kvr::frmCalendar>();
@@ -44,11 +61,26 @@ protected:
         return cal;
     }
     // A click on a day of the month view.
-    void clickDay(kvr::frmCalendar* cal, const QDate& date) {
-        const QRect day = cal->SSMonth1->dayRect(date);
+    void clickDay(QWidget* cal, const QDate& date) {
+        auto* month = find<kvr::MonthView>(cal, QStringLiteral("SSMonth1"));
+        const QRect day = month->dayRect(date);
         ASSERT_TRUE(day.isValid());
-        QTest::mouseClick(cal->SSMonth1, Qt::LeftButton, Qt::NoModifier, day.center());
+        QTest::mouseClick(month, Qt::LeftButton, Qt::NoModifier, day.center());
         settle();
+    }
+    // A day chosen from the keyboard: a click on the month view's chosen day gives it the focus,
+    // then Page Up/Down to the month and the arrow keys to the day.
+    void keyToDay(QWidget* cal, const QDate& date) {
+        auto* month = find<kvr::MonthView>(cal, QStringLiteral("SSMonth1"));
+        QTest::mouseClick(month, Qt::LeftButton, Qt::NoModifier, month->dayRect(month->selectedDate()).center());
+        settle();
+        ASSERT_EQ(focused(), month);
+        auto monthOf = [](const QDate& d) { return d.year() * 12 + d.month(); };
+        while (monthOf(month->selectedDate()) != monthOf(date))
+            key(monthOf(month->selectedDate()) < monthOf(date) ? Qt::Key_PageDown : Qt::Key_PageUp);
+        for (qint64 days = month->selectedDate().daysTo(date); days != 0; days = month->selectedDate().daysTo(date))
+            key(days >= 7 ? Qt::Key_Down : days <= -7 ? Qt::Key_Up : days > 0 ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_EQ(month->selectedDate(), date);
     }
 };
 

@@ -149,9 +149,9 @@ TEST_F(HealthJournalWindowsTest, TheAdjustedEndIsTheOneTheMessageGives) {
     auto* cal = openWindow<frmCalendar>();
     ASSERT_NE(cal, nullptr);
     script().clear();
-    const QRect cell = cal->SSMonth1->dayRect(day);
+    const QRect cell = find<MonthView>(cal, "SSMonth1")->dayRect(day);
     ASSERT_TRUE(cell.isValid());
-    QTest::mouseClick(cal->SSMonth1, Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseClick(find<MonthView>(cal, "SSMonth1"), Qt::LeftButton, Qt::NoModifier, cell.center());
     settle();
     EXPECT_EQ(calendar::eventById(workspace().database(), late)->end, QTime(23, 59));
     EXPECT_EQ(script().messages(),

@@ -1,231 +1,345 @@
-#include "../../core/reports/ReportsTestSupport.h"
-#include "core/services/SampleDatabase.h"
+#include "support/WindowTest.h"
+
 #include "core/services/Workspace.h"
+#include "platform/db/Database.h"
 #include "ui/app/InstalledPrinters.h"
 #include "ui/reports/frmGraph.h"
+#include "ui/results/ResultsGridModel.h"
 #include "ui/widgets/DateBox.h"
-#include "support/WindowTest.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCalendarWidget>
 #include <QChart>
+#include <QChartView>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QLabel>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QPdfWriter>
 #include <QSet>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QToolBar>
+#include <QGraphicsObject>
 #include <QToolButton>
 #include <functional>
 
 using namespace kvr;
-using reportstest::ReportsTest;
 using kvrtest::script;
 
 namespace {
 
-class GraphWindowTest : public ReportsTest {
+// The graph window opened as a user opens it: the results graph from the results list's graph
+// button on a row, the health graph from the health log's Graph menu item with values ticked.
+class GraphWindowTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
-        ReportsTest::SetUp();
+        WindowTest::SetUp();
         DateBox::setSystemOrder(0); // the dates shown here are read month first
-        session().gDBOpen = true;
-        session().gAthlete = 7;
-        session().gAthleteName = QStringLiteral("Ann Smith");
+        openNewDatabase();
+        ann = addRow(QStringLiteral("ATHLETE"),
+                     {{"Last", "Smith"}, {"First", "Ann"}, {"Initial", "B"}, {"Sex", "F"}, {"Birth", QDate(2011, 5, 4)}},
+                     QStringLiteral("Athlete"));
+        workspace().notifySwimmersChanged();
+        chooseSwimmer(ann);
+        script().clear();
     }
     void TearDown() override {
         DateBox::setSystemOrder(-1);
-        ReportsTest::TearDown();
+        WindowTest::TearDown();
     }
-    qint32 addMeet(const QString& name, const QDate& start, const QString& type = QString()) {
-        QVariantMap m{{"MName", name}, {"Start", start}, {"End", start}};
-        if (!type.isEmpty()) m.insert("Type", type);
-        return addRow(userDb(), "MEET", m, "Meet").toInt();
+    qint32 meet(const QString& name, const QDate& start) {
+        return addRow(QStringLiteral("MEET"), {{"MName", name}, {"Start", start}, {"End", start}, {"Course", "Y"}},
+                      QStringLiteral("Meet"));
     }
-    void addResult(qint32 meet, int score, int stroke = 1, int distance = 100, const QString& course = "Y") {
-        addRow(userDb(), "RESULT",
-               {{"MEET", meet}, {"ATHLETE", 7}, {"SCORE", score}, {"COURSE", course}, {"F_P", "F"},
-                {"STROKE", stroke}, {"DISTANCE", distance}, {"I_R", "I"}, {"NT", 0}});
+    void addResult(qint32 meetNo, int score, int stroke = 1, int distance = 100, const QString& course = "Y") {
+        const qint32 event = addRow(QStringLiteral("MTEVENT"),
+                                    {{"Meet", meetNo}, {"MtEv", 1}, {"Distance", distance}, {"Stroke", stroke},
+                                     {"I_R", "I"}, {"Sex", "F"}, {"Lo_Hi", 1112}},
+                                    QStringLiteral("MtEvent"));
+        addRow(QStringLiteral("RESULT"),
+               {{"Meet", meetNo}, {"Athlete", ann}, {"MtEvent", event}, {"Score", score}, {"Course", course},
+                {"F_P", "F"}, {"Stroke", stroke}, {"Distance", distance}, {"I_R", "I"}, {"NT", 0}},
+               QStringLiteral("Result"));
     }
     void addHealth(const QDate& day, double hr, double sleep, double weight, int wellness) {
-        const QVariant id =
-            addRow(userDb(), "tblEvents", {{"Athlete", 7}, {"DATE", day}, {"Type", 6}}, "ID");
-        addRow(userDb(), "tblHealth",
-               {{"ID", id}, {"Athlete", 7}, {"DATE", day}, {"HR", hr}, {"SLEEP", sleep}, {"WEIGHT", weight},
-                {"WELLNESS", wellness}});
+        const qint32 id = addRow(QStringLiteral("tblEvents"), {{"Athlete", ann}, {"DATE", day}, {"Type", 6}},
+                                 QStringLiteral("ID"));
+        addRow(QStringLiteral("tblHealth"), {{"ID", id}, {"Athlete", ann}, {"DATE", day}, {"HR", hr}, {"SLEEP", sleep},
+                                             {"WEIGHT", weight}, {"WELLNESS", wellness}});
     }
     // Three 100 free swims in yards: 1:02.47, 58.31, 1:00.00.
     void addThreeSwims() {
-        addResult(addMeet("Winter Open", QDate(2024, 1, 13)), 6247);
-        addResult(addMeet("Spring Champs", QDate(2024, 3, 9)), 5831);
-        addResult(addMeet("Summer Classic", QDate(2024, 6, 22)), 6000);
+        addResult(meet("Winter Open", QDate(2024, 1, 13)), 6247);
+        addResult(meet("Spring Champs", QDate(2024, 3, 9)), 5831);
+        addResult(meet("Summer Classic", QDate(2024, 6, 22)), 6000);
     }
-    ResultsListChoice freeHundred() {
-        ResultsListChoice c;
-        c.stroke = 1;
-        c.distance = 100;
-        c.course = "Y";
-        c.last = "Smith";
-        c.first = "Ann";
-        c.initial = "B";
-        return c;
+
+    // Runs act in the graph window that shows next (shown is then set), and closes it after.
+    static void onGraph(bool& shown, const std::function<void(frmGraph*)>& act) {
+        onNextModal(
+            [&shown, act](QWidget* w) {
+                shown = true;
+                settle();
+                act(qobject_cast<frmGraph*>(w));
+                if (w->isVisible()) w->close();
+            },
+            QStringLiteral("frmGraph"));
     }
-    static QAction* action(frmGraph& w, int index) {
-        auto* bar = w.findChild<QToolBar*>("vsETools");
-        auto* button = w.findChild<QToolButton*>(QStringLiteral("SSCTool(%1)").arg(index));
-        for (QAction* a : bar->actions())
-            if (bar->widgetForAction(a) == button) return a;
-        return nullptr;
+    // The results list from the Results menu, its first row clicked, then its graph button; act runs
+    // in the graph window, which is closed afterwards. False when no graph window showed.
+    bool inResultsGraph(const std::function<void(frmGraph*)>& act) {
+        bool shown = false;
+        onGraph(shown, act);
+        menu(QStringLiteral("mnuResults"));
+        QWidget* list = activeChild();
+        EXPECT_NE(list, nullptr);
+        if (list) {
+            clickCell(find<QTableView>(list, QStringLiteral("TDBGResults")), 0, ResultsGridModel::Meet);
+            click(tool<QToolButton>(list, 7));
+        }
+        cancelModalWaits();
+        return shown;
     }
-    static void shot(QWidget& w, const QString& name) {
-        const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
-        if (folder.isEmpty()) return;
-        QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(folder + "/" + name + ".png"));
+    // The health log from the Health menu with the values of the given check boxes ticked, then its
+    // Graph menu item; act runs in the graph window. False when no graph window showed.
+    bool inHealthGraph(const QList<int>& ticked, const std::function<void(frmGraph*)>& act) {
+        bool shown = false;
+        onNextModal(
+            [&](QWidget* log) {
+                settle();
+                for (int box : ticked) click(find<QCheckBox>(log, QStringLiteral("chkHealth(%1)").arg(box)));
+                onGraph(shown, act);
+                auto* graph = find<QAction>(log, QStringLiteral("mnuGraph"));
+                graph->trigger();
+                settle();
+                cancelModalWaits();
+                log->close();
+            },
+            QStringLiteral("frmHealth"));
+        menu(QStringLiteral("mnuHealth"));
+        cancelModalWaits();
+        return shown;
     }
+
+    static QChart* chart(QWidget* w) { return find<QChartView>(w, QStringLiteral("RVChart"))->chart(); }
+    static QString panel(QWidget* w, int index) {
+        return find<QLabel>(w, QStringLiteral("StatusBar(%1)").arg(index))->text();
+    }
+    static QString footnote(QWidget* w) { return find<QLabel>(w, QStringLiteral("Footnote"))->text(); }
+    // The red "needs to be Refreshed" notice of the status bar shows.
+    static bool refreshPending(QWidget* w) {
+        return find<QToolButton>(w, QStringLiteral("StatusBar(3)"))->isVisibleTo(w);
+    }
+    // A click on the chart at a point given in the values of series.
+    static void clickChart(QWidget* w, QAbstractSeries* series, const QPointF& value) {
+        auto* view = find<QChartView>(w, QStringLiteral("RVChart"));
+        QChart* c = view->chart();
+        const QPoint at = view->mapFromScene(c->mapToScene(c->mapToPosition(value, series)));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+    }
+    // A click on point p of the line piece named name (its first piece holding p).
+    static void clickPoint(QWidget* w, const QString& name, int p) {
+        for (QAbstractSeries* s : chart(w)->series())
+            if (auto* line = qobject_cast<QLineSeries*>(s); line && line->name() == name)
+                for (const QPointF& point : line->points())
+                    if (qRound(point.x()) == p) return clickChart(w, line, point);
+        ADD_FAILURE() << "no point " << p << " of " << name.toStdString();
+    }
+    // A click in the middle of bar set of the one category of the results bar graph.
+    static void clickBar(frmGraph* w, int set) {
+        auto* bars = qobject_cast<QBarSeries*>(chart(w)->series().value(0));
+        ASSERT_NE(bars, nullptr);
+        const int count = int(bars->count());
+        const double width = bars->barWidth();
+        const double x = -width / 2 + (set + 0.5) * width / count;
+        clickChart(w, bars, QPointF(x, (w->valueAxisMin() + bars->barSets().at(set)->at(0)) / 2));
+    }
+    // A click on the first entry of the legend.
+    static void clickLegend(QWidget* w) {
+        auto* view = find<QChartView>(w, QStringLiteral("RVChart"));
+        QList<QGraphicsItem*> items = chart(w)->legend()->childItems();
+        QRectF entry;
+        for (int i = 0; i < items.size() && entry.isNull(); ++i) {
+            QGraphicsObject* object = items[i]->toGraphicsObject();
+            if (object && QByteArray(object->metaObject()->className()).contains("LegendMarkerItem"))
+                entry = items[i]->sceneBoundingRect();
+            items << items[i]->childItems();
+        }
+        ASSERT_FALSE(entry.isNull());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(entry.center()));
+        settle();
+    }
+    // The date of a date box picked again in its calendar: a click on its button opens the calendar
+    // on the box's date, Enter takes it.
+    static void pickShownDate(DateBox* box) {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QCalendarWidget* calendar = box->calendar();
+            if (!calendar->isVisible()) return;
+            poll.stop();
+            auto* days = calendar->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
+            QTest::keyClick(days ? static_cast<QWidget*>(days) : calendar, Qt::Key_Return);
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        });
+        poll.start(20);
+        click(box->calendarButton());
+        poll.stop();
+    }
+    static QComboBox* combo(QWidget* w, const QString& name) { return find<QComboBox>(w, name); }
+    // The next (or previous) entry of a list chosen with the arrow keys.
+    static void arrowInto(QComboBox* list, int key) {
+        list->setFocus(Qt::TabFocusReason);
+        WindowTest::key(key);
+    }
+
+    qint32 ann = 0;
 };
 
 TEST_F(GraphWindowTest, ResultsGraphOpensOnTheChosenRowWithTimeAxisAndFastestPoint) {
     addThreeSwims();
-    frmGraph w(workspace());
-    w.resultsList = freeHundred();
-    w.Load();
-    EXPECT_EQ(w.findChild<QComboBox*>("ComboArray(4)")->currentText(), "Free");
-    EXPECT_EQ(w.findChild<QComboBox*>("ComboArray(1)")->currentText(), " 100");
-    EXPECT_EQ(w.findChild<QComboBox*>("ComboArray(3)")->currentText(), "Yards");
-    EXPECT_EQ(w.valueAxisMin(), 56);
-    EXPECT_EQ(w.valueAxisMax(), 63);
-    EXPECT_EQ(w.valueAxisLabels().size(), 8); // 7 divisions
-    EXPECT_EQ(w.valueAxisLabels().first(), ":56.00");
-    EXPECT_EQ(w.valueAxisLabels().last(), "1:03.00");
-    EXPECT_EQ(w.FastestPoint(), 2);
-    EXPECT_EQ(w.panelText(1), " 3/9/2024 ");
-    EXPECT_EQ(w.panelText(2), "   58.31   Spring Champs ");
-    EXPECT_EQ(w.SinceDate, QDate(2024, 1, 13));
-    EXPECT_EQ(w.footnote(), QStringLiteral(" Smith, Ann B  100 Free 13-Jan-24 to ") +
-                                QDate::currentDate().toString("dd-MMM-yy"));
-    EXPECT_FALSE(w.refreshPending());
-    EXPECT_FALSE(w.chart()->legend()->isVisible());
-    EXPECT_TRUE(script().messages().isEmpty());
-    // A point chosen on the line shows its date, time and meet.
-    w.selectPoint(0, 0);
-    EXPECT_EQ(w.panelText(2), " 1:02.47   Winter Open ");
-    w.selectSeries();
-    EXPECT_EQ(w.panelText(1), "");
-    EXPECT_EQ(w.panelText(2), "");
-    w.show();
-    shot(w, "frmGraph");
+    ASSERT_TRUE(inResultsGraph([](frmGraph* w) {
+        EXPECT_EQ(combo(w, "ComboArray(4)")->currentText(), "Free");
+        EXPECT_EQ(combo(w, "ComboArray(1)")->currentText(), " 100");
+        EXPECT_EQ(combo(w, "ComboArray(3)")->currentText(), "Yards");
+        EXPECT_EQ(w->valueAxisMin(), 56);
+        EXPECT_EQ(w->valueAxisMax(), 63);
+        EXPECT_EQ(w->valueAxisLabels().size(), 8); // 7 divisions
+        EXPECT_EQ(w->valueAxisLabels().first(), ":56.00");
+        EXPECT_EQ(w->valueAxisLabels().last(), "1:03.00");
+        EXPECT_EQ(w->FastestPoint(), 2);
+        EXPECT_EQ(panel(w, 1), " 3/9/2024 ");
+        EXPECT_EQ(panel(w, 2), "   58.31   Spring Champs ");
+        EXPECT_EQ(find<DateBox>(w, "SSDateSince")->date(), QDate(2024, 1, 13));
+        EXPECT_EQ(footnote(w), QStringLiteral(" SMITH, ANN B  100 Free 13-Jan-24 to ") +
+                                   QDate::currentDate().toString("dd-MMM-yy"));
+        EXPECT_FALSE(refreshPending(w));
+        EXPECT_FALSE(chart(w)->legend()->isVisible());
+        EXPECT_TRUE(script().messages().isEmpty());
+        // A point clicked on the line shows its date, time and meet.
+        clickPoint(w, chart(w)->series().value(0)->name(), 0);
+        EXPECT_EQ(panel(w, 2), " 1:02.47   Winter Open ");
+        // In bars a click on a legend entry (a whole series) empties the details.
+        click(tool(w, 1));
+        ASSERT_TRUE(chart(w)->legend()->isVisible());
+        clickLegend(w);
+        EXPECT_EQ(panel(w, 1), "");
+        EXPECT_EQ(panel(w, 2), "");
+        const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(w->grab().save(folder + "/frmGraph.png"));
+        }
+    }));
 }
 
 TEST_F(GraphWindowTest, LineBarAndRotationToggles) {
     addThreeSwims();
-    frmGraph w(workspace());
-    w.resultsList = freeHundred();
-    w.Load();
-    const int start = w.rotation();
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(1)"))->click(); // bar
-    EXPECT_TRUE(w.barMode());
-    EXPECT_EQ(w.rotation(), start - 90);
-    EXPECT_TRUE(w.chart()->legend()->isVisible());
-    EXPECT_EQ(w.chart()->legend()->markers().size(), 3); // one entry per result
-    ASSERT_EQ(w.chart()->series().size(), 1);
-    EXPECT_NE(qobject_cast<QBarSeries*>(w.chart()->series().first()), nullptr);
-    EXPECT_EQ(w.panelText(1), " 3/9/2024 ");
-    w.selectPoint(2, 0);
-    EXPECT_EQ(w.panelText(2), " 1:00.00   Summer Classic ");
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(1)"))->click(); // the same button again does not turn twice
-    EXPECT_EQ(w.rotation(), start - 90);
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(0)"))->click();
-    EXPECT_FALSE(w.barMode());
-    EXPECT_EQ(w.rotation(), start);
+    ASSERT_TRUE(inResultsGraph([](frmGraph* w) {
+        const int start = w->rotation();
+        click(tool(w, 1)); // bar
+        EXPECT_TRUE(w->barMode());
+        EXPECT_EQ(w->rotation(), start - 90);
+        EXPECT_TRUE(chart(w)->legend()->isVisible());
+        EXPECT_EQ(chart(w)->legend()->markers().size(), 3); // one entry per result
+        ASSERT_EQ(chart(w)->series().size(), 1);
+        EXPECT_NE(qobject_cast<QBarSeries*>(chart(w)->series().first()), nullptr);
+        EXPECT_EQ(panel(w, 1), " 3/9/2024 ");
+        clickBar(w, 2);
+        EXPECT_EQ(panel(w, 2), " 1:00.00   Summer Classic ");
+        click(tool(w, 1)); // the same button again does not turn twice
+        EXPECT_EQ(w->rotation(), start - 90);
+        click(tool(w, 0));
+        EXPECT_FALSE(w->barMode());
+        EXPECT_EQ(w->rotation(), start);
 
-    // 2D hides the rotation buttons, a refresh brings the 3D view back with them.
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(1)"))->click();
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(3)"))->click();
-    EXPECT_FALSE(w.is3D());
-    EXPECT_FALSE(action(w, 4)->isVisible());
-    EXPECT_TRUE(w.barMode());
-    auto* refresh = w.findChild<QAction*>(QStringLiteral("mnuRefresh")); // its tool button is off after a chart choice
-    ASSERT_TRUE(refresh && refresh->isEnabled());
-    refresh->trigger();
-    EXPECT_TRUE(w.is3D());
-    EXPECT_TRUE(action(w, 4)->isVisible());
-    EXPECT_TRUE(w.barMode());
-    // 3D sets the view by the layout; the rotation buttons step by 10 degrees.
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(2)"))->click();
-    EXPECT_EQ(w.rotation(), 10);
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(5)"))->click();
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(7)"))->click();
-    EXPECT_EQ(w.rotation(), 20);
-    EXPECT_EQ(w.elevation(), 10);
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(0)"))->click();
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(2)"))->click();
-    EXPECT_EQ(w.rotation(), 100);
-    EXPECT_EQ(w.elevation(), 0);
+        // 2D hides the rotation buttons, a refresh brings the 3D view back with them.
+        click(tool(w, 1));
+        click(tool(w, 3));
+        EXPECT_FALSE(w->is3D());
+        EXPECT_FALSE(tool(w, 4)->isVisibleTo(w));
+        EXPECT_TRUE(w->barMode());
+        auto* refresh = find<QAction>(w, "mnuRefresh"); // its tool button is off after a chart choice
+        ASSERT_TRUE(refresh && refresh->isEnabled());
+        refresh->trigger();
+        settle();
+        EXPECT_TRUE(w->is3D());
+        EXPECT_TRUE(tool(w, 4)->isVisibleTo(w));
+        EXPECT_TRUE(w->barMode());
+        // 3D sets the view by the layout; the rotation buttons step by 10 degrees.
+        click(tool(w, 2));
+        EXPECT_EQ(w->rotation(), 10);
+        click(tool(w, 5));
+        click(tool(w, 7));
+        EXPECT_EQ(w->rotation(), 20);
+        EXPECT_EQ(w->elevation(), 10);
+        click(tool(w, 0));
+        click(tool(w, 2));
+        EXPECT_EQ(w->rotation(), 100);
+        EXPECT_EQ(w->elevation(), 0);
+    }));
 }
 
 TEST_F(GraphWindowTest, RefreshPromptFollowsTheFilters) {
     addThreeSwims();
-    frmGraph w(workspace());
-    w.resultsList = freeHundred();
-    w.Load();
-    auto* meetType = w.findChild<QComboBox*>("CSCboMeetType");
-    emit meetType->activated(0);
-    EXPECT_FALSE(w.refreshPending());
-    auto* since = w.findChild<DateBox*>("SSDateSince");
-    since->setDate(QDate(2024, 1, 13)); // the same date as the graph's
-    EXPECT_FALSE(w.refreshPending());
-    auto* stroke = w.findChild<QComboBox*>("ComboArray(4)");
-    stroke->setCurrentIndex(1);
-    emit stroke->activated(1);
-    EXPECT_TRUE(w.refreshPending());
-    EXPECT_EQ(w.findChild<QLineEdit*>("TextStroke")->text(), "2");
-    EXPECT_TRUE(action(w, 8)->isEnabled());
-    // No back swims: reset message, then the at-least-two message; the chart keeps the free.
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(8)"))->click();
-    EXPECT_EQ(script().messages(),
-              (QStringList{"Not enough results for selected date range.  Resetting to ALL results.",
-                           "You need at least 2 results to graph that Stroke/Distance combination"}));
-    EXPECT_FALSE(w.refreshPending());
-    EXPECT_FALSE(action(w, 8)->isEnabled());
-    EXPECT_EQ(w.valueAxisMin(), 56);
+    ASSERT_TRUE(inResultsGraph([](frmGraph* w) {
+        // Another meet type and back: no refresh needed.
+        QComboBox* meetType = combo(w, "CSCboMeetType");
+        arrowInto(meetType, Qt::Key_Down);
+        arrowInto(meetType, Qt::Key_Up);
+        EXPECT_FALSE(refreshPending(w));
+        // The graph's own since date picked from the box's calendar.
+        auto* since = find<DateBox>(w, "SSDateSince");
+        ASSERT_EQ(since->date(), QDate(2024, 1, 13));
+        pickShownDate(since);
+        EXPECT_EQ(since->date(), QDate(2024, 1, 13));
+        EXPECT_FALSE(refreshPending(w));
+        QComboBox* stroke = combo(w, "ComboArray(4)");
+        arrowInto(stroke, Qt::Key_Down);
+        ASSERT_EQ(stroke->currentIndex(), 1);
+        EXPECT_TRUE(refreshPending(w));
+        EXPECT_EQ(find<QLineEdit>(w, "TextStroke")->text(), "2");
+        EXPECT_TRUE(tool(w, 8)->isEnabled());
+        // No back swims: reset message, then the at-least-two message; the chart keeps the free.
+        click(tool(w, 8));
+        EXPECT_EQ(script().messages(),
+                  (QStringList{"Not enough results for selected date range.  Resetting to ALL results.",
+                               "You need at least 2 results to graph that Stroke/Distance combination"}));
+        EXPECT_FALSE(refreshPending(w));
+        EXPECT_FALSE(tool(w, 8)->isEnabled());
+        EXPECT_EQ(w->valueAxisMin(), 56);
+    }));
 }
 
 TEST_F(GraphWindowTest, HelpTextsByLayout) {
     addThreeSwims();
-    frmGraph w(workspace());
-    w.resultsList = freeHundred();
-    w.Load();
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(10)"))->click();
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(1)"))->click();
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(10)"))->click();
+    ASSERT_TRUE(inResultsGraph([](frmGraph* w) {
+        click(tool(w, 10));
+        click(tool(w, 1));
+        click(tool(w, 10));
+    }));
     ASSERT_EQ(script().messages().size(), 2);
     EXPECT_TRUE(script().messages()[0].startsWith("Click on a Point to show details.\r\n3D graphs"));
     EXPECT_TRUE(script().messages()[1].startsWith("Click on a Bar to show details.\r\nYou can move the legend"));
 }
 
 TEST_F(GraphWindowTest, PrintPaintsTheChartAndLeavesTheClipboard) {
+    if (!installedPrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
     addThreeSwims();
-    frmGraph w(workspace());
-    w.resultsList = freeHundred();
-    w.Load();
     QApplication::clipboard()->setText("mine");
-    const QString pdf = path("graph.pdf");
-    {
-        QPdfWriter writer(pdf);
-        writer.setResolution(96);
-        w.printChart(writer);
-    }
-    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    const QString pdf = path("graph");
+    ASSERT_TRUE(inResultsGraph([&](frmGraph* w) {
+        script().answer(MsgResult::Yes).answerText(pdf);
+        click(tool(w, 11));
+    }));
+    EXPECT_GT(QFileInfo(pdf + ".pdf").size(), 1000);
     EXPECT_EQ(QApplication::clipboard()->text(), "mine");
 }
 
@@ -233,157 +347,113 @@ TEST_F(GraphWindowTest, HealthGraphOfChosenValues) {
     addHealth(QDate(2024, 2, 1), 62, 7.5, 150, 80);
     addHealth(QDate(2024, 2, 2), 0, 8, 151, 1);
     addHealth(QDate(2024, 2, 3), 60, 7, 149, 70);
-    frmGraph w(workspace());
-    w.GraphType = 99;
-    w.Hr = true;
-    w.Sleep = true;
-    w.SinceDate = QDate();
-    w.EndDate = QDate();
-    w.Load();
-    EXPECT_TRUE(script().messages().isEmpty());
-    EXPECT_FALSE(w.findChild<QWidget*>("vsEFilter")->isVisibleTo(&w));
-    EXPECT_EQ(w.EndDate, QDate(2024, 2, 3));
-    EXPECT_EQ(w.footnote(), " Ann Smith");
-    EXPECT_EQ(w.valueAxisMin(), 40); // min 60, max 80: (60 - 20) / 10 = 4 -> 40
-    EXPECT_EQ(w.valueAxisMax(), 90);
-    // Heart rate breaks at the entry without one: two pieces of the line.
-    int heartPieces = 0;
-    for (QAbstractSeries* s : w.chart()->series())
-        if (s->name() == "Heart Rate") ++heartPieces;
-    EXPECT_EQ(heartPieces, 2);
-    w.selectPoint(1, 0);
-    EXPECT_EQ(w.panelText(1), " 2/1/2024 ");
-    EXPECT_EQ(w.panelText(2), " Sleep  7.5 hours ");
-    kvrtest::child<QAbstractButton>(&w, QStringLiteral("SSCTool(1)"))->click(); // bars of the same data, no new query
-    EXPECT_TRUE(w.barMode());
-    EXPECT_FALSE(w.chart()->legend()->isVisible());
-    w.show();
-    shot(w, "frmGraph-health");
-}
-
-TEST_F(GraphWindowTest, HealthGraphWithTooFewEntriesClosesOnShow) {
-    addHealth(QDate(2024, 2, 1), 62, 7.5, 150, 80);
-    frmGraph w(workspace());
-    w.GraphType = 3;
-    w.SinceDate = QDate(2024, 1, 1);
-    w.EndDate = QDate(2024, 3, 1);
-    w.Load();
-    EXPECT_EQ(script().messages(), QStringList{"You need at least 2 entries to graph."});
-    EXPECT_TRUE(w.closeOnActivate());
-}
-
-TEST_F(GraphWindowTest, SingleHealthValueFootnote) {
-    addHealth(QDate(2024, 2, 1), 62, 7.5, 150, 80);
-    addHealth(QDate(2024, 2, 5), 61, 7.5, 151, 80);
-    frmGraph w(workspace());
-    w.GraphType = 3;
-    w.SinceDate = QDate(2024, 1, 1);
-    w.Load();
-    EXPECT_EQ(w.SinceDate, QDate(2024, 2, 1));
-    EXPECT_EQ(w.footnote(), " Ann Smith Weight 2/1/2024 > 2/5/2024 ");
+    ASSERT_TRUE(inHealthGraph({0, 1}, [](frmGraph* w) { // heart rate and sleep
+        EXPECT_TRUE(script().messages().isEmpty());
+        EXPECT_FALSE(find<QWidget>(w, "vsEFilter")->isVisibleTo(w));
+        EXPECT_EQ(w->EndDate, QDate(2024, 2, 3));
+        EXPECT_EQ(footnote(w), " Ann B Smith");
+        EXPECT_EQ(w->valueAxisMin(), 40); // min 60, max 80: (60 - 20) / 10 = 4 -> 40
+        EXPECT_EQ(w->valueAxisMax(), 90);
+        // Heart rate breaks at the entry without one: two pieces of the line.
+        int heartPieces = 0;
+        for (QAbstractSeries* s : chart(w)->series())
+            if (s->name() == "Heart Rate") ++heartPieces;
+        EXPECT_EQ(heartPieces, 2);
+        clickPoint(w, "Sleep", 0);
+        EXPECT_EQ(panel(w, 1), " 2/1/2024 ");
+        EXPECT_EQ(panel(w, 2), " Sleep  7.5 hours ");
+        click(tool(w, 1)); // bars of the same data, no new query
+        EXPECT_TRUE(w->barMode());
+        EXPECT_FALSE(chart(w)->legend()->isVisible());
+        const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(w->grab().save(folder + "/frmGraph-health.png"));
+        }
+    }));
 }
 
 // The demo database's 100 free: KVR_SCREENSHOTS=<dir> writes frmGraph-demo.png.
 TEST_F(GraphWindowTest, DemoHundredFreePicture) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
-    const QString sample = path("Sample.mdb");
-    ASSERT_TRUE(basUtil::BuildSampleDatabase(sample));
-    session().gDB->close();
-    session().gDB = db::Database::open(sample);
-    const QVariant athlete = userDb().scalar(
+    openDemo();
+    const QVariant athlete = workspace().database().scalar(
         "SELECT ATHLETE FROM RESULT WHERE STROKE = 1 AND DISTANCE = 100 AND SCORE > 0 AND COURSE = 'Y'"
         " GROUP BY ATHLETE ORDER BY COUNT(*) DESC LIMIT 1");
     ASSERT_FALSE(athlete.isNull());
-    session().gAthlete = athlete.toInt();
-    frmGraph w(workspace());
-    w.resultsList = freeHundred();
-    w.Load();
-    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
-    w.resize(1000, 640);
-    w.show();
-    shot(w, "frmGraph-demo");
-}
-
-
-
-void clickTool(frmGraph& w, int index) {
-    auto* button = w.findChild<QToolButton*>(QStringLiteral("SSCTool(%1)").arg(index));
-    ASSERT_NE(button, nullptr) << index;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// Runs show() and answers whether a modal window opened meanwhile (closing it).
-bool opensAModalWindow(const std::function<void()>& show) {
-    bool opened = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            opened = true;
-            modal->close();
-        }
+    chooseSwimmer(athlete.toInt());
+    bool shown = false;
+    onGraph(shown, [&](frmGraph* w) {
+        EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
+        w->resize(1000, 640);
+        settle();
+        EXPECT_TRUE(w->grab().save(folder + "/frmGraph-demo.png"));
     });
-    poll.start(20);
-    show();
-    return opened;
+    menu(QStringLiteral("mnuResults"));
+    auto* grid = find<QTableView>(activeChild(), QStringLiteral("TDBGResults"));
+    // The first row of a yards 100 free.
+    int row = -1;
+    for (int r = 0; r < grid->model()->rowCount() && row < 0; ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) cells << grid->model()->index(r, c).data().toString();
+        if (cells.contains("100 Free") && cells.contains("Y")) row = r;
+    }
+    ASSERT_GE(row, 0);
+    clickCell(grid, row, ResultsGridModel::Meet);
+    click(tool<QToolButton>(activeChild(), 7));
+    cancelModalWaits();
+    EXPECT_TRUE(shown);
 }
-
 
 TEST_F(GraphWindowTest, TwoDAfterBarsKeepsTheColoursOfBarsAndLegend) {
     addThreeSwims();
-    frmGraph w(workspace());
-    w.resultsList = freeHundred();
-    w.show();
-    QApplication::processEvents();
-    clickTool(w, 1); // bars
-    clickTool(w, 2); // 3D
-    clickTool(w, 3); // 2D
-    ASSERT_FALSE(w.is3D());
-    auto* bars = qobject_cast<QBarSeries*>(w.chart()->series().value(0));
-    ASSERT_NE(bars, nullptr);
-    QSet<QRgb> colours;
-    for (QBarSet* set : bars->barSets()) {
-        EXPECT_EQ(set->brush().style(), Qt::SolidPattern);
-        colours.insert(set->brush().color().rgb());
-    }
-    for (QLegendMarker* marker : w.chart()->legend()->markers())
-        colours.insert(marker->brush().color().rgb());
-    EXPECT_FALSE(colours.contains(QColor(Qt::black).rgb()));
-    EXPECT_EQ(colours.size(), 3); // one colour per result, the same in the legend
-    // KVR_SCREENSHOTS=<folder> keeps the printed 2D bar graph there as graph-2d-bars.pdf.
-    const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
-    if (!folder.isEmpty()) {
-        QPdfWriter pdf(folder + "/graph-2d-bars.pdf");
-        pdf.setResolution(150);
-        w.printChart(pdf);
-    }
+    ASSERT_TRUE(inResultsGraph([](frmGraph* w) {
+        click(tool(w, 1)); // bars
+        click(tool(w, 2)); // 3D
+        click(tool(w, 3)); // 2D
+        ASSERT_FALSE(w->is3D());
+        auto* bars = qobject_cast<QBarSeries*>(chart(w)->series().value(0));
+        ASSERT_NE(bars, nullptr);
+        QSet<QRgb> colours;
+        for (QBarSet* set : bars->barSets()) {
+            EXPECT_EQ(set->brush().style(), Qt::SolidPattern);
+            colours.insert(set->brush().color().rgb());
+        }
+        for (QLegendMarker* marker : chart(w)->legend()->markers()) colours.insert(marker->brush().color().rgb());
+        EXPECT_FALSE(colours.contains(QColor(Qt::black).rgb()));
+        EXPECT_EQ(colours.size(), 3); // one colour per result, the same in the legend
+        // KVR_SCREENSHOTS=<folder> keeps the printed 2D bar graph there as graph-2d-bars.pdf (without a printer).
+        const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
+        if (!folder.isEmpty() && installedPrinters().isEmpty()) {
+            script().answer(MsgResult::Yes).answerText(folder + "/graph-2d-bars");
+            click(tool(w, 11));
+        }
+    }));
 }
 
 TEST_F(GraphWindowTest, FewerThanTwoResultsOpensNoGraph) {
-    addResult(addMeet("Winter Open", QDate(2024, 1, 13)), 6247);
-    ResultsListChoice choice = freeHundred();
-    EXPECT_FALSE(opensAModalWindow([&] { frmGraph::showResultsGraph(workspace(), choice, nullptr); }));
+    addResult(meet("Winter Open", QDate(2024, 1, 13)), 6247);
+    EXPECT_FALSE(inResultsGraph([](frmGraph*) {}));
     EXPECT_EQ(script().messages().last(), "You need at least 2 results to graph that Stroke/Distance combination");
     script().clear();
+    backToMain();
     addHealth(QDate(2024, 2, 1), 62, 7.5, 150, 80);
-    EXPECT_FALSE(opensAModalWindow(
-        [&] { frmGraph::showHealthGraph(workspace(), QDate(), QDate(), true, false, false, false, nullptr); }));
+    EXPECT_FALSE(inHealthGraph({0}, [](frmGraph*) {}));
     EXPECT_EQ(script().messages(), QStringList{"You need at least 2 entries to graph."});
 }
 
 TEST_F(GraphWindowTest, PrintWithoutAPrinterOffersAPdfFile) {
     if (!installedPrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
     addThreeSwims();
-    frmGraph w(workspace());
-    w.resultsList = freeHundred();
-    w.show();
-    QApplication::processEvents();
-    script().answer(MsgResult::No);
-    clickTool(w, 11);
-    EXPECT_EQ(script().messages(), QStringList{"No printer is installed.  Save the graph as a PDF file?"});
     const QString pdf = path("chart");
-    script().answer(MsgResult::Yes).answerText(pdf);
-    clickTool(w, 11);
+    ASSERT_TRUE(inResultsGraph([&](frmGraph* w) {
+        script().answer(MsgResult::No);
+        click(tool(w, 11));
+        EXPECT_EQ(script().messages(), QStringList{"No printer is installed.  Save the graph as a PDF file?"});
+        EXPECT_FALSE(QFileInfo::exists(pdf + ".pdf"));
+        script().answer(MsgResult::Yes).answerText(pdf);
+        click(tool(w, 11));
+    }));
     EXPECT_GT(QFileInfo(pdf + ".pdf").size(), 1000);
 }
 

@@ -1,20 +1,26 @@
-#include "core/reports/ReportsTestSupport.h"
+#include "support/WindowTest.h"
 #include "core/reports/StandardsFixture.h"
 
+#include "core/app/Session.h"
 #include "core/app/basUtil.h"
-#include "core/reports/engine/StandardsReport.h"
+#include "core/reports/engine/ReportRun.h"
+#include "core/services/Workspace.h"
+#include "platform/db/Database.h"
+#include "platform/prompt/Prompt.h"
 #include "platform_gui/report/ReportPreview.h"
 #include "ui/reports/engine/ReportRunner.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <functional>
 
 using namespace kvr;
 using kvrtest::script;
 using reportstest::addStandard;
-using reportstest::ReportsTest;
 using reportstest::StdRow;
 
 namespace {
@@ -36,10 +42,13 @@ QList<int> timesOf(const char* sex, int stroke, int distance, int ageIndex) {
     return t;
 }
 
-class StandardsRunTest : public ReportsTest {
+// The standards report printed from its window, opened from the Reports menu: a course and an
+// orientation ticked, then Print.
+class StandardsRunTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
-        ReportsTest::SetUp();
+        WindowTest::SetUp();
+        openNewDatabase();
         QList<StdRow> rows;
         for (const char* sex : {"F", "M"})
             for (const auto& [stroke, distance] : kEvents)
@@ -57,30 +66,58 @@ protected:
                         r.faster = {6000, 5900, 5800};
                     rows << r;
                 }
-        addStandard(userDb(), QStringLiteral("AG04"), QStringLiteral("Age Group"), kDesignators, rows);
-        userDb().execute(
-            QStringLiteral("UPDATE OPTIONS SET Line1 = 'Northside Swim Club', Line2 = 'Season 2024'"));
+        addStandard(workspace().database(), QStringLiteral("AG04"), QStringLiteral("Age Group"), kDesignators, rows);
+        workspace().notifyStandardsChanged();
+        workspace().setCurrentStandard(QStringLiteral("AG04"));
+        // The report header reads the database's options row.
+        addRow(QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}, {"Line2", "Season 2024"}});
         session().gUserName = QStringLiteral("SMITH");
-        session().gStdTable = QStringLiteral("AG04");
         useOutput(ui::ReportOutput());
+        script().clear();
+    }
+    void TearDown() override {
+        basReport::setReportRunner({});
+        WindowTest::TearDown();
     }
     void useOutput(const ui::ReportOutput& output) {
         m_output = output;
         basReport::setReportRunner([this](const basReport::ReportJob& job) {
             jobs.append(job);
-            return ui::ReportRunner::run(kvr::session(), job, m_output);
+            return ui::ReportRunner::run(session(), job, m_output);
         });
+    }
+    // Prints from the report window: course 0 yards, 1 short course, 2 long course meters.
+    // printed runs in the report window after Print (where a preview shows in front of it).
+    void print(int course, bool portrait, const std::function<void(QWidget*)>& printed = {}) {
+        bool shown = false;
+        onNextModal(
+            [&](QWidget* w) {
+                shown = true;
+                settle();
+                click(find<QAbstractButton>(w, QStringLiteral("optCourse(%1)").arg(course)));
+                click(find<QAbstractButton>(w, portrait ? QStringLiteral("SSOOrient(0)") : QStringLiteral("SSOOrient(1)")));
+                click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(0)")));
+                if (printed) printed(w);
+                if (w->isVisible()) click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(1)")));
+            },
+            QStringLiteral("frmRptStandards"));
+        menu(QStringLiteral("mnuAdminRpt"), 4);
+        cancelModalWaits();
+        EXPECT_TRUE(shown);
     }
     // The laid-out pages of the last job.
     report::Document layout() {
         report::ReportResult result;
+        EXPECT_FALSE(jobs.isEmpty());
+        if (jobs.isEmpty()) return report::Document();
         std::optional<report::Document> doc =
-            report::ReportRun::layout(ui::ReportRunner::request(kvr::session(), jobs.last(), m_output), &result);
+            report::ReportRun::layout(ui::ReportRunner::request(session(), jobs.last(), m_output), &result);
         EXPECT_TRUE(doc.has_value()) << result.message.toStdString() << " " << result.detail.toStdString();
         return doc ? *doc : report::Document();
     }
     static QString timeText(int t) { return basUtil::ScoreToTime(t, false); }
 
+    QList<basReport::ReportJob> jobs;
     ui::ReportOutput m_output;
 };
 
@@ -108,7 +145,7 @@ TEST_F(StandardsRunTest, PagesCarryTheHeaderTheSectionsAndEveryRowInOrder) {
     pdf.destination = report::Destination::Pdf;
     pdf.pdfPath = path(QStringLiteral("standards.pdf"));
     useOutput(pdf);
-    ASSERT_TRUE(basReport::StandardsReport(kvr::session(), QStringLiteral("Y"), false));
+    print(0, false);
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
     const report::Document doc = layout();
     ASSERT_GE(doc.pageCount(), 3);
@@ -192,7 +229,8 @@ TEST_F(StandardsRunTest, PortraitTemplateForLongCourse) {
     pdf.destination = report::Destination::Pdf;
     pdf.pdfPath = path(QStringLiteral("uss.pdf"));
     useOutput(pdf);
-    ASSERT_TRUE(basReport::StandardsReport(kvr::session(), QStringLiteral("L"), true));
+    print(2, true);
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
     const report::Document doc = layout();
     EXPECT_FALSE(doc.page.landscape);
     ASSERT_GE(doc.pageCount(), 1);
@@ -220,22 +258,26 @@ TEST_F(StandardsRunTest, PortraitTemplateForLongCourse) {
 
 TEST_F(StandardsRunTest, PreviewIsShownAndTheRunIsRecorded) {
     session().gReportsChecked = false;
-    ASSERT_TRUE(basReport::StandardsReport(kvr::session(), QStringLiteral("Y"), false));
+    QString title;
+    int pages = 0;
+    print(0, false, [&](QWidget* report) {
+        auto* preview = report->findChild<report::ReportPreview*>();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->isVisible());
+        title = preview->windowTitle();
+        pages = preview->document().pageCount();
+        click(find<QAbstractButton>(preview, QStringLiteral("cmdClose")));
+    });
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
     EXPECT_TRUE(session().gReportsChecked);
-    report::ReportPreview* preview = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<report::ReportPreview*>(w)) preview = p;
-    ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->windowTitle().contains(QStringLiteral("AG04 STANDARDS")), true);
-    EXPECT_GE(preview->document().pageCount(), 3);
-    preview->close();
-    QApplication::processEvents();
+    EXPECT_TRUE(title.contains(QStringLiteral("AG04 STANDARDS"))) << title.toStdString();
+    EXPECT_GE(pages, 3);
 }
 
 TEST_F(StandardsRunTest, FailuresAreShownAndReported) {
     session().gReportsChecked = false;
     QFile::remove(programFolder() + QStringLiteral("/Reports/KVRStandards.RPT"));
-    EXPECT_FALSE(basReport::StandardsReport(kvr::session(), QStringLiteral("Y"), false));
+    print(0, false);
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_EQ(script().last().text, QStringLiteral("Report File: ") + programFolder() +
                                         QStringLiteral("/Reports/KVRStandards.RPT not found."));
@@ -247,7 +289,7 @@ TEST_F(StandardsRunTest, FailuresAreShownAndReported) {
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("[report]\nheigth = 3\n");
     bad.close();
-    EXPECT_FALSE(basReport::StandardsReport(kvr::session(), QStringLiteral("Y"), false));
+    print(0, false);
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_EQ(script().last().text, QStringLiteral("Error in Print Engine"));
 
@@ -257,7 +299,7 @@ TEST_F(StandardsRunTest, FailuresAreShownAndReported) {
     pdf.destination = report::Destination::Pdf;
     pdf.pdfPath = path(QStringLiteral("no/such/folder/standards.pdf"));
     useOutput(pdf);
-    EXPECT_FALSE(basReport::StandardsReport(kvr::session(), QStringLiteral("S"), true));
+    print(1, true);
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().last().text.startsWith(QStringLiteral("Error: ")));
     EXPECT_FALSE(session().gReportsChecked);
@@ -266,12 +308,12 @@ TEST_F(StandardsRunTest, FailuresAreShownAndReported) {
 TEST_F(StandardsRunTest, TheReportPrinterIsUsedOnlyWhenInstalled) {
     const QString before = session().gCurPrinter;
     session().gRptPrinter = QStringLiteral("No Such Printer 4711");
-    EXPECT_EQ(ui::ReportRunner::reportPrinter(kvr::session()), QString());
+    EXPECT_EQ(ui::ReportRunner::reportPrinter(session()), QString());
     basReport::ReportJob job;
     job.ReportFile = QStringLiteral("x.RPT");
-    EXPECT_EQ(ui::ReportRunner::request(kvr::session(), job, ui::ReportOutput()).printerName, QString());
+    EXPECT_EQ(ui::ReportRunner::request(session(), job, ui::ReportOutput()).printerName, QString());
     session().gRptPrinter.clear();
-    EXPECT_EQ(ui::ReportRunner::reportPrinter(kvr::session()), QString());
+    EXPECT_EQ(ui::ReportRunner::reportPrinter(session()), QString());
     // The system's default printer is not switched, so the session's record of it is left alone.
     EXPECT_EQ(session().gCurPrinter, before);
 }
