@@ -35,11 +35,16 @@
 namespace kvrtest {
 
 WindowTest::WindowTest() = default;
+WindowTest::WindowTest(Start start) : m_start(start) {}
 WindowTest::~WindowTest() = default;
 
 void WindowTest::SetUp() {
     TempHomeTest::SetUp();
     ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
+    if (m_start == Start::Program) {
+        kvr::ui::ReportRunner::install(session());
+        return;
+    }
     // The data folder the first start makes.
     QDir().mkpath(kvr::AppPaths::dataFolder());
     kvr::Session& s = session();
@@ -76,6 +81,28 @@ void WindowTest::TearDown() {
 }
 
 kvr::Session& WindowTest::session() const { return workspace().session(); }
+
+void WindowTest::runStart(std::unique_ptr<kvr::frmMDI> window) {
+    ASSERT_FALSE(m_main) << "the program has started already";
+    m_main = std::move(window);
+    // A modal window nobody answers would hold the start for good: it is closed and the test fails.
+    QTimer guard;
+    guard.setInterval(20000);
+    bool late = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (!late) ADD_FAILURE() << "the start waited on a window nobody answered";
+        late = true;
+        guard.setInterval(100);
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    guard.start();
+    m_main->startWhenShown();
+    m_main->show();
+    m_main->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_main->isReady(); }, 60000)) << "the start did not finish";
+    guard.stop();
+    settle();
+}
 
 QString WindowTest::openNewDatabase(const QString& name) {
     const QString file = path(name);

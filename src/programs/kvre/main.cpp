@@ -10,7 +10,6 @@
 #include "ui/app/frmMDI.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -45,8 +44,8 @@ int main(int argc, char* argv[]) {
     main.setBrowserWindows(&browsers);
     // So is the graph window with its chart library, when the first graph opens (GraphModule).
     QObject::connect(&main, &kvr::frmMDI::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    main.show();
     // The first activation: the start-up work, once the window is on the screen.
-    QTimer::singleShot(0, &main, &kvr::frmMDI::Form_Activate);
+    main.startWhenShown();
+    main.show();
     return QApplication::exec();
 }
