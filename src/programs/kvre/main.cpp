@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
 
     // A second copy says so and ends before anything is touched.
     kvr::SingleInstance lock;
-    if (!kvr::ProgramStart::ClaimSingleInstance(lock)) return 0;
+    if (!kvr::ClaimSingleInstance(lock)) return 0;
     // The program-wide values of this run. Whatever they hold open is closed when main ends, after
     // the windows and before static clean-up.
     kvr::Session& session = kvr::session();

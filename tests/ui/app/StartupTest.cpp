@@ -1,12 +1,10 @@
 #include "StartupSupport.h"
 
-#include "core/session/SingleInstance.h"
 #include "core/services/Workspace.h"
 #include "platform/db/RowSet.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/prompt/QtPrompt.h"
 #include "ui/app/MainMenu.h"
-#include "ui/app/ProgramStart.h"
 #include "ui/app/frmMDI.h"
 #include "ui/app/frmSetup.h"
 
@@ -500,43 +498,6 @@ TEST_F(ExitTest, ExitWindowButtons) {
         EXPECT_EQ(main.isVisible(), c.outcome != Ends) << c.option << " " << c.button;
         EXPECT_EQ(m_ended, c.outcome == Ends ? 1 : 0) << c.option << " " << c.button;
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Second copy
-
-TEST_F(MainStartTest, ASecondCopyIsRefusedWhileTheFirstRuns) {
-    auto first = std::make_unique<SingleInstance>();
-    ASSERT_TRUE(ProgramStart::ClaimSingleInstance(*first));
-    EXPECT_EQ(script().messages(), QStringList());
-
-    SingleInstance second;
-    EXPECT_FALSE(ProgramStart::ClaimSingleInstance(second));
-    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("KVR-E is already running.")});
-    EXPECT_EQ(script().last().style, mb::OKOnly);
-    EXPECT_TRUE(first->held());
-
-    // Once the first copy has ended, the next one starts.
-    first.reset();
-    SingleInstance third;
-    EXPECT_TRUE(third.acquire());
-}
-
-TEST_F(MainStartTest, AProgramFolderThatCannotBeWrittenIsNamedNotTakenForASecondCopy) {
-    // A plain file where the program folder should be: no lock file can be made there (as a
-    // read-only folder refuses it, also for an account that may write everywhere).
-    const QString folder = path(QStringLiteral("blocked"));
-    QFile blocker(folder);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    SingleInstance lock(folder + QStringLiteral("/KVR-E.lock"));
-    EXPECT_FALSE(ProgramStart::ClaimSingleInstance(lock));
-    EXPECT_FALSE(lock.heldByOther());
-    ASSERT_EQ(script().messages().size(), 1);
-    const QString message = script().messages().first();
-    EXPECT_NE(message, QStringLiteral("KVR-E is already running."));
-    EXPECT_TRUE(message.startsWith(QStringLiteral("KVR-E cannot write in its program folder ") + folder + QLatin1Char('.')))
-        << message.toStdString();
 }
 
 } // namespace

@@ -60,11 +60,8 @@ TEST_F(LoginTest, NoSwimmerSaysSoAndChangesNothing) {
     const QString noSwimmer = QStringLiteral("You must add at least one Swimmer before you can use KVR-E.\r\r"
                                              "You can Cancel out of the Add Athlete Form if you intend\r"
                                              "to convert a KVR database or open a different database. ");
-    ASSERT_TRUE(script().messages().contains(noSwimmer)) << script().messages().join('|').toStdString();
-    for (const auto& call : script().calls())
-        if (call.text == noSwimmer) {
-            EXPECT_EQ(call.title, QStringLiteral("KVR-E"));
-        }
+    EXPECT_EQ(script().messages(), QStringList{noSwimmer});
+    EXPECT_EQ(script().last().title, QStringLiteral("KVR-E"));
     EXPECT_EQ(s.gAthlete, 0);
     EXPECT_EQ(s.gAthleteCount, 0);
 }
