@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -82,25 +83,45 @@ void WindowTest::TearDown() {
 
 kvr::Session& WindowTest::session() const { return workspace().session(); }
 
+namespace {
+
+// While it lives, a modal window that stays up unanswered for a minute and a half is closed and the
+// test fails, instead of the test waiting for good.
+class ModalGuard {
+public:
+    explicit ModalGuard(const char* what) {
+        m_timer.setInterval(1000);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, what] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != m_seen) {
+                m_seen = modal;
+                m_since.start();
+                return;
+            }
+            if (!modal || m_since.elapsed() < 90000) return;
+            ADD_FAILURE() << what << " waited on " << modal->objectName().toStdString() << ", which nobody answered";
+            m_seen = nullptr;
+            modal->close();
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+    QPointer<QWidget> m_seen;
+    QElapsedTimer m_since;
+};
+
+} // namespace
+
 void WindowTest::runStart(std::unique_ptr<kvr::frmMDI> window) {
     ASSERT_FALSE(m_main) << "the program has started already";
     m_main = std::move(window);
-    // A modal window nobody answers would hold the start for good: it is closed and the test fails.
-    QTimer guard;
-    guard.setInterval(20000);
-    bool late = false;
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (!late) ADD_FAILURE() << "the start waited on a window nobody answered";
-        late = true;
-        guard.setInterval(100);
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    guard.start();
+    const ModalGuard guard("the start");
     m_main->startWhenShown();
     m_main->show();
     m_main->activateWindow();
     EXPECT_TRUE(QTest::qWaitFor([this] { return m_main->isReady(); }, 60000)) << "the start did not finish";
-    guard.stop();
     settle();
 }
 
@@ -165,6 +186,7 @@ void WindowTest::menu(const QString& name, int index) {
     QAction* item = m_main->menuItem(name, index);
     ASSERT_NE(item, nullptr) << name.toStdString() << " " << index;
     ASSERT_TRUE(item->isEnabled()) << name.toStdString() << " " << index << " is disabled";
+    const ModalGuard guard("the menu item");
     item->trigger();
     settle();
 }
@@ -225,6 +247,7 @@ void WindowTest::key(int key, Qt::KeyboardModifiers modifiers) {
     QWidget* target = focused();
     if (!target) target = QApplication::activeWindow();
     ASSERT_NE(target, nullptr) << "no widget has the focus";
+    const ModalGuard guard("the key");
     QTest::keyClick(target, Qt::Key(key), modifiers);
     settle();
 }
@@ -253,6 +276,7 @@ void WindowTest::click(QWidget* widget) {
                  ->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &box, widget)
                  .center();
     }
+    const ModalGuard guard("the click");
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     settle();
 }
