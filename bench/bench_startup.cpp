@@ -136,6 +136,9 @@ int runChild(int argc, char** argv) {
     phase("frmMDI");
     kvr::BrowserModule browsers(QStringLiteral(KVR_WEB_MODULE_DIR));
     main.setBrowserWindows(&browsers);
+    // The start-up work runs from the event loop once the window shows, as in the program.
+    QTimer::singleShot(0, &main, [] { phase("event loop"); });
+    main.startWhenShown();
     main.show();
     phase("show");
 
@@ -144,14 +147,12 @@ int runChild(int argc, char** argv) {
     QObject::connect(&answer, &QTimer::timeout, [] {
         auto* login = qobject_cast<kvr::frmLogin*>(QApplication::activeModalWidget());
         if (!login) return;
-        login->optAthlete[0]->click();
-        login->cmdSave[0]->click();
+        login->findChild<QAbstractButton*>(QStringLiteral("optAthlete(0)"))->click();
+        login->findChild<QAbstractButton*>(QStringLiteral("cmdSave(0)"))->click();
     });
     answer.start();
     int code = 0;
-    QTimer::singleShot(0, &main, [&] {
-        phase("event loop");
-        main.Form_Activate();
+    QObject::connect(&main, &kvr::frmMDI::ready, &main, [&] {
         phase("Form_Activate");
         answer.stop();
         QTimer::singleShot(0, &app, [&] {

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QMainWindow>
@@ -38,11 +39,16 @@
 namespace kvrtest {
 
 WindowTest::WindowTest() = default;
+WindowTest::WindowTest(Start start) : m_start(start) {}
 WindowTest::~WindowTest() = default;
 
 void WindowTest::SetUp() {
     TempHomeTest::SetUp();
     ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
+    if (m_start == Start::Program) {
+        kvr::ui::ReportRunner::install(session());
+        return;
+    }
     // The data folder the first start makes.
     QDir().mkpath(kvr::AppPaths::dataFolder());
     kvr::Session& s = session();
@@ -79,6 +85,48 @@ void WindowTest::TearDown() {
 }
 
 kvr::Session& WindowTest::session() const { return workspace().session(); }
+
+namespace {
+
+// While it lives, a modal window that stays up unanswered for a minute and a half is closed and the
+// test fails, instead of the test waiting for good.
+class ModalGuard {
+public:
+    explicit ModalGuard(const char* what) {
+        m_timer.setInterval(1000);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, what] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != m_seen) {
+                m_seen = modal;
+                m_since.start();
+                return;
+            }
+            if (!modal || m_since.elapsed() < 90000) return;
+            ADD_FAILURE() << what << " waited on " << modal->objectName().toStdString() << ", which nobody answered";
+            m_seen = nullptr;
+            modal->close();
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+    QPointer<QWidget> m_seen;
+    QElapsedTimer m_since;
+};
+
+} // namespace
+
+void WindowTest::runStart(std::unique_ptr<kvr::frmMDI> window) {
+    ASSERT_FALSE(m_main) << "the program has started already";
+    m_main = std::move(window);
+    const ModalGuard guard("the start");
+    m_main->startWhenShown();
+    m_main->show();
+    m_main->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_main->isReady(); }, 60000)) << "the start did not finish";
+    settle();
+}
 
 QString WindowTest::openNewDatabase(const QString& name) {
     const QString file = path(name);
@@ -155,6 +203,7 @@ void WindowTest::menu(const QString& name, int index) {
     QAction* item = m_main->menuItem(name, index);
     ASSERT_NE(item, nullptr) << name.toStdString() << " " << index;
     ASSERT_TRUE(item->isEnabled()) << name.toStdString() << " " << index << " is disabled";
+    const ModalGuard guard("the menu item");
     item->trigger();
     settle();
 }
@@ -215,6 +264,7 @@ void WindowTest::key(int key, Qt::KeyboardModifiers modifiers) {
     QWidget* target = focused();
     if (!target) target = QApplication::activeWindow();
     ASSERT_NE(target, nullptr) << "no widget has the focus";
+    const ModalGuard guard("the key");
     QTest::keyClick(target, Qt::Key(key), modifiers);
     settle();
 }
@@ -243,6 +293,7 @@ void WindowTest::click(QWidget* widget) {
                  ->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &box, widget)
                  .center();
     }
+    const ModalGuard guard("the click");
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     settle();
 }

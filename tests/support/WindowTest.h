@@ -47,12 +47,25 @@ void cancelModalWaits();
 // activated through the MDI area, and the database or the swimmer changed while windows are open.
 class WindowTest : public TempHomeTest {
 protected:
+    // What SetUp leaves: a shown main window (Shown), or only the program's files in place (Program)
+    // for a test that starts the program itself with startProgram.
+    enum class Start { Shown, Program };
     WindowTest();
+    explicit WindowTest(Start start);
     ~WindowTest() override;
     void SetUp() override;
     void TearDown() override;
 
     kvr::frmMDI& main() const { return *m_main; }
+    // Starts the program as its start procedure does: a new main window W is shown and its start-up
+    // work runs from the event loop (arm onNextModal for the start's windows first); returns once the
+    // start is done. A modal window left unanswered is closed after a while and fails the test.
+    template <class W = kvr::frmMDI> W& startProgram() {
+        auto window = std::make_unique<W>(workspace());
+        W& started = *window;
+        runStart(std::move(window));
+        return started;
+    }
     kvr::Session& session() const;
 
     // A new user database made and opened through the workspace, as File > Open/New does; its path.
@@ -124,6 +137,9 @@ protected:
     }
 
 private:
+    void runStart(std::unique_ptr<kvr::frmMDI> window);
+
+    Start m_start = Start::Shown;
     std::unique_ptr<kvr::frmMDI> m_main;
 };
 

@@ -1,6 +1,7 @@
 #include "core/session/SingleInstance.h"
 
 #include "core/app/AppPaths.h"
+#include "platform/prompt/Prompt.h"
 
 #include <QFileInfo>
 #include <QLockFile>
@@ -27,6 +28,18 @@ QString SingleInstance::folder() const { return QFileInfo(m_file).absolutePath()
 
 QString SingleInstance::defaultLockFile() {
     return AppPaths::programFolder() + QStringLiteral("/KVR-E.lock");
+}
+
+bool ClaimSingleInstance(SingleInstance& lock) {
+    if (lock.acquire()) return true;
+    if (lock.heldByOther())
+        MsgBox(QStringLiteral("KVR-E is already running."), mb::OKOnly);
+    else
+        MsgBox(QStringLiteral("KVR-E cannot write in its program folder ") + lock.folder() +
+                   QStringLiteral(". Make the folder writable for your account, or set KVR_E_HOME to a folder you "
+                                  "can write in, and start KVR-E again."),
+               mb::OKOnly + mb::Critical);
+    return false;
 }
 
 } // namespace kvr

@@ -37,4 +37,9 @@ private:
     QString m_file;
 };
 
+// Takes the program's single-instance lock; when another copy holds it, "KVR-E is already running."
+// is shown and false returned: the program then ends at once. A program folder the lock cannot be
+// written in is named as the problem instead.
+bool ClaimSingleInstance(SingleInstance& lock);
+
 } // namespace kvr

@@ -10,7 +10,6 @@
 #include "ui/app/frmMDI.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -26,7 +25,7 @@ int main(int argc, char* argv[]) {
 
     // A second copy says so and ends before anything is touched.
     kvr::SingleInstance lock;
-    if (!kvr::ProgramStart::ClaimSingleInstance(lock)) return 0;
+    if (!kvr::ClaimSingleInstance(lock)) return 0;
     // The program-wide values of this run. Whatever they hold open is closed when main ends, after
     // the windows and before static clean-up.
     kvr::Session& session = kvr::session();
@@ -45,8 +44,8 @@ int main(int argc, char* argv[]) {
     main.setBrowserWindows(&browsers);
     // So is the graph window with its chart library, when the first graph opens (GraphModule).
     QObject::connect(&main, &kvr::frmMDI::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    main.show();
     // The first activation: the start-up work, once the window is on the screen.
-    QTimer::singleShot(0, &main, &kvr::frmMDI::Form_Activate);
+    main.startWhenShown();
+    main.show();
     return QApplication::exec();
 }

@@ -2,8 +2,6 @@
 
 #include "core/app/AppPaths.h"
 #include "core/backup/UpdateInstall.h"
-#include "core/session/SingleInstance.h"
-#include "platform/prompt/Prompt.h"
 #include "ui/reports/engine/ReportRunner.h"
 
 #include <QApplication>
@@ -16,18 +14,6 @@ namespace kvr::ProgramStart {
 QIcon ProgramIcon() {
     static const QIcon icon(QStringLiteral(":/program/KVR-E-icon.png"));
     return icon;
-}
-
-bool ClaimSingleInstance(SingleInstance& lock) {
-    if (lock.acquire()) return true;
-    if (lock.heldByOther())
-        MsgBox(QStringLiteral("KVR-E is already running."), mb::OKOnly);
-    else
-        MsgBox(QStringLiteral("KVR-E cannot write in its program folder ") + lock.folder() +
-                   QStringLiteral(". Make the folder writable for your account, or set KVR_E_HOME to a folder you "
-                                  "can write in, and start KVR-E again."),
-               mb::OKOnly + mb::Critical);
-    return false;
 }
 
 void PrepareProgram(Session& session) {

@@ -26,11 +26,11 @@ public:
     // The welcome text of pnlInfo.
     static QString InfoText();
 
+private:
     // Controls
     QLabel* pnlInfo;
     QPushButton* cmdOK;
 
-private:
     std::unique_ptr<Ui::frmDemoInfo> m_ui;
 };
 

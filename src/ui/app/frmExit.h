@@ -24,14 +24,13 @@ public:
     // 0 exit the program, 1 choose another swimmer, 2 cancel. The close box leaves it as it was.
     quint8 Login = 0;
 
+private:
+    void cmdSave_Click(int index);
+
     // Controls
     std::array<QRadioButton*, 2> optExit{};
     std::array<QPushButton*, 2> cmdSave{};
 
-public slots:
-    void cmdSave_Click(int index);
-
-private:
     std::unique_ptr<Ui::frmExit> m_ui;
 };
 

@@ -58,7 +58,6 @@ int frmLogin::okTopFor(int n) {
 void frmLogin::Show() {
     // Only the swimmers of an open database can be chosen.
     if (!m_workspace.isOpen()) return;
-    m_shown = false;
     QList<athletes::AthleteRow> rows;
     const bool read = basErrors::guarded(
         QStringLiteral("frmLogin.Form_Activate"),
@@ -97,7 +96,6 @@ void frmLogin::Show() {
         optAthlete[i]->setProperty("Tag", QString::number(rows.at(i).key));
         optAthlete[i]->setVisible(true);
     }
-    m_shown = true;
     exec();
 }
 

@@ -18,7 +18,8 @@ class frmLogin : public QDialog {
 public:
     explicit frmLogin(Workspace& workspace, QWidget* parent = nullptr);
 
-    // Settles the choice; returns once the window has closed (at once with none or one swimmer).
+    // Settles the choice; returns once the window has closed (at once with none or one swimmer). The
+    // main window's way to ask for the swimmer.
     void Show();
 
     // Design sizes in twips.
@@ -37,22 +38,16 @@ public:
     static int heightFor(int n);
     static int okTopFor(int n);
 
-    // Whether the window was shown for a choice in the last Show.
-    bool wasShown() const { return m_shown; }
+private:
+    void optAthlete_Click(int index);
+    void cmdSave_Click(int index);
+    void place(QWidget* w, int left, int top, int width, int height);
 
     // Controls
     std::array<QRadioButton*, 4> optAthlete{};
     std::array<QPushButton*, 1> cmdSave{};
 
-public slots:
-    void optAthlete_Click(int index);
-    void cmdSave_Click(int index);
-
-private:
-    void place(QWidget* w, int left, int top, int width, int height);
-
     Workspace& m_workspace;
-    bool m_shown = false;
 };
 
 } // namespace kvr

@@ -303,6 +303,7 @@ void frmMDI::placeInWorkArea() {
 
 void frmMDI::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (m_startWhenShown && !event->spontaneous()) startWhenShown();
     if (m_placedWithFrame || event->spontaneous()) return;
     m_placedWithFrame = true;
     // Placed again once the window manager has framed it, unless the program gave it another size.
@@ -371,6 +372,14 @@ void frmMDI::Form_Activate() {
     // The swimmer choice belongs to the start and to a change of database; later activations
     // only set the database menus again (the no-swimmer menus stay while there is no swimmer).
     EnableDatabaseMenus(!m_workspace.session().gDBPath.isEmpty());
+}
+
+void frmMDI::startWhenShown() {
+    m_startWhenShown = !isVisible();
+    if (m_startWhenShown || !m_firstActivation) return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_firstActivation) Form_Activate();
+    });
 }
 
 void frmMDI::runSetupWindow(Workspace& workspace, const QString& openPath) {

@@ -107,6 +107,9 @@ public:
     // update reminder; a failing step is reported and the others still run. Later activations
     // set the database menus again. The start procedure runs the first one once the window shows.
     void Form_Activate();
+    // The start procedure's step: once the window has shown, its first activation runs from the
+    // event loop.
+    void startWhenShown();
     // True once the start-up work of the first activation is done.
     bool isReady() const { return m_ready; }
 
@@ -277,6 +280,7 @@ private:
     QSet<QObject*> m_children;
     QPointer<frmExit> m_exitDialog;
     bool m_firstActivation = true;
+    bool m_startWhenShown = false;
     bool m_placedWithFrame = false;
     QSize m_placedSize; // the size placeInWorkArea gave the window
     bool m_ready = false;

@@ -63,8 +63,6 @@ void frmSetup::showStatus(const QString& text) {
     letEventsThrough();
 }
 
-void frmSetup::CheckAllTables() { Startup::CheckAllTables(m_workspace, *this); }
-
 void frmSetup::showRecentList(const basUtil::RecentDatabaseList& list) {
     if (m_main) m_main->showRecentList(list);
 }

@@ -34,19 +34,8 @@ public:
     // when the user has pressed cmdDone).
     void Show();
 
-    // The reports database check, then the system database check, each failure with its message.
-    void CheckAllTables();
-
-    // True when the last Show was the first run of the program (the greeting was shown).
-    bool wasFirstRun() const { return m_firstRun; }
-
     // Width of the window on the first run, in twips.
     static constexpr int kFirstRunWidthTwips = 5055;
-
-    // Controls
-    QLabel* SSPanel1;
-    QFrame* SSFRVII;
-    QPushButton* cmdDone;
 
     // What the start-up asks of the windows: status and greeting here, the rest of the main window.
     void showStatus(const QString& text) override;
@@ -58,6 +47,11 @@ public:
     void openUpdatePage() override;
 
 private:
+    // Controls
+    QLabel* SSPanel1;
+    QFrame* SSFRVII;
+    QPushButton* cmdDone;
+
     Workspace& m_workspace;
     StartupWindows* m_main;
     bool m_firstRun = false;

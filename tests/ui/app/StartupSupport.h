@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QTimer>
+#include <QAbstractButton>
 #include <QWidget>
 #include <functional>
 #include <ostream>
@@ -44,30 +44,30 @@ struct Swimmer {
     QDate birth = {};
 };
 
-// A temporary home with the program's files installed, user databases made through the schema code,
-// and answers for the modal windows the main window opens.
-class StartupTest : public kvrtest::TempHomeTest {
+// A temporary home with the program's files installed and no main window yet: each test makes its
+// user databases through the schema code, then starts the program with startProgram, answering the
+// start's windows as a user does.
+class StartupTest : public kvrtest::WindowTest {
 protected:
-    void SetUp() override {
-        TempHomeTest::SetUp();
-        ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
-    }
+    StartupTest() : WindowTest(Start::Program) {}
 
-    void TearDown() override {
-        kvrtest::cancelModalWaits();
-        kvrtest::closeUserDatabase(kvr::session());
-        kvr::basUtil::CloseReportsDB(kvr::session());
-        kvr::Session& s = kvr::session();
-        if (s.gSysDB) s.gSysDB->close();
-        s.gSysDB.reset();
-        TempHomeTest::TearDown();
+    // A click on the swimmer of the shown swimmer choice with that place, then on OK.
+    static void pickSwimmer(QWidget* login, int option) {
+        click(find<QAbstractButton>(login, QStringLiteral("optAthlete(%1)").arg(option)));
+        click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
     }
-
-    // Runs action on the next modal window named name once it is up (and ready says so), inside its
-    // own event loop.
-    void onModal(const QString& name, std::function<void(QWidget*)> action,
-                 std::function<bool(QWidget*)> ready = {}) {
-        kvrtest::onNextModal(std::move(action), name, std::move(ready));
+    // The next swimmer choice is answered with the swimmer of that place.
+    static void answerLogin(int option) {
+        kvrtest::expectModal([option](QWidget* login) { pickSwimmer(login, option); }, QStringLiteral("frmLogin"));
+    }
+    // The names the swimmer choice lists.
+    static QStringList listedSwimmers(QWidget* login) {
+        QStringList names;
+        for (int i = 0; i < 4; ++i) {
+            auto* option = find<QAbstractButton>(login, QStringLiteral("optAthlete(%1)").arg(i));
+            if (option && !option->isHidden()) names << option->text();
+        }
+        return names;
     }
 
     static QString dataFolder() { return kvr::AppPaths::dataFolder(); }
@@ -106,8 +106,6 @@ protected:
                  w.pref.isNull() ? QVariant() : QVariant(w.pref),
                  w.birth.isValid() ? QVariant(w.birth) : QVariant()});
     }
-
-private:
 };
 
 } // namespace startuptest

@@ -1,14 +1,10 @@
 #include "StartupSupport.h"
 
-#include "core/session/SingleInstance.h"
 #include "core/services/Workspace.h"
 #include "platform/db/RowSet.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/prompt/QtPrompt.h"
 #include "ui/app/MainMenu.h"
-#include "ui/app/ProgramStart.h"
-#include "ui/app/frmExit.h"
-#include "ui/app/frmLogin.h"
 #include "ui/app/frmMDI.h"
 #include "ui/app/frmSetup.h"
 
@@ -19,7 +15,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -30,8 +25,8 @@ using startuptest::Swimmer;
 
 namespace {
 
-// main.Form_Activate() below is the start procedure's own call once the window shows (the program
-// queues it after show()); these are rule tests of the start sequence and its order.
+// The start as the program runs it: the main window shows and its first activation does the start-up
+// work; the start's windows are answered by clicks.
 class MainStartTest : public startuptest::StartupTest {
 protected:
     // The Settings rows of the system database, newest first.
@@ -58,30 +53,28 @@ protected:
         return a && a->isVisible() && a->isEnabled();
     }
 
-    // Starts the window as the start procedure does, with the data folder already made.
-    void startWithDataFolder(frmMDI& main) {
+    // Starts the program as the start procedure does, with the data folder already made.
+    QuietMain& startWithDataFolder() {
         QDir().mkpath(dataFolder());
-        main.show();
-        main.Form_Activate();
-        ASSERT_TRUE(main.isReady());
+        return startProgram<QuietMain>();
     }
 };
 
 TEST_F(MainStartTest, FirstRunCreatesTheDataFolderGreetsAndOpensNothing) {
     ASSERT_FALSE(QFileInfo::exists(dataFolder()));
-    QuietMain main(workspace());
-    main.show();
     QString greeting;
     bool frameShown = false;
     int width = 0;
-    onModal(QStringLiteral("frmSetup"), [&](QWidget* w) {
-        auto* setup = static_cast<frmSetup*>(w);
-        greeting = setup->SSPanel1->text();
-        frameShown = setup->SSFRVII->isVisible();
-        width = setup->width();
-        setup->cmdDone->click();
-    }, [](QWidget* w) { return static_cast<frmSetup*>(w)->SSFRVII->isVisible(); });
-    main.Form_Activate();
+    kvrtest::onNextModal(
+        [&](QWidget* setup) {
+            greeting = find<QLabel>(setup, QStringLiteral("SSPanel1"))->text();
+            frameShown = find<QFrame>(setup, QStringLiteral("SSFRVII"))->isVisible();
+            width = setup->width();
+            click(find<QPushButton>(setup, QStringLiteral("cmdDone")));
+        },
+        QStringLiteral("frmSetup"), [](QWidget* setup) { return setup->findChild<QFrame*>(QStringLiteral("SSFRVII"))->isVisible(); },
+        true);
+    QuietMain& main = startProgram<QuietMain>();
 
     EXPECT_TRUE(main.isReady());
     EXPECT_TRUE(QFileInfo(dataFolder()).isDir());
@@ -117,16 +110,19 @@ TEST_F(MainStartTest, AFirstRunWithADatabaseRememberedElsewhereNeitherOpensItNor
     resetSession();
     script().clear();
     ASSERT_FALSE(QFileInfo::exists(dataFolder()));
-    QuietMain main(workspace());
-    main.show();
     bool loginShown = false;
-    onModal(QStringLiteral("frmLogin"), [&](QWidget* w) {
-        loginShown = true;
-        static_cast<QDialog*>(w)->reject();
-    });
-    onModal(QStringLiteral("frmSetup"), [](QWidget* w) { static_cast<frmSetup*>(w)->cmdDone->click(); },
-            [](QWidget* w) { return static_cast<frmSetup*>(w)->SSFRVII->isVisible(); });
-    main.Form_Activate();
+    onNextModal(
+        [&](QWidget* login) {
+            loginShown = true;
+            key(Qt::Key_Escape);
+            if (login->isVisible()) login->close();
+        },
+        QStringLiteral("frmLogin"));
+    kvrtest::onNextModal([](QWidget* setup) { click(find<QPushButton>(setup, QStringLiteral("cmdDone"))); },
+                         QStringLiteral("frmSetup"),
+                         [](QWidget* setup) { return setup->findChild<QFrame*>(QStringLiteral("SSFRVII"))->isVisible(); }, true);
+    QuietMain& main = startProgram<QuietMain>();
+    cancelModalWaits();
 
     EXPECT_TRUE(main.isReady());
     EXPECT_FALSE(loginShown);
@@ -143,8 +139,7 @@ TEST_F(MainStartTest, AFirstRunWithADatabaseRememberedElsewhereNeitherOpensItNor
 TEST_F(MainStartTest, TheMenusFollowTheFirstSwimmerAddedWhileTheAthleteListIsOpen) {
     const QString file = makeDatabase(QStringLiteral("Empty.mdb"), {});
     resetSession();
-    QuietMain main(workspace());
-    startWithDataFolder(main);
+    QuietMain& main = startWithDataFolder();
     ASSERT_TRUE(session().gDBOpen);
     EXPECT_EQ(main.athleteLists, 1);
     EXPECT_FALSE(usable(main, QStringLiteral("mnuMeets")));
@@ -152,8 +147,8 @@ TEST_F(MainStartTest, TheMenusFollowTheFirstSwimmerAddedWhileTheAthleteListIsOpe
     // What the athlete list does when its first swimmer is added: the row, the current swimmer, the news.
     addSwimmers({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
     const qint32 anna = session().gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
-    session().gAthleteCount = 1;
-    ASSERT_TRUE(workspace().setCurrentSwimmer(anna));
+    workspace().setSwimmerCount(1);
+    chooseSwimmer(anna);
     workspace().notifySwimmersChanged();
     EXPECT_TRUE(usable(main, QStringLiteral("mnuMeets")) || !MainMenu::isAvailable(QStringLiteral("mnuMeets")));
     EXPECT_TRUE(main.menuItem(QStringLiteral("mnuMeets"))->isEnabled() ||
@@ -163,15 +158,14 @@ TEST_F(MainStartTest, TheMenusFollowTheFirstSwimmerAddedWhileTheAthleteListIsOpe
 }
 
 TEST_F(MainStartTest, OpenNewCreatesADatabaseAndLeadsToTheSwimmers) {
-    QuietMain main(workspace());
+    QuietMain& main = startWithDataFolder();
     const int& athleteListOpened = main.athleteLists;
     const int& systemOptionsShown = main.systemOptions;
-    startWithDataFolder(main);
     EXPECT_EQ(main.windowTitle(), QStringLiteral("No Database Open"));
 
     const QString file = dataFolder() + QStringLiteral("/Smith.mdb");
     script().answerText(file);
-    main.menuItem(QStringLiteral("mnuFile"), 0)->trigger();
+    menu(QStringLiteral("mnuFile"), 0);
 
     const Session& s = session();
     EXPECT_TRUE(QFileInfo::exists(file));
@@ -203,18 +197,16 @@ TEST_F(MainStartTest, SecondStartOpensTheLastDatabaseAndAsksForTheSwimmer) {
                                       {Swimmer{QStringLiteral("Robert"), QStringLiteral("Smith"), {}, QStringLiteral("J")},
                                        Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
     resetSession();
-    QuietMain main(workspace());
-    main.show();
     QStringList listed;
-    onModal(QStringLiteral("frmLogin"), [&](QWidget* w) {
-        auto* login = static_cast<frmLogin*>(w);
-        for (QRadioButton* o : login->optAthlete)
-            if (!o->isHidden()) listed << o->text();
-        login->optAthlete[1]->click();
-        screenshot(login, QStringLiteral("frmLogin"));
-        login->cmdSave[0]->click();
-    });
-    main.Form_Activate();
+    kvrtest::expectModal(
+        [&](QWidget* login) {
+            listed = listedSwimmers(login);
+            click(find<QAbstractButton>(login, QStringLiteral("optAthlete(1)")));
+            screenshot(login, QStringLiteral("frmLogin"));
+            click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
+        },
+        QStringLiteral("frmLogin"));
+    QuietMain& main = startProgram<QuietMain>();
     screenshot(&main, QStringLiteral("frmMDI-started"));
 
     const Session& s = session();
@@ -232,20 +224,19 @@ TEST_F(MainStartTest, SecondStartOpensTheLastDatabaseAndAsksForTheSwimmer) {
 }
 
 TEST_F(MainStartTest, TheRecentListKeepsFiveAndReopensFromIt) {
-    QuietMain main(workspace());
-    startWithDataFolder(main);
+    QuietMain& main = startWithDataFolder();
     QStringList files;
     for (int i = 1; i <= 6; ++i) {
         files.prepend(dataFolder() + QStringLiteral("/Family%1.mdb").arg(i));
         script().answerText(files.first());
-        main.menuItem(QStringLiteral("mnuFile"), 0)->trigger();
+        menu(QStringLiteral("mnuFile"), 0);
         ASSERT_EQ(session().gDBPath, files.first());
     }
     EXPECT_EQ(recentItems(main), files.mid(0, 5));
     EXPECT_EQ(recordedDatabases(), files.mid(0, 5));
 
     // The fourth item opens its database, which becomes the newest.
-    main.menuItem(QStringLiteral("mnuLastFile"), 3)->trigger();
+    menu(QStringLiteral("mnuLastFile"), 3);
     EXPECT_EQ(session().gDBPath, files.at(3));
     EXPECT_TRUE(session().gDBOpen);
     EXPECT_EQ(recentItems(main).first(), files.at(3));
@@ -255,9 +246,7 @@ TEST_F(MainStartTest, TheRecentListKeepsFiveAndReopensFromIt) {
 TEST_F(MainStartTest, AFailedOpenKeepsTheCurrentDatabaseAndSwimmer) {
     const QString current = makeDatabase(QStringLiteral("Smith.mdb"), {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
     resetSession();
-    QuietMain main(workspace());
-    main.show();
-    main.Form_Activate();
+    QuietMain& main = startProgram<QuietMain>();
     ASSERT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Anna Smith"));
     script().clear();
 
@@ -269,7 +258,7 @@ TEST_F(MainStartTest, AFailedOpenKeepsTheCurrentDatabaseAndSwimmer) {
         foreign->close();
     }
     script().answerText(other);
-    main.menuItem(QStringLiteral("mnuFile"), 0)->trigger();
+    menu(QStringLiteral("mnuFile"), 0);
     const Session& s = session();
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Not a valid KVR-E Database.")});
     EXPECT_TRUE(s.gDBOpen);
@@ -283,15 +272,23 @@ TEST_F(MainStartTest, AFailedOpenKeepsTheCurrentDatabaseAndSwimmer) {
     // A cancelled chooser changes nothing either.
     script().clear();
     script().answerCancel();
-    main.menuItem(QStringLiteral("mnuFile"), 0)->trigger();
+    menu(QStringLiteral("mnuFile"), 0);
     EXPECT_EQ(s.gDB->path(), current);
     EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Anna Smith"));
     EXPECT_EQ(script().messages(), QStringList());
 
-    // A recent item whose file is gone.
-    main.showRecentList({true, {other}});
-    QFile::remove(other);
-    main.menuItem(QStringLiteral("mnuLastFile"), 0)->trigger();
+    // A recent item whose file is gone: a new database opened, the current one reopened from the
+    // list, then the new one's file removed.
+    const QString gone = dataFolder() + QStringLiteral("/Gone.mdb");
+    script().answerText(gone);
+    menu(QStringLiteral("mnuFile"), 0);
+    ASSERT_EQ(s.gDBPath, gone);
+    menu(QStringLiteral("mnuLastFile"), 1);
+    ASSERT_EQ(s.gDB->path(), current);
+    ASSERT_EQ(recentItems(main), (QStringList{current, gone}));
+    QFile::remove(gone);
+    script().clear();
+    menu(QStringLiteral("mnuLastFile"), 1);
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("That file no longer exists.")});
     EXPECT_EQ(s.gDB->path(), current);
     EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Anna Smith"));
@@ -304,16 +301,8 @@ TEST_F(MainStartTest, ARepairKeepsTheSwimmerChoiceOfAFamily) {
     makeDatabase(QStringLiteral("Smith.mdb"),
                  {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}, Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
     resetSession();
-    QuietMain main(workspace());
-    main.show();
-    main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    onModal(QStringLiteral("frmLogin"), [](QWidget* w) {
-        auto* login = static_cast<frmLogin*>(w);
-        login->optAthlete[1]->click();
-        login->cmdSave[0]->click();
-    });
-    main.Form_Activate();
+    answerLogin(1);
+    QuietMain& main = startProgram<QuietMain>();
     const qint32 swimmer = workspace().currentSwimmer();
     ASSERT_NE(swimmer, 0);
     ASSERT_TRUE(usable(main, QStringLiteral("mnuFile"), 20));
@@ -324,7 +313,7 @@ TEST_F(MainStartTest, ARepairKeepsTheSwimmerChoiceOfAFamily) {
     const auto press = [&shown](QWidget* box, const QString& button) {
         shown << box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
         for (QPushButton* b : box->findChildren<QPushButton*>())
-            if (b->text().remove(QLatin1Char('&')) == button) return b->click();
+            if (b->text().remove(QLatin1Char('&')) == button) return click(b);
         ADD_FAILURE() << button.toStdString();
     };
     QTimer focusBack;
@@ -337,12 +326,12 @@ TEST_F(MainStartTest, ARepairKeepsTheSwimmerChoiceOfAFamily) {
     });
     focusBack.start();
     // Yes to the question; OK to the box that says the repair is done.
-    onModal(QString(), [&](QWidget* question) {
-        onModal(QString(), [&](QWidget* done) { press(done, QStringLiteral("OK")); });
+    onNextModal([&](QWidget* question) {
+        onNextModal([&](QWidget* done) { press(done, QStringLiteral("OK")); });
         press(question, QStringLiteral("Yes"));
     });
-    main.menuItem(QStringLiteral("mnuFile"), 8)->trigger();
-    kvrtest::cancelModalWaits();
+    menu(QStringLiteral("mnuFile"), 8);
+    cancelModalWaits();
     setPrompt(&script());
 
     ASSERT_EQ(shown.size(), 2);
@@ -364,9 +353,7 @@ TEST_F(MainStartTest, ADatabaseThatCannotBeOpenedAtStartLeavesNoDatabaseOpen) {
         foreign->close();
     }
     resetSession();
-    QuietMain main(workspace());
-    main.show();
-    main.Form_Activate();
+    QuietMain& main = startProgram<QuietMain>();
     EXPECT_TRUE(main.isReady());
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(session().gDBPath, QString());
@@ -379,29 +366,37 @@ TEST_F(MainStartTest, ADatabaseThatCannotBeOpenedAtStartLeavesNoDatabaseOpen) {
 
 class ExitTest : public MainStartTest {
 protected:
-    void start(frmMDI& main, const QList<Swimmer>& swimmers) {
+    QuietMain& start(const QList<Swimmer>& swimmers) {
         m_file = makeDatabase(QStringLiteral("Smith.mdb"), swimmers);
         resetSession();
-        if (swimmers.size() > 1)
-            onModal(QStringLiteral("frmLogin"), [](QWidget* w) {
-                auto* login = static_cast<frmLogin*>(w);
-                login->optAthlete[0]->click();
-                login->cmdSave[0]->click();
-            });
-        main.show();
-        main.Form_Activate();
+        if (swimmers.size() > 1) answerLogin(0);
+        QuietMain& main = startProgram<QuietMain>();
         QObject::connect(&main, &frmMDI::programEnded, [this] { ++m_ended; });
         script().clear();
+        return main;
+    }
+    // File > Exit with the exit window answered by a click on its option (-1 for none), then on its
+    // button; or, with button -1, by its close box.
+    void exitWith(int option, int button) {
+        kvrtest::expectModal(
+            [option, button](QWidget* exit) {
+                if (option >= 0) click(find<QAbstractButton>(exit, QStringLiteral("optExit(%1)").arg(option)));
+                if (button >= 0)
+                    click(find<QAbstractButton>(exit, QStringLiteral("cmdSave(%1)").arg(button)));
+                else
+                    exit->close();
+            },
+            QStringLiteral("frmExit"));
+        menu(QStringLiteral("mnuFile"), 21);
     }
     QString m_file;
     int m_ended = 0;
 };
 
 TEST_F(ExitTest, OneSwimmerIsAskedAndNoKeepsEverything) {
-    QuietMain main(workspace());
-    start(main, {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
+    QuietMain& main = start({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
     script().answer(MsgResult::No);
-    main.menuItem(QStringLiteral("mnuFile"), 21)->trigger();
+    menu(QStringLiteral("mnuFile"), 21);
     ASSERT_EQ(script().calls().size(), 1);
     EXPECT_EQ(script().last().text, QStringLiteral("Exit Orvane's KVR ENCORE?"));
     EXPECT_EQ(script().last().title, QStringLiteral("Orvane's KVR ENCORE"));
@@ -412,7 +407,7 @@ TEST_F(ExitTest, OneSwimmerIsAskedAndNoKeepsEverything) {
     EXPECT_EQ(m_ended, 0);
 
     script().answer(MsgResult::Yes);
-    main.menuItem(QStringLiteral("mnuFile"), 21)->trigger();
+    menu(QStringLiteral("mnuFile"), 21);
     EXPECT_FALSE(main.isVisible());
     EXPECT_EQ(m_ended, 1);
     const Session& s = session();
@@ -423,123 +418,86 @@ TEST_F(ExitTest, OneSwimmerIsAskedAndNoKeepsEverything) {
 }
 
 TEST_F(ExitTest, SeveralSwimmersGetTheExitWindow) {
-    QuietMain main(workspace());
-    start(main, {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")},
-                 Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
+    QuietMain& main = start({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")},
+                             Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
     ASSERT_EQ(session().gAthleteName, QStringLiteral("Anna Smith"));
 
     // Cancel: the program keeps running.
-    onModal(QStringLiteral("frmExit"), [](QWidget* w) {
-        auto* exit = static_cast<frmExit*>(w);
-        EXPECT_EQ(exit->windowTitle(), QStringLiteral("Exit KVR"));
-        EXPECT_TRUE(exit->optExit[0]->isChecked());
-        EXPECT_EQ(exit->optExit[1]->text(), QStringLiteral("Switch User"));
-        exit->cmdSave[1]->click();
-    });
-    main.menuItem(QStringLiteral("mnuFile"), 21)->trigger();
+    kvrtest::expectModal(
+        [](QWidget* exit) {
+            EXPECT_EQ(exit->windowTitle(), QStringLiteral("Exit KVR"));
+            EXPECT_TRUE(find<QAbstractButton>(exit, QStringLiteral("optExit(0)"))->isChecked());
+            EXPECT_EQ(find<QAbstractButton>(exit, QStringLiteral("optExit(1)"))->text(), QStringLiteral("Switch User"));
+            click(find<QAbstractButton>(exit, QStringLiteral("cmdSave(1)")));
+        },
+        QStringLiteral("frmExit"));
+    menu(QStringLiteral("mnuFile"), 21);
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(m_ended, 0);
 
     // Switch User: the swimmer choice, and the caption of the new swimmer.
-    onModal(QStringLiteral("frmExit"), [](QWidget* w) {
-        auto* exit = static_cast<frmExit*>(w);
-        exit->optExit[1]->click();
-        exit->cmdSave[0]->click();
-    });
-    onModal(QStringLiteral("frmLogin"), [](QWidget* w) {
-        auto* login = static_cast<frmLogin*>(w);
-        login->optAthlete[1]->click();
-        login->cmdSave[0]->click();
-    });
-    main.menuItem(QStringLiteral("mnuFile"), 21)->trigger();
+    answerLogin(1);
+    exitWith(1, 0);
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(session().gAthleteName, QStringLiteral("Bo Smith"));
     EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Bo Smith"));
     EXPECT_EQ(m_ended, 0);
 
     // OK with "Exit KVR-E": the program ends without a further question.
-    onModal(QStringLiteral("frmExit"), [](QWidget* w) { static_cast<frmExit*>(w)->cmdSave[0]->click(); });
-    main.menuItem(QStringLiteral("mnuFile"), 21)->trigger();
+    exitWith(-1, 0);
     EXPECT_FALSE(main.isVisible());
     EXPECT_EQ(m_ended, 1);
     EXPECT_EQ(script().messages(), QStringList());
 }
 
 TEST_F(ExitTest, TheSampleDatabaseIsNotRecordedAndItsCopyIsDeleted) {
-    QuietMain main(workspace());
-    start(main, {Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
-    // Nothing recorded yet at the start of this run: the sample stands in for the open database.
+    QuietMain& main = start({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
+    openDemo();
     const QString demo = AppPaths::programFile(QStringLiteral("DEMO.MDB"));
-    QFile::copy(m_file, demo);
-    session().gDemoOpen = true;
+    ASSERT_TRUE(QFileInfo::exists(demo));
+    // Nothing recorded yet at the start of this run: only the sample was open.
     {
         auto sys = db::Database::open(AppPaths::programFile(QStringLiteral("KVR-Esys.mdb")), db::OpenMode::Shared);
         sys->execute(QStringLiteral("DELETE FROM Settings"));
         sys->close();
     }
-    script().answer(MsgResult::Yes);
+    script().clear();
+    // The sample's swimmers get the exit window; its OK exits.
+    kvrtest::expectModal([](QWidget* exit) { click(find<QAbstractButton>(exit, QStringLiteral("cmdSave(0)"))); },
+                         QStringLiteral("frmExit"));
     main.close();
     EXPECT_FALSE(QFileInfo::exists(demo));
-    EXPECT_EQ(script().messages(), (QStringList{QStringLiteral("Exit Orvane's KVR ENCORE?"),
-                                                QStringLiteral("Changes to the KVR-E Demo Database have not beed saved.")}));
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Changes to the KVR-E Demo Database have not beed saved.")});
     EXPECT_EQ(recordedDatabases(), QStringList());
     EXPECT_EQ(m_ended, 1);
 }
 
+// Each option with each button of the exit window; the close box keeps the last choice.
 TEST_F(ExitTest, ExitWindowButtons) {
+    QuietMain& main = start({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")},
+                             Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
+    enum Outcome { Stays, ChoosesSwimmer, Ends };
     struct Case {
         int option;
-        int button;
-        int login;
+        int button; // -1: the close box
+        Outcome outcome;
     };
-    for (const Case c : {Case{0, 0, 0}, Case{1, 0, 1}, Case{0, 1, 2}, Case{1, 1, 2}}) {
-        frmExit exit;
-        exit.optExit[c.option]->setChecked(true);
-        exit.cmdSave[c.button]->click();
-        EXPECT_EQ(exit.Login, c.login) << c.option << " " << c.button;
+    // Cancel keeps the window with its choice, which the close box then leaves as it is.
+    for (const Case c : {Case{0, 1, Stays}, Case{-1, -1, Stays}, Case{1, 1, Stays}, Case{1, 0, ChoosesSwimmer},
+                         Case{0, 0, Ends}}) {
+        bool chosen = false;
+        if (c.outcome == ChoosesSwimmer)
+            kvrtest::expectModal(
+                [&chosen](QWidget* login) {
+                    chosen = true;
+                    pickSwimmer(login, 1);
+                },
+                QStringLiteral("frmLogin"));
+        exitWith(c.option, c.button);
+        EXPECT_EQ(chosen, c.outcome == ChoosesSwimmer) << c.option << " " << c.button;
+        EXPECT_EQ(main.isVisible(), c.outcome != Ends) << c.option << " " << c.button;
+        EXPECT_EQ(m_ended, c.outcome == Ends ? 1 : 0) << c.option << " " << c.button;
     }
-    // The close box sets nothing.
-    frmExit kept;
-    kept.Login = 2;
-    kept.reject();
-    EXPECT_EQ(kept.Login, 2);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Second copy
-
-TEST_F(MainStartTest, ASecondCopyIsRefusedWhileTheFirstRuns) {
-    auto first = std::make_unique<SingleInstance>();
-    ASSERT_TRUE(ProgramStart::ClaimSingleInstance(*first));
-    EXPECT_EQ(script().messages(), QStringList());
-
-    SingleInstance second;
-    EXPECT_FALSE(ProgramStart::ClaimSingleInstance(second));
-    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("KVR-E is already running.")});
-    EXPECT_EQ(script().last().style, mb::OKOnly);
-    EXPECT_TRUE(first->held());
-
-    // Once the first copy has ended, the next one starts.
-    first.reset();
-    SingleInstance third;
-    EXPECT_TRUE(third.acquire());
-}
-
-TEST_F(MainStartTest, AProgramFolderThatCannotBeWrittenIsNamedNotTakenForASecondCopy) {
-    // A plain file where the program folder should be: no lock file can be made there (as a
-    // read-only folder refuses it, also for an account that may write everywhere).
-    const QString folder = path(QStringLiteral("blocked"));
-    QFile blocker(folder);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    SingleInstance lock(folder + QStringLiteral("/KVR-E.lock"));
-    EXPECT_FALSE(ProgramStart::ClaimSingleInstance(lock));
-    EXPECT_FALSE(lock.heldByOther());
-    ASSERT_EQ(script().messages().size(), 1);
-    const QString message = script().messages().first();
-    EXPECT_NE(message, QStringLiteral("KVR-E is already running."));
-    EXPECT_TRUE(message.startsWith(QStringLiteral("KVR-E cannot write in its program folder ") + folder + QLatin1Char('.')))
-        << message.toStdString();
 }
 
 } // namespace

@@ -1,36 +1,47 @@
+#include "core/services/Workspace.h"
 #include "ui/app/frmDemoInfo.h"
-#include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace kvr;
 
 namespace {
 
-class DemoInfoTest : public kvrtest::TempHomeTest {};
+class DemoInfoTest : public kvrtest::WindowTest {};
 
 TEST_F(DemoInfoTest, TheWelcomeWindowShowsItsTextAndClosesWithOK) {
-    frmDemoInfo info;
-    EXPECT_EQ(info.objectName(), QStringLiteral("frmDemoInfo"));
-    EXPECT_EQ(info.windowTitle(), QStringLiteral("Demonstration Database"));
-    EXPECT_TRUE(info.isModal());
-
-    auto* panel = info.findChild<QLabel*>(QStringLiteral("pnlInfo"));
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(
-        panel->text(),
-        QStringLiteral("Welcome to the KVR-E Demo Database.  This database has been pre-loaded with three "
-                       "swimmers and their associated administrative and performance data, including meet "
-                       "results.  You may add a fourth swimmer if you wish and edit or add new meet results, "
-                       "health data, print reports, graph performances, etc.\n\nWhen you exit KVR-E, changes "
-                       "to the Demo Database will NOT be saved."));
-
-    auto* ok = info.findChild<QPushButton*>(QStringLiteral("cmdOK"));
-    ASSERT_NE(ok, nullptr);
-    info.show();
-    ok->click();
-    EXPECT_FALSE(info.isVisible());
+    QPointer<QWidget> info;
+    kvrtest::expectModal(
+        [&info](QWidget* window) {
+            info = window;
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Demonstration Database"));
+            EXPECT_TRUE(window->isModal());
+            EXPECT_EQ(
+                find<QLabel>(window, QStringLiteral("pnlInfo"))->text(),
+                QStringLiteral("Welcome to the KVR-E Demo Database.  This database has been pre-loaded with three "
+                               "swimmers and their associated administrative and performance data, including meet "
+                               "results.  You may add a fourth swimmer if you wish and edit or add new meet results, "
+                               "health data, print reports, graph performances, etc.\n\nWhen you exit KVR-E, changes "
+                               "to the Demo Database will NOT be saved."));
+            click(find<QPushButton>(window, QStringLiteral("cmdOK")));
+        },
+        QStringLiteral("frmDemoInfo"));
+    // OK closed the welcome window before the swimmer choice of the sample shows.
+    bool infoClosed = false;
+    kvrtest::expectModal(
+        [&info, &infoClosed](QWidget* login) {
+            infoClosed = !info || !info->isVisible();
+            click(find<QAbstractButton>(login, QStringLiteral("optAthlete(0)")));
+            click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
+        },
+        QStringLiteral("frmLogin"));
+    menu(QStringLiteral("mnuFile"), 1);
+    EXPECT_TRUE(infoClosed);
+    EXPECT_TRUE(info.isNull() || !info->isVisible());
+    EXPECT_TRUE(workspace().isOpen());
 }
 
 } // namespace

@@ -9,8 +9,7 @@
 #include "ui/app/frmMDI.h"
 
 #include <QAction>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QPointer>
 
 using namespace kvr;
 using kvrtest::script;
@@ -18,41 +17,64 @@ using startuptest::Swimmer;
 
 namespace {
 
-// The swimmer choice on an open database, inside a main window.
+// The swimmer choice as the program shows it: at the start on the last database, after File >
+// Open/New, and from File > Login.
 class LoginTest : public startuptest::StartupTest {
 protected:
-    void open(const QList<Swimmer>& swimmers) {
-        const QString file = makeDatabase(QStringLiteral("Family.mdb"), swimmers, false);
-        session().gDBPath = file;
-        ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
-        basUtil::LoadDatabaseSettings(kvr::session());
+    // Starts the program on a database with these swimmers, the choice answered with the first.
+    startuptest::QuietMain& startOn(const QList<Swimmer>& swimmers) {
+        makeDatabase(QStringLiteral("Family.mdb"), swimmers);
+        resetSession();
+        if (swimmers.size() > 1) answerLogin(0);
+        startuptest::QuietMain& main = startProgram<startuptest::QuietMain>();
         script().clear();
+        return main;
     }
-    startuptest::QuietMain main{workspace()};
+    // Opens a database with these swimmers through File > Open/New; what shows meanwhile is answered
+    // by the waits set before.
+    void openWith(const QString& name, const QList<Swimmer>& swimmers) {
+        const QString file = makeDatabase(name, swimmers, false);
+        script().answerText(file);
+        menu(QStringLiteral("mnuFile"), 0);
+        ASSERT_EQ(session().gDBPath, file);
+    }
+    // Whether the swimmer choice showed while action ran.
+    bool loginShownBy(const std::function<void()>& action) {
+        bool shown = false;
+        onNextModal([&shown](QWidget* login) {
+            shown = true;
+            login->close();
+        }, QStringLiteral("frmLogin"));
+        action();
+        cancelModalWaits();
+        return shown;
+    }
 };
 
 TEST_F(LoginTest, NoSwimmerSaysSoAndChangesNothing) {
-    open({});
+    // Three swimmers in the database before: their count must not stay.
+    startOn({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}, Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")},
+             Swimmer{QStringLiteral("Cy"), QStringLiteral("Smith")}});
     Session& s = session();
-    s.gAthleteCount = 3; // left from another database
-    frmLogin login(workspace(), &main);
-    login.Show();
-    EXPECT_FALSE(login.wasShown());
-    EXPECT_EQ(script().messages(),
-              QStringList{QStringLiteral("You must add at least one Swimmer before you can use KVR-E.\r\r"
-                                         "You can Cancel out of the Add Athlete Form if you intend\r"
-                                         "to convert a KVR database or open a different database. ")});
+    ASSERT_EQ(s.gAthleteCount, 3);
+    EXPECT_FALSE(loginShownBy([this] { openWith(QStringLiteral("Empty.mdb"), {}); }));
+    const QString noSwimmer = QStringLiteral("You must add at least one Swimmer before you can use KVR-E.\r\r"
+                                             "You can Cancel out of the Add Athlete Form if you intend\r"
+                                             "to convert a KVR database or open a different database. ");
+    EXPECT_EQ(script().messages(), QStringList{noSwimmer});
     EXPECT_EQ(script().last().title, QStringLiteral("KVR-E"));
     EXPECT_EQ(s.gAthlete, 0);
     EXPECT_EQ(s.gAthleteCount, 0);
 }
 
 TEST_F(LoginTest, OneSwimmerIsTakenWithoutBeingShown) {
-    open({Swimmer{QStringLiteral("Robert"), QStringLiteral("Smith"), QStringLiteral("Bo"), {}, QDate(2012, 3, 15)}});
-    frmLogin login(workspace(), &main);
-    login.Show();
+    makeDatabase(QStringLiteral("Family.mdb"),
+                 {Swimmer{QStringLiteral("Robert"), QStringLiteral("Smith"), QStringLiteral("Bo"), {}, QDate(2012, 3, 15)}});
+    resetSession();
+    startuptest::QuietMain* started = nullptr;
+    EXPECT_FALSE(loginShownBy([&] { started = &startProgram<startuptest::QuietMain>(); }));
+    ASSERT_NE(started, nullptr);
     const Session& s = session();
-    EXPECT_FALSE(login.wasShown());
     EXPECT_NE(s.gAthlete, 0);
     EXPECT_EQ(s.gAthleteName, QStringLiteral("Bo Smith"));
     EXPECT_EQ(s.gAthletePref, QStringLiteral("BO"));
@@ -61,9 +83,9 @@ TEST_F(LoginTest, OneSwimmerIsTakenWithoutBeingShown) {
     EXPECT_EQ(s.gAthleteBirth, QDate(2012, 3, 15));
     EXPECT_EQ(s.gAthleteAge, basUtil::AgeOnDate(QDate(2012, 3, 15), QDate::currentDate()));
     EXPECT_EQ(s.gAthleteCount, 1);
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Bo Smith"));
+    EXPECT_EQ(started->windowTitle(), QStringLiteral("KVR-E for Bo Smith"));
     // Nothing to choose: the Login item is off.
-    EXPECT_FALSE(main.menuItem(QStringLiteral("mnuFile"), 20)->isEnabled());
+    EXPECT_FALSE(started->menuItem(QStringLiteral("mnuFile"), 20)->isEnabled());
     EXPECT_EQ(script().messages(), QStringList());
 }
 
@@ -89,57 +111,60 @@ TEST_F(LoginTest, LayoutFollowsTheNumberOfSwimmers) {
          {QStringLiteral("Anna Zed"), QStringLiteral("Ben Young"), QStringLiteral("Carl J Adams"),
           QStringLiteral("   Brown")}},
     };
+    QDir().mkpath(dataFolder());
+    startProgram<startuptest::QuietMain>();
+    int k = 0;
     for (const Case& c : cases) {
-        open(c.swimmers);
         const int n = int(c.swimmers.size());
         QStringList listed;
         QList<bool> hidden;
-        int height = 0, okTop = 0;
-        onModal(QStringLiteral("frmLogin"), [&](QWidget* w) {
-            auto* login = static_cast<frmLogin*>(w);
-            for (QRadioButton* o : login->optAthlete) {
-                hidden << o->isHidden();
-                if (!o->isHidden()) listed << o->text();
-            }
-            height = login->height();
-            okTop = login->cmdSave[0]->y();
-            for (QRadioButton* o : login->optAthlete) EXPECT_FALSE(o->isChecked());
-            login->optAthlete[n - 1]->click();
-            login->cmdSave[0]->click();
-        });
-        frmLogin login(workspace(), &main);
-        login.Show();
-        EXPECT_TRUE(login.wasShown());
+        int height = 0, okTop = 0, expectedHeight = -1, expectedOkTop = -1;
+        kvrtest::expectModal(
+            [&](QWidget* login) {
+                for (int i = 0; i < 4; ++i) {
+                    auto* option = find<QAbstractButton>(login, QStringLiteral("optAthlete(%1)").arg(i));
+                    hidden << option->isHidden();
+                    EXPECT_FALSE(option->isChecked());
+                }
+                listed = listedSwimmers(login);
+                height = login->height();
+                okTop = find<QWidget>(login, QStringLiteral("cmdSave(0)"))->y();
+                expectedHeight = twipsToPixels(frmLogin::heightFor(n), login->logicalDpiY());
+                expectedOkTop = twipsToPixels(frmLogin::okTopFor(n), login->logicalDpiY());
+                pickSwimmer(login, n - 1);
+            },
+            QStringLiteral("frmLogin"));
+        openWith(QStringLiteral("Family%1.mdb").arg(++k), c.swimmers);
         EXPECT_EQ(listed, c.listed);
         EXPECT_EQ(hidden, (QList<bool>{false, false, n < 3, n < 4}));
-        EXPECT_EQ(height, twipsToPixels(frmLogin::heightFor(n), login.logicalDpiY()));
-        EXPECT_EQ(okTop, twipsToPixels(frmLogin::okTopFor(n), login.logicalDpiY()));
+        EXPECT_EQ(height, expectedHeight);
+        EXPECT_EQ(okTop, expectedOkTop);
         EXPECT_EQ(session().gAthleteName, c.listed.last());
         EXPECT_EQ(session().gAthleteCount, n);
-        kvrtest::closeUserDatabase(kvr::session());
-        QFile::remove(session().gDBPath);
     }
 }
 
 TEST_F(LoginTest, OkWantsAChoiceAndTheCaptionFollowsEachClick) {
-    open({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith"), {}, {}, QDate(2010, 1, 2)},
-          Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
+    startuptest::QuietMain& main =
+        startOn({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith"), {}, {}, QDate(2010, 1, 2)},
+                 Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
     Session& s = session();
-    QStringList captions;
-    onModal(QStringLiteral("frmLogin"), [&](QWidget* w) {
-        auto* login = static_cast<frmLogin*>(w);
-        login->cmdSave[0]->click();
-        EXPECT_TRUE(login->isVisible());
-        login->optAthlete[0]->click();
-        captions << main.windowTitle();
-        login->optAthlete[1]->click();
-        captions << main.windowTitle();
-        login->cmdSave[0]->click();
-    });
     // The previous swimmer's age must not stay with one who has no birth date.
-    s.gAthleteAge = 14;
-    frmLogin login(workspace(), &main);
-    login.Show();
+    ASSERT_EQ(s.gAthleteName, QStringLiteral("Anna Smith"));
+    ASSERT_NE(s.gAthleteAge, 0);
+    QStringList captions;
+    kvrtest::expectModal(
+        [&](QWidget* login) {
+            click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
+            EXPECT_TRUE(login->isVisible());
+            click(find<QAbstractButton>(login, QStringLiteral("optAthlete(0)")));
+            captions << main.windowTitle();
+            click(find<QAbstractButton>(login, QStringLiteral("optAthlete(1)")));
+            captions << main.windowTitle();
+            click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
+        },
+        QStringLiteral("frmLogin"));
+    menu(QStringLiteral("mnuFile"), 20);
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Please select a swimmer.")});
     EXPECT_EQ(captions, (QStringList{QStringLiteral("KVR-E for Anna Smith"), QStringLiteral("KVR-E for Bo Smith")}));
     EXPECT_EQ(s.gAthleteName, QStringLiteral("Bo Smith"));
@@ -149,18 +174,15 @@ TEST_F(LoginTest, OkWantsAChoiceAndTheCaptionFollowsEachClick) {
 }
 
 TEST_F(LoginTest, TheLoginItemShowsTheChoice) {
-    open({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}, Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
-    main.ActivateMainMenu(true);
-    session().gAthlete = 1;
-    main.ActivateMainMenu(true);
+    startOn({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}, Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
     bool shown = false;
-    onModal(QStringLiteral("frmLogin"), [&](QWidget* w) {
-        shown = true;
-        auto* login = static_cast<frmLogin*>(w);
-        login->optAthlete[1]->click();
-        login->cmdSave[0]->click();
-    });
-    main.menuItem(QStringLiteral("mnuFile"), 20)->trigger();
+    kvrtest::expectModal(
+        [&shown](QWidget* login) {
+            shown = true;
+            pickSwimmer(login, 1);
+        },
+        QStringLiteral("frmLogin"));
+    menu(QStringLiteral("mnuFile"), 20);
     EXPECT_TRUE(shown);
     EXPECT_EQ(session().gAthleteName, QStringLiteral("Bo Smith"));
 }
