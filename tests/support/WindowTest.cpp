@@ -57,7 +57,7 @@ void WindowTest::SetUp() {
     // Reports go to the preview, as in the program.
     kvr::ui::ReportRunner::install(s);
     m_main = std::make_unique<kvr::frmMDI>(workspace());
-    m_main->resize(1024, 700);
+    if (const QSize size = mainWindowSize(); !size.isEmpty()) m_main->resize(size);
     m_main->show();
     m_main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QList>
+#include <QSize>
 #include <QStringList>
 #include <QString>
 #include <QVariantMap>
@@ -55,6 +56,10 @@ protected:
     ~WindowTest() override;
     void SetUp() override;
     void TearDown() override;
+
+    // The size the main window is given before it shows; an empty one leaves the program's own
+    // placement in the screen's work area.
+    virtual QSize mainWindowSize() const { return QSize(1024, 700); }
 
     kvr::frmMDI& main() const { return *m_main; }
     // Starts the program as its start procedure does: a new main window W is shown and its start-up

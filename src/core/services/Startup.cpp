@@ -271,6 +271,8 @@ void AfterDatabaseChange(Workspace& workspace, StartupWindows& windows) {
     }
     if (workspace.currentSwimmer() != 0) {
         windows.ActivateMainMenu(true);
+        // Then the items that depend on the database: the demo database has no backup or restore.
+        windows.EnableDatabaseMenus(!workspace.session().gDBPath.isEmpty());
         workspace.showStateCaption();
         return;
     }

@@ -13,7 +13,6 @@
 #include "ui/app/ProgressBarPanel.h"
 #include "ui/app/frmDemoInfo.h"
 #include "ui/app/frmMDI.h"
-#include "ui/widgets/frmWait.h"
 #include "ui/backup/frmBackup.h"
 #include "ui/backup/frmRestore.h"
 #include "ui/backup/frmUnZip.h"
@@ -143,13 +142,8 @@ bool RepairCompactDatabase(frmMDI& mdi) {
         else
             QApplication::restoreOverrideCursor();
     };
-    hooks.showWait = [&mdi](bool shown) {
-        if (shown)
-            mdi.waitWindow()->show();
-        else
-            mdi.unloadWait();
-    };
-    return RepairCompactDatabase(mdi.workspace(), hooks, [&mdi] { mdi.mnuFile_Click(0); });
+    hooks.showWait = [&mdi](bool shown) { mdi.showWait(shown); };
+    return RepairCompactDatabase(mdi.workspace(), hooks, [&mdi] { Run(mdi, 0); });
 }
 
 void InstallPreparedUpdate(frmMDI& mdi, const QString& version, const update::UpdateTargets& targets) {

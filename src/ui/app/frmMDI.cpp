@@ -125,11 +125,6 @@ void frmMDI::ActivateMainMenu(bool TurnOn) {
     applyMenuState();
 }
 
-void frmMDI::ActivateMenuForNoAthletes() {
-    m_rules.ActivateMenuForNoAthletes();
-    applyMenuState();
-}
-
 void frmMDI::EnableMainMenus(bool On) {
     m_rules.EnableMainMenus(On);
     applyMenuState();
@@ -137,11 +132,6 @@ void frmMDI::EnableMainMenus(bool On) {
 
 void frmMDI::EnableDatabaseMenus(bool On) {
     m_rules.EnableDatabaseMenus(On, m_workspace.session());
-    applyMenuState();
-}
-
-void frmMDI::setMenuItemEnabled(const QString& name, int index, bool on) {
-    m_rules.set(name, index, on);
     applyMenuState();
 }
 

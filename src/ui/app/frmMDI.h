@@ -34,7 +34,6 @@ struct UpdateTargets;
 }
 class BrowserWindows;
 class frmExit;
-class frmWait;
 class LinkOpener;
 class Workspace;
 
@@ -77,15 +76,11 @@ public:
     // set, a database open with no current swimmer shows the no-swimmer menus, items whose command
     // is not available stay disabled, and a busy window has every item disabled.
     void ActivateMainMenu(bool TurnOn) override;
-    void ActivateMenuForNoAthletes();
     void EnableMainMenus(bool On) override;
     void EnableDatabaseMenus(bool On) override;
     // The menus after a swimmer choice: all of them with a swimmer, else those of a database
     // without swimmers with Athletes usable; then the picture.
     void showSwimmerMenus() override;
-
-    // Sets one item's state as the menu procedures do, for windows that switch a single item.
-    void setMenuItemEnabled(const QString& name, int index, bool on);
 
     // Long operations that close the database while they let events through set busy meanwhile.
     void setBusy(bool busy) override;
@@ -183,23 +178,37 @@ public:
         return openChild<W>([](W&) {});
     }
 
-    // The wait window, created when needed. While it is visible the status texts of core operations
-    // show in its panel SSPWait, otherwise in the status bar.
-    frmWait* waitWindow() { return m_status->waitWindow(); }
-    // Closes the wait window.
-    void unloadWait() { m_status->unloadWait(); }
-
-    // Controls
-    QFrame* PicRVII;
-    QLabel* ImgRVII;
-    QLabel* lblOrvane;
+    // The progress panel of the status bar, for the long file operations of the File menu.
     QProgressBar* SSPProgress;
+    // The background picture's box (hidden while child windows are open).
+    QFrame* PicRVII;
 
 public:
     // Whether the menu item (an element of an item array when index >= 0) has a click handler.
     static bool hasHandler(const QString& name, int index = -1);
+    // After an update has been prepared: the normal shutdown, then the new files swapped in and
+    // the outcome said; the program ends.
+    void installPreparedUpdate(const QString& version);
 
-    // Click handlers, one per item or item array; each hands its item to its menu's commands.
+signals:
+    // The first activation's start-up work is done.
+    void ready();
+    // The shutdown is done: the program ends.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Handler;
+
+    // Click handlers, one per item or item array, run from the menu items only; each hands its
+    // item to its menu's commands.
     void mnuFile_Click(int index);
     void mnuLastFile_Click(int index);
     void mnuImport_Click(int index) { InterchangeMenu::openImport(m_workspace, this, index); }
@@ -230,26 +239,7 @@ public:
     void mnuReport_Click(int index) { ReportsMenu::openReport(m_workspace, this, index); }
     void mnuInternet_Click() { openBrowser(); }
     void mnuHelp_Click(int index) { HelpMenu::open(m_workspace, this, index); }
-    // After an update has been prepared: the normal shutdown, then the new files swapped in and
-    // the outcome said; the program ends.
-    void installPreparedUpdate(const QString& version);
 
-signals:
-    // The first activation's start-up work is done.
-    void ready();
-    // The shutdown is done: the program ends.
-    void programEnded();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    struct Handler;
     static const std::vector<Handler>& handlers();
 
     using Item = MainMenu::Item;
@@ -265,6 +255,10 @@ private:
     void childClosed(QObject* child);
     void followSwimmer(qint32 athlete);
     void shutDown();
+
+    // The background picture and the maker's line.
+    QLabel* ImgRVII;
+    QLabel* lblOrvane;
 
     Workspace& m_workspace;
     LinkOpener* m_links;

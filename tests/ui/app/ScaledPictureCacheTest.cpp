@@ -1,6 +1,6 @@
 #include "ui/app/ScaledPictureCache.h"
 #include "ui/app/frmMDI.h"
-#include "support/TestEnv.h"
+#include "support/WindowTest.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -82,16 +82,12 @@ TEST_F(ScaledPictureCacheTest, AStoredPictureIsFoundOnlyForTheSameUnchangedFileA
     EXPECT_TRUE(cache.find(path(QStringLiteral("other.png")), QSize(20, 15)).isNull());
 }
 
+// The main window's picture across two starts of the program: the first decodes it and keeps it.
+class PictureCacheAtStartTest : public kvrtest::WindowTest {};
+
 // A start that finds the picture kept shows exactly the picture a start that decoded it showed.
-TEST_F(ScaledPictureCacheTest, TheKeptPictureShowsAsTheDecodedOneDid) {
-    const auto shownPicture = [this] {
-        frmMDI main(workspace());
-        main.resize(700, 500);
-        main.show();
-        QCoreApplication::processEvents();
-        return main.ImgRVII->pixmap().toImage();
-    };
-    const QImage decoded = shownPicture();
+TEST_F(PictureCacheAtStartTest, TheKeptPictureShowsAsTheDecodedOneDid) {
+    const QImage decoded = find<QLabel>(&main(), QStringLiteral("ImgRVII"))->pixmap().toImage();
     ASSERT_FALSE(decoded.isNull());
     // Marked old: a start that read it back leaves it as it is, one that decoded again rewrites it.
     const QDateTime old(QDate(2001, 1, 1), QTime(0, 0));
@@ -100,7 +96,12 @@ TEST_F(ScaledPictureCacheTest, TheKeptPictureShowsAsTheDecodedOneDid) {
         ASSERT_TRUE(cacheFile.open(QIODevice::ReadWrite));
         ASSERT_TRUE(cacheFile.setFileTime(old, QFileDevice::FileModificationTime));
     }
-    const QImage kept = shownPicture();
+    // The next start: the program's main window made and shown at the same size.
+    frmMDI next(workspace());
+    next.resize(main().size());
+    next.show();
+    settle();
+    const QImage kept = find<QLabel>(&next, QStringLiteral("ImgRVII"))->pixmap().toImage();
     EXPECT_EQ(QFileInfo(ScaledPictureCache().path()).lastModified(), old);
     EXPECT_EQ(kept.size(), decoded.size());
     EXPECT_EQ(kept, decoded);

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 using namespace kvr;
 
@@ -52,7 +53,7 @@ TEST_F(AboutBoxesTest, TheSupportBoxHasItsPanelAndCloseButton) {
     EXPECT_TRUE(closed);
 }
 
-TEST(SupportBoxPlaceTest, TheSupportBoxIsCentredAcrossAndAFifthDown) {
+TEST_F(AboutBoxesTest, TheSupportBoxIsCentredAcrossAndAFifthDown) {
     struct Case {
         QSize screen, box;
         QPoint expected;
@@ -63,6 +64,18 @@ TEST(SupportBoxPlaceTest, TheSupportBoxIsCentredAcrossAndAFifthDown) {
         {{300, 200}, {400, 300}, {-50, -20}},  // smaller screen: partly off the screen
     };
     for (const Case& c : cases) EXPECT_EQ(frmTechSupport::SupportBoxPosition(c.screen, c.box), c.expected);
+
+    // The box opened from the Help menu stands there on its screen, frame included.
+    QPoint shownAt, wanted;
+    kvrtest::expectModal([&](QWidget* support) {
+        const QRect area = support->screen()->geometry();
+        const QSize framed = support->frameGeometry().size();
+        shownAt = support->frameGeometry().topLeft();
+        wanted = area.topLeft() + QPoint((area.width() - framed.width()) / 2, (area.height() - framed.height()) / 5);
+        click(find<QPushButton>(support, QStringLiteral("cmdClose")));
+    }, QStringLiteral("frmTechSupport"));
+    menu(QStringLiteral("mnuHelp"), 3);
+    EXPECT_EQ(shownAt, wanted);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "core/app/Session.h"
-#include "support/TestEnv.h"
+#include "support/WindowTest.h"
 #include "ui/app/MainMenu.h"
 #include "ui/app/frmMDI.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
@@ -125,11 +126,13 @@ std::pair<QString, int> split(const QString& key) {
     return {key.left(open), key.mid(open + 1, key.size() - open - 2).toInt()};
 }
 
-class MainMenuTest : public kvrtest::TempHomeTest {
+// The main window's menus as the user finds them: the window shown, databases opened and swimmers
+// chosen as File > Open/New, Open Demo Database and the Login window do.
+class MainMenuTest : public kvrtest::WindowTest {
 protected:
     QAction* item(const QString& key) {
         const auto [name, index] = split(key);
-        return main->menuItem(name, index);
+        return main().menuItem(name, index);
     }
 
     // The user can reach and run the item: it and every menu above it are enabled.
@@ -173,34 +176,34 @@ protected:
                helpMenu();
     }
 
-    void openDatabase(qint32 athlete, bool demo = false) {
-        Session& s = session();
-        s.gDBOpen = true;
-        s.gDBPath = path(QStringLiteral("KVR-E-Data/Family.mdb"));
-        s.gAthlete = athlete;
-        s.gAthleteCount = athlete ? 2 : 0;
-        s.gDemoOpen = demo;
-        main->ActivateMainMenu(true);
-        main->EnableMainMenus(true);
-        main->EnableDatabaseMenus(true);
-        if (athlete == 0) main->ActivateMenuForNoAthletes();
+    // File > Open/New of a database without swimmers: the swimmer choice has none to offer and the
+    // athlete list opens.
+    void openWithoutSwimmers() {
+        const QString file = path(QStringLiteral("Family.mdb"));
+        ASSERT_TRUE(workspace().createDatabase(file));
+        kvrtest::script().answerText(file);
+        // The athlete record offered for the first swimmer is closed unfilled.
+        onNextModal([](QWidget* record) { record->close(); }, QStringLiteral("frmAthMt"));
+        menu(QStringLiteral("mnuFile"), 0);
+        cancelModalWaits();
+        while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+        backToMain();
+        ASSERT_TRUE(workspace().isOpen());
+        ASSERT_EQ(workspace().currentSwimmer(), 0);
     }
-
-    void SetUp() override {
-        TempHomeTest::SetUp();
-        main = std::make_unique<frmMDI>(workspace());
+    // Two swimmers added, the first chosen.
+    void chooseFirstOfTwo() {
+        const qint32 first = addSwimmer(QStringLiteral("Smith"), QStringLiteral("Anna"));
+        addSwimmer(QStringLiteral("Smith"), QStringLiteral("Ben"));
+        chooseSwimmer(first);
     }
-    void TearDown() override {
-        main.reset();
-        TempHomeTest::TearDown();
-    }
-
-    std::unique_ptr<frmMDI> main;
+    // What the start-up, database and exit sequences ask of the window.
+    StartupWindows& sequences() { return main(); }
 };
 
 TEST_F(MainMenuTest, EveryMenuHoldsItsItemsInOrderWithCaptionsAndShortcuts) {
     QStringList bar;
-    for (QAction* a : main->menuBar()->actions())
+    for (QAction* a : main().menuBar()->actions())
         bar << a->objectName();
     QStringList barExpected;
     for (const Row& r : menuTable())
@@ -211,7 +214,7 @@ TEST_F(MainMenuTest, EveryMenuHoldsItsItemsInOrderWithCaptionsAndShortcuts) {
         const QString key = QLatin1String(r.key);
         QAction* a = item(key);
         ASSERT_NE(a, nullptr) << r.key;
-        EXPECT_EQ(main->findChild<QAction*>(key), a) << r.key;
+        EXPECT_EQ(main().findChild<QAction*>(key), a) << r.key;
         if (QLatin1String(r.caption) == QLatin1String("-"))
             EXPECT_TRUE(a->isSeparator()) << r.key;
         else
@@ -223,7 +226,7 @@ TEST_F(MainMenuTest, EveryMenuHoldsItsItemsInOrderWithCaptionsAndShortcuts) {
     // Each menu and submenu holds exactly its rows, in order.
     for (const Row& r : menuTable()) {
         const auto [name, index] = split(QLatin1String(r.key));
-        QMenu* m = main->menu(name, index);
+        QMenu* m = main().menu(name, index);
         if (!m) continue;
         EXPECT_EQ(m->objectName(), QLatin1String(r.key));
         QStringList held, expected;
@@ -242,67 +245,71 @@ TEST_F(MainMenuTest, MenuStatesFollowTheSession) {
                      helpMenu(),
                  "loaded");
 
-    // No database could be opened.
-    main->ActivateMainMenu(true);
-    main->EnableMainMenus(false);
-    main->EnableDatabaseMenus(false);
+    // The start-up found no database it could open.
+    sequences().ActivateMainMenu(true);
+    sequences().EnableMainMenus(false);
+    sequences().EnableDatabaseMenus(false);
     const QSet<QString> noDatabase = QSet<QString>{"mnuFiles",   "mnuFile(0)", "mnuFile(1)",  "mnuFile(2)",
                                                    "mnuFile(3)", "mnuFile(6)", "mnuFile(21)", "mnuInternet"} +
                                      helpMenu();
     expectUsable(noDatabase, "no database");
-    // One item switched by another window keeps its state through later refreshes.
-    main->setMenuItemEnabled(QStringLiteral("mnuGoals"), -1, true);
-    main->setBusy(false);
-    expectUsable(noDatabase + QSet<QString>{"mnuGoals", "mnuGoal(0)", "mnuGoal(1)", "mnuGoal(2)"}, "one item switched");
 
-    openDatabase(0);
+    openWithoutSwimmers();
     expectUsable(noSwimmerMenus(), "database without swimmers");
 
-    openDatabase(1);
+    chooseFirstOfTwo();
     expectUsable(everything(), "database with swimmers");
 
     QSet<QString> sample = everything();
     sample.remove(QStringLiteral("mnuFile(5)"));
     sample.remove(QStringLiteral("mnuFile(6)"));
-    openDatabase(1, true);
+    openDemo();
+    backToMain();
     expectUsable(sample, "sample database");
 }
 
 TEST_F(MainMenuTest, NoCurrentSwimmerKeepsTheNoSwimmerMenusThroughLaterActivations) {
-    openDatabase(0);
+    openWithoutSwimmers();
     // What later activations of the window and other windows' menu calls run.
-    main->EnableDatabaseMenus(true);
-    main->ActivateMainMenu(true);
-    main->EnableMainMenus(true);
+    sequences().EnableDatabaseMenus(true);
+    sequences().ActivateMainMenu(true);
+    sequences().EnableMainMenus(true);
     expectUsable(noSwimmerMenus(), "later activation");
+    // A box opened from the menus and closed again: the window comes back active.
+    onNextModal([](QWidget* about) { about->close(); }, QStringLiteral("frmHelpAbout"));
+    menu(QStringLiteral("mnuHelp"), 2);
+    backToMain();
+    expectUsable(noSwimmerMenus(), "back from a box");
 
     // A swimmer is chosen: the full menus come back.
-    session().gAthlete = 7;
-    main->ActivateMainMenu(true);
+    chooseFirstOfTwo();
     expectUsable(everything(), "swimmer chosen");
 }
 
 TEST_F(MainMenuTest, BusyWindowDisablesEveryItemUntilDone) {
-    openDatabase(1);
-    main->setBusy(true);
+    openNewDatabase();
+    chooseFirstOfTwo();
+    // A long operation (a repair, the backup reminder) holds the window busy meanwhile.
+    sequences().setBusy(true);
     for (const Row& r : menuTable())
         EXPECT_FALSE(item(QLatin1String(r.key))->isEnabled()) << r.key;
     // A menu procedure run meanwhile changes nothing the user can reach.
-    main->ActivateMainMenu(true);
+    sequences().ActivateMainMenu(true);
     EXPECT_FALSE(item(QStringLiteral("mnuFile(21)"))->isEnabled());
-    main->setBusy(false);
+    sequences().setBusy(false);
     expectUsable(everything(), "after the long operation");
 }
 
 TEST_F(MainMenuTest, EveryCommandHasItsClickHandlerAndUnavailableOnesStayDisabled) {
-    openDatabase(1);
+    openNewDatabase();
+    chooseFirstOfTwo();
     QSet<QString> commandKeys;
     for (const MainMenu::Command& c : MainMenu::commands()) {
         const QByteArray signature = MainMenu::key(c.name, c.index).toLatin1();
         EXPECT_TRUE(frmMDI::hasHandler(c.name, c.index)) << signature.constData();
         commandKeys.insert(MainMenu::key(c.name, c.index));
         if (!c.available) {
-            EXPECT_FALSE(main->menuItem(c.name, c.index)->isEnabled()) << signature.constData();
+            EXPECT_FALSE(main().menuItem(c.name, c.index)->isEnabled()) << signature.constData();
         }
     }
     for (const MainMenu::Entry& e : MainMenu::entries()) {

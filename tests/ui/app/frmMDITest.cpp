@@ -3,35 +3,32 @@
 #include "core/app/Session.h"
 #include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
-#include "platform_gui/help/HelpWindow.h"
-#include "support/TestEnv.h"
+#include "support/WindowTest.h"
 #include "ui/app/LinkOpener.h"
 #include "ui/app/ProgramStart.h"
-#include "ui/widgets/frmWait.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QIcon>
 #include <QFrame>
+#include <QIcon>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTextBrowser>
-#include <QTimer>
 
 using namespace kvr;
 
 namespace {
 
-class MainWindowTest : public kvrtest::TempHomeTest {
+class MainWindowTest : public kvrtest::WindowTest {
 protected:
     // A small picture file of one colour.
     static void writePicture(const QString& file, Qt::GlobalColor colour) {
@@ -40,109 +37,133 @@ protected:
         ASSERT_TRUE(image.save(file, "BMP")) << file.toStdString();
     }
 
-    static void processDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-};
+    QFrame* pictureBox() const { return find<QFrame>(&main(), QStringLiteral("PicRVII")); }
+    QLabel* picture() const { return find<QLabel>(&main(), QStringLiteral("ImgRVII")); }
+    // The colour in the middle of the picture shown.
+    QColor pictureColour() const {
+        const QImage shown = picture()->pixmap().toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    }
 
-class ChildA : public QWidget {
-public:
-    QString setting;
+    // A new database with one meet and one swimmer, the current one.
+    qint32 openWithSwimmer(const QString& first = QStringLiteral("Anna"), const QString& last = QStringLiteral("Smith")) {
+        openNewDatabase();
+        addMeet(QStringLiteral("City Championships"));
+        const qint32 athlete = addSwimmer(last, first);
+        chooseSwimmer(athlete);
+        return athlete;
+    }
+
+    // The help window when it shows, and the page it shows.
+    static QWidget* shownHelp() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmHelp") && w->isVisible()) return w;
+        return nullptr;
+    }
+    static QString helpPage() {
+        QWidget* help = shownHelp();
+        auto* browser = help ? help->findChild<QTextBrowser*>() : nullptr;
+        return browser ? browser->source().toLocalFile() : QString();
+    }
+    static QString helpText() {
+        QWidget* help = shownHelp();
+        auto* browser = help ? help->findChild<QTextBrowser*>() : nullptr;
+        return browser ? browser->toPlainText() : QString();
+    }
+    void closeHelp() {
+        if (QWidget* help = shownHelp()) help->close();
+        backToMain();
+    }
+
+    // The wait window while it shows.
+    static QWidget* shownWait() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmWait") && w->isVisible()) return w;
+        return nullptr;
+    }
+    QString statusText() const { return main().findChild<QStatusBar*>()->currentMessage(); }
+
+    // The frame of a child window.
+    static QMdiSubWindow* frameOf(QWidget* window) { return qobject_cast<QMdiSubWindow*>(window->parentWidget()); }
 };
-class ChildB : public QWidget {};
 
 TEST_F(MainWindowTest, MainWindowHostsAnMdiAreaAndItsControls) {
-    frmMDI main(workspace());
-    main.show();
-    EXPECT_EQ(main.objectName(), QStringLiteral("frmMDI"));
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E"));
-    EXPECT_EQ(main.centralWidget(), main.mdiArea());
+    EXPECT_EQ(main().objectName(), QStringLiteral("frmMDI"));
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("KVR-E"));
+    EXPECT_EQ(main().centralWidget(), find<QMdiArea>(&main(), QStringLiteral("mdiArea")));
     // The program's icon, on the window and on each child window.
-    EXPECT_FALSE(main.windowIcon().isNull());
-    EXPECT_NE(main.findChild<QFrame*>(QStringLiteral("PicRVII")), nullptr);
-    EXPECT_NE(main.findChild<QLabel*>(QStringLiteral("ImgRVII")), nullptr);
-    EXPECT_NE(main.findChild<QLabel*>(QStringLiteral("lblOrvane")), nullptr);
-    auto* progress = main.findChild<QProgressBar*>(QStringLiteral("SSPProgress"));
+    EXPECT_FALSE(main().windowIcon().isNull());
+    find<QLabel>(&main(), QStringLiteral("lblOrvane"));
+    auto* progress = find<QProgressBar>(&main(), QStringLiteral("SSPProgress"));
     ASSERT_NE(progress, nullptr);
     EXPECT_FALSE(progress->isVisible());
-    EXPECT_TRUE(main.PicRVII->isVisible());
+    ASSERT_NE(pictureBox(), nullptr);
+    ASSERT_NE(picture(), nullptr);
+    EXPECT_TRUE(pictureBox()->isVisible());
 }
 
 TEST_F(MainWindowTest, HelpOpensAtTheContentsPage) {
-    ASSERT_TRUE(AppPaths::installProgramFiles());
-    frmMDI main(workspace());
-    basErrors::ShowHelpTopic(&main);
-    HelpWindow* help = HelpWindow::instance(&main);
-    EXPECT_TRUE(help->isVisible());
-    EXPECT_TRUE(help->browser()->toPlainText().contains(QStringLiteral("Contents")));
-    EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("help/index.html")));
-    help->close();
+    menu(QStringLiteral("mnuHelp"), 0);
+    ASSERT_NE(shownHelp(), nullptr);
+    EXPECT_TRUE(helpText().contains(QStringLiteral("Contents")));
+    EXPECT_TRUE(helpPage().endsWith(QStringLiteral("help/index.html"))) << helpPage().toStdString();
+    closeHelp();
 }
 
 TEST_F(MainWindowTest, HelpOfAChildWindowOpensItsOwnPage) {
-    ASSERT_TRUE(AppPaths::installProgramFiles());
-    frmMDI main(workspace());
-    main.show();
-    auto* child = new QWidget;
-    child->setObjectName(QStringLiteral("frmImpPX")); // a window with a page of its own
-    auto* inner = new QLabel(child);
-    main.showChild(child);
-    basErrors::ShowHelpTopic(inner);
-    HelpWindow* help = HelpWindow::instance(&main);
-    EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("help/frmImpPX.html")));
-    help->close();
+    openWithSwimmer();
+    menu(QStringLiteral("mnuMeets"));
+    QWidget* meets = activeChild();
+    ASSERT_NE(meets, nullptr);
+    ASSERT_EQ(meets->objectName(), QStringLiteral("frmMeets")); // a window with a page of its own
+    find<QAction>(meets, QStringLiteral("mnuHelp"))->trigger();
+    settle();
+    ASSERT_NE(shownHelp(), nullptr);
+    EXPECT_TRUE(helpPage().endsWith(QStringLiteral("help/frmMeets.html"))) << helpPage().toStdString();
+    closeHelp();
 }
 
 TEST_F(MainWindowTest, F1AndTheHelpItemsOpenTheHelp) {
-    ASSERT_TRUE(AppPaths::installProgramFiles());
-    frmMDI main(workspace());
-    main.show();
-    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::sendEvent(&main, &f1);
-    HelpWindow* help = HelpWindow::instance(&main);
-    EXPECT_TRUE(help->isVisible());
-    help->close();
+    key(Qt::Key_F1);
+    ASSERT_NE(shownHelp(), nullptr);
+    EXPECT_TRUE(helpPage().endsWith(QStringLiteral("help/index.html"))) << helpPage().toStdString();
+    closeHelp();
+    ASSERT_EQ(shownHelp(), nullptr);
 
     for (int index : {0, 1}) {
-        main.menuItem(QStringLiteral("mnuHelp"), index)->trigger();
-        EXPECT_TRUE(HelpWindow::instance(&main)->isVisible()) << index;
-        HelpWindow::instance(&main)->close();
+        menu(QStringLiteral("mnuHelp"), index);
+        EXPECT_NE(shownHelp(), nullptr) << index;
+        closeHelp();
     }
 }
 
 TEST_F(MainWindowTest, AboutAndTechSupportOpenTheirBoxesModally) {
-    frmMDI main(workspace());
-    main.show();
     for (const auto& [index, box] : {std::pair{2, "frmHelpAbout"}, std::pair{3, "frmTechSupport"}}) {
         QString shown;
         // Runs inside the box's own event loop: note which box is up, then close it.
-        QTimer::singleShot(0, [&shown] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                shown = modal->objectName();
-                modal->close();
-            }
+        onNextModal([&shown](QWidget* modal) {
+            shown = modal->objectName();
+            modal->close();
         });
-        main.menuItem(QStringLiteral("mnuHelp"), index)->trigger();
+        menu(QStringLiteral("mnuHelp"), index);
+        cancelModalWaits();
         EXPECT_EQ(shown, QLatin1String(box));
+        backToMain();
     }
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindowOrSetsTheCaptionWhenTheUserStays) {
-    frmMDI main(workspace());
-    main.show();
-    main.menuItem(QStringLiteral("mnuFile"), 21)->trigger();
-    EXPECT_FALSE(main.isVisible());
+    openWithSwimmer(QStringLiteral("Anna"), QStringLiteral("Smith"));
+    // Another caption meanwhile; the user says No to the exit question and stays.
+    workspace().setCaption(QStringLiteral("KVR-E"));
+    kvrtest::script().answer(MsgResult::No);
+    menu(QStringLiteral("mnuFile"), 21);
+    EXPECT_TRUE(main().isVisible());
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("KVR-E for Anna Smith"));
 
-    class Staying : public frmMDI {
-    public:
-        using frmMDI::frmMDI;
-
-    protected:
-        void closeEvent(QCloseEvent* event) override { event->ignore(); }
-    } staying(workspace());
-    staying.show();
-    session().gAthleteName = QStringLiteral("Anna Smith");
-    staying.menuItem(QStringLiteral("mnuFile"), 21)->trigger();
-    EXPECT_TRUE(staying.isVisible());
-    EXPECT_EQ(staying.windowTitle(), QStringLiteral("KVR-E for Anna Smith"));
+    kvrtest::script().answer(MsgResult::Yes);
+    menu(QStringLiteral("mnuFile"), 21);
+    EXPECT_FALSE(main().isVisible());
 }
 
 TEST_F(MainWindowTest, PictureBoxIsFullWidthUpTo3000TwipsAnd720TwipsNarrowerBeyond) {
@@ -154,142 +175,145 @@ TEST_F(MainWindowTest, PictureBoxIsFullWidthUpTo3000TwipsAnd720TwipsNarrowerBeyo
          {Case{1500, 1500}, Case{2999, 2999}, Case{3000, 3000}, Case{3001, 2281}, Case{15360, 14640}})
         EXPECT_EQ(frmMDI::PictureBoxWidth(c.windowTwips), c.boxTwips) << c.windowTwips;
 
-    frmMDI main(workspace());
-    main.show();
-    const double dpi = main.logicalDpiX();
+    // The window resized as its frame's edge is dragged.
+    const double dpi = main().logicalDpiX();
     for (int twips : {2985, 3000, 3015, 15000}) {
-        main.resize(twipsToPixels(twips, dpi), 500);
-        QCoreApplication::processEvents();
-        const int width = main.width();
+        main().resize(twipsToPixels(twips, dpi), 500);
+        settle();
+        const int width = main().width();
         ASSERT_EQ(width, twipsToPixels(twips, dpi)) << "window could not be sized to " << twips;
         const int expected = twipsToPixels(frmMDI::PictureBoxWidth(pixelsToTwips(width, dpi)), dpi);
-        EXPECT_EQ(main.PicRVII->width(), expected) << twips;
-        EXPECT_EQ(main.ImgRVII->size(), main.PicRVII->size()) << twips;
+        EXPECT_EQ(pictureBox()->width(), expected) << twips;
+        EXPECT_EQ(picture()->size(), pictureBox()->size()) << twips;
     }
-    main.resize(twipsToPixels(3000, dpi), 500);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(main.PicRVII->width(), main.width());
-    main.resize(twipsToPixels(15000, dpi), 500);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(main.PicRVII->width(), main.width() - twipsToPixels(720, dpi));
+    main().resize(twipsToPixels(3000, dpi), 500);
+    settle();
+    EXPECT_EQ(pictureBox()->width(), main().width());
+    main().resize(twipsToPixels(15000, dpi), 500);
+    settle();
+    EXPECT_EQ(pictureBox()->width(), main().width() - twipsToPixels(720, dpi));
 }
 
 TEST_F(MainWindowTest, PictureIsTheSwimmersElseTheProgramsOwn) {
-    frmMDI main(workspace());
-    main.show();
-    // Nothing installed yet: the picture the window was built with stays.
-    EXPECT_EQ(main.pictureFile(), QStringLiteral(":/program/KVR-E.png"));
-    EXPECT_FALSE(main.ImgRVII->pixmap().isNull());
-
-    ASSERT_TRUE(AppPaths::installProgramFiles());
-    main.ShowPicture();
-    EXPECT_EQ(main.pictureFile(), programFolder() + QStringLiteral("/KVR-E.png"));
+    // The program's own picture, installed with the program.
+    EXPECT_EQ(main().pictureFile(), programFolder() + QStringLiteral("/KVR-E.png"));
+    EXPECT_FALSE(picture()->pixmap().isNull());
 
     // The first name is kept upper-cased; the file may be spelt in any case.
     writePicture(programFolder() + QStringLiteral("/Anna.bmp"), Qt::red);
-    session().gAthleteFirst = QStringLiteral("ANNA");
-    main.ShowPicture();
-    EXPECT_EQ(main.pictureFile(), programFolder() + QStringLiteral("/Anna.bmp"));
+    openWithSwimmer(QStringLiteral("ANNA"));
+    EXPECT_EQ(main().pictureFile(), programFolder() + QStringLiteral("/Anna.bmp"));
+    EXPECT_EQ(pictureColour(), QColor(Qt::red));
 
-    session().gAthleteFirst = QStringLiteral("BEN");
-    main.ShowPicture();
-    EXPECT_EQ(main.pictureFile(), programFolder() + QStringLiteral("/KVR-E.png"));
+    const qint32 ben = addSwimmer(QStringLiteral("Smith"), QStringLiteral("BEN"));
+    chooseSwimmer(ben);
+    EXPECT_EQ(main().pictureFile(), programFolder() + QStringLiteral("/KVR-E.png"));
+    EXPECT_NE(pictureColour(), QColor(Qt::red));
+
+    // With neither picture there, the picture shown stays as it is.
+    ASSERT_TRUE(QFile::remove(programFolder() + QStringLiteral("/KVR-E.png")));
+    chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("Cleo")));
+    EXPECT_EQ(main().pictureFile(), programFolder() + QStringLiteral("/KVR-E.png"));
+    EXPECT_FALSE(picture()->pixmap().isNull());
 }
 
 TEST_F(MainWindowTest, PictureNameNeverLeavesTheProgramFolder) {
-    ASSERT_TRUE(AppPaths::installProgramFiles());
     writePicture(home() + QStringLiteral("/x.bmp"), Qt::green);
     QDir().mkpath(home() + QStringLiteral("/pics"));
     writePicture(home() + QStringLiteral("/pics/x.bmp"), Qt::green);
-    frmMDI main(workspace());
+    writePicture(programFolder() + QStringLiteral("/Anna.bmp"), Qt::red);
+    const qint32 anna = openWithSwimmer(QStringLiteral("Anna"));
     for (const char* first : {"../x", "..\\x", "../pics/x", "/x", "..", "*"}) {
-        session().gAthleteFirst = QString::fromLatin1(first);
-        main.ShowPicture();
-        EXPECT_EQ(QFileInfo(main.pictureFile()).absolutePath(), QDir(programFolder()).absolutePath())
+        // From a swimmer with a picture of her own to one whose first name points elsewhere.
+        chooseSwimmer(anna);
+        ASSERT_EQ(main().pictureFile(), programFolder() + QStringLiteral("/Anna.bmp"));
+        chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QString::fromLatin1(first)));
+        EXPECT_EQ(QFileInfo(main().pictureFile()).absolutePath(), QDir(programFolder()).absolutePath())
             << first;
-        EXPECT_EQ(main.pictureFile(), programFolder() + QStringLiteral("/KVR-E.png")) << first;
+        EXPECT_EQ(main().pictureFile(), programFolder() + QStringLiteral("/KVR-E.png")) << first;
+        EXPECT_NE(pictureColour(), QColor(Qt::green)) << first;
     }
 }
 
 // The picture is read at the size of its box and fills it (the centred label cuts the overhang);
 // a window resized while child windows hide the picture shows it at the new size when they close.
 TEST_F(MainWindowTest, PictureFillsItsBoxAtTheSizeShown) {
-    frmMDI main(workspace());
-    const auto fillsBox = [&main] {
-        const QSize box = main.PicRVII->size();
-        const QSize picture = main.ImgRVII->pixmap().size();
-        return picture.width() >= box.width() && picture.height() >= box.height() &&
-               (picture.width() == box.width() || picture.height() == box.height());
+    const auto fillsBox = [this] {
+        const QSize box = pictureBox()->size();
+        const QSize shown = picture()->pixmap().size();
+        return shown.width() >= box.width() && shown.height() >= box.height() &&
+               (shown.width() == box.width() || shown.height() == box.height());
     };
-    main.resize(700, 500);
-    main.show();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(fillsBox()) << main.ImgRVII->pixmap().size().width() << " " << main.PicRVII->width();
+    main().resize(700, 500);
+    settle();
+    EXPECT_TRUE(fillsBox()) << picture()->pixmap().size().width() << " " << pictureBox()->width();
 
-    main.openChild<ChildB>();
-    ASSERT_TRUE(main.PicRVII->isHidden());
-    main.resize(900, 650);
-    QCoreApplication::processEvents();
-    main.mdiArea()->subWindowList().first()->close();
-    processDeletes();
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(main.PicRVII->isHidden());
-    EXPECT_TRUE(fillsBox()) << main.ImgRVII->pixmap().size().width() << " " << main.PicRVII->width();
+    openWithSwimmer();
+    menu(QStringLiteral("mnuMeets"));
+    QWidget* meets = activeChild();
+    ASSERT_NE(meets, nullptr);
+    ASSERT_TRUE(pictureBox()->isHidden());
+    main().resize(900, 650);
+    settle();
+    closeFrame(meets);
+    ASSERT_FALSE(pictureBox()->isHidden());
+    EXPECT_TRUE(fillsBox()) << picture()->pixmap().size().width() << " " << pictureBox()->width();
 }
 
 TEST_F(MainWindowTest, ChildWindowsHideThePictureUntilTheLastOneCloses) {
-    frmMDI main(workspace());
-    main.show();
-    ChildA* a = main.openChild<ChildA>([](ChildA& w) { w.setting = QStringLiteral("first"); });
-    EXPECT_TRUE(main.PicRVII->isHidden());
-    EXPECT_EQ(a->setting, QStringLiteral("first"));
+    openWithSwimmer();
+    menu(QStringLiteral("mnuResults"));
+    QWidget* results = activeChild();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(pictureBox()->isHidden());
 
-    ChildB* b = main.openChild<ChildB>();
-    EXPECT_EQ(main.mdiArea()->activeSubWindow()->widget(), b);
+    menu(QStringLiteral("mnuMeets"));
+    QWidget* meets = activeChild();
+    ASSERT_NE(meets, nullptr);
+    EXPECT_NE(meets, results);
 
-    // Asking again brings the open window forward with the new settings.
-    EXPECT_EQ(main.openChild<ChildA>([](ChildA& w) { w.setting = QStringLiteral("again"); }), a);
-    EXPECT_EQ(a->setting, QStringLiteral("again"));
-    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 2);
-    EXPECT_EQ(main.mdiArea()->activeSubWindow()->widget(), a);
+    // Asking again brings the open window forward.
+    menu(QStringLiteral("mnuResults"));
+    EXPECT_EQ(activeChild(), results);
+    EXPECT_EQ(childWindows().size(), 2);
 
-    main.mdiArea()->activeSubWindow()->close();
-    processDeletes();
-    EXPECT_TRUE(main.PicRVII->isHidden());
-    EXPECT_EQ(main.findChildWindow<ChildA>(), nullptr);
+    closeFrame(results);
+    EXPECT_TRUE(pictureBox()->isHidden());
+    EXPECT_EQ(childWindows(), QList<QWidget*>{meets});
 
-    main.mdiArea()->subWindowList().first()->close();
-    processDeletes();
-    EXPECT_FALSE(main.PicRVII->isHidden());
-    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
+    closeFrame(meets);
+    EXPECT_FALSE(pictureBox()->isHidden());
+    EXPECT_TRUE(childWindows().isEmpty());
 
     // A child still open when the main window goes is closed with it.
-    main.openChild<ChildB>();
+    menu(QStringLiteral("mnuMeets"));
 }
 
 TEST_F(MainWindowTest, AChildWindowThatClosesItselfTakesItsFrameAndCarriesTheProgramIcon) {
-    frmMDI main(workspace());
-    main.show();
-    ChildB* child = main.openChild<ChildB>();
-    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
-    QMdiSubWindow* sub = main.mdiArea()->subWindowList().first();
+    openWithSwimmer();
+    menu(QStringLiteral("mnuMeets"));
+    QWidget* meets = activeChild();
+    ASSERT_NE(meets, nullptr);
+    ASSERT_EQ(childWindows().size(), 1);
+    QMdiSubWindow* sub = frameOf(meets);
+    ASSERT_NE(sub, nullptr);
     EXPECT_FALSE(sub->windowIcon().isNull());
-    EXPECT_EQ(sub->windowIcon().cacheKey(), main.windowIcon().cacheKey());
-    EXPECT_FALSE(main.PicRVII->isVisible());
+    EXPECT_EQ(sub->windowIcon().cacheKey(), main().windowIcon().cacheKey());
+    EXPECT_FALSE(pictureBox()->isVisible());
 
     // The window's own Exit: its frame goes too and the picture shows again.
-    child->close();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
-    EXPECT_TRUE(main.PicRVII->isVisible());
+    click(tool(meets, 7));
+    settle();
+    EXPECT_TRUE(main().mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(pictureBox()->isVisible());
 
     // A minimised child is no closed one.
-    main.openChild<ChildB>();
-    QMdiSubWindow* kept = main.mdiArea()->subWindowList().first();
+    menu(QStringLiteral("mnuMeets"));
+    QMdiSubWindow* kept = frameOf(activeChild());
+    ASSERT_NE(kept, nullptr);
     kept->showMinimized();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    settle();
+    EXPECT_EQ(main().mdiArea()->subWindowList().size(), 1);
 }
 
 TEST_F(MainWindowTest, TheUpdatePageGoesToTheLinkOpener) {
@@ -300,36 +324,39 @@ TEST_F(MainWindowTest, TheUpdatePageGoesToTheLinkOpener) {
             return true;
         }
     } links;
-    frmMDI main(workspace());
-    main.setLinkOpener(&links);
-    main.openUpdatePage();
+    main().setLinkOpener(&links);
+    openWithSwimmer();
+    menu(QStringLiteral("mnuInternet"));
+    main().setLinkOpener(nullptr);
     EXPECT_EQ(links.urls, QList<QUrl>{updatePageUrl()});
     EXPECT_TRUE(updatePageUrl().isValid());
     EXPECT_FALSE(ProgramStart::ProgramIcon().isNull());
 }
 
+// The status texts of core operations: in the status bar, or in the wait window while it shows.
 TEST_F(MainWindowTest, StatusTextsShowInTheWaitWindowWhileItIsUp) {
-    frmMDI main(workspace());
-    main.show();
     workspace().showStatus(QStringLiteral("Checking Report tables..."));
-    EXPECT_EQ(main.statusBar()->currentMessage(), QStringLiteral("Checking Report tables..."));
+    EXPECT_EQ(statusText(), QStringLiteral("Checking Report tables..."));
 
-    frmWait* wait = main.waitWindow();
+    // A long operation puts the wait window up, once however often it asks.
+    main().showWait(true);
+    QWidget* wait = shownWait();
+    ASSERT_NE(wait, nullptr);
     EXPECT_EQ(wait->windowTitle(), QStringLiteral("Please Wait"));
-    EXPECT_EQ(wait->findChild<QLabel*>(QStringLiteral("lblWait"))->text(), QStringLiteral("Please wait..."));
-    EXPECT_EQ(main.waitWindow(), wait);
-    wait->SSPWait->setText(QStringLiteral("Opening Files..."));
-    wait->show();
-    EXPECT_EQ(wait->findChild<QLabel*>(QStringLiteral("SSPWait"))->text(),
-              QStringLiteral("Opening Files..."));
+    EXPECT_EQ(find<QLabel>(wait, QStringLiteral("lblWait"))->text(), QStringLiteral("Please wait..."));
+    main().showWait(true);
+    EXPECT_EQ(shownWait(), wait);
+    workspace().showStatus(QStringLiteral("Opening Files..."));
+    EXPECT_EQ(find<QLabel>(wait, QStringLiteral("SSPWait"))->text(), QStringLiteral("Opening Files..."));
     workspace().showStatus(QStringLiteral("Compacting Database..."));
-    EXPECT_EQ(wait->SSPWait->text(), QStringLiteral("Compacting Database..."));
-    EXPECT_EQ(main.statusBar()->currentMessage(), QStringLiteral("Checking Report tables..."));
+    EXPECT_EQ(find<QLabel>(wait, QStringLiteral("SSPWait"))->text(), QStringLiteral("Compacting Database..."));
+    EXPECT_EQ(statusText(), QStringLiteral("Checking Report tables..."));
 
-    main.unloadWait();
-    processDeletes();
+    main().showWait(false);
+    settle();
+    EXPECT_EQ(shownWait(), nullptr);
     workspace().showStatus(QStringLiteral("Done"));
-    EXPECT_EQ(main.statusBar()->currentMessage(), QStringLiteral("Done"));
+    EXPECT_EQ(statusText(), QStringLiteral("Done"));
 }
 
 } // namespace

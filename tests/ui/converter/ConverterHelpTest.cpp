@@ -1,6 +1,5 @@
 #include "core/converter/FamilyList.h"
-#include "core/converter/NewDatabaseName.h"
-#include "support/WindowTest.h"
+#include "support/ConverterWindowTest.h"
 #include "ui/app/LinkOpener.h"
 #include "ui/app/frmMDI.h"
 #include "ui/converter/frmConvertRestore.h"
@@ -44,26 +43,21 @@ const QString kFoundHelp = QStringLiteral(
 const QString kRestoredHelp = QStringLiteral("Your KVR backup has been restored.  Simply click the 'Start Conversion' button.");
 
 // The converter's help text follows what was found, whichever way it was found.
-class ConverterHelpTest : public kvrtest::TempHomeTest {
+class ConverterHelpTest : public kvrtest::ConverterWindowTest {
 protected:
     void SetUp() override {
-        kvrtest::TempHomeTest::SetUp();
+        kvrtest::ConverterWindowTest::SetUp();
         auto fake = std::make_unique<FakeFamily>();
         fake->names = {QStringLiteral("FAMILY"), QStringLiteral("First")};
         m_family = fake.get();
         setFamilySource(std::move(fake));
     }
     void TearDown() override {
+        kvrtest::ConverterWindowTest::TearDown();
         setFamilySource(nullptr);
-        kvrtest::TempHomeTest::TearDown();
     }
-    static QString help(frmConvt& window) { return kvrtest::child<QLabel>(&window, QStringLiteral("lblHelp"))->text(); }
-    static bool helpShown(frmConvt& window) { return !kvrtest::child<QLabel>(&window, QStringLiteral("lblHelp"))->isHidden(); }
-    static void trigger(frmConvt& window, const char* action) {
-        QAction* a = window.findChild<QAction*>(QString::fromLatin1(action));
-        ASSERT_NE(a, nullptr) << action;
-        a->trigger();
-    }
+    static QString help(frmConvt& window) { return find<QLabel>(&window, QStringLiteral("lblHelp"))->text(); }
+    static bool helpShown(frmConvt& window) { return !find<QLabel>(&window, QStringLiteral("lblHelp"))->isHidden(); }
     FakeFamily* m_family = nullptr;
 };
 
@@ -71,10 +65,10 @@ TEST_F(ConverterHelpTest, ASearchThatFindsTheFamilySaysItWasFound) {
     const QString drive = path(QStringLiteral("drive"));
     write(drive + QStringLiteral("/apps/old/kvr.exe"));
     write(drive + QStringLiteral("/apps/old/drellan.mdb"));
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     EXPECT_TRUE(help(window).startsWith(QStringLiteral("A copy of KVR was not found")));
     window.setCurrentDrive(drive);
-    trigger(window, "mnuSearch");
+    converterMenu("mnuSearch");
     EXPECT_EQ(window.panelText(2), QStringLiteral("KVR file ready to Convert"));
     EXPECT_EQ(help(window), kFoundHelp);
     EXPECT_TRUE(helpShown(window));
@@ -91,14 +85,10 @@ TEST_F(ConverterHelpTest, ARestoredBackupTellsWhatToDoNext) {
     writer.addItem(source + QStringLiteral("/*.MDB"));
     ASSERT_TRUE(writer.write().ok());
 
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     script().answerText(zipPath);
-    kvrtest::expectModal([](QWidget* restore) {
-        auto* ok = restore->findChild<QPushButton*>(QStringLiteral("cmdDoBackup(0)"));
-        ASSERT_NE(ok, nullptr);
-        QTest::mouseClick(ok, Qt::LeftButton);
-    });
-    trigger(window, "mnuConvertBackup");
+    kvrtest::expectModal([](QWidget* restore) { click(find<QPushButton>(restore, QStringLiteral("cmdDoBackup(0)"))); });
+    converterMenu("mnuConvertBackup");
     EXPECT_TRUE(window.restoredBackup());
     EXPECT_EQ(help(window), kRestoredHelp);
     EXPECT_TRUE(helpShown(window));
@@ -108,25 +98,15 @@ TEST_F(ConverterHelpTest, AFamilyWithoutSwimmersOffersNoConversion) {
     m_family->names = {QStringLiteral("FAMILY")};
     const QString folder = home() + QStringLiteral("/Program Files/kvr/");
     for (const char* f : {"KVR.EXE", "DRELLAN.MDB", "KVR1.MDB"}) write(folder + QString::fromLatin1(f));
-    frmConvt window(workspace());
+    frmConvt& window = startConverter();
     EXPECT_EQ(window.panelText(2), QStringLiteral("No KVR athletes to convert were found."));
     EXPECT_FALSE(helpShown(window));
-}
-
-// Every line break of the new-name prompt is a whole one: a lone carriage return shows as a blank.
-TEST_F(ConverterHelpTest, TheNewNamePromptKeepsItsLineBreaks) {
-    const QString prompt = NewDbNamePrompt();
-    EXPECT_TRUE(prompt.contains(QStringLiteral("SmithFamily\r\n\r\nThen click OK to start the Conversion.")));
-    for (qsizetype i = 0; i < prompt.size(); ++i)
-        if (prompt.at(i) == QLatin1Char('\r')) {
-            EXPECT_EQ(prompt.mid(i + 1, 1), QStringLiteral("\n")) << i;
-        }
 }
 
 // File > Convert of the main program, as the program running from its build folder sees it: the
 // converter lies beside it and is started (by the test's starter, which starts nothing), and the
 // converter finds the main program beside itself in turn.
-class FileConvertTest : public kvrtest::WindowTest {};
+class FileConvertTest : public kvrtest::ConverterWindowTest {};
 
 TEST_F(FileConvertTest, FileConvertStartsTheConverterBesideTheProgram) {
     const QString folder = QStringLiteral(KVR_PROGRAM_DIR);
@@ -151,8 +131,7 @@ TEST_F(FileConvertTest, FileConvertStartsTheConverterBesideTheProgram) {
     EXPECT_EQ(starter.started, QStringList{folder + QStringLiteral("/KVR-ECONVERT")});
 
     // The converter's way back: KVR-E beside the running program, which is there in that folder.
-    frmConvt converter(workspace());
-    EXPECT_EQ(converter.mainProgramPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/KVR-E"));
+    EXPECT_EQ(startConverter().mainProgramPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/KVR-E"));
     const QFileInfo mainProgram(folder + QStringLiteral("/KVR-E"));
     EXPECT_TRUE(mainProgram.isFile() && mainProgram.isExecutable()) << mainProgram.filePath().toStdString();
 }

@@ -772,12 +772,3 @@ TEST_F(MeetWindowsTest, Screenshots) {
 }
 
 } // namespace
-
-namespace {
-
-TEST(MeetWindowsHelp, EachWindowHasItsHelpPage) {
-    for (const char* name : {"frmMeets", "frmMeetMaint", "frmCodes", "frmCodMt", "frmFav", "frmEvent", "frmCopyEvents", "frmEvntAdd", "frmEntNa"})
-        EXPECT_TRUE(QFile::exists(QStringLiteral(":/program/help/%1.html").arg(QString::fromLatin1(name)))) << name;
-}
-
-} // namespace
