@@ -1,5 +1,7 @@
 #include "platform_gui/report/ReportPainter.h"
 
+#include "platform/base/FreedMemory.h"
+
 #include <QColor>
 #include <QGlyphRun>
 #include <QHash>
@@ -16,7 +18,12 @@
 
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace kvr::report {
 
@@ -37,7 +44,7 @@ public:
         : m_painter(painter), m_sx(painter.device()->logicalDpiX() / 1440.0),
           m_sy(painter.device()->logicalDpiY() / 1440.0) {}
 
-    void paint(const Document& doc, int pageIndex);
+    void paint(const DisplayList& items);
 
 private:
     // A text laid out on one line as QPainter::drawText lays it out, with its glyphs placed from
@@ -270,12 +277,11 @@ void PagePainter::drawText(const DisplayList::ItemView& d) {
     }
 }
 
-void PagePainter::paint(const Document& doc, int pageIndex) {
+void PagePainter::paint(const DisplayList& items) {
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_font = -1;
-    const DisplayList items = doc.pageItems(pageIndex);
     m_specs = DisplayList::fonts();
     const QStringList fills = DisplayList::fills();
     bool textPen = false; // the painter's pen is the texts' one
@@ -325,19 +331,88 @@ void PagePainter::paint(const Document& doc, int pageIndex) {
     m_painter.restore();
 }
 
+// The pages of a document laid out on demand, laid out on a thread of their own a few pages ahead
+// of the painter, so that the layout of the next pages and the writing of this one overlap. The
+// layout reads only the document's data; the painter reads only the finished pages.
+class PagesAhead {
+public:
+    explicit PagesAhead(const Document& doc) : m_doc(doc), m_thread([this] { layOut(); }) {}
+    ~PagesAhead() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    PagesAhead(const PagesAhead&) = delete;
+    PagesAhead& operator=(const PagesAhead&) = delete;
+
+    // The next page's items, in page order; throws what the layout threw.
+    DisplayList next() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_ready.empty() || m_failure; });
+        if (m_ready.empty())
+            std::rethrow_exception(m_failure);
+        DisplayList items = std::move(m_ready.front());
+        m_ready.pop_front();
+        // The layout is woken when half the pages ahead are taken, not at every page: under load a
+        // thread that is woken waits its turn for a while.
+        const bool wake = m_ready.size() == kAhead / 2;
+        lock.unlock();
+        if (wake)
+            m_changed.notify_all();
+        return items;
+    }
+
+private:
+    static constexpr size_t kAhead = 32; // a page of items takes some tens of KB
+    void layOut() {
+        try {
+            for (int i = 0; i < m_doc.pageCount(); ++i) {
+                DisplayList items = m_doc.pageItems(i);
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_ready.size() < kAhead || m_stop; });
+                if (m_stop)
+                    return;
+                m_ready.push_back(std::move(items));
+                lock.unlock();
+                m_changed.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(m_mutex);
+            m_failure = std::current_exception();
+        }
+        m_changed.notify_all();
+    }
+
+    const Document& m_doc;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<DisplayList> m_ready;
+    std::exception_ptr m_failure;
+    bool m_stop = false;
+    std::thread m_thread; // last: started once the rest is set up
+};
+
 // Paints every page on a paged device whose painter is already begun.
 void paintAll(QPainter& painter, QPagedPaintDevice& device, const Document& doc) {
+    // Each page's buffers come from the heap instead of fresh memory pages (five times faster).
+    kvr::keepBlocksInHeap(24 << 20);
     PagePainter pages(painter);
+    std::optional<PagesAhead> ahead;
+    if (doc.maker && doc.pageCount() > 1)
+        ahead.emplace(doc);
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0)
             device.newPage();
-        pages.paint(doc, i);
+        pages.paint(ahead ? ahead->next() : doc.pageItems(i));
     }
 }
 
 } // namespace
 
-void paintPage(QPainter& painter, const Document& doc, int pageIndex) { PagePainter(painter).paint(doc, pageIndex); }
+void paintPage(QPainter& painter, const Document& doc, int pageIndex) { PagePainter(painter).paint(doc.pageItems(pageIndex)); }
 
 bool writePdf(const Document& doc, const QString& path, QString* error) {
     auto fail = [&](const QString& why) {

@@ -56,8 +56,30 @@ const char* kSelect =
     " INNER JOIN MEET ON RESULT.Meet = MEET.Meet"
     " WHERE ATHLETE.Athlete > 0 AND RESULT.Athlete = ?";
 
-std::vector<Swim> readSwims(db::Database& user, const Query& q) {
-    std::vector<Swim> swims;
+// The swims of a selection in blocks of a few thousand: one vector of 100,000 swims would hold its
+// old and its doubled block at once as it grows (over 70 MB at the last step).
+class SwimList {
+public:
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const Swim& operator[](size_t n) const { return m_blocks[n / kBlock][n % kBlock]; }
+    void push_back(Swim&& s) {
+        if (m_size % kBlock == 0) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(kBlock);
+        }
+        m_blocks.back().push_back(std::move(s));
+        ++m_size;
+    }
+
+private:
+    static constexpr size_t kBlock = 4096;
+    std::vector<std::vector<Swim>> m_blocks;
+    size_t m_size = 0;
+};
+
+SwimList readSwims(db::Database& user, const Query& q) {
+    SwimList swims;
     db::Statement st(user, q.sql);
     st.bindAll(q.params);
     // The swimmer's, meet's and round's texts repeat from swim to swim: each is kept once.
@@ -286,7 +308,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
         hasIndex = hasIndex || i.name.compare(QLatin1String("CONVERT"), Qt::CaseInsensitive) == 0;
     if (!hasIndex) return FillResult::IndexMissing;
 
-    const std::vector<Swim> swims = readSwims(user, selection);
+    const SwimList swims = readSwims(user, selection);
     const QString toCourse = targetCourse(o);
     const bool convert = o.Course > 2;
     const bool showActual = convert && CourseOptionCaptions().at(o.Course).mid(1, 1) == QLatin1String("A");
