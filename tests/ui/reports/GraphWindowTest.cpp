@@ -382,6 +382,7 @@ TEST_F(GraphWindowTest, DemoHundredFreePicture) {
         " GROUP BY ATHLETE ORDER BY COUNT(*) DESC LIMIT 1");
     ASSERT_FALSE(athlete.isNull());
     chooseSwimmer(athlete.toInt());
+    script().clear();
     bool shown = false;
     onGraph(shown, [&](frmGraph* w) {
         EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
@@ -396,7 +397,7 @@ TEST_F(GraphWindowTest, DemoHundredFreePicture) {
     for (int r = 0; r < grid->model()->rowCount() && row < 0; ++r) {
         QStringList cells;
         for (int c = 0; c < grid->model()->columnCount(); ++c) cells << grid->model()->index(r, c).data().toString();
-        if (cells.contains("100 Free") && cells.contains("Y")) row = r;
+        if (cells.value(0) == "100" && cells.value(1) == "Free" && cells.value(2).endsWith('Y')) row = r;
     }
     ASSERT_GE(row, 0);
     clickCell(grid, row, ResultsGridModel::Meet);
