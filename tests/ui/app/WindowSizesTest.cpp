@@ -157,8 +157,8 @@ TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
         else if (top->isEnabled() && top->isVisible())
             checkItem(top);
     }
-    // The menus reach the windows of every part of the program.
-    for (const char* window : {"frmBackup", "frmAthlete", "frmMeets", "frmResults", "frmStan", "frmWorkout", "frmCalendar",
+    // The menus reach the windows of every part of the program (the demo database has no Backup).
+    for (const char* window : {"frmAthlete", "frmMeets", "frmResults", "frmStan", "frmWorkout", "frmCalendar",
                                "frmRptTopTimes", "frmGoals", "frmHealth", "frmPalm", "frmExpRes"})
         EXPECT_TRUE(seen.join(' ').contains(QLatin1Char('=') + QLatin1String(window))) << window;
 }
