@@ -97,11 +97,6 @@ public:
     // Caption "KVR-E for " and the current swimmer's name, or none when there is no name.
     void setSwimmerCaption();
 
-    // The window's activation. The first one does the start-up work once: the start-up window, the
-    // menus for its outcome, the backup reminder, the printer memory, the swimmer choice and the
-    // update reminder; a failing step is reported and the others still run. Later activations
-    // set the database menus again. The start procedure runs the first one once the window shows.
-    void Form_Activate();
     // The start procedure's step: once the window has shown, its first activation runs from the
     // event loop.
     void startWhenShown();
@@ -206,6 +201,12 @@ protected:
 
 private:
     struct Handler;
+
+    // The window's activation. The first one does the start-up work once: the start-up window, the
+    // menus for its outcome, the backup reminder, the printer memory, the swimmer choice and the
+    // update reminder; a failing step is reported and the others still run. Later activations
+    // set the database menus again. The start procedure runs the first one once the window shows.
+    void Form_Activate();
 
     // Click handlers, one per item or item array, run from the menu items only; each hands its
     // item to its menu's commands.

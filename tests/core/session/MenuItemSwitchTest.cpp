@@ -14,12 +14,12 @@ TEST(MenuRules, AnItemSwitchedAloneKeepsItsStateUntilAProcedureSetsIt) {
     rules.ActivateMainMenu(true);
     rules.EnableMainMenus(false);
     rules.EnableDatabaseMenus(false, s);
-    ASSERT_FALSE(rules.isOn(QStringLiteral("mnuGoals"), s));
+    ASSERT_FALSE(rules.isOn(QStringLiteral("mnuGoals"), s, 0));
     rules.set(QStringLiteral("mnuGoals"), true);
     for (const char* key : {"mnuGoals", "mnuGoal(0)", "mnuGoal(1)", "mnuGoal(2)"})
-        EXPECT_TRUE(rules.isOn(QString::fromLatin1(key), s)) << key;
+        EXPECT_TRUE(rules.isOn(QString::fromLatin1(key), s, 0)) << key;
     rules.set(QStringLiteral("mnuFile"), 8, false);
-    EXPECT_TRUE(rules.isOn(QStringLiteral("mnuGoals"), s));
+    EXPECT_TRUE(rules.isOn(QStringLiteral("mnuGoals"), s, 0));
     rules.EnableDatabaseMenus(false, s);
-    EXPECT_FALSE(rules.isOn(QStringLiteral("mnuGoals"), s));
+    EXPECT_FALSE(rules.isOn(QStringLiteral("mnuGoals"), s, 0));
 }

@@ -104,7 +104,7 @@ TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
         click(find<QAbstractButton>(setup, QStringLiteral("cmdDone")));
     };
     onNextModal(done, QStringLiteral("frmSetup"));
-    QTimer::singleShot(0, &main(), &frmMDI::Form_Activate);
+    main().startWhenShown();
     for (int i = 0; i < 50 && !main().isReady(); ++i) QTest::qWait(20);
     cancelModalWaits();
     ASSERT_TRUE(main().isReady());
