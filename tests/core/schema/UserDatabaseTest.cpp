@@ -136,9 +136,12 @@ TEST_F(UserDatabaseTest, ADiskFullWhileCreatingNamesTheTableThatFailed) {
         created = kvrtest::createUserDatabase(kvr::session(), dbPath());
     }
     EXPECT_FALSE(created);
-    EXPECT_EQ(session().gDBPath, dbPath());
-    ASSERT_TRUE(session().gDB);
-    EXPECT_FALSE(userDb().tableExists(QStringLiteral("CUSTOMAGEGROUP")));
+    // The refused database is handed to no one; its file is left without the table.
+    EXPECT_FALSE(session().gDB);
+    const std::shared_ptr<db::Database> left = db::Database::open(dbPath(), db::OpenMode::Exclusive);
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(left->tableExists(QStringLiteral("CUSTOMAGEGROUP")));
+    left->close();
     const QStringList messages = kvrtest::script().messages();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(kvrtest::script().calls().at(0).title, QStringLiteral("Program Error"));

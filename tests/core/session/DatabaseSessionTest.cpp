@@ -95,7 +95,7 @@ TEST_F(DatabaseSessionTest, AFileOfAnotherKindWithNothingOpenLeavesNoDatabase) {
 TEST_F(DatabaseSessionTest, ADatabaseHeldByAnotherProgramIsNamedAndTheCurrentOneKept) {
     const QString family = openNew(QStringLiteral("Family.mdb"));
     const QString busy = path(QStringLiteral("Busy.mdb"));
-    ASSERT_TRUE(kvrtest::createDatabaseFile(kvr::session(), busy));
+    ASSERT_TRUE(basUtil::CreateDatabaseFile(busy));
 
     // A lock taken through a descriptor of its own stands for another program holding the file.
     const int fd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
