@@ -29,6 +29,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QHeaderView>
+#include <QTableView>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -267,6 +269,25 @@ void WindowTest::key(int key, Qt::KeyboardModifiers modifiers) {
     const ModalGuard guard("the key");
     QTest::keyClick(target, Qt::Key(key), modifiers);
     settle();
+}
+
+void WindowTest::clickHeading(QTableView* view, int column) {
+    ASSERT_NE(view, nullptr);
+    QHeaderView* header = view->horizontalHeader();
+    ASSERT_FALSE(header->isSectionHidden(column)) << column;
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, header->height() / 2));
+    settle();
+}
+
+void WindowTest::typeOver(QWidget* box, const QString& text) {
+    ASSERT_NE(box, nullptr);
+    click(box);
+    key(Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        key(Qt::Key_Delete);
+    else
+        type(text);
 }
 
 void WindowTest::type(const QString& text) {

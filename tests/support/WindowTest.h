@@ -21,6 +21,8 @@ class frmMDI;
 struct Session;
 } // namespace kvr
 
+class QTableView;
+
 namespace kvrtest {
 
 // The child of window with that object name (the test fails when there is none).
@@ -118,6 +120,10 @@ protected:
     // A left click on a widget, or on the cell of an item view.
     static void click(QWidget* widget);
     static void clickCell(QAbstractItemView* view, int row, int column);
+    // A left click on a grid's column heading.
+    static void clickHeading(QTableView* view, int column);
+    // A click into a text box, then its whole text typed over (deleted when text is empty).
+    static void typeOver(QWidget* box, const QString& text);
     static void doubleClickCell(QAbstractItemView* view, int row, int column);
     // Runs action on the next modal window that shows (from inside its own event loop); with a name,
     // on the next modal window of that object name.

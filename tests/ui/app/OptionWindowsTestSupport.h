@@ -62,12 +62,7 @@ protected:
     static void typeOver(QWidget* window, const QString& name, const QString& text) {
         QWidget* box = find<QWidget>(window, name);
         if (auto* date = qobject_cast<kvr::DateBox*>(box)) box = date->lineEdit();
-        click(box);
-        key(Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty())
-            key(Qt::Key_Delete);
-        else
-            type(text);
+        WindowTest::typeOver(box, text);
     }
     static bool checked(QWidget* window, const QString& name) {
         auto* button = find<QAbstractButton>(window, name);

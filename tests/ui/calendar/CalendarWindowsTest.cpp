@@ -123,16 +123,6 @@ protected:
         key(Qt::Key_Home);
         for (int i = 0; i < index; ++i) key(Qt::Key_Down);
     }
-    // A click into a text box, then its text typed over.
-    static void retype(QWidget* box, const QString& text) {
-        ASSERT_NE(box, nullptr);
-        click(box);
-        key(Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty())
-            key(Qt::Key_Delete);
-        else
-            type(text);
-    }
     // A date picked in a date box's calendar: a click on the box's arrow opens it, Page Up/Down go to
     // the month, the arrow keys to the day, Enter takes it.
     static void typeDate(QDateEdit* box, const QDate& date) {
@@ -328,17 +318,17 @@ TEST_F(CalendarWindowsTest, EditorLayoutsAndSaveRules) {
     const qint64 before = rows("tblEvents");
     bool stayed = false, closed = false;
     inModal(QStringLiteral("frmKVREVENT"), [&](QWidget* editor) {
-        retype(find<QLineEdit>(editor, "TextTime(0)"), "7:00 AM");
-        retype(find<QLineEdit>(editor, "TextTime(1)"), "6:00 AM");
-        retype(find<QLineEdit>(editor, "TextHealth(1)"), "72 bpm");
-        retype(find<QLineEdit>(editor, "TextHealth(2)"), "eight");
-        retype(find<QLineEdit>(editor, "TextHealth(4)"), "7");
+        typeOver(find<QLineEdit>(editor, "TextTime(0)"), "7:00 AM");
+        typeOver(find<QLineEdit>(editor, "TextTime(1)"), "6:00 AM");
+        typeOver(find<QLineEdit>(editor, "TextHealth(1)"), "72 bpm");
+        typeOver(find<QLineEdit>(editor, "TextHealth(2)"), "eight");
+        typeOver(find<QLineEdit>(editor, "TextHealth(4)"), "7");
         script().clear();
         click(find<QPushButton>(editor, "SSCommSave"));
         EXPECT_EQ(script().messages(), QStringList{"Error: End Time can not be earlier than Start Time"});
         stayed = editor->isVisible();
         EXPECT_EQ(rows("tblEvents"), before);
-        retype(find<QLineEdit>(editor, "TextTime(1)"), "7:00 AM");
+        typeOver(find<QLineEdit>(editor, "TextTime(1)"), "7:00 AM");
         click(find<QPushButton>(editor, "SSCommSave"));
         closed = !editor->isVisible() && static_cast<QDialog*>(editor)->result() == QDialog::Accepted;
     });
@@ -388,7 +378,7 @@ TEST_F(CalendarWindowsTest, AddAsksOnDuplicateWithThreeAnswers) {
     QString comment;
     inModal(QStringLiteral("frmKVREVENT"), [&](QWidget* e) {
         comment = find<QPlainTextEdit>(e, "TextComment")->toPlainText();
-        retype(find<QPlainTextEdit>(e, "TextComment"), "Changed note");
+        typeOver(find<QPlainTextEdit>(e, "TextComment"), "Changed note");
         click(find<QPushButton>(e, "SSCommSave"));
     });
     windowMenu(cal, addNote);
@@ -428,7 +418,7 @@ TEST_F(CalendarWindowsTest, SavingThroughTheCalendarAndPickedSlot) {
         start = find<QLineEdit>(e, "TextTime(0)")->text();
         end = find<QLineEdit>(e, "TextTime(1)")->text();
         comment = find<QPlainTextEdit>(e, "TextComment")->toPlainText();
-        retype(find<QPlainTextEdit>(e, "TextComment"), "Swim the 100 free under a minute");
+        typeOver(find<QPlainTextEdit>(e, "TextComment"), "Swim the 100 free under a minute");
         click(find<QPushButton>(e, "SSCommSave"));
     });
     windowMenu(cal, QStringLiteral("mnuAdd(%1)").arg(calendar::Goal));
@@ -598,7 +588,7 @@ TEST_F(CalendarWindowsTest, HealthLogEmptyRefusalsAndGraphOptions) {
             EXPECT_TRUE(date->isVisibleTo(editor));
             EXPECT_FALSE(find<QLabel>(editor, "LabelDate")->isVisibleTo(editor));
             typeDate(date, QDate(2026, 11, 1));
-            retype(find<QLineEdit>(editor, "TextHealth(1)"), "56");
+            typeOver(find<QLineEdit>(editor, "TextHealth(1)"), "56");
             click(find<QPushButton>(editor, "SSCommSave"));
         });
         click(tool(log, 0));
@@ -638,7 +628,7 @@ TEST_F(CalendarWindowsTest, HealthLogPickersChangeAndDelete) {
         inModal(QStringLiteral("frmKVREVENTHealth"), [&](QWidget* editor) {
             EXPECT_EQ(find<QLineEdit>(editor, "TextTime(0)")->text(), "06:30AM");
             EXPECT_FALSE(find<QDateEdit>(editor, "SSDateHealth")->isVisibleTo(editor));
-            retype(find<QLineEdit>(editor, "TextHealth(1)"), "54");
+            typeOver(find<QLineEdit>(editor, "TextHealth(1)"), "54");
             click(find<QPushButton>(editor, "SSCommSave"));
             accepted = !editor->isVisible() && static_cast<QDialog*>(editor)->result() == QDialog::Accepted;
         });
@@ -719,8 +709,8 @@ TEST_F(CalendarWindowsTest, JournalListEditAndRefusals) {
             click(tool(j, 0));
             EXPECT_TRUE(frame->isVisible());
             typeDate(find<QDateEdit>(j, "SSDate"), add.date);
-            retype(subject, add.subject);
-            retype(text, add.comment);
+            typeOver(subject, add.subject);
+            typeOver(text, add.comment);
             click(find<QPushButton>(j, "cmdSave(0)"));
             EXPECT_FALSE(frame->isVisible());
         }
@@ -730,8 +720,8 @@ TEST_F(CalendarWindowsTest, JournalListEditAndRefusals) {
 
         // A blank subject is refused and the frame stays; the comment box takes 255 characters at most.
         click(tool(j, 0));
-        retype(subject, "   ");
-        retype(text, QString(300, QLatin1Char('x')));
+        typeOver(subject, "   ");
+        typeOver(text, QString(300, QLatin1Char('x')));
         EXPECT_EQ(text->toPlainText().size(), 255);
         script().clear();
         click(find<QPushButton>(j, "cmdSave(0)"));

@@ -115,14 +115,6 @@ protected:
         }
         return -1;
     }
-    // A left click on a grid's column heading.
-    static void clickHeading(QTableView* view, int c) {
-        QHeaderView* header = view->horizontalHeader();
-        ASSERT_FALSE(header->isSectionHidden(c)) << c;
-        const int x = header->sectionViewportPosition(c) + header->sectionSize(c) / 2;
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, header->height() / 2));
-        settle();
-    }
     // The row `from` of a grid dragged and dropped onto its row `to`.
     static void dragRowOnto(QAbstractItemView* view, int from, int to) {
         QAbstractItemModel* m = view->model();

@@ -68,13 +68,6 @@ protected:
     qint32 currentWkPtr(QWidget* planner) const {
         return db().scalar(QStringLiteral("SELECT wk_ptr FROM WkParam WHERE wk_num = ?"), {currentNumber(planner)}).toInt();
     }
-    static void clickHeading(QTableView* grid, int column) {
-        QHeaderView* header = grid->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                                 header->height() / 2));
-        settle();
-    }
     // The right click on a cell that opens its context command.
     static void rightClickCell(QTableView* grid, int row, int column) {
         const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();

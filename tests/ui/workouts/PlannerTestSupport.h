@@ -60,14 +60,6 @@ protected:
     static void clickButton(const QWidget* window, const char* name) {
         click(find<QAbstractButton>(window, QString::fromLatin1(name)));
     }
-    // A click on a column heading of a grid.
-    static void clickHeading(QTableView* grid, int column) {
-        QHeaderView* header = grid->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                                 header->height() / 2));
-        settle();
-    }
     // Text typed over the whole text of the line editor of that object name (or of an editable combo).
     static void typeOver(const QWidget* window, const char* name, const QString& text) {
         QWidget* box = find<QWidget>(window, QString::fromLatin1(name));
