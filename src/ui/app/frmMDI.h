@@ -175,8 +175,6 @@ public:
 
     // The progress panel of the status bar, for the long file operations of the File menu.
     QProgressBar* SSPProgress;
-    // The background picture's box (hidden while child windows are open).
-    QFrame* PicRVII;
 
 public:
     // Whether the menu item (an element of an item array when index >= 0) has a click handler.
@@ -201,6 +199,9 @@ protected:
 
 private:
     struct Handler;
+
+    // The background picture's box (hidden while child windows are open).
+    QFrame* PicRVII;
 
     // The window's activation. The first one does the start-up work once: the start-up window, the
     // menus for its outcome, the backup reminder, the printer memory, the swimmer choice and the

@@ -95,7 +95,7 @@ TEST_F(CalendarInMainWindowTest, TheMenusOpenTheWindowsAndTheExitButtonClosesThe
     chooseSwimmer(ann);
     QPointer<frmCalendar> cal = openCalendar();
     ASSERT_FALSE(cal.isNull());
-    EXPECT_FALSE(main().PicRVII->isVisible());
+    EXPECT_FALSE(find<QWidget>(&main(), QStringLiteral("PicRVII"))->isVisible());
     menu(QStringLiteral("mnuCalendar")); // the open calendar comes forward, no second one
     EXPECT_EQ(childWindows().size(), 1);
     EXPECT_EQ(activeChild(), cal.data());
@@ -112,7 +112,7 @@ TEST_F(CalendarInMainWindowTest, TheMenusOpenTheWindowsAndTheExitButtonClosesThe
     click(find<QWidget>(cal, QStringLiteral("SSCTool(6)")));
     EXPECT_TRUE(cal.isNull() || !cal->isVisible());
     EXPECT_TRUE(childWindows().isEmpty());
-    EXPECT_TRUE(main().PicRVII->isVisible());
+    EXPECT_TRUE(find<QWidget>(&main(), QStringLiteral("PicRVII"))->isVisible());
 }
 
 TEST_F(CalendarInMainWindowTest, TheCalendarsTabKeysWinOverTheMainMenus) {

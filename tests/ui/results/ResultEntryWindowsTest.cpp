@@ -1,5 +1,6 @@
 #include "core/meets/MeetsTestSupport.h"
 #include "ui/meets/MeetWindowTest.h"
+#include "ResultsByNameStep.h"
 
 #include "core/app/AppPaths.h"
 #include "core/app/basUtil.h"
@@ -79,7 +80,7 @@ protected:
 
 // Results by Name opened from the Meet Browser's Results command on a family with two swimmers, and
 // the meet's events; what the window shows is read from its grids.
-class ResultEntryDrivenTest : public meetstest::MeetWindowTest {
+class ResultEntryDrivenTest : public resultstest::ResultsByNameSteps<meetstest::MeetWindowTest> {
 protected:
     void SetUp() override {
         MeetWindowTest::SetUp();
@@ -96,18 +97,6 @@ protected:
         workspace().notifyMeetsChanged();
         settle();
         kvrtest::script().clear();
-    }
-    frmResNa* openResultsByName() {
-        menu(QStringLiteral("mnuMeets"));
-        backToMain();
-        auto* meets = openWindow<frmMeets>();
-        EXPECT_NE(meets, nullptr);
-        if (!meets) return nullptr;
-        click(tool<QToolButton>(meets, 5));
-        backToMain();
-        auto* window = openWindow<frmResNa>();
-        EXPECT_NE(window, nullptr);
-        return window;
     }
     static QTableView* swimmers(QWidget* w) { return find<QTableView>(w, QStringLiteral("TDBGAthlete")); }
     static QTableView* events(QWidget* w) { return find<QTableView>(w, QStringLiteral("TDBGMtEvents")); }

@@ -1,5 +1,6 @@
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
+#include "ResultsByNameStep.h"
 
 #include "core/app/Session.h"
 #include "core/results/ResultComments.h"
@@ -42,7 +43,7 @@ namespace {
 
 // The results windows driven as a user drives them: opened from the menus, keys and clicks on the
 // focused widget, the swimmer and the database changed while they are open.
-class ResultWindowsDrivenTest : public kvrtest::WindowTest {
+class ResultWindowsDrivenTest : public resultstest::ResultsByNameSteps<kvrtest::WindowTest> {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
@@ -171,22 +172,6 @@ protected:
         free50 = addEvent(meet, 2, 50, 1, QStringLiteral("M"));
         mixed = addEvent(meet, 3, 50, 1, QStringLiteral("X"));
         workspace().notifyMeetsChanged();
-    }
-    // Results by Name from the Meet Browser's Results button.
-    frmResNa* openResultsByName() {
-        menu(QStringLiteral("mnuMeets"));
-        backToMain();
-        auto* meets = openWindow<frmMeets>();
-        EXPECT_NE(meets, nullptr);
-        if (!meets) return nullptr;
-        click(tool<QToolButton>(meets, 5));
-        backToMain();
-        auto* window = openWindow<frmResNa>();
-        EXPECT_NE(window, nullptr);
-        if (window) {
-            EXPECT_EQ(activeChild(), window);
-        }
-        return window;
     }
     QString result(qint32 athlete, qint32 event, const QString& round = QStringLiteral("F")) const {
         return stored(QStringLiteral("SELECT Score, NT, Course FROM RESULT WHERE Athlete = ? AND MtEvent = ? AND F_P = ?"),
@@ -582,7 +567,7 @@ TEST_F(ResultsListTest, AHeadingClickOrdersTheRowsListedUnderTheFilters) {
 TEST_F(ResultsListTest, TheResultsMenuOpensOneListAndItsKeysWork) {
     QPointer<frmResults> list = openList();
     ASSERT_FALSE(list.isNull());
-    EXPECT_FALSE(main().PicRVII->isVisible());
+    EXPECT_FALSE(find<QWidget>(&main(), QStringLiteral("PicRVII"))->isVisible());
     menu(QStringLiteral("mnuResults")); // brought forward, not opened twice
     EXPECT_EQ(childWindows().size(), 1);
     list->grid()->setFocus();
