@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -16,6 +17,7 @@
 #include <QSaveFile>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <condition_variable>
@@ -38,6 +40,7 @@ QPageLayout pageLayout(const PageSetup& page) {
 // Paints pages on one painter. The texts of a report repeat (times, dates, meets), so each text
 // is shaped once per font and painted from its glyphs; texts one after another that share a font
 // go to the device as one glyph run, which a PDF writes as one text object instead of one each.
+// Glyphs that leave no ink (blanks) are left out of the runs: a PDF writes every glyph it is given.
 class PagePainter {
 public:
     explicit PagePainter(QPainter& painter)
@@ -47,14 +50,22 @@ public:
     void paint(const DisplayList& items);
 
 private:
-    // A text laid out on one line as QPainter::drawText lays it out, with its glyphs placed from
-    // the line's top-left corner; simple is false where drawText is left to paint it.
+    // The glyphs of a text that leave ink, in one raw font (a number into m_rawFonts), placed
+    // from the line's top-left corner.
+    struct Run {
+        int font = 0;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    // A text laid out on one line as QPainter::drawText lays it out; simple is false where
+    // drawText is left to paint it.
     struct Shaped {
         bool simple = false;
         qreal width = 0;   // its natural width, in device pixels
         qreal advance = 0; // where the next text would start, which aligns it
         qreal height = 0; // its line's height, in device pixels
-        QList<QGlyphRun> runs;
+        QList<QGlyphRun> glyphRuns; // as laid out, blanks included (only while checking marks)
+        QList<Run> runs;
     };
     // The glyphs of digits and the marks times, dates and numbers are written with, in a font
     // where every pair of them shapes as the two glyphs one after the other (no kerning between
@@ -62,17 +73,25 @@ private:
     struct Marks {
         bool usable = false;
         QRawFont font;
+        int fontNumber = 0;
         qreal height = 0;
         qreal baseline = 0;
         std::array<bool, 128> known{};
+        std::array<bool, 128> inked{};
         std::array<quint32, 128> index{};
         std::array<qreal, 128> advance{};
         std::array<qreal, 128> overhang{}; // how far its ink reaches past its advance, at a line's end
     };
     const Shaped& shaped(quint16 font, QStringView text);
     Shaped layOut(const QString& text) const; // as drawText shapes it, in the painter's font
-    Marks marks() const;
-    bool assemble(const Marks& marks, QStringView text, Shaped& s) const;
+    Marks marks();
+    // Measures a text of marks alone into s (no runs); false when it holds anything else.
+    static bool measure(const Marks& marks, QStringView text, Shaped& s);
+    // Appends the glyphs of a text of marks, from origin, to glyphs and positions.
+    static void placeMarks(const Marks& marks, QStringView text, QPointF origin, bool inkedOnly, QList<quint32>& glyphs,
+                           QList<QPointF>& positions);
+    int rawFontNumber(const QRawFont& font);
+    bool inked(int font, quint32 glyph);
     void drawText(const DisplayList::ItemView& d);
     void flush();
     QRectF rect(const QRect& r) const { return QRectF(r.x() * m_sx, r.y() * m_sy, r.width() * m_sx, r.height() * m_sy); }
@@ -85,14 +104,45 @@ private:
     QHash<quint16, QHash<QString, Shaped>> m_shaped;
     QHash<quint16, int> m_layouts; // per font, the texts shaped so far
     QHash<quint16, Marks> m_marks;
-    Shaped m_assembled; // the last text put together from its glyphs
+    Shaped m_assembled; // the last text measured from its marks
+    const Marks* m_assembledMarks = nullptr; // set while m_assembled is the text to draw
+    QList<QRawFont> m_rawFonts;                // the raw fonts of shaped texts, numbered
+    QList<QHash<quint32, bool>> m_inked;       // per raw font, whether a glyph leaves ink
     // Glyphs placed on the page and not yet drawn, all of one raw font.
-    QRawFont m_runFont;
+    int m_runFont = -1;
     QList<quint32> m_glyphs;
     QList<QPointF> m_positions;
 };
 
+// Characters that print nothing.
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::Nbsp || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+int PagePainter::rawFontNumber(const QRawFont& font) {
+    const qsizetype i = m_rawFonts.indexOf(font);
+    if (i >= 0)
+        return int(i);
+    m_rawFonts.append(font);
+    m_inked.append(QHash<quint32, bool>());
+    return int(m_rawFonts.size() - 1);
+}
+
+// A glyph with neither an outline nor a box (a blank) paints nothing.
+bool PagePainter::inked(int font, quint32 glyph) {
+    QHash<quint32, bool>& known = m_inked[font];
+    auto it = known.constFind(glyph);
+    if (it == known.constEnd()) {
+        const QRawFont& raw = m_rawFonts.at(font);
+        const QRectF box = raw.boundingRect(glyph);
+        it = known.insert(glyph, !raw.pathForGlyph(glyph).isEmpty() || (box.width() > 0 && box.height() > 0));
+    }
+    return *it;
+}
+
 const PagePainter::Shaped& PagePainter::shaped(quint16 font, QStringView text) {
+    m_assembledMarks = nullptr;
     const FontSpec& spec = m_specs.at(font);
     // Line breaks, tabs and other controls, blanks at the end and decorations are left to
     // drawText, and so is anything that does not lie on one line.
@@ -103,8 +153,10 @@ const PagePainter::Shaped& PagePainter::shaped(quint16 font, QStringView text) {
     // Times, dates and numbers are put together from their glyphs each time: cheaper than looking
     // them up, and most of them are printed once.
     auto marks = m_marks.constFind(font);
-    if (plain && marks != m_marks.constEnd() && marks->usable && assemble(*marks, text, m_assembled))
+    if (plain && marks != m_marks.constEnd() && marks->usable && measure(*marks, text, m_assembled)) {
+        m_assembledMarks = &*marks;
         return m_assembled;
+    }
     QHash<QString, Shaped>& cache = m_shaped[font];
     const QString key = QString::fromRawData(text.data(), text.size()); // looked up in place
     auto it = cache.constFind(key);
@@ -117,6 +169,20 @@ const PagePainter::Shaped& PagePainter::shaped(quint16 font, QStringView text) {
     Shaped s;
     if (plain) {
         s = layOut(text.toString());
+        for (const QGlyphRun& glyphRun : std::as_const(s.glyphRuns)) {
+            Run run;
+            run.font = rawFontNumber(glyphRun.rawFont());
+            const QList<quint32> glyphs = glyphRun.glyphIndexes();
+            const QList<QPointF> positions = glyphRun.positions();
+            for (qsizetype g = 0; g < glyphs.size(); ++g)
+                if (inked(run.font, glyphs.at(g))) {
+                    run.glyphs.append(glyphs.at(g));
+                    run.positions.append(positions.at(g));
+                }
+            if (!run.glyphs.isEmpty())
+                s.runs.append(run);
+        }
+        s.glyphRuns.clear();
         // Worth it for a font that prints many texts; a preview's page mostly has fewer.
         if (++m_layouts[font] == 256)
             m_marks.insert(font, this->marks());
@@ -145,24 +211,25 @@ PagePainter::Shaped PagePainter::layOut(const QString& text) const {
         s.width = line.naturalTextWidth();
         s.advance = line.horizontalAdvance();
         s.height = line.height();
-        s.runs = layout.glyphRuns();
-        for (const QGlyphRun& run : std::as_const(s.runs))
+        s.glyphRuns = layout.glyphRuns();
+        for (const QGlyphRun& run : std::as_const(s.glyphRuns))
             s.simple = s.simple && !run.overline() && !run.underline() && !run.strikeOut() && !run.isRightToLeft();
     }
     return s;
 }
 
-PagePainter::Marks PagePainter::marks() const {
+PagePainter::Marks PagePainter::marks() {
     static const char kMarks[] = "0123456789:.,-+/ ";
     Marks m;
     bool first = true;
     for (const char* c = kMarks; *c; ++c) {
         const Shaped one = layOut(QString(QLatin1Char(*c)));
-        if (!one.simple || one.runs.size() != 1 || one.runs.at(0).glyphIndexes().size() != 1)
+        if (!one.simple || one.glyphRuns.size() != 1 || one.glyphRuns.at(0).glyphIndexes().size() != 1)
             return m;
-        const QGlyphRun& run = one.runs.at(0);
+        const QGlyphRun& run = one.glyphRuns.at(0);
         if (first) {
             m.font = run.rawFont();
+            m.fontNumber = rawFontNumber(m.font);
             m.height = one.height;
             m.baseline = run.positions().at(0).y();
             first = false;
@@ -174,60 +241,65 @@ PagePainter::Marks PagePainter::marks() const {
         const uchar u = uchar(*c);
         m.known[u] = true;
         m.index[u] = run.glyphIndexes().at(0);
+        m.inked[u] = inked(m.fontNumber, m.index[u]);
         m.advance[u] = one.advance;
         m.overhang[u] = one.width - one.advance;
     }
     // Every pair must come out as its two glyphs side by side, measured as one after the other.
     for (const char* a = kMarks; *a; ++a)
         for (const char* b = kMarks; *b; ++b) {
-            const uchar ua = uchar(*a), ub = uchar(*b);
+            const QString pair = QString(QLatin1Char(*a)) + QLatin1Char(*b);
             Shaped two;
-            if (!assemble(m, QString(QLatin1Char(*a)) + QLatin1Char(*b), two))
+            if (!measure(m, pair, two))
                 return m;
-            const Shaped shaped = layOut(QString(QLatin1Char(*a)) + QLatin1Char(*b));
-            if (!shaped.simple || shaped.runs.size() != 1 || shaped.runs.at(0).rawFont() != m.font ||
-                shaped.runs.at(0).glyphIndexes() != QList<quint32>{m.index[ua], m.index[ub]} ||
-                shaped.runs.at(0).positions() != two.runs.at(0).positions() || shaped.width != two.width ||
-                shaped.advance != two.advance || shaped.height != two.height)
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
+            placeMarks(m, pair, QPointF(0, 0), false, glyphs, positions);
+            const Shaped shaped = layOut(pair);
+            if (!shaped.simple || shaped.glyphRuns.size() != 1 || shaped.glyphRuns.at(0).rawFont() != m.font ||
+                shaped.glyphRuns.at(0).glyphIndexes() != glyphs || shaped.glyphRuns.at(0).positions() != positions ||
+                shaped.width != two.width || shaped.advance != two.advance || shaped.height != two.height)
                 return m;
         }
     m.usable = true;
     return m;
 }
 
-bool PagePainter::assemble(const Marks& marks, QStringView text, Shaped& s) const {
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    glyphs.reserve(text.size());
-    positions.reserve(text.size());
+bool PagePainter::measure(const Marks& marks, QStringView text, Shaped& s) {
+    if (text.isEmpty())
+        return false;
     qreal x = 0;
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u >= 128 || !marks.known[u])
             return false;
-        glyphs.append(marks.index[u]);
-        positions.append(QPointF(x, marks.baseline));
         x += marks.advance[u];
     }
-    if (text.isEmpty())
-        return false;
-    QGlyphRun run;
-    run.setRawFont(marks.font);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
     s.simple = true;
     s.advance = x;
     s.width = x + marks.overhang[text.back().unicode()];
     s.height = marks.height;
-    s.runs = {run};
     return true;
+}
+
+void PagePainter::placeMarks(const Marks& marks, QStringView text, QPointF origin, bool inkedOnly,
+                             QList<quint32>& glyphs, QList<QPointF>& positions) {
+    qreal x = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!inkedOnly || marks.inked[u]) {
+            glyphs.append(marks.index[u]);
+            positions.append(origin + QPointF(x, marks.baseline));
+        }
+        x += marks.advance[u];
+    }
 }
 
 void PagePainter::flush() {
     if (m_glyphs.isEmpty())
         return;
     QGlyphRun run;
-    run.setRawFont(m_runFont);
+    run.setRawFont(m_rawFonts.at(m_runFont));
     run.setGlyphIndexes(m_glyphs);
     run.setPositions(m_positions);
     m_painter.drawGlyphRun(QPointF(0, 0), run);
@@ -243,6 +315,9 @@ void PagePainter::drawText(const DisplayList::ItemView& d) {
         m_painter.setFont(*it);
         m_font = d.font;
     }
+    // A text of blanks alone prints nothing (unless underlined).
+    if (!m_specs.at(d.font).underline && std::all_of(d.text.begin(), d.text.end(), isBlank))
+        return;
     const QRectF r = rect(d.rect);
     int flags = int(d.align) | Qt::AlignTop;
     if (d.wrap)
@@ -266,13 +341,20 @@ void PagePainter::drawText(const DisplayList::ItemView& d) {
     }
     // Placed as drawText places a line: its origin cut to 1/64 pixels, then the glyphs from it.
     const QPointF origin(std::trunc((r.x() + offset(s->advance)) * 64) / 64, std::trunc(r.y() * 64) / 64);
-    for (const QGlyphRun& run : s->runs) {
-        if (!m_glyphs.isEmpty() && run.rawFont() != m_runFont)
+    if (m_assembledMarks) {
+        const Marks& marks = *m_assembledMarks;
+        if (!m_glyphs.isEmpty() && m_runFont != marks.fontNumber)
             flush();
-        if (m_glyphs.isEmpty())
-            m_runFont = run.rawFont();
-        m_glyphs += run.glyphIndexes();
-        for (const QPointF& p : run.positions())
+        m_runFont = marks.fontNumber;
+        placeMarks(marks, d.text, origin, true, m_glyphs, m_positions);
+        return;
+    }
+    for (const Run& run : s->runs) {
+        if (!m_glyphs.isEmpty() && run.font != m_runFont)
+            flush();
+        m_runFont = run.font;
+        m_glyphs += run.glyphs;
+        for (const QPointF& p : run.positions)
             m_positions.append(origin + p);
     }
 }
