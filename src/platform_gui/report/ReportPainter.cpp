@@ -144,9 +144,10 @@ bool PagePainter::inked(int font, quint32 glyph) {
 const PagePainter::Shaped& PagePainter::shaped(quint16 font, QStringView text) {
     m_assembledMarks = nullptr;
     const FontSpec& spec = m_specs.at(font);
-    // Line breaks, tabs and other controls, blanks at the end and decorations are left to
-    // drawText, and so is anything that does not lie on one line.
-    bool plain = !text.isEmpty() && !spec.underline && !text.back().isSpace();
+    // Line breaks, tabs and other controls, other blanks than spaces at the end and decorations
+    // are left to drawText, and so is anything that does not lie on one line. Spaces at the end
+    // are laid out as drawText lays them out: they count in the line's advance that aligns it.
+    bool plain = !text.isEmpty() && !spec.underline && (text.back() == u' ' || !text.back().isSpace());
     for (QChar c : text)
         plain = plain && c.unicode() >= 0x20 && c.unicode() != 0x7f && c.unicode() != 0x9c && c != QChar::LineSeparator &&
                 c != QChar::ParagraphSeparator;

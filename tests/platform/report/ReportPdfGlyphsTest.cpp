@@ -2,6 +2,7 @@
 #include "support/TestEnv.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -62,7 +63,8 @@ QList<PdfGlyph> pdfGlyphs(const QString& path) {
 using ReportPdfGlyphs = kvrtest::TempHomeTest;
 
 // Blanks leave no ink: the PDF of a page holds a text operator for every other glyph, each where
-// drawText puts it, and none for the blanks (leading, inner, or a text of blanks alone).
+// drawText puts it, and none for the blanks (leading, inner, at the end, or a text of blanks
+// alone); painted on an image, the page has the same pixels as its texts drawn one by one.
 TEST_F(ReportPdfGlyphs, BlanksAreNotWrittenAndTheOtherGlyphsStayWhereDrawTextPutsThem) {
     const FontSpec plain{QStringLiteral("Arial"), 8, false, false, false};
     const FontSpec bold{QStringLiteral("Arial"), 12, true, false, false};
@@ -75,6 +77,8 @@ TEST_F(ReportPdfGlyphs, BlanksAreNotWrittenAndTheOtherGlyphsStayWhereDrawTextPut
         {"   27.05", Qt::AlignRight, plain},    {"1:02.34", Qt::AlignRight, plain},   {"Meet of the year", Qt::AlignLeft, plain},
         {"    ", Qt::AlignLeft, plain},          {" ", Qt::AlignRight, bold},           {"  Lead in", Qt::AlignHCenter, bold},
         {"1,000 - 2", Qt::AlignLeft, plain},     {"Two  blanks", Qt::AlignLeft, bold},
+        {"Blanks after  ", Qt::AlignRight, plain}, {"Blanks after  ", Qt::AlignHCenter, plain},
+        {"Blanks after  ", Qt::AlignLeft, plain}, {"12.5  ", Qt::AlignRight, plain},
     };
     Document doc;
     doc.page.paperWidth = 12240;
@@ -97,7 +101,7 @@ TEST_F(ReportPdfGlyphs, BlanksAreNotWrittenAndTheOtherGlyphsStayWhereDrawTextPut
         d.font = plain;
         d.align = i % 2 ? Qt::AlignRight : Qt::AlignLeft;
         d.rect = QRect(300 + (i % 8) * 1450, 3000 + (i / 8) * 200, 1400, 200);
-        d.text = i % 3 ? QStringLiteral("%1").arg(i, 6) : QStringLiteral("%1: %2").arg(i).arg(i * 7 % 100, 3);
+        d.text = i % 3 ? QStringLiteral("%1").arg(i, 6) : QStringLiteral("%1: %2  ").arg(i).arg(i * 7 % 100, 3);
         doc.pages[0].items.append(d);
     }
     qsizetype inked = 0, all = 0;
@@ -105,6 +109,33 @@ TEST_F(ReportPdfGlyphs, BlanksAreNotWrittenAndTheOtherGlyphsStayWhereDrawTextPut
         all += d.text.size();
         inked += d.text.size() - d.text.count(QLatin1Char(' '));
     }
+
+    auto byHand = [&](QPainter& painter) {
+        painter.setPen(Qt::black);
+        const double sx = painter.device()->logicalDpiX() / 1440.0;
+        const double sy = painter.device()->logicalDpiY() / 1440.0;
+        for (const DisplayItem& d : doc.pages.at(0).items) {
+            painter.setFont(toQFont(d.font));
+            const QRectF r(d.rect.x() * sx, d.rect.y() * sy, d.rect.width() * sx, d.rect.height() * sy);
+            painter.drawText(r, int(d.align) | Qt::AlignTop, d.text);
+        }
+    };
+    QImage expectedImage(1275, 1650, QImage::Format_RGB32);
+    expectedImage.setDotsPerMeterX(int(std::lround(150 / 0.0254)));
+    expectedImage.setDotsPerMeterY(int(std::lround(150 / 0.0254)));
+    expectedImage.fill(Qt::white);
+    QImage paintedImage = expectedImage;
+    {
+        QPainter painter(&expectedImage);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        byHand(painter);
+    }
+    {
+        QPainter painter(&paintedImage);
+        paintPage(painter, doc, 0);
+    }
+    EXPECT_TRUE(paintedImage == expectedImage);
 
     const QString pdf = path(QStringLiteral("painted.pdf"));
     ASSERT_TRUE(writePdf(doc, pdf));
@@ -115,13 +146,7 @@ TEST_F(ReportPdfGlyphs, BlanksAreNotWrittenAndTheOtherGlyphsStayWhereDrawTextPut
         writer.setPageSize(QPageSize(QPageSize::Letter));
         writer.setPageMargins(QMarginsF());
         QPainter painter(&writer);
-        painter.setPen(Qt::black);
-        const double scale = 600 / 1440.0;
-        for (const DisplayItem& d : doc.pages.at(0).items) {
-            painter.setFont(toQFont(d.font));
-            const QRectF r(d.rect.x() * scale, d.rect.y() * scale, d.rect.width() * scale, d.rect.height() * scale);
-            painter.drawText(r, int(d.align) | Qt::AlignTop, d.text);
-        }
+        byHand(painter);
     }
     const QList<PdfGlyph> expected = pdfGlyphs(reference);
     ASSERT_EQ(expected.size(), all) << "drawText writes every character's glyph";
