@@ -136,7 +136,7 @@ bool PagePainter::inked(int font, quint32 glyph) {
     if (it == known.constEnd()) {
         const QRawFont& raw = m_rawFonts.at(font);
         const QRectF box = raw.boundingRect(glyph);
-        it = known.insert(glyph, !raw.pathForGlyph(glyph).isEmpty() || (box.width() > 0 && box.height() > 0));
+        it = known.insert(glyph, (box.width() > 0 && box.height() > 0) || !raw.pathForGlyph(glyph).isEmpty());
     }
     return *it;
 }
