@@ -7,7 +7,8 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-charts-dev qt6-webengine-dev libgl-dev
   mdbtools-dev mdbtools lld
-  libsqlite3-dev libzip-dev libsodium-dev
+  # libzip4: the programs open it when an archive is first written or read (not linked)
+  libsqlite3-dev libzip-dev libzip4 libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core poppler-utils
 )

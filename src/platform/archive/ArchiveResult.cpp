@@ -22,6 +22,7 @@ QString errorText(int c) {
         return QStringLiteral("The archive unpacks to far more than an archive of its kind can hold: it is damaged "
                               "or made to fill the disk. Nothing was extracted.");
     case code::Cancelled: return QStringLiteral("The operation was cancelled.");
+    case code::NoLibrary: return QStringLiteral("The ZIP library could not be loaded: archives cannot be written or read.");
     default: return QStringLiteral("Archive error %1.").arg(c);
     }
 }

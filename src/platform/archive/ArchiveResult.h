@@ -23,6 +23,7 @@ constexpr int DiskFull = 50;
 constexpr int NoRoom = 51;          // the free disk space is less than what the members unpack to
 constexpr int TooLarge = 52;        // the members unpack to more than any sane archive (ratio or total)
 constexpr int Cancelled = 80;       // a progress handler asked to stop
+constexpr int NoLibrary = 90;       // the ZIP library could not be loaded
 } // namespace code
 
 // The fixed text of a result code.

@@ -1,7 +1,7 @@
 #include "platform/archive/ZipReader.h"
 
 #include "platform/archive/ArchiveNames.h"
-#include "platform/archive/LibzipText.h"
+#include "platform/archive/Libzip.h"
 #include "platform/archive/ProgressTracker.h"
 
 #include <QDir>
@@ -20,7 +20,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include <zip.h>
 
 namespace kvr::archive {
 
@@ -164,7 +163,7 @@ QString sizeText(qint64 bytes) {
 ZipReader::ZipReader(const QString& archivePath) : m_path(archivePath) {}
 
 ZipReader::~ZipReader() {
-    if (m_zip) zip_discard(m_zip);
+    if (m_zip) libzip()->zip_discard(m_zip);
 }
 
 void ZipReader::setProgressHandler(ProgressHandler handler) { m_progress = std::move(handler); }
@@ -177,10 +176,13 @@ ArchiveResult ZipReader::open() {
     if (!fi.exists()) return ArchiveResult::failure(code::ArchiveNotFound, m_path);
     if (!fi.isFile() || fi.size() == 0) return ArchiveResult::failure(code::BadArchive, m_path);
 
+    QString loadError;
+    const Libzip* z = libzip(&loadError);
+    if (!z) return ArchiveResult::failure(code::NoLibrary, loadError);
     int error = 0;
-    zip_t* za = zip_open(QFile::encodeName(m_path).constData(), ZIP_RDONLY, &error);
+    zip_t* za = z->zip_open(QFile::encodeName(m_path).constData(), ZIP_RDONLY, &error);
     if (!za) {
-        const QString detail = m_path + QStringLiteral(": ") + libzipText(error);
+        const QString detail = m_path + QStringLiteral(": ") + z->errorText(error);
         if (error == ZIP_ER_NOENT) return ArchiveResult::failure(code::ArchiveNotFound, detail);
         if (error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_SEEK || error == ZIP_ER_MEMORY)
             return ArchiveResult::failure(code::ReadFailed, detail);
@@ -189,24 +191,24 @@ ArchiveResult ZipReader::open() {
 
     // Members that share their bytes would unpack one stream many times over.
     if (const QString shared = overlappingMembers(m_path); !shared.isEmpty()) {
-        zip_discard(za);
+        z->zip_discard(za);
         return ArchiveResult::failure(code::BadArchive,
                                       m_path + QStringLiteral(": its files share their packed data (") + shared +
                                           QStringLiteral(")."));
     }
 
     QList<ArchiveEntry> entries;
-    const zip_int64_t n = zip_get_num_entries(za, 0);
+    const zip_int64_t n = z->zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) < 0) {
-            const QString detail = m_path + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za));
-            zip_discard(za);
+        if (z->zip_stat_index(za, zip_uint64_t(i), 0, &st) < 0) {
+            const QString detail = m_path + QStringLiteral(": ") + QString::fromUtf8(z->zip_strerror(za));
+            z->zip_discard(za);
             return ArchiveResult::failure(code::BadArchive, detail);
         }
         ArchiveEntry e;
         e.position = int(i) + 1;
-        e.name = QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+        e.name = QString::fromUtf8(z->zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
         // Sizes beyond any disk are kept as the largest number, never as negative ones.
         constexpr zip_uint64_t largest = zip_uint64_t(std::numeric_limits<qint64>::max());
         e.size = (st.valid & ZIP_STAT_SIZE) ? qint64(std::min(st.size, largest)) : 0;
@@ -215,12 +217,12 @@ ArchiveResult ZipReader::open() {
         e.isFolder = e.name.endsWith(QLatin1Char('/')) || e.name.endsWith(QLatin1Char('\\'));
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX)
+        if (z->zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX)
             e.isSymLink = ((attributes >> 16) & S_IFMT) == S_IFLNK;
         entries << e;
     }
     int length = 0;
-    const char* comment = zip_get_archive_comment(za, &length, ZIP_FL_ENC_GUESS);
+    const char* comment = z->zip_get_archive_comment(za, &length, ZIP_FL_ENC_GUESS);
     m_comment = comment ? QString::fromUtf8(comment, length) : QString();
     m_entries = entries;
     m_zip = za;
@@ -342,30 +344,31 @@ ArchiveResult ZipReader::readMember(const QString& name, qint64 maxBytes, QByteA
         if (e.size > maxBytes)
             return ArchiveResult::failure(code::TooLarge, QStringLiteral("%1 states %2, more than the %3 it may hold.")
                                                               .arg(e.name, sizeText(e.size), sizeText(maxBytes)));
-        zip_file_t* zf = zip_fopen_index(m_zip, zip_uint64_t(e.position - 1), 0);
-        if (!zf) return ArchiveResult::failure(code::BadArchive, e.name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(m_zip)));
+        const Libzip* z = libzip();
+        zip_file_t* zf = z->zip_fopen_index(m_zip, zip_uint64_t(e.position - 1), 0);
+        if (!zf) return ArchiveResult::failure(code::BadArchive, e.name + QStringLiteral(": ") + QString::fromUtf8(z->zip_strerror(m_zip)));
         QByteArray data(qsizetype(e.size), Qt::Uninitialized);
         qint64 got = 0;
         for (;;) {
             char extra;
             // One byte beyond the stated size tells a member that unpacks to more than it states.
-            const zip_int64_t n = got < e.size ? zip_fread(zf, data.data() + got, zip_uint64_t(e.size - got))
-                                               : zip_fread(zf, &extra, 1);
+            const zip_int64_t n = got < e.size ? z->zip_fread(zf, data.data() + got, zip_uint64_t(e.size - got))
+                                               : z->zip_fread(zf, &extra, 1);
             if (n < 0) {
-                const QString detail = e.name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(zf));
-                zip_fclose(zf);
+                const QString detail = e.name + QStringLiteral(": ") + QString::fromUtf8(z->zip_file_strerror(zf));
+                z->zip_fclose(zf);
                 return ArchiveResult::failure(code::BadArchive, detail);
             }
             if (n == 0) break;
             if (got >= e.size) {
-                zip_fclose(zf);
+                z->zip_fclose(zf);
                 return ArchiveResult::failure(code::BadArchive,
                                               e.name + QStringLiteral(" unpacks to more than the %1 the archive states.")
                                                            .arg(sizeText(e.size)));
             }
             got += n;
         }
-        zip_fclose(zf);
+        z->zip_fclose(zf);
         data.truncate(qsizetype(got));
         bytes = data;
         return ArchiveResult::success();
@@ -388,28 +391,29 @@ ArchiveResult ZipReader::writeEntry(const ArchiveEntry& entry, const QString& ta
         return ArchiveResult::failure(c, detail);
     };
 
-    zip_file_t* zf = zip_fopen_index(m_zip, zip_uint64_t(entry.position - 1), 0);
-    if (!zf) return fail(code::BadArchive, entry.name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(m_zip)));
+    const Libzip* z = libzip(); // open, so loaded
+    zip_file_t* zf = z->zip_fopen_index(m_zip, zip_uint64_t(entry.position - 1), 0);
+    if (!zf) return fail(code::BadArchive, entry.name + QStringLiteral(": ") + QString::fromUtf8(z->zip_strerror(m_zip)));
     tracker.beginItem(entry.name, entry.size);
     std::vector<char> buffer(64 * 1024);
     qint64 written = 0;
     while (!tracker.cancelled()) {
-        const zip_int64_t n = zip_fread(zf, buffer.data(), buffer.size());
+        const zip_int64_t n = z->zip_fread(zf, buffer.data(), buffer.size());
         if (n < 0) {
-            const QString detail = entry.name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(zf));
-            zip_fclose(zf);
+            const QString detail = entry.name + QStringLiteral(": ") + QString::fromUtf8(z->zip_file_strerror(zf));
+            z->zip_fclose(zf);
             return fail(code::BadArchive, detail);
         }
         if (n == 0) break;
         // A member never writes more than the archive states: a lying size cannot fill the disk.
         if (n > entry.size - written) {
-            zip_fclose(zf);
+            z->zip_fclose(zf);
             return fail(code::BadArchive, entry.name + QStringLiteral(" unpacks to more than the %1 the archive states.")
                                               .arg(sizeText(entry.size)));
         }
         // What is written counts against what the whole extraction may write.
         if (n > budget) {
-            zip_fclose(zf);
+            z->zip_fclose(zf);
             return fail(code::TooLarge, entry.name + QStringLiteral(": the files unpack to more than may be written."));
         }
         budget -= n;
@@ -417,12 +421,12 @@ ArchiveResult ZipReader::writeEntry(const ArchiveEntry& entry, const QString& ta
         if (out.write(buffer.data(), n) != n) {
             const int c = out.error() == QFileDevice::ResourceError ? code::DiskFull : code::WriteFailed;
             const QString detail = target + QStringLiteral(": ") + out.errorString();
-            zip_fclose(zf);
+            z->zip_fclose(zf);
             return fail(c, detail);
         }
         tracker.advance(n);
     }
-    zip_fclose(zf);
+    z->zip_fclose(zf);
     if (tracker.cancelled()) return fail(code::Cancelled, target);
     tracker.endItem();
 

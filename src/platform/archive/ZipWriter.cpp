@@ -1,7 +1,7 @@
 #include "platform/archive/ZipWriter.h"
 
 #include "platform/archive/ArchiveNames.h"
-#include "platform/archive/LibzipText.h"
+#include "platform/archive/Libzip.h"
 #include "platform/archive/ProgressTracker.h"
 
 #include <QDateTime>
@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <memory>
 #include <vector>
-#include <zip.h>
 
 namespace kvr::archive {
 
@@ -28,6 +27,7 @@ struct PlannedFile {
 
 // What the sources report back to the write: the first file that could not be read.
 struct WriteRun {
+    const Libzip* z = nullptr;
     ProgressTracker* tracker = nullptr;
     QString unreadable;
 };
@@ -43,18 +43,19 @@ struct FileSource {
 
 zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
     auto* src = static_cast<FileSource*>(userdata);
+    const Libzip* z = src->run->z;
     switch (cmd) {
     case ZIP_SOURCE_OPEN:
         src->handle.setFileName(src->file.source);
         if (!src->handle.open(QIODevice::ReadOnly)) {
             if (src->run->unreadable.isEmpty())
                 src->run->unreadable = src->file.source + QStringLiteral(": ") + src->handle.errorString();
-            zip_error_set(&src->error, ZIP_ER_OPEN, 0);
+            z->zip_error_set(&src->error, ZIP_ER_OPEN, 0);
             return -1;
         }
         src->run->tracker->beginItem(src->file.entry, src->file.size);
         if (src->run->tracker->cancelled()) {
-            zip_error_set(&src->error, ZIP_ER_CANCELLED, 0);
+            z->zip_error_set(&src->error, ZIP_ER_CANCELLED, 0);
             return -1;
         }
         return 0;
@@ -63,7 +64,7 @@ zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip
         if (n < 0) {
             if (src->run->unreadable.isEmpty())
                 src->run->unreadable = src->file.source + QStringLiteral(": ") + src->handle.errorString();
-            zip_error_set(&src->error, ZIP_ER_READ, 0);
+            z->zip_error_set(&src->error, ZIP_ER_READ, 0);
             return -1;
         }
         if (n == 0)
@@ -71,7 +72,7 @@ zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip
         else
             src->run->tracker->advance(n);
         if (src->run->tracker->cancelled()) {
-            zip_error_set(&src->error, ZIP_ER_CANCELLED, 0);
+            z->zip_error_set(&src->error, ZIP_ER_CANCELLED, 0);
             return -1;
         }
         return n;
@@ -80,24 +81,27 @@ zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t len, zip
         src->handle.close();
         return 0;
     case ZIP_SOURCE_STAT: {
-        zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &src->error);
-        if (!st) return -1;
-        zip_stat_init(st);
+        if (len < sizeof(zip_stat_t)) {
+            z->zip_error_set(&src->error, ZIP_ER_INVAL, 0);
+            return -1;
+        }
+        auto* st = static_cast<zip_stat_t*>(data);
+        z->zip_stat_init(st);
         st->size = zip_uint64_t(src->file.size);
         st->mtime = time_t(src->file.mtime);
         st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&src->error, data, len);
+        return z->zip_error_to_data(&src->error, data, len);
     case ZIP_SOURCE_FREE:
         return 0; // the write owns the source state
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+        return z->zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
                                               ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
                                               ZIP_SOURCE_SUPPORTS, -1);
     default:
-        zip_error_set(&src->error, ZIP_ER_OPNOTSUPP, 0);
+        z->zip_error_set(&src->error, ZIP_ER_OPNOTSUPP, 0);
         return -1;
     }
 }
@@ -172,16 +176,19 @@ ArchiveResult ZipWriter::write() {
     }
     if (plan.empty()) return ArchiveResult::failure(code::NothingToDo, m_archivePath);
 
+    QString loadError;
+    const Libzip* z = libzip(&loadError);
+    if (!z) return ArchiveResult::failure(code::NoLibrary, loadError);
     int openError = 0;
-    zip_t* za = zip_open(QFile::encodeName(m_archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
+    zip_t* za = z->zip_open(QFile::encodeName(m_archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
     if (!za)
-        return ArchiveResult::failure(code::CannotCreate, m_archivePath + QStringLiteral(": ") + libzipText(openError, errno));
+        return ArchiveResult::failure(code::CannotCreate, m_archivePath + QStringLiteral(": ") + z->errorText(openError, errno));
 
     ProgressTracker tracker(m_progress, totalBytes, int(plan.size()));
-    WriteRun run{&tracker, QString()};
+    WriteRun run{z, &tracker, QString()};
     std::vector<std::unique_ptr<FileSource>> sources;
     auto fail = [&](int c, const QString& detail) {
-        zip_discard(za);
+        z->zip_discard(za);
         return ArchiveResult::failure(c, detail);
     };
 
@@ -194,8 +201,8 @@ ArchiveResult ZipWriter::write() {
                 folder += parts[i] + QLatin1Char('/');
                 if (folders.contains(folder)) continue;
                 folders.insert(folder);
-                if (zip_dir_add(za, folder.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
-                    return fail(code::WriteFailed, QString::fromUtf8(zip_strerror(za)));
+                if (z->zip_dir_add(za, folder.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
+                    return fail(code::WriteFailed, QString::fromUtf8(z->zip_strerror(za)));
             }
         }
     }
@@ -204,30 +211,30 @@ ArchiveResult ZipWriter::write() {
         auto src = std::make_unique<FileSource>();
         src->file = f;
         src->run = &run;
-        zip_error_init(&src->error);
-        zip_source_t* zs = zip_source_function(za, fileSourceCallback, src.get());
-        if (!zs) return fail(code::WriteFailed, QString::fromUtf8(zip_strerror(za)));
-        const zip_int64_t index = zip_file_add(za, f.entry.toUtf8().constData(), zs, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        z->zip_error_init(&src->error);
+        zip_source_t* zs = z->zip_source_function(za, fileSourceCallback, src.get());
+        if (!zs) return fail(code::WriteFailed, QString::fromUtf8(z->zip_strerror(za)));
+        const zip_int64_t index = z->zip_file_add(za, f.entry.toUtf8().constData(), zs, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
-            zip_source_free(zs);
-            return fail(code::WriteFailed, f.entry + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za)));
+            z->zip_source_free(zs);
+            return fail(code::WriteFailed, f.entry + QStringLiteral(": ") + QString::fromUtf8(z->zip_strerror(za)));
         }
         if (m_compressionFactor == 0)
-            zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_STORE, 0);
+            z->zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_STORE, 0);
         else
-            zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(m_compressionFactor));
+            z->zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(m_compressionFactor));
         sources.push_back(std::move(src));
     }
-    if (zip_set_archive_comment(za, comment.isEmpty() ? nullptr : comment.constData(), zip_uint16_t(comment.size())) < 0)
-        return fail(code::BadArguments, QString::fromUtf8(zip_strerror(za)));
+    if (z->zip_set_archive_comment(za, comment.isEmpty() ? nullptr : comment.constData(), zip_uint16_t(comment.size())) < 0)
+        return fail(code::BadArguments, QString::fromUtf8(z->zip_strerror(za)));
 
     // libzip writes into a temporary file beside the archive and renames it over the archive only
     // when every entry is written; on failure the temporary file is removed.
-    if (zip_close(za) < 0) {
-        zip_error_t* e = zip_get_error(za);
-        const int zipError = zip_error_code_zip(e);
-        const int systemError = zip_error_code_system(e);
-        const QString detail = m_archivePath + QStringLiteral(": ") + QString::fromUtf8(zip_error_strerror(e));
+    if (z->zip_close(za) < 0) {
+        zip_error_t* e = z->zip_get_error(za);
+        const int zipError = z->zip_error_code_zip(e);
+        const int systemError = z->zip_error_code_system(e);
+        const QString detail = m_archivePath + QStringLiteral(": ") + QString::fromUtf8(z->zip_error_strerror(e));
         int c = code::WriteFailed;
         QString text = detail;
         if (tracker.cancelled()) {
@@ -236,7 +243,7 @@ ArchiveResult ZipWriter::write() {
         } else if (!run.unreadable.isEmpty()) {
             c = code::ReadFailed;
             text = run.unreadable;
-        } else if (systemError == ENOSPC && zip_error_system_type(e) == ZIP_ET_SYS) {
+        } else if (systemError == ENOSPC && z->zip_error_system_type(e) == ZIP_ET_SYS) {
             c = code::DiskFull;
         } else if (zipError == ZIP_ER_TMPOPEN || zipError == ZIP_ER_RENAME) {
             c = code::CannotCreate;
