@@ -102,7 +102,7 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, const QUrl& start, QWidget* parent)
             });
 
     QWebEngineProfile* profile = m_view->page()->profile();
-    setDownloadFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    m_downloadFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     connect(profile, &QWebEngineProfile::downloadRequested, this, &frmKVRBrowser::downloadRequested);
 
     // A child window of the main window: its favourites and their owner follow the database and the
@@ -122,8 +122,6 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, const QUrl& start, QWidget* parent)
 }
 
 frmKVRBrowser::~frmKVRBrowser() = default;
-
-void frmKVRBrowser::setDownloadFolder(const QString& folder) { m_downloadFolder = folder; }
 
 void frmKVRBrowser::navigate(const QString& address) {
     const QString text = address.isEmpty() ? m_ui->cboAddress->currentText().trimmed() : address;
