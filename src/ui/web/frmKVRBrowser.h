@@ -4,7 +4,6 @@
 #include "ui/app/BrowserWindows.h"
 
 #include <QDateTime>
-#include <QUrl>
 #include <QWidget>
 #include <memory>
 
@@ -28,8 +27,8 @@ class Workspace;
 class frmKVRBrowser : public QWidget {
     Q_OBJECT
 public:
-    // start: the first page; the product page when empty.
-    explicit frmKVRBrowser(Workspace& ws, const QUrl& start = {}, QWidget* parent = nullptr);
+    // Opens on the product page.
+    explicit frmKVRBrowser(Workspace& ws, QWidget* parent = nullptr);
     ~frmKVRBrowser() override;
 
     // A page of a usable size, the favourites beside it.
