@@ -32,15 +32,16 @@ public:
     frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* parent = nullptr);
     ~frmEvntAdd() override;
 
-    const bool ForEdit;
-    const bool ForResults;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void done(int result) override;
 
 private:
+    // Set at the opening: an edit of the selected event (else adds), and of result events.
+    const bool ForEdit;
+    const bool ForResults;
+
     // OK: checks and writes the event; true when it was written.
     bool SaveEvent();
     // The held values: what a save writes.

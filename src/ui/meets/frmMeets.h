@@ -42,10 +42,6 @@ public:
 
     static QList<GridColumn> gridColumns();
 
-    // The fixed left part of the grid and the list (window size and Enter key tests click its rows).
-    QTableView* fixedGrid() const { return m_fixed; }
-    MeetListModel* model() const { return m_model; }
-
     QSize sizeHint() const override;
 
 protected:

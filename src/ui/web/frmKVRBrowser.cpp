@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
@@ -28,7 +29,7 @@
 
 namespace kvr {
 
-frmKVRBrowser::frmKVRBrowser(Workspace& ws, const QUrl& start, QWidget* parent)
+frmKVRBrowser::frmKVRBrowser(Workspace& ws, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmKVRBrowser>()) {
     m_loadTime = QDateTime::currentDateTime();
     m_ui->setupUi(this);
@@ -102,7 +103,7 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, const QUrl& start, QWidget* parent)
             });
 
     QWebEngineProfile* profile = m_view->page()->profile();
-    setDownloadFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    m_downloadFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     connect(profile, &QWebEngineProfile::downloadRequested, this, &frmKVRBrowser::downloadRequested);
 
     // A child window of the main window: its favourites and their owner follow the database and the
@@ -116,14 +117,12 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, const QUrl& start, QWidget* parent)
         .onEscape([this] { tbToolBar_ButtonClick(QStringLiteral("Stop")); });
     m_ui->lblPages__1->setText(web::PagesOwnerText(m_ws.swimmer().first));
     loadFavorites();
-    const QString first = start.isEmpty() ? web::OrvanePages().at(0) : start.toString();
+    const QString first = web::OrvanePages().at(0);
     m_ui->cboAddress->setEditText(first);
     navigate(first);
 }
 
 frmKVRBrowser::~frmKVRBrowser() = default;
-
-void frmKVRBrowser::setDownloadFolder(const QString& folder) { m_downloadFolder = folder; }
 
 void frmKVRBrowser::navigate(const QString& address) {
     const QString text = address.isEmpty() ? m_ui->cboAddress->currentText().trimmed() : address;

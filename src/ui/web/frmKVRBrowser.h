@@ -4,7 +4,6 @@
 #include "ui/app/BrowserWindows.h"
 
 #include <QDateTime>
-#include <QUrl>
 #include <QWidget>
 #include <memory>
 
@@ -28,26 +27,10 @@ class Workspace;
 class frmKVRBrowser : public QWidget {
     Q_OBJECT
 public:
-    // start: the first page; the product page when empty.
-    explicit frmKVRBrowser(Workspace& ws, const QUrl& start = {}, QWidget* parent = nullptr);
+    // Opens on the product page.
+    explicit frmKVRBrowser(Workspace& ws, QWidget* parent = nullptr);
     ~frmKVRBrowser() override;
 
-    QWebEngineView* view() const { return m_view; }
-    QToolBar* tbToolBar() const { return m_toolBar; }
-    QToolBar* FavToolBar() const { return m_favToolBar; }
-
-    // Goes to the address (the address box's text for an empty one).
-    void navigate(const QString& address = QString());
-    // The main toolbar's buttons by key: Back, Forward, Stop, Refresh, Print, Favorites, KVR, Close.
-    void tbToolBar_ButtonClick(const QString& key);
-    // The favourites toolbar: Add, Delete, Close.
-    void FavToolBar_ButtonClick(const QString& key);
-    // Fills the favourites list from the open database.
-    void loadFavorites();
-    // The folder downloads go to and the update archive is looked for in.
-    QString downloadFolder() const { return m_downloadFolder; }
-    void setDownloadFolder(const QString& folder);
-    QDateTime loadTime() const { return m_loadTime; }
     // A page of a usable size, the favourites beside it.
     QSize sizeHint() const override;
 
@@ -58,6 +41,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Goes to the address (the address box's text for an empty one).
+    void navigate(const QString& address = QString());
+    // The main toolbar's buttons by key: Back, Forward, Stop, Refresh, Print, Favorites, KVR, Close.
+    void tbToolBar_ButtonClick(const QString& key);
+    // The favourites toolbar: Add, Delete, Close.
+    void FavToolBar_ButtonClick(const QString& key);
+    // Fills the favourites list from the open database.
+    void loadFavorites();
     void pageLoaded(bool ok);
     void favoriteRowChanged(int row);
     void downloadRequested(QWebEngineDownloadRequest* download);
@@ -71,6 +62,7 @@ private:
     QToolBar* m_favToolBar;
     QList<web::Favorite> m_favorites;
     QDateTime m_loadTime;
+    // The folder downloads go to and the update archive is looked for in.
     QString m_downloadFolder;
     bool m_closing = false;
 };

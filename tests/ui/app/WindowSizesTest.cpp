@@ -191,7 +191,8 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     ASSERT_NE(meets, nullptr);
     sizes.look();
     step(meets, QStringLiteral("SSCTool(0)")); // the meet record, new
-    clickCell(meets->fixedGrid(), meets->model()->rowOf(4), 0); // the championships
+    auto* meetRows = find<QTableView>(meets, QStringLiteral("TDBGMeetsFixed"));
+    clickCell(meetRows, dynamic_cast<MeetListModel*>(meetRows->model())->rowOf(4), 0); // the championships
     step(meets, QStringLiteral("SSCTool(1)")); // the meet record
     step(meets, QStringLiteral("SSCTool(3)")); // the events window
     QWidget* events = activeChild();

@@ -671,7 +671,7 @@ TEST_F(AthleteListTest, TheListFollowsTheDatabaseAndTellsOfItsChanges) {
     onNextModal(
         [](QWidget* record) {
             QApplication::setActiveWindow(record); // the dialog takes the keyboard, as under a window manager
-            find<QLineEdit>(record, QStringLiteral("txtFirst"))->setFocus();
+            click(find<QLineEdit>(record, QStringLiteral("txtFirst")));
             type(QStringLiteral("Bea"));
             click(find<QRadioButton>(record, QStringLiteral("SSOSex(1)")));
             click(find<QPushButton>(record, QStringLiteral("cmdSave(0)")));
@@ -752,7 +752,7 @@ TEST_F(AthleteListOfAnEmptyDatabaseTest, TheFirstShowingOpensTheAddWindowOnce) {
         EXPECT_EQ(script().messages(), QStringList{"No Athletes have been added yet."}) << tool;
     }
     script().clear();
-    grid(list)->setFocus();
+    click(grid(list)->viewport()); // an empty list: the click selects nothing
     key(Qt::Key_Delete);
     EXPECT_TRUE(script().calls().isEmpty());
     EXPECT_EQ(opened, 1);

@@ -128,7 +128,7 @@ TEST_F(EventEntryWindowsTest, EditorStepsThroughTheEventsListUnlessChangesAreUns
         EXPECT_EQ(eventGrid(events)->currentIndex().row(), 1);
         EXPECT_EQ(label(e, "lblEvent"), "Male 13 - 14 100 Back");
         // The third event: a typed distance and a typed age range.
-        find<QLineEdit>(e, "txtNumber")->setFocus(Qt::MouseFocusReason);
+        click(find<QLineEdit>(e, "txtNumber"));
         key(Qt::Key_PageDown);
         EXPECT_EQ(text(e, "txtNumber"), "3");
         EXPECT_EQ(checkedOf(e, "SSOptDist"), 10);
@@ -474,7 +474,7 @@ TEST_F(EventEntryWindowsTest, TypedTimesAreStoredWhenTheCellIsLeft) {
         EXPECT_EQ(entry(reed, event), c.stored) << c.typed;
         EXPECT_EQ(cell(w, 0, EntryGridModel::CustomTime).data().toString(), c.cellText) << c.typed;
         if (QLineEdit* next = openEditor(w)) {
-            next->setFocus(Qt::MouseFocusReason);
+            click(next);
             key(Qt::Key_Escape);
         }
         // An unchanged cell stores nothing.

@@ -138,8 +138,7 @@ protected:
     }
     // A click into a box, then its text replaced by keys.
     static void typeInto(QWidget* widget, const QString& text) {
-        widget->setFocus(Qt::MouseFocusReason);
-        settle();
+        click(widget);
         if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty()) {
             key(Qt::Key_End);
             key(Qt::Key_Home, Qt::ShiftModifier);

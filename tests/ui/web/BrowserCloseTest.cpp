@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QWebEngineView>
+#include <QStandardPaths>
 
 using namespace kvr;
 using namespace backuptest;
@@ -42,13 +42,14 @@ protected:
         auto* browser = openWindow<frmKVRBrowser>();
         EXPECT_NE(browser, nullptr);
         if (!browser) return nullptr;
-        browser->view()->stop();
-        const QString downloads = path(QStringLiteral("Downloads"));
-        browser->setDownloadFolder(downloads);
+        click(find<QComboBox>(browser, QStringLiteral("cboAddress")));
+        key(Qt::Key_Escape); // the product page is not waited for
+        // The user's download folder, where the browser saves downloads.
+        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
         writeFile(downloads + QStringLiteral("/KVR-EUP.zip"), "not an update");
         QFile f(downloads + QStringLiteral("/KVR-EUP.zip"));
         EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-        EXPECT_TRUE(f.setFileTime(browser->loadTime().addSecs(5), QFileDevice::FileModificationTime));
+        EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
         script().clear();
         return browser;
     }
@@ -68,7 +69,7 @@ TEST_F(BrowserCloseTest, TheWindowClosesWhateverTheAnswer) {
         frmKVRBrowser* browser = browserWithDownload();
         ASSERT_NE(browser, nullptr);
         script().answer(answer);
-        find<QComboBox>(browser, QStringLiteral("cboAddress"))->setFocus();
+        click(find<QComboBox>(browser, QStringLiteral("cboAddress")));
         key(Qt::Key_C, Qt::AltModifier);
         settle();
         ASSERT_FALSE(script().messages().isEmpty());

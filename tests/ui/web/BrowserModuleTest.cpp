@@ -41,19 +41,17 @@ TEST_F(BrowserModuleTest, TheFirstBrowserWindowLoadsTheModuleAndFollowsTheWorksp
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->objectName(), QStringLiteral("frmKVRBrowser"));
     EXPECT_TRUE(kvrtest::libraryLoaded("libQt6WebEngineCore"));
-    QWidget* view = nullptr;
-    for (QWidget* w : browser->findChildren<QWidget*>())
-        if (QByteArray(w->metaObject()->className()) == "QWebEngineView") view = w;
-    ASSERT_NE(view, nullptr);
+    ASSERT_NE(find<QWidget>(browser, QStringLiteral("brwWebBrowser")), nullptr);
     // The tests reach no network: the product page is not waited for.
-    QMetaObject::invokeMethod(view, "stop");
+    click(find<QComboBox>(browser, QStringLiteral("cboAddress")));
+    key(Qt::Key_Escape);
     auto* owner = find<QLabel>(browser, QStringLiteral("lblPages(1)"));
     ASSERT_NE(owner, nullptr);
     EXPECT_EQ(owner->text(), QStringLiteral("MARY's"));
     chooseSwimmer(bo);
     EXPECT_EQ(owner->text(), QStringLiteral("BO's"));
 
-    find<QComboBox>(browser, QStringLiteral("cboAddress"))->setFocus();
+    click(find<QComboBox>(browser, QStringLiteral("cboAddress")));
     key(Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(childWindows().isEmpty());
 }

@@ -9,9 +9,9 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QEventLoop>
-#include <QTimer>
+#include <QStandardPaths>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QWebEngineView>
 
@@ -35,163 +35,157 @@ void saveScreenshot(QWidget& window, const QString& name) {
     EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
-// Pages on disk only: the tests reach no network.
-class BrowserTest : public kvrtest::TempHomeTest {
+// The browser from Internet in the menu bar, sent to pages on disk only: the tests reach no network.
+class BrowserTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
-        kvrtest::TempHomeTest::SetUp();
-        makeDatabase(dbA(), QStringLiteral("a"));
-        makeDatabase(dbB(), QStringLiteral("b"));
-        ASSERT_TRUE(workspace().openDatabase(dbA()));
-        session().gAthleteFirst = QStringLiteral("Mary");
-        session().gAthleteName = QStringLiteral("Mary Smith");
+        kvrtest::WindowTest::SetUp();
+        m_database = openNewDatabase();
+        chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("Mary")));
         writeFile(page(), "<html><head><title>Local Test</title></head><body><h1>Local test page</h1></body></html>");
+        main().setBrowserWindows(&m_browsers);
         script().clear();
     }
-    QString dbA() const { return path(QStringLiteral("data/A.mdb")); }
-    QString dbB() const { return path(QStringLiteral("data/B.mdb")); }
+    void TearDown() override {
+        main().setBrowserWindows(nullptr);
+        kvrtest::WindowTest::TearDown();
+    }
     QString page() const { return path(QStringLiteral("pages/local.html")); }
+    QString pageAddress() const { return QUrl::fromLocalFile(page()).toString(); }
+    // The folder the browser saves downloads in: the user's download folder.
+    static QString downloads() { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
 
-    // A browser on the local page, loaded.
-    std::unique_ptr<frmKVRBrowser> openBrowser() {
-        auto browser = std::make_unique<frmKVRBrowser>(workspace(), QUrl::fromLocalFile(page()));
-        browser->setAttribute(Qt::WA_DeleteOnClose, false);
-        // Waits for the page (an upper bound only against a hang, not a timing).
-        QEventLoop loop;
-        bool loaded = false;
-        QObject::connect(browser->view(), &QWebEngineView::loadFinished, &loop, [&] {
-            loaded = true;
-            loop.quit();
-        });
-        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-        browser->resize(900, 600);
-        browser->show();
-        if (!loaded) loop.exec();
-        EXPECT_TRUE(loaded);
+    // The browser opened from the menu bar and the local page's address typed over the product page's
+    // in the address box, with Enter; returns once the page's title is the caption.
+    frmKVRBrowser* openBrowser() {
+        menu(QStringLiteral("mnuInternet"));
+        auto* browser = openWindow<frmKVRBrowser>();
+        EXPECT_NE(browser, nullptr);
+        if (!browser) return nullptr;
+        auto* address = find<QComboBox>(browser, QStringLiteral("cboAddress"));
+        typeOver(address, pageAddress());
+        key(Qt::Key_Return);
+        // An upper bound only against a hang, not a timing.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return workspace().caption() == QStringLiteral("Local Test"); }, 120000));
         return browser;
     }
+    // A button of one of the browser's tool bars, by the key of its action.
+    static QWidget* toolButton(QWidget* browser, const QString& bar, const QString& action) {
+        auto* tools = find<QToolBar>(browser, bar);
+        if (!tools) return nullptr;
+        for (QAction* a : tools->actions())
+            if (a->objectName() == action) return tools->widgetForAction(a);
+        ADD_FAILURE() << action.toStdString();
+        return nullptr;
+    }
+    static QTableWidget* favorites(QWidget* browser) { return find<QTableWidget>(browser, QStringLiteral("TDBGFav")); }
+    // Closes the browser with Alt+C from its address box.
+    void closeBrowser(QWidget* browser) {
+        click(find<QComboBox>(browser, QStringLiteral("cboAddress")));
+        key(Qt::Key_C, Qt::AltModifier);
+        settle();
+        EXPECT_EQ(openWindow<frmKVRBrowser>(), nullptr);
+    }
+
+    QString m_database;
+    WebBrowserWindows m_browsers;
 };
 
 TEST_F(BrowserTest, OpensALocalPageWithItsTitleAndAddress) {
-    auto browser = openBrowser();
+    const QString before = workspace().caption();
+    frmKVRBrowser* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->objectName(), QStringLiteral("frmKVRBrowser"));
     EXPECT_EQ(workspace().caption(), QStringLiteral("Local Test"));
-    auto* address = browser->findChild<QComboBox*>(QStringLiteral("cboAddress"));
-    ASSERT_NE(address, nullptr);
-    EXPECT_EQ(address->currentText(), QUrl::fromLocalFile(page()).toString());
+    auto* address = find<QComboBox>(browser, QStringLiteral("cboAddress"));
+    EXPECT_EQ(address->currentText(), pageAddress());
     // A page that is no known page is remembered in the address list.
-    EXPECT_EQ(address->findText(QUrl::fromLocalFile(page()).toString()), 0);
-    EXPECT_EQ(browser->findChild<QLabel*>(QStringLiteral("lblPages(1)"))->text(), QStringLiteral("Mary's"));
+    EXPECT_EQ(address->findText(pageAddress()), 0);
+    EXPECT_EQ(find<QLabel>(browser, QStringLiteral("lblPages(1)"))->text(), QStringLiteral("MARY's"));
     QStringList keys;
-    for (QAction* a : browser->tbToolBar()->actions()) keys << a->objectName();
+    for (QAction* a : find<QToolBar>(browser, QStringLiteral("tbToolBar"))->actions()) keys << a->objectName();
     EXPECT_EQ(keys, QStringList({"Back", "Forward", "Stop", "Refresh", "Print", "Favorites", "KVR", "Close"}));
-    browser->tbToolBar_ButtonClick(QStringLiteral("Favorites"));
-    EXPECT_TRUE(browser->findChild<QFrame*>(QStringLiteral("FrameFav"))->isVisible());
+    EXPECT_FALSE(find<QFrame>(browser, QStringLiteral("FrameFav"))->isVisible());
+    click(toolButton(browser, QStringLiteral("tbToolBar"), QStringLiteral("Favorites")));
+    EXPECT_TRUE(find<QFrame>(browser, QStringLiteral("FrameFav"))->isVisible());
     saveScreenshot(*browser, QStringLiteral("frmKVRBrowser"));
-    browser->close();
-    EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Mary Smith"));
+    closeBrowser(browser);
+    EXPECT_EQ(workspace().caption(), before);
+    EXPECT_TRUE(workspace().caption().startsWith(QStringLiteral("KVR-E for "))) << workspace().caption().toStdString();
 }
 
 TEST_F(BrowserTest, FavoritesAreKeptPerDatabase) {
-    auto browser = openBrowser();
-    browser->FavToolBar_ButtonClick(QStringLiteral("Add"));
-    auto* grid = browser->findChild<QTableWidget*>(QStringLiteral("TDBGFav"));
+    frmKVRBrowser* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    click(toolButton(browser, QStringLiteral("tbToolBar"), QStringLiteral("Favorites")));
+    click(toolButton(browser, QStringLiteral("FavToolBar"), QStringLiteral("FavAdd")));
+    QTableWidget* grid = favorites(browser);
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Local Test"));
-    EXPECT_EQ(grid->item(0, 1)->text(), QUrl::fromLocalFile(page()).toString());
+    EXPECT_EQ(grid->item(0, 1)->text(), pageAddress());
     EXPECT_TRUE(script().messages().isEmpty());
     // Saved once: the page is now known.
-    browser->FavToolBar_ButtonClick(QStringLiteral("Add"));
+    click(toolButton(browser, QStringLiteral("FavToolBar"), QStringLiteral("FavAdd")));
     EXPECT_EQ(script().messages(), QStringList({QStringLiteral("This site is already available on a toolbar button.")}));
-    browser->close();
 
-    // Another database has its own favourites.
-    ASSERT_TRUE(workspace().openDatabase(dbB()));
+    // Another database has its own favourites: the open browser's list follows the switch.
+    openNewDatabase(QStringLiteral("Other.mdb"));
+    EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_TRUE(web::LoadFavorites(workspace().database()).isEmpty());
-    ASSERT_TRUE(workspace().openDatabase(dbA()));
+    switchDatabase(m_database);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Local Test"));
     const QList<web::Favorite> saved = web::LoadFavorites(workspace().database());
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first().comment, QStringLiteral("Local Test"));
+    closeBrowser(browser);
 }
 
-TEST_F(BrowserTest, TheFavoritesRulesAndTheirMessages) {
-    db::Database& d = workspace().database();
-    const QString product = web::OrvanePages().at(0);
-    EXPECT_FALSE(web::AddFavorite(d, product, product, QStringLiteral("Product"), programFolder()));
-    EXPECT_FALSE(web::AddFavorite(d, QStringLiteral("file://") + programFolder() + QStringLiteral("/help/index.html"),
-                                  QStringLiteral("x"), QStringLiteral("Help"), programFolder()));
-    const QString odd = QStringLiteral("https://example.org/o'neil?a=1");
-    EXPECT_TRUE(web::AddFavorite(d, odd, odd + QString(150, QLatin1Char('z')), QStringLiteral("O'Neil's page ") + QString(60, 'p'),
-                                 programFolder()));
-    const QList<web::Favorite> saved = web::LoadFavorites(d);
-    ASSERT_EQ(saved.size(), 1);
-    EXPECT_EQ(saved.first().url.size(), 100);
-    EXPECT_EQ(saved.first().comment.size(), 50);
-    // Typed but not loaded: the first 100 characters match a saved favourite.
-    EXPECT_FALSE(web::AddFavorite(d, QStringLiteral("https://other.example/"), saved.first().url.toUpper() + QStringLiteral("more"),
-                                  QStringLiteral("t"), programFolder()));
-    EXPECT_EQ(script().messages(), QStringList({QStringLiteral("This site is already available on a toolbar button."),
-                                               QStringLiteral("This site is already available on a toolbar button."),
-                                               QStringLiteral("This site is already one of your favorites.")}));
-    script().clear();
-    script().answer(MsgResult::Yes);
-    EXPECT_TRUE(web::DeleteFavorite(d, saved.first()));
-    EXPECT_EQ(script().calls().first().text,
-              QStringLiteral("Delete ") + saved.first().comment + QStringLiteral(" at ") + saved.first().url + QStringLiteral("?"));
-    EXPECT_EQ(script().calls().first().title, QStringLiteral("Orvane's Velloran"));
-    EXPECT_TRUE(web::LoadFavorites(d).isEmpty());
-}
-
+// An update archive in the download folder is offered at the close when it was written while the
+// browser was open, not when it was there before.
 TEST_F(BrowserTest, ClosingOffersAnUpdateDownloadedWhileItWasOpen) {
-    auto browser = openBrowser();
-    const QString downloads = path(QStringLiteral("Downloads"));
-    browser->setDownloadFolder(downloads);
-    writeFile(downloads + QStringLiteral("/KVR-EUP.zip"), "x");
-    {
-        QFile f(downloads + QStringLiteral("/KVR-EUP.zip"));
+    const QString archive = downloads() + QStringLiteral("/KVR-EUP.zip");
+    const auto stamp = [&](const QDateTime& when) {
+        writeFile(archive, "x");
+        QFile f(archive);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(browser->loadTime().addSecs(5), QFileDevice::FileModificationTime));
-    }
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    frmKVRBrowser* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    stamp(QDateTime::currentDateTime().addSecs(5));
+    script().clear();
     script().answer(MsgResult::No);
-    browser->close();
+    closeBrowser(browser);
     EXPECT_EQ(script().messages(), QStringList({QStringLiteral("Do you want to install the KVR-E update you downloaded?")}));
 
     // One written before the browser opened is not offered.
+    stamp(QDateTime::currentDateTime().addSecs(-60));
+    browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
     script().clear();
-    auto second = openBrowser();
-    second->setDownloadFolder(downloads);
-    {
-        QFile f(downloads + QStringLiteral("/KVR-EUP.zip"));
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(second->loadTime().addSecs(-60), QFileDevice::FileModificationTime));
-    }
-    second->close();
+    closeBrowser(browser);
     EXPECT_TRUE(script().messages().isEmpty());
 }
 
-// The browser as the user opens it: Internet in the main window's menu bar.
-class BrowserFromMenuTest : public kvrtest::WindowTest {};
+class BrowserFromMenuTest : public BrowserTest {};
 
 // The page area is a readable page at the window's first size; Alt+C closes the window.
 TEST_F(BrowserFromMenuTest, ThePageAreaIsUsableAtTheFirstSize) {
-    openNewDatabase();
-    chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("Mary")));
-    WebBrowserWindows browsers;
-    main().setBrowserWindows(&browsers);
     menu(QStringLiteral("mnuInternet"));
     auto* browser = openWindow<frmKVRBrowser>();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(activeChild(), browser);
-    browser->view()->stop();
-    EXPECT_GE(browser->view()->height(), 320);
-    EXPECT_GE(browser->view()->width(), 480);
+    click(find<QComboBox>(browser, QStringLiteral("cboAddress")));
+    key(Qt::Key_Escape); // the product page is not waited for
+    auto* view = find<QWebEngineView>(browser, QStringLiteral("brwWebBrowser"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_GE(view->height(), 320);
+    EXPECT_GE(view->width(), 480);
     EXPECT_GE(browser->width(), browser->minimumSizeHint().width());
     EXPECT_GE(browser->height(), browser->minimumSizeHint().height());
-    find<QComboBox>(browser, QStringLiteral("cboAddress"))->setFocus();
-    key(Qt::Key_C, Qt::AltModifier);
-    EXPECT_EQ(openWindow<frmKVRBrowser>(), nullptr);
+    closeBrowser(browser);
     EXPECT_TRUE(childWindows().isEmpty());
-    main().setBrowserWindows(nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -11,7 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -159,24 +162,60 @@ TEST(DateBoxTest, EmptyMeansTheEmptyDate) {
     EXPECT_TRUE(box.isEmpty());
 }
 
+// A click on the box's calendar button; inMenu runs once its drop-down calendar is open (the drop-down
+// runs its own event loop until it closes).
+void openCalendar(DateBox& box, const std::function<void(QCalendarWidget*)>& inMenu) {
+    auto* button = box.findChild<QToolButton*>(QStringLiteral("dateCalendar"));
+    ASSERT_NE(button, nullptr);
+    bool ran = false;
+    auto* poll = new QTimer(&box);
+    QObject::connect(poll, &QTimer::timeout, &box, [&, poll] {
+        if (!QApplication::activePopupWidget()) return;
+        poll->stop();
+        ran = true;
+        inMenu(QApplication::activePopupWidget()->findChild<QCalendarWidget*>());
+        // Whatever inMenu did, the drop-down is gone before the click returns.
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    poll->start(10);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    poll->deleteLater();
+    EXPECT_TRUE(ran);
+}
+
 TEST(DateBoxTest, TheCalendarOpensAtTheDateOrToday) {
-    DateBox box;
-    box.prepareCalendar();
-    EXPECT_EQ(box.calendar()->selectedDate(), QDate::currentDate());
-    EXPECT_EQ(box.calendar()->yearShown(), QDate::currentDate().year());
-    EXPECT_EQ(box.calendar()->monthShown(), QDate::currentDate().month());
-    EXPECT_EQ(box.calendar()->minimumDate(), QDate(1900, 1, 1));
-    EXPECT_EQ(box.calendar()->maximumDate(), QDate(2050, 1, 1));
-    box.setDate(QDate(1925, 2, 14));
-    emit box.calendarButton()->menu()->aboutToShow();
-    EXPECT_EQ(box.calendar()->selectedDate(), QDate(1925, 2, 14));
-    EXPECT_EQ(box.calendar()->yearShown(), 1925);
-    // A day picked is the box's date.
+    QWidget window;
+    auto* box = new DateBox(&window);
+    (new QVBoxLayout(&window))->addWidget(box);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    openCalendar(*box, [](QCalendarWidget* calendar) {
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->selectedDate(), QDate::currentDate());
+        EXPECT_EQ(calendar->yearShown(), QDate::currentDate().year());
+        EXPECT_EQ(calendar->monthShown(), QDate::currentDate().month());
+        EXPECT_EQ(calendar->minimumDate(), QDate(1900, 1, 1));
+        EXPECT_EQ(calendar->maximumDate(), QDate(2050, 1, 1));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(box->isEmpty());
+    box->setDate(QDate(1925, 2, 14));
+    // A day picked is the box's date: the next day, with the arrow key and Enter.
     int finished = 0;
-    QObject::connect(&box, &DateBox::editingFinished, [&] { ++finished; });
-    emit box.calendar()->clicked(QDate(1926, 3, 1));
-    EXPECT_EQ(box.date(), QDate(1926, 3, 1));
+    QObject::connect(box, &DateBox::editingFinished, [&] { ++finished; });
+    openCalendar(*box, [](QCalendarWidget* calendar) {
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->selectedDate(), QDate(1925, 2, 14));
+        EXPECT_EQ(calendar->yearShown(), 1925);
+        auto* days = calendar->findChild<QAbstractItemView*>();
+        ASSERT_NE(days, nullptr);
+        QTest::keyClick(days, Qt::Key_Right);
+        QTest::keyClick(days, Qt::Key_Return);
+    });
+    EXPECT_EQ(box->date(), QDate(1925, 2, 15));
     EXPECT_EQ(finished, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST(ControlArrayTest, OptionsAndButtonsByArrayName) {

@@ -64,7 +64,8 @@ protected:
         menu(QStringLiteral("mnuMeets"));
         auto* meets = openWindow<frmMeets>();
         EXPECT_NE(meets, nullptr);
-        if (meets) clickCell(meets->fixedGrid(), meets->model()->rowOf(4), 0);
+        auto* rows = meets ? find<QTableView>(meets, QStringLiteral("TDBGMeetsFixed")) : nullptr;
+        if (rows) clickCell(rows, dynamic_cast<MeetListModel*>(rows->model())->rowOf(4), 0); // the championships
         return meets;
     }
     // Opens an outer modal window with outer, then in it the dialog with a click on its button.
