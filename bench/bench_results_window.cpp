@@ -27,6 +27,7 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -96,7 +97,9 @@ std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmM
         QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
         auto* window = sub ? qobject_cast<kvr::frmResults*>(sub->widget()) : nullptr;
         if (!window) qFatal("the results window did not open");
-        rows = window->model()->rowCount();
+        auto* grid = window->findChild<QTableView*>(QStringLiteral("TDBGResults"));
+        if (!grid) qFatal("the results grid is missing");
+        rows = grid->model()->rowCount();
         auto* fastest = window->findChild<QCheckBox*>(QStringLiteral("SSCFilter(0)"));
         auto* goals = window->findChild<QCheckBox*>(QStringLiteral("SSCFilter(5)"));
         auto* course = window->findChild<QComboBox*>(QStringLiteral("CSCboCourse"));

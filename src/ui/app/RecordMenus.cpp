@@ -33,8 +33,8 @@ void openGoals(frmMDI& mdi, int index) {
     if (index < 0 || index > 2) return;
     const QString course = QString::fromLatin1(courses[index]);
     // An open goals window takes the course and reads it when it comes forward.
-    auto* goals = mdi.openChild<frmGoals>([course](frmGoals& w) { w.CurrCourse = course; });
-    if (goals) goals->Form_Activate();
+    auto* goals = mdi.openChild<frmGoals>([course](frmGoals& w) { w.setCourse(course); });
+    if (goals) goals->setCourse(course);
 }
 
 void openHealth(Workspace& workspace, QWidget* parent) { runMenuDialog<frmHealth>(workspace, parent); }

@@ -30,9 +30,6 @@ frmComments::~frmComments() = default;
 
 void frmComments::setEventText(const QString& text) { m_ui->lblEvent->setText(text); }
 void frmComments::setMeetText(const QString& text) { m_ui->lblMeet->setText(text); }
-QLabel* frmComments::lblEvent() const { return m_ui->lblEvent; }
-QLabel* frmComments::lblMeet() const { return m_ui->lblMeet; }
-QLineEdit* frmComments::txtComment() const { return m_ui->txtComment; }
 
 void frmComments::cmdSave_Click(int index) {
     if (index != 0) {

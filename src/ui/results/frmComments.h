@@ -5,9 +5,6 @@
 #include <QDialog>
 #include <memory>
 
-class QLabel;
-class QLineEdit;
-
 namespace Ui {
 class frmComments;
 }
@@ -31,13 +28,9 @@ public:
     void setEventText(const QString& text);
     void setMeetText(const QString& text);
 
-    QLabel* lblEvent() const;
-    QLabel* lblMeet() const;
-    QLineEdit* txtComment() const;
-
+private:
     void cmdSave_Click(int index);
 
-private:
     Workspace& m_ws;
     qint32 m_result;
     std::unique_ptr<Ui::frmComments> m_ui;

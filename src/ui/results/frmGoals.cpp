@@ -161,6 +161,11 @@ frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
 
 frmGoals::~frmGoals() = default;
 
+void frmGoals::setCourse(const QString& course) {
+    CurrCourse = course;
+    if (isVisible()) Form_Activate();
+}
+
 GoalsTarget frmGoals::target() const { return {m_goalsMeet, m_course, m_swimmer}; }
 
 void frmGoals::Form_Activate() {

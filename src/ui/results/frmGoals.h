@@ -71,9 +71,14 @@ public:
     explicit frmGoals(Workspace& ws, QWidget* parent = nullptr);
     ~frmGoals() override;
 
-    // The course asked for ("Y", "S" or "L"); the window takes it at its next activation.
-    QString CurrCourse = QStringLiteral("Y");
+    // The course the Goals menu asks for ("Y", "S" or "L"): a shown window shows it at once, a new
+    // one at its first activation.
+    void setCourse(const QString& course);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // Each activation: the goals meet of the course asked for and its events are read again.
     void Form_Activate();
     void GetEvents();
@@ -85,18 +90,6 @@ public:
     // Stores a typed goal that is still open or waiting; false when one was refused (and said so).
     bool commitPending();
 
-    qint32 goalsMeet() const { return m_goalsMeet; }
-    const QString& goalsMeetName() const { return m_goalsMeetName; }
-    // The course and the swimmer the grid shows.
-    const QString& course() const { return m_course; }
-    const results::ShownSwimmer& swimmer() const { return m_swimmer; }
-    GoalsModel* model() const { return m_model; }
-    QTableView* TDBGMtEvents = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void followed(int what);
     GoalsTarget target() const;
     // Stores the goals typed so far, in the order typed; false when one was refused.
@@ -104,6 +97,8 @@ private:
     int currentRow() const;
 
     Workspace& m_ws;
+    QString CurrCourse = QStringLiteral("Y"); // the course asked for
+    QTableView* TDBGMtEvents = nullptr;
     ChildWindow* m_child = nullptr;
     GoalsModel* m_model = nullptr;
     results::ShownSwimmer m_swimmer;

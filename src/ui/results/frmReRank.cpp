@@ -19,7 +19,6 @@ frmReRank::frmReRank(Workspace& ws, const results::WindowRankSettings& settings,
 
 frmReRank::~frmReRank() = default;
 
-QProgressBar* frmReRank::SSPProgress() const { return m_ui->SSPProgress; }
 
 bool frmReRank::AddTRank() {
     show();

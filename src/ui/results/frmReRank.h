@@ -5,8 +5,6 @@
 #include <QDialog>
 #include <memory>
 
-class QProgressBar;
-
 namespace Ui {
 class frmReRank;
 }
@@ -23,16 +21,14 @@ public:
     frmReRank(Workspace& ws, const results::WindowRankSettings& settings, QWidget* parent = nullptr);
     ~frmReRank() override;
 
+    // Runs a ranking window for the settings.
+    static bool Rank(Workspace& ws, const results::WindowRankSettings& settings, QWidget* parent);
+
+private:
     // Shows the window over the caller, ranks and closes it. False when the ranking failed (the
     // user was told).
     bool AddTRank();
 
-    // Runs a ranking window for the settings.
-    static bool Rank(Workspace& ws, const results::WindowRankSettings& settings, QWidget* parent);
-
-    QProgressBar* SSPProgress() const;
-
-private:
     Workspace& m_ws;
     results::WindowRankSettings m_settings;
     std::unique_ptr<Ui::frmReRank> m_ui;

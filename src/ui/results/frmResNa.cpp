@@ -59,7 +59,6 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     wait.repaint();
 
     if (m_ws.isOpen()) m_meet = results::loadResultMeet(m_ws.database(), meet);
-    m_reportWindow = [this] { showMeetResultsReport(m_ws, this); };
 
     // The menu and the tool bar come first, in the tab order too.
     auto* menu = new QMenuBar(this);
@@ -402,7 +401,7 @@ void frmResNa::Print() {
     // The report window opens on this window's meet; the current meet is as it was afterwards.
     const qint32 saved = m_ws.currentMeet();
     if (m_ws.isOpen() && m_meet.Meet != 0) m_ws.setCurrentMeet(m_meet.Meet);
-    if (m_reportWindow) m_reportWindow();
+    showMeetResultsReport(m_ws, this);
     if (m_ws.currentMeet() != saved) m_ws.setCurrentMeet(saved);
 }
 

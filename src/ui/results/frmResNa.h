@@ -3,7 +3,6 @@
 #include "core/meets/ResultEntry.h"
 
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -33,19 +32,6 @@ class frmResNa : public QWidget {
 public:
     frmResNa(Workspace& ws, qint32 meet, QWidget* parent = nullptr);
     ~frmResNa() override;
-
-    // The report window Print shows; tests put their own in.
-    void setReportWindow(std::function<void()> show) { m_reportWindow = std::move(show); }
-
-    const results::ResultMeet& meet() const { return m_meet; }
-    qint32 selectedSwimmer() const { return mAthlete; }
-    int selectedAge() const { return mAge; }
-    const basUtil::MeetEventRec& currentEvent() const { return m_event; }
-    ResNaAthleteModel* athletes() const { return m_athletes; }
-    ResNaEventModel* events() const { return m_events; }
-    QTableView* TDBGAthlete = nullptr;
-    QTableView* TDBGMtEvents = nullptr;
-    QLabel* lblCaption = nullptr;
 
 signals:
     // "Exit to Main Form": the meets list that opened the window closes too.
@@ -88,6 +74,9 @@ private:
     void showSelectedSwimmer();
 
     Workspace& m_ws;
+    QTableView* TDBGAthlete = nullptr;
+    QTableView* TDBGMtEvents = nullptr;
+    QLabel* lblCaption = nullptr;
     ChildWindow* m_child = nullptr;
     QList<ResultCellEdit> m_pending;
     bool m_reverting = false;
@@ -98,7 +87,6 @@ private:
     int mAge = 0;
     QString mSex;
     basUtil::MeetEventRec m_event;
-    std::function<void()> m_reportWindow;
     std::unique_ptr<Ui::frmResNa> m_ui;
 };
 

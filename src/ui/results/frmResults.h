@@ -40,23 +40,17 @@ public:
     explicit frmResults(Workspace& ws, QWidget* parent = nullptr);
     ~frmResults() override;
 
-    // The current swimmer's age today; the standard column can use it.
-    int CurrentAge = 0;
-
-    // The swimmer the list shows.
-    const results::ShownSwimmer& swimmer() const { return m_swimmer; }
-    // The list as the one-swimmer report prints it: the swims listed and the display choices.
-    ResultsListView listView() const;
-
-    ResultsGridModel* model() const { return m_model; }
+    // The results grid; a graph test outside the results tests still reaches it.
     QTableView* grid() const { return TDBGResults; }
-    results::ResultsFilter filter() const;
-    results::ResultSort sortOrder() const { return m_sort; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The list as the one-swimmer report prints it: the swims listed and the display choices.
+    ResultsListView listView() const;
+    results::ResultsFilter filter() const;
+
     // Reads the list again for the filters and sort order.
     void GetResults();
     void sortShown();
@@ -111,6 +105,8 @@ private:
     ReadFrom readFrom() const;
 
     Workspace& m_ws;
+    // The current swimmer's age today; the standard column can use it.
+    int CurrentAge = 0;
     std::unique_ptr<Ui::frmResults> m_ui;
     ChildWindow* m_child = nullptr;
     results::ShownSwimmer m_swimmer;

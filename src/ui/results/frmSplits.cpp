@@ -101,8 +101,6 @@ frmSplits::~frmSplits() {
     if (g_open == this) g_open = nullptr;
 }
 
-QTableView* frmSplits::grid() const { return m_ui->TDBGSplits; }
-QLabel* frmSplits::titleLabel() const { return m_ui->lblTitle; }
 
 void frmSplits::Load() {
     m_loading = true;
@@ -193,7 +191,6 @@ void frmSplits::startTyping() {
         }
 }
 
-frmSplits* frmSplits::instance() { return g_open.data(); }
 
 void frmSplits::keepOnScreen() {
     QWidget* main = m_owner ? m_owner->window() : nullptr;

@@ -24,18 +24,29 @@ class SplitsGridModel;
 // non-modal, kept above the other windows, placed over the main window and within the screen. It
 // closes when the database changes.
 //
-// A caller fills the public settings and calls Load() then show(), or lets Open() do it all (the
-// usual way): Open() brings the editor of the same result forward, and closes an editor of another
-// result (discarding its changes) before opening the new one. The editor saves only under the key
-// of the result it loaded. Callers close it (CloseOpen()) when their current row changes and when
-// they close.
+// Callers open it with Open(): Open() brings the editor of the same result forward, and closes an
+// editor of another result (discarding its changes) before opening the new one. The editor saves
+// only under the key of the result it loaded. Callers close it (CloseOpen()) when their current row
+// changes and when they close.
 class frmSplits : public QWidget {
     Q_OBJECT
 public:
-    explicit frmSplits(Workspace& ws, QWidget* parent = nullptr);
     ~frmSplits() override;
 
-    // Public settings, read by Load().
+    // Opens the editor on a result: settings from source, the grid caption title and the window
+    // caption caption (the meet line). owner's window gives the width of a long race's editor.
+    static frmSplits* Open(Workspace& ws, const results::SplitsSource& source, const QString& title,
+                           const QString& caption, QWidget* owner = nullptr);
+    // Closes the open editor without saving; nothing happens when none is open.
+    static void CloseOpen();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    explicit frmSplits(Workspace& ws, QWidget* parent = nullptr);
+
+    // The settings Load() reads.
     int SplitSize = 0;     // 25, 50 or 100; anything else: 100 for long course, else 50
     qint32 ResultID = 0;   // RESULT.Result
     QString Title;         // the grid's caption (event, time and round)
@@ -46,21 +57,8 @@ public:
     // Reads the settings and the stored splits and builds the grid.
     void Load();
 
-    // The one open editor (null when none).
-    static frmSplits* instance();
-    // Opens the editor on a result: settings from source, the grid caption title and the window
-    // caption caption (the meet line). owner's window gives the width of a long race's editor.
-    static frmSplits* Open(Workspace& ws, const results::SplitsSource& source, const QString& title,
-                           const QString& caption, QWidget* owner = nullptr);
-    // Closes the open editor without saving; nothing happens when none is open.
-    static void CloseOpen();
-
     // The key of the result whose splits are loaded.
     qint32 loadedResult() const { return m_editor.resultId(); }
-    const results::SplitsEditor& editor() const { return m_editor; }
-    QTableView* grid() const;
-    QLabel* titleLabel() const;
-    SplitsGridModel* model() const { return m_model; }
 
     bool IsDirty() const { return m_editor.isDirty(); }
     // Stores the splits; false when the store failed (the user was told).
@@ -74,10 +72,6 @@ public:
     // Gives the window the keyboard on its first split cell.
     void startTyping();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void LoadSplitGrid();
 
     Workspace& m_ws;

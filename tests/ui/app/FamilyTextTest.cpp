@@ -72,16 +72,16 @@ TEST_F(FamilyTextTest, NameBoxesKeepEveryCharacterTheFileHoldsAndNameTheOneRefus
     QString shown;
     addByRecord(list, [&](QWidget* record) {
         auto* first = find<QLineEdit>(record, QStringLiteral("txtFirst"));
-        first->setFocus();
+        click(first);
         typeAny(QStringLiteral("Zoë \"Jo\"; Ann"));
         // "ł" is no letter of the file's code page: refused, and the message names it.
         typeAny(QStringLiteral("ł"));
         settle();
         shown = first->text();
-        find<QLineEdit>(record, QStringLiteral("txtPref"))->setFocus();
+        click(find<QLineEdit>(record, QStringLiteral("txtPref")));
         typeAny(QStringLiteral("Renée"));
         click(find<QRadioButton>(record, QStringLiteral("SSOSex(0)")));
-        find<QWidget>(record, QStringLiteral("SSDBirth"))->setFocus();
+        click(find<DateBox>(record, QStringLiteral("SSDBirth"))->lineEdit());
         type(QStringLiteral("May 14, 2016"));
         key(Qt::Key_Tab);
     });
@@ -126,12 +126,12 @@ TEST_F(FamilyTextTest, TypedBirthDatesTakeTheUsersOrder) {
         QWidget* list = athleteList();
         ASSERT_NE(list, nullptr);
         addByRecord(list, [&](QWidget* record) {
-            find<QLineEdit>(record, QStringLiteral("txtFirst"))->setFocus();
+            click(find<QLineEdit>(record, QStringLiteral("txtFirst")));
             type(QString::fromLatin1(c.first));
             click(find<QRadioButton>(record, QStringLiteral("SSOSex(0)")));
             auto* birth = find<DateBox>(record, QStringLiteral("SSDBirth"));
             EXPECT_EQ(birth->lineEdit()->placeholderText(), DateBox::formText(dates::orderOf(c.locale)));
-            birth->setFocus();
+            click(birth->lineEdit());
             type(QString::fromLatin1(c.typed));
             key(Qt::Key_Tab);
         });
@@ -151,9 +151,9 @@ TEST_F(FamilyTextTest, HeaderBoxesStopAtTheStoredLength) {
     onNextModal(
         [&](QWidget* prefs) {
             QApplication::setActiveWindow(prefs); // the dialog takes the keyboard, as under a window manager
-            find<QLineEdit>(prefs, QStringLiteral("txtRptHead(0)"))->setFocus();
+            click(find<QLineEdit>(prefs, QStringLiteral("txtRptHead(0)")));
             type(typed);
-            find<QLineEdit>(prefs, QStringLiteral("txtRptHead(1)"))->setFocus();
+            click(find<QLineEdit>(prefs, QStringLiteral("txtRptHead(1)")));
             type(QStringLiteral("Season 2026"));
             click(find<QAbstractButton>(prefs, QStringLiteral("cmdOK")));
         },

@@ -57,10 +57,10 @@ protected:
     void fillAthleteRecord(const QString& first, bool boy, const QString& birth) {
         onNextModal(
             [=](QWidget* record) {
-                find<QLineEdit>(record, QStringLiteral("txtFirst"))->setFocus();
+                click(find<QLineEdit>(record, QStringLiteral("txtFirst")));
                 type(first);
                 click(find<QRadioButton>(record, boy ? QStringLiteral("SSOSex(1)") : QStringLiteral("SSOSex(0)")));
-                find<QWidget>(record, QStringLiteral("SSDBirth"))->setFocus();
+                click(find<DateBox>(record, QStringLiteral("SSDBirth"))->lineEdit());
                 type(birth);
                 key(Qt::Key_Tab);
                 click(find<QAbstractButton>(record, QStringLiteral("cmdSave(0)")));
@@ -123,9 +123,7 @@ TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
         [this](QWidget* options) {
             auto* name = find<QLineEdit>(options, QStringLiteral("txtFamilyName"));
             EXPECT_EQ(name->text(), QStringLiteral("RIVERA"));
-            name->setFocus();
-            name->selectAll();
-            type(QStringLiteral("Rivera Lopez"));
+            typeOver(name, QStringLiteral("Rivera Lopez"));
             key(Qt::Key_Return);
         },
         QStringLiteral("frmSystem"));
@@ -151,7 +149,7 @@ TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
     // Set-up > Team and Set-up > Report Preferences: Enter presses OK.
     onNextModal(
         [this](QWidget* team) {
-            find<QLineEdit>(team, QStringLiteral("txtName"))->setFocus();
+            click(find<QLineEdit>(team, QStringLiteral("txtName")));
             type(QStringLiteral("Blue Dolphins"));
             key(Qt::Key_Return);
         },
@@ -195,7 +193,7 @@ TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
 
     // Meets: the Meet Browser of a database without meets opens the meet record of a new meet.
     const auto fillMeet = [this](QWidget* record) {
-        find<QLineEdit>(record, QStringLiteral("txtName"))->setFocus();
+        click(find<QLineEdit>(record, QStringLiteral("txtName")));
         type(QStringLiteral("Winter Invitational"));
         auto* course = find<QComboBox>(record, QStringLiteral("CSCboCourse"));
         course->setFocus();
@@ -288,7 +286,7 @@ TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
     clickCell(resultGrid, 0, 1);
     onNextModal(
         [this](QWidget* comments) {
-            find<QLineEdit>(comments, QStringLiteral("txtComment"))->setFocus();
+            click(find<QLineEdit>(comments, QStringLiteral("txtComment")));
             type(QStringLiteral("Best turn yet"));
             key(Qt::Key_Return);
         },

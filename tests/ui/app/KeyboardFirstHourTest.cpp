@@ -1,4 +1,5 @@
 #include "support/WindowTest.h"
+#include "ui/results/ResultsByNameStep.h"
 
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
@@ -6,7 +7,6 @@
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/results/frmResNa.h"
-#include "ui/results/frmSplits.h"
 #include "ui/widgets/DateBox.h"
 
 #include <QApplication>
@@ -130,11 +130,12 @@ TEST_F(KeyboardFirstHourTest, AMeetAnEntryAResultWithSplitsAndAReportByKeysAlone
     backToMain();
     auto* entries = openWindow<frmEntNa>();
     ASSERT_NE(entries, nullptr);
+    auto* entryGrid = find<QTableView>(entries, QStringLiteral("TDBGEntry"));
     ASSERT_EQ(focusedName(), QStringLiteral("TDBGAthlete"));
     key(Qt::Key_Tab);
     ASSERT_EQ(focusedName(), QStringLiteral("TDBGEntry"));
-    ASSERT_TRUE(arrowToEvent(entries->TDBGEntry, EntryGridModel::Distance, QStringLiteral("100"), QStringLiteral("Free")));
-    if (entries->TDBGEntry->currentIndex().column() != EntryGridModel::CustomTime) key(Qt::Key_Right);
+    ASSERT_TRUE(arrowToEvent(entryGrid, EntryGridModel::Distance, QStringLiteral("100"), QStringLiteral("Free")));
+    if (entryGrid->currentIndex().column() != EntryGridModel::CustomTime) key(Qt::Key_Right);
     type(QStringLiteral("1:10.00"));
     key(Qt::Key_Return);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM ENTRY WHERE Athlete = %1 AND Score = 7000").arg(ana)), 1);
@@ -151,18 +152,18 @@ TEST_F(KeyboardFirstHourTest, AMeetAnEntryAResultWithSplitsAndAReportByKeysAlone
     ASSERT_EQ(focusedName(), QStringLiteral("TDBGAthlete"));
     key(Qt::Key_Tab);
     ASSERT_EQ(focusedName(), QStringLiteral("TDBGMtEvents"));
-    ASSERT_TRUE(arrowToEvent(results->TDBGMtEvents, 4, QStringLiteral("100"), QStringLiteral("Free")));
+    ASSERT_TRUE(arrowToEvent(find<QTableView>(results, QStringLiteral("TDBGMtEvents")), 4, QStringLiteral("100"), QStringLiteral("Free")));
     for (int i = 0; i < 6; ++i) key(Qt::Key_Right); // the Final Time
     type(QStringLiteral("1:05.32"));
     key(Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(number(QStringLiteral("SELECT Score FROM RESULT WHERE Athlete = %1 AND Meet = %2").arg(ana).arg(meet)), 6532);
-    ASSERT_NE(frmSplits::instance(), nullptr);
+    ASSERT_NE(resultstest::splitsEditor(), nullptr);
     ASSERT_EQ(focusedName(), QStringLiteral("TDBGSplits"));
     type(QStringLiteral("31.50"));
     key(Qt::Key_Return);
     ASSERT_TRUE(tabTo(QStringLiteral("cmdSave(0)")));
     key(Qt::Key_Space);
-    EXPECT_EQ(frmSplits::instance(), nullptr);
+    EXPECT_EQ(resultstest::splitsEditor(), nullptr);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM SPLITS WHERE Split = 3150")), 1);
     backToMain();
 

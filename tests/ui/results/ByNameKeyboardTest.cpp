@@ -1,4 +1,5 @@
 #include "support/WindowTest.h"
+#include "ResultsByNameStep.h"
 
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
@@ -7,7 +8,6 @@
 #include "ui/meets/frmMeets.h"
 #include "ui/results/ResNaModels.h"
 #include "ui/results/frmResNa.h"
-#include "ui/results/frmSplits.h"
 
 #include <QFocusFrame>
 #include <QLineEdit>
@@ -102,6 +102,12 @@ protected:
         return frame && frame->isVisible() ? frame->widget() : nullptr;
     }
 
+    // The last name in the swimmer grid's current row: the swimmer whose events are shown.
+    static QString highlighted(const QWidget* window) {
+        auto* swimmers = find<QTableView>(window, QStringLiteral("TDBGAthlete"));
+        return swimmers->model()->index(swimmers->currentIndex().row(), 0).data().toString();
+    }
+
     qint32 ann = 0, cat = 0, meet = 0;
     QHash<QString, qint32> back100, free200;
 };
@@ -109,14 +115,15 @@ protected:
 TEST_F(ByNameKeyboardTest, ResultsTabRunsFromTheSwimmersToTheEventsAndTheCommandsWithoutChangingTheSwimmer) {
     frmResNa* w = openByKeys<frmResNa>();
     ASSERT_NE(w, nullptr);
+    auto* swimmers = find<QTableView>(w, QStringLiteral("TDBGAthlete"));
     // The window opens on the swimmers, and the grid with the keyboard is framed.
-    EXPECT_EQ(focused(), w->TDBGAthlete);
-    EXPECT_EQ(framed(w), w->TDBGAthlete);
-    ASSERT_EQ(w->selectedSwimmer(), ann);
+    EXPECT_EQ(focused(), swimmers);
+    EXPECT_EQ(framed(w), swimmers);
+    ASSERT_EQ(highlighted(w), "Reed");
     EXPECT_EQ(tabWalk(8), (QStringList{"TDBGMtEvents", "SSCTool(0)", "SSCTool(1)", "SSCTool(2)", "SSCTool(5)",
                                        "SSCTool(8)", "SSCTool(6)", "TDBGAthlete"}));
-    EXPECT_EQ(framed(w), w->TDBGAthlete);
-    EXPECT_EQ(w->selectedSwimmer(), ann);
+    EXPECT_EQ(framed(w), swimmers);
+    EXPECT_EQ(highlighted(w), "Reed");
     // Shift+Tab goes back the same way.
     key(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(focusedName(), QStringLiteral("SSCTool(6)"));
@@ -124,16 +131,17 @@ TEST_F(ByNameKeyboardTest, ResultsTabRunsFromTheSwimmersToTheEventsAndTheCommand
     key(Qt::Key_Tab);
     // An explicit choice changes the swimmer: the arrow in the swimmer list, or F5.
     key(Qt::Key_Down);
-    EXPECT_EQ(w->selectedSwimmer(), cat);
+    EXPECT_EQ(highlighted(w), "Stone");
     key(Qt::Key_F4);
-    EXPECT_EQ(w->selectedSwimmer(), ann);
+    EXPECT_EQ(highlighted(w), "Reed");
 }
 
 TEST_F(ByNameKeyboardTest, AResultWithSplitsIsTypedStoredAndLeftByKeysAlone) {
     frmResNa* w = openByKeys<frmResNa>();
     ASSERT_NE(w, nullptr);
+    auto* events = find<QTableView>(w, QStringLiteral("TDBGMtEvents"));
     key(Qt::Key_Tab);
-    ASSERT_EQ(focused(), w->TDBGMtEvents);
+    ASSERT_EQ(focused(), events);
     // The first event's Final Time: six cells to the right, where typing replaces the cell.
     for (int i = 0; i < ResNaEventModel::FinalTime; ++i) key(Qt::Key_Right);
     type(QStringLiteral("1:10.55"));
@@ -143,15 +151,15 @@ TEST_F(ByNameKeyboardTest, AResultWithSplitsIsTypedStoredAndLeftByKeysAlone) {
     EXPECT_EQ(number(QStringLiteral("SELECT Score FROM RESULT WHERE Athlete = ? AND MtEvent = ? AND F_P = 'F'"),
                      {ann, back100[QStringLiteral("MTEVENT")]}),
               7055);
-    EXPECT_EQ(w->selectedSwimmer(), ann);
+    EXPECT_EQ(highlighted(w), "Reed");
 
     // Back in the grid on that time, Alt+S opens its splits, ready for the first split.
     key(Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(focused(), w->TDBGMtEvents);
+    ASSERT_EQ(focused(), events);
     key(Qt::Key_S, Qt::AltModifier);
-    frmSplits* splits = frmSplits::instance();
+    QWidget* splits = resultstest::splitsEditor();
     ASSERT_NE(splits, nullptr);
-    ASSERT_EQ(focusedControl(), splits->grid());
+    ASSERT_EQ(focusedControl(), find<QTableView>(splits, QStringLiteral("TDBGSplits")));
     type(QStringLiteral("34.20"));
     key(Qt::Key_Return);
     // Tab leaves the splits for the split distance, then OK; Space presses it.
@@ -159,7 +167,7 @@ TEST_F(ByNameKeyboardTest, AResultWithSplitsIsTypedStoredAndLeftByKeysAlone) {
     EXPECT_TRUE(focusedName().startsWith(QStringLiteral("SSOSplit"))) << focusedName().toStdString();
     ASSERT_TRUE(tabTo(QStringLiteral("cmdSave(0)")));
     key(Qt::Key_Space);
-    EXPECT_EQ(frmSplits::instance(), nullptr);
+    EXPECT_EQ(resultstest::splitsEditor(), nullptr);
     const qint32 result = qint32(number(QStringLiteral("SELECT Result FROM RESULT WHERE Athlete = ? AND MtEvent = ?"),
                                         {ann, back100[QStringLiteral("MTEVENT")]}));
     EXPECT_EQ(number(QStringLiteral("SELECT Split FROM SPLITS WHERE SplitID = ? AND SplitIndex = 2"), {result}), 3420);
@@ -178,15 +186,11 @@ TEST_F(ByNameKeyboardTest, EntriesTabRunsFromTheSwimmersToTheEventsAndATypedTime
     ASSERT_NE(w, nullptr);
     auto* swimmers = find<QTableView>(w, QStringLiteral("TDBGAthlete"));
     auto* events = find<QTableView>(w, QStringLiteral("TDBGEntry"));
-    // The swimmer of the highlighted row.
-    const auto highlighted = [swimmers] {
-        return dynamic_cast<EntryAthleteModel*>(swimmers->model())->rows().value(swimmers->currentIndex().row()).Athlete;
-    };
     EXPECT_EQ(focused(), swimmers);
     EXPECT_EQ(framed(w), swimmers);
-    ASSERT_EQ(highlighted(), ann);
+    ASSERT_EQ(highlighted(w), "Reed");
     EXPECT_EQ(tabWalk(6), (QStringList{"TDBGEntry", "SSCTool(0)", "SSCTool(5)", "SSCTool(8)", "SSCTool(6)", "TDBGAthlete"}));
-    EXPECT_EQ(highlighted(), ann);
+    EXPECT_EQ(highlighted(w), "Reed");
 
     // In the events a move onto an event without entry opens its Custom Time; the typed time enters.
     key(Qt::Key_Tab);
@@ -199,7 +203,7 @@ TEST_F(ByNameKeyboardTest, EntriesTabRunsFromTheSwimmersToTheEventsAndATypedTime
     EXPECT_EQ(number(QStringLiteral("SELECT Score FROM ENTRY WHERE Athlete = ? AND MtEvent = ?"),
                      {ann, back100[QStringLiteral("MTEVENTE")]}),
               8000);
-    EXPECT_EQ(highlighted(), ann);
+    EXPECT_EQ(highlighted(w), "Reed");
     key(Qt::Key_Escape);
     EXPECT_EQ(openWindow<frmEntNa>(), nullptr);
 }

@@ -1,9 +1,9 @@
-#include "core/meets/MeetsTestSupport.h"
 #include "ui/meets/MeetWindowTest.h"
 #include "ResultsByNameStep.h"
 
 #include "core/app/AppPaths.h"
 #include "core/app/basUtil.h"
+#include "platform/db/RowSet.h"
 #include "core/schema/ReportTables.h"
 #include "core/session/Options.h"
 #include "core/services/SampleDatabase.h"
@@ -31,12 +31,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
 
 using namespace kvr;
-using meetstest::MeetsTest;
 using kvrtest::script;
 
 namespace {
@@ -53,30 +53,6 @@ QString storedResult(db::Database& db, qint32 event, const QString& round, const
     for (int i = 0; i < r.fieldNames().size(); ++i) values << r.value(i).toString();
     return values.join(' ');
 }
-
-class ResultEntryWindowsTest : public MeetsTest {
-protected:
-    void SetUp() override {
-        MeetsTest::SetUp();
-        s().gDBOpen = true;
-        meet = addMeet("Fall Open", QDate(2025, 10, 3), "Y", "AG");
-        db().execute("UPDATE MEET SET AgeUp = ? WHERE Meet = ?", {QDate(2025, 10, 3), meet});
-        ann = addSwimmer("Reed", "F", QDate(2013, 5, 1));
-        bob = addSwimmer("Stone", "M", QDate(), 14);
-        back100 = addEvent("MTEVENT", meet, 1, QVariant(), 100, 2, "I", "F", 1112);
-        addEvent("MTEVENT", meet, 2, QVariant(), 50, 1, "I", "M", 1112);
-        mixed = addEvent("MTEVENT", meet, 3, "A", 50, 1, "I", "X", 99);
-        addEvent("MTEVENT", meet, 4, QVariant(), 200, 1, "R", "F", 1112);
-        ASSERT_TRUE(ws.setCurrentSwimmer(ann));
-        script().clear();
-    }
-    Workspace ws{s()};
-    qint32 meet = 0, ann = 0, bob = 0, back100 = 0, mixed = 0;
-
-    QString result(qint32 event, const QString& round, const QString& fields = "Score, NT, Course, Ex, Place") {
-        return storedResult(db(), event, round, fields);
-    }
-};
 
 // Results by Name opened from the Meet Browser's Results command on a family with two swimmers, and
 // the meet's events; what the window shows is read from its grids.
@@ -105,6 +81,29 @@ protected:
     }
     QString result(qint32 event, const QString& round, const QString& fields) {
         return storedResult(db(), event, round, fields);
+    }
+    // A cell of the swimmer grid's current row: the swimmer whose events are shown.
+    static QString shownSwimmer(QWidget* w, int column = ResNaAthleteModel::Last) {
+        return cell(swimmers(w), swimmers(w)->currentIndex().row(), column).toString();
+    }
+    // The goals meet of that name (0 when there is none).
+    qint32 goalsMeet(const QString& name) {
+        return db().scalar("SELECT Meet FROM MEET WHERE Type = 'G' AND MName = ?", {name}).toInt();
+    }
+    // The help window while it shows, its page, and a close of it.
+    static QWidget* shownHelp() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmHelp") && w->isVisible()) return w;
+        return nullptr;
+    }
+    static QString helpPage() {
+        QWidget* help = shownHelp();
+        auto* browser = help ? help->findChild<QTextBrowser*>() : nullptr;
+        return browser ? browser->source().toLocalFile() : QString();
+    }
+    static void closeHelp() {
+        if (QWidget* help = shownHelp()) help->close();
+        settle();
     }
     qint32 ann = 0, bob = 0, meet = 0, back100 = 0, mixed = 0;
 };
@@ -148,8 +147,8 @@ TEST_F(ResultEntryDrivenTest, SwimmersEventsAndTheCurrentSwimmersColour) {
     QTableView* athletes = swimmers(w);
     QTableView* grid = events(w);
     ASSERT_EQ(athletes->model()->rowCount(), 2); // the inactive swimmer is left out
-    EXPECT_EQ(w->selectedSwimmer(), ann);
-    EXPECT_EQ(w->selectedAge(), 12);
+    EXPECT_EQ(shownSwimmer(w), "Reed");
+    EXPECT_EQ(shownSwimmer(w, ResNaAthleteModel::Age), "12");
     // The female swimmer: her events and the mixed one, never the relay.
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(cell(grid, 0, ResNaEventModel::MtEv).toString(), "1");
@@ -157,20 +156,25 @@ TEST_F(ResultEntryDrivenTest, SwimmersEventsAndTheCurrentSwimmersColour) {
     EXPECT_EQ(cell(grid, 1, ResNaEventModel::MtEvX).toString(), "A");
     EXPECT_EQ(cell(grid, 0, ResNaEventModel::Stroke).toString(), "Back");
     EXPECT_EQ(cell(grid, 0, ResNaEventModel::LoHi).toString(), basUtil::AgeGroupText(1112));
-    EXPECT_EQ(w->currentEvent().Course, "Y");
+    // A time typed in the event takes the meet's course.
+    clickCell(grid, 0, ResNaEventModel::FinalTime);
+    type(QStringLiteral("1:05.32"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(cell(grid, 0, ResNaEventModel::FinalTime).toString(), "1:05.32Y");
+    EXPECT_EQ(result(back100, "F", "Course, Athlete"), QStringLiteral("Y %1").arg(ann));
     // Yellow names for the current swimmer only.
     EXPECT_EQ(cell(athletes, 0, 0, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
     EXPECT_FALSE(cell(athletes, 1, 0, Qt::BackgroundRole).isValid());
     // F5 on the last swimmer and F4 on the first stay.
     key(Qt::Key_F5);
-    EXPECT_EQ(w->selectedSwimmer(), bob);
+    EXPECT_EQ(shownSwimmer(w), "Stone");
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(cell(grid, 0, ResNaEventModel::Sex).toString(), "M");
     key(Qt::Key_F5);
-    EXPECT_EQ(w->selectedSwimmer(), bob);
+    EXPECT_EQ(shownSwimmer(w), "Stone");
     key(Qt::Key_F4);
     key(Qt::Key_F4);
-    EXPECT_EQ(w->selectedSwimmer(), ann);
+    EXPECT_EQ(shownSwimmer(w), "Reed");
     EXPECT_EQ(workspace().currentSwimmer(), ann); // the window never changes it
 }
 
@@ -187,7 +191,7 @@ TEST_F(ResultEntryDrivenTest, OnlyInactiveSwimmersLeaveTheListEmpty) {
     frmResNa* w = openResultsByName();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(swimmers(w)->model()->rowCount(), 0);
-    EXPECT_EQ(w->selectedSwimmer(), 0);
+    EXPECT_FALSE(swimmers(w)->currentIndex().isValid()); // no swimmer shown
 }
 
 TEST_F(ResultEntryDrivenTest, TypedCellsAreCheckedWrittenAndShown) {
@@ -293,9 +297,15 @@ TEST_F(ResultEntryDrivenTest, SplitsRelayLegsAndPrint) {
 
     // Printing leaves the current meet as it was, whatever the report window chose.
     const qint32 other = meetOn("Other", QDate(2025, 11, 1));
-    w->setReportWindow([&] { workspace().setCurrentMeet(other); });
     activate(w);
+    qint32 reported = 0;
+    expectModal([&](QWidget* report) {
+        reported = workspace().currentMeet(); // the report window opens on this window's meet
+        workspace().setCurrentMeet(other);
+        static_cast<QDialog*>(report)->reject();
+    }, "frmRptMeet");
     click(tool<QToolButton>(w, 5)); // "Print"
+    EXPECT_EQ(reported, meet);
     EXPECT_EQ(workspace().currentMeet(), meet);
 }
 
@@ -373,15 +383,15 @@ TEST_F(GoalWindowTest, GoalsPerCourseWithCommentsAndTheEmptyReport) {
     frmGoals* w = openGoals(1); // Short Course Meters
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Goals");
-    ASSERT_NE(w->goalsMeet(), 0);
-    EXPECT_EQ(w->goalsMeetName(), "Goals - Short Course Meter Pools");
+    const qint32 shortCourse = goalsMeet("Goals - Short Course Meter Pools");
+    ASSERT_NE(shortCourse, 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MEET WHERE Type = 'G'").toInt(), 1);
     QTableView* grid = goalGrid(w);
-    auto* goals = qobject_cast<GoalsModel*>(grid->model());
-    ASSERT_NE(goals, nullptr);
+    QAbstractItemModel* goals = grid->model();
     ASSERT_GT(goals->rowCount(), 0);
     EXPECT_EQ(goals->headerData(2, Qt::Horizontal).toString(), "Goal\nTime");
-    for (const results::GoalRow& r : goals->rows()) EXPECT_EQ(r.event.Sex, "F");
+    // Ann's goals: the female events of the goals meet.
+    EXPECT_EQ(goals->rowCount(), count("MTEVENT WHERE Meet = ? AND Sex = 'F'", {shortCourse}));
     // A comment needs a goal.
     script().clear();
     clickCell(grid, 0, GoalsModel::Distance);
@@ -395,10 +405,10 @@ TEST_F(GoalWindowTest, GoalsPerCourseWithCommentsAndTheEmptyReport) {
     type(QStringLiteral("30.50"));
     key(Qt::Key_Return);
     EXPECT_EQ(cell(grid, 0, GoalsModel::GoalTime).toString(), "30.50S");
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM RESULT WHERE I_R = 'G' AND Course = 'S' AND Meet = ?", {w->goalsMeet()}).toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM RESULT WHERE I_R = 'G' AND Course = 'S' AND Meet = ?", {shortCourse}).toInt(), 1);
     // Another course from the menu makes its own goals meet in the same window.
     ASSERT_EQ(openGoals(2), w); // Long Course Meters
-    EXPECT_EQ(w->goalsMeetName(), "Goals - Long Course Meter Pools");
+    EXPECT_NE(goalsMeet("Goals - Long Course Meter Pools"), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MEET WHERE Type = 'G'").toInt(), 2);
     EXPECT_EQ(cell(grid, 0, GoalsModel::GoalTime).toString(), "");
     closeFrame(w);
@@ -434,7 +444,7 @@ TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
     });
     frmGoals* w = openGoals(0); // Yards
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->goalsMeetName(), "Goals - Yard Pools");
+    EXPECT_NE(goalsMeet("Goals - Yard Pools"), 0);
     click(tool<QToolButton>(w, 5)); // "Print"
     if (const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS"); !folder.isEmpty()) QFile::copy(pdf.pdfPath, folder + "/KVRGoals.pdf");
     basReport::setReportRunner({});
@@ -454,38 +464,57 @@ TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
     closeFrame(w);
 }
 
-TEST_F(ResultEntryWindowsTest, Screenshots) {
+// Pictures of the result entry windows on the sample family, opened as a user opens them.
+TEST_F(GoalWindowTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
-    ASSERT_TRUE(AppPaths::installProgramFiles());
-    ASSERT_TRUE(basSetup::CheckReportTables(s()));
     const QString samplePath = path(QStringLiteral("Sample.mdb"));
     ASSERT_TRUE(basUtil::BuildSampleDatabase(samplePath));
-    s().gRsResult.reset();
-    s().gDB->close();
-    s().gDB = db::Database::open(samplePath);
-    basUtil::GetOptions(s()); // as the database's opening does
-    ASSERT_TRUE(ws.setCurrentSwimmer(2));
-    {
-        frmResNa w(ws, 4); // the regional championships: prelims and finals
-        w.resize(w.sizeHint().width(), 520);
-        w.show();
-        EXPECT_TRUE(w.grab().save(folder + "/frmResNa.png"));
-        frmRelayLegs legs(ws, 4, "Y", &w);
-        legs.show();
-        EXPECT_TRUE(legs.grab().save(folder + "/frmRelayLegs.png"));
-    }
-    frmGoals goals(ws);
-    goals.CurrCourse = "Y";
-    goals.show();
-    QApplication::processEvents();
-    goals.resize(goals.sizeHint().width(), 460);
-    EXPECT_TRUE(goals.grab().save(folder + "/frmGoals.png"));
+    switchDatabase(samplePath);
+    chooseSwimmer(2);
+    workspace().setCurrentMeet(4); // the regional championships: prelims and finals
+    settle();
+    frmResNa* w = openResultsByName();
+    ASSERT_NE(w, nullptr);
+    w->parentWidget()->resize(w->sizeHint().width(), 560);
+    settle();
+    EXPECT_TRUE(w->grab().save(folder + "/frmResNa.png"));
+    onNextModal([&](QWidget* legs) {
+        EXPECT_TRUE(legs->grab().save(folder + "/frmRelayLegs.png"));
+        static_cast<QDialog*>(legs)->reject();
+    }, "frmRelayLegs");
+    click(tool<QToolButton>(w, 2)); // "Relay Legs"
+    cancelModalWaits();
+    closeFrame(w);
+    frmGoals* goals = openGoals(0);
+    ASSERT_NE(goals, nullptr);
+    goals->parentWidget()->resize(goals->sizeHint().width(), 500);
+    settle();
+    EXPECT_TRUE(goals->grab().save(folder + "/frmGoals.png"));
 }
 
-TEST(ResultEntryWindowsHelp, EachWindowHasItsHelpPage) {
-    for (const char* name : {"frmResNa", "frmRelayLegs", "frmGoals"})
-        EXPECT_TRUE(QFile::exists(QStringLiteral(":/program/help/%1.html").arg(QString::fromLatin1(name)))) << name;
+// Each window's Help opens its own page: Alt+H in the child windows, F1 in the relay-leg window.
+TEST_F(GoalWindowTest, EachWindowHasItsHelpPage) {
+    frmResNa* w = openResultsByName();
+    ASSERT_NE(w, nullptr);
+    key(Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(helpPage().endsWith("help/frmResNa.html")) << helpPage().toStdString();
+    closeHelp();
+    QString legsPage;
+    expectModal([&](QWidget* legs) {
+        key(Qt::Key_F1);
+        legsPage = helpPage();
+        closeHelp();
+        static_cast<QDialog*>(legs)->reject();
+    }, "frmRelayLegs");
+    activate(w);
+    click(tool<QToolButton>(w, 2)); // "Relay Legs"
+    EXPECT_TRUE(legsPage.endsWith("help/frmRelayLegs.html")) << legsPage.toStdString();
+    frmGoals* goals = openGoals(0);
+    ASSERT_NE(goals, nullptr);
+    key(Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(helpPage().endsWith("help/frmGoals.html")) << helpPage().toStdString();
+    closeHelp();
 }
 
 } // namespace

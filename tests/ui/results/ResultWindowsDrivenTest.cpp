@@ -3,6 +3,7 @@
 #include "ResultsByNameStep.h"
 
 #include "core/app/Session.h"
+#include "core/reports/engine/ReportRun.h"
 #include "core/results/ResultComments.h"
 #include "core/services/Workspace.h"
 #include "core/standards/StandardsStore.h"
@@ -22,6 +23,7 @@
 #include "ui/widgets/DateBox.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -79,6 +81,15 @@ protected:
                        {"Rank", 1}},
                       QStringLiteral("Result"));
     }
+    // A grid of a window, found by its object name, and the text a cell of it shows.
+    static QTableView* grid(const QWidget* w, const QString& name) { return find<QTableView>(w, name); }
+    static QString cell(QTableView* view, int row, int column) {
+        return view->model()->index(row, column).data().toString();
+    }
+    static QTableView* goalGrid(const QWidget* goals) { return grid(goals, QStringLiteral("TDBGMtEvents")); }
+    qint32 goalsMeet(const QString& name) const {
+        return db().scalar(QStringLiteral("SELECT Meet FROM MEET WHERE Type = 'G' AND MName = ?"), {name}).toInt();
+    }
     qint32 ann = 0, bob = 0;
 };
 
@@ -88,33 +99,38 @@ TEST_F(ResultWindowsDrivenTest, AGoalTypedForOneSwimmerIsStoredForThatSwimmerWhe
     menu(QStringLiteral("mnuGoal"), 0);
     auto* goals = qobject_cast<frmGoals*>(activeChild());
     ASSERT_NE(goals, nullptr);
-    EXPECT_EQ(goals->goalsMeetName(), "Goals - Yard Pools");
-    ASSERT_GT(goals->model()->rows().size(), 0);
-    const qint32 event = goals->model()->rows()[0].event.MtEvent;
-    EXPECT_EQ(goals->model()->rows()[0].event.Sex, "F");
+    const qint32 yards = goalsMeet(QStringLiteral("Goals - Yard Pools"));
+    ASSERT_NE(yards, 0);
+    QTableView* view = goalGrid(goals);
+    ASSERT_GT(view->model()->rowCount(), 0);
+    // Ann's goals: the female events of the yards goals meet.
+    EXPECT_EQ(view->model()->rowCount(), count(QStringLiteral("MTEVENT WHERE Meet = ? AND Sex = 'F'"), {yards}));
+    const QString firstDistance = cell(view, 0, GoalsModel::Distance).trimmed();
 
     // Ann's first goal cell: typed, not yet left, when Bob becomes the current swimmer.
-    clickCell(goals->TDBGMtEvents, 0, GoalsModel::GoalTime);
+    clickCell(view, 0, GoalsModel::GoalTime);
     type(QStringLiteral("30.50"));
     chooseSwimmer(bob);
     key(Qt::Key_Return);
-    EXPECT_EQ(stored("SELECT Athlete, Score, I_R FROM RESULT WHERE MtEvent = ?", {event}),
-              QStringLiteral("%1 3050 G").arg(ann));
+    EXPECT_EQ(stored("SELECT r.Athlete, r.Score, r.I_R, r.Course, e.Sex, r.Distance FROM RESULT r "
+                     "INNER JOIN MTEVENT e ON e.MtEvent = r.MtEvent WHERE r.Meet = ?",
+                     {yards}),
+              QStringLiteral("%1 3050 G Y F %2").arg(ann).arg(firstDistance));
     EXPECT_EQ(count(QStringLiteral("RESULT WHERE Athlete = ?"), {bob}), 0);
 
-    // The window shows Bob's goals now, and what is typed there is his.
-    EXPECT_EQ(goals->swimmer().athlete, bob);
-    ASSERT_GT(goals->model()->rows().size(), 0);
-    for (const results::GoalRow& row : goals->model()->rows()) {
-        EXPECT_EQ(row.event.Sex, "M");
-        EXPECT_FALSE(row.goal.has_value());
-    }
-    clickCell(goals->TDBGMtEvents, 1, GoalsModel::GoalTime);
+    // The window shows Bob's goals now, none set, and what is typed there is his.
+    ASSERT_GT(view->model()->rowCount(), 0);
+    EXPECT_EQ(view->model()->rowCount(), count(QStringLiteral("MTEVENT WHERE Meet = ? AND Sex = 'M'"), {yards}));
+    for (int row = 0; row < view->model()->rowCount(); ++row) EXPECT_EQ(cell(view, row, GoalsModel::GoalTime), "") << row;
+    clickCell(view, 1, GoalsModel::GoalTime);
     type(QStringLiteral("29.00"));
     key(Qt::Key_Down); // leaving the cell stores the goal; the next goal cell opens
-    EXPECT_EQ(count(QStringLiteral("RESULT WHERE Athlete = ? AND Score = 2900"), {bob}), 1);
-    EXPECT_EQ(goals->model()->cellText(1, GoalsModel::GoalTime), "29.00Y");
-    EXPECT_EQ(goals->TDBGMtEvents->currentIndex().row(), 2);
+    EXPECT_EQ(count(QStringLiteral("RESULT r INNER JOIN MTEVENT e ON e.MtEvent = r.MtEvent "
+                                   "WHERE r.Athlete = ? AND r.Score = 2900 AND e.Sex = 'M'"),
+                    {bob}),
+              1);
+    EXPECT_EQ(cell(view, 1, GoalsModel::GoalTime), "29.00Y");
+    EXPECT_EQ(view->currentIndex().row(), 2);
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
 }
 
@@ -122,43 +138,53 @@ TEST_F(ResultWindowsDrivenTest, ARefusedGoalKeepsTheUserInItsCellAndTheWindowOpe
     menu(QStringLiteral("mnuGoal"), 1);
     QPointer<frmGoals> goals = qobject_cast<frmGoals*>(activeChild());
     ASSERT_NE(goals, nullptr);
-    EXPECT_EQ(goals->course(), "S");
-    clickCell(goals->TDBGMtEvents, 0, GoalsModel::GoalTime);
+    QTableView* view = goalGrid(goals);
+    clickCell(view, 0, GoalsModel::GoalTime);
     type(QStringLiteral("7.99"));
     click(tool<QToolButton>(goals, 6)); // "Exit this Form" stores the goal first: refused, the window stays
     ASSERT_FALSE(goals.isNull());
     EXPECT_TRUE(goals->isVisible());
     EXPECT_EQ(script().messages(), QStringList{"Invalid Time"});
     EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
-    EXPECT_EQ(goals->TDBGMtEvents->currentIndex().row(), 0);
-    EXPECT_EQ(goals->TDBGMtEvents->currentIndex().column(), int(GoalsModel::GoalTime));
-    EXPECT_NE(goals->TDBGMtEvents->indexWidget(goals->TDBGMtEvents->currentIndex()), nullptr); // editing
+    EXPECT_EQ(view->currentIndex().row(), 0);
+    EXPECT_EQ(view->currentIndex().column(), int(GoalsModel::GoalTime));
+    EXPECT_NE(view->indexWidget(view->currentIndex()), nullptr); // editing
     // A good time then; the frame's close button stores it and closes.
     type(QStringLiteral("31.00"));
     closeFrame(goals);
     EXPECT_TRUE(goals.isNull() || !goals->isVisible());
-    EXPECT_EQ(stored("SELECT Athlete, Score, Course FROM RESULT", {}), QStringLiteral("%1 3100 S").arg(ann));
+    // Stored in the short course goals meet the window showed.
+    EXPECT_EQ(stored("SELECT Athlete, Score, Course, Meet FROM RESULT", {}),
+              QStringLiteral("%1 3100 S %2").arg(ann).arg(goalsMeet(QStringLiteral("Goals - Short Course Meter Pools"))));
 }
 
 TEST_F(ResultWindowsDrivenTest, TheGoalsMenuOpensOneWindowThatTakesTheCourseChosen) {
     menu(QStringLiteral("mnuGoal"), 1);
     auto* goals = openWindow<frmGoals>();
     ASSERT_NE(goals, nullptr);
-    EXPECT_EQ(goals->goalsMeetName(), "Goals - Short Course Meter Pools");
+    EXPECT_NE(goalsMeet(QStringLiteral("Goals - Short Course Meter Pools")), 0);
     menu(QStringLiteral("mnuGoal"), 0);
     EXPECT_EQ(openWindow<frmGoals>(), goals);
-    EXPECT_EQ(goals->goalsMeetName(), "Goals - Yard Pools");
-    EXPECT_EQ(goals->course(), "Y");
+    EXPECT_NE(goalsMeet(QStringLiteral("Goals - Yard Pools")), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MEET WHERE Type = 'G'").toInt(), 2);
     EXPECT_EQ(childWindows().size(), 1);
+    // A goal typed now is a yards goal of the yards goals meet.
+    QTableView* view = goalGrid(goals);
+    clickCell(view, 0, GoalsModel::GoalTime);
+    type(QStringLiteral("30.50"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(cell(view, 0, GoalsModel::GoalTime), "30.50Y");
+    EXPECT_EQ(stored("SELECT Course, Meet FROM RESULT", {}),
+              QStringLiteral("Y %1").arg(goalsMeet(QStringLiteral("Goals - Yard Pools"))));
     // Another database: the window shows the goals of the database open now.
     const QString other = path(QStringLiteral("Other.mdb"));
     ASSERT_TRUE(workspace().createDatabase(other));
     switchDatabase(other);
     ASSERT_EQ(openWindow<frmGoals>(), goals);
-    EXPECT_EQ(goals->swimmer().athlete, 0);
-    EXPECT_TRUE(goals->model()->rows().isEmpty());
-    EXPECT_EQ(goals->goalsMeet(), db().scalar("SELECT Meet FROM MEET WHERE Type = 'G'").toInt());
+    // No swimmer there, so no goals; the window made that database's yards goals meet.
+    EXPECT_EQ(view->model()->rowCount(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MEET WHERE Type = 'G'").toInt(), 1);
+    EXPECT_NE(goalsMeet(QStringLiteral("Goals - Yard Pools")), 0);
 }
 
 // --- Results by Name -------------------------------------------------------------------------------
@@ -177,42 +203,49 @@ protected:
         return stored(QStringLiteral("SELECT Score, NT, Course FROM RESULT WHERE Athlete = ? AND MtEvent = ? AND F_P = ?"),
                       {athlete, event, round});
     }
+    static QTableView* swimmers(const QWidget* w) { return grid(w, QStringLiteral("TDBGAthlete")); }
+    static QTableView* events(const QWidget* w) { return grid(w, QStringLiteral("TDBGMtEvents")); }
+    // The last name of the swimmer whose events are shown: the swimmer grid's current row.
+    static QString shownSwimmer(const QWidget* w) {
+        QTableView* view = swimmers(w);
+        return cell(view, view->currentIndex().row(), ResNaAthleteModel::Last);
+    }
     qint32 meet = 0, back100 = 0, free50 = 0, mixed = 0;
 };
 
 TEST_F(ResultsByNameTest, ATimeLeftByAClickOnAnotherSwimmerIsStoredForTheSwimmerItWasTypedFor) {
     frmResNa* w = openResultsByName();
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->selectedSwimmer(), ann);
-    ASSERT_EQ(w->events()->rows()[0].MtEvent, back100);
-    clickCell(w->TDBGMtEvents, 0, ResNaEventModel::FinalTime);
+    ASSERT_EQ(shownSwimmer(w), "Reed");
+    ASSERT_EQ(cell(events(w), 0, ResNaEventModel::MtEv), "1"); // the 100 back
+    clickCell(events(w), 0, ResNaEventModel::FinalTime);
     type(QStringLiteral("1:05.32"));
-    clickCell(w->TDBGAthlete, 1, ResNaAthleteModel::Last); // Bob
+    clickCell(swimmers(w), 1, ResNaAthleteModel::Last); // Bob
     EXPECT_EQ(result(ann, back100), "6532 0 Y");
     EXPECT_EQ(count(QStringLiteral("RESULT WHERE Athlete = ?"), {bob}), 0);
-    EXPECT_EQ(w->selectedSwimmer(), bob);
-    EXPECT_EQ(w->events()->rows()[0].MtEvent, free50);
+    EXPECT_EQ(shownSwimmer(w), "Stone");
+    EXPECT_EQ(cell(events(w), 0, ResNaEventModel::MtEv), "2"); // the 50 free
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
 
     // A refused time keeps the swimmer and the cell; nothing is written.
-    clickCell(w->TDBGMtEvents, 0, ResNaEventModel::FinalTime);
+    clickCell(events(w), 0, ResNaEventModel::FinalTime);
     type(QStringLiteral("7.99"));
-    clickCell(w->TDBGAthlete, 0, ResNaAthleteModel::Last);
+    clickCell(swimmers(w), 0, ResNaAthleteModel::Last);
     EXPECT_EQ(script().messages(), QStringList{"Invalid Time"});
-    EXPECT_EQ(w->selectedSwimmer(), bob);
-    EXPECT_EQ(w->TDBGAthlete->currentIndex().row(), 1);
-    EXPECT_NE(w->TDBGMtEvents->indexWidget(w->TDBGMtEvents->currentIndex()), nullptr); // editing
+    EXPECT_EQ(shownSwimmer(w), "Stone");
+    EXPECT_EQ(swimmers(w)->currentIndex().row(), 1);
+    EXPECT_NE(events(w)->indexWidget(events(w)->currentIndex()), nullptr); // editing
     EXPECT_EQ(count(QStringLiteral("RESULT WHERE Athlete = ?"), {bob}), 0);
 }
 
 TEST_F(ResultsByNameTest, EscCancelsTheTypingAndTheSameCellTakesEveryKeyTypedNext) {
     frmResNa* w = openResultsByName();
     ASSERT_NE(w, nullptr);
-    clickCell(w->TDBGMtEvents, 0, ResNaEventModel::FinalTime);
+    clickCell(events(w), 0, ResNaEventModel::FinalTime);
     type(QStringLiteral("1:0"));
     key(Qt::Key_Escape);
     EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
-    EXPECT_EQ(focused(), w->TDBGMtEvents);
+    EXPECT_EQ(focused(), events(w));
     type(QStringLiteral("1:05.32"));
     key(Qt::Key_Return);
     EXPECT_EQ(result(ann, back100), "6532 0 Y");
@@ -222,31 +255,31 @@ TEST_F(ResultsByNameTest, EscCancelsTheTypingAndTheSameCellTakesEveryKeyTypedNex
 TEST_F(ResultsByNameTest, F4AndF5StoreTheTypedCellBeforeTheyStep) {
     frmResNa* w = openResultsByName();
     ASSERT_NE(w, nullptr);
-    clickCell(w->TDBGMtEvents, 1, ResNaEventModel::PrelimTime); // the mixed event
+    clickCell(events(w), 1, ResNaEventModel::PrelimTime); // the mixed event
     type(QStringLiteral("dq"));
     key(Qt::Key_F5);
     EXPECT_EQ(result(ann, mixed, QStringLiteral("P")), "0 5 Y");
-    EXPECT_EQ(w->selectedSwimmer(), bob);
+    EXPECT_EQ(shownSwimmer(w), "Stone");
 
     // Bob's place typed without a result: refused, and F4 stays with him.
-    clickCell(w->TDBGMtEvents, 0, ResNaEventModel::FinalPlace);
+    clickCell(events(w), 0, ResNaEventModel::FinalPlace);
     type(QStringLiteral("2"));
     key(Qt::Key_F4);
     EXPECT_EQ(script().messages(), QStringList{"You must enter a result before assigning a place."});
-    EXPECT_EQ(w->selectedSwimmer(), bob);
+    EXPECT_EQ(shownSwimmer(w), "Stone");
     // His time, then F4: stored for him, and Ann is shown.
-    clickCell(w->TDBGMtEvents, 0, ResNaEventModel::FinalTime);
+    clickCell(events(w), 0, ResNaEventModel::FinalTime);
     type(QStringLiteral("31.20"));
     key(Qt::Key_F4);
     EXPECT_EQ(result(bob, free50), "3120 0 Y");
-    EXPECT_EQ(w->selectedSwimmer(), ann);
+    EXPECT_EQ(shownSwimmer(w), "Reed");
     EXPECT_EQ(count(QStringLiteral("RESULT")), 2);
 }
 
 TEST_F(ResultsByNameTest, ClosingStoresTheTypedCellAndAnotherDatabaseClosesWithoutWriting) {
     QPointer<frmResNa> w = openResultsByName();
     ASSERT_FALSE(w.isNull());
-    clickCell(w->TDBGMtEvents, 0, ResNaEventModel::FinalTime);
+    clickCell(events(w), 0, ResNaEventModel::FinalTime);
     type(QStringLiteral("1:10.00"));
     closeFrame(w);
     EXPECT_TRUE(w.isNull() || !w->isVisible());
@@ -255,7 +288,7 @@ TEST_F(ResultsByNameTest, ClosingStoresTheTypedCellAndAnotherDatabaseClosesWitho
     // A refused entry is said, and the window closes all the same.
     w = openResultsByName();
     ASSERT_FALSE(w.isNull());
-    clickCell(w->TDBGMtEvents, 0, ResNaEventModel::PrelimTime);
+    clickCell(events(w), 0, ResNaEventModel::PrelimTime);
     type(QStringLiteral("7.99"));
     key(Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(w.isNull() || !w->isVisible());
@@ -265,7 +298,7 @@ TEST_F(ResultsByNameTest, ClosingStoresTheTypedCellAndAnotherDatabaseClosesWitho
 
     w = openResultsByName();
     ASSERT_FALSE(w.isNull());
-    clickCell(w->TDBGMtEvents, 0, ResNaEventModel::SemiTime);
+    clickCell(events(w), 0, ResNaEventModel::SemiTime);
     type(QStringLiteral("1:09.00"));
     const QString other = path(QStringLiteral("Other.mdb"));
     ASSERT_TRUE(workspace().createDatabase(other));
@@ -279,17 +312,20 @@ TEST_F(ResultsByNameTest, TheResultsListShowsATimeTypedElsewhereWhenItIsActivate
     menu(QStringLiteral("mnuResults"));
     auto* list = qobject_cast<frmResults*>(activeChild());
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->model()->rowCount(), 0);
+    QTableView* listed = grid(list, QStringLiteral("TDBGResults"));
+    EXPECT_EQ(listed->model()->rowCount(), 0);
     frmResNa* w = openResultsByName();
     ASSERT_NE(w, nullptr);
-    clickCell(w->TDBGMtEvents, 0, ResNaEventModel::FinalTime);
+    clickCell(events(w), 0, ResNaEventModel::FinalTime);
     type(QStringLiteral("1:05.32"));
     key(Qt::Key_Return);
     ASSERT_EQ(result(ann, back100), "6532 0 Y");
     activate(list);
     EXPECT_EQ(activeChild(), list);
-    ASSERT_EQ(list->model()->rowCount(), 1);
-    EXPECT_EQ(list->model()->rows()[0].MtEvent, back100);
+    ASSERT_EQ(listed->model()->rowCount(), 1);
+    EXPECT_EQ(cell(listed, 0, ResultsGridModel::Meet), "Fall Open");
+    EXPECT_EQ(cell(listed, 0, ResultsGridModel::Distance).trimmed(), "100");
+    EXPECT_EQ(cell(listed, 0, ResultsGridModel::Stroke), "Back");
 }
 
 TEST_F(ResultsByNameTest, TheResultsListReadsAgainOnActivationOnlyAfterItsDataChanged) {
@@ -297,9 +333,10 @@ TEST_F(ResultsByNameTest, TheResultsListReadsAgainOnActivationOnlyAfterItsDataCh
     menu(QStringLiteral("mnuResults"));
     auto* list = qobject_cast<frmResults*>(activeChild());
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->model()->rowCount(), 1);
-    EXPECT_EQ(list->model()->text(0, ResultsGridModel::Time), " 1:10.00Y");
-    QSignalSpy reads(list->model(), &QAbstractItemModel::modelReset);
+    QTableView* listed = grid(list, QStringLiteral("TDBGResults"));
+    ASSERT_EQ(listed->model()->rowCount(), 1);
+    EXPECT_EQ(cell(listed, 0, ResultsGridModel::Time), " 1:10.00Y");
+    QSignalSpy reads(listed->model(), &QAbstractItemModel::modelReset);
     frmResNa* w = openResultsByName();
     ASSERT_NE(w, nullptr);
     // Back without a change: the list stays as it was.
@@ -308,15 +345,16 @@ TEST_F(ResultsByNameTest, TheResultsListReadsAgainOnActivationOnlyAfterItsDataCh
     EXPECT_EQ(reads.count(), 0);
     // The time changed in the other window shows when the list is active again.
     activate(w);
-    clickCell(w->TDBGMtEvents, 0, ResNaEventModel::FinalTime);
+    clickCell(events(w), 0, ResNaEventModel::FinalTime);
     type(QStringLiteral("1:05.32"));
     key(Qt::Key_Return);
     ASSERT_EQ(result(ann, back100), "6532 0 Y");
     activate(list);
     EXPECT_EQ(reads.count(), 1);
-    ASSERT_EQ(list->model()->rowCount(), 1);
-    EXPECT_EQ(list->model()->rows()[0].Result, slow);
-    EXPECT_EQ(list->model()->text(0, ResultsGridModel::Time), " 1:05.32Y");
+    ASSERT_EQ(listed->model()->rowCount(), 1);
+    // The same swim, its time changed.
+    EXPECT_EQ(stored(QStringLiteral("SELECT Result, Score FROM RESULT"), {}), QStringLiteral("%1 6532").arg(slow));
+    EXPECT_EQ(cell(listed, 0, ResultsGridModel::Time), " 1:05.32Y");
     // Once read, another activation reads nothing.
     activate(w);
     activate(list);
@@ -330,11 +368,11 @@ TEST_F(ResultsByNameTest, TheSplitsEditorOfALongRaceOpensWithinTheScreenOverTheM
     addResult(ann, meet, mile, 99000, 1650, 1);
     frmResNa* w = openResultsByName();
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->events()->rows()[2].MtEvent, mile);
-    clickCell(w->TDBGMtEvents, 2, ResNaEventModel::FinalTime);
+    ASSERT_EQ(cell(events(w), 2, ResNaEventModel::MtEv), "4"); // the mile
+    clickCell(events(w), 2, ResNaEventModel::FinalTime);
     key(Qt::Key_Escape); // the cell edit
     click(tool<QToolButton>(w, 0)); // "Add/Edit Splits"
-    frmSplits* editor = frmSplits::instance();
+    QWidget* editor = resultstest::splitsEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     const QRect screen = main().screen()->availableGeometry();
@@ -348,7 +386,7 @@ TEST_F(ResultsByNameTest, TheSplitsEditorOfALongRaceOpensWithinTheScreenOverTheM
     ASSERT_TRUE(workspace().createDatabase(other));
     script().answer(MsgResult::Cancel); // the Meet Browser's offer to add a meet to the empty database
     switchDatabase(other);
-    EXPECT_EQ(frmSplits::instance(), nullptr);
+    EXPECT_EQ(resultstest::splitsEditor(), nullptr);
 }
 
 // --- The results list -----------------------------------------------------------------------------------
@@ -370,10 +408,21 @@ protected:
         EXPECT_NE(list, nullptr);
         return list;
     }
-    QList<qint32> listed(frmResults* list) const {
-        QList<qint32> keys;
-        for (const results::ResultRow& r : list->model()->rows()) keys << r.Result;
-        return keys;
+    static QTableView* rows(const QWidget* list) { return grid(list, QStringLiteral("TDBGResults")); }
+    // The swims listed, each by the time it shows (every swim here has its own time).
+    static QStringList listed(const QWidget* list) {
+        QStringList times;
+        for (int row = 0; row < rows(list)->model()->rowCount(); ++row)
+            times << cell(rows(list), row, ResultsGridModel::Time).trimmed();
+        return times;
+    }
+    // The times of the swims of the fixture.
+    const QString annSwimTime = QStringLiteral("1:00.00Y"), bobFreeTime = QStringLiteral("58.00Y"),
+                  bobBackTime = QStringLiteral("33.00Y");
+    // The standard the list's standard column shows.
+    static QString shownStandard(const QWidget* list) {
+        auto* model = dynamic_cast<ResultsGridModel*>(rows(list)->model());
+        return model ? model->display().standard : QString();
     }
     qint32 meet = 0, annSwim = 0, bobFree = 0, bobBack = 0;
 };
@@ -382,12 +431,12 @@ TEST_F(ResultsListTest, TheListFollowsTheSwimmerAndTheDatabase) {
     frmResults* list = openList();
     ASSERT_NE(list, nullptr);
     auto* caption = find<QLabel>(list, QStringLiteral("lblCaption"));
-    EXPECT_EQ(listed(list), QList<qint32>{annSwim});
+    EXPECT_EQ(listed(list), QStringList{annSwimTime});
     EXPECT_EQ(caption->text(), "Results for: " + session().gAthleteName);
     chooseSwimmer(bob);
-    EXPECT_EQ(listed(list), (QList<qint32>{bobFree, bobBack}));
+    EXPECT_EQ(listed(list), (QStringList{bobFreeTime, bobBackTime}));
     EXPECT_EQ(caption->text(), "Results for: " + session().gAthleteName);
-    EXPECT_EQ(list->swimmer().athlete, bob);
+    EXPECT_TRUE(caption->text().contains(QStringLiteral("Stone"), Qt::CaseInsensitive)) << caption->text().toStdString();
 
     // Another database: its meets and its swimmer's results.
     const QString other = path(QStringLiteral("Other.mdb"));
@@ -397,9 +446,9 @@ TEST_F(ResultsListTest, TheListFollowsTheSwimmerAndTheDatabase) {
     EXPECT_TRUE(listed(list).isEmpty());
     const qint32 cara = addSwimmer(QStringLiteral("Vale"), QStringLiteral("Cara"));
     const qint32 winter = addMeet(QStringLiteral("Winter Cup"), QStringLiteral("2024-12-07"));
-    const qint32 carasSwim = addResult(cara, winter, addEvent(winter, 1, 100, 1, QStringLiteral("F")), 6100);
+    addResult(cara, winter, addEvent(winter, 1, 100, 1, QStringLiteral("F")), 6100);
     chooseSwimmer(cara);
-    EXPECT_EQ(listed(list), QList<qint32>{carasSwim});
+    EXPECT_EQ(listed(list), QStringList{QStringLiteral("1:01.00Y")});
     auto* meets = find<QComboBox>(list, QStringLiteral("cboMeets"));
     ASSERT_EQ(meets->count(), 2);
     EXPECT_TRUE(meets->itemText(1).contains("Winter Cup")) << meets->itemText(1).toStdString();
@@ -409,13 +458,13 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
     frmResults* list = openList();
     ASSERT_NE(list, nullptr);
     chooseSwimmer(bob);
-    ASSERT_EQ(listed(list), (QList<qint32>{bobFree, bobBack}));
+    ASSERT_EQ(listed(list), (QStringList{bobFreeTime, bobBackTime}));
 
     // Comment on Bob's first swim.
-    clickCell(list->grid(), 0, ResultsGridModel::Meet);
+    clickCell(rows(list), 0, ResultsGridModel::Meet);
     onNextModal(
         [](QWidget* dialog) {
-            find<QLineEdit>(dialog, QStringLiteral("txtComment"))->setFocus(Qt::MouseFocusReason);
+            click(find<QLineEdit>(dialog, QStringLiteral("txtComment")));
             type(QStringLiteral("Strong finish"));
             click(find<QPushButton>(dialog, QStringLiteral("cmdSave(0)")));
         },
@@ -423,15 +472,18 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
     click(tool<QToolButton>(list, 0));
     EXPECT_EQ(results::ReadComment(db(), bobFree), "Strong finish");
     EXPECT_EQ(db().scalar("SELECT Athlete FROM tblComments WHERE ResultID = ?", {bobFree}).toInt(), bob);
-    EXPECT_EQ(list->model()->text(0, ResultsGridModel::Comment), "Strong finish");
+    EXPECT_EQ(cell(rows(list), 0, ResultsGridModel::Comment), "Strong finish");
 
-    // Splits of the row chosen.
-    clickCell(list->grid(), 1, ResultsGridModel::Meet);
+    // Splits of the row chosen: the editor names Bob's back swim; Cancel closes it.
+    clickCell(rows(list), 1, ResultsGridModel::Meet);
     click(tool<QToolButton>(list, 5));
-    ASSERT_NE(frmSplits::instance(), nullptr);
-    EXPECT_EQ(frmSplits::instance()->loadedResult(), bobBack);
-    frmSplits::CloseOpen();
-    settle();
+    QWidget* editor = resultstest::splitsEditor();
+    ASSERT_NE(editor, nullptr);
+    const QString title = find<QLabel>(editor, QStringLiteral("lblTitle"))->text();
+    EXPECT_TRUE(title.contains(QStringLiteral("50 Back")) && title.contains(bobBackTime)) << title.toStdString();
+    click(find<QPushButton>(editor, QStringLiteral("cmdSave(1)")));
+    EXPECT_EQ(resultstest::splitsEditor(), nullptr);
+    backToMain();
 
     // The graph of the row's event for the swimmer shown, named with his middle initial (a graph
     // needs two swims of the event).
@@ -444,7 +496,7 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
             dialog->close();
         },
         QStringLiteral("frmGraph"));
-    list->grid()->setFocus();
+    clickCell(rows(list), 1, ResultsGridModel::Meet);
     click(tool<QToolButton>(list, 7));
     EXPECT_EQ(graphed.last, session().gAthleteLast) << script().messages().join('|').toStdString();
     EXPECT_EQ(graphed.first, session().gAthleteFirst);
@@ -454,22 +506,28 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
     EXPECT_EQ(graphed.stroke, 2);
     backToMain();
 
-    // Print: the report window over the swims listed.
+    // Print: the report window over the swims listed; its Create Report prints Bob's swims.
     click(tool<QToolButton>(list, 3));
-    EXPECT_NE(list->findChild<frmRptOneSwimmer*>(), nullptr);
-    EXPECT_EQ(list->listView().resultKeys, (QList<qint32>{bobFree, bobBack}));
-    for (frmRptOneSwimmer* report : list->findChildren<frmRptOneSwimmer*>()) report->close();
+    auto* report = list->findChild<frmRptOneSwimmer*>();
+    ASSERT_NE(report, nullptr);
+    basReport::setReportRunner([](const basReport::ReportJob&) { return true; }); // no preview
+    click(find<QAbstractButton>(report, QStringLiteral("SSCPrint(0)")));
+    db::Database& reports = *session().gReportsDB;
+    EXPECT_EQ(reports.scalar(QStringLiteral("SELECT COUNT(*) FROM RTT4ONE")).toInt(), 2);
+    EXPECT_EQ(reports.scalar(QStringLiteral("SELECT COUNT(*) FROM RTT4ONE WHERE Split IN (?, ?)"), {bobFree, bobBack}).toInt(), 2);
+    for (frmRptOneSwimmer* open : list->findChildren<frmRptOneSwimmer*>()) open->close();
     settle();
+    basReport::setReportRunner({});
     backToMain();
 
     // Delete: the question names the swimmer shown; his swim goes, Ann's stays.
-    clickCell(list->grid(), 1, ResultsGridModel::Meet);
+    clickCell(rows(list), 1, ResultsGridModel::Meet);
     script().answer(MsgResult::Yes);
     key(Qt::Key_Delete);
     EXPECT_EQ(script().last().title, "Remove Result");
     EXPECT_TRUE(script().last().text.contains(session().gAthleteName)) << script().last().text.toStdString();
     EXPECT_EQ(count(QStringLiteral("RESULT WHERE Result = ?"), {bobBack}), 0);
-    EXPECT_EQ(listed(list), QList<qint32>{bobFree});
+    EXPECT_EQ(listed(list), QStringList{bobFreeTime});
     EXPECT_EQ(count(QStringLiteral("RESULT WHERE Athlete = ?"), {ann}), 1);
 }
 
@@ -495,7 +553,7 @@ TEST_F(ResultsListTest, TheStandardChosenGoesThroughTheWorkspaceAndTheBoxFollows
     EXPECT_EQ(workspace().currentStandard(), box->currentData().toString());
     EXPECT_FALSE(workspace().currentStandard().isEmpty());
     EXPECT_TRUE(find<QWidget>(list, QStringLiteral("chkStandards"))->isEnabled());
-    EXPECT_EQ(list->model()->display().standard, workspace().currentStandard());
+    EXPECT_EQ(shownStandard(list), workspace().currentStandard());
     // "Show Standards" brings its current-age box, whole at the window's size.
     click(find<QCheckBox>(list, QStringLiteral("chkStandards")));
     auto* byAge = find<QCheckBox>(list, QStringLiteral("chkUseCurrentAge"));
@@ -508,7 +566,7 @@ TEST_F(ResultsListTest, TheStandardChosenGoesThroughTheWorkspaceAndTheBoxFollows
     workspace().setCurrentStandard(other.toLower());
     settle();
     EXPECT_EQ(box->currentData().toString(), other);
-    EXPECT_EQ(list->model()->display().standard, workspace().currentStandard());
+    EXPECT_EQ(shownStandard(list), workspace().currentStandard());
     // The empty entry leaves none current.
     box->setFocus();
     key(Qt::Key_Home);
@@ -520,7 +578,7 @@ TEST_F(ResultsListTest, TabRunsFromTheListThroughTheFiltersInTheirOrder) {
     session().gUseLeadOff = true;
     frmResults* list = openList();
     ASSERT_NE(list, nullptr);
-    list->grid()->setFocus();
+    clickCell(rows(list), 0, ResultsGridModel::Meet);
     QStringList reached;
     for (int i = 0; i < 14; ++i) {
         key(Qt::Key_Tab);
@@ -539,29 +597,29 @@ TEST_F(ResultsListTest, AHeadingClickOrdersTheRowsListedUnderTheFilters) {
     const qint32 autumn = addMeet(QStringLiteral("Autumn Open"), QStringLiteral("2024-10-05"));
     const qint32 bobSlow = addResult(bob, autumn, addEvent(autumn, 1, 100, 1, QStringLiteral("X")), 6500);
     db().execute(QStringLiteral("UPDATE RESULT SET Rank = 2 WHERE Result = ?"), {bobSlow});
+    const QString bobSlowTime = QStringLiteral("1:05.00Y");
     frmResults* list = openList();
     ASSERT_NE(list, nullptr);
     chooseSwimmer(bob);
-    ASSERT_EQ(listed(list), (QList<qint32>{bobFree, bobSlow, bobBack})); // by stroke at opening
-    QHeaderView* header = list->grid()->horizontalHeader();
-    const auto clickHeading = [&](int column) {
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                                 header->height() / 2));
-        settle();
+    ASSERT_EQ(listed(list), (QStringList{bobFreeTime, bobSlowTime, bobBackTime})); // by stroke at opening
+    // The heading of the order is yellow.
+    const auto sortedBy = [&](int column) {
+        return rows(list)->model()->headerData(column, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color() ==
+               QColor(Qt::yellow);
     };
-    clickCell(list->grid(), 2, ResultsGridModel::Meet);
-    clickHeading(ResultsGridModel::Distance);
-    EXPECT_EQ(listed(list), (QList<qint32>{bobBack, bobFree, bobSlow}));
-    EXPECT_EQ(list->model()->sortedColumn(), ResultsGridModel::Distance);
-    EXPECT_EQ(list->grid()->currentIndex().row(), 0);
+    clickCell(rows(list), 2, ResultsGridModel::Meet);
+    clickHeading(rows(list), ResultsGridModel::Distance);
+    EXPECT_EQ(listed(list), (QStringList{bobBackTime, bobFreeTime, bobSlowTime}));
+    EXPECT_TRUE(sortedBy(ResultsGridModel::Distance));
+    EXPECT_FALSE(sortedBy(ResultsGridModel::Stroke));
+    EXPECT_EQ(rows(list)->currentIndex().row(), 0);
     click(find<QCheckBox>(list, QStringLiteral("SSCFilter(0)"))); // "Fastest", one of each
-    EXPECT_EQ(listed(list), (QList<qint32>{bobBack, bobFree}));
-    clickHeading(ResultsGridModel::Stroke);
-    EXPECT_EQ(listed(list), (QList<qint32>{bobFree, bobBack}));
-    EXPECT_EQ(list->model()->text(0, ResultsGridModel::Meet), "Spring Open");
+    EXPECT_EQ(listed(list), (QStringList{bobBackTime, bobFreeTime}));
+    clickHeading(rows(list), ResultsGridModel::Stroke);
+    EXPECT_EQ(listed(list), (QStringList{bobFreeTime, bobBackTime}));
+    EXPECT_EQ(cell(rows(list), 0, ResultsGridModel::Meet), "Spring Open");
     click(find<QCheckBox>(list, QStringLiteral("SSCFilter(0)")));
-    EXPECT_EQ(listed(list), (QList<qint32>{bobFree, bobSlow, bobBack})); // the filter off reads the stroke order
+    EXPECT_EQ(listed(list), (QStringList{bobFreeTime, bobSlowTime, bobBackTime})); // the filter off reads the stroke order
 }
 
 TEST_F(ResultsListTest, TheResultsMenuOpensOneListAndItsKeysWork) {
@@ -570,7 +628,7 @@ TEST_F(ResultsListTest, TheResultsMenuOpensOneListAndItsKeysWork) {
     EXPECT_FALSE(find<QWidget>(&main(), QStringLiteral("PicRVII"))->isVisible());
     menu(QStringLiteral("mnuResults")); // brought forward, not opened twice
     EXPECT_EQ(childWindows().size(), 1);
-    list->grid()->setFocus();
+    clickCell(rows(list), 0, ResultsGridModel::Meet);
     key(Qt::Key_Escape);
     EXPECT_TRUE(list.isNull() || !list->isVisible());
     EXPECT_TRUE(childWindows().isEmpty());

@@ -4,9 +4,17 @@
 #include "ui/meets/frmMeets.h"
 #include "ui/results/frmResNa.h"
 
+#include <QApplication>
 #include <QToolButton>
 
 namespace resultstest {
+
+// The open splits editor, a window of its own (null when none shows).
+inline QWidget* splitsEditor() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmSplits") && top->isVisible()) return top;
+    return nullptr;
+}
 
 // A window-test fixture with the step that opens Results by Name as a user does: the Meets menu,
 // then the Meet Browser's Results button.

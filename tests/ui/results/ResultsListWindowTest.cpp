@@ -1,4 +1,5 @@
 #include "core/results/ResultsTestSupport.h"
+#include "ResultsByNameStep.h"
 
 #include "core/app/Session.h"
 #include "core/results/ResultComments.h"
@@ -10,9 +11,9 @@
 #include "platform/prompt/ScriptedPrompt.h"
 #include "support/DataCheck.h"
 #include "support/WindowTest.h"
+#include "ui/results/ResNaModels.h"
 #include "ui/results/ResultsGridModel.h"
 #include "ui/results/frmResults.h"
-#include "ui/results/frmSplits.h"
 #include "ui/widgets/DateBox.h"
 
 #include <QAction>
@@ -145,11 +146,7 @@ protected:
         settle();
     }
     // The open splits editor (a window of its own).
-    static QWidget* splitsEditor() {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == "frmSplits" && top->isVisible()) return top;
-        return nullptr;
-    }
+    static QWidget* splitsEditor() { return resultstest::splitsEditor(); }
 
     qint32 mary = 0, meet = 0;
     int eventNo = 0;
@@ -172,7 +169,6 @@ TEST_F(ResultsListWindowTest, OpensSortedByStrokeWithItsColumns) {
         EXPECT_EQ(grid(w)->isColumnHidden(c), c == M::Standard || c == M::Converted) << c;
     }
     EXPECT_EQ(keys(w), (QList<qint32>{fast, slow, back}));
-    EXPECT_EQ(list(w)->sortedColumn(), M::Stroke);
     EXPECT_EQ(list(w)->headerData(M::Stroke, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
               QColor(Qt::yellow));
     EXPECT_EQ(list(w)->text(0, M::Time), " 1:00.00Y");
@@ -242,7 +238,9 @@ TEST_F(ResultsListWindowTest, HeadingsSort) {
     clickHeading(w, M::StartDate);
     EXPECT_EQ(keys(w), (QList<qint32>{b, c, a}));
     clickHeading(w, M::Time); // no sort, no colour change
-    EXPECT_EQ(list(w)->sortedColumn(), M::StartDate);
+    EXPECT_EQ(list(w)->headerData(M::StartDate, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(Qt::yellow));
+    EXPECT_NE(list(w)->headerData(M::Time, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
     clickHeading(w, M::Meet);
     EXPECT_EQ(keys(w), (QList<qint32>{b, a, c}));
     viewMenu(w, Qt::Key_L); // Last Entered First
@@ -470,52 +468,64 @@ TEST_F(ResultsListWindowTest, Screenshots) {
     click(tool(w, 0));
 }
 
-// The splits editor's own rules about the result it loaded, shown for results directly.
-class SplitsEditorTest : public resultstest::ResultsTest {
+// The splits editor saves only under the result it loaded; a request for another result from another
+// window closes it without saving.
+class SplitsEditorTest : public resultstest::ResultsByNameSteps<ResultsListWindowTest> {
 protected:
-    void SetUp() override {
-        ResultsTest::SetUp();
-        Session& s = session();
-        s.gDBOpen = true;
-        mary = addRow("ATHLETE", {{"Last", "Reed"}, {"First", "Mary"}, {"Sex", "F"}}, "Athlete");
-        ASSERT_TRUE(workspace().setCurrentSwimmer(mary));
-        meet = addMeet("Spring Open", QDate(2024, 3, 2), "ZQ");
+    // The first split cell of the open editor typed over, then Enter.
+    void typeFirstSplit(const QString& text) {
+        QWidget* editor = splitsEditor();
+        ASSERT_NE(editor, nullptr);
+        doubleClickCell(child<QTableView>(editor, "TDBGSplits"), 0, 2);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(text);
+        key(Qt::Key_Return);
     }
-    qint32 swim(qint32 score) {
-        Swim s;
-        s.athlete = mary;
-        s.meet = meet;
-        s.score = score;
-        s.mtEvent = addRow("MTEVENT", {{"Meet", meet}, {"MtEv", ++eventNo}, {"Distance", 100}, {"Stroke", 1}, {"I_R", "I"},
-                                       {"Sex", "F"}, {"Lo_Hi", 1314}},
-                           "MtEvent");
-        return addResult(s);
+    // The splits of the list's row opened from its tool bar.
+    void openSplits(QWidget* list, int row) {
+        activate(list);
+        clickCell(grid(list), row, M::Distance);
+        click(tool(list, 5));
+        ASSERT_NE(splitsEditor(), nullptr);
     }
-    qint32 mary = 0, meet = 0;
-    int eventNo = 0;
 };
 
-// A late change of the editor's settings (which no user can make) and a request for another result.
 TEST_F(SplitsEditorTest, SplitsEditorSavesOnlyItsOwnResult) {
     const qint32 a = swim(6000);
     const qint32 b = swim(6100);
-    frmSplits* first = frmSplits::Open(workspace(), {a, 100, 25, "Y", 6000}, "A", "A");
-    first->grid()->model()->setData(first->grid()->model()->index(0, 1), "14.00");
-    first->ResultID = b; // a late change of the settings does not move the splits
+    workspace().setCurrentMeet(meet);
+    QWidget* results = openList();
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(list(results)->text(0, M::Time), " 1:00.00Y");
+    openSplits(results, 0);
+    typeFirstSplit("30.00");
     script().answer(MsgResult::Yes);
-    QAbstractButton* cancel = child<QAbstractButton>(first, QStringLiteral("cmdSave(1)"));
-    QTest::mouseClick(cancel, Qt::LeftButton, Qt::NoModifier, cancel->rect().center());
-    QApplication::processEvents();
-    EXPECT_EQ(count("SPLITS WHERE SplitID = ?", {a}), 2);
+    click(child<QPushButton>(splitsEditor(), "cmdSave(1)"));
+    EXPECT_EQ(script().last().title, "Save Split Changes ?");
+    EXPECT_EQ(splitsEditor(), nullptr);
+    EXPECT_EQ(results::ReadSplits(userDb(), a), (QList<QPair<int, qint32>>{{2, 3000}, {4, 6000}}));
     EXPECT_EQ(count("SPLITS WHERE SplitID = ?", {b}), 0);
-    // A request for another result closes the open editor without saving.
-    frmSplits* second = frmSplits::Open(workspace(), {a, 100, 25, "Y", 6000}, "A", "A");
-    second->grid()->model()->setData(second->grid()->model()->index(0, 2), "29.00");
-    frmSplits* third = frmSplits::Open(workspace(), {b, 100, 25, "Y", 6100}, "B", "B");
-    QApplication::processEvents();
-    EXPECT_EQ(frmSplits::instance(), third);
-    EXPECT_EQ(count("SPLITS WHERE SplitID = ?", {a}), 2);
-    frmSplits::CloseOpen();
+
+    // Open again with a change, then another result's splits asked for in Results by Name.
+    frmResNa* byName = openResultsByName();
+    ASSERT_NE(byName, nullptr);
+    openSplits(results, 0);
+    typeFirstSplit("29.00");
+    activate(byName);
+    ASSERT_NE(splitsEditor(), nullptr);
+    auto* events = child<QTableView>(byName, "TDBGMtEvents");
+    ASSERT_EQ(events->model()->index(1, ResNaEventModel::MtEv).data().toString(), "2");
+    clickCell(events, 1, ResNaEventModel::FinalTime);
+    if (events->indexWidget(events->currentIndex())) key(Qt::Key_Escape); // the cell edit
+    click(tool(byName, 0)); // "Add/Edit Splits"
+    QWidget* editor = splitsEditor();
+    ASSERT_NE(editor, nullptr);
+    const QString title = child<QLabel>(editor, "lblTitle")->text();
+    EXPECT_TRUE(title.contains("1:01.00Y")) << title.toStdString();
+    EXPECT_EQ(results::ReadSplits(userDb(), a), (QList<QPair<int, qint32>>{{2, 3000}, {4, 6000}}));
+    EXPECT_EQ(count("SPLITS WHERE SplitID = ?", {b}), 0);
+    click(child<QPushButton>(editor, "cmdSave(1)"));
+    EXPECT_EQ(splitsEditor(), nullptr);
 }
 
 } // namespace
