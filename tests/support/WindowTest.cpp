@@ -153,7 +153,7 @@ QString WindowTest::openFamilyDatabase() {
 }
 
 void WindowTest::openDemo() {
-    onNextModal([](QWidget* info) { static_cast<QDialog*>(info)->accept(); }, QStringLiteral("frmDemoInfo"));
+    onNextModal([](QWidget* info) { click(find<QAbstractButton>(info, QStringLiteral("cmdOK"))); }, QStringLiteral("frmDemoInfo"));
     onNextModal(
         [this](QWidget* login) {
             click(find<QAbstractButton>(login, QStringLiteral("optAthlete(0)")));

@@ -132,11 +132,11 @@ bool RepairCompactDatabase(Workspace& workspace, const basUtil::RepairHooks& hoo
 }
 
 bool RepairCompactDatabase(frmMDI& mdi) {
-    ProgressBarPanel progress(mdi.SSPProgress);
+    ProgressBarPanel progress(mdi.progressBar());
     basUtil::RepairHooks hooks;
     hooks.SSPProgress = &progress;
-    hooks.setBusy = [&mdi](bool busy) {
-        mdi.setBusy(busy);
+    hooks.setBusy = [&windows = static_cast<StartupWindows&>(mdi)](bool busy) {
+        windows.setBusy(busy);
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else

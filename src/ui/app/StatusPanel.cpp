@@ -50,8 +50,8 @@ void StatusPanel::showWait(bool shown) {
 
 void StatusPanel::showStatus(const QString& text) {
     if (m_wait && m_wait->isVisible()) {
-        m_wait->SSPWait->setText(text);
-        m_wait->SSPWait->repaint();
+        m_wait->setText(text);
+        m_wait->repaint();
     } else {
         m_window->statusBar()->showMessage(text);
     }

@@ -26,19 +26,17 @@ public:
     explicit frmConvtSetup(Workspace& ws, QWidget* parent = nullptr);
     ~frmConvtSetup() override;
 
+private:
     // Enables or disables the five turn fields (txtConvert 1 to 5).
     void EnableTurnFactors(bool on);
+    void cmdSave_Click(int index);
+    void txtConvert_Change(int index);
 
     // Controls
     std::array<QLineEdit*, 9> txtConvert{};
     std::array<QRadioButton*, 2> SSOY2L{};
     std::array<QPushButton*, 2> cmdSave{};
 
-public slots:
-    void cmdSave_Click(int index);
-    void txtConvert_Change(int index);
-
-private:
     void Form_Load();
 
     Workspace& m_ws;

@@ -55,8 +55,9 @@ basUtil::DemoHooks demoDatabaseHooks(frmMDI* mdi) {
         login.Show();
     };
     hooks.enableMenus = [mdi](bool dbOpen, bool pathSet) {
-        mdi->EnableMainMenus(dbOpen);
-        mdi->EnableDatabaseMenus(pathSet);
+        StartupWindows& windows = *mdi;
+        windows.EnableMainMenus(dbOpen);
+        windows.EnableDatabaseMenus(pathSet);
     };
     return hooks;
 }

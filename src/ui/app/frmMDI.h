@@ -49,8 +49,6 @@ public:
     Workspace& workspace() const { return m_workspace; }
     QMdiArea* mdiArea() const { return m_mdi; }
 
-    // Opens the athlete list, or brings the open one forward.
-    void showAthleteList();
     // Where web addresses go (the desktop's browser unless set; the opener must outlive the window).
     void setLinkOpener(LinkOpener* opener);
     LinkOpener& links() const { return *m_links; }
@@ -71,20 +69,9 @@ public:
     // The menu or submenu named name (a submenu by the item that opens it, "mnuFile", 10).
     QMenu* menu(const QString& name, int index = -1) const;
 
-    // Menu state for the session: a closed or open database, with or without swimmers, the sample
-    // database. Each sets the items it is responsible for; the others keep their state. Whatever was
-    // set, a database open with no current swimmer shows the no-swimmer menus, items whose command
-    // is not available stay disabled, and a busy window has every item disabled.
-    void ActivateMainMenu(bool TurnOn) override;
-    void EnableMainMenus(bool On) override;
-    void EnableDatabaseMenus(bool On) override;
     // The menus after a swimmer choice: all of them with a swimmer, else those of a database
     // without swimmers with Athletes usable; then the picture.
     void showSwimmerMenus() override;
-
-    // Long operations that close the database while they let events through set busy meanwhile.
-    void setBusy(bool busy) override;
-    bool isBusy() const { return m_busy; }
 
     // Loads the current swimmer's picture (the first name with ".bmp" in the program folder), else
     // the program's own background; with neither the picture stays as it is.
@@ -103,9 +90,6 @@ public:
     // True once the start-up work of the first activation is done.
     bool isReady() const { return m_ready; }
 
-    // The closing question and, when the user goes on, the shutdown. True when the program is to
-    // keep running (the user cancelled or chose another swimmer).
-    bool Form_QueryUnload();
     // The program ends: programEnded is emitted and any later close is accepted as it stands.
     void endProgram();
     // The exit steps; with recordDatabase false the open database is not recorded in Settings.
@@ -174,9 +158,8 @@ public:
     }
 
     // The progress panel of the status bar, for the long file operations of the File menu.
-    QProgressBar* SSPProgress;
+    QProgressBar* progressBar() const { return SSPProgress; }
 
-public:
     // Whether the menu item (an element of an item array when index >= 0) has a click handler.
     static bool hasHandler(const QString& name, int index = -1);
     // After an update has been prepared: the normal shutdown, then the new files swapped in and
@@ -199,6 +182,24 @@ protected:
 
 private:
     struct Handler;
+
+    // Menu state for the session: a closed or open database, with or without swimmers, the sample
+    // database. Each sets the items it is responsible for; the others keep their state. Whatever was
+    // set, a database open with no current swimmer shows the no-swimmer menus, items whose command
+    // is not available stay disabled, and a busy window has every item disabled. The start-up and
+    // database sequences reach them through StartupWindows.
+    void ActivateMainMenu(bool TurnOn) override;
+    void EnableMainMenus(bool On) override;
+    void EnableDatabaseMenus(bool On) override;
+    // Long operations that close the database while they let events through set busy meanwhile.
+    void setBusy(bool busy) override;
+
+    // The closing question and, when the user goes on, the shutdown. True when the program is to
+    // keep running (the user cancelled or chose another swimmer).
+    bool Form_QueryUnload();
+
+    // The progress panel of the status bar.
+    QProgressBar* SSPProgress;
 
     // The background picture's box (hidden while child windows are open).
     QFrame* PicRVII;
@@ -246,6 +247,8 @@ private:
 
     using Item = MainMenu::Item;
 
+    // Opens the athlete list, or brings the open one forward.
+    void showAthleteList();
     void Form_Load();
     void buildMenus();
     void applyMenuState();

@@ -80,7 +80,7 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
 
     // Opening.
     frmWait wait;
-    wait.SSPWait->setText(QStringLiteral("Opening Athletes..."));
+    wait.setText(QStringLiteral("Opening Athletes..."));
     wait.show();
     wait.repaint();
     ConfigureAthleteGrid();

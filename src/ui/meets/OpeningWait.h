@@ -13,7 +13,7 @@ namespace kvr {
 class OpeningWait {
 public:
     explicit OpeningWait(const QString& text) : m_active(QApplication::activeWindow()) {
-        m_wait.SSPWait->setText(text);
+        m_wait.setText(text);
         m_wait.setAttribute(Qt::WA_ShowWithoutActivating);
         m_wait.show();
         m_wait.repaint();

@@ -54,7 +54,7 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     frmWait wait;
     // Information only: the window the user works in keeps the keyboard.
     wait.setAttribute(Qt::WA_ShowWithoutActivating);
-    wait.SSPWait->setText(QStringLiteral("Opening Results by Name..."));
+    wait.setText(QStringLiteral("Opening Results by Name..."));
     wait.show();
     wait.repaint();
 

@@ -27,9 +27,6 @@ public:
                     const QString& standard = QString());
     ~frmRptStandards() override;
 
-    // The standard the window prints (empty for none).
-    QString standard() const { return m_standard; }
-
 private:
     void SSCPrint_Click(int index);
 

@@ -37,9 +37,6 @@ public:
     explicit frmStan(Workspace& ws, QWidget* parent = nullptr);
     ~frmStan() override;
 
-    // The standard the window shows (its table name; empty for none).
-    QString standard() const { return m_standard; }
-
     QSize sizeHint() const override;
 
 private:

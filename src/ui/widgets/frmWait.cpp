@@ -10,6 +10,8 @@ frmWait::frmWait(QWidget* parent)
     SSPWait = m_ui->SSPWait;
 }
 
+void frmWait::setText(const QString& text) { SSPWait->setText(text); }
+
 frmWait::~frmWait() {
     delete m_ui;
 }

@@ -19,9 +19,11 @@ public:
     explicit frmWait(QWidget* parent = nullptr);
     ~frmWait() override;
 
-    QLabel* SSPWait;
+    // What the operation is doing, shown in the panel SSPWait.
+    void setText(const QString& text);
 
 private:
+    QLabel* SSPWait;
     Ui::frmWait* m_ui;
 };
 

@@ -1,4 +1,5 @@
 #include "core/app/Session.h"
+#include "platform/prompt/ScriptedPrompt.h"
 #include "support/WindowTest.h"
 #include "ui/app/MainMenu.h"
 #include "ui/app/frmMDI.h"
@@ -8,7 +9,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QPushButton>
 #include <QSet>
+#include <QTest>
+#include <QTimer>
 #include <vector>
 
 using namespace kvr;
@@ -197,8 +201,28 @@ protected:
         addSwimmer(QStringLiteral("Smith"), QStringLiteral("Ben"));
         chooseSwimmer(first);
     }
-    // What the start-up, database and exit sequences ask of the window.
-    StartupWindows& sequences() { return main(); }
+    // The start procedure runs the start-up work of the shown window; Done in the start-up window
+    // opens no database.
+    void startWithoutDatabase() {
+        kvrtest::expectModal([](QWidget* setup) { click(find<QPushButton>(setup, QStringLiteral("cmdDone"))); },
+                             QStringLiteral("frmSetup"));
+        main().startWhenShown();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return main().isReady(); }, 60000));
+        backToMain();
+        ASSERT_FALSE(workspace().isOpen());
+    }
+
+    // The main window loses the keyboard to another window and gets it back, as a click on it does.
+    void comeBackToMain() {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        other.hide();
+        main().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main()));
+        settle();
+    }
 };
 
 TEST_F(MainMenuTest, EveryMenuHoldsItsItemsInOrderWithCaptionsAndShortcuts) {
@@ -246,9 +270,7 @@ TEST_F(MainMenuTest, MenuStatesFollowTheSession) {
                  "loaded");
 
     // The start-up found no database it could open.
-    sequences().ActivateMainMenu(true);
-    sequences().EnableMainMenus(false);
-    sequences().EnableDatabaseMenus(false);
+    startWithoutDatabase();
     const QSet<QString> noDatabase = QSet<QString>{"mnuFiles",   "mnuFile(0)", "mnuFile(1)",  "mnuFile(2)",
                                                    "mnuFile(3)", "mnuFile(6)", "mnuFile(21)", "mnuInternet"} +
                                      helpMenu();
@@ -269,12 +291,17 @@ TEST_F(MainMenuTest, MenuStatesFollowTheSession) {
 }
 
 TEST_F(MainMenuTest, NoCurrentSwimmerKeepsTheNoSwimmerMenusThroughLaterActivations) {
+    startWithoutDatabase();
     openWithoutSwimmers();
-    // What later activations of the window and other windows' menu calls run.
-    sequences().EnableDatabaseMenus(true);
-    sequences().ActivateMainMenu(true);
-    sequences().EnableMainMenus(true);
+    // A later activation of the window sets the database menus again.
+    comeBackToMain();
     expectUsable(noSwimmerMenus(), "later activation");
+    // File > Open/New cancelled sets the main menus again for the open database.
+    kvrtest::script().answerCancel();
+    menu(QStringLiteral("mnuFile"), 0);
+    backToMain();
+    ASSERT_TRUE(workspace().isOpen());
+    expectUsable(noSwimmerMenus(), "open cancelled");
     // A box opened from the menus and closed again: the window comes back active.
     onNextModal([](QWidget* about) { about->close(); }, QStringLiteral("frmHelpAbout"));
     menu(QStringLiteral("mnuHelp"), 2);
@@ -289,14 +316,33 @@ TEST_F(MainMenuTest, NoCurrentSwimmerKeepsTheNoSwimmerMenusThroughLaterActivatio
 TEST_F(MainMenuTest, BusyWindowDisablesEveryItemUntilDone) {
     openNewDatabase();
     chooseFirstOfTwo();
-    // A long operation (a repair, the backup reminder) holds the window busy meanwhile.
-    sequences().setBusy(true);
-    for (const Row& r : menuTable())
-        EXPECT_FALSE(item(QLatin1String(r.key))->isEnabled()) << r.key;
+    // A long operation holds the window busy meanwhile: File > Repair/Compact Database, answered Yes,
+    // closes the database file while it lets events through. The menus are read then, and again
+    // after the main window was activated meanwhile.
+    QStringList enabledWhileBusy, enabledAfterActivation;
+    bool seen = false;
+    QTimer whileClosed;
+    whileClosed.setInterval(0);
+    QObject::connect(&whileClosed, &QTimer::timeout, [&] {
+        if (workspace().isOpen()) return;
+        whileClosed.stop();
+        seen = true;
+        for (const Row& r : menuTable())
+            if (item(QLatin1String(r.key))->isEnabled()) enabledWhileBusy << QLatin1String(r.key);
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(&main());
+        for (const Row& r : menuTable())
+            if (item(QLatin1String(r.key))->isEnabled()) enabledAfterActivation << QLatin1String(r.key);
+    });
+    whileClosed.start();
+    kvrtest::script().answer(MsgResult::Yes);
+    menu(QStringLiteral("mnuFile"), 8);
+    backToMain();
+    ASSERT_TRUE(seen) << "the repair never closed the database";
+    EXPECT_EQ(enabledWhileBusy, QStringList());
     // A menu procedure run meanwhile changes nothing the user can reach.
-    sequences().ActivateMainMenu(true);
-    EXPECT_FALSE(item(QStringLiteral("mnuFile(21)"))->isEnabled());
-    sequences().setBusy(false);
+    EXPECT_EQ(enabledAfterActivation, QStringList());
+    ASSERT_TRUE(workspace().isOpen());
     expectUsable(everything(), "after the long operation");
 }
 

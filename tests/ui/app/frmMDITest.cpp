@@ -20,9 +20,12 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTextBrowser>
+#include <QTimer>
+#include <algorithm>
 
 using namespace kvr;
 
@@ -338,22 +341,48 @@ TEST_F(MainWindowTest, StatusTextsShowInTheWaitWindowWhileItIsUp) {
     workspace().showStatus(QStringLiteral("Checking Report tables..."));
     EXPECT_EQ(statusText(), QStringLiteral("Checking Report tables..."));
 
-    // A long operation puts the wait window up, once however often it asks.
-    main().showWait(true);
-    QWidget* wait = shownWait();
-    ASSERT_NE(wait, nullptr);
-    EXPECT_EQ(wait->windowTitle(), QStringLiteral("Please Wait"));
-    EXPECT_EQ(find<QLabel>(wait, QStringLiteral("lblWait"))->text(), QStringLiteral("Please wait..."));
-    main().showWait(true);
-    EXPECT_EQ(shownWait(), wait);
-    workspace().showStatus(QStringLiteral("Opening Files..."));
-    EXPECT_EQ(find<QLabel>(wait, QStringLiteral("SSPWait"))->text(), QStringLiteral("Opening Files..."));
-    workspace().showStatus(QStringLiteral("Compacting Database..."));
-    EXPECT_EQ(find<QLabel>(wait, QStringLiteral("SSPWait"))->text(), QStringLiteral("Compacting Database..."));
-    EXPECT_EQ(statusText(), QStringLiteral("Checking Report tables..."));
+    // A long operation puts the wait window up, one for the whole operation: File > Repair/Compact
+    // Database, answered Yes. What it shows is read each time the operation lets events through.
+    openWithSwimmer();
+    workspace().showStatus(QStringLiteral("Checking Report tables..."));
+    QPointer<QWidget> wait;
+    QString title, caption, statusMeanwhile;
+    QStringList texts;
+    int waitWindows = 0;
+    QTimer whileRepairing;
+    whileRepairing.setInterval(0);
+    QObject::connect(&whileRepairing, &QTimer::timeout, [&] {
+        QWidget* shown = shownWait();
+        if (!shown) return;
+        int count = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmWait") && w->isVisible()) ++count;
+        waitWindows = std::max(waitWindows, count);
+        if (!wait) {
+            wait = shown;
+            title = shown->windowTitle();
+            caption = find<QLabel>(shown, QStringLiteral("lblWait"))->text();
+        }
+        EXPECT_EQ(shown, wait.data()) << "a second wait window";
+        const QString text = find<QLabel>(shown, QStringLiteral("SSPWait"))->text();
+        if (texts.isEmpty() || texts.last() != text) texts << text;
+        statusMeanwhile = statusText();
+    });
+    whileRepairing.start();
+    kvrtest::script().answer(MsgResult::Yes);
+    menu(QStringLiteral("mnuFile"), 8);
+    whileRepairing.stop();
+    backToMain();
+    ASSERT_FALSE(texts.isEmpty()) << "no wait window showed";
+    EXPECT_EQ(title, QStringLiteral("Please Wait"));
+    EXPECT_EQ(caption, QStringLiteral("Please wait..."));
+    EXPECT_EQ(waitWindows, 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Compacting Database..."))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Opening Files..."))) << texts.join('|').toStdString();
+    // The status bar keeps its text while the wait window shows the operation's.
+    EXPECT_EQ(statusMeanwhile, QStringLiteral("Checking Report tables..."));
 
-    main().showWait(false);
-    settle();
+    // Done, the wait window goes and the texts go to the status bar again.
     EXPECT_EQ(shownWait(), nullptr);
     workspace().showStatus(QStringLiteral("Done"));
     EXPECT_EQ(statusText(), QStringLiteral("Done"));

@@ -310,7 +310,8 @@ TEST_F(BackupWindowsTest, TheWebBrowserMenuAndTheUpdateReminderOpenTheEmbeddedBr
     EXPECT_EQ(browsers.made, 1);
     EXPECT_EQ(main().mdiArea()->subWindowList().size(), 1);
     EXPECT_FALSE(find<QWidget>(&main(), QStringLiteral("PicRVII"))->isVisible());
-    main().openUpdatePage();
+    // A second request brings the open one forward.
+    menu(QStringLiteral("mnuInternet"));
     EXPECT_EQ(browsers.made, 1);
     EXPECT_EQ(main().mdiArea()->subWindowList().size(), 1);
     for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) delete sub;

@@ -45,7 +45,7 @@ protected:
         menu(QStringLiteral("mnuResults"));
         auto* list = qobject_cast<frmResults*>(activeChild());
         ASSERT_NE(list, nullptr);
-        clickCell(list->grid(), 0, ResultsGridModel::Meet);
+        clickCell(find<QTableView>(list, QStringLiteral("TDBGResults")), 0, ResultsGridModel::Meet);
         click(tool<QToolButton>(list, 7));
     }
 };

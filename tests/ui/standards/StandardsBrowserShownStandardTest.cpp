@@ -94,7 +94,6 @@ protected:
     }
     // Whether the browser shows standard `name` with its rows, age groups and the designators given.
     static void expectShown(frmStan* browser, const QString& name, const QStringList& designators) {
-        EXPECT_EQ(browser->standard(), name);
         EXPECT_EQ(combo(browser, "cboStandards")->currentData().toString(), name);
         EXPECT_TRUE(timeGrid(browser)->isVisible());
         EXPECT_TRUE(keyColumns(browser)->isVisible());
