@@ -170,10 +170,7 @@ TEST_F(MeetWindowsDrivenTest, EventCommandsActOnTheMeetShownWhenAnotherBecameCur
     selectMeet(browser, shown);
     onNextModal([this, other](QWidget* editor) {
         workspace().setCurrentMeet(other);
-        auto* name = find<QLineEdit>(editor, QStringLiteral("txtName"));
-        name->selectAll();
-        name->setFocus();
-        type(QStringLiteral("Renamed"));
+        typeOver(find<QLineEdit>(editor, QStringLiteral("txtName")), QStringLiteral("Renamed"));
         click(find<QPushButton>(editor, QStringLiteral("SSComSave(0)")));
     }, QStringLiteral("frmMeetMaint"));
     click(tool(browser, 1));
@@ -211,8 +208,7 @@ TEST_F(MeetWindowsDrivenTest, TabGoesThroughTheEventEditorsFramesInTheirOrder) {
     // The controls the keyboard reaches from the number box, an option array counted once.
     QStringList visited;
     onNextModal([&visited](QWidget* editor) {
-        find<QLineEdit>(editor, QStringLiteral("txtNumber"))->setFocus(Qt::MouseFocusReason);
-        settle();
+        click(find<QLineEdit>(editor, QStringLiteral("txtNumber")));
         for (int i = 0; i < 60 && editor->isAncestorOf(focused()); ++i) {
             const QString name = focused()->objectName().section(QLatin1Char('('), 0, 0);
             if (visited.isEmpty() || visited.last() != name) visited << name;
@@ -395,10 +391,7 @@ TEST_F(MeetWindowsDrivenTest, ARenamedMeetTypeKeepsTheFilterOnIt) {
         auto* grid = find<QTableView>(codes, QStringLiteral("TDBGCodes"));
         clickCell(grid, 1, 0);
         onNextModal([](QWidget* editor) {
-            auto* code = find<QLineEdit>(editor, QStringLiteral("txtCode"));
-            code->selectAll();
-            code->setFocus();
-            type(QStringLiteral("VAR"));
+            typeOver(find<QLineEdit>(editor, QStringLiteral("txtCode")), QStringLiteral("VAR"));
             click(find<QPushButton>(editor, QStringLiteral("cmdSave(0)")));
         }, QStringLiteral("frmCodMt"));
         script().answer(MsgResult::Yes);

@@ -204,7 +204,8 @@ TEST(DateBoxTest, TheCalendarOpensAtTheDateOrToday) {
     // A day picked is the box's date: the next day, with the arrow key and Enter.
     int finished = 0;
     QObject::connect(box, &DateBox::editingFinished, [&] { ++finished; });
-    openCalendar(*box, [](QCalendarWidget* calendar) {
+    openCalendar(*box, [&finished](QCalendarWidget* calendar) {
+        finished = 0; // the box's text was left for the calendar: counted from the pick on
         ASSERT_NE(calendar, nullptr);
         EXPECT_EQ(calendar->selectedDate(), QDate(1925, 2, 14));
         EXPECT_EQ(calendar->yearShown(), 1925);
