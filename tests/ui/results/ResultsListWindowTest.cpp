@@ -102,9 +102,17 @@ protected:
     static QBrush background(QWidget* w, int row, int column) {
         return list(w)->index(row, column).data(Qt::BackgroundRole).value<QBrush>();
     }
-    static QList<qint32> keys(QWidget* w) {
+    // The swims listed, each found by the meet and the meet event its row shows (every swim here
+    // has an event of its own).
+    QList<qint32> keys(QWidget* w) {
         QList<qint32> out;
-        for (const auto& r : list(w)->rows()) out << r.Result;
+        for (int row = 0; row < list(w)->rowCount(); ++row)
+            out << userDb()
+                       .scalar("SELECT r.Result FROM (RESULT r INNER JOIN MTEVENT e ON e.MtEvent = r.MtEvent) "
+                               "INNER JOIN MEET m ON m.Meet = r.Meet WHERE r.Athlete = ? AND m.MName = ? AND e.MtEv = ?",
+                               {workspace().currentSwimmer(), list(w)->text(row, M::Meet),
+                                list(w)->text(row, M::MeetEvent).toInt()})
+                       .toInt();
         return out;
     }
     static void clickMark(QAbstractButton* option) {
@@ -448,7 +456,7 @@ TEST_F(ResultsListWindowTest, Screenshots) {
     EXPECT_TRUE(w->grab().save(folder + "/frmResults.png"));
     int row = 0;
     for (int i = 0; i < list(w)->rowCount(); ++i)
-        if (count("SPLITS WHERE SplitID = ?", {list(w)->rows()[i].Result}) > 0) row = i;
+        if (count("SPLITS WHERE SplitID = ?", {keys(w).value(i)}) > 0) row = i;
     clickCell(grid(w), row, M::Distance);
     click(tool(w, 5));
     if (QWidget* e = splitsEditor()) {
