@@ -495,7 +495,7 @@ TEST_F(ResultsListTest, TheStandardChosenGoesThroughTheWorkspaceAndTheBoxFollows
     EXPECT_EQ(workspace().currentStandard(), box->currentData().toString());
     EXPECT_FALSE(workspace().currentStandard().isEmpty());
     EXPECT_TRUE(find<QWidget>(list, QStringLiteral("chkStandards"))->isEnabled());
-    EXPECT_EQ(list->model()->display().standard, workspace().currentStandard());
+    EXPECT_EQ(list->model()->display().standard.table, workspace().currentStandard());
     // "Show Standards" brings its current-age box, whole at the window's size.
     click(find<QCheckBox>(list, QStringLiteral("chkStandards")));
     auto* byAge = find<QCheckBox>(list, QStringLiteral("chkUseCurrentAge"));
@@ -508,7 +508,7 @@ TEST_F(ResultsListTest, TheStandardChosenGoesThroughTheWorkspaceAndTheBoxFollows
     workspace().setCurrentStandard(other.toLower());
     settle();
     EXPECT_EQ(box->currentData().toString(), other);
-    EXPECT_EQ(list->model()->display().standard, workspace().currentStandard());
+    EXPECT_EQ(list->model()->display().standard.table, workspace().currentStandard());
     // The empty entry leaves none current.
     box->setFocus();
     key(Qt::Key_Home);
