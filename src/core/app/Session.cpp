@@ -40,7 +40,6 @@ void closeUserDatabase(Session& s) {
     s.gRsMtEvent.reset();
     s.gRsResult.reset();
     s.gRsSplits.reset();
-    s.gRsStandard.reset();
     closeQuietly(s.gDB);
 }
 

@@ -83,13 +83,6 @@ struct Session {
     quint8 gUpdateCheck = 7;
     QString gFavMeetType, gFavCourse;
 
-    // Current time standard
-    QString gStdTable, gStdYear, gStdDesc;
-    std::shared_ptr<db::TableCursor> gRsStandard; // on the current standards table, index Hi_Age
-    // Designators, 3 rows of 13 columns row by row (row r, column k at 13 * r + k): row 0 the codes,
-    // row 1 the texts
-    QStringList gStdDesig;
-
     // Name lists by code
     QStringList gStrokes, gDistances, gCourses;
 

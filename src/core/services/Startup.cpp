@@ -202,7 +202,7 @@ bool ChooseSwimmer(Workspace& workspace, StartupWindows& windows, bool withUpdat
 
 void RecordOpenedDatabase(Workspace& workspace, StartupWindows& windows, bool wasSample) {
     Session& s = workspace.session();
-    basUtil::SaveLastDatabase(s);
+    basUtil::SaveLastDatabase(s, workspace.currentStandard());
     windows.showRecentList(basUtil::GetLastDatabase(s));
     if (wasSample) basUtil::LeaveDemoDatabase(s);
 }
@@ -319,7 +319,7 @@ void ReopenAfterFileWork(Workspace& workspace, StartupWindows& windows, const QS
 
 void CloseForExit(Workspace& workspace, StartupWindows& windows, bool recordDatabase) {
     Session& s = workspace.session();
-    if (recordDatabase && !s.gDemoOpen) ignoringErrors([&] { basUtil::SaveLastDatabase(s); });
+    if (recordDatabase && !s.gDemoOpen) ignoringErrors([&] { basUtil::SaveLastDatabase(s, workspace.currentStandard()); });
     // Child windows close before the databases they read.
     ignoringErrors([&] { windows.closeChildWindows(); });
     ignoringErrors([&] { workspace.closeDatabase(); });

@@ -36,7 +36,7 @@ db::Database& Workspace::database() const {
 
 Workspace::Before Workspace::before() const {
     return {isOpen(), isOpen() ? m_session.gDB->path() : QString(), m_session.gAthlete, m_session.gMeet,
-            m_session.gStdTable};
+            m_standard.table};
 }
 
 void Workspace::signalChanges(const Before& was) {
@@ -50,8 +50,8 @@ void Workspace::signalChanges(const Before& was) {
 
 void Workspace::signalStandard() {
     // The choice of the open database is kept with it at once, not only when the program ends.
-    if (isOpen()) basUtil::RememberStandard(m_session);
-    emit standardChanged(m_session.gStdTable);
+    if (isOpen()) basUtil::RememberStandard(m_session, m_standard.table);
+    emit standardChanged(m_standard.table);
 }
 
 bool Workspace::openDatabase(const QString& path) {
@@ -90,7 +90,7 @@ bool Workspace::openFile(const QString& path) {
 
     // The new file is proved: the current database is let go through the one close path.
     const QString currentPath = current ? current->path() : QString();
-    const QString standard = basUtil::StandardFor(s, path, currentPath, current != nullptr);
+    const QString standard = basUtil::StandardFor(s, path, currentPath, m_standard.table);
     if (s.gDB) {
         setCaption(basUtil::kProductCaption);
         releaseDatabase();
@@ -100,10 +100,12 @@ bool Workspace::openFile(const QString& path) {
     s.gDBName = basUtil::CurrentDbShortName(path);
     s.gDBOpen = true;
     s.gDataDir = basUtil::GetFolderOfPath(path);
-    s.gStdTable = standard;
 
     const basUtil::Completion completion = basUtil::CompleteDatabase(*s.gDB, path, hooks);
-    if (completion == basUtil::Completion::Done) return true;
+    if (completion == basUtil::Completion::Done) {
+        takeStandard(basUtil::OpenStandards(*s.gDB, standard));
+        return true;
+    }
     // Not completed: it is closed too, so that no handle outlives the open flag.
     closeUserDatabase(s);
     s.gDBOpen = false;
@@ -116,9 +118,10 @@ void Workspace::releaseDatabase() {
     Session& s = m_session;
     s.gDBOpen = false;
     s.gDBName.clear();
+    // The standard's cursor goes before the database it reads.
+    takeStandard(standards::noCurrent());
     closeUserDatabase(s);
     s.gFavorite.clear();
-    s.gStdTable.clear();
     s.gAthlete = 0;
     s.gMeet = 0;
     // The swimmer count belongs to the closed database; the swimmer choice counts again.
@@ -142,7 +145,7 @@ void Workspace::nameClosedDatabase(const QString& path) {
 
 void Workspace::releaseForFileWork() {
     const Session& s = m_session;
-    m_fileWork = {s.gDBPath, s.gStdTable, s.gAthlete, s.gMeet, s.gAthleteCount};
+    m_fileWork = {s.gDBPath, m_standard.table, s.gAthlete, s.gMeet, s.gAthleteCount};
     if (s.gDB) {
         setCaption(basUtil::kProductCaption);
         releaseDatabase();
@@ -152,7 +155,7 @@ void Workspace::releaseForFileWork() {
 bool Workspace::retakeAfterFileWork() {
     if (!openFile(m_fileWork.path)) return false;
     Session& s = m_session;
-    s.gStdTable = m_fileWork.standard;
+    takeStandard(basUtil::OpenStandards(*s.gDB, m_fileWork.standard));
     s.gAthlete = m_fileWork.athlete;
     s.gMeet = m_fileWork.meet;
     s.gAthleteCount = m_fileWork.athleteCount;
@@ -230,21 +233,20 @@ void Workspace::setCurrentMeet(qint32 meet) {
 }
 
 void Workspace::setCurrentStandard(const QString& name) {
-    const QString was = m_session.gStdTable;
-    if (isOpen())
-        basErrors::guarded(
-            QStringLiteral("Workspace.setCurrentStandard"),
-            [&] { basUtil::TakeStandard(m_session, standards::loadCurrent(database(), name)); },
-            [&] { basUtil::TakeStandard(m_session, standards::noCurrent()); });
-    else
-        basUtil::TakeStandard(m_session, standards::noCurrent());
-    if (m_session.gStdTable != was) signalStandard();
+    const QString was = m_standard.table;
+    takeStandard(isOpen() ? basUtil::OpenStandards(database(), name) : standards::noCurrent());
+    if (m_standard.table != was) signalStandard();
+}
+
+void Workspace::takeStandard(standards::CurrentStandard standard) {
+    m_standard.rows.reset();
+    m_standard = std::move(standard);
 }
 
 standards::Outcome Workspace::changeStandards(const std::function<standards::Outcome(db::Database&)>& change) {
-    const QString was = m_session.gStdTable;
+    const QString was = m_standard.table;
     // A table is dropped or renamed only with no cursor left on it.
-    m_session.gRsStandard.reset();
+    m_standard.rows.reset();
     standards::Outcome outcome;
     try {
         outcome = change(database());

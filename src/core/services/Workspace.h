@@ -73,8 +73,11 @@ public:
     void setCurrentMeet(qint32 meet);
     // The current time standard (its stored table name; empty for none). Setting it matches the
     // name without letter case; a name that names no standard leaves none current.
-    QString currentStandard() const { return m_session.gStdTable; }
+    QString currentStandard() const { return m_standard.table; }
     void setCurrentStandard(const QString& name);
+    // The current standard as loaded for judging times (its cursor, designators, year and
+    // description); the windows pass it to what they run.
+    const standards::CurrentStandard& standard() const { return m_standard; }
     // Runs a change of the time standards (the current standard's rows let go meanwhile), makes
     // current what it returns (the current one again when it names none) and, when it went
     // through, says that the standards changed.
@@ -143,12 +146,15 @@ private:
     void takeSwimmer(const basUtil::SwimmerValues& values);
     // Keeps the current standard with the open database and signals it.
     void signalStandard();
+    // Makes standard the current one (the cursor on the old table goes first), without signalling.
+    void takeStandard(standards::CurrentStandard standard);
 
     Session& m_session;
     Session* m_handlerBefore = nullptr;
     const CurrentKeys* m_keysBefore = nullptr;
     QString m_caption;
     basUtil::RepairHook m_repair;
+    standards::CurrentStandard m_standard;
     // What releaseForFileWork kept to give back.
     struct FileWork {
         QString path, standard;

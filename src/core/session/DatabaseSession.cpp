@@ -4,7 +4,6 @@
 #include "core/session/Options.h"
 #include "core/session/RecentDatabases.h"
 #include "core/app/Session.h"
-#include "core/session/Standards.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
 #include "core/schema/UserTables.h"
@@ -35,11 +34,10 @@ void refused(const DatabaseHooks& hooks, bool haveCurrent, const QString& path, 
 
 } // namespace
 
-QString StandardFor(const Session& s, const QString& path, const QString& currentPath, bool hadCurrent) {
-    if (hadCurrent && AppPaths::sameFile(path, currentPath)) return s.gStdTable;
-    if (const std::optional<QString> remembered = RememberedStandard(s, path)) return *remembered;
-    // Without a system database the caller's choice stands, unless it belonged to another database.
-    return hadCurrent ? QString() : s.gStdTable;
+QString StandardFor(const Session& s, const QString& path, const QString& currentPath, const QString& currentStandard) {
+    if (!currentPath.isEmpty() && AppPaths::sameFile(path, currentPath)) return currentStandard;
+    // Without a system database no standard is known for another file.
+    return RememberedStandard(s, path).value_or(QString());
 }
 
 ProvedDatabase ProveDatabase(const QString& path, bool haveCurrent, const DatabaseHooks& hooks) {
@@ -162,7 +160,6 @@ void LoadDatabaseSettings(Session& s) {
     s.gDateOrder = GetDateOrder();
     s.gNoDate = kEmptyDate;
     GetOptions(s);
-    OpenStandards(s);
     if (!s.gFavorite.isEmpty())
         GetFavorites(s);
     else

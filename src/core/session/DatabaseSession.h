@@ -60,9 +60,10 @@ enum class Completion { Done, Failed, FailedAndLeft };
 // names the path, or nothing when the user chose to leave).
 Completion CompleteDatabase(db::Database& database, const QString& path, const DatabaseHooks& hooks = {});
 
-// The standard that becomes current with the database at path: the current one when the same
-// file is opened again, else the one the system database remembers for that file.
-QString StandardFor(const Session& s, const QString& path, const QString& currentPath, bool hadCurrent);
+// The standard that becomes current with the database at path: currentStandard when the same
+// file as the open one (currentPath; empty for none) is opened again, else the one the system
+// database remembers for that file.
+QString StandardFor(const Session& s, const QString& path, const QString& currentPath, const QString& currentStandard);
 
 // True when the database has a table ATHLETE with a field KVR2000 (names in any letter case).
 // Engine errors reach the caller.
@@ -78,8 +79,8 @@ QString GetFolderOfPath(const QString& path);
 // Closes and releases the reports database; errors are ignored.
 void CloseReportsDB(Session& s);
 
-// Loads what belongs to the newly opened database: date order, empty date, options, current
-// standard and default favourite filter.
+// Loads what belongs to the newly opened database: date order, empty date, options and default
+// favourite filter (its standard became current with the open).
 void LoadDatabaseSettings(Session& s);
 
 // The open database closed for work on its file (an archive, a repair) by its owner: the

@@ -164,14 +164,14 @@ void RecordRecentDatabase(db::Database& sys, const QString& path, const QString&
     transaction.commit();
 }
 
-bool SaveLastDatabase(const Session& s) {
+bool SaveLastDatabase(const Session& s, const QString& standard) {
     if (vb::Trim(s.gDBPath).isEmpty()) return false;
     if (!CheckRecentPathLength(s.gDBPath)) return false;
     return basErrors::guarded(
         QStringLiteral("basUtil.SaveLastDatabase"),
         [&] {
             const std::shared_ptr<db::Database> sys = systemDb(s);
-            RecordRecentDatabase(*sys, s.gDBPath, s.gDBName, s.gStdTable);
+            RecordRecentDatabase(*sys, s.gDBPath, s.gDBName, standard);
             return true;
         },
         [] { return false; });
@@ -212,11 +212,11 @@ bool CheckRecentFile(const QString& path) {
     return false;
 }
 
-bool RememberStandard(const Session& s) {
+bool RememberStandard(const Session& s, const QString& standard) {
     if (vb::Trim(s.gDBPath).isEmpty() || s.gDemoOpen) return false;
     try {
         const std::shared_ptr<db::Database> sys = systemDb(s);
-        const QString name = s.gStdTable.size() <= kStandardFileSize ? s.gStdTable : QString();
+        const QString name = standard.size() <= kStandardFileSize ? standard : QString();
         sys->execute(QStringLiteral("UPDATE Settings SET StandardFile = ? WHERE FullName = ? COLLATE BINARY"),
                      {name, s.gDBPath});
         return true;

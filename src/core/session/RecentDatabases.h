@@ -37,9 +37,10 @@ QString GetRVFileName(const Session& s);
 // and false is returned.
 bool CreateDatabaseFile(const QString& path);
 
-// Records gDBPath as the newest Settings row (with the current standard), keeping the five newest
-// rows. False when nothing was written (empty path, path too long to store, or a reported error).
-bool SaveLastDatabase(const Session& s);
+// Records gDBPath as the newest Settings row with standard (the database's current standard),
+// keeping the five newest rows. False when nothing was written (empty path, path too long to
+// store, or a reported error).
+bool SaveLastDatabase(const Session& s, const QString& standard);
 
 // True when path fits the Settings row; otherwise says so and gives false.
 bool CheckRecentPathLength(const QString& path);
@@ -70,10 +71,10 @@ bool CheckRecentFile(const QString& path);
 // when the file has no row; no value when the system database cannot be read.
 std::optional<QString> RememberedStandard(const Session& s, const QString& path);
 
-// Writes gStdTable as the standard of gDBPath's Settings row, so the database opens with it again
+// Writes standard as the standard of gDBPath's Settings row, so the database opens with it again
 // after a restart, a backup or a repair; the row keeps its place in the recent list (a database
 // without a row gets it when it is recorded). Not for the sample database. False when nothing
 // was written.
-bool RememberStandard(const Session& s);
+bool RememberStandard(const Session& s, const QString& standard);
 
 } // namespace kvr::basUtil

@@ -1,6 +1,5 @@
 #include "core/session/Standards.h"
 
-#include "core/app/Session.h"
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
 #include "core/standards/StandardsStore.h"
@@ -38,41 +37,29 @@ int courseBlock(const QString& course) {
 
 } // namespace
 
-QString StdDesig(const Session& s, int row, int column) {
+QString StdDesig(const standards::CurrentStandard& standard, int row, int column) {
     if (row < 0 || row >= kDesigRows || column < 0 || column >= kDesigColumns) return {};
-    return s.gStdDesig.value(row * kDesigColumns + column);
+    return standard.desig.value(row * kDesigColumns + column);
 }
 
-void TakeStandard(Session& s, standards::CurrentStandard standard) {
-    // The cursor on the old table goes before the new one is taken.
-    s.gRsStandard.reset();
-    s.gStdTable = standard.table;
-    s.gStdYear = standard.year;
-    s.gStdDesc = standard.description;
-    s.gStdDesig = standard.desig;
-    s.gRsStandard = std::move(standard.rows);
-}
-
-void OpenStandards(Session& s) {
-    basErrors::guarded(
+standards::CurrentStandard OpenStandards(db::Database& db, const QString& name) {
+    return basErrors::guarded(
         QStringLiteral("basUtil.OpenStandards"),
         [&] {
-            if (vb::Trim(s.gStdTable).isEmpty() || !s.gDB || !s.gDB->isOpen())
-                TakeStandard(s, standards::noCurrent());
-            else
-                TakeStandard(s, standards::loadCurrent(userDatabase(s), s.gStdTable));
+            if (vb::Trim(name).isEmpty() || !db.isOpen()) return standards::noCurrent();
+            return standards::loadCurrent(db, name);
         },
-        [] {});
+        [] { return standards::noCurrent(); });
 }
 
-QString GetStandard(Session& s, int& designator, qint32 time, const QString& sex, int distance, int stroke, int age,
-                    const QString& course, bool relay) {
+QString GetStandard(const standards::CurrentStandard& standard, int& designator, qint32 time, const QString& sex,
+                    int distance, int stroke, int age, const QString& course, bool relay) {
     if (time == 0) return {};
     return basErrors::guarded(
         QStringLiteral("basUtil.GetStandard"),
         [&]() -> QString {
-            if (!s.gRsStandard) throw Error(91, QStringLiteral("Object variable or With block variable not set"));
-            db::TableCursor& rs = *s.gRsStandard;
+            if (!standard.rows) throw Error(91, QStringLiteral("Object variable or With block variable not set"));
+            db::TableCursor& rs = *standard.rows;
             const QString kind = relay ? QStringLiteral("R") : QStringLiteral("I");
             rs.setIndex(QStringLiteral("Hi_Age"));
 
@@ -105,12 +92,12 @@ QString GetStandard(Session& s, int& designator, qint32 time, const QString& sex
                 const int n = kDesignators * block + k;
                 const double lower = timeOf(rs.value(kLowerLimitAt + n));
                 const double upper = timeOf(rs.value(kTimeAt + n));
-                if (lower != 0 && time >= lower) result = StdDesig(s, 0, k);
+                if (lower != 0 && time >= lower) result = StdDesig(standard, 0, k);
                 if (upper == 0) continue;
                 if (time <= upper) {
                     if (lower == 0 || time >= lower) {
                         designator = k + 1;
-                        return StdDesig(s, 0, k);
+                        return StdDesig(standard, 0, k);
                     }
                     designator = 0;
                     return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/standards/CurrentStandard.h"
 #include "core/standards/StandardsFile.h"
 
 #include <QDate>
@@ -63,14 +64,6 @@ QList<StandardRow> selectRows(db::Database& db, const QString& table, const QStr
 
 // --- The current standard ----------------------------------------------------------------------
 
-// What a current standard is made of: its stored table name (empty for none), year, description,
-// designators (3 rows of 13 columns, row 0 the codes, row 1 the texts) and a cursor on its rows
-// (index Hi_Age).
-struct CurrentStandard {
-    QString table, year, description;
-    QStringList desig;
-    std::shared_ptr<db::TableCursor> rows;
-};
 // The standard that name names (letter case ignored) read for being current; none when no table
 // has that name.
 CurrentStandard loadCurrent(db::Database& db, const QString& name);

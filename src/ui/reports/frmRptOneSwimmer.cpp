@@ -73,6 +73,7 @@ void frmRptOneSwimmer::SSCPrint_Click(int index) {
     o.includeDQs = m_ui->chkDQ->isChecked();
     o.fastestOnly = fastestOffered() && m_ui->chkFastest->isChecked();
     o.showStandards = list.showStandards;
+    o.standard = list.standard;
     o.standardsByCurrentAge = list.standardsByCurrentAge;
     o.currentAge = list.currentAge;
     o.showConversion = m_showConversion;

@@ -25,6 +25,7 @@ struct ResultsListView {
     int fastestCount = 0;        // how many fastest swims per event
     bool showConversion = false; // "Show Conversion"
     bool showStandards = false;  // "Show Standards"
+    standards::CurrentStandard standard; // the standard the list judges times by
     bool standardsByCurrentAge = false;
     int currentAge = 0;
 };

@@ -92,11 +92,11 @@ QString ResultsGridModel::computed(int row, int column) const {
     if (column == Time) {
         value = results::ResultList::code(r.Ex) + basUtil::ScoreOrCodeText(r.Score, r.Stroke, course, r.NT);
     } else if (column == Standard) {
-        if (m_display.showStandards && !m_display.standard.isEmpty()) {
+        if (m_display.showStandards && !m_display.standard.table.isEmpty()) {
             int age = r.Age == 0 ? 99 : r.Age;
             if (m_display.useCurrentAge && m_display.currentAge > 0) age = m_display.currentAge;
             int level = 0;
-            value = basUtil::GetStandard(m_session, level, r.Score, results::ResultList::code(r.Sex), r.Distance,
+            value = basUtil::GetStandard(m_display.standard, level, r.Score, results::ResultList::code(r.Sex), r.Distance,
                                          r.Stroke, age, course, false);
         }
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/results/ResultsList.h"
+#include "core/standards/CurrentStandard.h"
 #include "platform/grid/GridColumn.h"
 
 #include <QAbstractTableModel>
@@ -64,7 +65,7 @@ public:
         bool showStandards = false;
         bool useCurrentAge = false;
         int currentAge = 0;
-        QString standard;  // the standard the column compares with (the current one); empty for none
+        standards::CurrentStandard standard; // the standard the column compares with (the current one)
         QString convertTo; // a pressed course button: "L", "S", "Y"; empty for none
     };
     void setDisplay(const Display& display);

@@ -256,7 +256,7 @@ void frmResults::refreshDisplay() {
     d.showStandards = chkStandards->isChecked() && chkStandards->isEnabled();
     d.useCurrentAge = chkUseCurrentAge->isChecked();
     d.currentAge = CurrentAge;
-    d.standard = m_ws.currentStandard();
+    d.standard = m_ws.standard();
     static const char* const letters[] = {"L", "S", "Y"};
     for (int i = 0; i < SSRibCvt.size(); ++i)
         if (SSRibCvt[i]->isEnabled() && SSRibCvt[i]->isChecked()) {
@@ -407,6 +407,7 @@ ResultsListView frmResults::listView() const {
     view.fastestCount = txtFastest->text().trimmed().toInt();
     view.showConversion = SSCFilter[2]->isChecked();
     view.showStandards = chkStandards->isChecked();
+    view.standard = m_model->display().standard;
     view.standardsByCurrentAge = chkUseCurrentAge->isChecked();
     view.currentAge = CurrentAge;
     return view;

@@ -363,27 +363,28 @@ TEST_F(TimesTest, ConvertedTopTimesKeepTiesAndListUntimedSwimsLast) {
 TEST_F(TimesTest, CommentsAndStandardLevels) {
     reportstest::addStandard(userDb(), QStringLiteral("AG04"), QStringLiteral("Age Group"), {"B", "A", "AA"},
                              {{"F", "I", 1, 100, 13, 14, -1, {}, {7000, 6500, 6000}}});
-    session().gStdTable = QStringLiteral("AG04");
-    basUtil::OpenStandards(kvr::session());
-    ASSERT_EQ(session().gStdTable, QStringLiteral("AG04"));
+    const standards::CurrentStandard standard = basUtil::OpenStandards(userDb(), QStringLiteral("AG04"));
+    ASSERT_EQ(standard.table, QStringLiteral("AG04"));
     const qint32 m = meet(QStringLiteral("One"), QDate(2003, 1, 10));
     const qint32 r = result(m, event(QStringLiteral("MTEVENT"), m, 1, QString(), 100, 1), 100, 1, 6400, "Y");
     addRow(userDb(), QStringLiteral("tblComments"), {{"RESULTID", r}, {"Comment", "Felt strong"}});
     TopTimesOptions o = topTimes();
     o.Course = 0;
     o.chkStandards = true;
+    o.standard = standard;
     o.chkComments = true;
     ASSERT_EQ(fill(o), FillResult::Done);
     EXPECT_EQ(col("COMMENT"), QStringList{"Felt strong"});
     int level = 0;
     const QString expected =
-        basUtil::GetStandard(kvr::session(), level, 6400, QStringLiteral("F"), 100, 1, 14, QStringLiteral("Y"), false);
+        basUtil::GetStandard(standard, level, 6400, QStringLiteral("F"), 100, 1, 14, QStringLiteral("Y"), false);
     ASSERT_FALSE(expected.trimmed().isEmpty());
     EXPECT_EQ(col("MISC"), QStringList{expected});
     // The meet results use the same standard.
     MeetReportOptions mo = meetReport();
     mo.meet = m;
     mo.chkStandards = true;
+    mo.standard = standard;
     ASSERT_EQ(LoadReportTableIndResults(userDb(), reportsDb(), session(), mo, GetMeetResults(session(), mo), {}),
               FillResult::Done);
     EXPECT_EQ(col("MISC"), QStringList{expected});

@@ -107,8 +107,7 @@ TEST_F(StandardsTablesTest, TheStandardsRowIsAddedThenUpdated) {
     ASSERT_TRUE(basSetup::CreateStdNameTable(*kvr::session().gDB));
     QStringList desig;
     for (const char* code : {"B", "BB", "A", "AA", "AAA", "AAAA", "", "", "", "", "", ""}) desig << QString::fromLatin1(code);
-    session().gStdDesig = desig;
-    basUtil::AddstandardDefinitionr(*kvr::session().gDB, kvr::session().gStdDesig, QStringLiteral("AG2024"), QStringLiteral(" 2024 "), QStringLiteral("  Age Group  "));
+    basUtil::AddstandardDefinitionr(*kvr::session().gDB, desig, QStringLiteral("AG2024"), QStringLiteral(" 2024 "), QStringLiteral("  Age Group  "));
 
     auto readRow = [&] {
         db::RowSet r = userDb().openRowSet(QStringLiteral("SELECT * FROM STDNAME"));
@@ -124,15 +123,14 @@ TEST_F(StandardsTablesTest, TheStandardsRowIsAddedThenUpdated) {
 
     userDb().execute(QStringLiteral("UPDATE STDNAME SET D1Des = 'Bronze'"));
     desig[0] = QStringLiteral("C");
-    session().gStdDesig = desig;
-    basUtil::AddstandardDefinitionr(*kvr::session().gDB, kvr::session().gStdDesig, QStringLiteral("ag2024"), QStringLiteral("2025"), QStringLiteral("Renewed"));
+    basUtil::AddstandardDefinitionr(*kvr::session().gDB, desig, QStringLiteral("ag2024"), QStringLiteral("2025"), QStringLiteral("Renewed"));
     row = readRow();
     EXPECT_EQ(row.mid(0, 3), QStringList({"AG2024", "2025", "Renewed"}));
     EXPECT_EQ(row.at(3), QStringLiteral("C"));
     EXPECT_EQ(row.at(15), QStringLiteral("Bronze"));
 
     // A quote mark in the name is just a character.
-    basUtil::AddstandardDefinitionr(*kvr::session().gDB, kvr::session().gStdDesig, QStringLiteral("O'Hare"), QStringLiteral("2024"), QString());
+    basUtil::AddstandardDefinitionr(*kvr::session().gDB, desig, QStringLiteral("O'Hare"), QStringLiteral("2024"), QString());
     EXPECT_EQ(rowCount(userDb(), QStringLiteral("STDNAME")), 2);
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
 }

@@ -2,6 +2,7 @@
 #include "support/SessionDatabase.h"
 
 #include "core/session/RecentDatabases.h"
+#include "core/schema/StandardsTables.h"
 #include "core/schema/SystemDatabase.h"
 #include "platform/db/RowSet.h"
 
@@ -197,27 +198,40 @@ TEST_F(DatabaseSessionTest, OpeningAnotherDatabaseClosesTheFirstWithItsValues) {
 
 TEST_F(DatabaseSessionTest, EachDatabaseReopensWithItsRememberedStandard) {
     ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
-    Session& s = session();
-    const QString a = openNew(QStringLiteral("A.mdb"));
-    s.gStdTable = QStringLiteral("STDA");
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
-    const QString b = openNew(QStringLiteral("B.mdb"));
-    EXPECT_EQ(s.gStdTable, QString());
-    s.gStdTable = QStringLiteral("STDB");
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
+    // Both databases hold the three standards; each is left with its own current.
+    auto withStandards = [&](const QString& name) {
+        const QString file = openNew(name);
+        for (const char* standard : {"STDA", "STDB", "STDC"})
+            EXPECT_TRUE(basUtil::CreateStandardsTable(userDb(), QString::fromLatin1(standard)));
+        return file;
+    };
+    const QString a = withStandards(QStringLiteral("A.mdb"));
+    workspace().setCurrentStandard(QStringLiteral("STDA"));
+    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
+    const QString b = withStandards(QStringLiteral("B.mdb"));
+    EXPECT_EQ(workspace().currentStandard(), QString());
+    workspace().setCurrentStandard(QStringLiteral("STDB"));
+    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
 
     ASSERT_TRUE(open(a));
-    EXPECT_EQ(s.gStdTable, QStringLiteral("STDA"));
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session())); // the switch records it again without losing it
+    EXPECT_EQ(workspace().currentStandard(), QStringLiteral("STDA"));
+    EXPECT_TRUE(workspace().standard().rows); // loaded with the database, ready for lookups
+    // the switch records it again without losing it
+    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
     ASSERT_TRUE(open(b));
-    EXPECT_EQ(s.gStdTable, QStringLiteral("STDB"));
+    EXPECT_EQ(workspace().currentStandard(), QStringLiteral("STDB"));
     ASSERT_TRUE(open(a));
-    EXPECT_EQ(s.gStdTable, QStringLiteral("STDA"));
+    EXPECT_EQ(workspace().currentStandard(), QStringLiteral("STDA"));
 
     // Opening the same file again keeps the standard chosen in this session.
-    s.gStdTable = QStringLiteral("STDC");
+    workspace().setCurrentStandard(QStringLiteral("STDC"));
     ASSERT_TRUE(open(a));
-    EXPECT_EQ(s.gStdTable, QStringLiteral("STDC"));
+    EXPECT_EQ(workspace().currentStandard(), QStringLiteral("STDC"));
+
+    // Closed, the database has no standard current.
+    workspace().closeDatabase();
+    EXPECT_EQ(workspace().currentStandard(), QString());
+    EXPECT_FALSE(workspace().standard().rows);
 }
 
 TEST_F(DatabaseSessionTest, ClosingWithNothingOpenIsHarmless) {

@@ -125,52 +125,48 @@ TEST_F(RecentDatabasesTest, ASixthDatabasePushesTheOldestOut) {
     Session& s = session();
     s.gDBPath = touch(QStringLiteral("Sixth.mdb"));
     s.gDBName = QStringLiteral("Sixth");
-    s.gStdTable = QStringLiteral("AG2024");
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
+    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), QStringLiteral("AG2024")));
 
     const QStringList expected{s.gDBPath, files[4], files[3], files[2], files[1]};
     EXPECT_EQ(recordedNewestFirst(), expected);
 
     // The list refill gives the same order and, with nothing open, the newest database and standard.
     s.gDBPath.clear();
-    s.gStdTable.clear();
     const basUtil::RecentDatabaseList list = basUtil::GetLastDatabase(kvr::session());
     EXPECT_TRUE(list.showSeparator);
     EXPECT_EQ(list.files, expected);
     EXPECT_EQ(basUtil::RememberedStandard(kvr::session(), expected.first()), QStringLiteral("AG2024"));
     // The refill names them; the session is left as it was.
     EXPECT_EQ(s.gDBPath, QString());
-    EXPECT_EQ(s.gStdTable, QString());
+    EXPECT_EQ(workspace().currentStandard(), QString());
 }
 
 TEST_F(RecentDatabasesTest, SavingTheSameDatabaseAgainUpdatesItsRow) {
     Session& s = session();
     s.gDBPath = touch(QStringLiteral("O'Brien.mdb")); // a quote mark is just a character
     s.gDBName = QStringLiteral("O'Brien");
-    s.gStdTable = QStringLiteral("STD1");
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
-    s.gStdTable = QStringLiteral("STD2");
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
+    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), QStringLiteral("STD1")));
+    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), QStringLiteral("STD2")));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 1);
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT StandardFile FROM Settings")).toString(), QStringLiteral("STD2"));
     EXPECT_EQ(script().messages(), QStringList());
 
     // A file whose name differs only in letter case is another file.
     s.gDBPath = touch(QStringLiteral("o'brien.mdb"));
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
+    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), QStringLiteral("STD2")));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 2);
 }
 
 TEST_F(RecentDatabasesTest, APathTooLongToStoreIsNotRecorded) {
     Session& s = session();
     s.gDBPath = QStringLiteral("/") + QString(80, QLatin1Char('a')) + QStringLiteral(".mdb");
-    EXPECT_FALSE(basUtil::SaveLastDatabase(kvr::session()));
+    EXPECT_FALSE(basUtil::SaveLastDatabase(kvr::session(), QString()));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().last().text.contains(QStringLiteral("80")));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 0);
 
     s.gDBPath = QStringLiteral("  ");
-    EXPECT_FALSE(basUtil::SaveLastDatabase(kvr::session()));
+    EXPECT_FALSE(basUtil::SaveLastDatabase(kvr::session(), QString()));
 }
 
 TEST_F(RecentDatabasesTest, RowsOfVanishedFilesAreDropped) {
@@ -197,7 +193,7 @@ TEST_F(RecentDatabasesTest, AnOpenDatabaseKeepsItsPathWhenTheListIsRefilled) {
     EXPECT_EQ(list.files.size(), 1);
     EXPECT_EQ(session().gDBPath, family);
     EXPECT_TRUE(session().gDBOpen);
-    EXPECT_EQ(session().gStdTable, QString());
+    EXPECT_EQ(workspace().currentStandard(), QString());
 }
 
 TEST_F(RecentDatabasesTest, ARecentItemWhoseFileIsGone) {

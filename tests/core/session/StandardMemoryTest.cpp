@@ -27,7 +27,7 @@ protected:
         EXPECT_TRUE(workspace.openDatabase(full));
         EXPECT_TRUE(basUtil::CreateStandardsTable(workspace.database(), standard));
         addRow(QStringLiteral("STDNAME"), {{"StdFile", standard}, {"Year", "2026"}, {"Descript", "Age Group"}});
-        EXPECT_TRUE(basUtil::SaveLastDatabase(session()));
+        EXPECT_TRUE(basUtil::SaveLastDatabase(session(), workspace.currentStandard()));
         return full;
     }
 

@@ -28,43 +28,52 @@ protected:
         addRow(QStringLiteral("AG2024"), values);
     }
 
+    void TearDown() override {
+        // The cursor goes before the database it reads.
+        loaded = {};
+        sessiontest::SessionTest::TearDown();
+    }
+
+    void load(const char* name) { loaded = basUtil::OpenStandards(userDb(), QString::fromLatin1(name)); }
+
     void makeCurrent() {
-        session().gStdTable = QStringLiteral("AG2024");
-        basUtil::OpenStandards(kvr::session());
-        ASSERT_TRUE(session().gRsStandard);
+        load("AG2024");
+        ASSERT_TRUE(loaded.rows);
     }
 
     QString lookup(int& designator, qint32 time, int age, const char* course = "Y", bool relay = false) {
-        return basUtil::GetStandard(kvr::session(), designator, time, QStringLiteral("F"), 50, 1, age, QString::fromLatin1(course), relay);
+        return basUtil::GetStandard(loaded, designator, time, QStringLiteral("F"), 50, 1, age, QString::fromLatin1(course), relay);
     }
+
+    standards::CurrentStandard loaded;
 };
 
 TEST_F(StandardsTest, OpeningAStandardLoadsItsDesignators) {
-    session().gStdDesig = QStringList(39, QStringLiteral("old"));
+    loaded.desig = QStringList(39, QStringLiteral("old"));
     makeCurrent();
-    const Session& s = session();
-    EXPECT_EQ(basUtil::StdDesig(kvr::session(), 0, 0), QStringLiteral("B"));
-    EXPECT_EQ(basUtil::StdDesig(kvr::session(), 1, 0), QStringLiteral("Bronze"));
-    EXPECT_EQ(basUtil::StdDesig(kvr::session(), 0, 1), QStringLiteral("A"));
-    EXPECT_EQ(basUtil::StdDesig(kvr::session(), 1, 1), QString()); // a code without a text
-    EXPECT_EQ(s.gStdYear, QStringLiteral("2024"));
-    EXPECT_EQ(s.gStdDesc, QStringLiteral("Age Group"));
+    EXPECT_EQ(loaded.table, QStringLiteral("AG2024"));
+    EXPECT_EQ(basUtil::StdDesig(loaded, 0, 0), QStringLiteral("B"));
+    EXPECT_EQ(basUtil::StdDesig(loaded, 1, 0), QStringLiteral("Bronze"));
+    EXPECT_EQ(basUtil::StdDesig(loaded, 0, 1), QStringLiteral("A"));
+    EXPECT_EQ(basUtil::StdDesig(loaded, 1, 1), QString()); // a code without a text
+    EXPECT_EQ(loaded.year, QStringLiteral("2024"));
+    EXPECT_EQ(loaded.description, QStringLiteral("Age Group"));
 
     // A name that differs in letter case names the same standard, as the standards windows match it.
-    session().gStdTable = QStringLiteral("ag2024");
-    basUtil::OpenStandards(kvr::session());
-    EXPECT_EQ(s.gStdTable, QStringLiteral("AG2024"));
-    EXPECT_EQ(basUtil::StdDesig(kvr::session(), 0, 0), QStringLiteral("B"));
+    load("ag2024");
+    EXPECT_EQ(loaded.table, QStringLiteral("AG2024"));
+    EXPECT_EQ(basUtil::StdDesig(loaded, 0, 0), QStringLiteral("B"));
 
-    // A name that names no table leaves no standard current.
-    session().gStdTable = QStringLiteral("AG2025");
-    basUtil::OpenStandards(kvr::session());
-    EXPECT_EQ(s.gStdTable, QString());
-    EXPECT_EQ(basUtil::StdDesig(kvr::session(), 0, 0), QString());
+    // A name that names no table gives no standard.
+    load("AG2025");
+    EXPECT_EQ(loaded.table, QString());
+    EXPECT_EQ(basUtil::StdDesig(loaded, 0, 0), QString());
 
-    // No standard: designators emptied and the table closed, silently.
-    basUtil::OpenStandards(kvr::session());
-    EXPECT_FALSE(s.gRsStandard);
+    // No name: designators empty and no table open, silently.
+    makeCurrent();
+    load("");
+    EXPECT_FALSE(loaded.rows);
+    EXPECT_EQ(basUtil::StdDesig(loaded, 0, 0), QString());
     EXPECT_EQ(script().messages(), QStringList());
 }
 

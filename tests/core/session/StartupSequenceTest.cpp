@@ -97,7 +97,7 @@ protected:
         s.gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
         ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
         basUtil::StoreUserName(*s.gSysDB, QStringLiteral("Smith"));
-        ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session()));
+        ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), QString()));
         kvrtest::closeUserDatabase(kvr::session());
         s.gSysDB->close();
         s.gSysDB.reset();

@@ -123,11 +123,11 @@ class ShippedStandardsDbTest : public standardstest::StandardsDbTest {};
 // imported), and each swim gets the level the table gives: at a cut-off the level, a hundredth
 // slower the next one, slower than B none.
 TEST_F(ShippedStandardsDbTest, ImportedItGivesEachSwimThePublishedLevel) {
-    const Outcome out = standardstest::importShippedStandards(s, db());
+    const Outcome out = standardstest::importShippedStandards(standard, db());
     ASSERT_TRUE(out.ok) << out.message.toStdString();
     EXPECT_EQ(out.count, 176);
     EXPECT_EQ(out.message, QStringLiteral("A Total of 528 standards were imported."));
-    EXPECT_EQ(s.gStdTable, QStringLiteral("USAMOT28"));
+    EXPECT_EQ(standard.table, QStringLiteral("USAMOT28"));
     const QList<StandardRow> rows = rowsInIndexOrder(db(), "USAMOT28");
     EXPECT_EQ(rows.size(), 176);
     EXPECT_EQ(cutOffs(rows, "I"), 2676);
@@ -142,7 +142,7 @@ TEST_F(ShippedStandardsDbTest, ImportedItGivesEachSwimThePublishedLevel) {
             const int age = n % 2 ? e.high : std::max(e.low, 8); // both ends of the age group
             const int level = publishedLevel(e, time);
             int designator = -1;
-            const QString got = basUtil::GetStandard(s, designator, time, e.sex, e.distance, e.stroke, age, e.course, false);
+            const QString got = basUtil::GetStandard(standard, designator, time, e.sex, e.distance, e.stroke, age, e.course, false);
             EXPECT_EQ(got, level < 0 ? QStringLiteral("    ") : publishedLevels()[level])
                 << e.sex << " " << e.distance << e.course << " " << time << " age " << age;
             EXPECT_EQ(designator, level + 1) << time;
@@ -152,14 +152,14 @@ TEST_F(ShippedStandardsDbTest, ImportedItGivesEachSwimThePublishedLevel) {
     EXPECT_EQ(checked, 7 * 13);
     // No row for a swimmer past the oldest age group.
     int designator = 0;
-    EXPECT_EQ(basUtil::GetStandard(s, designator, 5000, "F", 100, 1, 19, "Y", false), QString());
+    EXPECT_EQ(basUtil::GetStandard(standard, designator, 5000, "F", 100, 1, 19, "Y", false), QString());
 }
 
 // Exported again, the imported standard is the shipped file's individual records under a header
 // counting them; imported from that export and exported once more, nothing changes.
 TEST_F(ShippedStandardsDbTest, TheFileRoundTripsThroughExportAndImport) {
     const QByteArray shipped = shippedBytes();
-    ASSERT_TRUE(standardstest::importShippedStandards(s, db()).ok);
+    ASSERT_TRUE(standardstest::importShippedStandards(standard, db()).ok);
     const QString folder = path("out");
     QDir().mkpath(folder);
     const Outcome first = current(exportStandard(db(), "USAMOT28", folder, headerDate(shipped)));

@@ -62,10 +62,10 @@ TEST_F(StandardsStoreTest, CreatingFromDesignators) {
     const Outcome o = current(createStandard(db(), d));
     ASSERT_TRUE(o.ok);
     EXPECT_TRUE(db().tableExists("PAC"));
-    EXPECT_EQ(s.gStdTable, QStringLiteral("PAC"));
-    EXPECT_EQ(s.gStdDesig.at(2), QStringLiteral("D3"));
-    EXPECT_EQ(s.gStdDesig.at(13), QStringLiteral("Level 1"));
-    ASSERT_TRUE(s.gRsStandard);
+    EXPECT_EQ(standard.table, QStringLiteral("PAC"));
+    EXPECT_EQ(standard.desig.at(2), QStringLiteral("D3"));
+    EXPECT_EQ(standard.desig.at(13), QStringLiteral("Level 1"));
+    ASSERT_TRUE(standard.rows);
     StandardDefinition stored;
     ASSERT_TRUE(readDefinition(db(), "PAC", stored));
     EXPECT_EQ(stored.texts[2], QStringLiteral("Level 3"));
@@ -105,7 +105,7 @@ TEST_F(StandardsStoreTest, CreatingIsRefusedWithItsMessage) {
     }
     EXPECT_TRUE(catalogue(db()).isEmpty());
     EXPECT_EQ(db().tableNames().size(), 3);
-    EXPECT_EQ(s.gStdTable, QString());
+    EXPECT_EQ(standard.table, QString());
 }
 
 TEST_F(StandardsStoreTest, CopyingAStandard) {
@@ -118,8 +118,8 @@ TEST_F(StandardsStoreTest, CopyingAStandard) {
     ASSERT_TRUE(o.ok) << o.message.toStdString();
     EXPECT_EQ(o.message, QStringLiteral("40 standards copied."));
     EXPECT_EQ(o.count, 40);
-    EXPECT_EQ(s.gStdTable, QStringLiteral("COPY"));
-    EXPECT_EQ(s.gStdDesig.at(3), QStringLiteral("D4"));
+    EXPECT_EQ(standard.table, QStringLiteral("COPY"));
+    EXPECT_EQ(standard.desig.at(3), QStringLiteral("D4"));
     const QList<StandardRow> from = rowsInIndexOrder(db(), "SRC");
     const QList<StandardRow> to = rowsInIndexOrder(db(), "COPY");
     ASSERT_EQ(to.size(), 40);
@@ -138,7 +138,7 @@ TEST_F(StandardsStoreTest, CopyingAStandard) {
 
 TEST_F(StandardsStoreTest, CopyingAStandardWithoutRowsMakesNothing) {
     makeStandard("EMPTY", 1, {});
-    s.gStdTable.clear();
+    standard.table.clear();
     StandardDefinition d;
     d.name = "NEW";
     const Outcome o = current(copyStandard(db(), "EMPTY", d));
@@ -154,7 +154,7 @@ TEST_F(StandardsStoreTest, EditingTheDefinition) {
     StandardDefinition d = definition("AG", 3, " 24");
     d.codes = {"A", "ABCD", "B12"};
     d.description = " Summer ";
-    const Outcome o = current(saveDefinition(db(), s.gStdTable, d));
+    const Outcome o = current(saveDefinition(db(), standard.table, d));
     ASSERT_TRUE(o.ok) << o.message.toStdString();
     StandardDefinition stored;
     ASSERT_TRUE(readDefinition(db(), "AG", stored));
@@ -163,8 +163,8 @@ TEST_F(StandardsStoreTest, EditingTheDefinition) {
     EXPECT_EQ(stored.codes[2], QStringLiteral(" B12"));
     EXPECT_EQ(stored.codes[3], QString());
     EXPECT_EQ(stored.description, QStringLiteral(" Summer "));
-    EXPECT_EQ(s.gStdYear, QStringLiteral(" 24"));
-    EXPECT_EQ(s.gStdDesig.at(0), QStringLiteral("   A"));
+    EXPECT_EQ(standard.year, QStringLiteral(" 24"));
+    EXPECT_EQ(standard.desig.at(0), QStringLiteral("   A"));
     EXPECT_EQ(rowCount("AG"), 5);
 }
 
@@ -172,20 +172,20 @@ TEST_F(StandardsStoreTest, RenamingKeepsTheRowsAndRefusesOtherTables) {
     makeStandard("AG", 2, someRows(7));
     const QList<StandardRow> before = rowsInIndexOrder(db(), "AG");
     StandardDefinition d = definition("team", 2);
-    Outcome o = current(saveDefinition(db(), s.gStdTable, d));
+    Outcome o = current(saveDefinition(db(), standard.table, d));
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.message, QStringLiteral("TEAM already exists."));
     d.name = "BAD NAME";
-    EXPECT_FALSE(current(saveDefinition(db(), s.gStdTable, d)).ok);
+    EXPECT_FALSE(current(saveDefinition(db(), standard.table, d)).ok);
     EXPECT_TRUE(db().tableExists("AG"));
-    EXPECT_EQ(s.gStdTable, QStringLiteral("AG"));
+    EXPECT_EQ(standard.table, QStringLiteral("AG"));
 
     d.name = "ag2";
-    o = current(saveDefinition(db(), s.gStdTable, d));
+    o = current(saveDefinition(db(), standard.table, d));
     ASSERT_TRUE(o.ok) << o.message.toStdString();
     EXPECT_FALSE(db().tableExists("AG"));
-    EXPECT_EQ(s.gStdTable, QStringLiteral("AG2"));
-    ASSERT_TRUE(s.gRsStandard);
+    EXPECT_EQ(standard.table, QStringLiteral("AG2"));
+    ASSERT_TRUE(standard.rows);
     const QList<StandardRow> after = rowsInIndexOrder(db(), "AG2");
     ASSERT_EQ(after.size(), before.size());
     for (qsizetype i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].faster, before[i].faster);
@@ -200,8 +200,8 @@ TEST_F(StandardsStoreTest, RemovingAStandardNeverDropsAnotherTable) {
     ASSERT_TRUE(current(removeStandard(db(), "AG")).ok);
     EXPECT_FALSE(db().tableExists("AG"));
     EXPECT_TRUE(catalogue(db()).isEmpty());
-    EXPECT_EQ(s.gStdTable, QString());
-    EXPECT_FALSE(s.gRsStandard);
+    EXPECT_EQ(standard.table, QString());
+    EXPECT_FALSE(standard.rows);
 
     // A catalogue row that names the TEAM table goes; the table stays.
     db().execute("INSERT INTO STDNAME (StdFile) VALUES ('TEAM')");
@@ -283,11 +283,11 @@ TEST_F(StandardsStoreTest, ImportAddsIndividualRowsAndCountsOnlySavedOnes) {
     EXPECT_EQ(o.count, 83);
     EXPECT_EQ(o.message, QStringLiteral("A Total of 249 standards were imported."));
     EXPECT_EQ(rowCount("STATE04"), 83);
-    EXPECT_EQ(s.gStdTable, QStringLiteral("STATE04"));
-    EXPECT_EQ(s.gStdYear, QStringLiteral("2004"));
-    EXPECT_EQ(s.gStdDesc, QStringLiteral("Age Group"));
-    EXPECT_EQ(s.gStdDesig.at(0), QStringLiteral("AAAA"));
-    ASSERT_TRUE(s.gRsStandard);
+    EXPECT_EQ(standard.table, QStringLiteral("STATE04"));
+    EXPECT_EQ(standard.year, QStringLiteral("2004"));
+    EXPECT_EQ(standard.description, QStringLiteral("Age Group"));
+    EXPECT_EQ(standard.desig.at(0), QStringLiteral("AAAA"));
+    ASSERT_TRUE(standard.rows);
 }
 
 TEST_F(StandardsStoreTest, ImportReplacesAStandardInOneTransaction) {
@@ -305,7 +305,7 @@ TEST_F(StandardsStoreTest, ImportReplacesAStandardInOneTransaction) {
     StandardDefinition stored;
     ASSERT_TRUE(readDefinition(db(), "AG", stored));
     EXPECT_EQ(stored.codes[0], QStringLiteral("D1"));
-    EXPECT_EQ(s.gStdTable, QStringLiteral("AG"));
+    EXPECT_EQ(standard.table, QStringLiteral("AG"));
 
     o = current(importStandard(db(), "AG", content, "2025", "New", true));
     ASSERT_TRUE(o.ok) << o.message.toStdString();
@@ -327,13 +327,13 @@ TEST_F(StandardsStoreTest, ExportTakesTheVariantOfItsDesignators) {
     for (const Case& c : {Case{9, "S9.STD", 260}, Case{10, "S10.ST2", 320}, Case{12, "S12.ST2", 320}}) {
         const QString name = QString::fromLatin1(c.file).section('.', 0, 0);
         makeStandard(name, c.designators, someRows(3));
-        s.gStdTable.clear();
+        standard.table.clear();
         const Outcome o = current(exportStandard(db(), name, exportFolder(), QDate(2024, 5, 6)));
         ASSERT_TRUE(o.ok) << o.message.toStdString();
         EXPECT_EQ(o.message, QStringLiteral("3 standards exported."));
         EXPECT_EQ(QFileInfo(o.path).fileName(), QString::fromLatin1(c.file));
         EXPECT_EQ(QFileInfo(o.path).size(), 4 * c.recordLength);
-        EXPECT_EQ(s.gStdTable, name); // the exported standard becomes current
+        EXPECT_EQ(standard.table, name); // the exported standard becomes current
     }
 }
 
@@ -343,7 +343,7 @@ TEST_F(StandardsStoreTest, ExportRefusals) {
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.message, QStringLiteral("The standard EMPTY has no standards to export.  No file was written."));
     EXPECT_FALSE(QFile::exists(exportFolder() + "/EMPTY.STD"));
-    EXPECT_EQ(s.gStdTable, QStringLiteral("EMPTY"));
+    EXPECT_EQ(standard.table, QStringLiteral("EMPTY"));
 
     db().execute("UPDATE STDNAME SET D1 = '' WHERE StdFile = 'EMPTY'");
     EXPECT_EQ(current(exportStandard(db(), "EMPTY", exportFolder(), QDate())).message,
@@ -352,7 +352,7 @@ TEST_F(StandardsStoreTest, ExportRefusals) {
     db().execute("INSERT INTO STDNAME (StdFile, D1) VALUES ('GONE', 'A')");
     EXPECT_EQ(current(exportStandard(db(), "GONE", exportFolder(), QDate())).message,
               QStringLiteral("No Designators for selected file."));
-    EXPECT_EQ(s.gStdTable, QString());
+    EXPECT_EQ(standard.table, QString());
 
     // A folder that cannot be written: nothing is left behind.
     makeStandard("AG", 1, someRows(2));

@@ -85,7 +85,7 @@ inline int publishedLevel(const PublishedEvent& e, qint32 time) {
 }
 
 // Imports the standards file the program ships into db, as the import window does.
-inline kvr::standards::Outcome importShippedStandards(kvr::Session& s, kvr::db::Database& db) {
+inline kvr::standards::Outcome importShippedStandards(kvr::standards::CurrentStandard& standard, kvr::db::Database& db) {
     using namespace kvr::standards;
     FileVariant variant;
     QString name, reason;
@@ -97,7 +97,7 @@ inline kvr::standards::Outcome importShippedStandards(kvr::Session& s, kvr::db::
         return failed;
     }
     const Outcome o = importStandard(db, name, content, content.year, content.description, false);
-    if (o.current) kvr::basUtil::TakeStandard(s, loadCurrent(db, *o.current));
+    if (o.current) standard = loadCurrent(db, *o.current);
     return o;
 }
 
@@ -115,19 +115,19 @@ protected:
         }
     }
     void TearDown() override {
-        s.gRsStandard.reset();
+        standard.rows.reset();
         m_db->close();
         kvrtest::TempHomeTest::TearDown();
     }
     kvr::db::Database& db() { return *m_db; }
 
-    // Takes what an operation names as current into the test's session, as the workspace does.
+    // Takes what an operation names as current, as the workspace does.
     kvr::standards::Outcome current(kvr::standards::Outcome o) {
-        if (o.current) kvr::basUtil::TakeStandard(s, kvr::standards::loadCurrent(*m_db, *o.current));
+        if (o.current) standard = kvr::standards::loadCurrent(*m_db, *o.current);
         return o;
     }
 
-    kvr::Session s;
+    kvr::standards::CurrentStandard standard;
     std::shared_ptr<kvr::db::Database> m_db;
 };
 

@@ -88,7 +88,7 @@ protected:
         addSwimmers(swimmers);
         if (remember) {
             EXPECT_TRUE(kvr::basSetup::OpenSystemDB(kvr::session()));
-            EXPECT_TRUE(kvr::basUtil::SaveLastDatabase(kvr::session()));
+            EXPECT_TRUE(kvr::basUtil::SaveLastDatabase(kvr::session(), QString()));
         }
         kvrtest::closeUserDatabase(kvr::session());
         s.gDBPath.clear();

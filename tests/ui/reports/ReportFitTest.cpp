@@ -153,6 +153,7 @@ protected:
                 o.splits = 1;
                 o.includeDQs = true;
                 o.showStandards = true;
+                o.standard = workspace().standard();
                 basReport::OneSwimmerReport(s, reportsDb(), swims, o);
             }
             const basUtil::SwimmerValues swimmer = workspace().swimmer();
@@ -189,10 +190,10 @@ protected:
         basReport::MeetListOptions meetList;
         meetList.remarks = true;
         basReport::MeetReport(s, u, reportsDb(), meetList);
-        s.gStdTable = u.scalar(QStringLiteral("SELECT StdFile FROM STDNAME ORDER BY StdFile")).toString();
-        EXPECT_FALSE(s.gStdTable.isEmpty());
-        basReport::StandardsReport(s, QStringLiteral("Y"), false);
-        basReport::StandardsReport(s, QStringLiteral("L"), true);
+        const QString standard = u.scalar(QStringLiteral("SELECT StdFile FROM STDNAME ORDER BY StdFile")).toString();
+        EXPECT_FALSE(standard.isEmpty());
+        basReport::StandardsReport(s, standard, QStringLiteral("Y"), false);
+        basReport::StandardsReport(s, standard, QStringLiteral("L"), true);
         // The log books in both layouts with every column, notes and analyses, and the statistics.
         basDKReports::LogbookRequest logbook;
         basDKUtil::gLoadDKUsers(u, s, 5, logbook.users);

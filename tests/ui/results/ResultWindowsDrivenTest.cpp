@@ -422,7 +422,7 @@ protected:
     // The standard the list's standard column shows.
     static QString shownStandard(const QWidget* list) {
         auto* model = dynamic_cast<ResultsGridModel*>(rows(list)->model());
-        return model ? model->display().standard : QString();
+        return model ? model->display().standard.table : QString();
     }
     qint32 meet = 0, annSwim = 0, bobFree = 0, bobBack = 0;
 };

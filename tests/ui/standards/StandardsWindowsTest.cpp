@@ -415,7 +415,7 @@ TEST_F(StandardsWindowsTest, DefinitionWindowRenamesTheCurrentStandard) {
     EXPECT_TRUE(db().tableExists("AG25"));
     EXPECT_FALSE(db().tableExists("AG2024"));
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("AG25"));
-    EXPECT_EQ(session().gStdDesig.value(1), QStringLiteral(" AAA"));
+    EXPECT_EQ(workspace().standard().desig.value(1), QStringLiteral(" AAA"));
 }
 
 TEST_F(StandardsWindowsTest, ExportWindowAsksThenWritesTheFile) {
@@ -559,7 +559,7 @@ TEST_F(StandardsWindowsTest, TheImportMenuOffersTheShippedStandardsAndTheResults
     model.setRows(rows);
     ResultsGridModel::Display display;
     display.showStandards = true;
-    display.standard = workspace().currentStandard();
+    display.standard = workspace().standard();
     model.setDisplay(display);
     QStringList shown;
     for (int r = 0; r < model.rowCount(); ++r) shown << model.text(r, ResultsGridModel::Standard);

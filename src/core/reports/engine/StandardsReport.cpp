@@ -41,10 +41,6 @@ bool courseSwims(const QString& course, const QString& kind, int distance, int s
 
 } // namespace
 
-bool StandardsReport(Session& s, const QString& CourseCode, bool Portrait) {
-    return StandardsReport(s, s.gStdTable, CourseCode, Portrait);
-}
-
 bool StandardsReport(Session& s, const QString& table, const QString& CourseCode, bool Portrait) {
     basErrors::ErrorExit exit(QStringLiteral("basReport.StandardsReport"));
     try {

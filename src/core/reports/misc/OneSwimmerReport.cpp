@@ -116,7 +116,7 @@ QString LoadOneSwimmerTable(Session& session, db::Database& reports, const QList
             if (o.standardsByCurrentAge && o.currentAge >= 1) age = o.currentAge;
             else if (s.resultAge != 0) age = s.resultAge;
             int designator = 0;
-            table.setValue(QStringLiteral("MISC"), basUtil::GetStandard(session, designator, s.score, s.sex, s.distance,
+            table.setValue(QStringLiteral("MISC"), basUtil::GetStandard(o.standard, designator, s.score, s.sex, s.distance,
                                                                          s.stroke, age, s.course, false)
                                                        .left(4));
         }

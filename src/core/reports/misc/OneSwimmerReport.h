@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/standards/CurrentStandard.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -43,6 +45,7 @@ struct OneSwimmerOptions {
     bool includeDQs = false; // "Include DQs and NSs"
     bool fastestOnly = false;
     bool showStandards = false;
+    standards::CurrentStandard standard; // the standard the list judges times by
     bool standardsByCurrentAge = false;
     int currentAge = 0;
     bool showConversion = false;

@@ -169,9 +169,9 @@ FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, 
             } else if (score != 0) {
                 row[Col::SCORE] = ex + basUtil::ScoreToTime(score, true) + course;
                 row[Col::CONVT] = score;
-                if (o.chkStandards && !session.gStdTable.isEmpty()) {
+                if (o.chkStandards && !o.standard.table.isEmpty()) {
                     int level = 0;
-                    row[Col::MISC] = basUtil::GetStandard(session, level, score, text(6), distance, stroke, age == 0 ? 99 : age,
+                    row[Col::MISC] = basUtil::GetStandard(o.standard, level, score, text(6), distance, stroke, age == 0 ? 99 : age,
                                                           course, false);
                 }
                 const qint32 athlete = r[7].toInt();
@@ -264,7 +264,7 @@ FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, Ses
         db::Statement m(user, QStringLiteral("SELECT Meet, MName, Start FROM MEET"));
         while (m.next()) meets.insert(qint32(m.integer(0)), {m.value(1).toString(), dateOf(m.value(2))});
     }
-    const bool standards = o.chkStandards && !session.gStdTable.isEmpty();
+    const bool standards = o.chkStandards && !o.standard.table.isEmpty();
     std::vector<RmeetiRow> rows;
     for (size_t n = 0; n < raw.size(); ++n) {
         const auto& r = raw[n];
@@ -343,7 +343,7 @@ FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, Ses
             // The level of the time printed, judged in that time's course.
             const QString course = ownTime ? entryCourse.left(1) : meetLetter;
             int level = 0;
-            row[Col::MISC] = basUtil::GetStandard(session, level, qint32(row.number(Col::CONVT)), text(6), distance, stroke, age,
+            row[Col::MISC] = basUtil::GetStandard(o.standard, level, qint32(row.number(Col::CONVT)), text(6), distance, stroke, age,
                                                   course, false);
         }
         rows.push_back(std::move(row));

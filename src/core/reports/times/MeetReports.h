@@ -31,6 +31,7 @@ struct MeetReportOptions {
     QString improveMeetType;      // results: meet type of the unconverted improvement
     bool forImprove = false;      // results: leave out swims without an earlier best time
     bool chkStandards = false;
+    standards::CurrentStandard standard; // the standard the times are judged by (none: no levels)
     bool chkActual = false;       // entries: show times unconverted
     bool chkNoTimes = false;      // entries: include proof of time
     bool chkShowConversion = false; // entries: mark converted times

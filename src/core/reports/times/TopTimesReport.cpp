@@ -315,7 +315,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
     const bool improving = o.chkChronological && o.optImprove >= 0 && o.optImprove <= 2;
     const bool bestBefore = o.chkImprove;
     const bool eachMeet = o.optImprove == 0;
-    const bool standards = o.chkStandards && !session.gStdTable.isEmpty();
+    const bool standards = o.chkStandards && !o.standard.table.isEmpty();
 
     QHash<qint32, QString> comments;
     if (o.chkComments) {
@@ -429,7 +429,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
             if (standards) {
                 const int stdAge = o.SortBy == 1 ? o.swimmer.age : (age == 0 ? 99 : age);
                 int level = 0;
-                row[Col::MISC] = basUtil::GetStandard(session, level, rowTime, s.sex, s.distance, s.stroke, stdAge, s.course, false);
+                row[Col::MISC] = basUtil::GetStandard(o.standard, level, rowTime, s.sex, s.distance, s.stroke, stdAge, s.course, false);
             }
             if (convert && s.course != toCourse && !s.course.isEmpty() && s.distance % 25 == 0) {
                 const qint32 c = basUtil::ConvertTime(session.gConvert, s.distance, s.score, s.stroke, s.course, toCourse);

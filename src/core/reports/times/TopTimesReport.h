@@ -2,6 +2,7 @@
 
 #include "core/app/SwimmerValues.h"
 #include "core/results/WindowRank.h"
+#include "core/standards/CurrentStandard.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -41,6 +42,7 @@ struct TopTimesOptions {
     bool chkGoals = false;
     bool chkComments = false;
     bool chkStandards = false;
+    standards::CurrentStandard standard; // the standard the times are judged by (none: no levels)
 };
 
 // The captions of the nine course options; the first letter is the target course, the second "O"

@@ -173,6 +173,8 @@ MeetReportOptions frmRptMeet::options() const {
     o.chkImprove = m_ui->chkImprove->isChecked();
     o.improveMeetType = m_ui->CSCboMeetType->currentData().toString();
     o.chkStandards = m_ui->chkStandards->isChecked() && m_ui->chkStandards->isEnabled();
+    // The standard chosen in the window is the workspace's current one.
+    o.standard = m_ws.standard();
     o.chkActual = m_ui->chkActual->isChecked();
     o.chkNoTimes = m_ui->chkNoTimes->isChecked();
     o.chkShowConversion = m_ui->chkShowConversion->isChecked();

@@ -322,6 +322,8 @@ TopTimesOptions frmRptTopTimes::options() const {
     o.chkGoals = m_ui->chkGoals->isChecked();
     o.chkComments = m_ui->chkComments->isChecked();
     o.chkStandards = m_ui->chkStandards->isChecked() && m_ui->chkStandards->isEnabled();
+    // The standard chosen in the window is the workspace's current one.
+    o.standard = m_ws.standard();
     return o;
 }
 
