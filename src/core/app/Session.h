@@ -64,15 +64,6 @@ struct Session {
     // The settings record of the top-times and meet report windows and the memorised reports list
     ReportOptionsRecord CustomReportOptions;
 
-    // Current swimmer and meet
-    qint32 gAthlete = 0;
-    QString gAthleteName, gAthleteLast, gAthleteFirst, gAthletePref, gAthleteSex;
-    QDate gAthleteBirth;
-    int gAthleteAge = 0;
-    QTime gDayStart, gDayEnd; // the swimmer's default meet day times; invalid when not set
-    int gAthleteCount = 0;
-    qint32 gMeet = 0;
-
     // Options of the open database
     ConversionFactors gConvert{};
     bool gY2L = true;

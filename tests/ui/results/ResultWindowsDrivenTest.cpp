@@ -383,10 +383,10 @@ TEST_F(ResultsListTest, TheListFollowsTheSwimmerAndTheDatabase) {
     ASSERT_NE(list, nullptr);
     auto* caption = find<QLabel>(list, QStringLiteral("lblCaption"));
     EXPECT_EQ(listed(list), QList<qint32>{annSwim});
-    EXPECT_EQ(caption->text(), "Results for: " + session().gAthleteName);
+    EXPECT_EQ(caption->text(), "Results for: " + workspace().swimmer().name);
     chooseSwimmer(bob);
     EXPECT_EQ(listed(list), (QList<qint32>{bobFree, bobBack}));
-    EXPECT_EQ(caption->text(), "Results for: " + session().gAthleteName);
+    EXPECT_EQ(caption->text(), "Results for: " + workspace().swimmer().name);
     EXPECT_EQ(list->swimmer().athlete, bob);
 
     // Another database: its meets and its swimmer's results.
@@ -446,8 +446,8 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
         QStringLiteral("frmGraph"));
     list->grid()->setFocus();
     click(tool<QToolButton>(list, 7));
-    EXPECT_EQ(graphed.last, session().gAthleteLast) << script().messages().join('|').toStdString();
-    EXPECT_EQ(graphed.first, session().gAthleteFirst);
+    EXPECT_EQ(graphed.last, workspace().swimmer().last) << script().messages().join('|').toStdString();
+    EXPECT_EQ(graphed.first, workspace().swimmer().first);
     EXPECT_EQ(graphed.last.toUpper(), "STONE");
     EXPECT_EQ(graphed.initial, "Q");
     db().execute(QStringLiteral("DELETE FROM RESULT WHERE Result = ?"), {second});
@@ -467,7 +467,7 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
     script().answer(MsgResult::Yes);
     key(Qt::Key_Delete);
     EXPECT_EQ(script().last().title, "Remove Result");
-    EXPECT_TRUE(script().last().text.contains(session().gAthleteName)) << script().last().text.toStdString();
+    EXPECT_TRUE(script().last().text.contains(workspace().swimmer().name)) << script().last().text.toStdString();
     EXPECT_EQ(count(QStringLiteral("RESULT WHERE Result = ?"), {bobBack}), 0);
     EXPECT_EQ(listed(list), QList<qint32>{bobFree});
     EXPECT_EQ(count(QStringLiteral("RESULT WHERE Athlete = ?"), {ann}), 1);

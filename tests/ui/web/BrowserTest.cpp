@@ -43,8 +43,10 @@ protected:
         makeDatabase(dbA(), QStringLiteral("a"));
         makeDatabase(dbB(), QStringLiteral("b"));
         ASSERT_TRUE(workspace().openDatabase(dbA()));
-        session().gAthleteFirst = QStringLiteral("Mary");
-        session().gAthleteName = QStringLiteral("Mary Smith");
+        // Mary Smith is the current swimmer.
+        workspace().database().execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex) VALUES ('Smith', 'Mary', 'F')"));
+        ASSERT_TRUE(workspace().setCurrentSwimmer(
+            workspace().database().scalar(QStringLiteral("SELECT MAX(Athlete) FROM ATHLETE")).toInt()));
         writeFile(page(), "<html><head><title>Local Test</title></head><body><h1>Local test page</h1></body></html>");
         script().clear();
     }
@@ -81,7 +83,7 @@ TEST_F(BrowserTest, OpensALocalPageWithItsTitleAndAddress) {
     EXPECT_EQ(address->currentText(), QUrl::fromLocalFile(page()).toString());
     // A page that is no known page is remembered in the address list.
     EXPECT_EQ(address->findText(QUrl::fromLocalFile(page()).toString()), 0);
-    EXPECT_EQ(browser->findChild<QLabel*>(QStringLiteral("lblPages(1)"))->text(), QStringLiteral("Mary's"));
+    EXPECT_EQ(browser->findChild<QLabel*>(QStringLiteral("lblPages(1)"))->text(), QStringLiteral("MARY's"));
     QStringList keys;
     for (QAction* a : browser->tbToolBar()->actions()) keys << a->objectName();
     EXPECT_EQ(keys, QStringList({"Back", "Forward", "Stop", "Refresh", "Print", "Favorites", "KVR", "Close"}));
