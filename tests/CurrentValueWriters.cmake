@@ -2,7 +2,7 @@
 # resets or appends to one of those session fields fails this check, unless the line below names
 # its file and the fields it may write.
 # Run by ctest: cmake -DCORE=<the src/core folder> -P CurrentValueWriters.cmake
-set(fields "gDB|gDBPath|gDBName|gDBOpen|gAthlete|gAthleteName|gAthleteLast|gAthleteFirst|gAthletePref|gAthleteSex|gAthleteBirth|gAthleteAge|gDayStart|gDayEnd|gAthleteCount|gMeet|gStdTable|gStdYear|gStdDesc|gStdDesig|gRsStandard")
+set(fields "gDB|gDBPath|gDBName|gDBOpen|gStdTable|gStdYear|gStdDesc|gStdDesig|gRsStandard")
 set(write "[.>](${fields})[ \t]*(=[^=]|\\.clear\\(|\\.reset\\(|\\.swap\\(|\\.append\\(|\\+\\+|--|\\[[^]]*\\][ \t]*=[^=])")
 # A reference bound to a field writes it through another name.
 set(alias "&[ \t]*[A-Za-z_][A-Za-z_0-9]*[ \t]*=[ \t]*[A-Za-z_][A-Za-z_0-9]*[.>](${fields})[ \t]*(;|$)")
@@ -11,15 +11,9 @@ set(alias "&[ \t]*[A-Za-z_][A-Za-z_0-9]*[ \t]*=[ \t]*[A-Za-z_][A-Za-z_0-9]*[.>](
 set(allowed
     # The workspace itself.
     "Workspace[A-Za-z]*\\.cpp" ".*"
-    # The import's own record of the swimmer its lines belong to (not the session's).
-    "SdifImport\\.cpp|SdifRecords\\.cpp|KvnImport\\.cpp|Ov3Import\\.cpp|FileInfo\\.cpp" "gAthlete"
-    "Startup\\.cpp" "gAthleteLast"
     "Standards\\.cpp" "gStdTable|gStdYear|gStdDesc|gStdDesig|gRsStandard"
-    # The converter program has no workspace: its conversion names the new database it writes in
-    # the error log.
-    "ConvertDatabase\\.cpp" "gDBName"
-    # The session's own teardown at the program's end.
-    "Session\\.cpp" "gRsStandard|gDBOpen")
+    # The session's own teardown at the program's end lets the standard's cursor go.
+    "Session\\.cpp" "gRsStandard")
 
 file(GLOB_RECURSE sources "${CORE}/*.cpp" "${CORE}/*.h")
 set(found 0)

@@ -124,8 +124,9 @@ void resetSession();
 // Drops the row sets over the user database and the meet list, then closes the user database.
 void closeUserDatabase(Session& session);
 
-// Closes what the session holds open, cursors and row sets before the databases they stand on.
-// The programs run it on every way out of main, before static clean-up.
+// Closes what the session holds open, cursors and row sets before the databases they stand on, and
+// lets the handles go; what is open is the workspace's to say. The programs run it on every way out
+// of main, before static clean-up.
 void closeSessionDatabases(Session& session);
 
 // Closes the session's databases when it goes out of scope (declared in main after the session).

@@ -61,6 +61,7 @@ public:
     // The current swimmer (0 for none) and meet (0 for none).
     qint32 currentSwimmer() const override { return m_swimmer.key; }
     qint32 currentMeet() const override { return m_meet; }
+    QString currentDatabaseName() const override { return m_session.gDBName; }
     // The current swimmer's values (key 0 and no names for none), and the number of swimmers of the
     // open database as the swimmer choice last counted them.
     basUtil::SwimmerValues swimmer() const { return m_swimmer; }
