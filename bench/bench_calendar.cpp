@@ -18,6 +18,7 @@ namespace {
 
 QTemporaryDir* gHome = nullptr;
 const QDate kFirst(2020, 1, 1);
+qint32 gSwimmer = 0; // the swimmer whose calendar is shown
 
 void buildDatabase() {
     gHome = new QTemporaryDir;
@@ -42,7 +43,7 @@ void buildDatabase() {
                     kvr::calendar::storedTime(start.addSecs(3600)), QStringLiteral("Event %1").arg(i)});
     }
     transaction.commit();
-    s.gAthlete = athlete;
+    gSwimmer = athlete;
 }
 
 // One month shown: the marks of its six weeks read and the view painted.
@@ -54,7 +55,7 @@ void BM_MonthViewRedraw(benchmark::State& state) {
     int month = 0;
     for (auto _ : state) {
         view.setSelectedDate(kFirst.addMonths(12 + month++ % 48));
-        model.load(*kvr::session().gDB, kvr::session().gAthlete, -1, view.firstShown(), view.lastShown());
+        model.load(*kvr::session().gDB, gSwimmer, -1, view.firstShown(), view.lastShown());
         view.render(&image);
     }
     state.counters["rows"] = double(model.rowCount());

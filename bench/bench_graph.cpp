@@ -37,6 +37,8 @@ void buildDatabase() {
     kvr::Session& s = kvr::session();
     if (!kvrtest::createDatabaseFile(kvr::session(), file) || !kvrtest::openUserDatabase(kvr::session())) qFatal("could not create the database");
     kvr::db::Database& db = *s.gDB;
+    // The swimmer of the swims (key 1).
+    db.execute(QStringLiteral("INSERT INTO ATHLETE (Athlete, Last, First, Sex) VALUES (1, 'Swimmer', 'One', 'F')"));
     kvr::db::Transaction transaction(db);
     QRandomGenerator random(500);
     for (int i = 0; i < kSwims; ++i) {
@@ -47,11 +49,16 @@ void buildDatabase() {
                    {i + 1, 5500 + random.bounded(800), i + 1});
     }
     transaction.commit();
-    s.gAthlete = 1;
+}
+
+// A workspace on the session's database with the swimmer of the swims current.
+void chooseSwimmer(kvr::Workspace& workspace, benchmark::State& state) {
+    if (!workspace.setCurrentSwimmer(1)) state.SkipWithError("no swimmer");
 }
 
 void BM_ResultsGraph500(benchmark::State& state) {
     kvr::Workspace workspace(kvr::session());
+    chooseSwimmer(workspace, state);
     kvr::ResultsListChoice choice;
     choice.course = QStringLiteral("Y");
     for (auto _ : state) {
@@ -68,6 +75,7 @@ BENCHMARK(BM_ResultsGraph500)->Unit(benchmark::kMillisecond)->Iterations(10);
 // The same without the paint: the window, the selection and the chart's series and axes.
 void BM_ResultsGraph500NoPaint(benchmark::State& state) {
     kvr::Workspace workspace(kvr::session());
+    chooseSwimmer(workspace, state);
     kvr::ResultsListChoice choice;
     choice.course = QStringLiteral("Y");
     for (auto _ : state) {

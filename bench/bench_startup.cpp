@@ -160,7 +160,7 @@ int runChild(int argc, char** argv) {
             phase("idle");
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
-            if (!main.isReady() || session.gAthlete == 0) {
+            if (!main.isReady() || workspace.currentSwimmer() == 0) {
                 std::fprintf(stderr, "start-up did not finish\n");
                 code = 1;
             }

@@ -1,8 +1,8 @@
-# Only the workspace writes what is open and who is current: a core source that assigns, clears,
-# resets or appends to one of those session fields fails this check, unless the line below names
-# its file and the fields it may write.
+# Only the workspace writes the open database: a core source that assigns, clears, resets or
+# appends to one of those session fields fails this check, unless the line below names its file and
+# the fields it may write. The current swimmer, meet and standard are the workspace's own members.
 # Run by ctest: cmake -DCORE=<the src/core folder> -P CurrentValueWriters.cmake
-set(fields "gDB|gDBPath|gDBName|gDBOpen|gAthlete|gAthleteName|gAthleteLast|gAthleteFirst|gAthletePref|gAthleteSex|gAthleteBirth|gAthleteAge|gDayStart|gDayEnd|gAthleteCount|gMeet")
+set(fields "gDB|gDBPath|gDBName|gDBOpen")
 set(write "[.>](${fields})[ \t]*(=[^=]|\\.clear\\(|\\.reset\\(|\\.swap\\(|\\.append\\(|\\+\\+|--|\\[[^]]*\\][ \t]*=[^=])")
 # A reference bound to a field writes it through another name.
 set(alias "&[ \t]*[A-Za-z_][A-Za-z_0-9]*[ \t]*=[ \t]*[A-Za-z_][A-Za-z_0-9]*[.>](${fields})[ \t]*(;|$)")
@@ -10,15 +10,7 @@ set(alias "&[ \t]*[A-Za-z_][A-Za-z_0-9]*[ \t]*=[ \t]*[A-Za-z_][A-Za-z_0-9]*[.>](
 # File name, then the fields its lines may write.
 set(allowed
     # The workspace itself.
-    "Workspace[A-Za-z]*\\.cpp" ".*"
-    # The import's own record of the swimmer its lines belong to (not the session's).
-    "SdifImport\\.cpp|SdifRecords\\.cpp|KvnImport\\.cpp|Ov3Import\\.cpp|FileInfo\\.cpp" "gAthlete"
-    "Startup\\.cpp" "gAthleteLast"
-    # The converter program has no workspace: its conversion names the new database it writes in
-    # the error log.
-    "ConvertDatabase\\.cpp" "gDBName"
-    # The session's own teardown at the program's end.
-    "Session\\.cpp" "gDBOpen")
+    "Workspace[A-Za-z]*\\.cpp" ".*")
 
 file(GLOB_RECURSE sources "${CORE}/*.cpp" "${CORE}/*.h")
 set(found 0)

@@ -47,7 +47,6 @@ void closeSessionDatabases(Session& s) {
     closeUserDatabase(s);
     closeQuietly(s.gReportsDB);
     closeQuietly(s.gSysDB);
-    s.gDBOpen = false;
 }
 
 } // namespace kvr

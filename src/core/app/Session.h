@@ -64,15 +64,6 @@ struct Session {
     // The settings record of the top-times and meet report windows and the memorised reports list
     ReportOptionsRecord CustomReportOptions;
 
-    // Current swimmer and meet
-    qint32 gAthlete = 0;
-    QString gAthleteName, gAthleteLast, gAthleteFirst, gAthletePref, gAthleteSex;
-    QDate gAthleteBirth;
-    int gAthleteAge = 0;
-    QTime gDayStart, gDayEnd; // the swimmer's default meet day times; invalid when not set
-    int gAthleteCount = 0;
-    qint32 gMeet = 0;
-
     // Options of the open database
     ConversionFactors gConvert{};
     bool gY2L = true;
@@ -126,8 +117,9 @@ void resetSession();
 // Drops the row sets over the user database and the meet list, then closes the user database.
 void closeUserDatabase(Session& session);
 
-// Closes what the session holds open, cursors and row sets before the databases they stand on.
-// The programs run it on every way out of main, before static clean-up.
+// Closes what the session holds open, cursors and row sets before the databases they stand on, and
+// lets the handles go; what is open is the workspace's to say. The programs run it on every way out
+// of main, before static clean-up.
 void closeSessionDatabases(Session& session);
 
 // Closes the session's databases when it goes out of scope (declared in main after the session).

@@ -20,8 +20,8 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
 // The error handler is the last resort of every layer and is reached from code that holds no
-// session: it records the failing procedure and logs the open database of the session and the
-// swimmer and meet of the keys the workspace registered.
+// session: it records the failing procedure in the session and logs the database, swimmer and meet
+// of the keys the workspace registered.
 Session* s_registered = nullptr;
 const CurrentKeys* s_keys = nullptr;
 
@@ -116,7 +116,6 @@ int ErrorHandler(bool showBox, const Error& error, bool repeated) {
 }
 
 void WriteErrorLog(const QString& detail) {
-    const Session& s = handlerSession();
     QFile file(AppPaths::programFile(QStringLiteral("KVRError.Log")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
         qWarning("KVRError.Log could not be opened: %s", qPrintable(file.errorString()));
@@ -127,7 +126,7 @@ void WriteErrorLog(const QString& detail) {
     QTextStream out(&file);
     // The detail text ends with its own line end, so an empty line follows it.
     out << locale.toString(now.date(), QLocale::LongFormat) << "  " << locale.toString(now.time(), QLocale::LongFormat)
-        << CRLF << detail << CRLF << "Current Database: " << s.gDBName << CRLF
+        << CRLF << detail << CRLF << "Current Database: " << (s_keys ? s_keys->currentDatabaseName() : QString()) << CRLF
         << "Current Athlete: " << (s_keys ? s_keys->currentSwimmer() : 0) << CRLF
         << "Current Meet: " << (s_keys ? s_keys->currentMeet() : 0) << CRLF
         << QString(27, QLatin1Char('=')) << CRLF;

@@ -25,14 +25,14 @@ constexpr int Other = 3;
 // on a retry of the same failure (repeated is true) answers Leave, so a lasting error cannot loop.
 int ErrorHandler(bool showBox, const Error& error, bool repeated = false);
 
-// The session the handler records the failing procedure and its answer in, and whose open database
-// it logs: the workspace registers its own and, when it goes, the one before it. With none
-// registered the handler records into a session of its own (nothing is open there). Returns the
-// session registered before.
+// The session the handler records the failing procedure and its answer in: the workspace registers
+// its own and, when it goes, the one before it. With none registered the handler records into a
+// session of its own. Returns the session registered before.
 Session* setHandlerSession(Session* session);
 Session* registeredHandlerSession();
-// Who the handler logs as the current swimmer and meet (none registered: 0 and 0); registered and
-// restored like the session. Returns the keys registered before.
+// What the handler logs as the open database and the current swimmer and meet (none registered:
+// no database, 0 and 0); registered and restored like the session. Returns the keys registered
+// before.
 const CurrentKeys* setHandlerKeys(const CurrentKeys* keys);
 const CurrentKeys* registeredHandlerKeys();
 

@@ -2,6 +2,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
+#include "core/app/CurrentKeys.h"
 #include "core/app/basErrors.h"
 #include "core/converter/Compaction.h"
 #include "core/converter/ConvertDatabase.h"
@@ -21,6 +22,31 @@ namespace kvr::converter {
 namespace {
 
 const QString kSource = QStringLiteral("frmConvt.ImportFromKVR");
+
+// While a conversion runs, its errors are recorded in its session and the error log names the new
+// database it writes (the converter opens no database of its own); the swimmer and meet logged
+// stay those of the keys before.
+class ConversionErrors : public CurrentKeys {
+public:
+    ConversionErrors(Session& session, QString database)
+        : m_database(std::move(database)), m_sessionBefore(basErrors::setHandlerSession(&session)),
+          m_keysBefore(basErrors::setHandlerKeys(this)) {}
+    ~ConversionErrors() override {
+        basErrors::setHandlerKeys(m_keysBefore);
+        basErrors::setHandlerSession(m_sessionBefore);
+    }
+    ConversionErrors(const ConversionErrors&) = delete;
+    ConversionErrors& operator=(const ConversionErrors&) = delete;
+
+    qint32 currentSwimmer() const override { return m_keysBefore ? m_keysBefore->currentSwimmer() : 0; }
+    qint32 currentMeet() const override { return m_keysBefore ? m_keysBefore->currentMeet() : 0; }
+    QString currentDatabaseName() const override { return m_database; }
+
+private:
+    QString m_database;
+    Session* m_sessionBefore;
+    const CurrentKeys* m_keysBefore;
+};
 
 // The family list of DRELLAN.MDB in folder, read with the first-edition reader.
 bool readFamilyFile(const QString& folder, QList<QVariantMap>* rows, QString* error) {
@@ -145,7 +171,8 @@ bool ConvertFromKVR_I(Session& session, const ConvertJob& job, ConvertProgress& 
             RemoveConversionLeftovers(workFolder);
         }
     } leftovers{target, job.workFolder};
-    target = OpenNewKVRFile(session, job.workFolder, &newPath);
+    const ConversionErrors errors(session, NewKVRFilePath(job.workFolder));
+    target = OpenNewKVRFile(job.workFolder, &newPath);
     if (!target) return false;
 
     QList<QVariantMap> family;

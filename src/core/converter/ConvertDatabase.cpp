@@ -198,8 +198,10 @@ std::shared_ptr<db::Database> CreateConvertDatabase(const QString& path) {
     return database;
 }
 
-std::shared_ptr<db::Database> OpenNewKVRFile(Session& session, const QString& workFolder, QString* newPath) {
-    const QString path = QDir(workFolder).filePath(QStringLiteral("KVRTEMP.MDB"));
+QString NewKVRFilePath(const QString& workFolder) { return QDir(workFolder).filePath(QStringLiteral("KVRTEMP.MDB")); }
+
+std::shared_ptr<db::Database> OpenNewKVRFile(const QString& workFolder, QString* newPath) {
+    const QString path = NewKVRFilePath(workFolder);
     if (newPath) *newPath = path;
     // A file left by an earlier run goes first, so a run never continues another.
     int lastNumber = -1;
@@ -212,8 +214,6 @@ std::shared_ptr<db::Database> OpenNewKVRFile(Session& session, const QString& wo
             return nullptr;
         lastNumber = error.number();
     }
-    // The error log names the new database as the converter's current one.
-    session.gDBName = path;
     try {
         return CreateConvertDatabase(path);
     } catch (const std::exception&) {

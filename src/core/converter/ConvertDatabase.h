@@ -48,10 +48,13 @@ bool PopulateCodeTable(db::Database& database);
 // has reported its error; "Didn't create Database" is shown once and the answer is nullptr.
 std::shared_ptr<db::Database> CreateConvertDatabase(const QString& path);
 
+// The new database a conversion writes in the work folder (KVRTEMP.MDB).
+QString NewKVRFilePath(const QString& workFolder);
+
 // Deletes a KVRTEMP.MDB left in the work folder (a failure goes to the error handler, whose
-// answer decides: retry, or give up), records the new path as the converter's current database
-// and creates the file with its tables. nullptr when there is no new database.
-std::shared_ptr<db::Database> OpenNewKVRFile(Session& session, const QString& workFolder, QString* newPath);
+// answer decides: retry, or give up) and creates the file with its tables. nullptr when there is
+// no new database.
+std::shared_ptr<db::Database> OpenNewKVRFile(const QString& workFolder, QString* newPath);
 
 // Removes what a conversion that failed or was killed left in the work folder: the new database
 // KVRTEMP.MDB and the old databases' work copies, with their journals. The files of a restored

@@ -140,7 +140,6 @@ Outcome PrepareStart(Workspace& workspace, StartupWindows& windows) {
     // The user's name, asked once and kept in the system database; the swimmers carry it.
     ignoringErrors([&] {
         if (s.gSysDB) basUtil::LoadUserName(s, *s.gSysDB);
-        s.gAthleteLast = s.gUserName;
     });
     basUtil::RecentDatabaseList recent;
     ignoringErrors([&] {

@@ -35,8 +35,7 @@ db::Database& Workspace::database() const {
 }
 
 Workspace::Before Workspace::before() const {
-    return {isOpen(), isOpen() ? m_session.gDB->path() : QString(), m_session.gAthlete, m_session.gMeet,
-            m_standard.table};
+    return {isOpen(), isOpen() ? m_session.gDB->path() : QString(), m_swimmer.key, m_meet, m_standard.table};
 }
 
 void Workspace::signalChanges(const Before& was) {
@@ -60,7 +59,7 @@ bool Workspace::openDatabase(const QString& path) {
     if (opened) {
         // The swimmer and meet of the previous database are none of this one.
         takeSwimmer(basUtil::NoSwimmer(m_session.gNoDate));
-        m_session.gMeet = 0;
+        m_meet = 0;
         // The same file opened again is a new database all the same.
         if (was.open && was.path == m_session.gDB->path()) emit databaseChanged();
     }
@@ -122,10 +121,10 @@ void Workspace::releaseDatabase() {
     takeStandard(standards::noCurrent());
     closeUserDatabase(s);
     s.gFavorite.clear();
-    s.gAthlete = 0;
-    s.gMeet = 0;
+    m_swimmer.key = 0;
+    m_meet = 0;
     // The swimmer count belongs to the closed database; the swimmer choice counts again.
-    s.gAthleteCount = 0;
+    m_swimmerCount = 0;
 }
 
 void Workspace::closeDatabase() {
@@ -135,7 +134,7 @@ void Workspace::closeDatabase() {
         releaseDatabase();
     }
     takeSwimmer(basUtil::NoSwimmer(m_session.gNoDate));
-    m_session.gMeet = 0;
+    m_meet = 0;
     signalChanges(was);
 }
 
@@ -145,7 +144,7 @@ void Workspace::nameClosedDatabase(const QString& path) {
 
 void Workspace::releaseForFileWork() {
     const Session& s = m_session;
-    m_fileWork = {s.gDBPath, m_standard.table, s.gAthlete, s.gMeet, s.gAthleteCount};
+    m_fileWork = {s.gDBPath, m_standard.table, m_swimmer.key, m_meet, m_swimmerCount};
     if (s.gDB) {
         setCaption(basUtil::kProductCaption);
         releaseDatabase();
@@ -156,9 +155,9 @@ bool Workspace::retakeAfterFileWork() {
     if (!openFile(m_fileWork.path)) return false;
     Session& s = m_session;
     takeStandard(basUtil::OpenStandards(*s.gDB, m_fileWork.standard));
-    s.gAthlete = m_fileWork.athlete;
-    s.gMeet = m_fileWork.meet;
-    s.gAthleteCount = m_fileWork.athleteCount;
+    m_swimmer.key = m_fileWork.athlete;
+    m_meet = m_fileWork.meet;
+    m_swimmerCount = m_fileWork.athleteCount;
     return true;
 }
 
@@ -180,7 +179,7 @@ bool Workspace::repairCompact(const basUtil::RepairHooks& hooks) {
     // same swimmer again.
     if (was.open && isOpen()) {
         emit databaseChanged();
-        if (was.athlete != 0 && was.athlete == m_session.gAthlete) emit swimmerChanged(was.athlete);
+        if (was.athlete != 0 && was.athlete == m_swimmer.key) emit swimmerChanged(was.athlete);
     }
     signalChanges(was);
     return done;
@@ -204,31 +203,13 @@ void Workspace::clearCurrentSwimmer() {
     signalChanges(was);
 }
 
-basUtil::SwimmerValues Workspace::swimmer() const {
-    const Session& s = m_session;
-    return {s.gAthlete,    s.gAthleteName,  s.gAthleteLast, s.gAthleteFirst, s.gAthletePref,
-            s.gAthleteSex, s.gAthleteBirth, s.gAthleteAge,  s.gDayStart,     s.gDayEnd};
-}
+void Workspace::setSwimmerCount(int count) { m_swimmerCount = count; }
 
-void Workspace::setSwimmerCount(int count) { m_session.gAthleteCount = count; }
-
-void Workspace::takeSwimmer(const basUtil::SwimmerValues& values) {
-    Session& s = m_session;
-    s.gAthlete = values.key;
-    s.gAthleteName = values.name;
-    s.gAthleteLast = values.last;
-    s.gAthleteFirst = values.first;
-    s.gAthletePref = values.pref;
-    s.gAthleteSex = values.sex;
-    s.gAthleteBirth = values.birth;
-    s.gAthleteAge = values.age;
-    s.gDayStart = values.dayStart;
-    s.gDayEnd = values.dayEnd;
-}
+void Workspace::takeSwimmer(const basUtil::SwimmerValues& values) { m_swimmer = values; }
 
 void Workspace::setCurrentMeet(qint32 meet) {
-    if (m_session.gMeet == meet) return;
-    m_session.gMeet = meet;
+    if (m_meet == meet) return;
+    m_meet = meet;
     emit meetChanged(meet);
 }
 
@@ -266,7 +247,7 @@ void Workspace::notifyEventsChanged() { emit eventsChanged(); }
 void Workspace::notifyStandardsChanged() { emit standardsChanged(); }
 
 void Workspace::notifySwimmerChanged() {
-    emit swimmerChanged(m_session.gAthlete);
+    emit swimmerChanged(m_swimmer.key);
     showStateCaption();
 }
 
@@ -284,8 +265,8 @@ void Workspace::showStateCaption() {
         if (!m_caption.startsWith(basUtil::kProductCaption + QStringLiteral(" - Database:"))) setCaption(kNoDatabaseOpen);
         return;
     }
-    if (m_session.gAthlete != 0 && !m_session.gAthleteName.isEmpty())
-        setCaption(QStringLiteral("KVR-E for ") + m_session.gAthleteName);
+    if (m_swimmer.key != 0 && !m_swimmer.name.isEmpty())
+        setCaption(QStringLiteral("KVR-E for ") + m_swimmer.name);
     else if (m_caption.startsWith(QStringLiteral("KVR-E for ")))
         setCaption(basUtil::kProductCaption); // no swimmer is current: the caption names none
 }

@@ -59,12 +59,13 @@ public:
     bool repairCompact(const basUtil::RepairHooks& hooks);
 
     // The current swimmer (0 for none) and meet (0 for none).
-    qint32 currentSwimmer() const override { return m_session.gAthlete; }
-    qint32 currentMeet() const override { return m_session.gMeet; }
+    qint32 currentSwimmer() const override { return m_swimmer.key; }
+    qint32 currentMeet() const override { return m_meet; }
+    QString currentDatabaseName() const override { return m_session.gDBName; }
     // The current swimmer's values (key 0 and no names for none), and the number of swimmers of the
     // open database as the swimmer choice last counted them.
-    basUtil::SwimmerValues swimmer() const;
-    int swimmerCount() const { return m_session.gAthleteCount; }
+    basUtil::SwimmerValues swimmer() const { return m_swimmer; }
+    int swimmerCount() const { return m_swimmerCount; }
     // Makes the swimmer with that key current; false (nothing changed) when there is no such row.
     bool setCurrentSwimmer(qint32 athlete);
     void clearCurrentSwimmer();
@@ -150,6 +151,11 @@ private:
     void takeStandard(standards::CurrentStandard standard);
 
     Session& m_session;
+    // The current swimmer (key 0: none), the current meet (0: none) and the swimmer count of the
+    // open database.
+    basUtil::SwimmerValues m_swimmer;
+    qint32 m_meet = 0;
+    int m_swimmerCount = 0;
     Session* m_handlerBefore = nullptr;
     const CurrentKeys* m_keysBefore = nullptr;
     QString m_caption;

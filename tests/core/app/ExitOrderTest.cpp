@@ -1,4 +1,5 @@
 #include "core/app/Session.h"
+#include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"
 #include "support/TestEnv.h"
@@ -23,7 +24,8 @@ TEST_F(ExitOrderTest, AProgramEndingWithItsDatabaseOpenEndsNormally) {
     EXPECT_EQ(probe.exitCode(), 0);
 }
 
-// Closing the session closes its cursors and its databases, also those another owner still holds.
+// Closing the session closes its cursors and its databases, also those another owner still holds;
+// nothing is open after it.
 TEST_F(ExitOrderTest, ClosingTheSessionClosesEveryDatabase) {
     Session s;
     s.gDB = db::Database::create(path(QStringLiteral("user.mdb")));
@@ -34,6 +36,6 @@ TEST_F(ExitOrderTest, ClosingTheSessionClosesEveryDatabase) {
     s.gReportsDB = db::Database::create(path(QStringLiteral("reports.mdb")));
     const auto heldUser = s.gDB, heldSystem = s.gSysDB, heldReports = s.gReportsDB;
     closeSessionDatabases(s);
-    EXPECT_FALSE(s.gDB || s.gSysDB || s.gReportsDB || s.gRsAthlete || s.gDBOpen);
+    EXPECT_FALSE(s.gDB || s.gSysDB || s.gReportsDB || s.gRsAthlete || Workspace(s).isOpen());
     EXPECT_FALSE(heldUser->isOpen() || heldSystem->isOpen() || heldReports->isOpen());
 }

@@ -83,10 +83,10 @@ TEST_F(ErrorHandlerTest, WithoutBoxLogsAndContinues) {
 
 TEST_F(ErrorHandlerTest, LogEntryHasDetailSessionAndClosingLine) {
     session().gErrSource = QStringLiteral("basSetup.CreateTeamTable");
-    session().gDBName = QStringLiteral("Smith");
     struct Keys : kvr::CurrentKeys {
         qint32 currentSwimmer() const override { return 12; }
         qint32 currentMeet() const override { return 7; }
+        QString currentDatabaseName() const override { return QStringLiteral("Smith"); }
     } keys;
     const kvr::CurrentKeys* before = basErrors::setHandlerKeys(&keys);
     basErrors::ErrorHandler(false, Error(3022, QStringLiteral("duplicate")));

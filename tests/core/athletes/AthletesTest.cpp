@@ -91,28 +91,28 @@ TEST_F(AthletesTest, ChoosingTheCurrentSwimmerSetsEveryValueAndTheCaption) {
     Workspace workspace(session());
     ASSERT_TRUE(workspace.setCurrentSwimmer(ann));
     const Session& s = session();
-    EXPECT_EQ(s.gAthlete, ann);
-    EXPECT_EQ(s.gAthleteName, "Ann J Reed");
-    EXPECT_EQ(s.gAthleteFirst, "ANN");
-    EXPECT_EQ(s.gAthleteLast, "REED");
-    EXPECT_EQ(s.gAthleteBirth, QDate(2010, 3, 4));
-    EXPECT_EQ(s.gAthleteAge, basUtil::AgeOnDate(QDate(2010, 3, 4), QDate::currentDate()));
+    EXPECT_EQ(workspace.currentSwimmer(), ann);
+    EXPECT_EQ(workspace.swimmer().name, "Ann J Reed");
+    EXPECT_EQ(workspace.swimmer().first, "ANN");
+    EXPECT_EQ(workspace.swimmer().last, "REED");
+    EXPECT_EQ(workspace.swimmer().birth, QDate(2010, 3, 4));
+    EXPECT_EQ(workspace.swimmer().age, basUtil::AgeOnDate(QDate(2010, 3, 4), QDate::currentDate()));
     EXPECT_EQ(workspace.caption(), "KVR-E for Ann J Reed");
 
     // A preferred name names the swimmer without the initial; without a birth date the swimmer has
     // no age (the swimmer choice's rule), not the previous swimmer's.
-    ASSERT_GT(s.gAthleteAge, 0);
+    ASSERT_GT(workspace.swimmer().age, 0);
     ASSERT_TRUE(workspace.setCurrentSwimmer(ann + 1));
-    EXPECT_EQ(s.gAthleteName, "Bea Reed");
-    EXPECT_EQ(s.gAthleteBirth, s.gNoDate);
-    EXPECT_EQ(s.gAthleteAge, 0);
+    EXPECT_EQ(workspace.swimmer().name, "Bea Reed");
+    EXPECT_EQ(workspace.swimmer().birth, s.gNoDate);
+    EXPECT_EQ(workspace.swimmer().age, 0);
 
     // No such swimmer changes nothing; clearing leaves none.
     EXPECT_FALSE(workspace.setCurrentSwimmer(999));
-    EXPECT_EQ(s.gAthlete, ann + 1);
+    EXPECT_EQ(workspace.currentSwimmer(), ann + 1);
     workspace.clearCurrentSwimmer();
-    EXPECT_EQ(s.gAthlete, 0);
-    EXPECT_TRUE(s.gAthleteName.isEmpty());
+    EXPECT_EQ(workspace.currentSwimmer(), 0);
+    EXPECT_TRUE(workspace.swimmer().name.isEmpty());
 }
 
 TEST_F(AthletesTest, TheSwimmerChoiceAndTheListShareOneRowOneNameAndOneAgeRule) {
@@ -273,14 +273,15 @@ TEST_F(SaveTest, RenamingToANamesakeOffersTheChoices) {
     EXPECT_EQ(rows("ATHLETE"), 3);
 
     // Merge, confirmed: Anna's swims move to Ann and Anna is gone.
-    session().gAthlete = anna;
+    session().gDBOpen = true; // the fixture's database, opened without the open sequence
+    ASSERT_TRUE(workspace().setCurrentSwimmer(anna));
     script().answer(MsgResult::Yes);
     EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, r, times, true, choose(0)), athletes::SaveOutcome::Merged);
     EXPECT_EQ(r.key, ann);
     EXPECT_EQ(rows("ATHLETE", "Athlete = ?", {anna}), 0);
     EXPECT_EQ(rows("RESULT", "Athlete = ?", {ann}), 1);
     // The current swimmer is the caller's to change.
-    EXPECT_EQ(session().gAthlete, anna);
+    EXPECT_EQ(workspace().currentSwimmer(), anna);
 }
 
 TEST_F(SaveTest, TheSexCannotChangeWhileIndividualResultsExist) {

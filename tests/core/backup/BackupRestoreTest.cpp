@@ -202,7 +202,7 @@ TEST_F(BackupTest, ReplacingTheOpenDatabaseArchivesItFirstAndOpensTheRestoredOne
                            QStringLiteral("Restore completed successfully and your previous database has been archived.")}));
     EXPECT_EQ(markerOf(dbPath()), QStringLiteral("archived"));
     EXPECT_EQ(session().gDBPath, dbPath());
-    EXPECT_EQ(session().gAthlete, 0);
+    EXPECT_EQ(workspace().currentSwimmer(), 0);
     EXPECT_FALSE(workspace().isOpen());
     // The replaced database is in its silent archive; the notes are the archive's.
     archive::ZipReader safety(dataDir() + QStringLiteral("/KVR-EArchive-Family-01.zip"));

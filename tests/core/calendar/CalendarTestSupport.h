@@ -18,8 +18,6 @@ protected:
         b = addRow(userDb(), QStringLiteral("ATHLETE"), {{"Last", "Wrenfield"}, {"First", "Maya"}, {"Sex", "F"}},
                    QStringLiteral("Athlete"))
                 .toInt();
-        kvr::session().gAthlete = a;
-        kvr::session().gAthleteName = QStringLiteral("Owen Wrenfield");
     }
 
     // The stored data is sound after every calendar test.

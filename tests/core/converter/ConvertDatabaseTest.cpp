@@ -30,10 +30,11 @@ TEST_F(ConverterTest, NewDatabaseReplacesALeftoverFileWithNineteenTables) {
         file.write("left by an earlier run");
     }
     QString path;
-    auto db = kvr::converter::OpenNewKVRFile(kvr::session(), workFolder(), &path);
+    auto db = kvr::converter::OpenNewKVRFile(workFolder(), &path);
     ASSERT_TRUE(db);
     EXPECT_EQ(path, leftover);
-    EXPECT_EQ(kvr::session().gDBName, leftover); // the error log's current database
+    // The error log's current database while a conversion runs (ConversionLogTest).
+    EXPECT_EQ(kvr::converter::NewKVRFilePath(workFolder()), leftover);
     QStringList expected = kvr::converter::convertTableNames();
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(upperTables(*db), expected);
@@ -71,7 +72,7 @@ TEST_F(ConverterTest, LeftoversOfAKilledConversionGoUnlessInUse) {
 
 TEST_F(ConverterTest, ConversionLayoutsCarryTheConversionFieldsWithoutLaterIndexes) {
     QString path;
-    auto db = kvr::converter::OpenNewKVRFile(kvr::session(), workFolder(), &path);
+    auto db = kvr::converter::OpenNewKVRFile(workFolder(), &path);
     ASSERT_TRUE(db);
     struct Case {
         const char* table;
@@ -153,7 +154,7 @@ TEST_F(ConverterTest, LeftoverThatCannotBeDeletedFollowsTheErrorHandlersAnswer) 
     ASSERT_TRUE(QDir().mkpath(workFolder() + "/KVRTEMP.MDB/inside"));
     script().answer(MsgResult::Retry).answer(MsgResult::Abort);
     QString path;
-    EXPECT_FALSE(kvr::converter::OpenNewKVRFile(kvr::session(), workFolder(), &path));
+    EXPECT_FALSE(kvr::converter::OpenNewKVRFile(workFolder(), &path));
     ASSERT_EQ(script().calls().size(), 2);
     EXPECT_EQ(script().calls()[0].title, QStringLiteral("Program Error"));
     EXPECT_TRUE(script().calls()[0].text.contains("Error Source: basRVConvert.OpenNewKVRFile"));

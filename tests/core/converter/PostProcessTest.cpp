@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         ConverterTest::SetUp();
         QString path;
-        m_db = kvr::converter::OpenNewKVRFile(kvr::session(), workFolder(), &path);
+        m_db = kvr::converter::OpenNewKVRFile(workFolder(), &path);
         ASSERT_TRUE(m_db);
     }
     void TearDown() override {

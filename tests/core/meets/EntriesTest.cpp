@@ -150,7 +150,7 @@ TEST_F(EntriesTest, EntryStore) {
 TEST_F(EntriesTest, ThePinnedMeetKeepsItsEventsAndStore) {
     const qint32 other = addMeet("Other", QDate(2005, 7, 1), "L");
     addEvent("MTEVENTE", other, 1, {}, 100, 1, "I", "F", 99);
-    s().gMeet = other; // the meets list moved on
+    workspace().setCurrentMeet(other); // the meets list moved on
     ASSERT_EQ(clickEntered(db(), meet, swimmer, ev100).kind, EntryClick::Added);
     EXPECT_EQ(count("ENTRY WHERE Meet = ?", {meetKey}), 1);
     EXPECT_EQ(count("ENTRY WHERE Meet = ?", {other}), 0);

@@ -162,7 +162,7 @@ TEST_F(EventsTest, EntriesCommandOffersDefaults) {
 }
 
 TEST_F(EventsTest, ResultsCommandAlwaysMakesTheSelectedMeetCurrent) {
-    s().gMeet = 77; // another meet is current
+    workspace().setCurrentMeet(77); // another meet is current
     const qint32 meet = addMeet("A", QDate(2024, 1, 1));
     addEvent("MTEVENTE", meet, 1);
     addEvent("MTEVENTE", meet, 2, {}, 0, 1); // no distance: not copied by this command

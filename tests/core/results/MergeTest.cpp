@@ -81,10 +81,10 @@ TEST_F(MergeTest, MeetMergeMovesEveryRowAndJoinsLikeEvents) {
     basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
     ASSERT_EQ(rankOf(kept), 4);
 
-    session().gMeet = away;
+    workspace().setCurrentMeet(away);
     ASSERT_TRUE(basUtil::MergeMeet(kvr::session(), *kvr::session().gDB, away, keep));
     // The current meet is the caller's to change.
-    EXPECT_EQ(session().gMeet, away);
+    EXPECT_EQ(workspace().currentMeet(), away);
     EXPECT_EQ(count("MEET WHERE Meet = ?", {away}), 0);
     EXPECT_EQ(count("RESULT WHERE Meet <> ?", {keep}), 0);
     EXPECT_EQ(count("ENTRY WHERE Meet <> ?", {keep}), 0);
@@ -213,11 +213,12 @@ TEST_F(MergeTest, AthleteMergeMovesEveryKindOfRowAndRanksAgain) {
     basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
     ASSERT_EQ(rankOf(kept), 1);
     ASSERT_EQ(rankOf(faster), 1);
-    session().gAthlete = away;
+    kvr::session().gDBOpen = true; // the fixture's database, opened without the open sequence
+    ASSERT_TRUE(workspace().setCurrentSwimmer(away));
 
     ASSERT_TRUE(basUtil::MergeAthlete(kvr::session(), *kvr::session().gDB, away, keep));
     // The current swimmer is the caller's to change.
-    EXPECT_EQ(session().gAthlete, away);
+    EXPECT_EQ(workspace().currentSwimmer(), away);
 
     for (const char* table : {"RESULT", "ENTRY", "tblComments", "tblHealth", "ATHLETE", "ATHINFO", "ATHRECR"})
         EXPECT_EQ(count(QString::fromLatin1(table) + " WHERE Athlete = ?", {away}), 0) << table;
@@ -290,8 +291,8 @@ TEST_F(MergeTest, AFailedMergeLeavesEverythingAsItWas) {
         userDb().execute(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
                              .arg(QLatin1String(c.trigger)));
         const QStringList before = snapshot();
-        session().gMeet = 0;
-        session().gAthlete = 0;
+        workspace().setCurrentMeet(0);
+        workspace().clearCurrentSwimmer();
         script().clear();
         script().answer(c.answer);
 
@@ -302,8 +303,8 @@ TEST_F(MergeTest, AFailedMergeLeavesEverythingAsItWas) {
         EXPECT_TRUE(script().last().text.contains(meets ? "basUtil.MergeMeet" : "basUtil.MergeAthlete"));
         EXPECT_FALSE(userDb().inTransaction());
         EXPECT_EQ(snapshot(), before);
-        EXPECT_EQ(session().gMeet, 0);
-        EXPECT_EQ(session().gAthlete, 0);
+        EXPECT_EQ(workspace().currentMeet(), 0);
+        EXPECT_EQ(workspace().currentSwimmer(), 0);
         userDb().execute(QStringLiteral("DROP TRIGGER refuse"));
     }
 }

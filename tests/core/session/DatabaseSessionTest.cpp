@@ -178,9 +178,10 @@ TEST_F(DatabaseSessionTest, OpeningAnotherDatabaseClosesTheFirstWithItsValues) {
     s.gRsAthlete = std::make_shared<db::TableCursor>(s.gDB->openTable(QStringLiteral("ATHLETE")));
     s.gRsResult = std::make_shared<db::TableCursor>(s.gDB->openTable(QStringLiteral("RESULT")));
     s.gFavorite = QStringLiteral("Champs");
-    s.gAthlete = 3;
-    s.gMeet = 9;
-    s.gAthleteCount = 2;
+    s.gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex) VALUES ('Reed', 'Ann', 'F')"));
+    ASSERT_TRUE(workspace().setCurrentSwimmer(s.gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt()));
+    workspace().setCurrentMeet(9);
+    workspace().setSwimmerCount(2);
     const std::weak_ptr<db::TableCursor> cursor = s.gRsAthlete;
 
     openNew(QStringLiteral("Second.mdb"));
@@ -189,9 +190,9 @@ TEST_F(DatabaseSessionTest, OpeningAnotherDatabaseClosesTheFirstWithItsValues) {
     EXPECT_FALSE(s.gRsAthlete);
     EXPECT_FALSE(s.gRsResult);
     EXPECT_EQ(s.gFavorite, QString());
-    EXPECT_EQ(s.gAthlete, 0);
-    EXPECT_EQ(s.gMeet, 0);
-    EXPECT_EQ(s.gAthleteCount, 0);
+    EXPECT_EQ(workspace().currentSwimmer(), 0);
+    EXPECT_EQ(workspace().currentMeet(), 0);
+    EXPECT_EQ(workspace().swimmerCount(), 0);
     EXPECT_EQ(s.gDBName, QStringLiteral("Second"));
     EXPECT_TRUE(s.gDBOpen);
 }

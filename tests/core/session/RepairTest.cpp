@@ -42,7 +42,6 @@ protected:
     }
 
     void fill() {
-        kvr::Session& s = kvr::session();
         m_kept = qint32(addRow(QStringLiteral("ATHLETE"), {{"Last", "Reed"}, {"First", "Ann"}}, "Athlete"));
         m_gone = qint32(addRow(QStringLiteral("ATHLETE"), {{"Last", "Marsh"}, {"First", "Ben"}}, "Athlete"));
         addResult(m_kept, "I", 6500, 1);
@@ -56,8 +55,8 @@ protected:
         addRow(QStringLiteral("ATHINFO"), {{"Athlete", m_kept}});
         addRow(QStringLiteral("ATHINFO"), {{"Athlete", m_gone}});
         userDb().execute(QStringLiteral("DELETE FROM ATHLETE WHERE Athlete = ?"), {m_gone});
-        s.gAthlete = m_kept;
-        s.gAthleteCount = 1;
+        ASSERT_TRUE(workspace().setCurrentSwimmer(m_kept));
+        workspace().setSwimmerCount(1);
     }
 
     void addResult(qint32 athlete, const char* kind, qint32 score, qint32 event) {
@@ -118,7 +117,7 @@ TEST_F(RepairTest, RemovesOrphansKeepsRelaysRanksAndSaysDoneOnce) {
     const kvr::Session& s = kvr::session();
     ASSERT_TRUE(s.gDBOpen);
     EXPECT_EQ(s.gDBPath, m_file);
-    EXPECT_EQ(s.gAthlete, m_kept);
+    EXPECT_EQ(workspace().currentSwimmer(), m_kept);
     EXPECT_EQ(rowsOf("RESULT", m_gone, "I"), 0);
     EXPECT_EQ(rowsOf("ENTRY", m_gone, "I"), 0);
     EXPECT_EQ(rowsOf("ATHINFO", m_gone), 0);
@@ -200,7 +199,7 @@ TEST_F(RepairTest, FailedCompactionKeepsTheOriginalOpen) {
     const kvr::Session& s = kvr::session();
     ASSERT_TRUE(s.gDBOpen);
     EXPECT_EQ(s.gDBPath, m_file);
-    EXPECT_EQ(s.gAthlete, m_kept);
+    EXPECT_EQ(workspace().currentSwimmer(), m_kept);
     EXPECT_EQ(count(QStringLiteral("ATHLETE")), 1);
     // Only the orphan's individual swim has gone.
     EXPECT_EQ(count(QStringLiteral("RESULT")), results - 1);

@@ -106,10 +106,9 @@ TEST_F(SqlClausesTest, ResultQueriesJoinAndFilterByCourse) {
                                           {"SCORE", 6000}, {"NT", w.nt}, {"STROKE", w.stroke}, {"DISTANCE", 100},
                                           {"MTEVENT", mtEvent}, {"COURSE", w.course}});
     }
-    session().gAthlete = athlete;
-    EXPECT_EQ(count(basUtil::ResultJoinSQL(kvr::session().gAthlete)), 5);
-    EXPECT_EQ(count(basUtil::ResultJoinSQL(kvr::session().gAthlete) + longCourse + QStringLiteral(" ORDER BY MEET.Start")), 3);
-    EXPECT_EQ(count(basUtil::ResultJoinSQL(kvr::session().gAthlete) + basUtil::CourseFilterSQL(1)), 3);
+    EXPECT_EQ(count(basUtil::ResultJoinSQL(athlete)), 5);
+    EXPECT_EQ(count(basUtil::ResultJoinSQL(athlete) + longCourse + QStringLiteral(" ORDER BY MEET.Start")), 3);
+    EXPECT_EQ(count(basUtil::ResultJoinSQL(athlete) + basUtil::CourseFilterSQL(1)), 3);
 
     // Entries join their entry events, swimmers and meets.
     const qint64 entryEvent = addRow(QStringLiteral("MTEVENTE"), {{"Meet", meet}, {"MtEv", 1}, {"Distance", 50}},

@@ -173,18 +173,18 @@ TEST_F(StartupSequenceTest, ALaterStartOpensTheLastDatabaseThenAsksForTheSwimmer
     EXPECT_TRUE(Startup::ChooseSwimmer(workspace(), windows, false));
     EXPECT_EQ(windows.choices, 1);
     EXPECT_EQ(windows.athleteLists, 0);
-    EXPECT_EQ(signalled, session().gAthlete);
+    EXPECT_EQ(signalled, workspace().currentSwimmer());
     EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
 }
 
 TEST_F(StartupSequenceTest, NoSwimmerChosenOpensTheAthleteList) {
     rememberDatabase(path(QStringLiteral("KVR-E-Data/Smith.mdb")));
     ASSERT_EQ(Startup::PrepareStart(workspace(), windows), Startup::Outcome::Opened);
-    session().gAthleteCount = 3;
+    workspace().setSwimmerCount(3);
     EXPECT_FALSE(Startup::ChooseSwimmer(workspace(), windows, false));
     EXPECT_EQ(windows.choices, 1);
     EXPECT_EQ(windows.athleteLists, 1);
-    EXPECT_EQ(session().gAthleteCount, 0);
+    EXPECT_EQ(workspace().swimmerCount(), 0);
 }
 
 TEST_F(StartupSequenceTest, TheUpdateReminderYesOpensTheUpdatePage) {
@@ -210,7 +210,6 @@ TEST_F(StartupSequenceTest, TheUserNameIsAskedOnceKeptInCapitalsAndSetAtEverySta
     ASSERT_EQ(script().calls().size(), 1);
     EXPECT_EQ(script().calls().first().kind, ScriptedPrompt::Kind::Input);
     EXPECT_EQ(session().gUserName, QStringLiteral("VAN DER BERG"));
-    EXPECT_EQ(session().gAthleteLast, QStringLiteral("VAN DER BERG"));
     ASSERT_TRUE(session().gSysDB);
     EXPECT_EQ(basUtil::StoredUserName(*session().gSysDB), QStringLiteral("VAN DER BERG"));
 
@@ -265,7 +264,7 @@ TEST_F(StartupSequenceTest, ACreateThatFailsKeepsTheCaptionOfTheOpenDatabase) {
     EXPECT_FALSE(workspace().createDatabase(path(QStringLiteral("blocked/New.mdb"))));
     EXPECT_TRUE(workspace().isOpen());
     EXPECT_EQ(session().gDBPath, file);
-    EXPECT_EQ(session().gAthlete, anna);
+    EXPECT_EQ(workspace().currentSwimmer(), anna);
     EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
 }
 
@@ -282,7 +281,7 @@ TEST_F(StartupSequenceTest, AfterACompactionTheCaptionNamesTheSwimmerAgain) {
     EXPECT_TRUE(workspace().repairCompact(hooks));
     EXPECT_TRUE(workspace().isOpen());
     EXPECT_EQ(reopened, 1);
-    EXPECT_EQ(session().gAthlete, anna);
+    EXPECT_EQ(workspace().currentSwimmer(), anna);
     EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
 }
 
@@ -411,7 +410,7 @@ TEST_F(StartupSequenceTest, AFailingStartStepIsReportedAndTheNextStepsRun) {
 
 TEST_F(StartupSequenceTest, ACancelledChoiceKeepsTheDatabaseAndSwimmer) {
     const QString file = openWithAnna(QStringLiteral("Family.mdb"));
-    const qint32 anna = session().gAthlete;
+    const qint32 anna = workspace().currentSwimmer();
     script().clear();
     script().answerCancel();
 
@@ -419,7 +418,7 @@ TEST_F(StartupSequenceTest, ACancelledChoiceKeepsTheDatabaseAndSwimmer) {
 
     EXPECT_TRUE(workspace().isOpen());
     EXPECT_EQ(session().gDBPath, file);
-    EXPECT_EQ(session().gAthlete, anna);
+    EXPECT_EQ(workspace().currentSwimmer(), anna);
     EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
     EXPECT_EQ(windows.opens, 0);
     EXPECT_EQ(windows.menus, QStringList{"EnableMainMenus(1)"});
@@ -439,7 +438,7 @@ TEST_F(StartupSequenceTest, ANewNameIsCreatedOpenedAskedForItsOptionsOnceAndReco
     EXPECT_TRUE(QFileInfo(fresh).isFile());
     EXPECT_TRUE(workspace().isOpen());
     EXPECT_EQ(session().gDBPath, fresh);
-    EXPECT_EQ(session().gAthlete, 0);
+    EXPECT_EQ(workspace().currentSwimmer(), 0);
     EXPECT_EQ(windows.opens, 1);
     EXPECT_EQ(windows.systemOptions, 1);
     EXPECT_EQ(windows.recent, (QStringList{fresh, before}));
@@ -462,7 +461,7 @@ TEST_F(StartupSequenceTest, ANewNameIsCreatedOpenedAskedForItsOptionsOnceAndReco
 
 TEST_F(StartupSequenceTest, AFailedOpenKeepsThePreviousDatabaseAndCaption) {
     const QString file = openWithAnna(QStringLiteral("Family.mdb"));
-    const qint32 anna = session().gAthlete;
+    const qint32 anna = workspace().currentSwimmer();
     const QString broken = brokenFile(QStringLiteral("Broken.mdb"));
     script().clear();
     script().answerText(broken);
@@ -472,7 +471,7 @@ TEST_F(StartupSequenceTest, AFailedOpenKeepsThePreviousDatabaseAndCaption) {
     EXPECT_FALSE(script().messages().isEmpty()); // the open said why
     EXPECT_TRUE(workspace().isOpen());
     EXPECT_EQ(session().gDBPath, file);
-    EXPECT_EQ(session().gAthlete, anna);
+    EXPECT_EQ(workspace().currentSwimmer(), anna);
     EXPECT_EQ(windows.systemOptions, 0);
     EXPECT_EQ(windows.recent, QStringList());
     Startup::AfterDatabaseChange(workspace(), windows);
@@ -541,14 +540,14 @@ TEST_F(StartupSequenceTest, ARecentItemIsOpenedRecordedAndAsksForTheSwimmer) {
 
 TEST_F(StartupSequenceTest, AfterABackupTheDatabaseOpensAgainWithItsSwimmer) {
     const QString file = openWithAnna(QStringLiteral("Family.mdb"));
-    const qint32 anna = session().gAthlete;
+    const qint32 anna = workspace().currentSwimmer();
     workspace().closeDatabase();
     ASSERT_FALSE(workspace().isOpen());
 
     Startup::ReopenAfterFileWork(workspace(), windows, file, anna);
 
     EXPECT_TRUE(workspace().isOpen());
-    EXPECT_EQ(session().gAthlete, anna);
+    EXPECT_EQ(workspace().currentSwimmer(), anna);
     EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
     EXPECT_EQ(windows.waits, (QList<bool>{true, false}));
     EXPECT_EQ(windows.statuses.value(0), QStringLiteral("Opening Files..."));

@@ -72,7 +72,7 @@ TEST_F(WorkspaceCurrentTest, AMergedAwayTargetIsReplacedByTheSurvivorWithItsSign
     ASSERT_TRUE(workspace->setCurrentSwimmer(bea));
     EXPECT_EQ(signalled(), (QStringList{QStringLiteral("meet %1").arg(dayTwo), QStringLiteral("swimmer %1").arg(bea)}));
     EXPECT_EQ(workspace->currentMeet(), dayTwo);
-    EXPECT_EQ(session().gAthleteName, QStringLiteral("Bea Reed"));
+    EXPECT_EQ(workspace->swimmer().name, QStringLiteral("Bea Reed"));
 }
 
 // A change of the standards names what becomes current; the workspace takes it, signals it once

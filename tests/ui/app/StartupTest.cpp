@@ -177,7 +177,7 @@ TEST_F(MainStartTest, OpenNewCreatesADatabaseAndLeadsToTheSwimmers) {
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().messages().first().startsWith(QStringLiteral("You must add at least one Swimmer")));
     EXPECT_EQ(athleteListOpened, 1);
-    EXPECT_EQ(s.gAthleteCount, 0);
+    EXPECT_EQ(workspace().swimmerCount(), 0);
     EXPECT_TRUE(usable(main, QStringLiteral("mnuAthlete")) || !MainMenu::isAvailable(QStringLiteral("mnuAthlete")));
     EXPECT_FALSE(usable(main, QStringLiteral("mnuResults")));
     EXPECT_EQ(recentItems(main), QStringList{file});
@@ -213,8 +213,8 @@ TEST_F(MainStartTest, SecondStartOpensTheLastDatabaseAndAsksForTheSwimmer) {
     EXPECT_TRUE(s.gDBOpen);
     EXPECT_EQ(s.gDBPath, file);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("Anna Smith"), QStringLiteral("Robert J Smith")}));
-    EXPECT_EQ(s.gAthleteName, QStringLiteral("Robert J Smith"));
-    EXPECT_EQ(s.gAthleteCount, 2);
+    EXPECT_EQ(workspace().swimmer().name, QStringLiteral("Robert J Smith"));
+    EXPECT_EQ(workspace().swimmerCount(), 2);
     EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Robert J Smith"));
     EXPECT_EQ(recentItems(main), QStringList{file});
     EXPECT_TRUE(usable(main, QStringLiteral("mnuFile"), 20));
@@ -264,8 +264,8 @@ TEST_F(MainStartTest, AFailedOpenKeepsTheCurrentDatabaseAndSwimmer) {
     EXPECT_TRUE(s.gDBOpen);
     EXPECT_EQ(s.gDBPath, current);
     EXPECT_EQ(s.gDB->path(), current);
-    EXPECT_EQ(s.gAthleteName, QStringLiteral("Anna Smith"));
-    EXPECT_NE(s.gAthlete, 0);
+    EXPECT_EQ(workspace().swimmer().name, QStringLiteral("Anna Smith"));
+    EXPECT_NE(workspace().currentSwimmer(), 0);
     EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Anna Smith"));
     EXPECT_EQ(recordedDatabases(), QStringList{current});
 
@@ -420,7 +420,7 @@ TEST_F(ExitTest, OneSwimmerIsAskedAndNoKeepsEverything) {
 TEST_F(ExitTest, SeveralSwimmersGetTheExitWindow) {
     QuietMain& main = start({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")},
                              Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
-    ASSERT_EQ(session().gAthleteName, QStringLiteral("Anna Smith"));
+    ASSERT_EQ(workspace().swimmer().name, QStringLiteral("Anna Smith"));
 
     // Cancel: the program keeps running.
     kvrtest::expectModal(
@@ -439,7 +439,7 @@ TEST_F(ExitTest, SeveralSwimmersGetTheExitWindow) {
     answerLogin(1);
     exitWith(1, 0);
     EXPECT_TRUE(main.isVisible());
-    EXPECT_EQ(session().gAthleteName, QStringLiteral("Bo Smith"));
+    EXPECT_EQ(workspace().swimmer().name, QStringLiteral("Bo Smith"));
     EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Bo Smith"));
     EXPECT_EQ(m_ended, 0);
 

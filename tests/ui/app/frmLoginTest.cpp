@@ -55,16 +55,15 @@ TEST_F(LoginTest, NoSwimmerSaysSoAndChangesNothing) {
     // Three swimmers in the database before: their count must not stay.
     startOn({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}, Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")},
              Swimmer{QStringLiteral("Cy"), QStringLiteral("Smith")}});
-    Session& s = session();
-    ASSERT_EQ(s.gAthleteCount, 3);
+    ASSERT_EQ(workspace().swimmerCount(), 3);
     EXPECT_FALSE(loginShownBy([this] { openWith(QStringLiteral("Empty.mdb"), {}); }));
     const QString noSwimmer = QStringLiteral("You must add at least one Swimmer before you can use KVR-E.\r\r"
                                              "You can Cancel out of the Add Athlete Form if you intend\r"
                                              "to convert a KVR database or open a different database. ");
     EXPECT_EQ(script().messages(), QStringList{noSwimmer});
     EXPECT_EQ(script().last().title, QStringLiteral("KVR-E"));
-    EXPECT_EQ(s.gAthlete, 0);
-    EXPECT_EQ(s.gAthleteCount, 0);
+    EXPECT_EQ(workspace().currentSwimmer(), 0);
+    EXPECT_EQ(workspace().swimmerCount(), 0);
 }
 
 TEST_F(LoginTest, OneSwimmerIsTakenWithoutBeingShown) {
@@ -74,15 +73,14 @@ TEST_F(LoginTest, OneSwimmerIsTakenWithoutBeingShown) {
     startuptest::QuietMain* started = nullptr;
     EXPECT_FALSE(loginShownBy([&] { started = &startProgram<startuptest::QuietMain>(); }));
     ASSERT_NE(started, nullptr);
-    const Session& s = session();
-    EXPECT_NE(s.gAthlete, 0);
-    EXPECT_EQ(s.gAthleteName, QStringLiteral("Bo Smith"));
-    EXPECT_EQ(s.gAthletePref, QStringLiteral("BO"));
-    EXPECT_EQ(s.gAthleteFirst, QStringLiteral("ROBERT"));
-    EXPECT_EQ(s.gAthleteLast, QStringLiteral("SMITH"));
-    EXPECT_EQ(s.gAthleteBirth, QDate(2012, 3, 15));
-    EXPECT_EQ(s.gAthleteAge, basUtil::AgeOnDate(QDate(2012, 3, 15), QDate::currentDate()));
-    EXPECT_EQ(s.gAthleteCount, 1);
+    EXPECT_NE(workspace().currentSwimmer(), 0);
+    EXPECT_EQ(workspace().swimmer().name, QStringLiteral("Bo Smith"));
+    EXPECT_EQ(workspace().swimmer().pref, QStringLiteral("BO"));
+    EXPECT_EQ(workspace().swimmer().first, QStringLiteral("ROBERT"));
+    EXPECT_EQ(workspace().swimmer().last, QStringLiteral("SMITH"));
+    EXPECT_EQ(workspace().swimmer().birth, QDate(2012, 3, 15));
+    EXPECT_EQ(workspace().swimmer().age, basUtil::AgeOnDate(QDate(2012, 3, 15), QDate::currentDate()));
+    EXPECT_EQ(workspace().swimmerCount(), 1);
     EXPECT_EQ(started->windowTitle(), QStringLiteral("KVR-E for Bo Smith"));
     // Nothing to choose: the Login item is off.
     EXPECT_FALSE(started->menuItem(QStringLiteral("mnuFile"), 20)->isEnabled());
@@ -139,8 +137,8 @@ TEST_F(LoginTest, LayoutFollowsTheNumberOfSwimmers) {
         EXPECT_EQ(hidden, (QList<bool>{false, false, n < 3, n < 4}));
         EXPECT_EQ(height, expectedHeight);
         EXPECT_EQ(okTop, expectedOkTop);
-        EXPECT_EQ(session().gAthleteName, c.listed.last());
-        EXPECT_EQ(session().gAthleteCount, n);
+        EXPECT_EQ(workspace().swimmer().name, c.listed.last());
+        EXPECT_EQ(workspace().swimmerCount(), n);
     }
 }
 
@@ -148,10 +146,9 @@ TEST_F(LoginTest, OkWantsAChoiceAndTheCaptionFollowsEachClick) {
     startuptest::QuietMain& main =
         startOn({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith"), {}, {}, QDate(2010, 1, 2)},
                  Swimmer{QStringLiteral("Bo"), QStringLiteral("Smith")}});
-    Session& s = session();
     // The previous swimmer's age must not stay with one who has no birth date.
-    ASSERT_EQ(s.gAthleteName, QStringLiteral("Anna Smith"));
-    ASSERT_NE(s.gAthleteAge, 0);
+    ASSERT_EQ(workspace().swimmer().name, QStringLiteral("Anna Smith"));
+    ASSERT_NE(workspace().swimmer().age, 0);
     QStringList captions;
     kvrtest::expectModal(
         [&](QWidget* login) {
@@ -167,10 +164,10 @@ TEST_F(LoginTest, OkWantsAChoiceAndTheCaptionFollowsEachClick) {
     menu(QStringLiteral("mnuFile"), 20);
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Please select a swimmer.")});
     EXPECT_EQ(captions, (QStringList{QStringLiteral("KVR-E for Anna Smith"), QStringLiteral("KVR-E for Bo Smith")}));
-    EXPECT_EQ(s.gAthleteName, QStringLiteral("Bo Smith"));
-    EXPECT_EQ(s.gAthleteBirth, QDate(1900, 1, 1));
-    EXPECT_EQ(s.gAthleteAge, 0);
-    EXPECT_EQ(s.gAthleteSex, QStringLiteral("F"));
+    EXPECT_EQ(workspace().swimmer().name, QStringLiteral("Bo Smith"));
+    EXPECT_EQ(workspace().swimmer().birth, QDate(1900, 1, 1));
+    EXPECT_EQ(workspace().swimmer().age, 0);
+    EXPECT_EQ(workspace().swimmer().sex, QStringLiteral("F"));
 }
 
 TEST_F(LoginTest, TheLoginItemShowsTheChoice) {
@@ -184,7 +181,7 @@ TEST_F(LoginTest, TheLoginItemShowsTheChoice) {
         QStringLiteral("frmLogin"));
     menu(QStringLiteral("mnuFile"), 20);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(session().gAthleteName, QStringLiteral("Bo Smith"));
+    EXPECT_EQ(workspace().swimmer().name, QStringLiteral("Bo Smith"));
 }
 
 } // namespace

@@ -531,15 +531,16 @@ TEST_F(TimesWindowTest, NoEntriesForTheMeet) {
     EXPECT_TRUE(jobs.isEmpty());
 }
 
-// Chooses, from the keyboard, the newest meet that has rows in the table (RESULT or ENTRY).
-void chooseNewestWith(QWidget* w, const QString& table) {
+// Chooses, from the keyboard, the newest meet that has rows in the table (RESULT or ENTRY); the
+// workspace's current meet follows the choice.
+void chooseNewestWith(QWidget* w, const QString& table, const Workspace& workspace) {
     auto* meets = kvrtest::child<QComboBox>(w, QStringLiteral("cboMeets"));
     const qint32 wanted = kvr::session().gDB->scalar(QStringLiteral("SELECT %1.Meet FROM %1 INNER JOIN MEET ON MEET.Meet = "
                                                                "%1.Meet ORDER BY MEET.Start DESC LIMIT 1").arg(table)).toInt();
     meets->setFocus(Qt::TabFocusReason);
     QTest::keyClick(meets, Qt::Key_Home);
-    for (int i = 0; i < meets->count() && kvr::session().gMeet != wanted; ++i) QTest::keyClick(meets, Qt::Key_Down);
-    ASSERT_EQ(kvr::session().gMeet, wanted);
+    for (int i = 0; i < meets->count() && workspace.currentMeet() != wanted; ++i) QTest::keyClick(meets, Qt::Key_Down);
+    ASSERT_EQ(workspace.currentMeet(), wanted);
 }
 
 // The three reports from the sample database, as PDF files.
@@ -555,18 +556,18 @@ TEST_F(TimesWindowTest, ReportsPrintFromTheDemoDatabase) {
     const QStringList page = firstPage();
     EXPECT_TRUE(page.contains(QStringLiteral("Number of Top Times: 3  Convert To: Yards  Print: Yards     ")))
         << page.join('|').toStdString();
-    ASSERT_TRUE(inMeetResults([](QWidget* w) {
+    ASSERT_TRUE(inMeetResults([this](QWidget* w) {
         tick(find<QRadioButton>(w, QStringLiteral("optSort(1)")));
         tick(find<QCheckBox>(w, QStringLiteral("chkAllAthletes")));
-        chooseNewestWith(w, QStringLiteral("RESULT"));
+        chooseNewestWith(w, QStringLiteral("RESULT"), workspace());
         createReport(w);
     }));
     ASSERT_EQ(jobs.size(), 2) << script().messages().join('|').toStdString();
     EXPECT_TRUE(firstPage().contains(QStringLiteral("Meet Results")));
-    ASSERT_TRUE(inMeetEntries([](QWidget* w) {
+    ASSERT_TRUE(inMeetEntries([this](QWidget* w) {
         tick(find<QRadioButton>(w, QStringLiteral("optSort(2)")));
         tick(find<QCheckBox>(w, QStringLiteral("chkAllAthletes")));
-        chooseNewestWith(w, QStringLiteral("ENTRY"));
+        chooseNewestWith(w, QStringLiteral("ENTRY"), workspace());
         createReport(w);
     }));
     ASSERT_EQ(jobs.size(), 3) << script().messages().join('|').toStdString();

@@ -450,7 +450,7 @@ TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
     basReport::setReportRunner({});
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
     EXPECT_TRUE(QFile::exists(pdf.pdfPath));
-    const QString title = "Goals for " + session().gAthleteName + " for Goals - Yard Pools";
+    const QString title = "Goals for " + workspace().swimmer().name + " for Goals - Yard Pools";
     EXPECT_TRUE(lines.contains(title)) << lines.join("\n").toStdString();
     const QStringList expected = {"Distance | Stroke | Goal Time | Comment", "100 | Free | 50.49Y | Under 24.5 at the turn",
                                   "Splits: | 24.10 | 50.49", "200 | Breast | 2:14.99Y",

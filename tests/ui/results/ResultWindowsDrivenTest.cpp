@@ -432,10 +432,10 @@ TEST_F(ResultsListTest, TheListFollowsTheSwimmerAndTheDatabase) {
     ASSERT_NE(list, nullptr);
     auto* caption = find<QLabel>(list, QStringLiteral("lblCaption"));
     EXPECT_EQ(listed(list), QStringList{annSwimTime});
-    EXPECT_EQ(caption->text(), "Results for: " + session().gAthleteName);
+    EXPECT_EQ(caption->text(), "Results for: " + workspace().swimmer().name);
     chooseSwimmer(bob);
     EXPECT_EQ(listed(list), (QStringList{bobFreeTime, bobBackTime}));
-    EXPECT_EQ(caption->text(), "Results for: " + session().gAthleteName);
+    EXPECT_EQ(caption->text(), "Results for: " + workspace().swimmer().name);
     EXPECT_TRUE(caption->text().contains(QStringLiteral("Stone"), Qt::CaseInsensitive)) << caption->text().toStdString();
 
     // Another database: its meets and its swimmer's results.
@@ -498,8 +498,8 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
         QStringLiteral("frmGraph"));
     clickCell(rows(list), 1, ResultsGridModel::Meet);
     click(tool<QToolButton>(list, 7));
-    EXPECT_EQ(graphed.last, session().gAthleteLast) << script().messages().join('|').toStdString();
-    EXPECT_EQ(graphed.first, session().gAthleteFirst);
+    EXPECT_EQ(graphed.last, workspace().swimmer().last) << script().messages().join('|').toStdString();
+    EXPECT_EQ(graphed.first, workspace().swimmer().first);
     EXPECT_EQ(graphed.last.toUpper(), "STONE");
     EXPECT_EQ(graphed.initial, "Q");
     db().execute(QStringLiteral("DELETE FROM RESULT WHERE Result = ?"), {second});
@@ -525,7 +525,7 @@ TEST_F(ResultsListTest, CommandsActOnTheSwimmerShown) {
     script().answer(MsgResult::Yes);
     key(Qt::Key_Delete);
     EXPECT_EQ(script().last().title, "Remove Result");
-    EXPECT_TRUE(script().last().text.contains(session().gAthleteName)) << script().last().text.toStdString();
+    EXPECT_TRUE(script().last().text.contains(workspace().swimmer().name)) << script().last().text.toStdString();
     EXPECT_EQ(count(QStringLiteral("RESULT WHERE Result = ?"), {bobBack}), 0);
     EXPECT_EQ(listed(list), QStringList{bobFreeTime});
     EXPECT_EQ(count(QStringLiteral("RESULT WHERE Athlete = ?"), {ann}), 1);

@@ -182,7 +182,7 @@ TEST_F(ResultsListWindowTest, OpensSortedByStrokeWithItsColumns) {
     EXPECT_EQ(list(w)->text(0, M::Time), " 1:00.00Y");
     EXPECT_EQ(list(w)->text(0, M::EventAge), "13-14");
     EXPECT_EQ(list(w)->text(2, M::Stroke), "Back");
-    EXPECT_EQ(child<QLabel>(w, "lblCaption")->text(), "Results for: " + session().gAthleteName);
+    EXPECT_EQ(child<QLabel>(w, "lblCaption")->text(), "Results for: " + workspace().swimmer().name);
 }
 
 TEST_F(ResultsListWindowTest, CellsAndColours) {

@@ -22,7 +22,6 @@ TEST_F(ExportCodePageTest, EntriesFileCarriesWindowsPunctuationAndReadsItBack) {
                                {{"Last", QStringLiteral("Dvo\u0159\u00E1k")}, {"First", "Mary"}, {"Sex", "F"},
                                 {"Birth", QDate(1990, 5, 14)}, {"Age", 13}},
                                QStringLiteral("Athlete"));
-    session().gAthlete = mary;
     const qint32 meet = addMeet(QStringLiteral("City \u2013 O\u2019Brien"), QDate(2004, 6, 5), QString(), QStringLiteral("Y"));
     const qint32 free = addEvent(QStringLiteral("MTEVENTE"), meet, 3, QVariant(), 100, 1);
     addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", mary}, {"I_R", "I"}, {"MtEvent", free}, {"Score", 7250}});
