@@ -61,9 +61,6 @@ public:
     frmEntNa(Workspace& ws, qint32 meet, QWidget* parent = nullptr);
     ~frmEntNa() override;
 
-    // The entry grid (a keyboard test of the first hour walks it).
-    QTableView* TDBGEntry = nullptr;
-
 signals:
     // "Exit to Main Form": the meets list that opened this window closes too.
     void exitToMainForm();
@@ -73,6 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QTableView* TDBGEntry = nullptr;
     void GetAthletes();
     void GetEntries();
     void selectAthlete(int row);

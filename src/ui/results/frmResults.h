@@ -40,9 +40,6 @@ public:
     explicit frmResults(Workspace& ws, QWidget* parent = nullptr);
     ~frmResults() override;
 
-    // The results grid; a graph test outside the results tests still reaches it.
-    QTableView* grid() const { return TDBGResults; }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
