@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -44,8 +45,10 @@ TEST_F(frmCalcTest, TheWindowIsTheTimeCalculatorAboveTheOthers) {
     EXPECT_FALSE(calc->isModal());
     auto* exit = find<QPushButton>(calc, QStringLiteral("cmdCalc(1)"));
     EXPECT_EQ(exit->text(), QStringLiteral("Exit"));
+    // Exit closes the calculator, which deletes itself once closed.
+    const QPointer<QWidget> shown = calc;
     click(exit);
-    EXPECT_FALSE(calc->isVisible());
+    EXPECT_TRUE(shown.isNull() || !shown->isVisible());
 }
 
 TEST_F(frmCalcTest, SumAndDifferenceOfTwoTimes) {
