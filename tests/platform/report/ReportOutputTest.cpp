@@ -1,3 +1,4 @@
+#include "ByHandPdf.h"
 #include "ReportTestData.h"
 
 #include "platform_gui/report/ReportPainter.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QLabel>
 #include <QScreen>
 #include <QPrinterInfo>
@@ -336,14 +336,7 @@ TEST_F(ReportOutput, PaintedPagesMatchTextsDrawnOneByOne) {
     const QString pdf = path(QStringLiteral("painted.pdf"));
     ASSERT_TRUE(writePdf(doc, pdf));
     const QString reference = path(QStringLiteral("by-hand.pdf"));
-    {
-        QPdfWriter writer(reference);
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageMargins(QMarginsF());
-        QPainter painter(&writer);
-        byHand(painter);
-    }
+    reporttest::writeByHandPdf(reference, byHand);
     const QString text = pdfText(pdf);
     if (text.isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the PDF's text is not checked";

@@ -1,11 +1,10 @@
+#include "ByHandPdf.h"
 #include "platform_gui/report/ReportPainter.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
 #include <QImage>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -140,14 +139,7 @@ TEST_F(ReportPdfGlyphs, BlanksAreNotWrittenAndTheOtherGlyphsStayWhereDrawTextPut
     const QString pdf = path(QStringLiteral("painted.pdf"));
     ASSERT_TRUE(writePdf(doc, pdf));
     const QString reference = path(QStringLiteral("by-hand.pdf"));
-    {
-        QPdfWriter writer(reference);
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageMargins(QMarginsF());
-        QPainter painter(&writer);
-        byHand(painter);
-    }
+    reporttest::writeByHandPdf(reference, byHand);
     const QList<PdfGlyph> expected = pdfGlyphs(reference);
     ASSERT_EQ(expected.size(), all) << "drawText writes every character's glyph";
     const QList<PdfGlyph> painted = pdfGlyphs(pdf);

@@ -4,6 +4,7 @@
 #include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "support/WindowTest.h"
+#include "support/HelpWindow.h"
 #include "ui/app/LinkOpener.h"
 #include "ui/app/ProgramStart.h"
 
@@ -31,6 +32,9 @@ using namespace kvr;
 
 namespace {
 
+using kvrtest::helpPage;
+using kvrtest::shownHelp;
+
 class MainWindowTest : public kvrtest::WindowTest {
 protected:
     // A small picture file of one colour.
@@ -57,17 +61,7 @@ protected:
         return athlete;
     }
 
-    // The help window when it shows, and the page it shows.
-    static QWidget* shownHelp() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmHelp") && w->isVisible()) return w;
-        return nullptr;
-    }
-    static QString helpPage() {
-        QWidget* help = shownHelp();
-        auto* browser = help ? help->findChild<QTextBrowser*>() : nullptr;
-        return browser ? browser->source().toLocalFile() : QString();
-    }
+    // The text of the shown help window.
     static QString helpText() {
         QWidget* help = shownHelp();
         auto* browser = help ? help->findChild<QTextBrowser*>() : nullptr;

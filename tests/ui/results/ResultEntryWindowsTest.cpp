@@ -18,6 +18,7 @@
 #include "ui/results/frmRelayLegs.h"
 #include "ui/results/frmResNa.h"
 #include "support/WindowTest.h"
+#include "support/HelpWindow.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -40,6 +41,9 @@ using namespace kvr;
 using kvrtest::script;
 
 namespace {
+
+using kvrtest::helpPage;
+using kvrtest::shownHelp;
 
 using kvrtest::expectModal;
 
@@ -90,17 +94,7 @@ protected:
     qint32 goalsMeet(const QString& name) {
         return db().scalar("SELECT Meet FROM MEET WHERE Type = 'G' AND MName = ?", {name}).toInt();
     }
-    // The help window while it shows, its page, and a close of it.
-    static QWidget* shownHelp() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmHelp") && w->isVisible()) return w;
-        return nullptr;
-    }
-    static QString helpPage() {
-        QWidget* help = shownHelp();
-        auto* browser = help ? help->findChild<QTextBrowser*>() : nullptr;
-        return browser ? browser->source().toLocalFile() : QString();
-    }
+    // A close of the help window.
     static void closeHelp() {
         if (QWidget* help = shownHelp()) help->close();
         settle();
