@@ -45,9 +45,11 @@ void openExport(Workspace& workspace, QWidget* parent, int index) {
     switch (index) {
     case 2: return runMenuDialog<frmExpEnt>(workspace, parent);
     case 3:
-    case 4: {
+    case 4:
+    case 5: {
         frmExpRes window(workspace, parent);
-        window.forBest = index == 4;
+        window.forBest = index != 3;
+        window.forProof = index == 5;
         window.exec();
         return;
     }

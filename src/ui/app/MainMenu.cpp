@@ -51,6 +51,7 @@ const std::vector<Entry>& entries() {
             {exports, QStringLiteral("mnuExport"), 2, QStringLiteral("Meet &Entries"), K::Command},
             {exports, QStringLiteral("mnuExport"), 3, QStringLiteral("&Meet Results"), K::Command},
             {exports, QStringLiteral("mnuExport"), 4, QStringLiteral("&Best Times"), K::Command},
+            {exports, QStringLiteral("mnuExport"), 5, QStringLiteral("&Proof of Time"), K::Command},
             {exports, QStringLiteral("mnuExport"), 9, QStringLiteral("Export / Hot Sync to &KVR-E Mobile"),
              K::Command},
             {files, file, 12, sep, K::Separator},
@@ -164,6 +165,7 @@ const std::vector<Command>& commands() {
         {QStringLiteral("mnuExport"), 2, true},              // frmExpEnt
         {QStringLiteral("mnuExport"), 3, true},              // frmExpRes, results
         {QStringLiteral("mnuExport"), 4, true},              // frmExpRes, best times
+        {QStringLiteral("mnuExport"), 5, true},              // frmExpRes, proof of time
         {QStringLiteral("mnuExport"), 9, true},              // frmPalm
         {QStringLiteral("mnuAthlete"), -1, true},            // frmAthlete (child)
         {QStringLiteral("mnuTeam"), -1, true},               // frmTeamMaint

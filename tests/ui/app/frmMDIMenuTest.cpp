@@ -51,6 +51,7 @@ const std::vector<Row>& menuTable() {
         {"mnuFile(11)", "mnuExport(2)", "Meet &Entries"},
         {"mnuFile(11)", "mnuExport(3)", "&Meet Results"},
         {"mnuFile(11)", "mnuExport(4)", "&Best Times"},
+        {"mnuFile(11)", "mnuExport(5)", "&Proof of Time"},
         {"mnuFile(11)", "mnuExport(9)", "Export / Hot Sync to &KVR-E Mobile"},
         {"mnuFiles", "mnuFile(12)", "-"},
         {"mnuFiles", "mnuFile(13)", "Install &Update"},
@@ -175,7 +176,7 @@ protected:
     static QSet<QString> noSwimmerMenus() {
         return QSet<QString>{"mnuFiles",     "mnuFile(0)",   "mnuFile(1)",  "mnuFile(2)",   "mnuFile(3)",
                              "mnuFile(5)",   "mnuFile(6)",   "mnuFile(11)", "mnuExport(2)", "mnuExport(3)",
-                             "mnuExport(4)", "mnuExport(9)", "mnuFile(13)", "mnuFile(14)",  "mnuFile(21)",
+                             "mnuExport(4)", "mnuExport(5)", "mnuExport(9)", "mnuFile(13)", "mnuFile(14)",  "mnuFile(21)",
                              "mnuOptions",   "mnuAthlete",   "mnuInternet"} +
                helpMenu();
     }

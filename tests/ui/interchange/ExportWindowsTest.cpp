@@ -4,7 +4,6 @@
 #include "platform/db/Database.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "ui/app/frmMDI.h"
-#include "ui/interchange/frmExpRes.h"
 #include "ui/widgets/DateBox.h"
 #include "support/MenuDialogTest.h"
 
@@ -65,7 +64,7 @@ protected:
                               {"I_R", "I"}, {"Course", "Y"}, {"Sex", "F"}},
                       QStringLiteral("MtEvent"));
     }
-    // File > Export: 2 entries, 3 results, 4 best times.
+    // File > Export: 2 entries, 3 results, 4 best times, 5 proof of time.
     bool withExport(int index, const std::function<void(QWidget*)>& action) {
         return withDialog(QStringLiteral("mnuExport"), index,
                           index == 2 ? QStringLiteral("frmExpEnt") : QStringLiteral("frmExpRes"), action);
@@ -135,16 +134,17 @@ TEST_F(ExportWindowsTest, ResultsWindowKindsAndCurrentMeet) {
     }));
     EXPECT_TRUE(QFileInfo::exists(best));
     EXPECT_EQ(script().messages().value(0), QStringLiteral("1 Individual Results exported to ") + best);
-    // Proof of time: no menu item opens it; the window shown as a caller would show it.
-    frmExpRes proof(workspace(), &main());
-    proof.forBest = true;
-    proof.forProof = true;
-    ASSERT_TRUE(withDialog(proof, [&](QWidget* window) {
+    script().clear();
+    ASSERT_TRUE(withExport(5, [&](QWidget* window) {
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Export Proof of Time"));
         EXPECT_EQ(label(window, QStringLiteral("lblBest")), QStringLiteral("Best Times for Proof"));
         EXPECT_FALSE(find<QCheckBox>(window, QStringLiteral("chkSplits"))->isVisibleTo(window));
         saveScreenshot(window, QStringLiteral("frmExpRes-proof"));
+        exportInto(window);
     }));
+    const QString proof = folder + QStringLiteral("/ABC-XY-Proof001.ZIP");
+    EXPECT_TRUE(QFileInfo::exists(proof));
+    EXPECT_EQ(script().messages().value(0), QStringLiteral("1 Individual Results exported to ") + proof);
 }
 
 TEST_F(ExportWindowsTest, MissingTeamOrResultsCloseTheWindows) {
