@@ -40,13 +40,13 @@ bool BrowserModule::load() {
     return m_windows != nullptr;
 }
 
-QWidget* BrowserModule::createBrowser(Workspace& workspace, QObject* receiver,
+QWidget* BrowserModule::createBrowser(Workspace& workspace, QObject* receiver, const update::UpdateTargets& targets,
                                       std::function<void(const QString&)> onUpdatePrepared) {
     if (!load()) {
         m_module.reportFailure(QStringLiteral("The browser"));
         return nullptr;
     }
-    return m_windows->createBrowser(workspace, receiver, std::move(onUpdatePrepared));
+    return m_windows->createBrowser(workspace, receiver, targets, std::move(onUpdatePrepared));
 }
 
 } // namespace kvr

@@ -15,7 +15,7 @@ public:
     // folder: where the module is looked for; the program's own folder when empty.
     explicit BrowserModule(QString folder = {});
 
-    QWidget* createBrowser(Workspace& workspace, QObject* receiver,
+    QWidget* createBrowser(Workspace& workspace, QObject* receiver, const update::UpdateTargets& targets,
                            std::function<void(const QString&)> onUpdatePrepared) override;
 
     // Loads the module once; false when it cannot be loaded, with the reason in errorString().

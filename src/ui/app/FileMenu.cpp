@@ -92,7 +92,7 @@ void Backup(frmMDI& mdi, int mode) {
     {
         frmBackup window(workspace, &mdi);
         window.Backup = mode;
-        if (const update::UpdateTargets* set = mdi.updateTargets()) window.setUpdateTargets(*set);
+        window.setUpdateTargets(mdi.installTargets());
         window.exec();
     }
     Startup::ReopenAfterFileWork(workspace, mdi, path, athlete);
@@ -106,7 +106,7 @@ void Restore(frmMDI& mdi, int mode) {
     {
         frmRestore window(workspace, &mdi);
         window.Backup = mode;
-        if (const update::UpdateTargets* set = mdi.updateTargets()) window.setUpdateTargets(*set);
+        window.setUpdateTargets(mdi.installTargets());
         window.exec();
         prepared = mode == 13 && window.updatePrepared();
         version = window.updateVersion();

@@ -16,7 +16,7 @@ void openBrowser(frmMDI& mdi, BrowserWindows* browsers) {
     for (QMdiSubWindow* sub : mdi.mdiArea()->subWindowList())
         if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmKVRBrowser"))
             return mdi.bringForward(sub->widget());
-    QWidget* browser = browsers->createBrowser(mdi.workspace(), &mdi,
+    QWidget* browser = browsers->createBrowser(mdi.workspace(), &mdi, mdi.installTargets(),
                                                [&mdi](const QString& version) { mdi.installPreparedUpdate(version); });
     // None when the browser could not be made (it has said why).
     if (browser) mdi.showChild(browser);

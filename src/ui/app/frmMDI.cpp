@@ -400,8 +400,12 @@ void frmMDI::setUpdateTargets(const update::UpdateTargets& targets) {
     m_updateTargets = std::make_unique<update::UpdateTargets>(targets);
 }
 
+update::UpdateTargets frmMDI::installTargets() const {
+    return m_updateTargets ? *m_updateTargets : update::CurrentTargets();
+}
+
 void frmMDI::installPreparedUpdate(const QString& version) {
-    FileMenu::InstallPreparedUpdate(*this, version, update::CurrentTargets());
+    FileMenu::InstallPreparedUpdate(*this, version, installTargets());
 }
 
 bool frmMDI::Form_QueryUnload() {

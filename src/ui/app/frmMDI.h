@@ -58,8 +58,8 @@ public:
     // Where Install Update puts the files and whose signature it accepts (the running program's
     // when not set).
     void setUpdateTargets(const update::UpdateTargets& targets);
-    // The targets set, or nullptr for the running program's.
-    const update::UpdateTargets* updateTargets() const { return m_updateTargets.get(); }
+    // The targets set, else the running program's: File > Install Update and the browser's offer use them.
+    update::UpdateTargets installTargets() const;
     // Opens the browser window, or brings the open one forward.
     void openBrowser();
 

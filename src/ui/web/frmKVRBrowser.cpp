@@ -29,8 +29,8 @@
 
 namespace kvr {
 
-frmKVRBrowser::frmKVRBrowser(Workspace& ws, QWidget* parent)
-    : QWidget(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmKVRBrowser>()) {
+frmKVRBrowser::frmKVRBrowser(Workspace& ws, update::UpdateTargets targets, QWidget* parent)
+    : QWidget(parent), m_ws(ws), m_ui(std::make_unique<Ui::frmKVRBrowser>()), m_targets(std::move(targets)) {
     m_loadTime = QDateTime::currentDateTime();
     m_ui->setupUi(this);
     nameArrays(this);
@@ -247,6 +247,7 @@ void frmKVRBrowser::offerDownloadedUpdate() {
     frmRestore restore(m_ws, this);
     restore.DownloadPath = m_downloadFolder;
     restore.Backup = 13;
+    restore.setUpdateTargets(m_targets);
     restore.exec();
     if (restore.updatePrepared()) emit updatePrepared(restore.updateVersion());
 }
@@ -268,9 +269,9 @@ void frmKVRBrowser::closeEvent(QCloseEvent* event) {
         });
 }
 
-QWidget* WebBrowserWindows::createBrowser(Workspace& workspace, QObject* receiver,
+QWidget* WebBrowserWindows::createBrowser(Workspace& workspace, QObject* receiver, const update::UpdateTargets& targets,
                                          std::function<void(const QString&)> onUpdatePrepared) {
-    auto* browser = new frmKVRBrowser(workspace);
+    auto* browser = new frmKVRBrowser(workspace, targets);
     if (onUpdatePrepared)
         QObject::connect(browser, &frmKVRBrowser::updatePrepared, receiver, std::move(onUpdatePrepared),
                          Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/backup/UpdateInstall.h"
 #include "core/backup/WebFavorites.h"
 #include "ui/app/BrowserWindows.h"
 
@@ -27,8 +28,8 @@ class Workspace;
 class frmKVRBrowser : public QWidget {
     Q_OBJECT
 public:
-    // Opens on the product page.
-    explicit frmKVRBrowser(Workspace& ws, QWidget* parent = nullptr);
+    // Opens on the product page; a downloaded update is offered for the installation targets names.
+    frmKVRBrowser(Workspace& ws, update::UpdateTargets targets, QWidget* parent = nullptr);
     ~frmKVRBrowser() override;
 
     // A page of a usable size, the favourites beside it.
@@ -64,13 +65,15 @@ private:
     QDateTime m_loadTime;
     // The folder downloads go to and the update archive is looked for in.
     QString m_downloadFolder;
+    // The installation a downloaded update is checked and prepared for (the main window's).
+    update::UpdateTargets m_targets;
     bool m_closing = false;
 };
 
 // Makes browser windows for the main window.
 class WebBrowserWindows final : public BrowserWindows {
 public:
-    QWidget* createBrowser(Workspace& workspace, QObject* receiver,
+    QWidget* createBrowser(Workspace& workspace, QObject* receiver, const update::UpdateTargets& targets,
                            std::function<void(const QString&)> onUpdatePrepared) override;
 };
 

@@ -8,7 +8,6 @@
 #include "ui/app/BrowserWindows.h"
 #include "ui/app/MainMenu.h"
 #include "ui/app/frmMDI.h"
-#include "ui/backup/frmRestore.h"
 #include "support/MenuDialogTest.h"
 
 #include <QAction>
@@ -196,9 +195,8 @@ TEST_F(BackupWindowsTest, CancellingTheChooserClosesQuietlyAndOtherNamesAreRefus
     EXPECT_TRUE(workspace().isOpen());
 }
 
-TEST_F(BackupWindowsTest, InstallUpdateModeChecksTheArchiveAndPreparesTheInstall) {
+TEST_F(BackupWindowsTest, InstallUpdateRefusesAnArchiveSignedWithAnotherKey) {
     const update::SigningKey key = update::NewSigningKey();
-    update::UpdateTargets targets{programFolder(), path(QStringLiteral("bin")), QStringLiteral("KVR-E"), key.publicKey};
     writeFile(path(QStringLiteral("bin/KVR-E")), "old program");
     writeFile(path(QStringLiteral("src/prog")), "new program");
     const QString zip = path(QStringLiteral("dl/KVR-EUP.zip"));
@@ -215,29 +213,6 @@ TEST_F(BackupWindowsTest, InstallUpdateModeChecksTheArchiveAndPreparesTheInstall
     EXPECT_TRUE(script().messages().value(0).startsWith(
         QStringLiteral("This update cannot be installed: its signature is not the maker's")));
     EXPECT_EQ(readFile(path(QStringLiteral("bin/KVR-E"))), "old program");
-    script().clear();
-
-    // The browser offers a downloaded update in the install window, its chooser in the download folder.
-    frmRestore window(workspace(), &main());
-    window.Backup = 13;
-    window.DownloadPath = path(QStringLiteral("dl"));
-    window.setUpdateTargets(targets);
-    script().answerText(zip);
-    EXPECT_TRUE(withDialog(window, [&](QWidget* w) {
-        EXPECT_EQ(script().calls().first().title, path(QStringLiteral("dl")));
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("Install KVR-E Update"));
-        EXPECT_TRUE(find<QGroupBox>(w, QStringLiteral("ssfRestore"))->isHidden());
-        EXPECT_EQ(label(w, QStringLiteral("LblBackup(1)")), QStringLiteral("Update Version:"));
-        EXPECT_EQ(label(w, QStringLiteral("LblBackup(3)")), QStringLiteral("2.2Aa"));
-        EXPECT_EQ(label(w, QStringLiteral("LblBackup(4)")), QStringLiteral("Orvane's Velloran - Encore"));
-        EXPECT_EQ(label(w, QStringLiteral("lblVersion")), QStringLiteral("2.1Da"));
-        saveScreenshot(w, QStringLiteral("frmRestore-update"));
-        click(find<QPushButton>(w, QStringLiteral("cmdDoBackup(0)")));
-    }));
-    EXPECT_TRUE(window.updatePrepared());
-    EXPECT_EQ(readFile(path(QStringLiteral("bin/KVR-E"))), "old program");
-    ASSERT_TRUE(update::ApplyPreparedUpdate(targets));
-    EXPECT_EQ(readFile(path(QStringLiteral("bin/KVR-E"))), "new program");
 }
 
 TEST_F(BackupWindowsTest, TheUnzipWindowEmptiesItsFolderAfterAskingAndUnzips) {
@@ -298,7 +273,7 @@ TEST_F(BackupWindowsTest, TheMainWindowOpensTheDatabaseAgainAfterABackup) {
 TEST_F(BackupWindowsTest, TheWebBrowserMenuAndTheUpdateReminderOpenTheEmbeddedBrowser) {
     struct FakeBrowsers : BrowserWindows {
         int made = 0;
-        QWidget* createBrowser(Workspace&, QObject*, std::function<void(const QString&)>) override {
+        QWidget* createBrowser(Workspace&, QObject*, const update::UpdateTargets&, std::function<void(const QString&)>) override {
             ++made;
             auto* w = new QWidget;
             w->setObjectName(QStringLiteral("frmKVRBrowser"));

@@ -4,7 +4,12 @@
 #include "ui/app/frmMDI.h"
 #include "ui/web/frmKVRBrowser.h"
 
+#include "core/backup/UpdateInstall.h"
+#include "core/backup/UpdatePackage.h"
+
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -44,14 +49,19 @@ protected:
         if (!browser) return nullptr;
         click(find<QComboBox>(browser, QStringLiteral("cboAddress")));
         key(Qt::Key_Escape); // the product page is not waited for
-        // The user's download folder, where the browser saves downloads.
-        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        writeFile(downloads + QStringLiteral("/KVR-EUP.zip"), "not an update");
-        QFile f(downloads + QStringLiteral("/KVR-EUP.zip"));
-        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-        EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        writeFile(download(), "not an update");
+        markDownloadedNow();
         script().clear();
         return browser;
+    }
+    // The update archive in the user's download folder, where the browser saves downloads.
+    static QString downloadFolder() { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
+    static QString download() { return downloadFolder() + QStringLiteral("/KVR-EUP.zip"); }
+    // Dated after the browser opened, as a download made while it showed.
+    static void markDownloadedNow() {
+        QFile f(download());
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
     }
     int framesShown() const {
         int shown = 0;
@@ -78,6 +88,52 @@ TEST_F(BrowserCloseTest, TheWindowClosesWhateverTheAnswer) {
         EXPECT_EQ(framesShown(), 0);
         cancelModalWaits();
     }
+}
+
+// Yes to the question: the install window opens on the download folder, checks the archive with the
+// installation the main window names and prepares it; the program file is swapped at the end.
+TEST_F(BrowserCloseTest, YesInstallsTheDownloadedUpdateForTheMainWindowsInstallation) {
+    const update::SigningKey signing = update::NewSigningKey();
+    const update::UpdateTargets targets{path(QStringLiteral("program")), path(QStringLiteral("bin")), QStringLiteral("KVR-E"),
+                                        signing.publicKey};
+    writeFile(path(QStringLiteral("bin/KVR-E")), "old program");
+    writeFile(path(QStringLiteral("src/prog")), "new program");
+    main().setUpdateTargets(targets);
+    frmKVRBrowser* browser = browserWithDownload();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(update::BuildUpdateArchive(download(), {{path(QStringLiteral("src/prog")), update::kProgramMember}},
+                                           QStringLiteral("2.2Aa"), QDate(2026, 12, 1), signing)
+                    .ok());
+    markDownloadedNow();
+    script().answer(MsgResult::Yes);
+    script().answerText(download());
+    QStringList shown;
+    onNextModal(
+        [&](QWidget* window) {
+            shown << window->windowTitle();
+            for (const char* name : {"LblBackup(1)", "LblBackup(3)", "LblBackup(4)", "lblVersion"})
+                shown << find<QLabel>(window, QString::fromLatin1(name))->text();
+            EXPECT_TRUE(find<QWidget>(window, QStringLiteral("ssfRestore"))->isHidden());
+            click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
+        },
+        QStringLiteral("frmRestore"));
+    click(find<QComboBox>(browser, QStringLiteral("cboAddress")));
+    key(Qt::Key_C, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Install KVR-E Update"), QStringLiteral("Update Version:"),
+                                  QStringLiteral("2.2Aa"), QStringLiteral("Orvane's Velloran - Encore"),
+                                  QStringLiteral("2.1Da")}));
+    // The archive chooser started in the download folder.
+    QStringList starts;
+    for (const auto& call : script().calls())
+        if (call.kind != kvr::ScriptedPrompt::Kind::Message) starts << call.title;
+    EXPECT_EQ(starts, QStringList{downloadFolder()});
+    EXPECT_EQ(script().messages().value(0), kQuestion);
+    EXPECT_TRUE(script().messages().contains(QStringLiteral("KVR-E 2.2Aa has been installed.\rStart KVR-E again to use it.")))
+        << script().messages().join('|').toStdString();
+    EXPECT_EQ(readFile(path(QStringLiteral("bin/KVR-E"))), "new program");
+    EXPECT_EQ(openWindow<frmKVRBrowser>(), nullptr);
+    cancelModalWaits();
 }
 
 } // namespace
