@@ -13,7 +13,6 @@
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmMeets.h"
 #include "ui/reports/engine/ReportRunner.h"
-#include "ui/reports/times/frmRptTopTimes.h"
 #include "ui/widgets/DateBox.h"
 
 #include <QAbstractItemView>
@@ -215,25 +214,24 @@ TEST_F(TimesWindowTest, OneMeetRulesAndBackToAllMeets) {
 
 // No menu opens Top Times on a current meet (the menu clears it first); the window made here is
 // the one the opening code would make with the meet current.
-TEST_F(TimesWindowTest, OpenedOnTheCurrentMeet) {
-    workspace().setCurrentMeet(longMeet);
-    frmRptTopTimes w(workspace(), nullptr, &main());
-    w.show();
-    settle();
-    auto* topN = find<QSpinBox>(&w, QStringLiteral("CSSpinTopN"));
-    EXPECT_EQ(find<QComboBox>(&w, QStringLiteral("cboMeets"))->currentIndex(), 1);
-    EXPECT_EQ(topN->value(), 0);
-    // Create Report prints that meet's report.
-    // Create Report prints that meet's report in the course shown chosen.
-    EXPECT_TRUE(course(&w, 2)->isChecked());
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    createReport(&w);
-    ASSERT_EQ(jobs.size(), 1) << script().messages().join('|').toStdString();
-    EXPECT_TRUE(jobs.last().ReportFile.endsWith(QStringLiteral("KVRTTName1Meet.rpt")));
-    EXPECT_TRUE(firstPage().join('|').contains(QStringLiteral("Summer Long Course"))) << firstPage().join('|').toStdString();
-    pick(find<QComboBox>(&w, QStringLiteral("cboMeets")), 0);
-    EXPECT_EQ(topN->value(), 1);
+// A meet chosen in the list: no top N, that meet's course, and Create Report prints that meet's
+// report; back to all meets, the top N is 1 again.
+TEST_F(TimesWindowTest, AMeetChosenInTheListPrintsThatMeetsReport) {
+    ASSERT_TRUE(inTopTimes([&](QWidget* w) {
+        auto* topN = find<QSpinBox>(w, QStringLiteral("CSSpinTopN"));
+        auto* meets = find<QComboBox>(w, QStringLiteral("cboMeets"));
+        ASSERT_EQ(meets->itemText(1), QStringLiteral("12-Jul-03 Summer Long Course"));
+        pick(meets, 1);
+        EXPECT_EQ(topN->value(), 0);
+        EXPECT_TRUE(course(w, 2)->isChecked());
+        createReport(w);
+        ASSERT_EQ(jobs.size(), 1) << script().messages().join('|').toStdString();
+        EXPECT_TRUE(jobs.last().ReportFile.endsWith(QStringLiteral("KVRTTName1Meet.rpt")));
+        EXPECT_TRUE(firstPage().join('|').contains(QStringLiteral("Summer Long Course"))) << firstPage().join('|').toStdString();
+        EXPECT_EQ(workspace().currentMeet(), longMeet);
+        pick(meets, 0);
+        EXPECT_EQ(topN->value(), 1);
+    }));
 }
 
 TEST_F(TimesWindowTest, ChronologicalImprovementAndTopNRules) {
