@@ -101,7 +101,9 @@ void phase(const char* step) {
     std::fprintf(stderr, "phase %-18s time %7.1f ms, CPU %7.1f ms, %6ld page faults\n", step, wall, cpu, usage.ru_minflt);
 }
 
-// Counts the start's windows shown on the screen: the start-up window and the swimmer choice.
+// Counts the start's windows shown on the screen (the start-up window and the swimmer choice) and
+// answers the swimmer choice with the first swimmer once it has painted, as bench_bare closes its
+// dialogs: nothing polls while the start works or waits for the screen.
 class ShownWindows : public QObject {
 public:
     int setup = 0, login = 0;
@@ -112,8 +114,20 @@ protected:
             if (watched->objectName() == QLatin1String("frmSetup")) ++setup;
             if (watched->objectName() == QLatin1String("frmLogin")) ++login;
         }
+        if (event->type() == QEvent::Paint && !m_answered) {
+            if (auto* login = qobject_cast<kvr::frmLogin*>(watched)) {
+                m_answered = true;
+                QTimer::singleShot(0, login, [login] {
+                    login->findChild<QAbstractButton*>(QStringLiteral("optAthlete(0)"))->click();
+                    login->findChild<QAbstractButton*>(QStringLiteral("cmdSave(0)"))->click();
+                });
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_answered = false;
 };
 
 // The program's start as its main() runs it, the swimmer choice answered with the first swimmer;
@@ -142,19 +156,9 @@ int runChild(int argc, char** argv) {
     main.show();
     phase("show");
 
-    QTimer answer;
-    answer.setInterval(0);
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        auto* login = qobject_cast<kvr::frmLogin*>(QApplication::activeModalWidget());
-        if (!login) return;
-        login->findChild<QAbstractButton*>(QStringLiteral("optAthlete(0)"))->click();
-        login->findChild<QAbstractButton*>(QStringLiteral("cmdSave(0)"))->click();
-    });
-    answer.start();
     int code = 0;
     QObject::connect(&main, &kvr::frmMDI::ready, &main, [&] {
         phase("Form_Activate");
-        answer.stop();
         QTimer::singleShot(0, &app, [&] {
             const double ms = (monotonicNs() - qEnvironmentVariable("KVR_BENCH_SPAWN_NS").toDouble()) / 1e6;
             phase("idle");
