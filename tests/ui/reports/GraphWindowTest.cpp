@@ -193,6 +193,12 @@ protected:
         poll.start(20);
         click(box->calendarButton());
         poll.stop();
+        // The closed calendar gives the keyboard back to the window (on a slow run only once the
+        // window system's activation events are through).
+        EXPECT_TRUE(QTest::qWaitFor([box] {
+            const QWidget* focus = QApplication::focusWidget();
+            return focus && focus->isVisible() && !box->calendar()->isAncestorOf(focus);
+        }, 3000));
     }
     static QComboBox* combo(QWidget* w, const QString& name) { return find<QComboBox>(w, name); }
     // The next (or previous) entry of a list chosen with the arrow keys.
