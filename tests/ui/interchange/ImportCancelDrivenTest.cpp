@@ -74,7 +74,11 @@ TEST_F(ImportCancelDrivenTest, CancelSaysOnceThatNothingWasImportedAndClearsTheC
             QTest::keyClick(window, Qt::Key_Escape);
         },
         QStringLiteral("frmImpPX"),
-        [](QWidget* window) { return window->findChild<QLabel*>(QStringLiteral("lblChecked(2)"))->text() == u"60"; },
+        // Acted on once the opening check is through: its count shows the last swim a little before it ends.
+        [](QWidget* window) {
+            auto* import = qobject_cast<frmImpPX*>(window);
+            return import && !import->busy() && window->findChild<QLabel*>(QStringLiteral("lblChecked(2)"))->text() == u"60";
+        },
         true);
     menu(QStringLiteral("mnuImport"), 0);
 
