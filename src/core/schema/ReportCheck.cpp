@@ -139,10 +139,15 @@ bool CheckReportTables(Session& s, StatusTarget* status) {
             s.gReportsDB = db::Database::open(path, db::OpenMode::Exclusive);
         }
 
+        // One read of the names serves the whole list; it is read again after a table is made.
+        QSet<QString> names = UpperTableNames(*s.gReportsDB);
         for (const WorkTable& table : kWorkTables) {
-            if (!TableExists(*s.gReportsDB, table.name) && !table.create(*s.gReportsDB)) {
-                showCreateProblem(table.display, QString());
-                return false;
+            if (!names.contains(table.name)) {
+                if (!table.create(*s.gReportsDB)) {
+                    showCreateProblem(table.display, QString());
+                    return false;
+                }
+                names = UpperTableNames(*s.gReportsDB);
             }
             // The reasons are loaded into an empty table, also one left empty by an earlier failed
             // load; a failed load is shown and the remaining tables are still made.

@@ -70,4 +70,10 @@ bool TableExists(db::Database& database, const QString& name) {
     return false;
 }
 
+QSet<QString> UpperTableNames(db::Database& database) {
+    QSet<QString> upper;
+    for (const QString& stored : schema::require(database).tableNames()) upper.insert(stored.toUpper());
+    return upper;
+}
+
 } // namespace kvr::basSetup

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/TableDef.h"
 
+#include <QSet>
 #include <functional>
 
 namespace kvr::schema {
@@ -40,5 +41,7 @@ namespace kvr::basSetup {
 // True when the database holds a table whose upper-cased name equals name (callers pass upper
 // case); error 3420 when it is not open.
 bool TableExists(db::Database& database, const QString& name);
+// The upper-cased names of the database's tables, for checking many names against one read.
+QSet<QString> UpperTableNames(db::Database& database);
 
 } // namespace kvr::basSetup

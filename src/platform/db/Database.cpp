@@ -187,6 +187,8 @@ void connect(Database::Impl& d, bool create) {
             i->suspendedTriggers.clear(); // the rollback has put them back
             i->suspendedNames.clear();
             i->suspendAfter = 256;
+            // The schema version goes back with the rollback and may be reached again by other tables.
+            i->namesSchemaVersion = -1;
         },
         &d);
     sqlite3_busy_timeout(d.db, 3000);
@@ -225,6 +227,8 @@ void Database::Impl::closeConnection() {
         for (sqlite3_stmt* s : std::as_const(cache)) sqlite3_finalize(s);
         cache.clear();
         infoCache.clear();
+        namesCache.clear();
+        namesSchemaVersion = -1;
         sqlite3_close_v2(db);
         db = nullptr;
     }
@@ -399,6 +403,8 @@ int Database::Impl::schemaVersion() {
 void Database::Impl::invalidateInfo() {
     infoCache.clear();
     infoSchemaVersion = -1;
+    namesCache.clear();
+    namesSchemaVersion = -1;
 }
 
 std::shared_ptr<const detail::TableInfo> Database::Impl::findTable(const QString& table) {

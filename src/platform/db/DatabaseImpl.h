@@ -79,6 +79,9 @@ struct Database::Impl {
     QHash<QString, sqlite3_stmt*> cache;
     QHash<QString, std::shared_ptr<const detail::TableInfo>> infoCache; // lower-case table name
     int infoSchemaVersion = -1;
+    // The stored table names as last read, kept while the schema version stays the same.
+    QStringList namesCache;
+    int namesSchemaVersion = -1;
 
     ~Impl();
     void closeConnection();

@@ -691,10 +691,17 @@ bool Database::tableExists(const QString& table) const { return m_impl->findTabl
 
 QStringList Database::tableNames() const {
     Impl& d = *m_impl;
+    d.ensureOpen();
+    // Every change of the tables (also by another connection) moves the schema version on, so the
+    // names read last hold while it stays: the start's checks ask for them dozens of times.
+    const int version = d.schemaVersion();
+    if (version == d.namesSchemaVersion) return d.namesCache;
     QStringList names;
     Stmt s(d, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE '\\_kvr%' ESCAPE '\\' "
                              "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name COLLATE NOCASE"));
     while (s.step()) names << s.value(0).toString();
+    d.namesCache = names;
+    d.namesSchemaVersion = version;
     return names;
 }
 
