@@ -45,6 +45,10 @@ namespace {
 // The file at `relative` under `folder`, each part of the path matched without regard to case.
 QString fileUnder(QString folder, const QString& relative) {
     const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // A path that is there as written needs no search of its folders.
+    if (const QString exact = folder + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+        !parts.isEmpty() && QFileInfo::exists(exact))
+        return exact;
     for (const QString& part : parts) folder = findNoCase(folder, part);
     return folder;
 }
@@ -82,9 +86,10 @@ bool installProgramFiles() {
         const QString relative = source.mid(root.size() + 1);
         const QString dest = fileUnder(target, relative);
         const QFileInfo destInfo(dest);
-        const QDateTime shipped = it.fileInfo().lastModified();
+        const QFileInfo shippedInfo = it.fileInfo();
+        const QDateTime shipped = shippedInfo.lastModified();
         QFile in(source);
-        if (destInfo.exists() && destInfo.size() == in.size()) {
+        if (destInfo.exists() && destInfo.size() == shippedInfo.size()) {
             // Installed from this file and not changed since: its size and the shipped file's time.
             if (shipped.isValid() && destInfo.lastModified() == shipped) continue;
             // Same size: only replace when the shipped bytes differ.

@@ -73,6 +73,9 @@ void frmSetup::showGreeting() {
     const int width = twipsToPixels(kFirstRunWidthTwips, dpi);
     setMinimumWidth(width);
     setMaximumWidth(width);
+    // The link is laid out only for the greeting: on every other start the frame stays hidden.
+    m_ui->lblWhatToDoFirst->setText(
+        QStringLiteral("<a href=\"WhatToDoFirst\">\"What to Do First\"</a>"));
     SSFRVII->setVisible(true);
     adjustSize();
     if (QWidget* main = parentWidget()) {
