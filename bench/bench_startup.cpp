@@ -7,7 +7,8 @@
 // time on a loaded machine) and the peak memory are printed with their ratios, and the ratios to the bare
 // program waiting for its first paint (bench_bare --painted), which KVR-E's start always includes.
 // Under a display ($DISPLAY) the programs use it, otherwise the offscreen platform.
-// bench_startup --child runs the program's start once and prints its own figures.
+// One start of each program under test comes first and is not counted (the program files installed, the
+// scaled background picture kept). bench_startup --child runs the program's start once and prints its own figures.
 // KVR_BENCH_HOME=<folder> (a new one) builds the home there and keeps it, for running --child under a profiler
 // with HOME, KVR_E_HOME and XDG_DATA_HOME set as this program sets them. KVR_BENCH_PHASES=1 makes
 // --child print the time since the spawn, the CPU time and the page faults at each step of its start on stderr.
@@ -28,6 +29,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -190,9 +193,10 @@ struct Figures {
     double ms = 0, mib = 0, cpu = 0;
 };
 
-Figures spawn(const QString& program, const QStringList& args) {
+Figures spawn(const QString& program, const QStringList& args, const QProcessEnvironment& own = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : own.keys()) env.insert(name, own.value(name));
     env.insert(QStringLiteral("KVR_BENCH_SPAWN_NS"), QString::number(monotonicNs(), 'f', 0));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -203,6 +207,18 @@ Figures spawn(const QString& program, const QStringList& args) {
     // An older build prints no CPU time.
     if (parts.size() < 2 || parts.size() > 3) qFatal("%s printed no figures", qPrintable(program));
     return {parts[0].toDouble(), parts[1].toDouble(), parts.size() == 3 ? parts[2].toDouble() : 0.0};
+}
+
+// Copies the folder from into to (made), files and subfolders.
+void copyFolder(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        if (!QFile::copy(source, target)) qFatal("could not copy %s", qPrintable(source));
+    }
 }
 
 double median(std::vector<double> v) {
@@ -259,6 +275,19 @@ int main(int argc, char** argv) {
         const QString bare = QFileInfo(self).absolutePath() + QStringLiteral("/bench_bare");
         // KVR_BENCH_BEFORE=<another build's bench_startup> runs that build's start in the same rounds.
         const QString before = qEnvironmentVariable("KVR_BENCH_BEFORE");
+        // The other build gets a program folder and a cache of its own: each build stamps the program
+        // files it installs with its own times, and the scaled background picture kept in the cache
+        // is made again whenever they change, so sharing them would have both starts decode the picture.
+        QProcessEnvironment beforeEnv;
+        if (!before.isEmpty()) {
+            copyFolder(QString::fromUtf8(root + "/program"), QString::fromUtf8(root + "/program-before"));
+            beforeEnv.insert(QStringLiteral("KVR_E_HOME"), QString::fromUtf8(root + "/program-before"));
+            beforeEnv.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromUtf8(root + "/cache-before"));
+        }
+        // One start of each first, not counted: it installs the program files and keeps the scaled
+        // picture, as any start after the first finds them.
+        spawn(self, {QStringLiteral("--child")});
+        if (!before.isEmpty()) spawn(before, {QStringLiteral("--child")}, beforeEnv);
         std::vector<Figures> bareRuns, paintedRuns, dialogRuns, kvrRuns, beforeRuns;
         const double loadBefore = loadAverage();
         for (int round = 0; round < kRounds; ++round) {
@@ -274,7 +303,7 @@ int main(int argc, char** argv) {
                         "%.1f ms (CPU %.1f) %.1f MiB, KVR-E %.1f ms (CPU %.1f) %.1f MiB",
                         round + 1, b.ms, b.cpu, b.mib, p.ms, p.cpu, d.ms, d.cpu, d.mib, k.ms, k.cpu, k.mib);
             if (!before.isEmpty()) {
-                const Figures o = spawn(before, {QStringLiteral("--child")});
+                const Figures o = spawn(before, {QStringLiteral("--child")}, beforeEnv);
                 beforeRuns.push_back(o);
                 std::printf(", before %.1f ms (CPU %.1f) %.1f MiB", o.ms, o.cpu, o.mib);
             }
