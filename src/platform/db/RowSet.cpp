@@ -2,7 +2,7 @@
 
 #include "platform/db/DatabaseImpl.h"
 
-#include <QRegularExpression>
+#include <string>
 
 namespace kvr::db {
 
@@ -35,14 +35,69 @@ struct RowSet::Impl {
         return impl;
     }
 
-    // A plain SELECT of one table: no DISTINCT, grouping, aggregates or compound parts.
+    // A plain SELECT of one table: no DISTINCT, grouping, aggregates or compound parts. Scanned by
+    // hand: a regular expression is compiled at its first use, a good part of a start's reading.
     static bool maybeEditable(const QString& sql) {
-        static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s+(?!DISTINCT\b))"),
-                                               QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression refused(
-            QStringLiteral(R"(\b(GROUP\s+BY|UNION|INTERSECT|EXCEPT|HAVING|COUNT\s*\(|SUM\s*\(|AVG\s*\(|MIN\s*\(|MAX\s*\(|TOTAL\s*\(|GROUP_CONCAT\s*\())"),
-            QRegularExpression::CaseInsensitiveOption);
-        return select.match(sql).hasMatch() && !refused.match(sql).hasMatch();
+        const qsizetype at = selectHeadEnd(sql);
+        if (at < 0 || sameWord(sql, at, u"DISTINCT")) return false;
+        const qsizetype n = sql.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            // Each word is looked at from its first character.
+            if (!isWordChar(sql[i]) || (i > 0 && isWordChar(sql[i - 1]))) continue;
+            qsizetype end = i;
+            while (end < n && isWordChar(sql[end])) ++end;
+            for (const char16_t* head : {u"UNION", u"INTERSECT", u"EXCEPT", u"HAVING"})
+                if (startsWithAscii(sql, i, head)) return false;
+            if (sameWord(sql, i, u"GROUP")) {
+                const qsizetype next = skipSpace(sql, end);
+                if (next > end && startsWithAscii(sql, next, u"BY")) return false;
+            }
+            for (const char16_t* aggregate : {u"COUNT", u"SUM", u"AVG", u"MIN", u"MAX", u"TOTAL", u"GROUP_CONCAT"}) {
+                if (!sameWord(sql, i, aggregate)) continue;
+                const qsizetype next = skipSpace(sql, end);
+                if (next < n && sql[next] == QLatin1Char('(')) return false;
+            }
+            i = end - 1;
+        }
+        return true;
+    }
+
+    // Letters, digits and the underscore of ASCII: the characters of an SQL word.
+    static bool isWordChar(QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+    }
+    static bool isSpace(QChar c) {
+        const char16_t u = c.unicode();
+        return u == u' ' || (u >= u'\t' && u <= u'\r');
+    }
+    static qsizetype skipSpace(const QString& sql, qsizetype at) {
+        while (at < sql.size() && isSpace(sql[at])) ++at;
+        return at;
+    }
+    // The text at `at` begins with `word` (upper case ASCII), compared without regard to case.
+    static bool startsWithAscii(const QString& sql, qsizetype at, const char16_t* word) {
+        for (; *word; ++word, ++at) {
+            if (at >= sql.size()) return false;
+            char16_t c = sql[at].unicode();
+            if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+            if (c != *word) return false;
+        }
+        return true;
+    }
+    // The whole word at `at` is `word`.
+    static bool sameWord(const QString& sql, qsizetype at, const char16_t* word) {
+        if (!startsWithAscii(sql, at, word)) return false;
+        const qsizetype end = at + static_cast<qsizetype>(std::char_traits<char16_t>::length(word));
+        return end >= sql.size() || !isWordChar(sql[end]);
+    }
+    // Where the query's columns begin after its leading SELECT and the white space after it; -1
+    // when the text does not begin so.
+    static qsizetype selectHeadEnd(const QString& sql) {
+        const qsizetype start = skipSpace(sql, 0);
+        if (!startsWithAscii(sql, start, u"SELECT")) return -1;
+        const qsizetype end = skipSpace(sql, start + 6);
+        return end > start + 6 ? end : -1;
     }
 
     void run() {
@@ -58,8 +113,7 @@ struct RowSet::Impl {
         QString runSql = sql;
         bool withRowid = false;
         if (maybeEditable(sql)) {
-            static const QRegularExpression head(QStringLiteral(R"(^\s*SELECT\s+)"), QRegularExpression::CaseInsensitiveOption);
-            const int at = static_cast<int>(head.match(sql).capturedEnd());
+            const qsizetype at = selectHeadEnd(sql);
             const QString candidate = sql.left(at) + QStringLiteral("rowid AS _kvr_rowid, ") + sql.mid(at);
             try {
                 bool owned = false;
