@@ -72,8 +72,11 @@ bool CheckBackupReminder(Session& s, const BackupReminderHooks& hooks, const QDa
 }
 
 bool CheckUpdateReminder(const Session& s, const std::function<void()>& showUpdatePage, const QDate& today) {
-    std::shared_ptr<db::Database> sysDB =
-        db::Database::open(AppPaths::programFile(QStringLiteral("KVR-Esys.mdb")), db::OpenMode::Shared);
+    // The session's connection to the system database serves when it holds that file; otherwise
+    // one of its own, closed again below.
+    const QString path = AppPaths::programFile(QStringLiteral("KVR-Esys.mdb"));
+    const bool held = s.gSysDB && s.gSysDB->isOpen() && s.gSysDB->path() == path;
+    std::shared_ptr<db::Database> sysDB = held ? s.gSysDB : db::Database::open(path, db::OpenMode::Shared);
     bool ask = false;
     {
         db::RowSet rs = sysDB->openRowSet(QStringLiteral("SELECT * FROM Reminders"));
@@ -96,7 +99,7 @@ bool CheckUpdateReminder(const Session& s, const std::function<void()>& showUpda
             ask = due;
         }
     }
-    sysDB->close();
+    if (!held) sysDB->close();
 
     if (ask &&
         MsgBox(QStringLiteral("Automatic Update Check") + QLatin1Char('\r') +
