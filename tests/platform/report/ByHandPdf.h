@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform_gui/report/Layout.h"
+
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPainter>
@@ -17,6 +19,15 @@ template <class Draw> void writeByHandPdf(const QString& file, Draw&& draw) {
     writer.setPageMargins(QMarginsF());
     QPainter painter(&writer);
     draw(painter);
+}
+
+// A laid-out report of one empty Letter page, for the items a test places on it.
+inline kvr::report::Document letterDocument() {
+    kvr::report::Document doc;
+    doc.page.paperWidth = 12240;
+    doc.page.paperHeight = 15840;
+    doc.pages.append(kvr::report::DisplayPage());
+    return doc;
 }
 
 } // namespace reporttest

@@ -254,10 +254,7 @@ TEST_F(ReportOutput, PaintedPagesMatchTextsDrawnOneByOne) {
         {"Broken into several lines at the width of the box", Qt::AlignLeft, plain, 1500, true},
         {"Zürich — Œuvre ½", Qt::AlignHCenter, italic, 4000}, {"Meet number 12", Qt::AlignLeft, plain, 4300},
     };
-    Document doc;
-    doc.page.paperWidth = 12240;
-    doc.page.paperHeight = 15840;
-    doc.pages.append(DisplayPage());
+    Document doc = reporttest::letterDocument();
     int y = 100;
     for (const Case& c : cases) {
         DisplayItem d;

@@ -79,10 +79,7 @@ TEST_F(ReportPdfGlyphs, BlanksAreNotWrittenAndTheOtherGlyphsStayWhereDrawTextPut
         {"Blanks after  ", Qt::AlignRight, plain}, {"Blanks after  ", Qt::AlignHCenter, plain},
         {"Blanks after  ", Qt::AlignLeft, plain}, {"12.5  ", Qt::AlignRight, plain},
     };
-    Document doc;
-    doc.page.paperWidth = 12240;
-    doc.page.paperHeight = 15840;
-    doc.pages.append(DisplayPage());
+    Document doc = reporttest::letterDocument();
     int y = 100;
     for (const Case& c : cases) {
         DisplayItem d;
