@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace kvr::AppPaths {
 
@@ -74,6 +75,16 @@ void stampInstalled(const QString& file, const QDateTime& shipped) {
         installed.setFileTime(shipped, QFileDevice::FileModificationTime);
 }
 
+// The size and modification time (milliseconds since the epoch) of the file at path, from one
+// status read; false when there is none.
+bool fileStatus(const QString& path, qint64* size, qint64* modified) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return false;
+    *size = status.st_size;
+    *modified = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    return true;
+}
+
 } // namespace
 
 bool installProgramFiles() {
@@ -84,14 +95,21 @@ bool installProgramFiles() {
     while (it.hasNext()) {
         const QString source = it.next();
         const QString relative = source.mid(root.size() + 1);
-        const QString dest = fileUnder(target, relative);
-        const QFileInfo destInfo(dest);
+        // The file as written needs no search of its folders; one status read tells whether it is
+        // there, its size and its time.
+        QString dest = target + QLatin1Char('/') + relative;
+        qint64 size = 0, modified = 0;
+        bool there = fileStatus(dest, &size, &modified);
+        if (!there) {
+            dest = fileUnder(target, relative);
+            there = fileStatus(dest, &size, &modified);
+        }
         const QFileInfo shippedInfo = it.fileInfo();
         const QDateTime shipped = shippedInfo.lastModified();
         QFile in(source);
-        if (destInfo.exists() && destInfo.size() == shippedInfo.size()) {
+        if (there && size == shippedInfo.size()) {
             // Installed from this file and not changed since: its size and the shipped file's time.
-            if (shipped.isValid() && destInfo.lastModified() == shipped) continue;
+            if (shipped.isValid() && modified == shipped.toMSecsSinceEpoch()) continue;
             // Same size: only replace when the shipped bytes differ.
             QFile current(dest);
             if (current.open(QIODevice::ReadOnly) && in.open(QIODevice::ReadOnly) &&

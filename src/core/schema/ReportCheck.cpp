@@ -15,8 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <exception>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace kvr::schema {
@@ -110,6 +112,57 @@ const WorkTable kWorkTables[] = {
     {QStringLiteral("RPTISDIN"), QStringLiteral("Report SDIF"), CreateRptSdifTable},
 };
 
+// --- The record of the file as last found complete ---
+// Beside the file: the tables it was found with, then its device, inode, size and modification time
+// and its header's change counter and schema version (bytes 24 and 40), which move with every change
+// of its rows and of its tables. A file found as recorded has every table and the import reasons.
+
+QString checkedRecordPath() { return schema::reportsDatabasePath() + QStringLiteral(".checked"); }
+
+QStringList requiredTables() {
+    QStringList names;
+    for (const WorkTable& table : kWorkTables) names << table.name;
+    for (const QString& name : basDKUtil::DKReportTableNames()) names << name.toUpper();
+    return names;
+}
+
+// Empty when the file cannot be read.
+QByteArray checkedRecord(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray header = file.read(100);
+    if (header.size() < 100) return {};
+    QByteArray record = "1 " + requiredTables().join(QLatin1Char(' ')).toUtf8() + '\n';
+    for (const qint64 number : {qint64(status.st_dev), qint64(status.st_ino), qint64(status.st_size),
+                                qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)})
+        record += QByteArray::number(number) + ' ';
+    record += header.mid(24, 4).toHex() + ' ' + header.mid(40, 4).toHex() + '\n';
+    return record;
+}
+
+bool foundAsRecorded(const QString& path) {
+    QFile kept(checkedRecordPath());
+    if (!kept.open(QIODevice::ReadOnly)) return false;
+    const QByteArray now = checkedRecord(path);
+    return !now.isEmpty() && kept.read(4096) == now;
+}
+
+void recordChecked(const QString& path) {
+    const QByteArray record = checkedRecord(path);
+    QSaveFile file(checkedRecordPath());
+    if (record.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(record) != record.size() || !file.commit())
+        QFile::remove(checkedRecordPath());
+}
+
+bool hasEveryTable(db::Database& reports) {
+    const QSet<QString> names = UpperTableNames(reports);
+    for (const QString& name : requiredTables())
+        if (!names.contains(name)) return false;
+    return true;
+}
+
 void showCreateProblem(const QString& name, const QString& description) {
     MsgBox(QStringLiteral("Problem Creating the ") + name + QStringLiteral(" Table") + QStringLiteral("\r\n") +
                description,
@@ -136,6 +189,13 @@ bool CheckReportTables(Session& s, StatusTarget* status) {
             s.gReportsDB = db::Database::create(path);
             created = true;
         } else {
+            // Held exclusively before it is compared with the record, so that nothing changes it after.
+            auto known = db::Database::openKnown(path);
+            if (foundAsRecorded(path)) {
+                s.gReportsDB = std::move(known);
+                return true;
+            }
+            known->close();
             s.gReportsDB = db::Database::open(path, db::OpenMode::Exclusive);
         }
 
@@ -157,14 +217,26 @@ bool CheckReportTables(Session& s, StatusTarget* status) {
             }
         }
 
-        basDKUtil::CheckDKReportTables(*s.gReportsDB, status);
+        const bool dkComplete = basDKUtil::CheckDKReportTables(*s.gReportsDB, status);
 
         if (created) schema::compactReportsDatabase(s);
+        if (reasonsLoaded && dkComplete) recordChecked(path);
     } catch (const std::exception& e) {
         showCreateProblem(QString(), basErrors::toError(e).description());
         return false;
     }
     return reasonsLoaded;
+}
+
+void RememberReportTables(Session& s) {
+    if (!s.gReportsDB || !s.gReportsDB->isOpen()) return;
+    const QString path = s.gReportsDB->path();
+    if (!AppPaths::sameFile(path, schema::reportsDatabasePath()) || foundAsRecorded(path)) return;
+    try {
+        if (hasEveryTable(*s.gReportsDB) && !importRulesEmpty(*s.gReportsDB)) recordChecked(path);
+    } catch (const std::exception&) {
+        // Not recorded: the next start checks the file.
+    }
 }
 
 void RebuildReportsDB(Session& s) {

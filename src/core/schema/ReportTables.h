@@ -76,7 +76,14 @@ bool FixReportFieldDefaults(db::Database& reports, const QString& table);
 // missing), creates every missing work table, loads the import reasons into an empty IMPRULES,
 // has the workout report tables checked, and compacts a file it has just created. With a status
 // target the step is shown there as "Checking Report tables...". False after the failure has been shown.
+// A file found complete is recorded beside it (see RememberReportTables); a later call that finds
+// it unchanged since opens it without reading its tables.
 bool CheckReportTables(Session& session, StatusTarget* status = nullptr);
+
+// Before the session lets go of the reports database: a file changed in the session (by the reports
+// filled) that still has every work table and its import reasons is recorded as complete again, so
+// that the next start need not read its tables.
+void RememberReportTables(Session& session);
 
 // Closes and deletes the reports database and builds it anew.
 void RebuildReportsDB(Session& session);

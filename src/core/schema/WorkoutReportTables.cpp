@@ -86,6 +86,28 @@ bool CreateRptStatsTable(db::Database& reportsDb) {
     return createReportTable(reportsDb, rptStatsTableDef(), "CreateRptStatsTable");
 }
 
+namespace {
+
+struct DKStep {
+    const char* name;
+    const char* displayName;
+    bool (*creator)(db::Database&);
+};
+
+const DKStep kDKSteps[] = {
+    {"DKLOGBOOK", "Report Logbooks", CreateRptLogBookTable},
+    {"PARAMETERS", "Report Parameters", CreateRptParametersTable},
+    {"DKSTATS", "Report Statistics", CreateRptStatsTable},
+};
+
+} // namespace
+
+QStringList DKReportTableNames() {
+    QStringList names;
+    for (const DKStep& step : kDKSteps) names << QString::fromLatin1(step.name);
+    return names;
+}
+
 bool CheckDKReportTables(db::Database& reportsDb, StatusTarget* status) {
     static const QString CRLF = QStringLiteral("\r\n");
     const auto problem = [&](const QString& displayName, const QString& description) {
@@ -98,19 +120,8 @@ bool CheckDKReportTables(db::Database& reportsDb, StatusTarget* status) {
     if (status) status->showStatus(QStringLiteral("Checking DK Report tables..."));
     QCoreApplication::processEvents();
 
-    struct Step {
-        const char* name;
-        const char* displayName;
-        bool (*creator)(db::Database&);
-    };
-    static const Step steps[] = {
-        {"DKLOGBOOK", "Report Logbooks", CreateRptLogBookTable},
-        {"PARAMETERS", "Report Parameters", CreateRptParametersTable},
-        {"DKSTATS", "Report Statistics", CreateRptStatsTable},
-    };
-
     bool allPresent = true;
-    for (const Step& step : steps) {
+    for (const DKStep& step : kDKSteps) {
         bool present = false;
         try {
             present = hasTable(reportsDb, s(step.name));

@@ -16,6 +16,8 @@ bool CheckDKTables(db::Database& database);
 // Creates the workout report work tables the reports database lacks; with a status target the step
 // is shown there as "Checking DK Report tables...".
 bool CheckDKReportTables(db::Database& reportsDb, StatusTarget* status = nullptr);
+// The tables CheckDKReportTables makes when missing, in the order it checks them.
+QStringList DKReportTableNames();
 
 // --- Workout tables of the user database ---
 

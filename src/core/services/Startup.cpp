@@ -322,6 +322,7 @@ void CloseForExit(Workspace& workspace, StartupWindows& windows, bool recordData
     // Child windows close before the databases they read.
     ignoringErrors([&] { windows.closeChildWindows(); });
     ignoringErrors([&] { workspace.closeDatabase(); });
+    ignoringErrors([&] { basSetup::RememberReportTables(s); });
     ignoringErrors([&] { basUtil::CloseReportsDB(s); });
     ignoringErrors([&] {
         if (s.gSysDB) {

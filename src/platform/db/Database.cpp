@@ -67,8 +67,9 @@ QHash<QString, LockEntry>& lockRegistry() {
              .arg(path));
 }
 
-// fd: a descriptor just created for a new file (taken over), or -1 to open one.
-void acquireLock(const QString& key, const QString& path, OpenMode mode, int fd = -1) {
+// fd: a descriptor just created for a new file (taken over), or -1 to open one. Returns the lock's
+// descriptor, open until the last of this process's handles to the file lets go of it.
+int acquireLock(const QString& key, const QString& path, OpenMode mode, int fd = -1) {
     QMutexLocker locker(&lockMutex());
     auto& registry = lockRegistry();
     auto it = registry.find(key);
@@ -97,6 +98,7 @@ void acquireLock(const QString& key, const QString& path, OpenMode mode, int fd 
         ++it->exclusive;
     else
         ++it->shared;
+    return it->fd;
 }
 
 void releaseLock(const QString& key, OpenMode mode) {
@@ -152,7 +154,9 @@ CREATE TABLE _kvr_relations(name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, tbl T
 constexpr int kConnectionCacheKiB = 32 * 1024;
 
 // Connects to the file and checks that it is one of ours; the lock is already held.
-void connect(Database::Impl& d, bool create) {
+// known: a file this program found complete before and unchanged since, which is not read here:
+// its tables are read, and its settings made, before its first statement.
+void connect(Database::Impl& d, bool create, bool known = false) {
     // The engine keeps no allocation statistics (nothing reads them): each allocation then takes
     // no lock. Only possible before the library's first use; later it is refused and harmless.
     static const bool configured = [] {
@@ -195,7 +199,7 @@ void connect(Database::Impl& d, bool create) {
     if (create) {
         d.exec(QStringLiteral("PRAGMA application_id = %1;").arg(detail::ApplicationId));
         d.exec(QStringLiteral("BEGIN;") + QString::fromLatin1(MetadataSql) + QStringLiteral("COMMIT;"));
-    } else {
+    } else if (!known) {
         try {
             Stmt s(d, QStringLiteral("PRAGMA application_id"));
             if (!s.step() || s.integer(0) != detail::ApplicationId) failUnrecognised(d.path);
@@ -213,7 +217,8 @@ void connect(Database::Impl& d, bool create) {
     // A page cache that holds a family's whole results table (pages are allocated only as used):
     // the swims of one run lie scattered over the table, and each page read again from the file
     // costs a system call.
-    d.exec(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -%1;").arg(kConnectionCacheKiB));
+    d.setupPending = true;
+    if (!known) d.completeSetup();
 }
 
 } // namespace
@@ -232,6 +237,7 @@ void Database::Impl::closeConnection() {
         sqlite3_close_v2(db);
         db = nullptr;
     }
+    headerFd = -1;
     if (!lockKey.isEmpty()) {
         releaseLock(lockKey, mode);
         lockKey.clear();
@@ -395,9 +401,40 @@ void Database::Impl::exec(const QString& sql) {
     if (rc != SQLITE_OK) raise(rc, sql);
 }
 
+void Database::Impl::completeSetup() {
+    setupPending = false;
+    // The cache size reads the file's tables.
+    exec(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -%1;").arg(kConnectionCacheKiB));
+}
+
 int Database::Impl::schemaVersion() {
+    // Outside a transaction the file holds the committed schema version (at byte 40 of its header):
+    // one read of it spares a statement that takes and lets go of the file lock. Inside one, the
+    // statement also sees the transaction's own changes.
+    if (headerFd >= 0 && sqlite3_get_autocommit(db)) {
+        unsigned char bytes[4];
+        if (::pread(headerFd, bytes, sizeof bytes, 40) == static_cast<ssize_t>(sizeof bytes))
+            return static_cast<int>(quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 |
+                                    quint32(bytes[3]));
+    }
+    return storedSchemaVersion();
+}
+
+int Database::Impl::storedSchemaVersion() {
     Stmt s(*this, QStringLiteral("PRAGMA schema_version"));
     return s.step() ? static_cast<int>(s.integer(0)) : 0;
+}
+
+Database::Impl::ReadScope::ReadScope(Impl& impl) : m_impl(impl), m_began(sqlite3_get_autocommit(impl.db) != 0) {
+    if (m_began) m_impl.exec(QStringLiteral("BEGIN"));
+}
+
+Database::Impl::ReadScope::~ReadScope() {
+    // Nothing was written: a commit only lets go of the lock, and leaves statements still being
+    // stepped by the caller running.
+    if (m_began && !sqlite3_get_autocommit(m_impl.db) &&
+        sqlite3_exec(m_impl.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(m_impl.db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Database::Impl::invalidateInfo() {
@@ -417,6 +454,15 @@ std::shared_ptr<const detail::TableInfo> Database::Impl::findTable(const QString
     const QString key = table.toLower();
     auto it = infoCache.constFind(key);
     if (it != infoCache.constEnd()) return *it;
+    // The table is read under one lock, with the schema version it belongs to.
+    const ReadScope reading(*this);
+    if (reading.began()) {
+        const int current = storedSchemaVersion();
+        if (current != infoSchemaVersion) {
+            infoCache.clear();
+            infoSchemaVersion = current;
+        }
+    }
     QString stored;
     {
         Stmt s(*this, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
@@ -533,7 +579,7 @@ std::shared_ptr<Database> Database::create(const QString& path) {
     impl->mode = OpenMode::Exclusive;
     impl->lockKey = QFileInfo(path).canonicalFilePath();
     try {
-        acquireLock(impl->lockKey, path, OpenMode::Exclusive, fd);
+        impl->headerFd = acquireLock(impl->lockKey, path, OpenMode::Exclusive, fd);
     } catch (...) {
         QFile::remove(path);
         throw;
@@ -556,10 +602,28 @@ std::shared_ptr<Database> Database::open(const QString& path, OpenMode mode) {
     impl->path = path;
     impl->mode = mode;
     const QString key = info.canonicalFilePath();
-    acquireLock(key, path, mode);
+    impl->headerFd = acquireLock(key, path, mode);
     impl->lockKey = key;
     try {
         connect(*impl, false);
+    } catch (...) {
+        impl->closeConnection();
+        throw;
+    }
+    return std::shared_ptr<Database>(new Database(std::move(impl)));
+}
+
+std::shared_ptr<Database> Database::openKnown(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) failNotFound(path);
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    impl->mode = OpenMode::Exclusive;
+    const QString key = info.canonicalFilePath();
+    impl->headerFd = acquireLock(key, path, OpenMode::Exclusive);
+    impl->lockKey = key;
+    try {
+        connect(*impl, false, true);
     } catch (...) {
         impl->closeConnection();
         throw;

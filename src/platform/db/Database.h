@@ -36,6 +36,10 @@ public:
     // An existing database. Exclusive: another process holding it gives 3045 (this process may
     // open it again). Missing file 3024; not a database of ours or damaged 3049.
     static std::shared_ptr<Database> open(const QString& path, OpenMode mode = OpenMode::Exclusive);
+    // An existing database of ours, opened exclusively as open() does, that its caller knows this
+    // program found complete and that has not changed since: nothing of it is read until its first
+    // use, when its tables are read as at any open.
+    static std::shared_ptr<Database> openKnown(const QString& path);
 
     ~Database();
     Database(const Database&) = delete;

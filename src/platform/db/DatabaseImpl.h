@@ -74,6 +74,10 @@ struct Database::Impl {
     sqlite3* db = nullptr;
     QString path;
     QString lockKey;
+    int headerFd = -1; // the file lock's descriptor, for reading the header; -1 when none
+    // The connection's settings wait for its first statement (a file opened by openKnown).
+    bool setupPending = false;
+    void completeSetup();
     OpenMode mode = OpenMode::Exclusive;
     int transDepth = 0;
     QHash<QString, sqlite3_stmt*> cache;
@@ -94,7 +98,23 @@ struct Database::Impl {
     [[noreturn]] void raise(int rc, const QString& sql);
     void exec(const QString& sql); // statements without parameters
 
+    // The schema version: from the file's header outside a transaction, else from the engine.
     int schemaVersion();
+    int storedSchemaVersion(); // by a statement
+    // A read transaction over the statements of its lifetime when none is open: the file is locked
+    // once for all of them. Only for reads, and not around a caller's beginTrans.
+    class ReadScope {
+    public:
+        explicit ReadScope(Impl& impl);
+        ~ReadScope();
+        bool began() const { return m_began; }
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+
+    private:
+        Impl& m_impl;
+        bool m_began;
+    };
     // Table metadata; nullptr when there is no such table.
     std::shared_ptr<const detail::TableInfo> findTable(const QString& table);
     std::shared_ptr<const detail::TableInfo> table(const QString& table, int missingError = err::TableNotFound);
@@ -134,6 +154,7 @@ struct Database::Impl {
     void restoreAutoNumberTriggers();
     // Before a statement that is not an insert of ours: pending numbers stored, triggers put back.
     void beforeOtherStatement() {
+        if (setupPending) completeSetup();
         ownInsertRun = 0;
         if (!pendingNumbers.isEmpty()) flushPendingNumbers();
         if (!suspendedTriggers.isEmpty()) restoreAutoNumberTriggers();

@@ -694,8 +694,11 @@ QStringList Database::tableNames() const {
     d.ensureOpen();
     // Every change of the tables (also by another connection) moves the schema version on, so the
     // names read last hold while it stays: the start's checks ask for them dozens of times.
-    const int version = d.schemaVersion();
+    int version = d.schemaVersion();
     if (version == d.namesSchemaVersion) return d.namesCache;
+    // The names are read under one lock with the schema version they belong to.
+    const Database::Impl::ReadScope reading(d);
+    if (reading.began()) version = d.storedSchemaVersion();
     QStringList names;
     Stmt s(d, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE '\\_kvr%' ESCAPE '\\' "
                              "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name COLLATE NOCASE"));

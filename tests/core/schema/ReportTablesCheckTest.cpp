@@ -204,6 +204,73 @@ TEST_F(ReportCheckTest, ImportReasonsAreLoadedWhenEverTheTableIsEmpty) {
     EXPECT_EQ(count(QStringLiteral("IMPRULES")), 2);
 }
 
+// A file found complete is recorded; the next start finds it unchanged and does not check its
+// tables (the workout tables' step is not shown), yet every table is there when used. A change by
+// anything else makes the next start check it again.
+TEST_F(ReportCheckTest, AFileFoundCompleteIsNotCheckedAgainUntilItChanges) {
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    const QString dkStep = QStringLiteral("Checking DK Report tables...");
+    const auto check = [&] {
+        RecordedStatus status;
+        EXPECT_TRUE(basSetup::CheckReportTables(kvr::session(), &status));
+        EXPECT_EQ(status.texts.value(0), QStringLiteral("Checking Report tables..."));
+        return status.texts.contains(dkStep);
+    };
+    EXPECT_TRUE(check());
+    closeReports();
+
+    EXPECT_FALSE(check());
+    ASSERT_TRUE(session().gReportsDB && session().gReportsDB->isOpen());
+    EXPECT_EQ(storedTables().size(), kAllTables.size());
+    EXPECT_EQ(count(QStringLiteral("IMPRULES")), 2);
+    reports().execute(QStringLiteral("INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Unrecorded')"));
+    closeReports();
+
+    // Changed after the record (the row above): checked again, and recorded again.
+    EXPECT_TRUE(check());
+    closeReports();
+    EXPECT_FALSE(check());
+    closeReports();
+
+    // Another program takes a table away.
+    {
+        auto other = db::Database::open(reportsFile());
+        other->dropTable(QStringLiteral("RSPREAD"));
+        other->close();
+    }
+    EXPECT_TRUE(check());
+    EXPECT_EQ(storedTables().size(), kAllTables.size());
+}
+
+// The program's end records a file its reports changed, unless a table or the import reasons went.
+TEST_F(ReportCheckTest, TheEndRecordsAFileStillComplete) {
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    struct Case {
+        const char* label;
+        const char* sql; // the session's change
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"report rows", "INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Filled')", true},
+        {"a table dropped", "DROP TABLE RSPLITS", false},
+        {"reasons emptied", "DELETE FROM IMPRULES", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+        reports().execute(QString::fromLatin1(c.sql));
+        basSetup::RememberReportTables(kvr::session());
+        closeReports();
+
+        RecordedStatus status;
+        ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), &status));
+        EXPECT_EQ(status.texts.contains(QStringLiteral("Checking DK Report tables...")), !c.recorded);
+        EXPECT_EQ(storedTables().size(), kAllTables.size());
+        EXPECT_EQ(count(QStringLiteral("IMPRULES")), 2);
+        closeReports();
+    }
+}
+
 TEST_F(ReportCheckTest, UnreadableFileFailsWithTheEmptyTableName) {
     QDir().mkpath(programFolder() + QStringLiteral("/Reports"));
     writeFile(reportsFile(), QByteArray(4096, 'x'));

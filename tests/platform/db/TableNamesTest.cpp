@@ -1,6 +1,8 @@
-// The table names a connection reports follow every change of its tables, however it was made:
-// the names are kept between calls and must never be read stale.
+// The table names and table definitions a connection reports follow every change of its tables,
+// however it was made: both are kept between calls and must never be read stale.
 #include "DbTestUtil.h"
+
+#include "platform/db/Statement.h"
 
 using namespace kvrtest::db;
 
@@ -72,6 +74,65 @@ TEST_F(TableNamesTest, ChangeByAnotherConnection) {
     EXPECT_EQ(first->tableNames(), QStringList({QStringLiteral("Shared")}));
     second->execute(QStringLiteral("DROP TABLE Shared"));
     EXPECT_TRUE(first->tableNames().isEmpty());
+}
+
+// Another connection's new field shows in the definition read before it; its table made inside a
+// transaction shows only once committed.
+TEST_F(TableNamesTest, DefinitionsFollowAnotherConnection) {
+    db->createTable(oneFieldTable(QStringLiteral("Kept")));
+    db.reset();
+    auto first = Database::open(dbPath, OpenMode::Shared);
+    auto second = Database::open(dbPath, OpenMode::Shared);
+    EXPECT_EQ(first->fieldNames(QStringLiteral("Kept")), QStringList({QStringLiteral("Value")}));
+    second->execute(QStringLiteral("ALTER TABLE Kept ADD COLUMN Added INTEGER"));
+    EXPECT_EQ(first->fieldNames(QStringLiteral("Kept")), QStringList({QStringLiteral("Value"), QStringLiteral("Added")}));
+
+    second->beginTrans();
+    second->execute(QStringLiteral("CREATE TABLE Pending (x INTEGER)"));
+    EXPECT_FALSE(first->tableExists(QStringLiteral("Pending")));
+    EXPECT_FALSE(first->tableNames().contains(QStringLiteral("Pending")));
+    second->commitTrans();
+    EXPECT_TRUE(first->tableExists(QStringLiteral("Pending")));
+    EXPECT_TRUE(first->tableNames().contains(QStringLiteral("Pending")));
+}
+
+// Reading a table's definition for the first time while a statement is being stepped leaves that
+// statement running to its last row, in and out of a transaction.
+TEST_F(TableNamesTest, FirstDefinitionReadDuringAStatement) {
+    db->execute(QStringLiteral("CREATE TABLE Rows (x INTEGER)"));
+    for (int i = 0; i < 5; ++i) db->execute(QStringLiteral("INSERT INTO Rows VALUES (?)"), {i});
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+        const QString other = QStringLiteral("Other") + QString::number(int(inTransaction));
+        db->createTable(oneFieldTable(other));
+        if (inTransaction) db->beginTrans();
+        kvr::db::Statement rows(*db, QStringLiteral("SELECT x FROM Rows ORDER BY x"));
+        int seen = 0;
+        while (rows.next()) {
+            EXPECT_EQ(rows.integer(0), seen);
+            if (seen++ == 1) {
+                EXPECT_EQ(db->fieldNames(other), QStringList({QStringLiteral("Value")}));
+            }
+        }
+        EXPECT_EQ(seen, 5);
+        if (inTransaction) {
+            EXPECT_TRUE(db->inTransaction());
+            db->commitTrans();
+        }
+        EXPECT_FALSE(db->inTransaction());
+    }
+}
+
+// A file opened as known reads nothing until its first use, then is set up as any open: its tables,
+// definitions and connection settings are there.
+TEST_F(TableNamesTest, KnownFileIsSetUpAtItsFirstUse) {
+    db->createTable(oneFieldTable(QStringLiteral("Kept")));
+    db.reset();
+    auto known = Database::openKnown(dbPath);
+    EXPECT_EQ(known->fieldNames(QStringLiteral("Kept")), QStringList({QStringLiteral("Value")}));
+    EXPECT_EQ(known->scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+    EXPECT_LT(known->scalar(QStringLiteral("PRAGMA cache_size")).toInt(), -2000);
+    EXPECT_EQ(known->tableNames(), QStringList({QStringLiteral("Kept")}));
 }
 
 // A closed connection reports its state rather than names kept from before.
