@@ -72,6 +72,11 @@ ReportPreview::ReportPreview(Document doc, const QString& printerName, QWidget* 
     m_print = button(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), this);
     m_savePdf = button(QStringLiteral("cmdSavePdf"), QStringLiteral("Save as PDF"), this);
     m_close = button(QStringLiteral("cmdClose"), QStringLiteral("&Close"), this);
+    // The buttons may narrow to their texts (below the style's usual width) on a small screen.
+    for (QPushButton* b : {m_zoomOut, m_zoomIn, m_zoomFit, m_print, m_savePdf, m_close}) {
+        b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) + 16);
+    }
 
     auto* bar = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_previous),

@@ -162,7 +162,8 @@ TEST_F(ReportOutput, PreviewPagesThroughByItsButtons) {
     // It opens no taller than the screen, a small one too (its buttons stay within reach).
     const QRect area = preview->screen()->availableGeometry();
     EXPECT_LE(preview->frameGeometry().height(), area.height());
-    EXPECT_LE(preview->width(), std::max(area.width(), preview->minimumSizeHint().width()));
+    EXPECT_LE(preview->frameGeometry().width(), area.width());
+    EXPECT_LE(preview->minimumSizeHint().width(), area.width());
     auto* page = child<QLabel>(preview, "lblPage");
     auto* first = child<QPushButton>(preview, "cmdFirst");
     auto* previous = child<QPushButton>(preview, "cmdPrevious");
