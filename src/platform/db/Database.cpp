@@ -193,6 +193,7 @@ void connect(Database::Impl& d, bool create, bool known = false) {
             i->suspendAfter = 256;
             // The schema version goes back with the rollback and may be reached again by other tables.
             i->namesSchemaVersion = -1;
+            i->infoSchemaVersion = -1;
         },
         &d);
     sqlite3_busy_timeout(d.db, 3000);

@@ -64,6 +64,18 @@ TEST_F(TableNamesTest, RollbackThenAnotherTableAtTheSameVersion) {
     }
 }
 
+// The same for a definition read inside the undone transaction.
+TEST_F(TableNamesTest, RolledBackFieldDoesNotComeBackAtTheSameVersion) {
+    db->createTable(oneFieldTable(QStringLiteral("Kept")));
+    EXPECT_EQ(db->fieldNames(QStringLiteral("Kept")), QStringList({QStringLiteral("Value")}));
+    db->execute(QStringLiteral("BEGIN"));
+    db->execute(QStringLiteral("ALTER TABLE Kept ADD COLUMN Undone INTEGER"));
+    EXPECT_EQ(db->fieldNames(QStringLiteral("Kept")), QStringList({QStringLiteral("Value"), QStringLiteral("Undone")}));
+    db->execute(QStringLiteral("ROLLBACK"));
+    db->execute(QStringLiteral("CREATE TABLE Later (x INTEGER)"));
+    EXPECT_EQ(db->fieldNames(QStringLiteral("Kept")), QStringList({QStringLiteral("Value")}));
+}
+
 // Another connection's new table shows at once.
 TEST_F(TableNamesTest, ChangeByAnotherConnection) {
     db.reset();
