@@ -10,6 +10,7 @@
 #include "ui/widgets/DateBox.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QDialog>
 #include <QFileInfo>
 #include <QTableView>
@@ -170,6 +171,7 @@ TEST_F(KeyboardFirstHourTest, AMeetAnEntryAResultWithSplitsAndAReportByKeysAlone
     // Alt+P: the meet results report; Create Report, Save as PDF in the preview, Alt+C closes it.
     const QString pdf = path(QStringLiteral("Winter results.pdf"));
     bool previewed = false;
+    int previewWidth = 0, screenWidth = 0;
     onNextModal(
         [&](QWidget* window) {
             if (!tabTo(QStringLiteral("SSCPrint(0)"))) return static_cast<QDialog*>(window)->reject();
@@ -181,6 +183,9 @@ TEST_F(KeyboardFirstHourTest, AMeetAnEntryAResultWithSplitsAndAReportByKeysAlone
             // The window manager gives the new window the keyboard.
             if (!preview->isActiveWindow()) preview->activateWindow(), settle();
             previewed = true;
+            // Its buttons fit the small screen: Save as PDF and Close are not off its edge.
+            previewWidth = preview->frameGeometry().width();
+            screenWidth = preview->screen()->availableGeometry().width();
             script().clear();
             script().answerText(pdf);
             if (tabTo(QStringLiteral("cmdSavePdf"))) key(Qt::Key_Space);
@@ -192,6 +197,7 @@ TEST_F(KeyboardFirstHourTest, AMeetAnEntryAResultWithSplitsAndAReportByKeysAlone
     key(Qt::Key_P, Qt::AltModifier);
     cancelModalWaits();
     EXPECT_TRUE(previewed) << script().messages().join(" | ").toStdString();
+    EXPECT_LE(previewWidth, screenWidth);
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 
     // Esc leaves Results by Name.
