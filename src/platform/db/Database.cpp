@@ -595,7 +595,13 @@ std::shared_ptr<Database> Database::create(const QString& path) {
     return std::shared_ptr<Database>(new Database(std::move(impl)));
 }
 
-std::shared_ptr<Database> Database::open(const QString& path, OpenMode mode) {
+std::shared_ptr<Database> Database::open(const QString& path, OpenMode mode) { return openFile(path, mode, false); }
+
+std::shared_ptr<Database> Database::openKnown(const QString& path) {
+    return openFile(path, OpenMode::Exclusive, true);
+}
+
+std::shared_ptr<Database> Database::openFile(const QString& path, OpenMode mode, bool known) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) failNotFound(path);
     if (!info.isFile()) failUnrecognised(path);
@@ -606,25 +612,7 @@ std::shared_ptr<Database> Database::open(const QString& path, OpenMode mode) {
     impl->headerFd = acquireLock(key, path, mode);
     impl->lockKey = key;
     try {
-        connect(*impl, false);
-    } catch (...) {
-        impl->closeConnection();
-        throw;
-    }
-    return std::shared_ptr<Database>(new Database(std::move(impl)));
-}
-
-std::shared_ptr<Database> Database::openKnown(const QString& path) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) failNotFound(path);
-    auto impl = std::make_unique<Impl>();
-    impl->path = path;
-    impl->mode = OpenMode::Exclusive;
-    const QString key = info.canonicalFilePath();
-    impl->headerFd = acquireLock(key, path, OpenMode::Exclusive);
-    impl->lockKey = key;
-    try {
-        connect(*impl, false, true);
+        connect(*impl, false, known);
     } catch (...) {
         impl->closeConnection();
         throw;

@@ -94,6 +94,7 @@ public:
 
 private:
     explicit Database(std::unique_ptr<Impl> impl);
+    static std::shared_ptr<Database> openFile(const QString& path, OpenMode mode, bool known);
     std::unique_ptr<Impl> m_impl;
 };
 
