@@ -108,7 +108,9 @@ frmGraph::frmGraph(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     RVChart = m_ui->RVChart;
     RVChart->setRenderHint(QPainter::Antialiasing);
     // The view starts with a chart of its own; replacing it would leave that one unowned.
+    // The footnote's text is kept here and drawn inside the chart (see addFootnote).
     m_footnote = m_ui->Footnote;
+    m_footnote->setVisible(false);
 
     auto* status = new QStatusBar;
     status->setObjectName(QStringLiteral("StatusBar"));

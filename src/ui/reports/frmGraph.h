@@ -103,6 +103,7 @@ private:
     void GraphResults();
     void GraphHealth(bool hr, bool sleep, bool weight, bool wellness);
     void drawChart();
+    void addFootnote(QChart* chart);
     void applyLook();
     QString GetFootNote() const;
     QAction* toolAction(int index) const;

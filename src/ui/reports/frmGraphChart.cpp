@@ -11,6 +11,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -247,10 +249,28 @@ void frmGraph::drawChart() {
 
     chart->setTitle(m_title);
     chart->setTitleBrush(QBrush(QColor(255, 0, 0)));
+    addFootnote(chart);
     QChart* old = RVChart->chart();
     RVChart->setChart(chart);
     delete old;
     applyLook();
+}
+
+// The footnote (swimmer, event and period) is drawn inside the chart at its bottom right, so that
+// a print, a PDF or a copy of the chart names what it shows.
+void frmGraph::addFootnote(QChart* chart) {
+    auto* note = new QGraphicsSimpleTextItem(m_footnote->text(), chart);
+    note->setData(0, QStringLiteral("Footnote"));
+    note->setFont(m_footnote->font());
+    QMargins margins = chart->margins();
+    margins.setBottom(margins.bottom() + QFontMetrics(note->font()).height());
+    chart->setMargins(margins);
+    auto place = [chart, note] {
+        const QRectF text = note->boundingRect();
+        note->setPos(chart->size().width() - text.width() - 8, chart->size().height() - text.height() - 4);
+    };
+    connect(chart, &QGraphicsWidget::geometryChanged, chart, place);
+    place();
 }
 
 void frmGraph::applyLook() {

@@ -1,4 +1,5 @@
 #include "support/WindowTest.h"
+#include "support/PdfText.h"
 
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QGraphicsObject>
+#include <QGraphicsSimpleTextItem>
 #include <QToolButton>
 #include <functional>
 
@@ -133,7 +135,14 @@ protected:
     static QString panel(QWidget* w, int index) {
         return find<QLabel>(w, QStringLiteral("StatusBar(%1)").arg(index))->text();
     }
-    static QString footnote(QWidget* w) { return find<QLabel>(w, QStringLiteral("Footnote"))->text(); }
+    // The footnote as the chart draws it.
+    static QString footnote(QWidget* w) {
+        const QChart* c = find<QChartView>(w, QStringLiteral("RVChart"))->chart();
+        for (QGraphicsItem* item : c->childItems())
+            if (item->data(0).toString() == QLatin1String("Footnote"))
+                return static_cast<QGraphicsSimpleTextItem*>(item)->text();
+        return QStringLiteral("(no footnote in the chart)");
+    }
     // The red "needs to be Refreshed" notice of the status bar shows.
     static bool refreshPending(QWidget* w) {
         return find<QToolButton>(w, QStringLiteral("StatusBar(3)"))->isVisibleTo(w);
@@ -350,6 +359,11 @@ TEST_F(GraphWindowTest, PrintPaintsTheChartAndLeavesTheClipboard) {
     }));
     EXPECT_GT(QFileInfo(pdf + ".pdf").size(), 1000);
     EXPECT_EQ(QApplication::clipboard()->text(), "mine");
+    // The printed chart names the swimmer, the event and the period.
+    const QString text = kvrtest::pdfText(pdf + ".pdf");
+    if (text.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_TRUE(text.contains(QStringLiteral("SMITH, ANN B")) && text.contains(QStringLiteral("100 Free")))
+        << text.toStdString();
 }
 
 TEST_F(GraphWindowTest, HealthGraphOfChosenValues) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+
+namespace kvrtest {
+
+// The text of a PDF file as pdftotext lays it out; empty where pdftotext is not installed.
+inline QString pdfText(const QString& file) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) return QString();
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace kvrtest
