@@ -130,83 +130,36 @@ int distanceOfEntry(int index, const QStringList& distances) {
     return 0;
 }
 
+bool NeedsWindowRanking(const Session& session, const ResultsFilter& f) {
+    const bool since = f.useSince && f.since.isValid() && f.since != session.gNoDate;
+    return f.fastest && (since || !f.meetType.trimmed().isEmpty());
+}
+
+void RankWindow(db::Database& database, const Session& session, qint32 athlete, const ResultsFilter& f,
+                const WindowRanker& ranker) {
+    const bool since = f.useSince && f.since.isValid() && f.since != session.gNoDate;
+    WindowRankSettings w;
+    w.since = since ? f.since : session.gNoDate;
+    w.until = session.gNoDate;
+    w.meetType = f.meetType;
+    w.athlete = athlete;
+    w.useLeadOff = session.gUseLeadOff;
+    w.noDate = session.gNoDate;
+    if (ranker)
+        ranker(w);
+    else
+        AddTRank(database, w);
+}
+
 ResultList ReadResults(db::Database& database, const Session& session, qint32 athlete, const ResultsFilter& f,
                        const WindowRanker& ranker) {
-    db::Params params;
-    // CROSS JOIN keeps the results the outer loop: each row's event is found by its key as it is read.
-    QString sql = QStringLiteral("SELECT ") + QString::fromLatin1(kColumns) +
-                  QStringLiteral(" FROM RESULT CROSS JOIN MTEVENT ON MTEVENT.MtEvent = RESULT.MtEvent"
-                                 " WHERE RESULT.Athlete = ?");
-    params << athlete;
-    // Kinds: individual swims, lead-off legs when they count as swims, other legs on request, goals.
-    QStringList kinds{QStringLiteral("'I'")};
-    if (session.gUseLeadOff) {
-        kinds << QStringLiteral("'L'");
-        if (f.showLegs) kinds << QStringLiteral("'N'");
-    }
-    if (f.showGoals) kinds << QStringLiteral("'G'");
-    // Without a filter on the swimmer's index, its rows are read in stored order through the plain
-    // swimmer index ("+" keeps the kinds off the index, whose order would scatter the reads).
-    const int distance = distanceOfEntry(f.distanceIndex, session.gDistances);
-    const bool narrowed = f.fastest || f.stroke > 0 || distance > 0;
-    sql += (narrowed ? QStringLiteral(" AND RESULT.I_R IN (") : QStringLiteral(" AND +RESULT.I_R IN (")) +
-           kinds.join(QLatin1Char(',')) + QLatin1Char(')');
-    if (f.meet > 0) {
-        sql += QStringLiteral(" AND RESULT.Meet = ?");
-        params << f.meet;
-    }
-    static const char* const letters[] = {"", "Y", "S", "L"};
-    if (f.courseIndex >= 1 && f.courseIndex <= 3) {
-        // Results without a course still show when they carry a status code or are relays.
-        sql += QStringLiteral(" AND (RESULT.Course = ? OR (TRIM(COALESCE(RESULT.Course, '')) = '' AND"
-                              " (COALESCE(RESULT.NT, 0) > 0 OR RESULT.Stroke IN (6, 7))))");
-        params << QString::fromLatin1(letters[f.courseIndex]);
-    }
-    if (f.stroke > 0) {
-        sql += QStringLiteral(" AND RESULT.Stroke = ?");
-        params << f.stroke;
-    }
-    if (distance > 0) {
-        sql += QStringLiteral(" AND RESULT.Distance = ?");
-        params << distance;
-    }
-    const bool since = f.useSince && f.since.isValid() && f.since != session.gNoDate;
-    const bool meetType = !f.meetType.trimmed().isEmpty();
-    if (since || meetType) {
-        QStringList meetWhere;
-        if (since) {
-            meetWhere << QStringLiteral("Start >= ?");
-            params << f.since;
-        }
-        if (meetType) {
-            meetWhere << QStringLiteral("Type = ?");
-            params << f.meetType;
-        }
-        sql += QStringLiteral(" AND RESULT.Meet IN (SELECT Meet FROM MEET WHERE ") +
-               meetWhere.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    }
-    if (f.fastest) {
-        const int n = fastestCount(f.fastestText);
-        if (since || meetType) {
-            WindowRankSettings w;
-            w.since = since ? f.since : session.gNoDate;
-            w.until = session.gNoDate;
-            w.meetType = f.meetType;
-            w.athlete = athlete;
-            w.useLeadOff = session.gUseLeadOff;
-            w.noDate = session.gNoDate;
-            if (ranker)
-                ranker(w);
-            else
-                AddTRank(database, w);
-            sql += QStringLiteral(" AND RESULT.TRank <> 0 AND RESULT.TRank <= ?");
-        } else {
-            sql += QStringLiteral(" AND RESULT.Rank <= ?");
-        }
-        params << n;
-    }
+    if (NeedsWindowRanking(session, f)) RankWindow(database, session, athlete, f, ranker);
+    return HoldResults(database, athlete).choose(session, f);
+}
 
-    ResultList list;
+HeldResults HoldResults(db::Database& database, qint32 athlete) {
+    HeldResults held;
+    ResultList& list = held.m_all;
     // The reads that follow run inside one read transaction: the file is locked once, not at each
     // statement. Inside a caller's transaction they are part of it.
     std::optional<db::Transaction> reading;
@@ -214,7 +167,7 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
     // The swimmer: none, no rows (as the inner join was).
     db::Statement swimmer(database, QStringLiteral("SELECT Sex FROM ATHLETE WHERE Athlete = ?"));
     swimmer.bind(1, qint64(athlete));
-    if (!swimmer.next()) return list;
+    if (!swimmer.next()) return held;
     const char16_t sex = codeOf(swimmer, 0);
     swimmer.reset();
     // The meets by key, each with its date and the index of its name; a result of no meet is left out.
@@ -226,7 +179,7 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
     std::vector<MeetOf> meetList;
     KeySlots meets;
     {
-        db::Statement read(database, QStringLiteral("SELECT Meet, Start, MName FROM MEET"));
+        db::Statement read(database, QStringLiteral("SELECT Meet, Start, MName, Type FROM MEET"));
         qint32 lo = std::numeric_limits<qint32>::max(), hi = std::numeric_limits<qint32>::min();
         while (read.next())
             if (read.type(0) != db::Statement::Type::Null) {
@@ -235,6 +188,13 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
                 hi = std::max(hi, key);
                 meetList.push_back({key, storedDate(read, 1),
                                     read.type(2) == db::Statement::Type::Null ? qint32(-1) : list.addText(text(read, 2))});
+                HeldResults::MeetFacts facts;
+                if (read.type(1) == db::Statement::Type::Text) {
+                    const QByteArrayView start = read.text(1);
+                    facts.start = QByteArray(start.data(), start.size());
+                }
+                if (read.type(3) != db::Statement::Type::Null) facts.type = text(read, 3);
+                held.m_meets.insert(key, facts);
             }
         read.reset();
         meets.plan(lo, hi, qint64(meetList.size()));
@@ -254,9 +214,15 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
         read.reset();
     }
     {
+        // Every kind the list can show, read in stored order through the plain swimmer index ("+"
+        // keeps the kinds off the index, whose order would scatter the reads). CROSS JOIN keeps the
+        // results the outer loop: each row's event is found by its key as it is read.
         QHash<QByteArray, qint32> suffixes; // the event suffixes met so far
-        db::Statement read(database, sql);
-        read.bindAll(params);
+        db::Statement read(database, QStringLiteral("SELECT ") + QString::fromLatin1(kColumns) +
+                                         QStringLiteral(", RESULT.TRank FROM RESULT CROSS JOIN MTEVENT ON "
+                                                        "MTEVENT.MtEvent = RESULT.MtEvent WHERE RESULT.Athlete = ? "
+                                                        "AND +RESULT.I_R IN ('I','L','N','G')"));
+        read.bind(1, qint64(athlete));
         while (read.next()) {
             const qint32 meet = meets.find(number(read, 1));
             if (meet < 0) continue;
@@ -279,7 +245,9 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
             r.Stroke = number(read, 11);
             r.Place = number(read, 12);
             r.Rank = number(read, 13);
+            r.RankNull = read.type(13) == db::Statement::Type::Null;
             r.Course = codeOf(read, 14);
+            r.CourseBlank = read.type(14) == db::Statement::Type::Null || QString::fromUtf8(read.text(14)).trimmed().isEmpty();
             r.Sex = sex;
             if (!comments.isEmpty()) r.Comment = comments.value(r.Result, -1);
             r.MtEv = number(read, 15);
@@ -293,11 +261,66 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
             r.Lo_Hi = number(read, 17);
             r.EventStroke = number(read, 18);
             r.EventDistance = number(read, 19);
+            r.TRank = number(read, 20);
+            r.TRankNull = read.type(20) == db::Statement::Type::Null;
             list.append(r);
         }
         read.reset();
     }
     if (reading) reading->commit();
+    return held;
+}
+
+ResultList HeldResults::choose(const Session& session, const ResultsFilter& f) const {
+    // The kinds as the stored codes compare (without case): individual swims, lead-off legs when
+    // they count as swims, other legs on request, goals.
+    const bool leadOff = session.gUseLeadOff;
+    const auto kindListed = [&](char16_t kind) {
+        switch (QChar::toUpper(char32_t(kind))) {
+        case u'I': return true;
+        case u'L': return leadOff;
+        case u'N': return leadOff && f.showLegs;
+        case u'G': return f.showGoals;
+        default: return false;
+        }
+    };
+    static const char16_t letters[] = {0, u'Y', u'S', u'L'};
+    const char16_t course = f.courseIndex >= 1 && f.courseIndex <= 3 ? letters[f.courseIndex] : 0;
+    const int distance = distanceOfEntry(f.distanceIndex, session.gDistances);
+    const bool since = f.useSince && f.since.isValid() && f.since != session.gNoDate;
+    // The date as it is stored and bound: compared as text, as the database compares it.
+    const QByteArray sinceText = since ? f.since.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() : QByteArray();
+    const QString meetType = f.meetType;
+    const bool byMeet = since || !meetType.trimmed().isEmpty();
+    const bool window = NeedsWindowRanking(session, f);
+    const int n = f.fastest ? fastestCount(f.fastestText) : 0;
+    // Whether each meet passes the since date and the meet type, found once per meet.
+    QHash<qint32, bool> meetPasses;
+    if (byMeet)
+        for (auto it = m_meets.cbegin(); it != m_meets.cend(); ++it) {
+            bool pass = true;
+            if (since) pass = !it->start.isNull() && it->start >= sinceText;
+            if (pass && !meetType.trimmed().isEmpty())
+                pass = !it->type.isNull() && it->type.compare(meetType, Qt::CaseInsensitive) == 0;
+            meetPasses.insert(it.key(), pass);
+        }
+    ResultList list = m_all;
+    list.keepOnly([&](const ResultRecord& r) {
+        if (!kindListed(r.I_R)) return false;
+        if (f.meet > 0 && r.Meet != f.meet) return false;
+        // Results without a course still show when they carry a status code or are relays.
+        if (course && QChar::toUpper(char32_t(r.Course)) != course &&
+            !(r.CourseBlank && ((!r.NTNull && r.NT > 0) || r.Stroke == 6 || r.Stroke == 7)))
+            return false;
+        if (f.stroke > 0 && r.Stroke != f.stroke) return false;
+        if (distance > 0 && r.Distance != distance) return false;
+        if (byMeet && !meetPasses.value(r.Meet)) return false;
+        if (f.fastest) {
+            if (window) return !r.TRankNull && r.TRank != 0 && r.TRank <= n;
+            return !r.RankNull && r.Rank <= n;
+        }
+        return true;
+    });
     list.sort(f.sort, f.chronological && !f.fastest);
     return list;
 }
@@ -305,12 +328,7 @@ ResultList ReadResults(db::Database& database, const Session& session, qint32 at
 DataStamp StampOf(db::Database& database) {
     DataStamp stamp;
     stamp.database = &database;
-    db::Statement read(database, QStringLiteral("SELECT total_changes(), data_version FROM pragma_data_version"));
-    if (read.next()) {
-        stamp.changes = read.integer(0);
-        stamp.version = read.integer(1);
-    }
-    read.reset();
+    std::tie(stamp.changes, stamp.version) = database.changeStamp();
     return stamp;
 }
 
@@ -509,12 +527,20 @@ void ResultList::sort(ResultSort sort, bool newestFirst) {
     m_order.swap(order);
 }
 
+ResultList::Block& ResultList::own(size_t block) {
+    std::shared_ptr<Block>& b = m_blocks[block];
+    if (b.use_count() > 1) b = std::make_shared<Block>(*b);
+    return *b;
+}
+
 void ResultList::append(const ResultRecord& r) {
-    if (m_blocks.empty() || m_blocks.back().size() == size_t(kBlock)) {
-        m_blocks.emplace_back();
-        m_blocks.back().reserve(size_t(kBlock));
+    if (m_blocks.empty() || m_blocks.back()->size() == size_t(kBlock)) {
+        m_blocks.push_back(std::make_shared<Block>());
+        m_blocks.back()->reserve(size_t(kBlock));
     }
-    m_blocks.back().push_back(r);
+    Block& last = own(m_blocks.size() - 1);
+    if (last.capacity() < size_t(kBlock)) last.reserve(size_t(kBlock));
+    last.push_back(r);
     m_order.push_back(m_stored++);
 }
 

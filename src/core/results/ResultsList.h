@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kvr {
@@ -90,6 +91,12 @@ struct ResultRecord {
     char16_t Course = 0;
     char16_t Sex = 0;
     bool NTNull = false;
+    // What the filters choose by: the rank among the swimmer's swims and the window rank (each
+    // with whether it is stored), and a course that is empty or blank.
+    bool RankNull = false;
+    bool TRankNull = false;
+    bool CourseBlank = false;
+    qint32 TRank = 0;
 };
 
 // The rows of a results list as small records over one table of their texts, in the list's order.
@@ -117,17 +124,18 @@ public:
     qint32 addText(const QString& text);
     void append(const ResultRecord& r);
     void reserve(int n) { m_order.reserve(size_t(n)); }
-    // The record at i to complete while building.
-    ResultRecord& record(int i) { return stored(m_order[size_t(i)]); }
-    // Leaves out the records that keep says no to, the others keeping their order.
+    // Leaves out the records that keep says no to, the others keeping their order. The records
+    // themselves are shared with the list it was copied from, not copied.
     void keepOnly(const std::function<bool(const ResultRecord&)>& keep);
 
 private:
     static constexpr qint32 kBlock = 4096;
-    const ResultRecord& stored(qint32 n) const { return m_blocks[size_t(n / kBlock)][size_t(n % kBlock)]; }
-    ResultRecord& stored(qint32 n) { return m_blocks[size_t(n / kBlock)][size_t(n % kBlock)]; }
+    using Block = std::vector<ResultRecord>;
+    const ResultRecord& stored(qint32 n) const { return (*m_blocks[size_t(n / kBlock)])[size_t(n % kBlock)]; }
+    // A block about to change, copied first while another list shares it.
+    Block& own(size_t block);
 
-    std::vector<std::vector<ResultRecord>> m_blocks; // the records as read
+    std::vector<std::shared_ptr<Block>> m_blocks; // the records as read, shared by copies of the list
     qint32 m_stored = 0;
     std::vector<qint32> m_order; // the list: numbers of records read
     QStringList m_texts;
@@ -172,6 +180,33 @@ QList<ResultRow> GetResults(db::Database& database, const Session& session, qint
 // The same list kept small, for a grid that makes the texts of the rows it shows.
 ResultList ReadResults(db::Database& database, const Session& session, qint32 athlete, const ResultsFilter& filter,
                        const WindowRanker& ranker = {});
+
+// Every listed row of one swimmer, of every kind, read once: the filters then choose among them in
+// memory, so that a window reads again only when the data changed.
+class HeldResults {
+public:
+    // The rows the filter lists, in its order, exactly as ReadResults gives them. A filter that
+    // needs the window ranking (see NeedsWindowRanking) must be chosen from rows read after it ran.
+    ResultList choose(const Session& session, const ResultsFilter& filter) const;
+    int size() const { return m_all.size(); }
+
+private:
+    friend HeldResults HoldResults(db::Database& database, qint32 athlete);
+    struct MeetFacts {
+        QByteArray start; // as stored, compared as the database compares it
+        QString type;
+    };
+    ResultList m_all;
+    QHash<qint32, MeetFacts> m_meets;
+};
+HeldResults HoldResults(db::Database& database, qint32 athlete);
+
+// True when the filter lists the fastest swims of a period or meet type: the window ranking runs
+// before they can be chosen, and writes the window ranks.
+bool NeedsWindowRanking(const Session& session, const ResultsFilter& filter);
+// Runs the window ranking of the filter for the swimmer.
+void RankWindow(db::Database& database, const Session& session, qint32 athlete, const ResultsFilter& filter,
+                const WindowRanker& ranker);
 
 // What a list was read from: the database and the state of its data. Another stamp of the same
 // database means a write went through its connection or another connection committed one since.

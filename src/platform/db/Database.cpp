@@ -421,6 +421,22 @@ int Database::Impl::schemaVersion() {
     return storedSchemaVersion();
 }
 
+std::pair<qint64, qint64> Database::changeStamp() const {
+    Impl& d = *m_impl;
+    d.ensureOpen();
+    const qint64 changes = sqlite3_total_changes64(d.db);
+    // Outside a transaction the header's change counter (byte 24) moves at every commit of any
+    // connection; inside one, the rows changed so far tell what this connection did.
+    if (d.headerFd >= 0 && sqlite3_get_autocommit(d.db)) {
+        unsigned char bytes[4];
+        if (::pread(d.headerFd, bytes, sizeof bytes, 24) == static_cast<ssize_t>(sizeof bytes))
+            return {changes, qint64(quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 |
+                                    quint32(bytes[3]))};
+    }
+    Stmt s(d, QStringLiteral("PRAGMA data_version"));
+    return {changes, s.step() ? s.integer(0) : -1};
+}
+
 int Database::Impl::storedSchemaVersion() {
     Stmt s(*this, QStringLiteral("PRAGMA schema_version"));
     return s.step() ? static_cast<int>(s.integer(0)) : 0;

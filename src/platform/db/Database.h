@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace kvr::db {
 
@@ -83,6 +84,9 @@ public:
     void commitTrans();
     void rollback();
     bool inTransaction() const;
+    // Changes as a pair of counters that move whenever the data may have changed: the rows this
+    // connection changed and the file's change counter of its last commit. Read without a statement.
+    std::pair<qint64, qint64> changeStamp() const;
 
     // --- Maintenance ---
     // Copies source into a new compacted file at destination (which must not exist: 3204).

@@ -187,6 +187,7 @@ void frmResults::followed(int what) {
         courseChanged();
         const int again = chosen ? int(m_meetIds.indexOf(chosen)) : -1;
         if (again > 0) cboMeets->setCurrentIndex(again);
+        m_held.reset();
         GetResults();
         break;
     }
@@ -202,6 +203,7 @@ void frmResults::followed(int what) {
 }
 
 void frmResults::swimmerChanged() {
+    m_held.reset();
     m_swimmer = results::shownSwimmer(m_ws.swimmer());
     CurrentAge = m_swimmer.age;
     m_ui->lblCaption->setText(caption());
@@ -238,12 +240,25 @@ void frmResults::GetResults() {
     bool ok = true;
     results::ResultList rows = basErrors::guarded(
         QStringLiteral("frmResults.GetResults"),
-        [&] { return results::ReadResults(m_ws.database(), s, m_swimmer.athlete, f, ranker); },
+        [&] {
+            // The fastest of a period or meet type are chosen by window ranks written just now.
+            if (results::NeedsWindowRanking(s, f)) {
+                results::RankWindow(m_ws.database(), s, m_swimmer.athlete, f, ranker);
+                m_held.reset();
+            }
+            if (!m_held || !(readFrom() == m_heldFrom)) {
+                m_held.reset();
+                m_held = results::HoldResults(m_ws.database(), m_swimmer.athlete);
+                m_heldFrom = readFrom();
+            }
+            return m_held->choose(s, f);
+        },
         [&] {
             ok = false;
+            m_held.reset();
             return results::ResultList();
         });
-    m_readFrom = ok ? readFrom() : ReadFrom();
+    m_readFrom = ok ? m_heldFrom : ReadFrom();
     frmSplits::CloseOpen();
     m_model->setList(std::move(rows));
     if (m_model->rowCount() > 0) selectRow(0);

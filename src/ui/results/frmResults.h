@@ -7,6 +7,7 @@
 #include <QList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -132,6 +133,10 @@ private:
     bool m_loading = true;
     bool m_inQuery = false;
     ReadFrom m_readFrom; // of the list shown; empty after a failed read
+    // The shown swimmer's rows of every kind, held so that a filter chooses among them without
+    // reading; read again when what they were read from changed.
+    std::optional<results::HeldResults> m_held;
+    ReadFrom m_heldFrom;
 };
 
 } // namespace kvr

@@ -3,6 +3,8 @@
 #include "core/results/ResultComments.h"
 #include "core/results/ResultsList.h"
 
+#include "support/StatementCount.h"
+
 #include <QRandomGenerator>
 
 using namespace kvr;
@@ -166,6 +168,53 @@ TEST_F(ResultsListFamilyTest, EachSwimmersListIsTheJoinedQueryForEveryFilterAndO
                     compared += int(expected.size());
                 }
     EXPECT_GT(compared, 1000); // the cases list rows, not empty lists
+}
+
+// A swimmer's rows held once give every filter's list, the same as a read for that filter, without
+// running a statement; the data's stamp too is read without one and moves with a write.
+TEST_F(ResultsListFamilyTest, AHeldListChoosesEveryFilterWithoutAStatement) {
+    const QList<std::function<void(ResultsFilter&)>> filters = {
+        [](ResultsFilter&) {},
+        [](ResultsFilter& f) { f.showLegs = f.showGoals = true; },
+        [](ResultsFilter& f) { f.courseIndex = 3; },
+        [](ResultsFilter& f) { f.stroke = 1, f.distanceIndex = 4, f.sort = ResultSort::StartNewest; },
+        [this](ResultsFilter& f) { f.meet = meets[1], f.chronological = true; },
+        [](ResultsFilter& f) { f.meetType = QStringLiteral("hs"), f.sort = ResultSort::MeetName; },
+        [](ResultsFilter& f) { f.useSince = true, f.since = QDate(2020, 3, 11); },
+        [](ResultsFilter& f) { f.fastest = true, f.fastestText = QStringLiteral("1"), f.courseIndex = 1; },
+        // The fastest of a period: chosen by the window ranks written before the rows were held.
+        [](ResultsFilter& f) { f.fastest = true, f.fastestText = QStringLiteral("1"), f.useSince = true,
+                               f.since = QDate(2020, 2, 20); },
+    };
+    for (const qint32 athlete : swimmers) {
+        ResultsFilter window;
+        filters.last()(window);
+        ASSERT_TRUE(NeedsWindowRanking(session(), window));
+        RankWindow(userDb(), session(), athlete, window, {});
+        const HeldResults held = HoldResults(userDb(), athlete);
+        for (int i = 0; i < filters.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "swimmer " << athlete << ", filter " << i);
+            ResultsFilter f;
+            filters[i](f);
+            ResultList chosen;
+            {
+                kvrtest::StatementCount statements(userDb());
+                chosen = held.choose(session(), f);
+                EXPECT_EQ(statements.count, 0) << statements.texts.join(QLatin1Char('\n')).toStdString();
+            }
+            const ResultList read = ReadResults(userDb(), session(), athlete, f);
+            ASSERT_EQ(chosen.size(), read.size());
+            for (int r = 0; r < read.size(); ++r) ASSERT_EQ(chosen.record(r).Result, read.record(r).Result) << r;
+        }
+    }
+    DataStamp before;
+    {
+        kvrtest::StatementCount statements(userDb());
+        before = StampOf(userDb());
+        EXPECT_EQ(statements.count, 0);
+    }
+    userDb().execute(QStringLiteral("UPDATE RESULT SET Score = Score + 1 WHERE Result = (SELECT MIN(Result) FROM RESULT)"));
+    EXPECT_FALSE(StampOf(userDb()) == before);
 }
 
 // The list is read inside a read transaction of its own, which ends with the read; inside a caller's

@@ -10,6 +10,7 @@
 #include "platform/grid/Twips.h"
 #include "platform/prompt/ScriptedPrompt.h"
 #include "support/DataCheck.h"
+#include "support/StatementCount.h"
 #include "support/WindowTest.h"
 #include "ui/results/ResNaModels.h"
 #include "ui/results/ResultsGridModel.h"
@@ -276,6 +277,42 @@ TEST_F(ResultsListWindowTest, FiltersFromTheControls) {
     EXPECT_EQ(script().messages().value(script().messages().size() - 1), "Please select a date");
     typeInto(child<DateBox>(w, "SSDateSince")->lineEdit(), QDate::currentDate().toString("M/d/yyyy"));
     EXPECT_EQ(list(w)->rowCount(), 0); // today is a valid since date
+}
+
+// The filters choose among the rows the window holds: their clicks run no statement, and the list
+// is read again once the data changed.
+TEST_F(ResultsListWindowTest, FilterClicksReadNothingUntilTheDataChanges) {
+    swim(6000);
+    const qint32 slower = swim(6050);
+    swim(6100, [] { Swim s; s.course = "S"; return s; }());
+    swim(5900, [] { Swim s; s.kind = "G"; return s; }());
+    basUtil::AddRankForOne(userDb(), session().gUseLeadOff, mary, 1, 100, "Y");
+    QWidget* w = openList();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(list(w)->rowCount(), 3);
+    chooseItem(child<QComboBox>(w, "CSCboCourse"), 1); // yards
+    EXPECT_EQ(list(w)->rowCount(), 2);
+    QList<int> counts;
+    {
+        kvrtest::StatementCount statements(userDb());
+        clickMark(child<QCheckBox>(w, "SSCFilter(5)")); // goals
+        counts << list(w)->rowCount();
+        clickMark(child<QCheckBox>(w, "SSCFilter(0)")); // fastest: the placed swim and the goal
+        counts << list(w)->rowCount();
+        clickMark(child<QCheckBox>(w, "SSCFilter(0)"));
+        clickMark(child<QCheckBox>(w, "SSCFilter(5)"));
+        counts << list(w)->rowCount();
+        EXPECT_EQ(statements.count, 0) << statements.texts.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(counts, (QList<int>{3, 2, 2}));
+    clickMark(child<QCheckBox>(w, "SSCFilter(0)"));
+    EXPECT_FALSE(keys(w).contains(slower));
+    clickMark(child<QCheckBox>(w, "SSCFilter(0)"));
+    // A swim written elsewhere shows at the next click.
+    const qint32 added = swim(6300);
+    clickMark(child<QCheckBox>(w, "SSCFilter(5)"));
+    EXPECT_EQ(list(w)->rowCount(), 4);
+    EXPECT_TRUE(keys(w).contains(added));
 }
 
 TEST_F(ResultsListWindowTest, ViewCommandsMeetChoiceAndStandards) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseImpl.h"
+
+#include <QStringList>
+#include <sqlite3.h>
+
+namespace kvrtest {
+
+// Counts the statements a database runs while it lives.
+class StatementCount {
+public:
+    explicit StatementCount(kvr::db::Database& database) : m_db(database.impl().db) {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementCount::counted, this);
+    }
+    ~StatementCount() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    StatementCount(const StatementCount&) = delete;
+    StatementCount& operator=(const StatementCount&) = delete;
+    int count = 0;
+    QStringList texts; // the statements run, for a failure's message
+
+private:
+    static int counted(unsigned, void* self, void*, void* sql) {
+        auto* me = static_cast<StatementCount*>(self);
+        ++me->count;
+        me->texts << QString::fromUtf8(static_cast<const char*>(sql));
+        return 0;
+    }
+    sqlite3* m_db;
+};
+
+} // namespace kvrtest
