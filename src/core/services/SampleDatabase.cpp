@@ -11,6 +11,7 @@
 #include "core/schema/UserTables.h"
 #include "core/standards/StandardsImportFile.h"
 #include "core/standards/StandardsStore.h"
+#include "core/workouts/engine/GroupSelection.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
@@ -63,15 +64,17 @@ QStringList standardsFilesOf(const QList<SampleSection>& sections) {
     return paths;
 }
 
-// The workout notes files of the sample database (and the copies their compaction keeps) go with
-// each fresh copy: the copy hands out the same workout numbers again, which would find the notes of
-// an earlier visit.
-void clearDemoNotes(const Session& s) {
+// The files kept beside the sample database under its name go with each fresh copy: the workout
+// notes (and the copies their compaction keeps), since the copy hands out the same workout numbers
+// again, and the report users chosen, since a fresh copy starts with its own choices.
+void clearDemoFiles(const Session& s) {
     for (const QString& kind : {QStringLiteral("W"), QStringLiteral("M")}) {
         const QString notes = basDKUtil::NotesFileName(s, kind);
         QFile::remove(notes);
         QFile::remove(notes.chopped(4) + QStringLiteral("Old.txt"));
     }
+    for (const int kind : {5, 6})
+        QFile::remove(basDKUtil::GroupSelectionPath(s, kind, QStringLiteral("Logbook")));
 }
 
 bool sameFile(const QString& a, const QString& b) {
@@ -416,7 +419,7 @@ bool OpenDemoDatabase(Workspace& workspace, const DemoHooks& hooks) {
     const bool opened = (hooks.openDatabase ? hooks.openDatabase(demo) : openAsFromSetup(workspace, demo)) && s.gDBOpen &&
                         s.gDB && sameFile(s.gDB->path(), demo);
     if (opened) {
-        clearDemoNotes(s);
+        clearDemoFiles(s);
         if (hooks.showWelcome) hooks.showWelcome();
         MsgBox(QStringLiteral("Database '") + s.gDBName + QStringLiteral("' has been opened."), mb::OKOnly,
                QStringLiteral("Database Opened"));

@@ -185,6 +185,9 @@ void frmWorkout::Form_Activate() {
     basDKUtil::gLoadDKWorkStrokeArray(db, s);
     basDKUtil::gLoadDKSetDescArray(db, s);
     m_athlete = m_ws.currentSwimmer();
+    // Without a current swimmer yet (another database opened, its swimmer still to be chosen) the
+    // first swimmer chosen picks the user filter as this activation would have.
+    m_swimmerPicksUser = m_athlete == 0;
     loadUsers(true);
     m_sort = {};
     m_sort.headingClick(1);
@@ -213,6 +216,15 @@ void frmWorkout::reload(Follow what) {
     case Follow::Swimmers:
         m_athlete = m_ws.currentSwimmer();
         if (m_firstActivation) break;
+        if (what == Follow::Swimmer && m_swimmerPicksUser && m_athlete != 0) {
+            // The swimmer of a database opened meanwhile: listed as a fresh planner lists it.
+            m_swimmerPicksUser = false;
+            loadUsers(true);
+            m_currentWkPtr = 0;
+            SetWorkouts();
+            if (m_listModel->rowCount() > 0) selectWorkout(m_listModel->rowCount() - 1);
+            break;
+        }
         // The user names shown, and a filter that follows the swimmer list.
         loadUsers(false);
         SetWorkouts();

@@ -121,6 +121,7 @@ private:
     qint32 m_currentWkPtr = 0;
     qint32 m_lastWkNum = 0;
     bool m_firstActivation = true;
+    bool m_swimmerPicksUser = false; // the first activation found no current swimmer
     bool m_advanceRow = false;
     bool m_requerying = false;
     qint32 m_stress = 0, m_distance = 0;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -40,6 +41,7 @@ frmWorkoutGroupsSelect::frmWorkoutGroupsSelect(const XArrayObject& list, int kin
         m_accept = false;
         reject();
     });
+    basDKUtil::LayoutButtonBar(*this);
     // Space on the current row ticks it as a click does.
     grid->installEventFilter(this);
     installHelpKey(this);
@@ -47,6 +49,17 @@ frmWorkoutGroupsSelect::frmWorkoutGroupsSelect(const XArrayObject& list, int kin
 }
 
 frmWorkoutGroupsSelect::~frmWorkoutGroupsSelect() = default;
+
+void frmWorkoutGroupsSelect::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    layout()->activate();
+    basDKUtil::LayoutButtonBar(*this); // centred on the dialog's width as shown
+}
+
+void frmWorkoutGroupsSelect::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    basDKUtil::LayoutButtonBar(*this);
+}
 
 bool frmWorkoutGroupsSelect::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_ui->TDBGridGrp && event->type() == QEvent::KeyPress) {

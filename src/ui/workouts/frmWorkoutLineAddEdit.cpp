@@ -114,6 +114,9 @@ frmWorkoutLineAddEdit::frmWorkoutLineAddEdit(Workspace& ws, QWidget* parent)
     connect(txtSet[2], &QLineEdit::editingFinished, this,
             [this] { txtSet[2]->setText(workouts::NormaliseIntervalText(txtSet[2]->text())); });
     cboSetDesc->lineEdit()->setMaxLength(workouts::kDescLength);
+    // The description typed is the one stored: no entry of the list completes it unasked; a longer
+    // entry is taken by picking it from the list.
+    cboSetDesc->setCompleter(nullptr);
     codeCombo(cboWkCombo[0], workouts::kStrokeLength, 3);
     codeCombo(cboWkCombo[1], workouts::kWorkLength, 2);
     codeCombo(cboWkCombo[2], workouts::kStrokeLength, 2);

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <optional>
@@ -26,6 +27,7 @@ namespace {
 
 // What the window keeps between showings while the program runs.
 struct Choices {
+    bool rangeRead = false; // the dates and numbers are the open database's
     bool byDate = true;
     QDate startDate, endDate;
     QString startNumber, endNumber;
@@ -37,6 +39,17 @@ struct Choices {
 std::optional<Choices>& kept() {
     static std::optional<Choices> choices;
     return choices;
+}
+
+// The dates and numbers kept belong to the database they were read from: once another database is
+// opened (or the same file afresh) the next showing reads them from it again.
+void followDatabase(Workspace& ws) {
+    static QPointer<Workspace> followed;
+    if (followed == &ws) return;
+    followed = &ws;
+    QObject::connect(&ws, &Workspace::databaseChanged, &ws, [] {
+        if (kept()) kept()->rangeRead = false;
+    });
 }
 
 void colourOption(QRadioButton* b, bool set) {
@@ -80,6 +93,7 @@ frmWorkoutRptLogBook::frmWorkoutRptLogBook(Workspace& ws, QWidget* parent)
     cmdOK = m_ui->cmdOK;
     cmdCancel = m_ui->cmdCancel;
     wireReportButtons(this, cmdOK, cmdCancel, [this] { cmdOK_Click(); });
+    followDatabase(ws);
     restoreChoices();
     rangeTypeClicked();
 }
@@ -102,7 +116,8 @@ bool frmWorkoutRptLogBook::Activate() {
         return false;
     }
     basDKReports::LoadReportUsers(db, s, m_users);
-    if (!kept()) {
+    if (!m_rangeRead) {
+        m_rangeRead = true;
         SSDateWkOut[0]->setDate(setup.startDate);
         SSDateWkOut[1]->setDate(setup.endDate);
         txtWkNum[0]->setText(setup.span.firstNumber);
@@ -202,6 +217,7 @@ bool frmWorkoutRptLogBook::cmdOK_Click() {
 
 void frmWorkoutRptLogBook::keepChoices() const {
     Choices c;
+    c.rangeRead = m_rangeRead;
     c.byDate = optLogBookType[0]->isChecked();
     c.startDate = SSDateWkOut[0]->date();
     c.endDate = SSDateWkOut[1]->date();
@@ -217,6 +233,7 @@ void frmWorkoutRptLogBook::keepChoices() const {
 void frmWorkoutRptLogBook::restoreChoices() {
     if (!kept()) return;
     const Choices& c = *kept();
+    m_rangeRead = c.rangeRead;
     optLogBookType[c.byDate ? 0 : 1]->setChecked(true);
     SSDateWkOut[0]->setDate(c.startDate);
     SSDateWkOut[1]->setDate(c.endDate);

@@ -60,6 +60,7 @@ private:
     std::unique_ptr<Ui::frmWorkoutRptLogBook> m_ui;
     qint32 m_startNumber = 0;
     int m_paceDistance = 50;
+    bool m_rangeRead = false; // the dates and numbers shown were read from the open database
     XArrayObject m_users;
 
     QRadioButton* optLogBookType[2] = {};

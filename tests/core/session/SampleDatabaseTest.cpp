@@ -3,6 +3,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/services/SampleDatabase.h"
+#include "core/workouts/engine/GroupSelection.h"
 #include "platform/db/RowSet.h"
 
 #include <QDir>
@@ -335,6 +336,36 @@ TEST_F(SampleDatabaseTest, TheDemoOpensFromAFreshCopyAndItsChangesAreGoneAfterLe
     EXPECT_EQ(texts(),
               QStringList{QStringLiteral("Changes to the KVR-E Demo Database have not beed saved.")});
     EXPECT_FALSE(QFile::exists(demo));
+}
+
+// The files kept under the demo's name (workout notes, report users chosen) go with each fresh copy;
+// those of another database stay.
+TEST_F(SampleDatabaseTest, AFreshDemoCopyStartsWithoutTheFilesOfTheLastVisit) {
+    const auto write = [](const QString& file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+        f.write("1\r\n");
+    };
+    const auto folderOfOpen = [this] {
+        return QFileInfo(basDKUtil::GroupSelectionPath(session(), 5, QStringLiteral("Logbook"))).absolutePath();
+    };
+    openNew(QStringLiteral("Other.mdb"));
+    const QStringList others = {folderOfOpen() + QStringLiteral("/Other-DK-GroupSelLogbook.txt"),
+                                folderOfOpen() + QStringLiteral("/Other-DKNotes.txt")};
+    for (const QString& file : others) write(file);
+
+    ASSERT_TRUE(basUtil::OpenDemoFromMenu(workspace()));
+    const QString folder = folderOfOpen();
+    const QStringList demoFiles = {QStringLiteral("DEMO-DK-GroupSelLogbook.txt"), QStringLiteral("DEMO-DK-SubgroupSelLogbook.txt"),
+                                   QStringLiteral("DEMO-DKNotes.txt"), QStringLiteral("DEMO-DKNotesOld.txt"),
+                                   QStringLiteral("DEMO-DKmodelNotes.txt"), QStringLiteral("DEMO-DKmodelNotesOld.txt")};
+    for (const QString& name : demoFiles) write(folder + QLatin1Char('/') + name);
+    openNew(QStringLiteral("Third.mdb"));
+    EXPECT_TRUE(basUtil::LeaveDemoDatabase(kvr::session()));
+
+    ASSERT_TRUE(basUtil::OpenDemoFromMenu(workspace()));
+    for (const QString& name : demoFiles) EXPECT_FALSE(QFile::exists(folder + QLatin1Char('/') + name)) << name.toStdString();
+    for (const QString& file : others) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
 }
 
 TEST_F(SampleDatabaseTest, WithoutATemplateThatCanBeBuiltNothingChanges) {

@@ -111,6 +111,43 @@ TEST_F(PlannerFreshDatabaseTest, AWorkoutAddedAfterANewDatabasesFirstSwimmerBelo
     EXPECT_EQ(listed(planner)->rowCount(), 2);
 }
 
+// Another family database opened with the planner open: the swimmer then chosen in it is the
+// planner's user, as in a planner opened afresh, and Add stores the workout as that swimmer's.
+TEST_F(PlannerFreshDatabaseTest, AnOpenPlannerListsTheSwimmerChosenInAnotherFamilyDatabase) {
+    const QString family = openNewDatabase(QStringLiteral("Family.mdb"));
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    const qint32 bob = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Bob"), QStringLiteral("M"));
+    for (const auto& [number, owner] : {std::pair{1, ann}, std::pair{2, bob}, std::pair{3, ann}, std::pair{4, bob}})
+        addRow(QStringLiteral("WkParam"),
+               {{"wk_num", number}, {"wk_date", QDate(2026, 3, number)}, {"group_abbr", QString::number(owner)},
+                {"subgroup_abbr", " "}, {"start_time", 960}, {"rest_period", 0}, {"course_yls", "Y"}});
+    openDemo();
+    frmWorkout* planner = openPlanner();
+    ASSERT_NE(planner, nullptr);
+
+    // File > Open of the family, then Bob chosen in the Login window.
+    switchDatabase(family);
+    ASSERT_EQ(openWindow<frmWorkout>(), planner);
+    chooseSwimmer(bob);
+    activate(planner);
+    EXPECT_EQ(find<QComboBox>(planner, QStringLiteral("cboUser"))->currentText(), QStringLiteral("Bob Reed"));
+    ASSERT_EQ(listed(planner)->rowCount(), 2);
+    EXPECT_EQ(listed(planner)->index(0, WorkoutListModel::Num).data().toString(), QStringLiteral("2"));
+    EXPECT_EQ(listed(planner)->index(1, WorkoutListModel::Num).data().toString(), QStringLiteral("4"));
+    EXPECT_EQ(currentWkPtr(planner), db().scalar(QStringLiteral("SELECT wk_ptr FROM WkParam WHERE wk_num = 4")).toInt());
+
+    EXPECT_EQ(addWorkout(planner), QStringLiteral("5"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_abbr FROM WkParam WHERE wk_num = 5")).toString().trimmed(),
+              QString::number(bob));
+    EXPECT_EQ(listed(planner)->rowCount(), 3);
+
+    // Another swimmer chosen later leaves the user the planner shows as it is.
+    chooseSwimmer(ann);
+    activate(planner);
+    EXPECT_EQ(find<QComboBox>(planner, QStringLiteral("cboUser"))->currentText(), QStringLiteral("Bob Reed"));
+    EXPECT_EQ(listed(planner)->rowCount(), 3);
+}
+
 TEST_F(PlannerFreshDatabaseTest, TheSampleDatabaseOpenedAgainHasNoNotesOfTheLastVisit) {
     openDemo();
     frmWorkout* planner = openPlanner();

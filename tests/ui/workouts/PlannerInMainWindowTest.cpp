@@ -245,6 +245,62 @@ TEST_F(PlannerInMainWindowTest, StartingACircuitTabAndEnterGoThroughRepsDistance
     EXPECT_EQ(lines[0].interval, 210);
 }
 
+// The set description typed is the one stored, though longer entries of the list begin with it; a
+// longer entry is taken when it is picked from the list.
+TEST_F(PlannerInMainWindowTest, TheSetDescriptionTypedIsStoredAndALongerOneIsPickedFromTheList) {
+    openNewDatabase();
+    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+    const qint32 wk = addWorkout(1, QStringLiteral("2026-02-01"), ann);
+    chooseSwimmer(ann);
+    frmWorkout* planner = openPlanner();
+    ASSERT_NE(planner, nullptr);
+    const auto toDescription = [](QWidget* editor) {
+        auto* desc = find<QComboBox>(editor, QStringLiteral("cboSetDesc"));
+        const auto inDesc = [desc] { return focused() == desc || desc->isAncestorOf(focused()); };
+        for (int i = 0; i < 3 && !inDesc(); ++i) key(Qt::Key_Tab); // reps, distance, interval
+        EXPECT_TRUE(inDesc());
+        key(Qt::Key_A, Qt::ControlModifier);
+        return desc;
+    };
+    for (const char* typed : {"free", "kick", "Swim"}) {
+        onNextModal(
+            [&](QWidget* editor) {
+                settle();
+                toDescription(editor);
+                type(QString::fromLatin1(typed));
+                key(Qt::Key_Tab);
+                confirm(editor);
+            },
+            QStringLiteral("frmWorkoutLineAddEdit"));
+        clickCell(linesOf(planner), linesOf(planner)->model()->rowCount() - 1, 0); // the End row
+        key(Qt::Key_F2);
+        const auto lines = workouts::ReadLines(db(), wk);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().desc, QString::fromLatin1(typed));
+    }
+
+    // Picked from the list that the description box drops down.
+    onNextModal(
+        [&](QWidget* editor) {
+            settle();
+            QComboBox* desc = toDescription(editor);
+            type(QStringLiteral("kick"));
+            key(Qt::Key_Down, Qt::AltModifier);
+            const int row = desc->findText(QStringLiteral("Kick side-bk-stomach"));
+            EXPECT_GE(row, 0);
+            EXPECT_TRUE(desc->view()->isVisible());
+            clickCell(desc->view(), row, 0);
+            settle();
+            confirm(editor);
+        },
+        QStringLiteral("frmWorkoutLineAddEdit"));
+    clickCell(linesOf(planner), linesOf(planner)->model()->rowCount() - 1, 0);
+    key(Qt::Key_F2);
+    const auto lines = workouts::ReadLines(db(), wk);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines.back().desc, QStringLiteral("Kick side-bk-stomach"));
+}
+
 TEST_F(PlannerInMainWindowTest, ATypedEnergyCodeOfNoLevelIsRefusedAndAKnownOneStored) {
     openNewDatabase();
     const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));

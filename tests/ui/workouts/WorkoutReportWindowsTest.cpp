@@ -8,6 +8,7 @@
 #include "core/workouts/engine/GroupSelection.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
+#include "platform/grid/Twips.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/workouts/WorkoutListModel.h"
@@ -173,6 +174,38 @@ TEST_F(WorkoutReportWindowTest, PresetFromThePlannerAndChoicesCarryOver) {
     });
 }
 
+TEST_F(WorkoutReportWindowTest, AnotherDatabaseGivesItsOwnRange) {
+    inLogBook([&](QWidget* w) {
+        click(find<QRadioButton>(w, "optLogBookType(1)"));
+        click(find<QCheckBox>(w, "chkLogBook(3)"));
+        click(find<QPushButton>(w, "cmdCancel"));
+    });
+    openNewDatabase(QStringLiteral("Other.mdb"));
+    chooseSwimmer(addSwimmer(QStringLiteral("Lund"), QStringLiteral("Cy")));
+    for (int number = 4; number <= 6; ++number)
+        addRow(QStringLiteral("WkParam"),
+               {{"wk_num", number}, {"wk_date", QDate(2026, 3, number)}, {"group_abbr", "0"}, {"subgroup_abbr", " "},
+                {"start_time", 960}, {"rest_period", 0}, {"course_yls", "Y"}});
+    inLogBook([&](QWidget* w) {
+        EXPECT_EQ(find<QLabel>(w, "lblWkOut(2)")->text(), "Starting Number (4) :");
+        EXPECT_EQ(find<QLabel>(w, "lblWkOut(3)")->text(), "Ending Number (6) :");
+        EXPECT_EQ(find<QLineEdit>(w, "txtWkNum(0)")->text(), "4");
+        EXPECT_EQ(find<QLineEdit>(w, "txtWkNum(1)")->text(), "6");
+        EXPECT_EQ(find<DateBox>(w, "SSDateWkOut(0)")->date(), QDate(2026, 3, 4));
+        EXPECT_EQ(find<DateBox>(w, "SSDateWkOut(1)")->date(), QDate(2026, 3, 6));
+        // The other choices stay the user's.
+        EXPECT_TRUE(find<QRadioButton>(w, "optLogBookType(1)")->isChecked());
+        EXPECT_TRUE(find<QCheckBox>(w, "chkLogBook(3)")->isChecked());
+        typeOver(w, "txtWkNum(1)", "5");
+        click(find<QPushButton>(w, "cmdCancel"));
+    });
+    // In the same database the numbers typed stay.
+    inLogBook([&](QWidget* w) {
+        EXPECT_EQ(find<QLineEdit>(w, "txtWkNum(1)")->text(), "5");
+        key(Qt::Key_Escape);
+    });
+}
+
 TEST_F(WorkoutReportWindowTest, WithoutWorkoutsNeitherWindowShows) {
     session().gDB->execute(QStringLiteral("DELETE FROM WkParam"));
     EXPECT_FALSE(showed("frmWorkoutRptLogBook", [&] { menu(QStringLiteral("mnuWkRptLogBook")); }));
@@ -231,6 +264,37 @@ TEST_F(WorkoutReportWindowTest, SelectedUsersFromTheGroupList) {
         click(find<QPushButton>(w, "cmdOK"));
         EXPECT_EQ(jobs.size(), 1);
         EXPECT_EQ(script().messages().last(), "There are no Users Selected.");
+        key(Qt::Key_Escape);
+    });
+}
+
+// The user list's OK and Cancel stand in the workout dialogs' bottom bar: 1100 by 360 twips each, 60
+// twips below the bar's top, side by side and centred, also after the list is made wider.
+TEST_F(WorkoutReportWindowTest, TheUserListHasTheWorkoutDialogsButtonBar) {
+    inLogBook([&](QWidget* w) {
+        inUserList(w, [&](QWidget* m) {
+            for (const int extra : {0, 200}) {
+                m->resize(m->width() + extra, m->height());
+                settle();
+                auto* bar = find<QWidget>(m, "vsBottom");
+                auto* ok = find<QPushButton>(m, "cmdSave(0)");
+                auto* cancel = find<QPushButton>(m, "cmdSave(1)");
+                if (!bar || !ok || !cancel) break;
+                const double dpi = bar->logicalDpiX();
+                EXPECT_EQ(ok->parentWidget(), bar);
+                EXPECT_EQ(cancel->parentWidget(), bar);
+                EXPECT_EQ(ok->text(), "&OK");
+                EXPECT_EQ(cancel->text(), "&Cancel");
+                EXPECT_EQ(bar->height(), twipsToPixels(480, dpi));
+                EXPECT_EQ(ok->size(), QSize(twipsToPixels(1100, dpi), twipsToPixels(360, dpi)));
+                EXPECT_EQ(cancel->size(), ok->size());
+                EXPECT_EQ(ok->y(), twipsToPixels(60, dpi));
+                EXPECT_EQ(cancel->y(), ok->y());
+                EXPECT_LE(std::abs(cancel->x() - (ok->x() + ok->width())), 1); // touching, to the pixel
+                EXPECT_LE(std::abs(ok->x() + ok->width() - bar->width() / 2), 2) << extra;
+            }
+            click(find<QPushButton>(m, "cmdSave(1)"));
+        });
         key(Qt::Key_Escape);
     });
 }
