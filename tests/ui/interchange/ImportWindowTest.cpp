@@ -200,7 +200,7 @@ private:
 TEST_F(ImportWindowTest, TheCheckListsTheFaultyLineInTwoWholeParts) {
     ErrorBoxPrompt boxes;
     setPrompt(&boxes);
-    const QString bad = Line(d0("MMMMMMMMMMMMMMM, WWWWWWWWWWWW", "Q")).put(40, "WWWWWWWWWWWW").put(146, "MMMMMMMMMMMM");
+    const QString bad = Line(d0("WOLFESCHLEGEL, MAXIMILIAN W", "Q")).put(40, "MAXWOLF12345").put(53, "USA");
     choose(QStringLiteral("meet.sd3"), {a0(), b1(), c1(), bad, d3(), z0()});
     const QString first = ">>" + bad.left(80) + "<<", second = ">>" + bad.mid(80) + "<<";
     bool shown = false;
