@@ -132,6 +132,9 @@ void RemoveLeftoversAtStart(const QStringList& archiveFolders) {
         if (work.exists(name)) QDir(work.filePath(name)).removeRecursively();
     // A conversion's whole copy of the family, unless a conversion is running now.
     RemoveUnlockedDatabases(work.path(), {QStringLiteral("KVRTEMP.MDB")});
+    // The results files an import unzipped from the program's own archives.
+    for (const QString& name : {QStringLiteral("CFILE01.PX2"), QStringLiteral("HFILE001.OV3")})
+        QFile::remove(work.filePath(name));
     for (const QString& folder : archiveFolders) RemoveArchiveLeftovers(folder);
 }
 

@@ -25,8 +25,9 @@ bool renameOver(const QString& source, const QString& target, QString* why);
 
 // Run at each start, once this copy of the program holds the program folder: removes what file
 // work killed part way left behind, the restore's extracted copies, the update's staged files and
-// a conversion's work copy of the family (KVRTEMP.MDB) in the program folder's KVR-ETemp, and the
-// temporary files of archives in archiveFolders.
+// a conversion's work copy of the family (KVRTEMP.MDB) and the results files an import unzipped
+// (CFILE01.PX2, HFILE001.OV3) in the program folder's KVR-ETemp, and the temporary files of
+// archives in archiveFolders.
 void RemoveLeftoversAtStart(const QStringList& archiveFolders);
 
 // Removes the database files of folder whose names match one of patterns, with their journals;

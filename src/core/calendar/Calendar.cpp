@@ -222,7 +222,8 @@ DayEntry dayEntryOf(const EventRow& row, const CalendarOptions& options) {
     e.end = row.end.value_or(options.defaultEnd(t));
     e.text = row.commentNull ? styleName(row.type) : row.comment;
     if (!(e.start < e.end)) {
-        // Shown an hour long without writing anything; an event late in the day ends at 11:59 PM.
+        // An hour long (an event late in the day ends at 11:59 PM). Nothing is written here: the day
+        // view stores this end with storeAdjustedEnd and says so.
         e.adjusted = true;
         e.end = e.start.hour() >= 23 ? QTime(23, 59) : e.start.addSecs(3600);
     }

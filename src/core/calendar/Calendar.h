@@ -94,7 +94,8 @@ QList<EventRow> dayEvents(db::Database& database, qint32 athlete, const QDate& d
 
 // A day view entry built from a row: times (a missing time from the type's defaults), text (the
 // comment, or the style name when it has none), and whether the end was not after the start (it is
-// then shown an hour after the start, at most 11:59 PM; nothing is written).
+// then an hour after the start, at most 11:59 PM; this writes nothing, the day view stores that
+// end with storeAdjustedEnd).
 struct DayEntry {
     qint32 id = 0;
     int type = 0;

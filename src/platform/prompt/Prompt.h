@@ -22,6 +22,10 @@ constexpr int Exclamation = 48;
 constexpr int Information = 64;
 constexpr int IconMask = 112;
 
+// The program's own, beyond the old runtime's numbers: the box is as wide as the longest line of
+// its text (up to the screen), so that lines laid out to be read whole are never broken.
+constexpr int WholeLines = 0x10000;
+
 constexpr int DefaultButton1 = 0;
 constexpr int DefaultButton2 = 256;
 constexpr int DefaultButton3 = 512;

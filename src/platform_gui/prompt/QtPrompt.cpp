@@ -5,8 +5,10 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace kvr {
 
@@ -67,6 +69,22 @@ void fitTitle(QMessageBox& box) {
                   1, std::max(1, grid->columnCount()));
 }
 
+// Gives the box's text the width of its longest line, so that the box breaks none of its lines;
+// the text never grows wider than the screen's work area leaves room for.
+void keepLinesWhole(QMessageBox& box, const QString& text) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return;
+    const QFontMetrics fm(label->font());
+    int widest = 0;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line.remove(QLatin1Char('\r'));
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    }
+    const QScreen* screen = box.screen();
+    const int room = screen ? screen->availableGeometry().width() - 120 : widest;
+    label->setMinimumWidth(std::min(widest + fm.averageCharWidth(), std::max(room, 0)));
+}
+
 } // namespace
 
 MsgResult QtPrompt::msgBox(const QString& text, int style, const QString& title) {
@@ -80,6 +98,7 @@ MsgResult QtPrompt::msgBox(const QString& text, int style, const QString& title)
     for (const ButtonDef& d : defs)
         if (d.result == MsgResult::Cancel) box.setEscapeButton(d.button);
     fitTitle(box);
+    if (style & mb::WholeLines) keepLinesWhole(box, text);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const ButtonDef& d : defs)
         if (d.button == pressed) return d.result;

@@ -81,7 +81,7 @@ frmImpPX::frmImpPX(Workspace& ws, QWidget* parent)
     });
 }
 
-frmImpPX::~frmImpPX() = default;
+frmImpPX::~frmImpPX() { removeWorkFiles(); }
 
 QLabel* frmImpPX::label(const QString& name, int index) const {
     return findChild<QLabel*>(arrayName(name, index));
@@ -153,6 +153,7 @@ void frmImpPX::cmdImp_Click(int index) {
         const bool ov3 = m_ext == QLatin1String(".OV3") || m_ext == QLatin1String(".TXT");
         const bool ok = ov3 ? OV3Report(m_state, m_lines, session, *this)
                                                         : SDIFReport(m_state, m_lines, session, *this);
+        removeWorkFiles();
         if (!ok) {
             m_state.gImportProblem = QStringLiteral("Error creating report.");
             MsgBox(m_state.gImportProblem, mb::OKOnly | mb::Critical, kStopTitle);
@@ -170,6 +171,8 @@ void frmImpPX::cmdImp_Click(int index) {
         outcome = ImportKVNFile(m_state, m_lines, m_ws.database(), session, *this);
     else
         return;
+    // Whatever the outcome, the run has what it needs of the file in its lines.
+    removeWorkFiles();
     if (outcome.ok) {
         m_ws.notifyMeetsChanged();
         if (outcome.exceptionReportWanted) PrintExceptionReport(m_state, session);

@@ -63,6 +63,9 @@ protected:
 private:
     // The file chosen inside the archive at archivePath, or "" (the reason has been shown).
     QString GetPXFileFromZIP(const QString& archivePath);
+    // Removes the files unzipped from an archive into the work folder: the file is read into lines
+    // before anything is stored, so they are not needed once the run is over or the window closes.
+    void removeWorkFiles();
     // Asks for the file, reads and certifies it; true when a file was chosen, read and accepted.
     bool OpenPXFile();
     // The steps of the first display: the file choice and, in import mode, the swimmer check of
@@ -86,6 +89,7 @@ private:
     QStringList m_lines;
     QString m_path;
     QString m_ext;
+    QStringList m_workFiles; // unzipped into the work folder by this window
     // The count and text labels of each row, looked up once: a pass writes them at every record.
     std::array<QLabel*, 5> m_lblChecked{}, m_lblImported{}, m_lblInfo{}, m_lblRecs{};
     // Paces the passes that let events through.

@@ -268,10 +268,18 @@ QString frmImpPX::GetPXFileFromZIP(const QString& archivePath) {
                         QStringLiteral("SDIF files (*.sd3)")};
     const QString chosen = prompt().openFile(spec);
     const QString ext = upperExtension(chosen);
-    if (ext == QLatin1String(".PX2") || ext == QLatin1String(".OV3") || ext == QLatin1String(".SD3")) return chosen;
+    if (ext == QLatin1String(".PX2") || ext == QLatin1String(".OV3") || ext == QLatin1String(".SD3")) {
+        m_workFiles = members.usable;
+        return chosen;
+    }
     // Nothing chosen: nothing of the archive stays in the work folder.
     for (const QString& file : members.usable) QFile::remove(file);
     return QString();
+}
+
+void frmImpPX::removeWorkFiles() {
+    for (const QString& file : std::as_const(m_workFiles)) QFile::remove(file);
+    m_workFiles.clear();
 }
 
 } // namespace kvr

@@ -139,6 +139,8 @@ void frmCodes::Add() {
     if (editor.exec() != QDialog::Accepted) return;
     GetCodes();
     positionOn(editor.savedCode());
+    // The meet-type lists of the open windows take the new code, as after an edit or a removal.
+    m_ws.notifyMeetsChanged();
 }
 
 void frmCodes::Edit() {

@@ -92,7 +92,8 @@ QString ResultsGridModel::computed(int row, int column) const {
     if (column == Time) {
         value = results::ResultList::code(r.Ex) + basUtil::ScoreOrCodeText(r.Score, r.Stroke, course, r.NT);
     } else if (column == Standard) {
-        if (m_display.showStandards && !m_display.standard.table.isEmpty()) {
+        // A swim with a status code (a DQ with its time, say) earns no standard.
+        if (m_display.showStandards && !m_display.standard.table.isEmpty() && r.NT == 0) {
             int age = r.Age == 0 ? 99 : r.Age;
             if (m_display.useCurrentAge && m_display.currentAge > 0) age = m_display.currentAge;
             int level = 0;

@@ -542,6 +542,8 @@ TEST_F(BackupTest, WhatKilledBackupsAndRestoresLeftIsRemoved) {
     writeFile(work + QStringLiteral("/restore/Family.mdb"), "extracted");
     writeFile(work + QStringLiteral("/update/KVR-E.ex_"), "staged");
     writeFile(work + QStringLiteral("/KVR1.MDB"), "the converter's");
+    writeFile(work + QStringLiteral("/CFILE01.PX2"), "unzipped for an import");
+    writeFile(work + QStringLiteral("/HFILE001.OV3"), "unzipped for an import");
     writeFile(dataDir() + QStringLiteral("/KVR-EBkupFamily-02.zip.Ab12Cd"), "half");
     writeFile(dataDir() + QStringLiteral("/KVR-EArchive-Family-01.zip.x9Y8z7"), "half");
     writeFile(dataDir() + QStringLiteral("/KVR-EArchive-Family-02.zip"), "whole");

@@ -6,6 +6,7 @@
 #include "core/interchange/export/ExportRuns.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/ScriptedPrompt.h"
+#include "platform_gui/prompt/QtPrompt.h"
 #include "core/services/Workspace.h"
 #include "platform/archive/ZipWriter.h"
 #include "platform_gui/report/ReportPreview.h"
@@ -22,7 +23,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -173,6 +176,56 @@ protected:
     QList<basReport::ReportJob> jobs;
     bool runnerAnswer = true;
 };
+
+// The scripted answers, with the error boxes shown as the program shows them.
+class ErrorBoxPrompt : public Prompt {
+public:
+    MsgResult msgBox(const QString& text, int style, const QString& title) override {
+        if ((style & mb::IconMask) == mb::Critical) return m_boxes.msgBox(text, style, title);
+        return script().msgBox(text, style, title);
+    }
+    std::optional<QString> inputBox(const QString& p, const QString& title, const QString& defaultText) override {
+        return script().inputBox(p, title, defaultText);
+    }
+    QString openFile(const FileDialogSpec& spec) override { return script().openFile(spec); }
+    QString saveFile(const FileDialogSpec& spec) override { return script().saveFile(spec); }
+    QString chooseFolder(const FileDialogSpec& spec) override { return script().chooseFolder(spec); }
+
+private:
+    QtPrompt m_boxes;
+};
+
+// A line that fails the check is listed in the error box in two parts: the first 80 characters
+// between ">>" and "<<" on one line of the box, the other 80 on the next, neither broken.
+TEST_F(ImportWindowTest, TheCheckListsTheFaultyLineInTwoWholeParts) {
+    ErrorBoxPrompt boxes;
+    setPrompt(&boxes);
+    const QString bad = Line(d0("WOLFESCHLEGEL, MAXIMILIAN W", "Q")).put(40, "MAXWOLF12345").put(53, "USA");
+    choose(QStringLiteral("meet.sd3"), {a0(), b1(), c1(), bad, d3(), z0()});
+    const QString first = ">>" + bad.left(80) + "<<", second = ">>" + bad.mid(80) + "<<";
+    bool shown = false;
+    kvrtest::onNextModal(
+        [&](QWidget* w) {
+            shown = true;
+            settle();
+            EXPECT_EQ(w->windowTitle(), "error");
+            auto* label = w->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            const QStringList lines = label->text().split("\r\n");
+            EXPECT_TRUE(lines.contains(first) && lines.contains(second)) << label->text().toStdString();
+            EXPECT_TRUE(label->text().endsWith("Problem: Sex Code"));
+            const QFontMetrics fm(label->font());
+            const int room = label->contentsRect().width();
+            EXPECT_GE(room, fm.horizontalAdvance(first));
+            EXPECT_GE(room, fm.horizontalAdvance(second));
+            EXPECT_LE(w->width(), w->screen()->availableGeometry().width());
+            for (QPushButton* b : w->findChildren<QPushButton*>()) return click(b);
+        },
+        QString(), [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }, true);
+    withImportWindow([](QWidget*) {});
+    setPrompt(&script());
+    EXPECT_TRUE(shown);
+}
 
 TEST_F(ImportWindowTest, ChoosingAnSdifFileShowsItsProducerTypeAndCounts) {
     const QString file = choose(QStringLiteral("meet.sd3"), sdifFile());
@@ -414,6 +467,8 @@ TEST_F(ImportWindowTest, ZipArchives) {
         EXPECT_EQ(text(window, "lblClfile"), QDir::toNativeSeparators(QDir(work).filePath("results.ov3")));
         EXPECT_EQ(text(window, "lblInfo(2)"), "CITY CHAMPIONSHIPS");
     })) << said().toStdString();
+    // The window closed without an import: nothing of the archive stays in the work folder.
+    EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList());
     // An archive of OV3 files only lists them alone.
     {
         const QString ov3Only = path("ov3only.zip");
@@ -861,18 +916,25 @@ TEST_F(ImportFromMenuTest, TheProgramsOwnArchiveBringsTheSplitsBack) {
     const QString work = QDir(programFolder()).filePath(QStringLiteral("KVR-ETemp"));
     script().clear();
     script().answerText(out.archivePath).answer(MsgResult::OK).answerText(QDir(work).filePath(QStringLiteral("CFILE01.PX2")));
+    QStringList unzipped, afterImport;
     QTimer ready;
     ready.setInterval(0);
     QObject::connect(&ready, &QTimer::timeout, [&] {
         auto* window = qobject_cast<frmImpPX*>(QApplication::activeModalWidget());
         if (!window || window->busy() || !statusOf(window).contains(QLatin1String("Click OK"))) return;
         ready.stop();
+        unzipped = QDir(work).entryList(QDir::Files);
         click(find<QPushButton>(window, QStringLiteral("cmdImp(0)")));
+        afterImport = QDir(work).entryList(QDir::Files);
         key(Qt::Key_Escape);
     });
     ready.start();
     menu(QStringLiteral("mnuImport"), 0);
     ASSERT_FALSE(ready.isActive()) << script().messages().join('|').toStdString();
+    // The unzipped files go once the import is done, while the window still shows.
+    EXPECT_EQ(unzipped, QStringList({"CFILE01.PX2", "HFILE001.OV3"}));
+    EXPECT_EQ(afterImport, QStringList());
+    EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList());
     QList<ScriptedPrompt::Call> choosers;
     for (const ScriptedPrompt::Call& c : script().calls())
         if (c.kind == ScriptedPrompt::Kind::OpenFile) choosers << c;
@@ -894,9 +956,11 @@ TEST_F(ImportFromMenuTest, AnEntriesFileImportsNothingAndIsNoSuccess) {
     chooseSwimmer(addSwimmer(QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("M")));
     script().clear();
     script().answerText(write(QStringLiteral("entries.ov3"),
-                              {a1("02"), ob1(), ov3(Line("B2", 130).put(99, "L")), od1("SMITH", "JOHN", "M"),
+                              {a1("02"), ob1(), ov3(Line("B2", 130).put(99, "L")),
+                               ov3(Line("C1", 130).put(3, "ABC").put(8, "AQUA BEARS")), od1("SMITH", "JOHN", "M"),
                                oe1(200, "A", 7), ov3(Line("Z0", 130))}));
     QString statusAfterOK;
+    QStringList countsAfterOK;
     QTimer ready;
     ready.setInterval(0);
     QObject::connect(&ready, &QTimer::timeout, [&] {
@@ -908,12 +972,15 @@ TEST_F(ImportFromMenuTest, AnEntriesFileImportsNothingAndIsNoSuccess) {
         ready.stop();
         click(find<QPushButton>(window, QStringLiteral("cmdImp(0)")));
         statusAfterOK = statusOf(window);
+        for (int i = 0; i < 5; ++i) countsAfterOK << text(window, QStringLiteral("lblImported(%1)").arg(i));
         key(Qt::Key_Escape);
     });
     ready.start();
     menu(QStringLiteral("mnuImport"), 0);
     ASSERT_FALSE(ready.isActive()) << script().messages().join('|').toStdString();
     EXPECT_EQ(statusAfterOK, QStringLiteral(" Import Incomplete "));
+    // "Records Processed" shows what was stored: no meet, no team, nothing.
+    EXPECT_EQ(countsAfterOK, QStringList({"0", "0", "0", "0", "0"}));
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("This file did not contain any results for JOHN SMITH")});
     EXPECT_EQ(workspace().database().scalar(QStringLiteral("SELECT COUNT(*) FROM MEET")).toInt(), 0);
 }

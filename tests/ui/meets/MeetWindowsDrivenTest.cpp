@@ -406,6 +406,56 @@ TEST_F(MeetWindowsDrivenTest, ARenamedMeetTypeKeepsTheFilterOnIt) {
     EXPECT_EQ(meetList(browser)->rows().value(0).Meet, school);
 }
 
+// A code added in Meet Types shows in the open browser's list at once; a rename after it keeps the
+// browser's filter on the renamed code.
+TEST_F(MeetWindowsDrivenTest, AnAddedMeetTypeShowsInTheBrowserAndARenameAfterItKeepsTheFilter) {
+    workspace().database().execute(QStringLiteral("DELETE FROM CODE WHERE Type = 3"));
+    addRow(QStringLiteral("CODE"), {{"Abbr", "AG"}, {"Desc", "Age Group"}, {"Type", 3}});
+    addRow(QStringLiteral("CODE"), {{"Abbr", "HS"}, {"Desc", "High School"}, {"Type", 3}});
+    const qint32 school = addMeet(QStringLiteral("School"), QStringLiteral("2024-01-05"));
+    workspace().database().execute(QStringLiteral("UPDATE MEET SET Type = 'HS' WHERE Meet = ?"), {school});
+    addMeet(QStringLiteral("Club"), QStringLiteral("2024-02-05"));
+    frmMeets* browser = openBrowser();
+    auto* types = find<QComboBox>(browser, QStringLiteral("cboMeetType"));
+    types->setFocus();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down); // HS
+    ASSERT_EQ(types->currentData().toString(), QStringLiteral("HS"));
+    const auto listed = [types] {
+        QStringList codes;
+        for (int i = 1; i < types->count(); ++i) codes << types->itemData(i).toString();
+        return codes;
+    };
+
+    // Meet Types: JV added; then HS renamed VAR, the window still open.
+    QStringList afterAdd;
+    onNextModal([&](QWidget* codes) {
+        onNextModal([](QWidget* editor) {
+            click(find<QLineEdit>(editor, QStringLiteral("txtCode")));
+            type(QStringLiteral("JV"));
+            click(find<QLineEdit>(editor, QStringLiteral("txtDesc")));
+            type(QStringLiteral("Junior Varsity"));
+            click(find<QPushButton>(editor, QStringLiteral("cmdSave(0)")));
+        }, QStringLiteral("frmCodMt"));
+        click(find<QToolButton>(codes, QStringLiteral("SSCTool(0)")));
+        afterAdd = listed();
+        auto* grid = find<QTableView>(codes, QStringLiteral("TDBGCodes"));
+        clickCell(grid, 1, 0); // HS
+        onNextModal([](QWidget* editor) {
+            typeOver(find<QLineEdit>(editor, QStringLiteral("txtCode")), QStringLiteral("VAR"));
+            click(find<QPushButton>(editor, QStringLiteral("cmdSave(0)")));
+        }, QStringLiteral("frmCodMt"));
+        script().answer(MsgResult::Yes);
+        click(find<QToolButton>(codes, QStringLiteral("SSCTool(1)")));
+        codes->close();
+    }, QStringLiteral("frmCodes"));
+    menu(QStringLiteral("mnuCodes"));
+    EXPECT_EQ(afterAdd, (QStringList{QStringLiteral("AG"), QStringLiteral("HS"), QStringLiteral("JV")}));
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("AG"), QStringLiteral("JV"), QStringLiteral("VAR")}));
+    EXPECT_EQ(types->currentData().toString(), QStringLiteral("VAR"));
+    EXPECT_EQ(column(fixedGrid(browser), 0), QStringList{QStringLiteral("School")});
+}
+
 TEST_F(MeetWindowsDrivenTest, EscOnAnOpenFilterListClosesTheListFirst) {
     addMeet(QStringLiteral("Alpha"), QStringLiteral("2024-01-05"));
     QPointer<frmMeets> browser = openBrowser();

@@ -1,4 +1,5 @@
 #include "core/results/ResultsTestSupport.h"
+#include "core/reports/StandardsFixture.h"
 #include "ResultsByNameStep.h"
 
 #include "core/app/Session.h"
@@ -25,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -346,6 +348,36 @@ TEST_F(ResultsListWindowTest, ViewCommandsMeetChoiceAndStandards) {
     EXPECT_EQ(workspace().currentStandard(), "");
     EXPECT_FALSE(child<QCheckBox>(w, "chkStandards")->isEnabled());
     EXPECT_FALSE(child<QCheckBox>(w, "chkUseCurrentAge")->isVisible());
+}
+
+// "Show Standards": a swim with a status code earns no standard, whatever its time; the same time
+// without one meets the standard.
+TEST_F(ResultsListWindowTest, ASwimWithAStatusCodeShowsNoStandard) {
+    reportstest::addStandard(userDb(), "AGEGRP", "Age Group", {"B"}, {{"F", "I", 1, 200, 0, 99, 2, {20000}}});
+    workspace().setCurrentStandard("AGEGRP");
+    const auto free200 = [](int nt) {
+        Swim s;
+        s.distance = 200;
+        s.nt = nt;
+        return s;
+    };
+    swim(16000, free200(0));
+    swim(16000, free200(5)); // disqualified, with its time
+    swim(16000, free200(1)); // scratched, with its time
+    QWidget* w = openList();
+    ASSERT_NE(w, nullptr);
+    auto* show = child<QCheckBox>(w, "chkStandards");
+    ASSERT_TRUE(show->isEnabled());
+    click(show);
+    ASSERT_TRUE(show->isChecked());
+    ASSERT_FALSE(grid(w)->isColumnHidden(M::Standard));
+    QMap<QString, QString> standardByStatus;
+    const QList<qint32> listed = keys(w);
+    for (int row = 0; row < list(w)->rowCount(); ++row) {
+        const int nt = userDb().scalar("SELECT NT FROM RESULT WHERE Result = ?", {listed.value(row)}).toInt();
+        standardByStatus.insert(QString::number(nt), list(w)->text(row, M::Standard));
+    }
+    EXPECT_EQ(standardByStatus, (QMap<QString, QString>{{"0", "B"}, {"5", ""}, {"1", ""}}));
 }
 
 TEST_F(ResultsListWindowTest, EmptyListRefusesCommands) {

@@ -96,6 +96,7 @@ void ImportStore::ProcessMeetRec(const QString& nameIn, const QDate& startIn, co
     if (m_meets->seek(QStringLiteral("="), {trimmedName, start})) {
         m_meet = m_meets->value(QStringLiteral("Meet")).toInt();
         m_meetCourse = m_meets->value(QStringLiteral("Course")).toString().left(1);
+        m_meetStart = m_meets->value(QStringLiteral("Start")).toDate();
         return;
     }
     m_meets->setIndex(QStringLiteral("Start"));
@@ -110,6 +111,7 @@ void ImportStore::ProcessMeetRec(const QString& nameIn, const QDate& startIn, co
         if (answer == MsgResult::Yes) {
             m_meet = m_meets->value(QStringLiteral("Meet")).toInt();
             m_meetCourse = m_meets->value(QStringLiteral("Course")).toString().left(1);
+            m_meetStart = m_meets->value(QStringLiteral("Start")).toDate();
             return;
         }
     }
@@ -128,6 +130,7 @@ void ImportStore::ProcessMeetRec(const QString& nameIn, const QDate& startIn, co
     m_meets->update();
     m_meet = m_meets->value(QStringLiteral("Meet")).toInt();
     m_meetCourse = letter;
+    m_meetStart = start;
     m_addedMeets.insert(m_meet);
     addCalendarRows(m_meet, name, start, last);
 }

@@ -43,6 +43,8 @@ public:
                         const QString& course, const QString& location);
     qint32 currentMeet() const { return m_meet; }
     QString meetCourse() const { return m_meetCourse; }
+    // The start date stored with the current meet (a meet without one was given its stand-in date).
+    QDate meetStart() const { return m_meetStart; }
     // True when this import added the current meet (only such a meet takes the file's location).
     bool meetAddedHere() const { return m_addedMeets.contains(m_meet); }
     void setMeetLocation(const QString& location);
@@ -91,6 +93,7 @@ private:
     std::unique_ptr<db::TableCursor> m_meets, m_events, m_results, m_splits;
     qint32 m_meet = 0;
     QString m_meetCourse;
+    QDate m_meetStart;
     qint32 m_lastResult = 0;
     QSet<qint32> m_addedMeets;
     QSet<qint32> m_athletes;

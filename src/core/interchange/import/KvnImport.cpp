@@ -83,8 +83,9 @@ private:
             const QString name = line.mid(39, 30).trimmed();
             const int place = static_cast<int>(numberValue(line.mid(78, 3)));
             m_store.ProcessMeetRec(name, start, end, kNoDate, course, QString());
-            const int age = basUtil::AgeOnDate(m_s.swimmer.Birth, start);
             if (distance < 1 || m_store.currentMeet() < 1) return;
+            // The age on the meet's date as stored: a line without a start date gives its stand-in date.
+            const int age = basUtil::AgeOnDate(m_s.swimmer.Birth, m_store.meetStart());
             const bool leadOff = round == QLatin1String("R");
             // A lead-off leg belongs to a relay event of four times its distance.
             const qint32 event = m_store.GetMeetEvent(leadOff ? distance * 4 : distance,

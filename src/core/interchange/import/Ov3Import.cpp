@@ -324,6 +324,11 @@ ImportOutcome OV3Import(ImportState& s, const QStringList& lines, db::Database& 
     outcome.ok = ok;
     if (!FinishImportRun(s, window, outcome, logRecords)) return outcome;
     if (!found) {
+        // Nothing was stored, not even the file's meets and teams: the counts say so.
+        for (int i = 0; i < 5; ++i) {
+            s.gRecordCounts[i] = 0;
+            window.showImportedCount(i, 0);
+        }
         MsgBox(nothingFound(s));
         tellOthers(s);
         outcome.ok = false;

@@ -71,7 +71,8 @@ void count(ImportState& s, ImportWindow& window, int index) {
 bool refuse(ImportState& s, ImportWindow& window, const QString& text) {
     window.setProgressVisible(false);
     s.gBusy = false;
-    MsgBox(text, mb::OKOnly | mb::Critical, QStringLiteral("error"));
+    // The faulty line is shown in two halves of 80 characters, each whole on its own line.
+    MsgBox(text, mb::OKOnly | mb::Critical | mb::WholeLines, QStringLiteral("error"));
     return false;
 }
 

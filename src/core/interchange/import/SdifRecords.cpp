@@ -713,6 +713,10 @@ bool timeField(ImportState& s, qint32 time, const QString& text, const QString& 
     return CheckTimeField(s, time, text, course);
 }
 
+// A diving score is stored negative; for the time-field test it is a value like a time, not the
+// empty time of a status word.
+qint32 scoreOrTime(qint32 value) { return value < 0 ? -value : value; }
+
 // Event time class: the first column never "O", the second never "U".
 bool timeClass(ImportState& s, const QString& first, const QString& second) {
     const QString set = QStringLiteral("UO1P23456JS");
@@ -751,8 +755,8 @@ bool ValidateD0Record(ImportState& s) {
     return InCodeSet(s, r.Sex, QStringLiteral("MF"), QStringLiteral("Sex Code")) &&
            InCodeSet(s, r.EventSex, QStringLiteral("MFX"), QStringLiteral("Event Sex Code")) &&
            InCodeSet(s, r.Stroke, QStringLiteral("1234567H"), QStringLiteral("Stroke Code")) &&
-           timeField(s, r.Finals, r.FinalsText, r.FinalsCourse) &&
-           timeField(s, r.Prelim, r.PrelimText, r.PrelimCourse) &&
+           timeField(s, scoreOrTime(r.Finals), r.FinalsText, r.FinalsCourse) &&
+           timeField(s, scoreOrTime(r.Prelim), r.PrelimText, r.PrelimCourse) &&
            timeField(s, r.SwimOff, r.SwimOffText, r.SwimOffCourse) && nonZero(s, {r.Distance, r.LoHi}) &&
            validDate(s, r.Birth, false) && validDate(s, r.SwimDate, false) &&
            timeClass(s, r.TimeClass1, r.TimeClass2) &&

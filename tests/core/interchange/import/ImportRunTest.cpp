@@ -318,6 +318,22 @@ TEST_F(ImportRunTest, CourseCodesAndDiving) {
               QStringList({QStringLiteral("1|6500|L"), QStringLiteral("6|-24550|L")}));
 }
 
+// Diving points in the prelim and finals columns of a plain SDIF file pass the field tests and are
+// stored as from a PX2 file: the points times 100, negative.
+TEST_F(ImportRunTest, APlainFileImportsDivingPointsAsAPx2FileDoes) {
+    for (const char* name : {"meet.px2", "meet.sd3"}) {
+        SCOPED_TRACE(name);
+        for (const char* table : {"RESULT", "MTEVENT", "MEET"}) userDb().execute(QStringLiteral("DELETE FROM ") + table);
+        kvrtest::script().clear();
+        ASSERT_TRUE(importLines({a0(), b1(), c1(), d0("SMITH, JOHN", "M", 1, "H", 2, "201.25", "245.50").put(150, "6"),
+                                 d3(), z0()},
+                                {}, -1, QString::fromLatin1(name)))
+            << kvrtest::script().messages().join('|').toStdString();
+        EXPECT_EQ(rows(QStringLiteral("SELECT STROKE, F_P, SCORE, COURSE FROM RESULT ORDER BY F_P")),
+                  QStringList({QStringLiteral("6|F|-24550|Y"), QStringLiteral("6|P|-20125|Y")}));
+    }
+}
+
 TEST_F(ImportRunTest, FamilyModeAndOtherSwimmers) {
     ImportOptions options;
     options.familyMode = true;

@@ -37,10 +37,12 @@ protected:
         john = addRow(QStringLiteral("ATHLETE"), {{"Last", "Smith"}, {"First", "John"}, {"Sex", "M"}},
                       QStringLiteral("Athlete"));
     }
-    bool importKvn(const QStringList& lines, int cancelAfter = -1) {
+    bool importKvn(const QStringList& lines, int cancelAfter = -1, const QDate& birth = QDate()) {
         const LineRead read = readKvnLines(crlf(lines));
         EXPECT_TRUE(read.ok());
-        BeginImportFile(state, importtest::john(john), false, {}, QStringLiteral("john.kvn"));
+        CurrentSwimmer swimmer = importtest::john(john);
+        swimmer.Birth = birth;
+        BeginImportFile(state, swimmer, false, {}, QStringLiteral("john.kvn"));
         window = RecordingWindow{};
         window.cancelAfter = cancelAfter;
         outcome = ImportKVNFile(state, read.lines, userDb(), session(), window);
@@ -133,6 +135,18 @@ TEST_F(KvnImportTest, ImportsMeetsCalendarResultsAndSplits) {
     EXPECT_EQ(rows("SELECT COUNT(*) FROM RESULT"), 3);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM SPLITS"), 3);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM MEET"), 3);
+}
+
+// A start date that is no date gives the meet the stand-in 01/01/2003; the swim's age is the age on
+// that stored date, as it is for a line with a date.
+TEST_F(KvnImportTest, TheAgeIsTheAgeOnTheMeetDateStored) {
+    const QStringList lines{kvnHeader(), kvnResult(1, 100, 6234, "Y", "F", "06/14/2024", "", "CITY CHAMPS"),
+                            kvnResult(1, 200, 13000, "Y", "F", "SOMEDAY   ", "", "NO DATE MEET")};
+    ASSERT_TRUE(importKvn(lines, -1, QDate(1990, 7, 1))) << outcome.message.toStdString();
+    EXPECT_EQ(column("SELECT MName || ' ' || substr(Start, 1, 10) FROM MEET ORDER BY MName"),
+              QStringList({"CITY CHAMPS 2024-06-14", "NO DATE MEET 2003-01-01"}));
+    EXPECT_EQ(column("SELECT r.Age FROM RESULT r INNER JOIN MEET m ON m.Meet = r.Meet ORDER BY m.MName"),
+              QStringList({"33", "12"}));
 }
 
 TEST_F(KvnImportTest, CancelLeavesNothing) {

@@ -282,10 +282,13 @@ TEST_F(Ov3ImportTest, ASwimWithOnlyAStatusIsStoredAsItsStatus) {
 TEST_F(Ov3ImportTest, AFileWithoutSwimsWritesNothingAndIsNoSuccess) {
     // An entries file: its events have no swims.
     const QStringList entries{ov3(Line("A1", 130).put(3, "02").put(30, "Orvane, Ltd").put(45, "KVR-E  2.1Da")), ob1(),
-                              ob2(), od1("SMITH", "JOHN", "M"), oe1(200, "A", 7)};
+                              ob2(), ov3(Line("C1", 130).put(3, "ABC").put(8, "AQUA BEARS")),
+                              od1("SMITH", "JOHN", "M"), oe1(200, "A", 7)};
     const QStringList before = snapshot();
     EXPECT_FALSE(importOv3(entries));
     EXPECT_EQ(snapshot(), before); // no meet left behind
+    // The counts shown are what was stored: nothing.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(window.imported.value(i, -1), 0) << i;
     EXPECT_EQ(kvrtest::script().messages().value(0), QStringLiteral("This file did not contain any results for JOHN SMITH"));
     EXPECT_FALSE(window.status.contains(QStringLiteral(" Import Successful ")));
     EXPECT_EQ(window.status.last(), QStringLiteral(" Import Incomplete "));
