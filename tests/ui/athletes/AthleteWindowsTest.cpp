@@ -478,6 +478,9 @@ TEST_F(AthleteWindowsTest, RecruitingPictureKeepsItsFileName) {
         EXPECT_TRUE(shown.width() == room.width() || shown.height() == room.height())
             << shown.width() << "x" << shown.height() << " in " << room.width() << "x" << room.height();
         const QImage shot = recr->grab().toImage();
+        if (const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS"); !folder.isEmpty()) {
+            EXPECT_TRUE(shot.save(folder + "/frmRecr-enlarged.png"));
+        }
         const QRect box(pict->mapTo(recr, pict->contentsRect().topLeft()), room);
         const QColor background = recr->palette().color(QPalette::Window);
         EXPECT_EQ(QColor(shot.pixel(box.center() * shot.devicePixelRatio())), QColor(Qt::darkCyan));
