@@ -375,6 +375,11 @@ TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
 }
 
 TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
+    // The birth date prints as the other reports' dates: numeric, in the user's order (here month first).
+    struct MonthFirst {
+        MonthFirst() { DateBox::setSystemOrder(0); }
+        ~MonthFirst() { DateBox::setSystemOrder(-1); }
+    } monthFirst;
     const qint32 ann = addSwimmer("Ann", "F", QDate(2008, 6, 1));
     addRow("ATHINFO", {{"Athlete", ann}, {"City", "Riverton"}});
     const QString pdf = path("recruit.pdf");
@@ -400,7 +405,7 @@ TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
 
         const QString text = pdfText(pdf); // empty without pdftotext
         for (const char* expected : {"Athlete Recruiting", "Reed", "Central High", "3.8", "Dolphins Aquatics", "67 in",
-                                     "Riverton"}) {
+                                     "Riverton", "06/01/2008"}) {
             EXPECT_TRUE(text.isEmpty() || text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
         }
 
