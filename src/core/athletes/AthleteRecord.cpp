@@ -135,7 +135,7 @@ qint32 WriteAthlete(db::Database& database, const AthleteRecord& record, bool ad
     const qint32 key = athlete.value(QStringLiteral("Athlete")).toInt();
     athlete.setValue(QStringLiteral("First"), record.first.trimmed());
     athlete.setValue(QStringLiteral("Initial"), record.initial);
-    athlete.setValue(QStringLiteral("Pref"), record.pref);
+    athlete.setValue(QStringLiteral("Pref"), record.pref.trimmed());
     athlete.setValue(QStringLiteral("Sex"), record.sex);
     athlete.setValue(QStringLiteral("ID_NO"), record.idNo);
     if (record.birth.isValid()) athlete.setValue(QStringLiteral("Birth"), record.birth);

@@ -91,14 +91,18 @@ int AthleteCount(db::Database& database) {
 }
 
 QString DisplayName(const AthleteRow& row) {
+    // Each name part without blanks around it and with single blanks inside: a name typed with blanks
+    // shows as the others do. A preferred name of blanks only counts as none.
+    const QString pref = row.pref.simplified();
     QString name;
-    if (!row.pref.isEmpty()) {
-        name = row.pref;
+    if (!pref.isEmpty()) {
+        name = pref;
     } else {
-        name = row.first;
-        if (!row.initial.isEmpty()) name += QLatin1Char(' ') + row.initial;
+        name = row.first.simplified();
+        const QString initial = row.initial.trimmed();
+        if (!initial.isEmpty()) name += QLatin1Char(' ') + initial;
     }
-    return name + QLatin1Char(' ') + row.last;
+    return name + QLatin1Char(' ') + row.last.simplified();
 }
 
 int AgeToday(const AthleteRow& row) {

@@ -42,7 +42,7 @@ bool FindAthlete(db::Database& database, qint32 key, AthleteRow& row);
 int AthleteCount(db::Database& database);
 
 // The display name: the preferred name, else the first name with the initial when there is one;
-// then a blank and the last name.
+// then a blank and the last name; each part trimmed, with inner runs of blanks made one.
 QString DisplayName(const AthleteRow& row);
 // Age today in whole years when the birth date is a date; -1 otherwise (no birth date). The empty
 // date 1/1/1900 stands for a birth date never entered and gives 0.

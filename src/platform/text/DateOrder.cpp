@@ -79,6 +79,17 @@ QString numericPattern(const QString& pattern, int order) {
     return result + pattern.mid(from);
 }
 
+QString displayText(const QDate& date, const QString& pattern, int order) {
+    if (!date.isValid()) return QString();
+    QString text = QLocale::c().toString(date, numericPattern(pattern, order));
+    // One blank between the parts, whatever the pattern held.
+    for (qsizetype i = text.indexOf(QLatin1String("  ")); i >= 0; i = text.indexOf(QLatin1String("  "), i))
+        text.remove(i, 1);
+    return text;
+}
+
+QString boxText(const QDate& date) { return displayText(date, QStringLiteral("MMM dd, yyyy")); }
+
 QString numericText(const QDate& date, int order) {
     if (!date.isValid()) return QString();
     return QLocale::c().toString(date, numericPattern(QStringLiteral("MM/dd/yyyy"), order));

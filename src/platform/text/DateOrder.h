@@ -28,4 +28,12 @@ QString numericPattern(const QString& pattern, int order = userOrder());
 // empty for an invalid date.
 QString numericText(const QDate& date, int order = userOrder());
 
+// The date shown in a pattern of Qt's date letters: month and day names in English, numeric day,
+// month and year fields in the order (numericPattern), every run of blanks made one. Empty for an
+// invalid date.
+QString displayText(const QDate& date, const QString& pattern, int order = userOrder());
+
+// The date with the month's short name as the date boxes show dates: "Mar 05, 2024".
+QString boxText(const QDate& date);
+
 } // namespace kvr::dates

@@ -257,7 +257,8 @@ void frmAthMt::setPicture(const QString& file) {
 bool frmAthMt::birthDateOK() {
     QString problem;
     if (!SSDBirth->isEmpty() && !SSDBirth->hasDate())
-        problem = QStringLiteral("The birth date is not a date.  Type it as Mar 05, 2010 or pick it from the calendar.");
+        // The form the box's own hint gives: the user's order of day, month and year.
+        problem = QStringLiteral("The birth date is not a date.  ") + DateBox::expectedForm();
     else if (SSDBirth->hasDate() && SSDBirth->date() > QDate::currentDate())
         problem = QStringLiteral("The birth date cannot be later than today.");
     if (problem.isEmpty()) return true;
@@ -367,7 +368,7 @@ void frmAthMt::SSDBirth_LostFocus() {
     const QDate birth = SSDBirth->date();
     if (birth.isValid() && birth <= QDate::currentDate())
         lblAge->setText(QString::number(basUtil::AgeOnDate(birth, QDate::currentDate())));
-    else if (birth.isValid())
+    else if (birth.isValid() || SSDBirth->hasUnreadText())
         lblAge->clear();
 }
 

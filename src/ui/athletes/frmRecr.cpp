@@ -117,7 +117,8 @@ void frmRecr::LoadFields() {
         txtState->setText(stored.texts.value(QStringLiteral("HS_State")));
         m_feet->setText(stored.feet);
         m_inches->setText(stored.inches);
-        if (!stored.picture.trimmed().isEmpty()) loadPicture(stored.picture);
+        m_storedPicture = stored.picture.trimmed().isEmpty() ? QString() : stored.picture;
+        if (!m_storedPicture.isEmpty()) loadPicture(m_storedPicture);
         chkVideo->setChecked(stored.video);
         // The name line and the boxes were filled after the layout was made: lay them out again.
         layout()->activate();
@@ -132,8 +133,13 @@ void frmRecr::loadPicture(const QString& file) {
         MsgBox(QStringLiteral("Cannot open ") + file);
         return;
     }
-    SwimPict->setPixmap(pixmap.scaled(SwimPict->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    SwimPict->setProperty("pictureFile", file);
+    m_picture = pixmap;
+    showPicture();
+}
+
+void frmRecr::showPicture() {
+    if (m_picture.isNull()) return;
+    SwimPict->setPixmap(m_picture.scaled(SwimPict->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 athletes::RecruitingBoxes frmRecr::boxes() const {
@@ -162,9 +168,12 @@ bool frmRecr::SaveRecruitingInfo() {
 
 void frmRecr::RecruitingReport() {
     if (!m_found) return;
+    // The report names the picture the window shows: the one chosen, else the stored one.
+    athletes::RecruitingBoxes shown = boxes();
+    if (shown.picture.isEmpty()) shown.picture = m_storedPicture;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     basErrors::guarded(
-        QStringLiteral("frmRecr.RecruitingReport"), [&] { return athletes::RecruitingReport(m_ws.session(), theAthlete, boxes()); },
+        QStringLiteral("frmRecr.RecruitingReport"), [&] { return athletes::RecruitingReport(m_ws.session(), theAthlete, shown); },
         [] { return false; });
     QApplication::restoreOverrideCursor();
 }
@@ -178,13 +187,13 @@ void frmRecr::SSComPicture_Click() {
     const QString chosen = prompt().openFile(spec);
     // A cancelled chooser changes nothing.
     if (chosen.isEmpty()) return;
-    const QString path = chosen.toUpper();
-    if (path.size() > 60) {
+    // The path is kept as chosen: file names differ by letter case where the file system says so.
+    if (chosen.size() > 60) {
         MsgBox(QStringLiteral("The file name and path exceeds 60 characters.") + QLatin1Char('\r') +
                QStringLiteral("Please pick another picture or move your picture to a directory with a shorter path."));
         return;
     }
-    if (!path.contains(QLatin1String(".BMP"))) {
+    if (!chosen.contains(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
         MsgBox(QStringLiteral("No BMP file selected"));
         return;
     }
@@ -193,8 +202,9 @@ void frmRecr::SSComPicture_Click() {
         MsgBox(QStringLiteral("Cannot open ") + chosen);
         return;
     }
-    SwimPict->setPixmap(pixmap.scaled(SwimPict->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    m_newPicturePath = path;
+    m_picture = pixmap;
+    showPicture();
+    m_newPicturePath = chosen;
 }
 
 void frmRecr::SwimPict_Click() {
@@ -220,10 +230,9 @@ void frmRecr::SwimPict_Click() {
         }
         SwimPict->setFixedSize(161, 121);
     }
-    const QString file = SwimPict->property("pictureFile").toString();
-    QPixmap pixmap;
-    if (!m_newPicturePath.isEmpty() ? pixmap.load(m_newPicturePath) : pixmap.load(file))
-        SwimPict->setPixmap(pixmap.scaled(SwimPict->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Enlarged, the box covers what lies under it; in its place it is drawn as before.
+    SwimPict->setAutoFillBackground(m_enlarged);
+    showPicture();
 }
 
 bool frmRecr::eventFilter(QObject* watched, QEvent* event) {

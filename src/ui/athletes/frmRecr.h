@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QPixmap>
 #include <QPointer>
 #include <memory>
 
@@ -48,6 +49,8 @@ private:
     QLineEdit* bio(int index) const;
     athletes::RecruitingBoxes boxes() const;
     void loadPicture(const QString& file);
+    // Shows the picture held in m_picture at the picture box's present size.
+    void showPicture();
 
     Workspace& m_ws;
     std::unique_ptr<Ui::frmRecr> m_ui;
@@ -56,7 +59,9 @@ private:
     bool m_found = false;
     bool m_enlarged = false;
     QPointer<QWidget> m_pictPlace; // holds the picture's place in the layout while it is enlarged
-    QString m_newPicturePath;
+    QString m_newPicturePath;  // the path as chosen: file names keep their letter case
+    QString m_storedPicture;   // the profile's stored path, printed while no other is chosen
+    QPixmap m_picture;         // the picture shown, at its own size
     QMap<QString, QLineEdit*> m_fieldBoxes; // text and number fields by name
     QLabel *lblAthlete, *SwimPict;
     QLineEdit *txtState, *m_feet, *m_inches;

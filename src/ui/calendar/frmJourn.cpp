@@ -6,6 +6,7 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/DateOrder.h"
 #include "ui/calendar/frmKVREVENT.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/ToolButtons.h"
@@ -28,10 +29,9 @@
 namespace kvr {
 
 QList<GridColumn> JournalListModel::columns() {
-    QList<GridColumn> c = {GridColumn(QStringLiteral("Date"), Date, 1200), GridColumn(QStringLiteral("Subject"), Subject, 1200),
-                           GridColumn(QStringLiteral("Comment"), Comment, 5000)};
-    for (GridColumn& column : c) column.headingAlignment = Qt::AlignCenter;
-    return c;
+    // Cells and headings left-aligned.
+    return {GridColumn(QStringLiteral("Date"), Date, 1200), GridColumn(QStringLiteral("Subject"), Subject, 1200),
+            GridColumn(QStringLiteral("Comment"), Comment, 5000)};
 }
 
 QVariant JournalListModel::data(const QModelIndex& index, int role) const {
@@ -41,7 +41,7 @@ QVariant JournalListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole && index.column() == Comment) return e.comment;
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
-    case Date: return QLocale(QLocale::English).toString(e.date, QStringLiteral("MMM dd, yyyy"));
+    case Date: return dates::boxText(e.date);
     case Subject: return e.subject;
     case Comment: return e.comment;
     default: return {};

@@ -39,6 +39,13 @@ const QRegularExpression& dateBoxNamed() {
     return re;
 }
 
+// Digits only: day, month and year run together in the order, the year of two or four digits
+// ("14032014" or "140314" day first; "20140314" year first).
+const QRegularExpression& dateBoxDigits() {
+    static const QRegularExpression re(QStringLiteral("^(\\d{6}|\\d{8})$"));
+    return re;
+}
+
 } // namespace
 
 DateBox::DateBox(QWidget* parent) : QWidget(parent) {
@@ -104,7 +111,7 @@ QString DateBox::expectedForm(int order) {
 
 QString DateBox::displayText(const QDate& date) {
     if (!date.isValid() || date == kEmptyDate) return {};
-    return QLocale::c().toString(date, QStringLiteral("MMM dd, yyyy"));
+    return dates::boxText(date);
 }
 
 QDate DateBox::parse(const QString& input, int order) {
@@ -120,6 +127,14 @@ QDate DateBox::parse(const QString& input, int order) {
         if (c.size() == 3) return {};
         if (order == 1) return inRange(QDate(fullYear(c), b.toInt(), a.toInt()));
         return inRange(QDate(fullYear(c), a.toInt(), b.toInt()));
+    }
+    if (dateBoxDigits().match(text).hasMatch()) {
+        const int yearDigits = text.size() - 4;
+        const QString year = order == 2 ? text.left(yearDigits) : text.right(yearDigits);
+        const QString rest = order == 2 ? text.mid(yearDigits) : text.left(4);
+        const int first = rest.left(2).toInt(), second = rest.mid(2).toInt();
+        const int day = order == 1 ? first : second, month = order == 1 ? second : first;
+        return inRange(QDate(fullYear(year), month, day));
     }
     const QRegularExpressionMatch n = dateBoxNamed().match(text);
     if (!n.hasMatch()) return {};
@@ -142,6 +157,8 @@ bool DateBox::isComplete(const QString& input, int order) {
         if (m.captured(1).size() > 2 || order == 2) return m.captured(3).size() == 2;
         return m.captured(3).size() == 4;
     }
+    // Digits only are whole at eight: six may still be the start of a four-digit year.
+    if (dateBoxDigits().match(text).hasMatch()) return text.size() == 8;
     const QRegularExpressionMatch n = dateBoxNamed().match(text);
     return n.hasMatch() && n.captured(5).size() == 4;
 }

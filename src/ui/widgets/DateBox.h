@@ -13,7 +13,7 @@ namespace kvr {
 // The program's date box: a date typed or picked from a drop-down calendar, shown as
 // "Mar 05, 2024", from 1900-01-01 to 2050-01-01. The box may be empty (the database's empty date
 // 1900-01-01). Every box reads typed dates in the system's order of day, month and year (separated
-// by "/", "-" or "."), or with the month's name; two-digit years 30-99 are 1930-1999 and 00-29 are
+// by "/", "-" or ".", or run together as six or eight digits), or with the month's name; two-digit years 30-99 are 1930-1999 and 00-29 are
 // 2000-2029. A typed date is reported (dateChanged) once it is complete (its four-digit year typed)
 // or when editing finishes, never a date read from text still being typed ("12/10/2" is no 2002).
 // Text that is no date stays as typed, so the window can say so (expectedForm() tells the form).

@@ -115,6 +115,27 @@ TEST_F(AthletesTest, ChoosingTheCurrentSwimmerSetsEveryValueAndTheCaption) {
     EXPECT_TRUE(workspace.swimmer().name.isEmpty());
 }
 
+TEST(AthleteDisplayName, NamePartsAreTrimmedWithSingleBlanksInside) {
+    struct Case {
+        const char *pref, *first, *initial, *last, *name;
+    };
+    const Case cases[] = {
+        {" Annie  ", "Ann", "", "AUDIT", "Annie AUDIT"},
+        {"Annie  Mae", "Ann", "J", " Reed ", "Annie Mae Reed"},
+        {"   ", " Bo ", " J ", "Smith", "Bo J Smith"},  // a preferred name of blanks only is none
+        {"", "Mary  Ann", "", "Lee", "Mary Ann Lee"},
+        {"", "Cara", "", "Reed", "Cara Reed"},
+    };
+    for (const Case& c : cases) {
+        athletes::AthleteRow row;
+        row.pref = QString::fromLatin1(c.pref);
+        row.first = QString::fromLatin1(c.first);
+        row.initial = QString::fromLatin1(c.initial);
+        row.last = QString::fromLatin1(c.last);
+        EXPECT_EQ(athletes::DisplayName(row), QString::fromLatin1(c.name)) << c.name;
+    }
+}
+
 TEST_F(AthletesTest, TheSwimmerChoiceAndTheListShareOneRowOneNameAndOneAgeRule) {
     const qint32 ann = addSwimmer("Ann", "F", QDate(2010, 3, 4), "J");
     addRow(userDb(), "ATHLETE", {{"Last", "Reed"}, {"First", "Beatrice"}, {"Pref", "Bea"}, {"Sex", "F"}});

@@ -48,6 +48,33 @@ TEST(DateOrder, NumericPatternsTakeTheOrderNamedPatternsStay) {
             << c.pattern << " order " << c.order;
 }
 
+// Dates shown in words or numbers: English names whatever the locale, numeric fields in the order,
+// single blanks only.
+TEST(DateOrder, DisplayFormsTakeTheOrderAndSingleBlanks) {
+    const UserLocale german(kGerman);
+    const QDate day(2026, 12, 16);
+    struct Case {
+        const char* pattern;
+        int order;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"dddd, dd MMMM  yyyy", 1, "Wednesday, 16 December 2026"},
+        {"dddd, dd MMMM yyyy", 0, "Wednesday, 16 December 2026"},
+        {"MMM dd, yyyy", 1, "Dec 16, 2026"},
+        {"MM/dd/yyyy", 0, "12/16/2026"},
+        {"MM/dd/yyyy", 1, "16/12/2026"},
+        {"MM/dd/yyyy", 2, "2026/12/16"},
+        {"dd-MMM-yy", 0, "16-Dec-26"},
+        {"MMMM  yyyy", 1, "December 2026"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dates::displayText(day, QString::fromLatin1(c.pattern), c.order), QString::fromLatin1(c.expected))
+            << c.pattern << " order " << c.order;
+    EXPECT_EQ(dates::boxText(QDate(2024, 3, 5)), QStringLiteral("Mar 05, 2024"));
+    EXPECT_TRUE(dates::displayText(QDate(), QStringLiteral("MMM dd, yyyy")).isEmpty());
+}
+
 // The user's order is the default locale's unless the program sets one.
 TEST(DateOrder, TheUsersOrderFollowsTheLocale) {
     {

@@ -107,7 +107,7 @@ TEST_F(LoginTest, LayoutFollowsTheNumberOfSwimmers) {
         {{carl, anna}, {QStringLiteral("Anna Zed"), QStringLiteral("Carl J Adams")}},
         {{dora, ben, carl, anna},
          {QStringLiteral("Anna Zed"), QStringLiteral("Ben Young"), QStringLiteral("Carl J Adams"),
-          QStringLiteral("   Brown")}},
+          QStringLiteral("Dora Brown")}}, // a preferred name of blanks only counts as none
     };
     QDir().mkpath(dataFolder());
     startProgram<startuptest::QuietMain>();

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
+#include <QImage>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,6 +253,39 @@ TEST_F(AthleteWindowsTest, EditChangesTheRecordAndRefusesWithTheWindowOpen) {
     EXPECT_EQ(grid(list)->model()->index(0, AthleteListModel::FirstName).data().toString(), "Annie");
 }
 
+// A preferred name typed with blanks around it and inside is stored trimmed, and the Login list and
+// the caption show it with single blanks.
+TEST_F(AthleteWindowsTest, APreferredNameTypedWithBlanksShowsTrimmed) {
+    const qint32 ann = addSwimmer("Ann");
+    const qint32 bea = addSwimmer("Bea");
+    frmAthlete* list = openList();
+    ASSERT_NE(list, nullptr);
+    clickCell(grid(list), rowOf(list, "Ann"), AthleteListModel::FirstName);
+    inModal("frmAthMt", [](QWidget* w) {
+        typeInto(w, "txtPref", " Annie  Mae ");
+        click(button(w, "cmdSave(0)"));
+    });
+    click(tool(list, 1));
+    EXPECT_EQ(userDb().scalar("SELECT Pref FROM ATHLETE WHERE Athlete = ?", {ann}).toString(), "Annie  Mae");
+    closeFrame(list);
+    chooseSwimmer(bea);
+
+    QStringList names;
+    inModal("frmLogin", [&](QWidget* login) {
+        for (int i = 0; i < 2; ++i)
+            names << find<QAbstractButton>(login, QStringLiteral("optAthlete(%1)").arg(i))->text();
+        const int at = names.indexOf("Annie Mae Reed");
+        ASSERT_GE(at, 0) << names.join("|").toStdString();
+        click(find<QAbstractButton>(login, QStringLiteral("optAthlete(%1)").arg(at)));
+        EXPECT_EQ(caption(), "KVR-E for Annie Mae Reed");
+        click(button(login, "cmdSave(0)"));
+    });
+    menu("mnuFile", 20);
+    EXPECT_TRUE(names.contains("Annie Mae Reed")) << names.join("|").toStdString();
+    EXPECT_EQ(workspace().currentSwimmer(), ann);
+    EXPECT_EQ(caption(), "KVR-E for Annie Mae Reed");
+}
+
 TEST_F(AthleteWindowsTest, TheActiveColumnChoosesTheCurrentSwimmer) {
     addSwimmer("Ann");
     const qint32 bea = addSwimmer("Bea", "F", QVariant(), "K");
@@ -340,6 +375,11 @@ TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
 }
 
 TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
+    // The birth date prints as the other reports' dates: numeric, in the user's order (here month first).
+    struct MonthFirst {
+        MonthFirst() { DateBox::setSystemOrder(0); }
+        ~MonthFirst() { DateBox::setSystemOrder(-1); }
+    } monthFirst;
     const qint32 ann = addSwimmer("Ann", "F", QDate(2008, 6, 1));
     addRow("ATHINFO", {{"Athlete", ann}, {"City", "Riverton"}});
     const QString pdf = path("recruit.pdf");
@@ -365,7 +405,7 @@ TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
 
         const QString text = pdfText(pdf); // empty without pdftotext
         for (const char* expected : {"Athlete Recruiting", "Reed", "Central High", "3.8", "Dolphins Aquatics", "67 in",
-                                     "Riverton"}) {
+                                     "Riverton", "06/01/2008"}) {
             EXPECT_TRUE(text.isEmpty() || text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
         }
 
@@ -396,6 +436,72 @@ TEST_F(AthleteWindowsTest, RecruitingPictureChoice) {
     });
     menuItem(list, "mnuRecruit");
     EXPECT_EQ(userDb().scalar("SELECT Picture FROM ATHRECR WHERE Athlete = ?", {ann}).toString(), QString());
+}
+
+// A picture whose file name has small letters: stored as chosen, shown again on reopening, printed, and
+// shown large over the window by a click on it.
+TEST_F(AthleteWindowsTest, RecruitingPictureKeepsItsFileName) {
+    const qint32 ann = addSwimmer("Ann");
+    const QString picture = path("pics/ann.bmp");
+    ASSERT_TRUE(QDir().mkpath(path("pics")));
+    QImage image(400, 600, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture, "BMP"));
+    frmAthlete* list = openList();
+    ASSERT_NE(list, nullptr);
+    clickCell(grid(list), 0, AthleteListModel::FirstName);
+    script().clear();
+    inModal("frmRecr", [&](QWidget* recr) {
+        script().answerText(picture);
+        click(button(recr, "SSComPicture"));
+        EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
+        click(button(recr, "cmdSave(0)"));
+    });
+    menuItem(list, "mnuRecruit");
+    EXPECT_EQ(userDb().scalar("SELECT Picture FROM ATHRECR WHERE Athlete = ?", {ann}).toString(), picture);
+
+    const QString pdf = path("recruit.pdf");
+    printTo(pdf);
+    script().clear();
+    inModal("frmRecr", [&](QWidget* recr) {
+        settle();
+        EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
+        auto* pict = find<QLabel>(recr, "SwimPict");
+        EXPECT_FALSE(pict->pixmap().isNull());
+        // The report names the stored picture.
+        click(button(recr, "cmdSave(2)"));
+        ASSERT_EQ(jobs.size(), 1) << script().messages().join("|").toStdString();
+        EXPECT_EQ(reportsDb().scalar("SELECT Picture FROM ATHRECR").toString(), picture);
+
+        // Enlarged, the picture fills the box across or down, and the box hides what lies under it: each
+        // of its points shows the picture or the window's background.
+        const QSize small = pict->size();
+        click(pict);
+        ASSERT_GT(pict->height(), small.height());
+        const QSize room = pict->contentsRect().size();
+        const QSize shown = pict->pixmap().size();
+        EXPECT_TRUE(shown.width() == room.width() || shown.height() == room.height())
+            << shown.width() << "x" << shown.height() << " in " << room.width() << "x" << room.height();
+        const QImage shot = recr->grab().toImage();
+        if (const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS"); !folder.isEmpty()) {
+            EXPECT_TRUE(shot.save(folder + "/frmRecr-enlarged.png"));
+        }
+        const QRect box(pict->mapTo(recr, pict->contentsRect().topLeft()), room);
+        const QColor background = recr->palette().color(QPalette::Window);
+        EXPECT_EQ(QColor(shot.pixel(box.center() * shot.devicePixelRatio())), QColor(Qt::darkCyan));
+        for (int x = box.left() + 2; x < box.right() - 2; x += 7)
+            for (int y = box.top() + 2; y < box.bottom() - 2; y += 7) {
+                const QColor seen(shot.pixel(QPoint(x, y) * shot.devicePixelRatio()));
+                if (seen != QColor(Qt::darkCyan) && seen != background) {
+                    ADD_FAILURE() << "the window shows through at " << x << "," << y;
+                    x = box.right();
+                    break;
+                }
+            }
+        click(pict);
+        EXPECT_EQ(pict->size(), small);
+    });
+    menuItem(list, "mnuRecruit");
 }
 
 TEST_F(AthleteWindowsTest, RecruitingForAMissingSwimmerSavesNothing) {
@@ -550,7 +656,7 @@ TEST_F(AthleteWindowsTest, BirthDatesAreTypedAndOneToComeIsRefused) {
     const QDate tomorrow = QDate::currentDate().addDays(1);
     const Case cases[] = {
         {tomorrow.toString("M/d/yyyy"), "The birth date cannot be later than today."},
-        {"2/30/2010", "The birth date is not a date.  Type it as Mar 05, 2010 or pick it from the calendar."},
+        {"2/30/2010", "The birth date is not a date.  Type the date as mm/dd/yyyy or pick it from the calendar."},
         {"3/5/2010", ""},
     };
     // The empty list's first showing opens the record window.
@@ -577,6 +683,46 @@ TEST_F(AthleteWindowsTest, BirthDatesAreTypedAndOneToComeIsRefused) {
         }
     });
     openList();
+}
+
+// Day first, a birth date typed as digits only is read in that order and shown as the box shows dates;
+// digits that make no date are refused in the words of the box's own hint.
+TEST_F(AthleteWindowsTest, ABirthDateTypedAsDigitsFollowsTheUsersOrder) {
+    struct DayFirst {
+        DayFirst() { DateBox::setSystemOrder(1); }
+        ~DayFirst() { DateBox::setSystemOrder(-1); }
+    } dayFirst;
+    inModal("frmAthMt", [&](QWidget* record) {
+        typeInto(record, "txtFirst", "Ann");
+        click(button(record, "SSOSex(1)"));
+        auto* birth = find<DateBox>(record, "SSDBirth");
+        QLineEdit* edit = birth->lineEdit();
+        EXPECT_EQ(edit->placeholderText(), "dd/mm/yyyy");
+        click(edit);
+        type("14032014");
+        key(Qt::Key_Tab);
+        EXPECT_EQ(edit->text(), "Mar 14, 2014");
+        EXPECT_EQ(find<QLabel>(record, "lblAge")->text(),
+                  QString::number(basUtil::AgeOnDate(QDate(2014, 3, 14), QDate::currentDate())));
+
+        click(edit);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type("1403201");
+        key(Qt::Key_Tab);
+        EXPECT_EQ(find<QLabel>(record, "lblAge")->text(), "");
+        script().clear();
+        click(button(record, "cmdSave(0)"));
+        EXPECT_EQ(script().messages(),
+                  QStringList{"The birth date is not a date.  Type the date as dd/mm/yyyy or pick it from the calendar."});
+        EXPECT_EQ(rows("ATHLETE"), 0);
+
+        click(edit);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type("140314");
+        click(button(record, "cmdSave(0)"));
+    });
+    openList();
+    EXPECT_EQ(userDb().scalar("SELECT Birth FROM ATHLETE").toDate(), QDate(2014, 3, 14));
 }
 
 TEST_F(AthleteWindowsTest, ThePreviewOfTheRecruitingReportComesUpOverTheProfile) {

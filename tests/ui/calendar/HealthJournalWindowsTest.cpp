@@ -138,6 +138,31 @@ TEST_F(HealthJournalWindowsTest, TheJournalKeepsItsSizeAfterAnEntryWasAddedOrCan
     EXPECT_EQ(after, before);
 }
 
+// The journal's list: date, subject and comment, cells and headings all left-aligned.
+TEST_F(HealthJournalWindowsTest, TheJournalListIsLeftAligned) {
+    addRow(QStringLiteral("JOURNAL"), {{"JDate", QDate(2026, 3, 5)}, {"Subject", "Meet"}, {"Comment", "Fast"}});
+    bool shown = false;
+    onNextModal(
+        [&](QWidget* journal) {
+            shown = true;
+            settle();
+            const QAbstractItemModel* list = find<QTableView>(journal, QStringLiteral("TDBGJournal"))->model();
+            ASSERT_EQ(list->rowCount(), 1);
+            EXPECT_EQ(list->index(0, 0).data().toString(), QStringLiteral("Mar 05, 2026"));
+            for (int column = 0; column < 3; ++column) {
+                const auto heading = Qt::Alignment(list->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+                const auto cell = Qt::Alignment(list->index(0, column).data(Qt::TextAlignmentRole).toInt());
+                EXPECT_EQ(heading & Qt::AlignHorizontal_Mask, Qt::AlignLeft) << column;
+                EXPECT_FALSE(cell & (Qt::AlignRight | Qt::AlignHCenter)) << column; // none given: left
+            }
+            journal->close();
+        },
+        QStringLiteral("frmJourn"));
+    menu(QStringLiteral("mnuFile"), 18);
+    cancelModalWaits();
+    EXPECT_TRUE(shown);
+}
+
 // An event late in the day that ends before it starts is stored ending at 11:59 PM, and the message
 // says so rather than an hour's difference.
 TEST_F(HealthJournalWindowsTest, TheAdjustedEndIsTheOneTheMessageGives) {

@@ -49,6 +49,13 @@ TEST(DateBoxTest, TypedTextReadsAsADate) {
         {"2/30/2024", 0, QDate()},
         {"13/1/2024", 0, QDate()},
         {"3/5/202", 0, QDate()},
+        {"14032014", 1, QDate(2014, 3, 14)},
+        {"03142014", 0, QDate(2014, 3, 14)},
+        {"20140314", 2, QDate(2014, 3, 14)},
+        {"140314", 1, QDate(2014, 3, 14)},
+        {"140314", 2, QDate(2014, 3, 14)},
+        {"14032014", 0, QDate()},
+        {"1403201", 1, QDate()},
         {"Ma 5, 2024", 0, QDate()},
         {"abc", 0, QDate()},
         {"", 0, QDate()},
@@ -67,7 +74,7 @@ TEST(DateBoxTest, OnlyAWholeDateIsComplete) {
     } cases[] = {
         {"12/10/2", 0, false},  {"12/10/20", 0, false},   {"12/10/202", 0, false}, {"12/10/2024", 0, true},
         {"Jan 10, 20", 0, false}, {"Jan 10, 2020", 0, true}, {"10 Jan 2020", 1, true}, {"2024-03-5", 0, false},
-        {"2024-03-05", 0, true}, {"24/03/05", 2, true},     {"abc", 0, false},       {"", 0, false},
+        {"2024-03-05", 0, true}, {"24/03/05", 2, true},     {"140320", 1, false}, {"14032014", 1, true}, {"abc", 0, false},       {"", 0, false},
     };
     for (const auto& c : cases) EXPECT_EQ(DateBox::isComplete(QString::fromLatin1(c.typed), c.order), c.complete) << c.typed;
     EXPECT_EQ(DateBox::formText(0), QStringLiteral("mm/dd/yyyy"));

@@ -228,7 +228,7 @@ TEST_F(WorkoutReportWindowTest, CreateReportPrintsTheChosenWorkout) {
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(jobs[0].ReportFile.endsWith("KVRdklogbooks2col.rpt")) << jobs[0].ReportFile.toStdString();
     EXPECT_TRUE(QFile::exists(output.pdfPath));
-    EXPECT_EQ(column(reportsDb(), "DKLOGBOOK", "text_line").first(), "Workout #3 - Wednesday, 09 December  2026");
+    EXPECT_EQ(column(reportsDb(), "DKLOGBOOK", "text_line").first(), "Workout #3 - Wednesday, 09 December 2026");
 }
 
 TEST_F(WorkoutReportWindowTest, SelectedUsersFromTheGroupList) {

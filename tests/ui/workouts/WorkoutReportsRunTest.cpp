@@ -80,7 +80,7 @@ TEST_F(WorkoutReportsRunTest, OneColumnLogbookOfTheSampleWorkouts) {
     ASSERT_GE(texts.size(), 19);
     EXPECT_TRUE(texts[1].startsWith("LogBooks - Page 1 of ")) << texts[1].toStdString();
     const QStringList expected = {
-        "Workout #1 - Tuesday, 08 December  2026",
+        "Workout #1 - Tuesday, 08 December 2026",
         "Owen J Wrenfield",
         "15 seconds rest between sets",
         " ",

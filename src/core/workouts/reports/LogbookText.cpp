@@ -4,8 +4,8 @@
 #include "core/workouts/engine/WorkoutEngine.h"
 #include "core/workouts/engine/WorkoutFormats.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
+#include "platform/text/DateOrder.h"
 
-#include <QLocale>
 #include <algorithm>
 
 namespace kvr::basDKReports {
@@ -81,9 +81,8 @@ bool ShowStartTimes(const XArray& lineArray, int rowCount, const LogbookColumns&
 
 QStringList LayOutWorkout(const LogbookHeading& h, const XArray& a, int rowCount, const LogbookColumns& o) {
     QStringList lines;
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
     lines << QStringLiteral("Workout #") + QString::number(h.wkNum) + QStringLiteral(" - ") +
-                 english.toString(h.date, QStringLiteral("dddd, dd MMMM  yyyy"));
+             dates::displayText(h.date, QStringLiteral("dddd, dd MMMM yyyy"));
     lines << h.userName;
     lines << basDKUtil::FormatIntervalWords(h.restSeconds) + QStringLiteral(" rest between sets");
     lines << QStringLiteral(" ");

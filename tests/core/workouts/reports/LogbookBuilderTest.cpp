@@ -66,7 +66,7 @@ TEST_F(LogbookBuilderTest, RowsOfAWorkout) {
     const LogbookBuild b = BuildLogbook(*m_db, session(), request);
     ASSERT_EQ(b.workouts, 1);
     ASSERT_GE(b.rows.size(), 7);
-    EXPECT_EQ(b.rows[0], (WorkRow{"Workout #3 - Monday, 02 March  2026", "B", 1}));
+    EXPECT_EQ(b.rows[0], (WorkRow{"Workout #3 - Monday, 02 March 2026", "B", 1}));
     EXPECT_EQ(b.rows[1], (WorkRow{"Generic", "B", 1}));
     EXPECT_EQ(b.rows[2], (WorkRow{"30 seconds rest between sets", "B", 1}));
     EXPECT_EQ(b.rows[3], (WorkRow{" ", "N", 1}));

@@ -28,7 +28,7 @@ TEST_F(LogbookTextTest, OneColumnWithEveryColumn) {
     add(1, {.line = 2, .note = "Easy swim, long strokes"});
     // The note's text (a blank and the note) sets the description width in one column.
     const QStringList expected = {
-        "Workout #17 - Monday, 02 March  2026",
+        "Workout #17 - Monday, 02 March 2026",
         "Ann Lee",
         "30 seconds rest between sets",
         " ",
@@ -63,7 +63,7 @@ TEST_F(LogbookTextTest, CircuitMarksWithoutOptionalColumns) {
 
 TEST_F(LogbookTextTest, WorkoutWithoutSets) {
     const QStringList lines = layOut(9, {});
-    EXPECT_EQ(lines, (QStringList{"Workout #17 - Monday, 02 March  2026", "Ann Lee", "30 seconds rest between sets",
+    EXPECT_EQ(lines, (QStringList{"Workout #17 - Monday, 02 March 2026", "Ann Lee", "30 seconds rest between sets",
                                   " ", "  No workout sets have been created"}));
 }
 
