@@ -88,13 +88,20 @@ Error toError(const std::exception& e) {
     return Error(51, QString::fromLocal8Bit(e.what()));
 }
 
+namespace {
+
+QString errorDetail(const Error& error) {
+    return QStringLiteral("Error Description: ") + error.description() + CRLF + QStringLiteral("Error Source: ") +
+           handlerSession().gErrSource + CRLF + QStringLiteral("Error Number: ") + QString::number(error.number()) + CRLF;
+}
+
+} // namespace
+
 int ErrorHandler(bool showBox, const Error& error, bool repeated) {
     const int n = error.number();
     const BoxChoice box = chooseBox(n);
     const QString message = box.message + CRLF + CRLF;
-    const QString detail = QStringLiteral("Error Description: ") + error.description() + CRLF +
-                           QStringLiteral("Error Source: ") + handlerSession().gErrSource + CRLF +
-                           QStringLiteral("Error Number: ") + QString::number(n) + CRLF;
+    const QString detail = errorDetail(error);
     WriteErrorLog(detail);
     if (!showBox) return Continue;
 
@@ -140,6 +147,14 @@ void ShowProgramError(const QString& problem, const Error* pending) {
         text += QStringLiteral("Error: ") + QString::number(pending->number()) + QStringLiteral(" - ") +
                 pending->description();
     MsgBox(text, mb::Critical + mb::OKOnly, QStringLiteral("Orvane's KVR ENCORE"));
+}
+
+void ReportUncaughtError(const QString& source, const Error& error) {
+    handlerSession().gErrSource = source;
+    const BoxChoice box = chooseBox(error.number());
+    const QString detail = errorDetail(error);
+    WriteErrorLog(detail);
+    MsgBox(box.message + CRLF + CRLF + detail, (box.style & mb::IconMask) + mb::OKOnly, QStringLiteral("Program Error"));
 }
 
 void LogError(const QString& source, const Error& error) {

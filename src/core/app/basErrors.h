@@ -48,6 +48,11 @@ Error toError(const std::exception& e);
 // Logs the error under source (which becomes gErrSource) without a box.
 void LogError(const QString& source, const Error& error);
 
+// An error that no procedure caught, ended at the program's last boundary (an event of a window, a
+// menu command, a button, a key): logged under source and shown in the "Program Error" box with the
+// error's message, OK only, since nothing is left to retry; the program goes on.
+void ReportUncaughtError(const QString& source, const Error& error);
+
 // What one error exit does: sets gErrSource to source, asks ErrorHandler with the box, stores the
 // answer in gErrResult and returns it.
 int HandleAtExit(const QString& source, const Error& error, bool repeated);

@@ -175,16 +175,78 @@ bool importRulesEmpty(db::Database& db) {
 
 } // namespace
 
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+// Makes every work table missing from names (the file's table names in upper case) and loads the
+// import reasons into an empty IMPRULES, also one left empty by an earlier failed load. False when a
+// creator failed (shown); a failed load is shown, clears reasonsLoaded and the remaining tables are
+// still made.
+bool makeMissingTables(db::Database& reports, QSet<QString> names, bool& reasonsLoaded) {
+    for (const WorkTable& table : kWorkTables) {
+        if (!names.contains(table.name)) {
+            if (!table.create(reports)) {
+                showCreateProblem(table.display, QString());
+                return false;
+            }
+            // One read of the names serves the whole list; it is read again after a table is made.
+            names = UpperTableNames(reports);
+        }
+        if (table.name == kImpRules && importRulesEmpty(reports) && !LoadImportRules(reports)) {
+            showCreateProblem(QStringLiteral("Report Import Reasons"), QString());
+            reasonsLoaded = false;
+        }
+    }
+    return true;
+}
+
+void letGo(std::shared_ptr<db::Database>& database) {
+    if (!database) return;
+    try {
+        database->close();
+    } catch (const std::exception&) {
+    }
+    database.reset();
+}
+
+// Set while a rebuild offered for an unusable file runs, so that a file that is still unusable after
+// it is only reported.
+bool s_rebuildingUnusable = false;
+
+// The reports database is there but cannot be opened or read (another program overwrote or holds it):
+// says which file and why, and for a file that is not a database (or is damaged) offers to build it
+// anew as the repair of a database does. True when the new file is open with every table.
+bool unusableFile(Session& s, const Error& error) {
+    letGo(s.gReportsDB);
+    QString text = QStringLiteral("The reports database cannot be used:") + kCRLF +
+                   QDir::toNativeSeparators(schema::reportsDatabasePath()) + kCRLF + error.description();
+    if (error.number() != err::UnrecognisedDatabase || s_rebuildingUnusable) {
+        MsgBox(text, mb::OKOnly + mb::Exclamation);
+        return false;
+    }
+    text += kCRLF + kCRLF + QStringLiteral("Build it anew now? Only the report work tables are kept there; ") +
+            QStringLiteral("your databases are not touched.");
+    if (MsgBox(text, mb::YesNo + mb::Exclamation) != MsgResult::Yes) return false;
+    s_rebuildingUnusable = true;
+    RebuildReportsDB(s);
+    s_rebuildingUnusable = false;
+    return s.gReportsDB && s.gReportsDB->isOpen() && hasEveryTable(*s.gReportsDB);
+}
+
+} // namespace
+
 bool CheckReportTables(Session& s, StatusTarget* status) {
     QCoreApplication::processEvents();
     if (status) status->showStatus(QStringLiteral("Checking Report tables..."));
     QCoreApplication::processEvents();
 
-    bool reasonsLoaded = true;
+    const QString path = schema::reportsDatabasePath();
+    bool created = false;
+    QSet<QString> names;
+    // Opening the file and reading its table names: a failure here is the file's own, not a table's.
     try {
-        const QString path = schema::reportsDatabasePath();
         QDir().mkpath(QFileInfo(path).absolutePath());
-        bool created = false;
         if (!QFileInfo(path).isFile()) {
             s.gReportsDB = db::Database::create(path);
             created = true;
@@ -198,24 +260,18 @@ bool CheckReportTables(Session& s, StatusTarget* status) {
             known->close();
             s.gReportsDB = db::Database::open(path, db::OpenMode::Exclusive);
         }
-
-        // One read of the names serves the whole list; it is read again after a table is made.
-        QSet<QString> names = UpperTableNames(*s.gReportsDB);
-        for (const WorkTable& table : kWorkTables) {
-            if (!names.contains(table.name)) {
-                if (!table.create(*s.gReportsDB)) {
-                    showCreateProblem(table.display, QString());
-                    return false;
-                }
-                names = UpperTableNames(*s.gReportsDB);
-            }
-            // The reasons are loaded into an empty table, also one left empty by an earlier failed
-            // load; a failed load is shown and the remaining tables are still made.
-            if (table.name == kImpRules && importRulesEmpty(*s.gReportsDB) && !LoadImportRules(*s.gReportsDB)) {
-                showCreateProblem(QStringLiteral("Report Import Reasons"), QString());
-                reasonsLoaded = false;
-            }
+        names = UpperTableNames(*s.gReportsDB);
+    } catch (const std::exception& e) {
+        if (created) {
+            showCreateProblem(QString(), basErrors::toError(e).description());
+            return false;
         }
+        return unusableFile(s, basErrors::toError(e));
+    }
+
+    bool reasonsLoaded = true;
+    try {
+        if (!makeMissingTables(*s.gReportsDB, names, reasonsLoaded)) return false;
 
         const bool dkComplete = basDKUtil::CheckDKReportTables(*s.gReportsDB, status);
 
@@ -226,6 +282,33 @@ bool CheckReportTables(Session& s, StatusTarget* status) {
         return false;
     }
     return reasonsLoaded;
+}
+
+db::Database* ReportTablesForRun(Session& s) {
+    // The start could not use the file: checked again in full, which says what is wrong.
+    if (!s.gReportsDB || !s.gReportsDB->isOpen()) return CheckReportTables(s) && s.gReportsDB ? s.gReportsDB.get() : nullptr;
+    QSet<QString> names;
+    try {
+        names = UpperTableNames(*s.gReportsDB);
+    } catch (const std::exception& e) {
+        return unusableFile(s, basErrors::toError(e)) ? s.gReportsDB.get() : nullptr;
+    }
+    bool complete = true;
+    for (const QString& name : requiredTables()) complete = complete && names.contains(name);
+    if (complete) return s.gReportsDB.get();
+
+    // A table dropped by another program: the file is no longer the one found complete, so the next
+    // start checks it in full whatever happens here; the missing tables are made again now.
+    QFile::remove(checkedRecordPath());
+    try {
+        bool reasonsLoaded = true;
+        if (!makeMissingTables(*s.gReportsDB, names, reasonsLoaded)) return nullptr;
+        basDKUtil::CheckDKReportTables(*s.gReportsDB);
+        return hasEveryTable(*s.gReportsDB) ? s.gReportsDB.get() : nullptr;
+    } catch (const std::exception& e) {
+        showCreateProblem(QString(), basErrors::toError(e).description());
+        return nullptr;
+    }
 }
 
 void RememberReportTables(Session& s) {

@@ -80,6 +80,12 @@ bool FixReportFieldDefaults(db::Database& reports, const QString& table);
 // it unchanged since opens it without reading its tables.
 bool CheckReportTables(Session& session, StatusTarget* status = nullptr);
 
+// The reports database made ready for a report to fill: a work table that another program dropped is
+// made again (and the file is checked in full at the next start), and a file the start could not use
+// is checked again, which says what is wrong with it and offers to build it anew. Null after the
+// problem has been shown.
+db::Database* ReportTablesForRun(Session& session);
+
 // Before the session lets go of the reports database: a file changed in the session (by the reports
 // filled) that still has every work table and its import reasons is recorded as complete again, so
 // that the next start need not read its tables.

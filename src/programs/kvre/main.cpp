@@ -6,6 +6,7 @@
 #include "core/services/Workspace.h"
 #include "platform_gui/prompt/QtPrompt.h"
 #include "ui/app/BrowserModule.h"
+#include "ui/app/ProgramApplication.h"
 #include "ui/app/ProgramStart.h"
 #include "ui/app/frmMDI.h"
 
@@ -17,7 +18,8 @@ int main(int argc, char* argv[]) {
     // The web engine's sandbox cannot run for root: the browser window would end the program.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QApplication app(argc, argv);
+    // An error that escapes a command is shown and logged; the program goes on.
+    kvr::ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVR-E"));
 
     kvr::QtPrompt prompt;

@@ -4,6 +4,7 @@
 #include "core/converter/ConverterFolders.h"
 #include "core/services/Workspace.h"
 #include "platform_gui/prompt/QtPrompt.h"
+#include "ui/app/ProgramApplication.h"
 #include "ui/app/ProgramStart.h"
 #include "ui/converter/frmConvt.h"
 
@@ -11,7 +12,8 @@
 
 // KVR-ECONVERT: converts a first-edition family into one database of the main program.
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // An error that escapes a command is shown and logged; the program goes on.
+    kvr::ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVR-ECONVERT"));
     QApplication::setWindowIcon(kvr::ProgramStart::ProgramIcon());
 

@@ -12,9 +12,11 @@
 #include <QButtonGroup>
 #include <QHeaderView>
 #include <QMap>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 
 namespace kvr {
@@ -156,13 +158,25 @@ void frmRptCustom::headingClick(int column) {
 void frmRptCustom::nameEdited(int row, int column) {
     if (m_filling || column != 0 || row < 0 || row >= m_rows.size()) return;
     QTableWidgetItem* item = TDBGRpt->item(row, 0);
-    if (basReport::renameMemorised(m_ws.database(), m_rows[row].id, item->text())) {
-        m_rows[row].name = item->text().trimmed();
-    }
+    // Typed into the cell's editor (not set by the program).
+    const bool typed = TDBGRpt->indexWidget(TDBGRpt->model()->index(row, 0)) != nullptr;
+    const bool renamed = basReport::renameMemorised(m_ws.database(), m_rows[row].id, item->text());
+    if (renamed) m_rows[row].name = item->text().trimmed();
     // The cell shows what is stored: the new name, or the old one after a refusal.
     m_filling = true;
     item->setText(m_rows[row].name);
     m_filling = false;
+    if (renamed || !typed) return;
+    // After the refusal's message the keyboard goes back into the name, editing again (its editor
+    // closed with the message; the focus would fall to the first button of the window). Once the
+    // editor's own commit is over.
+    const QPersistentModelIndex cell(TDBGRpt->model()->index(row, 0));
+    QTimer::singleShot(0, this, [this, cell] {
+        if (!cell.isValid() || !isVisible()) return;
+        TDBGRpt->setFocus(Qt::OtherFocusReason);
+        TDBGRpt->setCurrentIndex(cell);
+        TDBGRpt->edit(cell);
+    });
 }
 
 void frmRptCustom::cmdOK_Click() {

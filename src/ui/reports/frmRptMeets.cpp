@@ -1,6 +1,7 @@
 #include "ui/reports/frmRptMeets.h"
 
 #include "core/reports/misc/MeetListReport.h"
+#include "core/schema/ReportTables.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/session/SqlClauses.h"
 #include "core/services/Workspace.h"
@@ -54,7 +55,9 @@ void frmRptMeets::cmdOK_Click() {
     if (m_ui->CSCboMeetType->currentIndex() > 0) o.meetType = m_ui->CSCboMeetType->currentData().toString();
     if (m_ui->CSCboCourse->currentIndex() > 0) o.course = m_ui->CSCboCourse->currentText();
     o.remarks = m_ui->chkRemarks->isChecked();
-    basReport::MeetReport(m_ws.session(), m_ws.database(), schema::require(m_ws.session().gReportsDB), o);
+    db::Database* reports = basSetup::ReportTablesForRun(m_ws.session());
+    if (!reports) return;
+    basReport::MeetReport(m_ws.session(), m_ws.database(), *reports, o);
 }
 
 } // namespace kvr

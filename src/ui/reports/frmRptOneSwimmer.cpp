@@ -1,5 +1,6 @@
 #include "ui/reports/frmRptOneSwimmer.h"
 
+#include "core/schema/ReportTables.h"
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/schema/SchemaSupport.h"
@@ -64,6 +65,8 @@ void frmRptOneSwimmer::SSCPrint_Click(int index) {
         return;
     }
     if (!m_ws.isOpen()) return;
+    db::Database* reports = basSetup::ReportTablesForRun(m_ws.session());
+    if (!reports) return;
     m_ui->SSPInfo->setVisible(true);
     m_ui->SSPInfo->repaint();
     // The list as the results window shows it now.
@@ -82,7 +85,7 @@ void frmRptOneSwimmer::SSCPrint_Click(int index) {
         QStringLiteral("frmRptOneSwimmer.SSCPrint_Click"),
         [&] {
             const QList<basReport::ListedSwim> swims = basReport::listedSwims(m_ws.database(), list.resultKeys);
-            return basReport::OneSwimmerReport(m_ws.session(), schema::require(m_ws.session().gReportsDB), swims, o);
+            return basReport::OneSwimmerReport(m_ws.session(), *reports, swims, o);
         },
         [] { return false; });
     m_ui->SSPInfo->setVisible(false);

@@ -1,5 +1,6 @@
 #include "ui/workouts/frmWorkoutRptStats.h"
 
+#include "core/schema/ReportTables.h"
 #include "core/services/Workspace.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
@@ -161,7 +162,8 @@ bool frmWorkoutRptStats::cmdOK_Click() {
         MsgBox(QStringLiteral("Please enter a valid start and end date."), mb::OKOnly);
         return false;
     }
-    if (!s.gReportsDB) {
+    // A work table another program dropped is made again; an unusable file is reported there.
+    if (!basSetup::ReportTablesForRun(s)) {
         MsgBox(QStringLiteral("Error in Print Engine"), mb::OKOnly);
         return false;
     }

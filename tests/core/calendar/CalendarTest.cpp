@@ -248,7 +248,8 @@ TEST_F(CalendarTest, MeetsMayShareAStartTimeAndARowSharingItsTimeTakesANewCommen
     retyped.comment = "One, retyped";
     EXPECT_TRUE(saveEvent(userDb(), a, retyped).ok);
     retyped.id = third;
-    EXPECT_EQ(saveEvent(userDb(), a, retyped).message, kDuplicateMessage);
+    EXPECT_EQ(saveEvent(userDb(), a, retyped).message,
+              "Invalid Start Time\r\nYou can't have two events of the same type start at the same time on the same day.");
 }
 
 TEST_F(CalendarTest, HealthValuesAreStoredAsTheirColumnsHoldThem) {

@@ -88,7 +88,10 @@ TEST_F(ConverterFlowTest, TheNamePromptOffersARefusedAnswerAgain) {
     EXPECT_EQ(*name, QStringLiteral("SmithFamily"));
     const QList<ScriptedPrompt::Call>& calls = script().calls();
     ASSERT_EQ(calls.size(), 3);
-    EXPECT_EQ(calls[0].text, NewDbNamePrompt());
+    EXPECT_EQ(calls[0].text, QStringLiteral("You can set the database name to something meaningful.\r\nYou can use a maximum "
+                                            "of 25 characters for the new name. Do not include slashes, colons, or other "
+                                            "special characters.\r\n\r\nExamples: KVR-Summer2003, BobbyOnly, "
+                                            "SmithFamily\r\n\r\nThen click OK to start the Conversion."));
     EXPECT_EQ(calls[0].title, QStringLiteral("Change Database Name before Conversion"));
     EXPECT_EQ(calls[0].defaultText, QStringLiteral("SMITH"));
     EXPECT_EQ(calls[1].text, kInvalid);

@@ -43,7 +43,8 @@ TEST_F(DefaultEventsTest, AsksFirstAndNumbersAfterExistingRelays) {
 
     script().answer(MsgResult::No);
     EXPECT_FALSE(LoadDefaultEvents(db(), script(), meet, "Y", false, false));
-    EXPECT_EQ(script().last().text, defaultEventsQuestion());
+    EXPECT_EQ(script().last().text,
+              QStringLiteral("No events have been setup for the selected Meet.\r\rDo you want KVR-E to automatically load the default events ?"));
     EXPECT_EQ(count("MTEVENTE"), 2);
 
     script().answer(MsgResult::Yes);

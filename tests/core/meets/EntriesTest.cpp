@@ -87,7 +87,7 @@ TEST_F(EntriesTest, ClicksEnterRemoveAndMarkExhibition) {
     ASSERT_TRUE(typeEntryTime(db(), meet, swimmer, getEvent(db(), false, ev50), "35.20").ok);
     c = clickEntered(db(), meet, swimmer, ev50);
     EXPECT_EQ(c.kind, EntryClick::ConfirmRemove);
-    EXPECT_EQ(c.text, removeTimedEntryQuestion());
+    EXPECT_EQ(c.text, QStringLiteral("This entry has an entry time.\r\rDo you still want to remove it?"));
     EXPECT_EQ(entries(), 1);
     EXPECT_EQ(clickEntered(db(), meet, swimmer, ev50, true).kind, EntryClick::Removed);
     EXPECT_EQ(entries(), 0);

@@ -171,7 +171,8 @@ TEST_F(MeetEditorTest, FirstMeetIsOfferedDefaultsByDate) {
         const MeetSaveResult r = SaveMeet(db(), s(), script(), {}, 0, meet("First", c.start, "L", c.end), today);
         ASSERT_TRUE(r.saved);
         EXPECT_TRUE(r.firstMeet);
-        EXPECT_EQ(script().last().text, defaultEventsQuestion());
+        EXPECT_EQ(script().last().text,
+                  QStringLiteral("No events have been setup for the selected Meet.\r\rDo you want KVR-E to automatically load the default events ?"));
         EXPECT_EQ(count(QString::fromLatin1(c.table) + " WHERE Meet = ?", {r.meet}), 34) << c.table;
     }
     // A second meet is offered nothing.
@@ -205,7 +206,10 @@ TEST_F(MeetEditorTest, CourseChangeRewritesResultsAndEventsAfterTheSaveAndPlaces
     edit.Start = QDate(2024, 2, 1);
     script().answer(MsgResult::Yes);
     EXPECT_FALSE(SaveMeet(db(), s(), script(), {}, m1, edit).saved);
-    EXPECT_EQ(script().last().text, courseChangeQuestion("Y", "S"));
+    EXPECT_EQ(script().last().text,
+              QStringLiteral("You have changed this meet's Course.\rThis can result is some events having incorrect distances."
+                             "  For example, a 500 Yard result would become 500 Meters.\rSaving this change will edit all "
+                             "the results already on file for this meet.\rDo you still want to save this change?"));
     EXPECT_TRUE(script().last().text.contains("500 Yard result would become 500 Meters."));
     EXPECT_EQ(value("SELECT Course FROM RESULT WHERE Result = ?", {moved}).toString(), "Y");
 

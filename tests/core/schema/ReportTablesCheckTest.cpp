@@ -6,6 +6,7 @@
 #include "core/schema/ReportTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
+#include "platform/prompt/Prompt.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -271,14 +272,53 @@ TEST_F(ReportCheckTest, TheEndRecordsAFileStillComplete) {
     }
 }
 
-TEST_F(ReportCheckTest, UnreadableFileFailsWithTheEmptyTableName) {
-    QDir().mkpath(programFolder() + QStringLiteral("/Reports"));
+TEST_F(ReportCheckTest, AFileThatIsNoDatabaseIsNamedWithItsCauseAndBuiltAnewOnYes) {
+    AppPaths::installProgramFiles();
     writeFile(reportsFile(), QByteArray(4096, 'x'));
+    const QString expected =
+        QStringLiteral("The reports database cannot be used:\r\n") + reportsFile() +
+        QStringLiteral("\r\nCannot open database '") + reportsFile() +
+        QStringLiteral("'. It may not be a database that your application recognizes, or the file may be corrupt."
+                       "\r\n\r\nBuild it anew now? Only the report work tables are kept there; your databases are "
+                       "not touched.");
 
+    // No: nothing is changed and the start goes on without it.
+    kvrtest::script().answer(MsgResult::No);
     EXPECT_FALSE(basSetup::CheckReportTables(kvr::session()));
-    const QStringList messages = kvrtest::script().messages();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Problem Creating the  Table\r\n"))) << messages.first().toStdString();
+    ASSERT_EQ(kvrtest::script().messages(), QStringList{expected});
+    EXPECT_EQ(kvrtest::script().last().style, mb::YesNo + mb::Exclamation);
+    EXPECT_FALSE(session().gReportsDB);
+    EXPECT_EQ(QFileInfo(reportsFile()).size(), 4096);
+
+    // Yes: the file is built anew with every table, as the repair of a database does.
+    kvrtest::script().clear();
+    kvrtest::script().answer(MsgResult::Yes);
+    EXPECT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    EXPECT_EQ(kvrtest::script().messages(), QStringList{expected});
+    ASSERT_TRUE(session().gReportsDB && session().gReportsDB->isOpen());
+    EXPECT_EQ(storedTables().size(), kAllTables.size());
+    EXPECT_EQ(count(QStringLiteral("IMPRULES")), 2);
+}
+
+TEST_F(ReportCheckTest, AReportMakesAWorkTableDroppedByAnotherProgramAgain) {
+    AppPaths::installProgramFiles();
+    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    const QString record = reportsFile() + QStringLiteral(".checked");
+    ASSERT_TRUE(QFileInfo::exists(record));
+    for (const char* table : {"MEET", "RPTWINRV", "IMPRULES", "DKSTATS"})
+        reports().execute(QStringLiteral("DROP TABLE ") + QString::fromLatin1(table));
+
+    db::Database* ready = basSetup::ReportTablesForRun(kvr::session());
+    EXPECT_EQ(ready, session().gReportsDB.get());
+    EXPECT_TRUE(kvrtest::script().messages().isEmpty()) << kvrtest::script().messages().join('|').toStdString();
+    EXPECT_EQ(storedTables().size(), kAllTables.size());
+    EXPECT_EQ(count(QStringLiteral("IMPRULES")), 2);
+    // The file is not the one found complete: the next start reads its tables.
+    EXPECT_FALSE(QFileInfo::exists(record));
+
+    // A report's run with every table in place reads the names only.
+    EXPECT_EQ(basSetup::ReportTablesForRun(kvr::session()), session().gReportsDB.get());
+    EXPECT_TRUE(kvrtest::script().messages().isEmpty());
 }
 
 TEST_F(ReportCheckTest, RebuildStartsAnEmptyDatabaseWithEveryTable) {

@@ -317,7 +317,8 @@ TEST_F(AthleteWindowsTest, DeleteAsksAndLeavesAnExistingCurrentSwimmer) {
     script().answer(MsgResult::No);
     click(tool(list, 2));
     EXPECT_EQ(script().last().title, "Remove Athlete");
-    EXPECT_EQ(script().last().text, athletes::DeleteQuestion(listed(list)->rows()[rowOf(list, "Ann")]));
+    EXPECT_EQ(script().last().text, "Warning: This action will remove the selected athlete and ALL of their results and "
+                                    "splits.\r\n\r\nDo you still want to remove: Reed, Ann ?");
     EXPECT_EQ(rows("ATHLETE"), 2);
 
     script().answer(MsgResult::Yes);

@@ -191,7 +191,7 @@ TEST_F(CalendarInMainWindowTest, TheHealthLogKeepsARecordAddedAfterItsDatesAndIt
         "frmHealth");
     script().clear();
     menu(QStringLiteral("mnuHealth"));
-    EXPECT_EQ(script().messages(), QStringList{health::kEmptyLog});
+    EXPECT_EQ(script().messages(), QStringList{"There are no Health Records to work with."});
 
     const QDate first(2024, 1, 10), last(2024, 1, 20);
     for (const QDate& d : {first, last}) {

@@ -109,7 +109,7 @@ TEST_F(HealthJournalWindowsTest, HealthReportsKeepTheirSizeAndShowNoBarWithoutRe
             QStringLiteral("frmRptHealth"));
         click(find<QWidget>(log, QStringLiteral("SSCTool(5)")));
     });
-    EXPECT_EQ(messages, QStringList{health::kNoReportRows});
+    EXPECT_EQ(messages, QStringList{"No Health Records for current selection criteria."});
     EXPECT_FALSE(barAfterNone);
     EXPECT_EQ(afterNone, before);
     EXPECT_EQ(afterRun, before);

@@ -492,7 +492,7 @@ TEST_F(EventEntryWindowsTest, TypedTimesAreStoredWhenTheCellIsLeft) {
     script().clear();
     script().answer(MsgResult::No);
     clickCell(grid, 0, EntryGridModel::Entered);
-    EXPECT_EQ(script().messages(), QStringList{meets::removeTimedEntryQuestion()});
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("This entry has an entry time.\r\rDo you still want to remove it?")});
     EXPECT_EQ(entry(reed, event).value(0), "7000");
     script().answer(MsgResult::Yes);
     clickCell(grid, 0, EntryGridModel::Entered);

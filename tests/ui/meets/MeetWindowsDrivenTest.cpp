@@ -84,7 +84,8 @@ TEST_F(MeetWindowsDrivenTest, TheEventsWindowShowsItsMeetAndOffersAtOnceAndLeavi
     auto* events = openWindow<frmEvent>();
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(activeChild(), events);
-    EXPECT_EQ(script().messages(), QStringList{meets::copyToResultsQuestion()});
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("There are no Result Events defined for this Meet.\r\nDo you want to copy the Entry Events for use "
+                                   "with Results?")});
     EXPECT_TRUE(caption(events).endsWith(QStringLiteral("Spring  - Yards")));
     EXPECT_EQ(eventGrid(events)->model()->rowCount(), 2);
     EXPECT_EQ(count(QStringLiteral("MTEVENT WHERE Meet = ?"), {past}), 2);
@@ -337,13 +338,14 @@ TEST_F(MeetWindowsDrivenTest, AnEmptyBrowserOffersTheEditorAndItsCommandsNeedAMe
     script().answer(MsgResult::Cancel);
     frmMeets* browser = openBrowser();
     ASSERT_NE(browser, nullptr);
-    EXPECT_EQ(script().messages(), QStringList{meets::emptyListOffer()});
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Since there are no meets setup yet, KVR-E will take you directly to the Meet Add Form.\r\r"
+                                   "You can simply click Cancel if you do not wish to add a Meet at this time.")});
     EXPECT_EQ(script().last().style & mb::ButtonsMask, mb::OKCancel);
     EXPECT_TRUE(column(fixedGrid(browser), 0).isEmpty());
     script().clear();
     click(tool(browser, 1));
     click(tool(browser, 2));
-    EXPECT_EQ(script().messages(), (QStringList{meets::noMeetsMessage(), meets::noMeetsMessage()}));
+    EXPECT_EQ(script().messages(), (QStringList{QStringLiteral("No meets have been setup yet."), QStringLiteral("No meets have been setup yet.")}));
 
     // Opened again, OK takes the user to the editor; the meet saved there is listed and current.
     closeFrame(browser);
@@ -362,7 +364,8 @@ TEST_F(MeetWindowsDrivenTest, AnEmptyBrowserOffersTheEditorAndItsCommandsNeedAMe
     browser = openBrowser();
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(edited);
-    EXPECT_EQ(script().messages().value(0), meets::emptyListOffer());
+    EXPECT_EQ(script().messages().value(0), QStringLiteral("Since there are no meets setup yet, KVR-E will take you directly to the Meet Add Form.\r\r"
+                                   "You can simply click Cancel if you do not wish to add a Meet at this time."));
     EXPECT_EQ(column(fixedGrid(browser), 0), QStringList{QStringLiteral("Spring Open")});
     EXPECT_EQ(workspace().currentMeet(), selectedMeet(browser));
     EXPECT_EQ(workspace().currentMeet(), value(QStringLiteral("SELECT Meet FROM MEET WHERE MName = 'Spring Open'")).toInt());

@@ -274,7 +274,8 @@ protected:
 TEST_F(CodeWindowsTest, ListSortsByHeadingAndShowsTheInformation) {
     withCodes([](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), "Meet Types");
-        EXPECT_EQ(find<QLabel>(w, "lblInfo")->text(), meets::codesInfoText());
+        EXPECT_EQ(find<QLabel>(w, "lblInfo")->text(), QStringLiteral("These 3 character codes can be used for filtering and for designating Meets of similar "
+                                                                 "type.\n\nExamples: USS, Summer League, High School, Varsity, JV"));
         QTableView* grid = codeGrid(w);
         EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "Code");
         EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "Description");
@@ -420,7 +421,7 @@ TEST_F(FavoriteWindowTest, EditOfTheDefaultFollowsAndDeleteAsks) {
         script().answer(MsgResult::No);
         click(tool(w, 2));
         EXPECT_EQ(script().last().title, "Remove Favorite");
-        EXPECT_EQ(script().last().text, meets::deleteFavoriteQuestion());
+        EXPECT_EQ(script().last().text, QStringLiteral("Warning: This action will remove the selected favorite.Do you still want to remove it?"));
         script().answer(MsgResult::Yes);
         click(tool(w, 2));
         EXPECT_EQ(favorites(w), QStringList{"Summer"});
@@ -434,7 +435,9 @@ TEST_F(FavoriteWindowTest, ClosingWithoutADefaultAsks) {
         script().answer(MsgResult::Yes);
         find<QTableView>(w, "TDBGFav")->setFocus(Qt::MouseFocusReason);
         key(Qt::Key_Escape);
-        EXPECT_EQ(script().last().text, meets::closingQuestion());
+        EXPECT_EQ(script().last().text, QStringLiteral("You have not set a Default Favorite Filter.\r\rTo set the Default Filter, select a Filter from "
+                                                    "the list and click on the Heart\rat the top of the form.\r\rDo you "
+                                                    "wish to set a Favorite Default Filter before leaving ? "));
         EXPECT_TRUE(w->isVisible());
         script().answer(MsgResult::No);
         click(tool(w, 5));
@@ -527,7 +530,8 @@ TEST_F(EventWindowTest, ActivationOffersTheCopyOfEntryEvents) {
     script().clear();
     script().answer(MsgResult::Yes);
     clickMark(find<QRadioButton>(w, "SSOType(1)"));
-    EXPECT_EQ(script().last().text, meets::copyToResultsQuestion());
+    EXPECT_EQ(script().last().text, QStringLiteral("There are no Result Events defined for this Meet.\r\nDo you want to copy the Entry Events for use "
+                                   "with Results?"));
     EXPECT_EQ(numbers(w), (QStringList{"1", "2"}));
     EXPECT_EQ(count("MTEVENT WHERE Meet = ?", {meet}), 2);
     script().clear();
@@ -680,7 +684,7 @@ TEST_F(EventWindowTest, EntriesByNameEnterTimeAndExhibition) {
     EXPECT_EQ(grid->model()->index(0, EntryGridModel::Exhib).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     script().answer(MsgResult::No);
     clickCell(grid, 0, EntryGridModel::Entered);
-    EXPECT_EQ(script().last().text, meets::removeTimedEntryQuestion());
+    EXPECT_EQ(script().last().text, QStringLiteral("This entry has an entry time.\r\rDo you still want to remove it?"));
     EXPECT_EQ(count("ENTRY WHERE Meet = ?", {meet}), 1);
     script().answer(MsgResult::Yes);
     clickCell(grid, 0, EntryGridModel::Entered);

@@ -5,6 +5,7 @@
 #include "core/session/DatabaseSession.h"
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
+#include "platform_gui/prompt/QtPrompt.h"
 #include "ui/reports/frmRptCustom.h"
 #include "ui/widgets/DateBox.h"
 
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -193,6 +195,54 @@ TEST_F(MemorisedWindowsTest, ListFiltersSortsAndRenames) {
         EXPECT_EQ(script().messages(),
                   QStringList{"This Report name already exists for this report type.\rPlease choose another Report name."});
     }));
+}
+
+// A rename refused (a name in use) through the keyboard, its message answered with Enter: the keyboard
+// is back in the name, editing, so what is typed next goes into the name and presses no button.
+TEST_F(MemorisedWindowsTest, AfterARefusedRenameTypingGoesIntoTheName) {
+    save("Alpha", 0);
+    save("Gamma", 0);
+    QtPrompt boxes;
+    setPrompt(&boxes);
+    QStringList shown;
+    const auto answer = [&shown](QWidget* box, QMessageBox::StandardButton button) {
+        auto* message = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(message, nullptr);
+        shown << message->text();
+        click(message->button(button));
+    };
+    const auto isMessageBox = [](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) != nullptr; };
+    QString typed;
+    ASSERT_TRUE(inList([&](QWidget* w) {
+        QTableWidget* list = grid(w);
+        ASSERT_EQ(gridColumn(w, 0), (QStringList{"Alpha", "Gamma"}));
+        clickCell(list, 1, 0);
+        // Typing on the row opens its name for editing.
+        type("alpha");
+        ASSERT_NE(qobject_cast<QLineEdit*>(focused()), nullptr);
+        kvrtest::onNextModal(
+            [&](QWidget* box) {
+                shown << static_cast<QMessageBox*>(box)->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            },
+            QString(), isMessageBox);
+        key(Qt::Key_Return);
+        settle();
+        // Whatever asks next is answered Yes, as a user typing on would.
+        kvrtest::onNextModal([&](QWidget* box) { answer(box, QMessageBox::Yes); }, QString(), isMessageBox);
+        auto* editor = qobject_cast<QLineEdit*>(focused());
+        EXPECT_NE(editor, nullptr) << (focused() ? focused()->objectName().toStdString() : "no focus");
+        EXPECT_TRUE(editor && list->isAncestorOf(editor));
+        type("Gamma Two");
+        if (auto* now = qobject_cast<QLineEdit*>(focused())) typed = now->text();
+        key(Qt::Key_Return);
+        cancelModalWaits();
+        EXPECT_EQ(gridColumn(w, 0), (QStringList{"Alpha", "Gamma Two"}));
+    }));
+    setPrompt(&script());
+    EXPECT_EQ(shown, QStringList{"This Report name already exists for this report type.\rPlease choose another Report name."});
+    EXPECT_EQ(typed, "Gamma Two");
+    EXPECT_EQ(memorised(), 2);
 }
 
 TEST_F(MemorisedWindowsTest, RunOpensTheWindowOfTheTypeInItsMode) {

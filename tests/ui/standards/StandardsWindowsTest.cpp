@@ -231,7 +231,12 @@ TEST_F(StandardsWindowsTest, DeletingRowsAndTheWholeStandard) {
     script().answer(MsgResult::No);
     click(tool(w, 2));
     EXPECT_EQ(script().last().title, QStringLiteral("Remove Standard"));
-    EXPECT_EQ(script().last().text, removeRowQuestion(first));
+    EXPECT_EQ(script().last().text, QStringLiteral("Remove Standard for:\r\nSex:%1\r\nLow Age:%2\r\nHigh Age: %3\r\n%4 %5?")
+                                        .arg(first.sex)
+                                        .arg(first.loAge)
+                                        .arg(first.hiAge)
+                                        .arg(first.distance)
+                                        .arg(first.stroke));
     EXPECT_EQ(shownRows(w)->rowCount(), 20);
     script().answer(MsgResult::Yes);
     click(tool(w, 2));

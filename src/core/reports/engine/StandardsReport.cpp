@@ -7,6 +7,7 @@
 #include "core/app/basUtil.h"
 #include "core/reports/engine/ReportHeader.h"
 #include "core/reports/engine/ReportRun.h"
+#include "core/schema/ReportTables.h"
 #include "core/schema/SchemaSupport.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
@@ -43,6 +44,7 @@ bool courseSwims(const QString& course, const QString& kind, int distance, int s
 
 bool StandardsReport(Session& s, const QString& table, const QString& CourseCode, bool Portrait) {
     basErrors::ErrorExit exit(QStringLiteral("basReport.StandardsReport"));
+    if (!basSetup::ReportTablesForRun(s)) return false;
     try {
         // The catalogue row of the standard.
         std::optional<QString> description;

@@ -1,9 +1,11 @@
 #include "ui/reports/times/frmRptMeet.h"
 
+#include "core/schema/ReportTables.h"
 #include "ui/reports/frmRptSaveCustom.h"
 
 #include "ui_frmRptMeet.h"
 
+#include "core/schema/ReportTables.h"
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/meets/Entries.h"
@@ -196,8 +198,10 @@ void frmRptMeet::showWait(bool on) {
 }
 
 bool frmRptMeet::PrintMeetReports() {
-    if (!m_ws.isOpen() || !m_ws.session().gReportsDB) return false;
+    if (!m_ws.isOpen()) return false;
     Session& s = m_ws.session();
+    db::Database* reports = basSetup::ReportTablesForRun(s);
+    if (!reports) return false;
     MeetReportOptions o = options();
     const QString meetText = m_ui->cboMeets->currentText();
     if (o.meet > 0 && m_ws.currentMeet() != o.meet) m_ws.setCurrentMeet(o.meet);
@@ -250,7 +254,7 @@ bool frmRptMeet::PrintMeetReports() {
                     b.message = QStringLiteral("Report File Not Found.");
                     return b;
                 }
-                const FillResult r = LoadReportTableIndResults(m_ws.database(), *s.gReportsDB, s, o, q, progress, &rows);
+                const FillResult r = LoadReportTableIndResults(m_ws.database(), *reports, s, o, q, progress, &rows);
                 if (r == FillResult::Done && rows == 0) {
                     b.message = QStringLiteral("No results to report for '") + meetText + QStringLiteral("'.");
                     return b;
@@ -262,7 +266,7 @@ bool frmRptMeet::PrintMeetReports() {
             } else {
                 const Query q = GetMeetEntries(o);
                 b.titles = GetEntryTitles(o);
-                const FillResult r = LoadReportTableEntries(m_ws.database(), *s.gReportsDB, s, o, q, progress, &rows);
+                const FillResult r = LoadReportTableEntries(m_ws.database(), *reports, s, o, q, progress, &rows);
                 if (r == FillResult::Done && rows == 0) {
                     b.message = QStringLiteral("There are no entries for the selected meet: ") + meetText;
                     return b;

@@ -1,9 +1,11 @@
 #include "ui/reports/times/frmRptTopTimes.h"
 
+#include "core/schema/ReportTables.h"
 #include "ui/reports/frmRptSaveCustom.h"
 
 #include "ui_frmRptTopTimes.h"
 
+#include "core/schema/ReportTables.h"
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/meets/Entries.h"
@@ -355,7 +357,9 @@ bool frmRptTopTimes::PrintTTReport() {
         MsgBox(QStringLiteral("Report file not found"));
         return false;
     }
-    if (!m_ws.isOpen() || !s.gReportsDB) return false;
+    if (!m_ws.isOpen()) return false;
+    db::Database* reports = basSetup::ReportTablesForRun(s);
+    if (!reports) return false;
     if (o.meet > 0) m_ws.setCurrentMeet(o.meet);
     cancelPrint = false;
     showWait(true);
@@ -372,7 +376,7 @@ bool frmRptTopTimes::PrintTTReport() {
     };
     std::optional<TopTimesBuild> built = basErrors::guarded(
         QStringLiteral("frmRptTopTimes.PrintTTReport"),
-        [&]() -> std::optional<TopTimesBuild> { return BuildTopTimes(m_ws.database(), *s.gReportsDB, s, o, progress); },
+        [&]() -> std::optional<TopTimesBuild> { return BuildTopTimes(m_ws.database(), *reports, s, o, progress); },
         []() -> std::optional<TopTimesBuild> { return std::nullopt; });
     if (!built) {
         showWait(false);

@@ -11,6 +11,12 @@ using namespace importtest;
 
 namespace {
 
+// The refusals of a damaged results file, as the user reads them.
+const QString kPX2Refused =
+    QStringLiteral("This file failed the SDIF integrity test - please request another copy of the file.");
+const QString kOV3Refused =
+    QStringLiteral("This file's Integrity has been compromised - please request another copy of the file.");
+
 // A text of n columns of filler whose first column is changed so that the weighted sum is s.
 QString px2WithSum(int sum) {
     QString t(156, QLatin1Char(' ')); // 156 * 32 = 4992
@@ -122,13 +128,13 @@ TEST(ImportLines, PX2MarksDecideTheKind) {
         if (c.ok) {
             EXPECT_EQ(read.kind, c.expected) << c.name;
         } else {
-            EXPECT_EQ(read.problem, import::kPX2IntegrityText) << c.name;
+            EXPECT_EQ(read.problem, kPX2Refused) << c.name;
         }
     }
     // One damaged line of a marked file refuses the whole file.
     QStringList lines{Line("A0").put(1, a0()).px2(), Line("B1").put(1, b1()).px2(), Line("Z0").put(1, z0()).px2()};
     lines[1][20] = QLatin1Char('#');
-    EXPECT_EQ(import::readImportData(crlf(lines), import::FileKind::SDIF).problem, import::kPX2IntegrityText);
+    EXPECT_EQ(import::readImportData(crlf(lines), import::FileKind::SDIF).problem, kPX2Refused);
 }
 
 TEST(ImportLines, OV3AndScrambledText) {
@@ -138,7 +144,7 @@ TEST(ImportLines, OV3AndScrambledText) {
     EXPECT_EQ(read.lines, ov3);
     QStringList bad = ov3;
     bad[1][4] = QLatin1Char('#');
-    EXPECT_EQ(import::readOv3Lines(crlf(bad)).problem, import::kOV3IntegrityText);
+    EXPECT_EQ(import::readOv3Lines(crlf(bad)).problem, kOV3Refused);
 
     QStringList rvo;
     for (int i = 0; i < ov3.size(); ++i)
