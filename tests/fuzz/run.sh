@@ -13,7 +13,7 @@ fi
 build=${KVR_FUZZ_BUILD:-$here/../../build-fuzz}
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"${FUZZ_JOBS:-4}"
-names=${*:-"sdif ov3 rvo standards update wk3 pdb mdb"}
+names=${*:-"sdif ov3 rvo standards update wk3 pdb mdb zip"}
 status=0
 for name in $names; do
     work="$build/corpus-$name"
@@ -24,6 +24,11 @@ for name in $names; do
         # Jet files are whole pages: the seeds come from the fixture writer, not from the repository.
         [ -n "$(ls -A "$work")" ] || "$build/make_mdb_seeds" "$work"
         maxlen=65536
+    fi
+    if [ "$name" = zip ]; then
+        # The archives of 65,535 members (an end record of 0xffff) are a few MB: written here, not kept.
+        [ -e "$work/shared-65535.zip" ] || "$build/make_zip_seeds" --large "$work"
+        maxlen=8388608
     fi
     echo "== $name: $seconds s"
     ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=4:quarantine_size_mb=32} \

@@ -9,7 +9,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kvr::backup {
 
@@ -63,6 +69,20 @@ XArray archivesFound(const ArchiveNaming& n) {
 int numberIn(const XArray& table, int row) { return int(vb::Val(table.value(row, 1).toString())); }
 
 } // namespace
+
+QString FolderWriteError(const QString& folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
+    QByteArray probe = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".kvr-write-test-XXXXXX")));
+    const int fd = ::mkstemp(probe.data());
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::write(fd, "x", 1) != 1 || ::fsync(fd) != 0) error = errno;
+        ::close(fd);
+        ::unlink(probe.constData());
+    }
+    if (error == 0 || error == ENOSPC || error == EDQUOT) return {};
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 void RemoveArchiveLeftovers(const QString& folder) {
     if (folder.isEmpty()) return;

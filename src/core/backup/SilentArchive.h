@@ -8,6 +8,11 @@
 // without asking, in the same layout as a backup so that the restore accepts them.
 namespace kvr::backup {
 
+// Why no file can be made in folder, an existing folder (read-only, or not the user's): the system's
+// reason, such as "Permission denied". Empty when a file can be made there, and when the folder is
+// missing or its disk is full: the disk check and the free-space check speak of those.
+QString FolderWriteError(const QString& folder);
+
 // The 160-character comment of backup and silent archives: "KVRE", then text cut at 150
 // characters, blanks to the end.
 QString BackupZipComment(const QString& text);

@@ -134,6 +134,8 @@ QString TargetFor(const UpdateTargets& t, const QString& member) {
     if (member.compare(QStringLiteral("KVR-ECONVERT.ex_"), Qt::CaseInsensitive) == 0)
         return QDir(t.programDir).filePath(QStringLiteral("KVR-ECONVERT"));
     if (isProgramMember(member)) return {};
+    for (const QString& module : kProgramModules)
+        if (member.compare(module, Qt::CaseInsensitive) == 0) return QDir(t.programDir).filePath(module);
     const QString suffix = QFileInfo(member).suffix().toLower();
     if (suffix == QLatin1String("rpt")) {
         const QString reports = AppPaths::findNoCase(t.programFolder, QStringLiteral("Reports"));
@@ -276,6 +278,15 @@ bool CreateUpdate(const QString& destinationIn, const UpdateTargets& t, const QD
         MsgBox(QStringLiteral("The update cannot be signed, so no update was created.") + CR + why, mb::OKOnly);
         return false;
     }
+    // The program's modules go with the program: an update without them would leave the old modules
+    // beside the new program.
+    for (const QString& module : kProgramModules)
+        if (!QFileInfo(QDir(t.programDir).filePath(module)).isFile()) {
+            MsgBox(QStringLiteral("The program module ") + QDir(t.programDir).filePath(module) +
+                       QStringLiteral(" is missing, so no update was created."),
+                   mb::OKOnly);
+            return false;
+        }
     if (!basUtil::CheckDiskInDrive(destination)) return false;
     QList<QPair<QString, QString>> files;
     const QDir reports(AppPaths::findNoCase(t.programFolder, QStringLiteral("Reports")));
@@ -284,6 +295,7 @@ bool CreateUpdate(const QString& destinationIn, const UpdateTargets& t, const QD
     files.append({QDir(t.programDir).filePath(t.programName), kProgramMember});
     const QString converter = QDir(t.programDir).filePath(QStringLiteral("KVR-ECONVERT"));
     if (QFileInfo(converter).isFile()) files.append({converter, QStringLiteral("KVR-ECONVERT.ex_")});
+    for (const QString& module : kProgramModules) files.append({QDir(t.programDir).filePath(module), module});
     for (const QFileInfo& fi : QDir(t.programFolder).entryInfoList(QDir::Files, QDir::Name))
         if (fi.suffix().compare(QStringLiteral("std"), Qt::CaseInsensitive) == 0) files.append({fi.filePath(), fi.fileName()});
 
@@ -404,12 +416,32 @@ bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHoo
         failed(InstallStep::Verify, why);
         return false;
     }
+    // The signed manifest decides what is extracted: a member it does not name is refused before
+    // anything is written, and only the members it names are extracted.
+    const std::optional<Manifest> manifest = ParseManifest(signedManifest, &why);
+    if (!manifest) {
+        failed(InstallStep::Verify, why);
+        return false;
+    }
+    QSet<QString> listed;
+    QStringList wanted;
+    for (const Manifest::File& f : manifest->files) {
+        listed.insert(f.name);
+        wanted << f.name;
+    }
+    for (const archive::ArchiveEntry& e : reader.entries())
+        if (!isPackageFile(e.name) && (e.isFolder || !listed.contains(e.name))) {
+            failed(InstallStep::Verify, e.name + QStringLiteral(" is not in the manifest"));
+            return false;
+        }
     const QString staging = stagingFolder(QStringLiteral("update"));
-    const archive::ArchiveResult extracted =
+    archive::ArchiveResult extracted =
         staging.isEmpty()
             ? archive::ArchiveResult::failure(archive::code::WriteFailed,
                                               QStringLiteral("The work folder %1/update cannot be made.").arg(basUtil::kTempFolder))
-            : reader.extract(staging);
+            : reader.extract(staging, wanted);
+    // A listed file the archive lacks is named by the check below.
+    if (extracted.code == archive::code::NoMatch) extracted = archive::ArchiveResult::success();
     if (!extracted.ok()) {
         MsgBox(QStringLiteral("There was an error installing the upgrade.  Error: ") + extracted.text + CR + kRetained,
                mb::OKOnly);
@@ -424,11 +456,7 @@ bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHoo
 
     // Every member must be listed in the manifest with its sum, and every listed file be there.
     step();
-    const std::optional<Manifest> manifest = ParseManifest(signedManifest, &why);
-    if (!manifest) return stop(InstallStep::Verify, why);
-    QSet<QString> listed;
     for (const Manifest::File& f : manifest->files) {
-        listed.insert(f.name);
         const QString staged = QDir(staging).filePath(f.name);
         if (!QFileInfo(staged).isFile()) return stop(InstallStep::Verify, f.name + QStringLiteral(" is missing"));
         if (backup::fileSha256(staged) != f.sha256) return stop(InstallStep::Verify, f.name + QStringLiteral(" has a wrong sum"));

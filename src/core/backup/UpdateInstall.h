@@ -30,8 +30,8 @@ struct UpdateTargets {
 // The running program's targets.
 UpdateTargets CurrentTargets();
 
-// The file that a member of an update archive replaces: the main program (KVR-E.ex_) and the
-// converter (KVR-ECONVERT.ex_) beside the running program, templates (".rpt") into Reports,
+// The file that a member of an update archive replaces: the main program (KVR-E.ex_), the
+// converter (KVR-ECONVERT.ex_) and the two program modules beside the running program, templates (".rpt") into Reports,
 // standards (".std"), help (".hlp") and the version file into the program folder. Empty for the
 // manifest and for any other member, which an update may not carry.
 QString TargetFor(const UpdateTargets& targets, const QString& member);
@@ -47,8 +47,8 @@ archive::ArchiveResult BuildUpdateArchive(const QString& archivePath, const QLis
 // progress follows the writing of the archive.
 // - Without a key file (every family): passes on the update installed here, as the maker signed it
 //   (PassOnInstalledUpdate).
-// - With the maker's private key file: gathers the report templates, the programs and the standards
-//   files and signs them anew. A key that cannot be read, or whose public key is not the one the
+// - With the maker's private key file: gathers the report templates, the programs, the program's two
+//   modules and the standards files and signs them anew; without both modules nothing is written. A key that cannot be read, or whose public key is not the one the
 //   targets check, is said and nothing is written.
 bool CreateUpdate(const QString& destination, const UpdateTargets& targets, const QDate& revision,
                   const QString& keyFile = MakerKeyPath(), const archive::ProgressHandler& progress = {});
@@ -90,9 +90,9 @@ QString StepName(InstallStep step);
 // cut the install off there as a crash would.
 using StepHook = std::function<void(int step)>;
 
-// The first half of the install: check the maker's signature, extract (within limits), verify against
-// the signed manifest and the version, save the old report templates (Reports/OldRpts.zip) and place
-// every new file beside its target. A failure says which step failed and leaves the installed
+// The first half of the install: check the maker's signature and that the signed manifest names every
+// member, extract only the members it names (within limits), verify them against it and the version,
+// save the old report templates (Reports/OldRpts.zip) and place every new file beside its target. A failure says which step failed and leaves the installed
 // program as it was. True when the update is ready to be swapped in after the shutdown.
 bool PrepareUpdate(const QString& zipPath, const UpdateTargets& targets, const StepHook& hook = {},
                    const archive::ExtractLimits& limits = {});

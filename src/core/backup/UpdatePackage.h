@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The contents of an update archive that the install reads before it trusts anything: the version
@@ -22,6 +23,9 @@ inline const QString kUpdateArchive = QStringLiteral("KVR-EUP.zip");
 inline const QString kMakerUpdatePage = QStringLiteral("https://www.orvane.example/kvr-e/updates");
 // The member that carries the main program.
 inline const QString kProgramMember = QStringLiteral("KVR-E.ex_");
+// The program's two modules, loaded from the program's folder: an update that carries the program
+// carries them too (members of the same names), so that program and modules are replaced together.
+inline const QStringList kProgramModules = {QStringLiteral("KVR-E-web.so"), QStringLiteral("KVR-E-graph.so")};
 
 // The text that follows the record in zdane.bmt and the tag in the archive comment.
 QString UpdateDescription();

@@ -61,8 +61,12 @@ BackupOutcome BackupRVDatabase(Workspace& workspace, const QString& folderIn, co
         return outcome;
     };
 
-    // A folder that cannot be written ends the backup when the user gives up.
-    if (!basUtil::CheckDiskInDrive(folder)) return outcome;
+    // A folder that is there but cannot be written is said with the backup's error text; a missing one
+    // (no disk in the drive) is asked for until the user gives up; a full disk meets the space check.
+    if (const QString why = FolderWriteError(folder); !why.isEmpty())
+        return cancel(QStringLiteral("There was an error creating the backup file.  Error: The folder ") + folder +
+                      QStringLiteral(" cannot be written (") + why + QStringLiteral(")."));
+    if (!QFileInfo(folder).isDir() && !basUtil::CheckDiskInDrive(folder)) return outcome;
     // What a backup killed while it wrote left here goes first.
     RemoveArchiveLeftovers(folder);
 

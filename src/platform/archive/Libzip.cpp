@@ -1,5 +1,7 @@
 #include "platform/archive/Libzip.h"
 
+#include <QStringList>
+
 #include <dlfcn.h>
 
 namespace kvr::archive {

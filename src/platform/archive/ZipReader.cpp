@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QStorageInfo>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,68 +85,113 @@ struct MemberSpan {
     QString name;
 };
 
-// The names of two members whose bytes overlap (one member's data read again as another's), from
-// the archive's central directory and local headers; empty when every member has bytes of its own.
-// An archive whose directory cannot be walked here is left to libzip to judge.
-QString overlappingMembers(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+// At most this many directories that begin with libzip's first member are read whole: an archive
+// has one end record, and a tail full of false ones must not make the check read the directory
+// again and again.
+constexpr int kMaxDirectoryReadings = 16;
+
+// The members of the central directory that the end record at eocd in tail describes, walked over
+// the directory's whole size whatever count the record states. Each member's raw name must be the
+// one libzip lists at its place (names, in order); empty when the directory is not that one.
+// readings counts the directories read whole.
+std::optional<std::vector<MemberSpan>> directorySpans(QFile& f, const QByteArray& tail, qint64 eocd,
+                                                      const QList<QByteArray>& names, int& readings) {
     const qint64 size = f.size();
-    const qint64 tailSize = std::min<qint64>(size, 22 + 65535 + 20);
-    f.seek(size - tailSize);
-    const QByteArray tail = f.read(tailSize);
-    qint64 eocd = -1;
-    for (qint64 i = tail.size() - 22; i >= 0; --i)
-        if (le(tail, i, 4) == 0x06054b50) {
-            eocd = i;
-            break;
-        }
-    if (eocd < 0) return {};
-    quint64 count = le(tail, eocd + 10, 2), dirSize = le(tail, eocd + 12, 4), dirOffset = le(tail, eocd + 16, 4);
-    if (count == 0xffff || dirSize == 0xffffffff || dirOffset == 0xffffffff) {
-        // Zip64: the locator just before the end record gives the Zip64 end record.
-        if (eocd < 20 || le(tail, eocd - 20, 4) != 0x07064b50) return {};
-        f.seek(qint64(le(tail, eocd - 12, 8)));
+    quint64 dirSize = le(tail, eocd + 12, 4), dirOffset = le(tail, eocd + 16, 4);
+    // Zip64: the locator just before the end record gives the Zip64 end record, as libzip reads it.
+    if (eocd >= 20 && le(tail, eocd - 20, 4) == 0x07064b50) {
+        if (!f.seek(qint64(std::min<quint64>(le(tail, eocd - 12, 8), quint64(size))))) return std::nullopt;
         const QByteArray end64 = f.read(56);
-        if (le(end64, 0, 4) != 0x06064b50) return {};
-        count = le(end64, 32, 8);
+        if (le(end64, 0, 4) != 0x06064b50) return std::nullopt;
         dirSize = le(end64, 40, 8);
         dirOffset = le(end64, 48, 8);
     }
-    if (dirOffset > quint64(size) || dirSize > quint64(size) - dirOffset) return {};
-    f.seek(qint64(dirOffset));
+    if (dirOffset > quint64(size) || dirSize > quint64(size) - dirOffset) return std::nullopt;
+    // A directory that does not begin with libzip's first member is passed over without reading it
+    // whole (an archive stored inside the archive has an end record of its own).
+    if (!names.isEmpty()) {
+        if (!f.seek(qint64(dirOffset))) return std::nullopt;
+        const QByteArray head = f.read(qint64(std::min<quint64>(dirSize, 46 + quint64(names.first().size()))));
+        if (le(head, 0, 4) != 0x02014b50 || qsizetype(le(head, 28, 2)) != names.first().size() || head.mid(46) != names.first())
+            return std::nullopt;
+    }
+    if (++readings > kMaxDirectoryReadings) return std::nullopt;
+    if (!f.seek(qint64(dirOffset))) return std::nullopt;
     const QByteArray dir = f.read(qint64(dirSize));
+    if (dir.size() != qsizetype(dirSize)) return std::nullopt;
     std::vector<MemberSpan> spans;
+    QHash<quint64, quint64> headers; // the local header's length at each offset read
     qint64 at = 0;
-    for (quint64 n = 0; n < count && at + 46 <= dir.size() && le(dir, at, 4) == 0x02014b50; ++n) {
-        quint64 packed = le(dir, at + 20, 4), unpacked = le(dir, at + 24, 4), offset = le(dir, at + 42, 4);
+    while (at + 46 <= dir.size() && le(dir, at, 4) == 0x02014b50) {
+        quint64 packed = le(dir, at + 20, 4), offset = le(dir, at + 42, 4);
+        const quint64 unpacked = le(dir, at + 24, 4);
         const qint64 nameLength = qint64(le(dir, at + 28, 2)), extraLength = qint64(le(dir, at + 30, 2)),
                      commentLength = qint64(le(dir, at + 32, 2));
+        if (at + 46 + nameLength + extraLength + commentLength > dir.size()) return std::nullopt;
+        const QByteArray name = dir.mid(qsizetype(at + 46), qsizetype(nameLength));
+        if (qsizetype(spans.size()) >= names.size() || name != names.at(qsizetype(spans.size()))) return std::nullopt;
         // Zip64 sizes and offset, in this order, for the fields that are full.
         for (qint64 e = at + 46 + nameLength; e + 4 <= at + 46 + nameLength + extraLength;) {
             const quint64 id = le(dir, e, 2), length = le(dir, e + 2, 2);
             if (id == 0x0001) {
                 qint64 field = e + 4;
-                if (unpacked == 0xffffffff) unpacked = le(dir, std::exchange(field, field + 8), 8);
+                if (unpacked == 0xffffffff) field += 8;
                 if (packed == 0xffffffff) packed = le(dir, std::exchange(field, field + 8), 8);
                 if (offset == 0xffffffff) offset = le(dir, field, 8);
             }
             e += 4 + qint64(length);
         }
         MemberSpan span;
-        span.name = QString::fromUtf8(dir.mid(qsizetype(at + 46), qsizetype(nameLength)));
-        span.start = offset;
-        f.seek(qint64(offset));
-        const QByteArray local = f.read(30);
-        const quint64 header = le(local, 0, 4) == 0x04034b50 ? 30 + le(local, 26, 2) + le(local, 28, 2) : 30;
-        span.end = offset + header + packed;
+        span.name = QString::fromUtf8(name);
+        // An offset beyond the file is kept at its end: the sums below cannot overflow.
+        span.start = std::min<quint64>(offset, quint64(size));
+        auto header = headers.constFind(span.start);
+        if (header == headers.constEnd()) {
+            QByteArray local;
+            if (span.start < quint64(size) && f.seek(qint64(span.start))) local = f.read(30);
+            header = headers.insert(span.start,
+                                    le(local, 0, 4) == 0x04034b50 ? 30 + le(local, 26, 2) + le(local, 28, 2) : 30);
+        }
+        span.end = span.start + *header + std::min<quint64>(packed, quint64(size));
         spans.push_back(span);
         at += 46 + nameLength + extraLength + commentLength;
     }
-    std::sort(spans.begin(), spans.end(), [](const MemberSpan& a, const MemberSpan& b) { return a.start < b.start; });
-    for (size_t i = 1; i < spans.size(); ++i)
-        if (spans[i].start < spans[i - 1].end) return spans[i - 1].name + QStringLiteral(", ") + spans[i].name;
-    return {};
+    if (qsizetype(spans.size()) != names.size()) return std::nullopt;
+    return spans;
+}
+
+// Whether the members of an archive have bytes of their own, judged from the archive's central
+// directory itself (not from the count its end record states).
+struct SharedData {
+    bool checked = false; // the directory libzip lists was found and walked
+    QString members;      // two members whose bytes overlap (one member's data read again as another's)
+};
+
+// Every end record in the archive's tail whose directory holds the members libzip lists (names, in
+// libzip's order) is walked; an overlap in any of them is reported.
+SharedData sharedData(const QString& path, const QList<QByteArray>& names) {
+    SharedData result;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return result;
+    const qint64 size = f.size();
+    const qint64 tailSize = std::min<qint64>(size, 22 + 65535 + 20);
+    if (!f.seek(size - tailSize)) return result;
+    const QByteArray tail = f.read(tailSize);
+    int readings = 0;
+    for (qint64 i = tail.size() - 22; i >= 0; --i) {
+        if (le(tail, i, 4) != 0x06054b50) continue;
+        std::optional<std::vector<MemberSpan>> spans = directorySpans(f, tail, i, names, readings);
+        if (readings > kMaxDirectoryReadings) return SharedData{};
+        if (!spans) continue;
+        result.checked = true;
+        std::sort(spans->begin(), spans->end(), [](const MemberSpan& a, const MemberSpan& b) { return a.start < b.start; });
+        for (size_t k = 1; k < spans->size(); ++k)
+            if ((*spans)[k].start < (*spans)[k - 1].end) {
+                result.members = (*spans)[k - 1].name + QStringLiteral(", ") + (*spans)[k].name;
+                return result;
+            }
+    }
+    return result;
 }
 
 qint64 systemFreeBytes(const QString& folder) {
@@ -189,16 +236,24 @@ ArchiveResult ZipReader::open() {
         return ArchiveResult::failure(code::BadArchive, detail);
     }
 
-    // Members that share their bytes would unpack one stream many times over.
-    if (const QString shared = overlappingMembers(m_path); !shared.isEmpty()) {
+    // Members that share their bytes would unpack one stream many times over. The check reads the
+    // central directory libzip reads; an archive whose directory it cannot find is not opened.
+    const zip_int64_t n = z->zip_get_num_entries(za, 0);
+    QList<QByteArray> rawNames;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* raw = z->zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        rawNames << QByteArray(raw ? raw : "");
+    }
+    const SharedData shared = sharedData(m_path, rawNames);
+    if (!shared.checked || !shared.members.isEmpty()) {
         z->zip_discard(za);
         return ArchiveResult::failure(code::BadArchive,
-                                      m_path + QStringLiteral(": its files share their packed data (") + shared +
-                                          QStringLiteral(")."));
+                                      m_path + (shared.checked ? QStringLiteral(": its files share their packed data (") +
+                                                                     shared.members + QStringLiteral(").")
+                                                               : QStringLiteral(": its directory of files cannot be checked.")));
     }
 
     QList<ArchiveEntry> entries;
-    const zip_int64_t n = z->zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         if (z->zip_stat_index(za, zip_uint64_t(i), 0, &st) < 0) {
@@ -327,6 +382,18 @@ ArchiveResult ZipReader::checkLimits(const QList<ArchiveEntry>& members, const Q
                                                               .arg(sizeText(m_limits.maxTotalBytes)));
         total += e.size;
     }
+    // The whole archive against its own size: many small members of packed zeros are no better than
+    // one large one.
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    qint64 whole = 0;
+    for (const ArchiveEntry& e : m_entries)
+        if (!e.isFolder) whole = e.size > largest - whole ? largest : whole + e.size;
+    const qint64 archiveSize = std::max<qint64>(QFileInfo(m_path).size(), 1);
+    if (whole > m_limits.ratioFromBytes && whole / archiveSize > m_limits.maxRatio)
+        return ArchiveResult::failure(code::TooLarge, QStringLiteral("Its files unpack to %1 from an archive of %2 (more than "
+                                                                     "%3 times its size).")
+                                                          .arg(sizeText(whole), sizeText(archiveSize))
+                                                          .arg(m_limits.maxRatio));
     const qint64 free = m_limits.freeBytes ? m_limits.freeBytes(folder) : systemFreeBytes(folder);
     if (total > 0 && free >= 0 && total > free - m_limits.spareBytes)
         return ArchiveResult::failure(code::NoRoom, QStringLiteral("Its files unpack to %1, and %2 are free in %3.")

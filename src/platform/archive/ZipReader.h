@@ -33,7 +33,8 @@ struct ArchiveEntry {
 struct ExtractLimits {
     qint64 maxTotalBytes = qint64(8) << 30;   // all the members extracted together
     qint64 maxMemberBytes = std::numeric_limits<qint64>::max(); // any one member
-    int maxRatio = 200;                       // unpacked : packed size of one member ...
+    int maxRatio = 200;                       // unpacked : packed size of one member, and of the whole
+                                              // archive (all its members : the archive file), ...
     qint64 ratioFromBytes = qint64(1) << 20;  // ... that unpacks to more than this
     qint64 spareBytes = qint64(1) << 20;      // left free on the disk afterwards
     // Free bytes of the disk that holds folder, negative when unknown; the file system's figure when
@@ -54,8 +55,10 @@ QString sizeText(qint64 bytes);
 // extraction into the folder. Before anything is written the members are checked against the limits
 // (code::TooLarge) and the free space of the folder's disk (code::NoRoom). An archive whose members
 // share bytes (one member's data inside another's) cannot be opened (code::BadArchive): such an
-// archive states small sizes and unpacks to many times its own. An extraction that fails or is
-// cancelled removes the files it had created.
+// archive states small sizes and unpacks to many times its own. The check reads the central
+// directory itself, whatever count the end record states; an archive whose directory it cannot
+// find and walk cannot be opened either. An extraction that fails or is cancelled removes the files
+// it had created.
 class ZipReader {
 public:
     explicit ZipReader(const QString& archivePath);

@@ -117,20 +117,28 @@ archive::ProgressHandler frmBackup::progressHandler() {
 void frmBackup::cmdDoBackup_Click(int index) {
     if (index == 0) {
         m_ui->cmdDoBackup__0->setEnabled(false);
-        m_ui->dynastat1__0->show();
-        m_ui->dynastat1__1->show();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (Backup == 0) {
+            m_ui->dynastat1__0->show();
+            m_ui->dynastat1__1->show();
             backup::BackupHooks hooks;
             hooks.progress = progressHandler();
             backup::BackupRVDatabase(m_ws, folder(), m_ui->txtZipComment->text(), hooks);
         } else {
-            m_ui->SSPInfo->show();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            // The bars follow the writing; the notice goes once it is done, before the closing message.
+            // The notice and the bars show once the update is being written: when Create Update says
+            // that no update will be made, nothing shows as if it were working. The notice goes once the
+            // writing is done, before the closing message.
             const archive::ProgressHandler bars = progressHandler();
+            bool working = false;
             update::CreateUpdate(folder(), m_targets, m_ws.session().gRevisionDate, update::MakerKeyPath(),
-                                 [this, bars](archive::ProgressLevel level, const QString& item, int percent, int& cancel) {
+                                 [this, bars, &working](archive::ProgressLevel level, const QString& item, int percent,
+                                                        int& cancel) {
+                                     if (!working) {
+                                         working = true;
+                                         m_ui->SSPInfo->show();
+                                         m_ui->dynastat1__0->show();
+                                         m_ui->dynastat1__1->show();
+                                     }
                                      bars(level, item, percent, cancel);
                                      if (level == archive::ProgressLevel::Major && percent >= 100) m_ui->SSPInfo->hide();
                                  });

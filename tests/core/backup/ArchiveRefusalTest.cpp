@@ -1,12 +1,16 @@
 #include "BackupTestSupport.h"
+#include "core/services/BackupArchive.h"
 #include "core/services/RestoreArchive.h"
 #include "core/backup/SilentArchive.h"
 #include "core/backup/UnzipArchive.h"
+#include "core/interchange/import/ImportLines.h"
 #include "support/OverlappingArchive.h"
 #include "support/QtPrint.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -19,11 +23,11 @@ namespace {
 // A small disk of its own (a tmpfs), where the machine lets the test mount one.
 class SmallDisk {
 public:
-    SmallDisk(const QString& folder, qint64 bytes) : m_folder(folder) {
+    SmallDisk(const QString& folder, qint64 bytes, bool readOnly = false) : m_folder(folder) {
         QDir().mkpath(folder);
         const QByteArray options = "size=" + QByteArray::number(bytes);
-        m_mounted = ::geteuid() == 0 &&
-                    ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                                                readOnly ? MS_RDONLY : 0, options.constData()) == 0;
     }
     ~SmallDisk() {
         if (m_mounted) ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
@@ -68,6 +72,44 @@ TEST_F(ArchiveRefusalTest, AFullDiskIsNamedAsTheCause) {
     EXPECT_TRUE(QDir(chosen).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// A backup into a folder that cannot be written says so in the backup's error text, before the
+// database is closed; a full disk is named by the free-space check. Neither asks for a disk.
+TEST_F(ArchiveRefusalTest, AReadOnlyFolderOrAFullDiskIsNamedAsTheCause) {
+    const QString readOnly = path(QStringLiteral("ReadOnly"));
+    SmallDisk locked(readOnly, 64 * 1024, true);
+    QString reason = QStringLiteral("Read-only file system");
+    if (!locked.mounted()) {
+        if (::geteuid() == 0) GTEST_SKIP() << "a read-only disk cannot be mounted here";
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+        reason = QStringLiteral("Permission denied");
+    }
+    kvrtest::script().answer(MsgResult::No);
+    EXPECT_FALSE(backup::BackupRVDatabase(workspace(), readOnly, QStringLiteral("weekly")).done);
+    EXPECT_EQ(kvrtest::script().messages(),
+              QStringList({QStringLiteral("There was an error creating the backup file.  Error: The folder ") + readOnly +
+                           QStringLiteral(" cannot be written (") + reason + QStringLiteral(").")}));
+    EXPECT_TRUE(workspace().isOpen());
+
+    const QString full = path(QStringLiteral("Full"));
+    SmallDisk disk(full, 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "a small disk cannot be mounted here";
+    {
+        QFile filler(full + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    kvrtest::script().clear();
+    kvrtest::script().answer(MsgResult::Yes).answer(MsgResult::No);
+    EXPECT_FALSE(backup::BackupRVDatabase(workspace(), full, QStringLiteral("weekly")).done);
+    EXPECT_EQ(kvrtest::script().messages(),
+              QStringList({QStringLiteral("Backup Family to:\r") + full,
+                           QStringLiteral("Backup can not be executed as specified.  Not Enough disk space on: ") + full,
+                           QStringLiteral("Backup cancelled.")}));
+    EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
+}
+
 // An archive whose members share one packed stream is refused by Unzip and by Restore before
 // anything is written.
 TEST_F(ArchiveRefusalTest, MembersSharingTheirDataAreRefusedByUnzipAndRestore) {
@@ -89,6 +131,61 @@ TEST_F(ArchiveRefusalTest, MembersSharingTheirDataAreRefusedByUnzipAndRestore) {
     EXPECT_FALSE(backup::RestoreRVDatabase(workspace(), plan));
     EXPECT_TRUE(QDir(programFolder() + QStringLiteral("/KVR-ETemp/restore")).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Chosen/A00.PX2"))));
+}
+
+// Archives made to fill the disk are refused by Unzip File, the results import and Restore before
+// anything is written: 65,535 members over one packed stream whose end record states 0xffff without
+// a Zip64 record, and 400 members of 1,000,000 packed zero bytes (432 KB that unpack to 400 MB).
+TEST_F(ArchiveRefusalTest, ArchivesMadeToFillTheDiskAreRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* label;
+        std::function<bool(const QString&)> write;
+        QString member; // the member a restore asks for
+        QString inText;
+    };
+    const QList<Case> cases = {
+        {"65,535 members over one stream", [](const QString& p) { return kvrtest::writeOverlappingArchive(p, 65535, 400, 5); },
+         QStringLiteral("A00000.PX2"), QStringLiteral("share their packed data")},
+        {"400 members of packed zeros", [](const QString& p) { return kvrtest::writePackedZerosArchive(p, 400); },
+         QStringLiteral("B000.PX2"), QStringLiteral("made to fill the disk")},
+    };
+    const auto nothingIn = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::AllDirs | QDir::NoDotAndDotDot).isEmpty();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString zip = path(QStringLiteral("Backups/fill.zip"));
+        QDir().mkpath(path(QStringLiteral("Backups")));
+        ASSERT_TRUE(c.write(zip));
+        kvrtest::script().clear();
+
+        // Unzip File into its emptied folder.
+        const QString unzipped = path(QStringLiteral("ZIPTemp"));
+        QDir().mkpath(unzipped);
+        EXPECT_FALSE(backup::UnZIPFile(zip, zip, unzipped));
+        const QString message = kvrtest::script().messages().value(0);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("There was an error Unzipping the file.  Error: "))) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.inText)) << message.toStdString();
+        EXPECT_TRUE(nothingIn(unzipped));
+
+        // The results import of an archive.
+        const QString work = path(QStringLiteral("ImportWork"));
+        QString problem;
+        EXPECT_TRUE(import::extractImportArchive(zip, work, &problem).isEmpty());
+        EXPECT_TRUE(problem.contains(c.inText)) << problem.toStdString();
+        EXPECT_TRUE(nothingIn(work));
+
+        // Restore into a chosen folder.
+        kvrtest::script().clear();
+        const backup::RestorePlan plan{zip, c.member, backup::RestoreOption::ToSelectedFolder, path(QStringLiteral("Chosen")),
+                                       QStringLiteral("Filled"), false};
+        EXPECT_FALSE(backup::RestoreRVDatabase(workspace(), plan));
+        const QString restore = kvrtest::script().messages().value(0);
+        EXPECT_TRUE(restore.startsWith(QStringLiteral("There was an error extracting the backup file.  Error: "))) << restore.toStdString();
+        EXPECT_TRUE(restore.contains(c.inText)) << restore.toStdString();
+        EXPECT_TRUE(nothingIn(programFolder() + QStringLiteral("/KVR-ETemp/restore")));
+        EXPECT_TRUE(nothingIn(path(QStringLiteral("Chosen"))));
+    }
 }
 
 } // namespace

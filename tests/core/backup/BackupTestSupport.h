@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <functional>
 #include <zip.h>
 #include <sys/stat.h>
@@ -49,6 +50,28 @@ inline void craftArchive(const QString& path, const QList<RawEntry>& entries, co
     }
     if (!comment.isEmpty()) zip_set_archive_comment(za, comment.constData(), zip_uint16_t(comment.size()));
     ASSERT_EQ(zip_close(za), 0);
+}
+
+// Adds the members of the archive extra to the archive at path, byte for byte: extra's packed data
+// after path's, extra's directory entries (moved by as much) after path's, one end record with
+// path's comment. A signed update stays signed; what its members share stays shared.
+inline void appendArchive(const QString& path, const QString& extra) {
+    const QByteArray a = readFile(path), b = readFile(extra);
+    const auto u16 = [](const QByteArray& z, qsizetype at) { return qFromLittleEndian<quint16>(z.constData() + at); };
+    const auto u32 = [](const QByteArray& z, qsizetype at) { return qFromLittleEndian<quint32>(z.constData() + at); };
+    const qsizetype endA = a.lastIndexOf(QByteArray("PK\x05\x06", 4)), endB = b.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    ASSERT_TRUE(endA >= 0 && endB >= 0);
+    const quint32 dirA = u32(a, endA + 16), dirB = u32(b, endB + 16);
+    QByteArray directoryB = b.mid(dirB, u32(b, endB + 12));
+    for (qsizetype at = 0; at + 46 <= directoryB.size(); at += 46 + u16(directoryB, at + 28) + u16(directoryB, at + 30) + u16(directoryB, at + 32))
+        qToLittleEndian<quint32>(u32(directoryB, at + 42) + dirA, directoryB.data() + at + 42);
+    QByteArray end = a.mid(endA);
+    const quint16 count = quint16(u16(a, endA + 10) + u16(b, endB + 10));
+    qToLittleEndian<quint16>(count, end.data() + 8);
+    qToLittleEndian<quint16>(count, end.data() + 10);
+    qToLittleEndian<quint32>(u32(a, endA + 12) + u32(b, endB + 12), end.data() + 12);
+    qToLittleEndian<quint32>(dirA + dirB, end.data() + 16);
+    writeFile(path, a.left(dirA) + b.left(dirB) + a.mid(dirA, u32(a, endA + 12)) + directoryB + end);
 }
 
 // A user database built by the schema code holding one journal row whose subject is marker; closed.

@@ -6,6 +6,7 @@
 #include "core/backup/UpdatePackage.h"
 #include "core/backup/UpdateSignature.h"
 #include "platform/archive/ZipReader.h"
+#include "support/OverlappingArchive.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -45,6 +46,7 @@ protected:
         QDir(targets.programDir).removeRecursively();
         writeFile(program(), "old program");
         QFile::setPermissions(program(), QFile::permissions(program()) | QFile::ExeOwner);
+        for (const QString& module : update::kProgramModules) writeFile(targets.programDir + QStringLiteral("/") + module, "old " + module.toLatin1());
         writeFile(report(), "old report");
         writeFile(programFolder() + QStringLiteral("/Reports/KVRReports.MDB"), "reports db");
         QFile::remove(programFolder() + QStringLiteral("/US2024.std"));
@@ -52,6 +54,17 @@ protected:
         QFile::remove(JournalPath());
     }
     QString program() const { return targets.programDir + QStringLiteral("/KVR-E"); }
+    // The program's two modules as they are: "old" or "new" for each, or their contents.
+    QStringList modules() const {
+        QStringList found;
+        for (const QString& module : update::kProgramModules) {
+            const QByteArray bytes = readFile(targets.programDir + QStringLiteral("/") + module);
+            found << (bytes == "old " + module.toLatin1() ? QStringLiteral("old")
+                      : bytes == "new " + module.toLatin1() ? QStringLiteral("new")
+                                                              : QString::fromLatin1(bytes));
+        }
+        return found;
+    }
     QString report() const { return programFolder() + QStringLiteral("/Reports/KVRMeet.RPT"); }
     QString JournalPath() const { return update::JournalPath(targets); }
 
@@ -89,6 +102,7 @@ protected:
 
     void expectOldProgram() {
         EXPECT_EQ(readFile(program()), "old program");
+        EXPECT_EQ(modules(), QStringList({"old", "old"}));
         EXPECT_EQ(readFile(report()), "old report");
         EXPECT_TRUE(QFile::exists(programFolder() + QStringLiteral("/Reports/KVRReports.MDB")));
         EXPECT_FALSE(QFile::exists(programFolder() + QStringLiteral("/US2024.std")));
@@ -214,6 +228,7 @@ TEST_F(UpdateTest, AGoodUpdateInstallsAndKeepsThePreviousFilesUntilTheNextStart)
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
     EXPECT_EQ(readFile(program()), "new program");
     EXPECT_TRUE(QFileInfo(program()).isExecutable());
+    EXPECT_EQ(modules(), QStringList({"new", "new"}));
     EXPECT_EQ(readFile(report()), "new report");
     EXPECT_EQ(readFile(programFolder() + QStringLiteral("/US2024.std")), "standard");
     EXPECT_FALSE(QFile::exists(programFolder() + QStringLiteral("/Reports/KVRReports.MDB")));
@@ -275,14 +290,23 @@ TEST_F(UpdateTest, ArchivesThatFailTheirCheckChangeNothing) {
     }
 }
 
+// A member the signed manifest does not name is refused before anything is extracted: a hostile
+// name never reaches the extraction.
 TEST_F(UpdateTest, HostileMemberNamesAreRefusedBeforeAnythingIsWritten) {
     const QList<RawEntry> members = {{"KVR-E.ex_", "new program"}, {"../../bin/KVR-E", "evil"}};
     const QString zip = craftedArchive(members, manifestFor({members[0]}));
-    EXPECT_FALSE(update::PrepareUpdate(zip, targets));
+    archive::ExtractLimits watched;
+    bool weighed = false; // the extraction weighs the free space before it writes
+    watched.freeBytes = [&](const QString&) {
+        weighed = true;
+        return qint64(-1);
+    };
+    EXPECT_FALSE(update::PrepareUpdate(zip, targets, {}, watched));
     EXPECT_EQ(kvrtest::script().messages(),
-              QStringList({QStringLiteral("There was an error installing the upgrade.  Error: ") +
-                           archive::errorText(archive::code::EntriesRefused) +
-                           QStringLiteral(" ../../bin/KVR-E\rPrevious version will be retained.")}));
+              QStringList({QStringLiteral("The update could not be installed: the step \"Checking the update's files\" "
+                                          "failed (../../bin/KVR-E is not in the manifest).\rPrevious version will be "
+                                          "retained.")}));
+    EXPECT_FALSE(weighed);
     expectOldProgram();
     kvrtest::script().clear();
     EXPECT_FALSE(update::ParseManifest("KVRE-UPDATE-MANIFEST 1\nversion 2.2\n" + sumOf("x") + "  ../KVR-E\n").has_value());
@@ -326,6 +350,8 @@ TEST_F(UpdateTest, AKillAtAnyStepLeavesAProgramThatStarts) {
         ASSERT_TRUE(prog == "old program" || prog == "new program") << "step " << killAt << ": " << prog.constData();
         EXPECT_TRUE(QFileInfo(program()).isExecutable()) << "step " << killAt;
         const bool isNew = prog == "new program";
+        // The modules go with the program: all new or all old.
+        EXPECT_EQ(modules(), isNew ? QStringList({"new", "new"}) : QStringList({"old", "old"})) << "step " << killAt;
         EXPECT_EQ(readFile(report()), isNew ? QByteArray("new report") : QByteArray("old report")) << "step " << killAt;
         EXPECT_EQ(QFile::exists(programFolder() + QStringLiteral("/US2024.std")), isNew) << "step " << killAt;
         EXPECT_FALSE(QFile::exists(JournalPath())) << "step " << killAt;
@@ -373,8 +399,11 @@ TEST_F(UpdateTest, CreateUpdateGathersTheProgramTemplatesAndStandards) {
     QStringList names;
     for (const auto& e : reader.entries()) names << e.name;
     names.sort();
-    EXPECT_EQ(names, QStringList({"KVR-E.ex_", "KVR-EUP.sha256", "KVR-EUP.sig", "KVRMeet.RPT", "US2024.std", "zdane.bmt"}));
-    // What it made installs.
+    EXPECT_EQ(names, QStringList({"KVR-E-graph.so", "KVR-E-web.so", "KVR-E.ex_", "KVR-EUP.sha256", "KVR-EUP.sig",
+                                  "KVRMeet.RPT", "US2024.std", "zdane.bmt"}));
+    // What it made installs, and puts the program and both its modules back together.
+    writeFile(program(), "other program");
+    for (const QString& module : update::kProgramModules) writeFile(targets.programDir + QStringLiteral("/") + module, "other");
     kvrtest::script().clear();
     kvrtest::script().answer(MsgResult::Yes);
     QString version;
@@ -383,6 +412,22 @@ TEST_F(UpdateTest, CreateUpdateGathersTheProgramTemplatesAndStandards) {
     EXPECT_TRUE(update::PrepareUpdate(dest + QStringLiteral("/KVR-EUP.zip"), targets));
     EXPECT_TRUE(update::ApplyPreparedUpdate(targets));
     EXPECT_EQ(readFile(program()), "old program");
+    EXPECT_EQ(modules(), QStringList({"old", "old"}));
+}
+
+// Without both of the program's modules beside the program, Create Update says so and writes nothing:
+// an update without them would leave the old modules beside a new program.
+TEST_F(UpdateTest, CreateUpdateWithoutAModuleWritesNothing) {
+    const QString dest = path(QStringLiteral("out"));
+    QDir().mkpath(dest);
+    const QString keyFile = path(QStringLiteral("keys/maker.pem"));
+    writeFile(keyFile, update::SigningKeyFile(key));
+    const QString graph = targets.programDir + QStringLiteral("/KVR-E-graph.so");
+    QFile::remove(graph);
+    EXPECT_FALSE(update::CreateUpdate(dest, targets, QDate(2026, 12, 1), keyFile));
+    EXPECT_EQ(kvrtest::script().messages(),
+              QStringList({QStringLiteral("The program module ") + graph + QStringLiteral(" is missing, so no update was created.")}));
+    EXPECT_TRUE(filesUnder(dest).isEmpty());
 }
 
 // The standards file the program ships lies in the program folder, so Create Update carries it
@@ -454,6 +499,50 @@ TEST_F(UpdateTest, UnsignedChangedOrForeignUpdatesAreRefusedBeforeAnythingIsExtr
     kvrtest::script().clear();
     EXPECT_FALSE(update::PrepareUpdate(goodArchive(), builtIn));
     EXPECT_TRUE(kvrtest::script().messages().value(0).contains(notTheMakers));
+}
+
+// Members added to a genuine signed update (its signature still checks out) are never extracted:
+// 65,535 members in all over one packed stream, with an end record that states 0xffff and no Zip64
+// record, or 400 members of 1,000,000 packed zero bytes, are refused before anything is written.
+TEST_F(UpdateTest, MembersAddedToASignedUpdateAreNeverExtracted) {
+    struct Case {
+        const char* label;
+        std::function<bool(const QString& extra, int genuine)> write;
+        QString inMessage;
+    };
+    const QList<Case> cases = {
+        {"65,535 members over one stream",
+         [](const QString& extra, int genuine) { return kvrtest::writeOverlappingArchive(extra, 65535 - genuine, 400, 5); },
+         QStringLiteral("its files share their packed data")},
+        {"400 members of packed zeros", [](const QString& extra, int) { return kvrtest::writePackedZerosArchive(extra, 400); },
+         QStringLiteral("(B000.PX2 is not in the manifest)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString zip = goodArchive();
+        const int genuine = archive::ZipReader(zip).count();
+        ASSERT_GT(genuine, 0);
+        const QString extra = path(QStringLiteral("dl/extra.zip"));
+        ASSERT_TRUE(c.write(extra, genuine));
+        appendArchive(zip, extra);
+        QString version;
+        kvrtest::script().clear();
+        archive::ExtractLimits watched;
+        bool weighed = false; // the extraction weighs the free space before it writes
+        watched.freeBytes = [&](const QString&) {
+            weighed = true;
+            return qint64(-1);
+        };
+        EXPECT_FALSE(update::PrepareUpdate(zip, targets, {}, watched));
+        const QString message = kvrtest::script().messages().value(0);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("The update could not be installed: the step \"Checking the update's "
+                                                      "files\" failed")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(c.inMessage)) << message.toStdString();
+        EXPECT_FALSE(weighed);
+        EXPECT_TRUE(filesUnder(programFolder() + QStringLiteral("/KVR-ETemp")).isEmpty());
+        expectOldProgram();
+    }
 }
 
 TEST_F(UpdateTest, AnUpdateThatDoesNotFitTheDiskIsRefusedBeforeAnythingIsWritten) {

@@ -8,8 +8,11 @@
 #include "ui/app/LinkOpener.h"
 #include "ui/app/frmMDI.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace kvr;
 using namespace backuptest;
@@ -116,10 +119,46 @@ TEST_F(UpdateFromMenuTest, AnUpdateIsInstalledPassedOnAndInstalledAgain) {
     EXPECT_TRUE(QFileInfo(program(second)).isExecutable());
 }
 
+// Forwards every box and chooser to the scripted prompt, and looks at the windows as each message
+// box shows.
+class LookingPrompt final : public Prompt {
+public:
+    explicit LookingPrompt(std::function<void()> look) : m_look(std::move(look)) { setPrompt(this); }
+    ~LookingPrompt() override { setPrompt(&script()); }
+    MsgResult msgBox(const QString& text, int style, const QString& title) override {
+        m_look();
+        return script().msgBox(text, style, title);
+    }
+    std::optional<QString> inputBox(const QString& p, const QString& title, const QString& defaultText) override {
+        return script().inputBox(p, title, defaultText);
+    }
+    QString openFile(const FileDialogSpec& spec) override { return script().openFile(spec); }
+    QString saveFile(const FileDialogSpec& spec) override { return script().saveFile(spec); }
+    QString openOrCreateFile(const FileDialogSpec& spec) override { return script().openOrCreateFile(spec); }
+    QString chooseFolder(const FileDialogSpec& spec) override { return script().chooseFolder(spec); }
+
+private:
+    std::function<void()> m_look;
+};
+
+// When Create Update says that no update will be made, its window shows no "Preparing Update Files"
+// notice and no progress bars as if it were working.
 TEST_F(UpdateFromMenuTest, CreateUpdateWithoutAnInstalledUpdateSaysThereIsNothingToPassOn) {
     main().setUpdateTargets(installation(QStringLiteral("first")));
     const QString out = path(QStringLiteral("out"));
+    QStringList showing; // what the window showed of its work as the message came
+    int looks = 0;
+    LookingPrompt looking([&] {
+        ++looks;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("frmBackup") || !w->isVisible()) continue;
+            for (const QString& name : {QStringLiteral("SSPInfo"), QStringLiteral("dynastat1(0)"), QStringLiteral("dynastat1(1)")})
+                if (QWidget* part = w->findChild<QWidget*>(name); part && part->isVisible()) showing << name;
+        }
+    });
     createUpdateFromMenu(out);
+    EXPECT_EQ(looks, 1);
+    EXPECT_TRUE(showing.isEmpty()) << showing.join(' ').toStdString();
     EXPECT_EQ(script().messages(),
               QStringList{QStringLiteral("No update has been installed on this computer, so there is nothing to pass on.\r"
                                          "Create Update copies the last update installed with 'Install Update' for other "
