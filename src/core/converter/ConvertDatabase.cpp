@@ -218,7 +218,11 @@ std::shared_ptr<db::Database> OpenNewKVRFile(const QString& workFolder, QString*
     }
     try {
         return CreateConvertDatabase(path);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A file that cannot be made at all (a full disk, say) is named, or Start Conversion would
+        // seem to do nothing.
+        MsgBox(QStringLiteral("Didn't create Database") + QLatin1Char('\r') + basErrors::toError(e).description(),
+               mb::OKOnly, kConverterTitle);
         return nullptr;
     }
 }

@@ -75,12 +75,14 @@ protected:
         m_existing = bytesOf(m_target);
     }
 
-    // Converts with the disk filling at step fillAt (never when 0 or past the last step) and, as
+    // Converts with the disk filling at step fillAt (before the first when 0, never when -1 or past
+    // the last step) and, as
     // the window does, copies a completed conversion over the target. True when it completed.
     bool convert(kvrtest::FullDisk& disk, int fillAt, int* steps = nullptr, QStringList* statuses = nullptr) {
         kvr::converter::ConvertJob job = jobFor(kvr::test::FirstEditionFamily(), 3);
         job.freeDiskSpace = [&disk](const QString&) { return qint32(disk.full() ? 0 : 2000000000); };
         FillingProgress progress(disk, fillAt);
+        if (fillAt == 0) disk.fill();
         QString newPath;
         const bool completed = kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath);
         if (steps) *steps = progress.steps;
@@ -108,7 +110,7 @@ void FullDiskConversionTest::fillAtEachStep(const QList<MsgResult>& pattern, int
     // A run with room: its steps, and what a whole conversion holds.
     script().answer(MsgResult::No);
     int steps = 0;
-    ASSERT_TRUE(convert(disk, 0, &steps));
+    ASSERT_TRUE(convert(disk, -1, &steps));
     const QStringList whole = counts(m_target);
     ASSERT_EQ(whole, (QStringList{"ATHLETE=3", "MEET=7", "RESULT=19", "SPLITS=8", "tblComments=4", "tblEvents=11",
                                   "tblHealth=2"}));
@@ -116,7 +118,8 @@ void FullDiskConversionTest::fillAtEachStep(const QList<MsgResult>& pattern, int
     restoreTarget();
 
     int failed = 0, runs = 0;
-    for (int fillAt = 1; fillAt <= steps + 1; fillAt += stride) {
+    // From a disk full before the conversion starts to one that fills after its last step.
+    for (int fillAt = 0; fillAt <= steps + 1; fillAt += stride) {
         SCOPED_TRACE("disk full at step " + std::to_string(fillAt) + " of " + std::to_string(steps));
         ++runs;
         script().clear();
@@ -137,10 +140,14 @@ void FullDiskConversionTest::fillAtEachStep(const QList<MsgResult>& pattern, int
             EXPECT_EQ(bytesOf(m_target), m_existing);
             ASSERT_FALSE(script().messages().isEmpty());
             EXPECT_TRUE(script().messages().join(' ').contains(QStringLiteral("Not enough space on disk")));
-            EXPECT_EQ(script().messages().last(), kIncomplete);
+            // The new database that could not be made says so itself; any later failure is
+            // summed up.
+            const QString last = script().messages().last();
+            EXPECT_TRUE(fillAt == 0 ? last.startsWith(QStringLiteral("Didn't create Database")) : last == kIncomplete)
+                << last.toStdString();
             EXPECT_EQ(script().last().title, QStringLiteral("KVR-ECONVERT"));
             EXPECT_FALSE(statuses.contains(QStringLiteral("Conversion Complete")));
-            EXPECT_EQ(statuses.last(), QStringLiteral("Conversion did not complete"));
+            EXPECT_TRUE(fillAt == 0 || statuses.last() == QStringLiteral("Conversion did not complete"));
         }
         // Nothing of the run stays in the work or program folder.
         EXPECT_EQ(QDir(workFolder()).entryList(QDir::Files), QStringList());
