@@ -53,12 +53,12 @@ private:
     const CurrentKeys* m_keysBefore;
 };
 
-// The family list of DRELLAN.MDB in folder, read with the first-edition reader.
 // A file of the first-edition folder (which ends in a slash), named once in messages.
 QString oldFilePath(const QString& folder, const QString& name) {
     return QDir::cleanPath(AppPaths::findNoCase(folder, name));
 }
 
+// The family list of DRELLAN.MDB in folder, read with the first-edition reader.
 bool readFamilyFile(const QString& folder, QList<QVariantMap>* rows, QString* error) {
     QStringList fields;
     return ReadFamilyTable(oldFilePath(folder, kFamilyDatabase), &fields, rows, error);
@@ -147,7 +147,6 @@ bool convertOldDatabase(const ConvertJob& job, db::Database& target, int n, cons
     });
     if (!attached) {
         old->close();
-        *whole = false;
         return false;
     }
     CopyState state{target, *old, n, familyRow, &progress};
