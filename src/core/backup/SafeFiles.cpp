@@ -61,17 +61,28 @@ int writeAll(int fd, const char* data, qint64 size) {
     return 0;
 }
 
-bool copyWith(const QString& source, const QString& target, mode_t mode, QString* why) {
+// True when path can be opened and a program holds it locked.
+bool heldLocked(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+bool copyWith(const QString& source, const QString& target, mode_t mode, QString* why, const QString& tag = QString()) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         if (why) *why = in.errorString() + QStringLiteral(": ") + source;
         return false;
     }
-    QTemporaryFile out(target + QStringLiteral(".XXXXXX"));
+    QTemporaryFile out(target + (tag.isEmpty() ? QStringLiteral(".") : tag) + QStringLiteral("XXXXXX"));
     if (!out.open()) {
         if (why) *why = out.errorString() + QStringLiteral(": ") + target;
         return false;
     }
+    // Locked while it is written, so that a start-up clean-up leaves it alone.
+    ::flock(out.handle(), LOCK_EX | LOCK_NB);
     // Written straight to the file, so a short write or a failed sync gives the system's reason.
     char buffer[65536];
     for (;;) {
@@ -102,10 +113,10 @@ bool copyWhole(const QString& source, const QString& target, QString* why) {
     return copyWith(source, target, modeOf(source), why);
 }
 
-bool replaceFileFrom(const QString& source, const QString& target, QString* why) {
+bool replaceFileFrom(const QString& source, const QString& target, QString* why, const QString& tag) {
     // A replaced file keeps its permissions (a read-only database stays read-only).
     const mode_t old = modeOf(target);
-    return copyWith(source, target, old != 0 ? old : modeOf(source), why);
+    return copyWith(source, target, old != 0 ? old : modeOf(source), why, tag);
 }
 
 void RemoveUnlockedDatabases(const QString& folder, const QStringList& patterns) {
@@ -125,6 +136,23 @@ void RemoveUnlockedDatabases(const QString& folder, const QStringList& patterns)
     }
 }
 
+void RemoveConverterLeftovers(const QString& programFolder, const QString& workFolder, const QString& dataFolder) {
+    const QString running = workFolder.isEmpty() ? QString() : QDir(workFolder).filePath(QStringLiteral("KVRTEMP.MDB"));
+    if (!programFolder.isEmpty() && (running.isEmpty() || !heldLocked(running))) {
+        const QString repair = QStringLiteral("REPAIR.MDB");
+        RemoveUnlockedDatabases(programFolder, {repair});
+        // A journal whose database is already gone.
+        QDir dir(programFolder);
+        if (dir.entryList({repair}, QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+            for (const QString& journal : dir.entryList({repair + QStringLiteral("-journal"), repair + QStringLiteral("-wal"),
+                                                         repair + QStringLiteral("-shm")},
+                                                        QDir::Files | QDir::Hidden | QDir::System))
+                dir.remove(journal);
+    }
+    // The converter's copy into place, named after its target and never a name the user gives.
+    RemoveUnlockedDatabases(dataFolder, {QStringLiteral("*") + kConvertedCopyTag + QStringLiteral("??????")});
+}
+
 void RemoveLeftoversAtStart(const QStringList& archiveFolders) {
     const QDir work(QDir(AppPaths::programFolder()).filePath(basUtil::kTempFolder));
     for (const QString& name : {QStringLiteral("restore"), QStringLiteral("update"), QStringLiteral("check"),
@@ -135,6 +163,7 @@ void RemoveLeftoversAtStart(const QStringList& archiveFolders) {
     // The results files an import unzipped from the program's own archives.
     for (const QString& name : {QStringLiteral("CFILE01.PX2"), QStringLiteral("HFILE001.OV3")})
         QFile::remove(work.filePath(name));
+    RemoveConverterLeftovers(AppPaths::programFolder(), work.path(), AppPaths::dataFolder());
     for (const QString& folder : archiveFolders) RemoveArchiveLeftovers(folder);
 }
 

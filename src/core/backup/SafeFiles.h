@@ -13,8 +13,12 @@ bool looksLikeDatabase(const QString& path);
 // Copies source into a temporary file beside target, flushes it to disk and renames it over
 // target in one step: target is the old file or the new one, never a part. The new file keeps the
 // permissions of the file it replaces (those of source when there was none). False (with why) when
-// any step failed; target is then as it was.
-bool replaceFileFrom(const QString& source, const QString& target, QString* why);
+// any step failed; target is then as it was. The temporary file is target's name, tag (when given)
+// and six characters, held locked while it is written.
+bool replaceFileFrom(const QString& source, const QString& target, QString* why, const QString& tag = QString());
+
+// The tag of the converter's temporary copy of a converted database beside its target.
+inline const QString kConvertedCopyTag = QStringLiteral(".KVR-ECONVERT-");
 
 // Copies source to target (a new file, replacing one of that name) the same way, keeping the
 // permissions of source.
@@ -25,14 +29,19 @@ bool renameOver(const QString& source, const QString& target, QString* why);
 
 // Run at each start, once this copy of the program holds the program folder: removes what file
 // work killed part way left behind, the restore's extracted copies, the update's staged files and
-// a conversion's work copy of the family (KVRTEMP.MDB) and the results files an import unzipped
-// (CFILE01.PX2, HFILE001.OV3) in the program folder's KVR-ETemp, and the temporary files of
-// archives in archiveFolders.
+// a conversion's work copy of the family (KVRTEMP.MDB) in the program folder's KVR-ETemp with the
+// converter's other leftovers (RemoveConverterLeftovers), the results files an import unzipped
+// (CFILE01.PX2, HFILE001.OV3) there, and the temporary files of archives in archiveFolders.
 void RemoveLeftoversAtStart(const QStringList& archiveFolders);
 
 // Removes the database files of folder whose names match one of patterns, with their journals;
 // a database that a running program holds locked is left alone.
 void RemoveUnlockedDatabases(const QString& folder, const QStringList& patterns);
+
+// Removes what a killed converter left outside its work folder: the compaction's REPAIR.MDB with
+// its journals in programFolder (unless a conversion is running, its KVRTEMP.MDB in workFolder
+// held open) and the temporary copy of a converted database (kConvertedCopyTag) in dataFolder.
+void RemoveConverterLeftovers(const QString& programFolder, const QString& workFolder, const QString& dataFolder);
 
 // The SHA-256 sum of a file as 64 lower-case hex digits; empty when it cannot be read.
 QByteArray fileSha256(const QString& path);

@@ -1,5 +1,6 @@
 #include "core/converter/Compaction.h"
 
+#include "core/converter/ConverterFolders.h"
 #include "core/services/Repair.h"
 #include "platform/base/Error.h"
 #include "platform/db/Database.h"
@@ -16,15 +17,15 @@ const QString CRLF = QStringLiteral("\r\n");
 void showRepairError(const Error& error) {
     MsgBox(QStringLiteral("RepairDB: ") + error.description() + QStringLiteral(" Error Number: ") +
                QString::number(error.number()),
-           mb::OKOnly);
+           mb::OKOnly, kConverterTitle);
 }
 
 } // namespace
 
 bool RepairCompactNewDatabase(const QString& path, const QString& scratchFolder, const FreeSpaceFn& freeSpace) {
     const qint32 freeBytes = freeSpace ? freeSpace(scratchFolder) : basUtil::FreeDiskSpace(scratchFolder);
-    // Without room the conversion goes on with the database as it is.
-    if (!basUtil::RoomForCopy(path, scratchFolder, freeBytes, CRLF)) return true;
+    // Without room the conversion goes on with the database as it is, once it has checked out.
+    const bool room = basUtil::RoomForCopy(path, scratchFolder, freeBytes, CRLF, kConverterTitle);
 
     // The file is never changed in place: a damaged file is refused, a sound one is replaced
     // only by a compacted copy that has proved itself.
@@ -38,6 +39,7 @@ bool RepairCompactNewDatabase(const QString& path, const QString& scratchFolder,
         showRepairError(e);
         return false;
     }
+    if (!room) return true;
     const QString scratch = QDir(scratchFolder).filePath(QStringLiteral("REPAIR.MDB"));
     try {
         basUtil::RemoveFileQuietly(scratch);

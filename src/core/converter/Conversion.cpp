@@ -6,6 +6,7 @@
 #include "core/app/basErrors.h"
 #include "core/converter/Compaction.h"
 #include "core/converter/ConvertDatabase.h"
+#include "core/converter/ConverterFolders.h"
 #include "core/converter/CopyTables.h"
 #include "core/converter/PostProcess.h"
 #include "platform/db/Database.h"
@@ -22,6 +23,10 @@ namespace kvr::converter {
 namespace {
 
 const QString kSource = QStringLiteral("frmConvt.ImportFromKVR");
+
+const QString kIncomplete = QStringLiteral("The conversion did not complete because of the error reported.") +
+                            QLatin1Char('\r') +
+                            QStringLiteral("The new database was discarded and no existing database was changed.");
 
 // While a conversion runs, its errors are recorded in its session and the error log names the new
 // database it writes (the converter opens no database of its own); the swimmer and meet logged
@@ -48,21 +53,27 @@ private:
     const CurrentKeys* m_keysBefore;
 };
 
+// A file of the first-edition folder (which ends in a slash), named once in messages.
+QString oldFilePath(const QString& folder, const QString& name) {
+    return QDir::cleanPath(AppPaths::findNoCase(folder, name));
+}
+
 // The family list of DRELLAN.MDB in folder, read with the first-edition reader.
 bool readFamilyFile(const QString& folder, QList<QVariantMap>* rows, QString* error) {
     QStringList fields;
-    return ReadFamilyTable(AppPaths::findNoCase(folder, kFamilyDatabase), &fields, rows, error);
+    return ReadFamilyTable(oldFilePath(folder, kFamilyDatabase), &fields, rows, error);
 }
 
 bool copyOldFile(int n, const QString& folder, db::Database& workCopy, QString* error,
                  const std::function<void(int)>& progress) {
-    const QString path = AppPaths::findNoCase(folder, QStringLiteral("KVR%1.MDB").arg(n));
+    const QString path = oldFilePath(folder, QStringLiteral("KVR%1.MDB").arg(n));
     return mdb::CopyJetToDatabase(path, workCopy, error, progress);
 }
 
 // Runs the copy of one old database, each operation under the driver's error exit: a retry runs
-// the operation again, going on takes the next one, leaving ends this database's copy.
-void CopyOldDatabase(CopyState& state, ConvertProgress& progress) {
+// the operation again, going on takes the next one, leaving ends this database's copy. False when
+// an operation failed, whatever the answer: the copy is then not whole.
+bool CopyOldDatabase(CopyState& state, ConvertProgress& progress) {
     ShowConvertStatus(&progress, QString(), QString());
     progress.copyStarted();
     progress.percent(0);
@@ -76,16 +87,19 @@ void CopyOldDatabase(CopyState& state, ConvertProgress& progress) {
         &CopyCalendarEvents,
     };
     basErrors::ErrorExit exit(kSource);
+    bool whole = true;
     try {
         int done = 0;
         for (const auto& step : steps) {
-            exit.step([&] { step(state); });
+            if (!exit.step([&] { step(state); })) whole = false;
             progress.percent(++done * 100 / int(std::size(steps)));
         }
     } catch (const basErrors::ErrorExit::LeaveProcedure&) {
+        whole = false;
     }
     progress.copyFinished();
-    ShowConvertStatus(&progress, QStringLiteral("Conversion was successful."), QString());
+    if (whole) ShowConvertStatus(&progress, QStringLiteral("Conversion was successful."), QString());
+    return whole;
 }
 
 // Work copy of old database n: a name of its own in the work folder, never the old file's.
@@ -94,9 +108,10 @@ QString workCopyPath(const QString& workFolder, int n) {
 }
 
 // One old database: read into its work copy, prepared and copied. False when it could not be
-// read (the conversion has failed); a Leave from the error exit is thrown on.
+// read or attached (the conversion has failed); a Leave from the error exit is thrown on. *whole
+// becomes false when a step of its preparation or copy failed and was passed over.
 bool convertOldDatabase(const ConvertJob& job, db::Database& target, int n, const QVariantMap& familyRow,
-                        ConvertProgress& progress, basErrors::ErrorExit& exit) {
+                        ConvertProgress& progress, basErrors::ErrorExit& exit, bool* whole) {
     const QString sourceFolder = job.fromRestoredBackup ? job.workFolder : job.firstEditionFolder;
     const QString path = workCopyPath(job.workFolder, n);
     if (QFileInfo(path).isFile() || QFileInfo(path).isSymLink()) QFile::remove(path);
@@ -113,17 +128,17 @@ bool convertOldDatabase(const ConvertJob& job, db::Database& target, int n, cons
             old->close();
             QFile::remove(path);
             MsgBox(error.isEmpty() ? QStringLiteral("The database KVR%1.MDB could not be read.").arg(n) : error,
-                   mb::OKOnly);
+                   mb::OKOnly, kConverterTitle);
             return false;
         }
     } catch (const Error& e) {
         if (old) old->close();
         QFile::remove(path);
-        MsgBox(e.description(), mb::OKOnly);
+        MsgBox(e.description(), mb::OKOnly, kConverterTitle);
         return false;
     }
-    AddConversionField(*old, QStringLiteral("tblResults"), 4, QStringLiteral("NEWRESULTID"), 0);
-    AddConversionField(*old, QStringLiteral("tblComments"), 4, QStringLiteral("OLDRESULTID"), 0);
+    if (!AddConversionField(*old, QStringLiteral("tblResults"), 4, QStringLiteral("NEWRESULTID"), 0)) *whole = false;
+    if (!AddConversionField(*old, QStringLiteral("tblComments"), 4, QStringLiteral("OLDRESULTID"), 0)) *whole = false;
 
     bool attached = false;
     exit.step([&] {
@@ -144,9 +159,9 @@ bool convertOldDatabase(const ConvertJob& job, db::Database& target, int n, cons
         QFile::remove(path);
     };
     try {
-        exit.step([&] { PrepareOldResults(state); });
-        exit.step([&] { OffsetOldComments(state); });
-        CopyOldDatabase(state, progress);
+        if (!exit.step([&] { PrepareOldResults(state); })) *whole = false;
+        if (!exit.step([&] { OffsetOldComments(state); })) *whole = false;
+        if (!CopyOldDatabase(state, progress)) *whole = false;
     } catch (...) {
         finish();
         throw;
@@ -182,17 +197,27 @@ bool ConvertFromKVR_I(Session& session, const ConvertJob& job, ConvertProgress& 
         job.readFamilyList ? job.readFamilyList(&family, &error) : readFamilyFile(sourceFolder, &family, &error);
     if (!haveFamily) {
         target->close();
-        MsgBox(error, mb::OKOnly);
+        MsgBox(error, mb::OKOnly, kConverterTitle);
         return false;
     }
 
+    // A step that failed leaves the new database short of what it should hold, whatever the answer
+    // to the error box: the steps still run as answered, but the result is never handed on.
+    bool whole = true;
+    const auto incomplete = [&] {
+        target.reset();
+        RemoveConversionLeftovers(job.workFolder);
+        ShowConvertStatus(&progress, QStringLiteral("Conversion did not complete"), QString());
+        MsgBox(kIncomplete, mb::OKOnly, kConverterTitle);
+        return false;
+    };
     basErrors::ErrorExit exit(kSource);
     try {
         // Old database n goes with the n-th row of the family list; a blank row ends the list.
         for (int n = 1; n <= job.databaseCount && n <= family.size(); ++n) {
-            if (!convertOldDatabase(job, *target, n, family[n - 1], progress, exit)) {
+            if (!convertOldDatabase(job, *target, n, family[n - 1], progress, exit, &whole)) {
                 target->close();
-                return false;
+                return incomplete();
             }
             if (n >= family.size() || family[n].value(QStringLiteral("NAME")).toString().trimmed().isEmpty()) break;
         }
@@ -209,20 +234,27 @@ bool ConvertFromKVR_I(Session& session, const ConvertJob& job, ConvertProgress& 
             [&] { LinkHealthToEvents(d); },
             [&] { RankConvertedResults(d, &progress); },
             [&] { DropConversionFields(d); },
-            [&] { AddConvertedIndexes(d, &progress); },
+            [&] {
+                if (!AddConvertedIndexes(d, &progress)) whole = false;
+            },
             [&] { SetResultAges(d); },
         };
-        for (const auto& step : steps) exit.step(step);
+        for (const auto& step : steps)
+            if (!exit.step(step)) whole = false;
     } catch (const basErrors::ErrorExit::LeaveProcedure&) {
         target->close();
-        return false;
+        return incomplete();
+    }
+    if (!whole) {
+        target->close();
+        return incomplete();
     }
 
     ShowConvertStatus(&progress, QStringLiteral("Optimizing Database"), QString());
     target->close();
     target.reset();
     const QString scratchFolder = job.programFolder.isEmpty() ? AppPaths::programFolder() : job.programFolder;
-    if (!RepairCompactNewDatabase(newPath, scratchFolder, job.freeDiskSpace)) return false;
+    if (!RepairCompactNewDatabase(newPath, scratchFolder, job.freeDiskSpace)) return incomplete();
     ShowConvertStatus(&progress, QStringLiteral("Conversion Complete"), QString());
     if (newDatabasePath) *newDatabasePath = newPath;
     leftovers.complete = true;

@@ -46,8 +46,9 @@ public:
 };
 
 // Builds the new database (KVRTEMP in the work folder) from the old databases, post-processes,
-// ranks and compacts it. True when it is complete; its path in *newDatabasePath. Old files are
-// never written.
+// ranks and compacts it. True when it is complete; its path in *newDatabasePath. A step that failed
+// lets the run go on as the error box was answered, but the run then ends false, says so and
+// removes the new database. Old files are never written.
 bool ConvertFromKVR_I(Session& session, const ConvertJob& job, ConvertProgress& progress,
                       QString* newDatabasePath);
 

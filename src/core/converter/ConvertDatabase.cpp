@@ -1,9 +1,11 @@
 #include "core/converter/ConvertDatabase.h"
 
+#include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/backup/SafeFiles.h"
 #include "core/converter/Conversion.h"
+#include "core/converter/ConverterFolders.h"
 #include "core/schema/SchemaSupport.h"
 #include "core/schema/TableBuilders.h"
 #include "core/schema/UserTables.h"
@@ -190,7 +192,7 @@ std::shared_ptr<db::Database> CreateConvertDatabase(const QString& path) {
     for (int i = 0; i < names.size(); ++i) {
         if (basSetup::TableExists(*database, names[i])) continue;
         if (!creators[i](*database)) {
-            MsgBox(QStringLiteral("Didn't create Database"), mb::OKOnly);
+            MsgBox(QStringLiteral("Didn't create Database"), mb::OKOnly, kConverterTitle);
             database->close();
             return nullptr;
         }
@@ -216,7 +218,11 @@ std::shared_ptr<db::Database> OpenNewKVRFile(const QString& workFolder, QString*
     }
     try {
         return CreateConvertDatabase(path);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A file that cannot be made at all (a full disk, say) is named, or Start Conversion would
+        // seem to do nothing.
+        MsgBox(QStringLiteral("Didn't create Database") + QLatin1Char('\r') + basErrors::toError(e).description(),
+               mb::OKOnly, kConverterTitle);
         return nullptr;
     }
 }
@@ -225,8 +231,13 @@ void RemoveConversionLeftovers(const QString& workFolder) {
     backup::RemoveUnlockedDatabases(workFolder, {QStringLiteral("KVRTEMP.MDB"), QStringLiteral("KVR*-work.db")});
 }
 
+void RemoveConverterLeftoversAtStart(const QString& workFolder) {
+    RemoveConversionLeftovers(workFolder);
+    backup::RemoveConverterLeftovers(AppPaths::programFolder(), workFolder, AppPaths::dataFolder());
+}
+
 bool PlaceConvertedDatabase(const QString& workCopy, const QString& target, QString* why) {
-    const bool placed = !workCopy.isEmpty() && QFileInfo(workCopy).isFile() && backup::replaceFileFrom(workCopy, target, why);
+    const bool placed = !workCopy.isEmpty() && QFileInfo(workCopy).isFile() && backup::replaceFileFrom(workCopy, target, why, backup::kConvertedCopyTag);
     // The work copy is a whole copy of the family: it goes whether or not it was placed.
     if (!workCopy.isEmpty()) RemoveConversionLeftovers(QFileInfo(workCopy).absolutePath());
     return placed;
@@ -247,7 +258,7 @@ bool AddConversionField(db::Database& old, const QString& table, int fieldType, 
     } catch (const std::exception&) {
         MsgBox(QStringLiteral("Problem adding Field: ") + field + QStringLiteral(" to Table: ") + table +
                    QStringLiteral("."),
-               mb::OKOnly);
+               mb::OKOnly, kConverterTitle);
         return false;
     }
 }
@@ -273,12 +284,12 @@ bool CleanupSplits(db::Database& database, ConvertProgress* progress) {
 }
 
 bool AddSplitRelationship(db::Database& database, ConvertProgress* progress) {
-    CleanupSplits(database, progress);
+    const bool cleaned = CleanupSplits(database, progress);
     return basErrors::guarded(
         QStringLiteral("basRVConvert.AddSplitRelationship"),
         [&] {
             database.createRelation(schema::resultsSplitsRelation());
-            return true;
+            return cleaned;
         },
         [] { return false; });
 }

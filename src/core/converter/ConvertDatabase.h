@@ -58,8 +58,12 @@ std::shared_ptr<db::Database> OpenNewKVRFile(const QString& workFolder, QString*
 
 // Removes what a conversion that failed or was killed left in the work folder: the new database
 // KVRTEMP.MDB and the old databases' work copies, with their journals. The files of a restored
-// first-edition backup stay. The converter runs it at its start.
+// first-edition backup stay.
 void RemoveConversionLeftovers(const QString& workFolder);
+
+// Run at the converter's start: RemoveConversionLeftovers, then the compaction's scratch file in the
+// program folder and a half-made copy of a converted database in the data folder.
+void RemoveConverterLeftoversAtStart(const QString& workFolder);
 
 // The end of a conversion: copies the finished work copy (KVRTEMP.MDB) over target whole, then
 // removes the work copy from the work folder whether or not the copy succeeded. False (with why)
@@ -72,7 +76,8 @@ bool AddConversionField(db::Database& old, const QString& table, int fieldType, 
 
 // Deletes the results whose meet does not exist and the splits whose result does not exist.
 bool CleanupSplits(db::Database& database, ConvertProgress* progress);
-// CleanupSplits, then the relation ResultsSplits (cascade delete of a result's splits).
+// CleanupSplits, then the relation ResultsSplits (cascade delete of a result's splits). False when
+// either failed.
 bool AddSplitRelationship(db::Database& database, ConvertProgress* progress);
 
 // Writes the converter's status line when text is not empty.

@@ -238,7 +238,7 @@ void DropConversionFields(db::Database& database) {
         if (database.tableExists(QString::fromLatin1(map))) database.dropTable(QString::fromLatin1(map));
 }
 
-void AddConvertedIndexes(db::Database& database, ConvertProgress* progress) {
+bool AddConvertedIndexes(db::Database& database, ConvertProgress* progress) {
     using schema::build::index;
     struct Wanted {
         const char* table;
@@ -273,7 +273,7 @@ void AddConvertedIndexes(db::Database& database, ConvertProgress* progress) {
                                             "rowid NOT IN (SELECT MIN(rowid) FROM SPLITS GROUP BY SplitID, SplitIndex)"));
         database.createIndex(table, w.def);
     }
-    AddSplitRelationship(database, progress);
+    return AddSplitRelationship(database, progress);
 }
 
 void SetResultAges(db::Database& database) {

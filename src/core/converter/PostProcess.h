@@ -29,7 +29,8 @@ void LinkHealthToEvents(db::Database& database);
 // The places of individual swims and lead-off legs; goals get -1 in both rank fields.
 void RankConvertedResults(db::Database& database, ConvertProgress* progress);
 void DropConversionFields(db::Database& database);
-void AddConvertedIndexes(db::Database& database, ConvertProgress* progress);
+// False when the split relation could not be made (its error has been reported).
+bool AddConvertedIndexes(db::Database& database, ConvertProgress* progress);
 void SetResultAges(db::Database& database);
 
 } // namespace kvr::converter

@@ -257,7 +257,8 @@ bool RepairDatabaseFile(const QString& path) {
     }
 }
 
-bool RoomForCopy(const QString& path, const QString& folder, qint32 freeBytes, const QString& lineBreak) {
+bool RoomForCopy(const QString& path, const QString& folder, qint32 freeBytes, const QString& lineBreak,
+                 const QString& title) {
     const double freeKb = vb::roundHalfEven(double(freeBytes) / 1024.0);
     const double sizeKb = vb::roundHalfEven(double(QFileInfo(path).size()) / 1024.0);
     if (freeKb - sizeKb >= 1000) return true;
@@ -267,7 +268,7 @@ bool RoomForCopy(const QString& path, const QString& folder, qint32 freeBytes, c
                vb::Format(sizeKb, QStringLiteral("#,##0")) + QStringLiteral(" Kbytes for temporary files.") +
                lineBreak + lineBreak +
                QStringLiteral("There is not enough extra disk space available to optimize/repair this database."),
-           mb::OKOnly);
+           mb::OKOnly, title);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/DatabaseSession.h"
+#include "platform/prompt/Prompt.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -70,8 +71,10 @@ bool RepairDatabaseFile(const QString& path);
 
 // The file steps the repair and the converter's compaction share.
 // True when there is room for a copy of path beside the free bytes of folder (1,000 KB to spare);
-// otherwise the disk-space message (lines broken with lineBreak) is shown and false returned.
-bool RoomForCopy(const QString& path, const QString& folder, qint32 freeBytes, const QString& lineBreak);
+// otherwise the disk-space message (lines broken with lineBreak) is shown under title and false
+// returned.
+bool RoomForCopy(const QString& path, const QString& folder, qint32 freeBytes, const QString& lineBreak,
+                 const QString& title = kAppTitle);
 // Removes a plain file; anything else at that path is left for the next step to refuse.
 void RemoveFileQuietly(const QString& path);
 // True when the closed file opens and passes the integrity check (its report in report); the

@@ -22,8 +22,8 @@ int main(int argc, char* argv[]) {
     // The help pages and other shipped files, as the main program installs them.
     kvr::AppPaths::installProgramFiles();
 
-    // What a conversion killed part way left in the work folder (one still running keeps its files).
-    kvr::converter::RemoveConversionLeftovers(kvr::converter::ConverterWorkFolder());
+    // What a conversion killed part way left behind (one still running keeps its files).
+    kvr::converter::RemoveConverterLeftoversAtStart(kvr::converter::ConverterWorkFolder());
     // Whatever the session holds open is closed when main ends, before static clean-up.
     kvr::SessionCloser closer(kvr::session());
     kvr::Workspace workspace(kvr::session());

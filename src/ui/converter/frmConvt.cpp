@@ -306,6 +306,7 @@ bool frmConvt::runConversion() {
     // The finished database replaces a file of the chosen name only once it is copied whole.
     QString why;
     if (!PlaceConvertedDatabase(newDatabase, m_targetPath, &why)) {
+        showPanel(2, QStringLiteral("The converted database was not copied"));
         MsgBox(QStringLiteral("The converted database could not be copied to ") + m_targetPath +
                    QStringLiteral(".") + (why.isEmpty() ? QString() : QLatin1Char('\r') + why),
                mb::OKOnly, kConverterTitle);

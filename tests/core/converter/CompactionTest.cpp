@@ -51,6 +51,7 @@ TEST_F(CompactionTest, TooLittleRoomLeavesTheFileUntouched) {
         QStringLiteral(" Kbytes for temporary files.\r\n\r\n"
                        "There is not enough extra disk space available to optimize/repair this database.");
     EXPECT_EQ(script().messages().first(), expected);
+    EXPECT_EQ(script().last().title, QStringLiteral("KVR-ECONVERT"));
 }
 
 TEST_F(CompactionTest, ExactlyEnoughRoomCompactsInPlace) {
@@ -92,11 +93,17 @@ TEST_F(CompactionTest, DamagedFileIsRefusedAndKept) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(damaged);
     }
-    EXPECT_FALSE(kvr::converter::RepairCompactNewDatabase(m_path, programFolder(), freeKb(1000000)));
-    EXPECT_EQ(bytes(), damaged);
-    ASSERT_EQ(script().messages().size(), 1);
-    EXPECT_TRUE(script().messages().first().startsWith("RepairDB: "));
-    EXPECT_FALSE(QFileInfo::exists(programFolder() + "/REPAIR.MDB"));
+    // With room for the compaction, and without: the file is checked either way.
+    for (const qint64 freeKbytes : {qint64(1000000), m_sizeKb + 999}) {
+        SCOPED_TRACE(freeKbytes);
+        script().clear();
+        EXPECT_FALSE(kvr::converter::RepairCompactNewDatabase(m_path, programFolder(), freeKb(freeKbytes)));
+        EXPECT_EQ(bytes(), damaged);
+        ASSERT_FALSE(script().messages().isEmpty());
+        EXPECT_TRUE(script().messages().last().startsWith("RepairDB: "));
+        EXPECT_EQ(script().last().title, QStringLiteral("KVR-ECONVERT"));
+        EXPECT_FALSE(QFileInfo::exists(programFolder() + "/REPAIR.MDB"));
+    }
 }
 
 } // namespace

@@ -270,7 +270,13 @@ TEST_F(ConversionTest, UnreadableOldDatabaseFailsWithItsMessage) {
     QString newPath = QStringLiteral("unchanged");
     EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
     EXPECT_EQ(newPath, QStringLiteral("unchanged"));
-    EXPECT_EQ(script().messages().last(), QStringLiteral("KVR3.MDB is missing."));
+    // The reason, then what it means for the conversion.
+    ASSERT_GE(script().messages().size(), 2);
+    EXPECT_EQ(script().messages().at(script().messages().size() - 2), QStringLiteral("KVR3.MDB is missing."));
+    EXPECT_EQ(script().messages().last(),
+              QStringLiteral("The conversion did not complete because of the error reported.\r"
+                             "The new database was discarded and no existing database was changed."));
+    EXPECT_EQ(script().last().title, QStringLiteral("KVR-ECONVERT"));
     EXPECT_FALSE(progress.statuses.contains("Conversion Complete|"));
     EXPECT_FALSE(QFileInfo::exists(workFolder() + "/KVR3-work.db"));
     // A failed conversion leaves no new database behind.
@@ -278,40 +284,43 @@ TEST_F(ConversionTest, UnreadableOldDatabaseFailsWithItsMessage) {
 }
 
 
-TEST_F(ConversionTest, FailingCopyStepFollowsTheErrorHandlersAnswer) {
-    kvr::test::FirstEditionFamilyData data = kvr::test::FirstEditionFamily();
-    // Ben's database has no health table: his health copy fails.
-    data.swimmers[1].removeAt(5);
-    kvr::converter::ConvertJob job = jobFor(data, 3);
-    script().answer(MsgResult::No).answer(MsgResult::Ignore);
-    QString newPath;
-    ASSERT_TRUE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
-    ASSERT_EQ(script().calls().size(), 2);
-    EXPECT_EQ(script().calls()[1].title, QStringLiteral("Program Error"));
-    EXPECT_TRUE(script().calls()[1].text.contains("Error Source: frmConvt.ImportFromKVR"));
-    auto db = kvr::db::Database::open(newPath);
-    // Going on copies Ben's calendar rows and everything after him.
-    EXPECT_EQ(sortedRows(*db, "SELECT A.First, COUNT(*) FROM tblHealth AS H JOIN ATHLETE AS A ON A.Athlete = H.Athlete "
-                              "GROUP BY A.First"),
-              QStringList{"Ann|1"});
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tblEvents").toInt(), 11);
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM RESULT").toInt(), 19);
+TEST_F(ConversionTest, AFailingCopyStepFollowsTheAnswerButTheConversionDoesNotComplete) {
+    const QString incomplete =
+        QStringLiteral("The conversion did not complete because of the error reported.\r"
+                       "The new database was discarded and no existing database was changed.");
+    struct Case {
+        const char* name;
+        MsgResult answer;
+    };
+    // Going on copies Ben's calendar rows and everything after him; leaving ends only Ben's copy.
+    // Either way the copy of a database that failed is not whole and Stone's database is still read.
+    const QList<Case> cases{{"Ignore", MsgResult::Ignore}, {"Abort", MsgResult::Abort}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script().clear();
+        progress = RecordingProgress();
+        opened.clear();
+        kvr::test::FirstEditionFamilyData data = kvr::test::FirstEditionFamily();
+        // Ben's database has no health table: his health copy fails.
+        data.swimmers[1].removeAt(5);
+        kvr::converter::ConvertJob job = jobFor(data, 3);
+        script().answer(MsgResult::No).answer(c.answer);
+        QString newPath = QStringLiteral("unchanged");
+        EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+        EXPECT_EQ(newPath, QStringLiteral("unchanged"));
+        EXPECT_EQ(opened, (QList<int>{1, 2, 3}));
+        ASSERT_EQ(script().calls().size(), 3);
+        EXPECT_EQ(script().calls()[1].title, QStringLiteral("Program Error"));
+        EXPECT_TRUE(script().calls()[1].text.contains("Error Source: frmConvt.ImportFromKVR"));
+        EXPECT_EQ(script().calls()[2].text, incomplete);
+        EXPECT_EQ(script().calls()[2].title, QStringLiteral("KVR-ECONVERT"));
+        // Ann's and Stone's copies succeeded, Ben's did not; nothing is optimised or completed.
+        EXPECT_EQ(progress.statuses.count("Conversion was successful.|"), 2);
+        EXPECT_EQ(progress.statuses.last(), QStringLiteral("Conversion did not complete|"));
+        EXPECT_FALSE(progress.statuses.contains("Optimizing Database|"));
+        EXPECT_FALSE(QFileInfo::exists(workFolder() + "/KVRTEMP.MDB"));
+    }
 }
-
-TEST_F(ConversionTest, LeavingAtAFailingCopyStepEndsOnlyThatDatabasesCopy) {
-    kvr::test::FirstEditionFamilyData data = kvr::test::FirstEditionFamily();
-    data.swimmers[1].removeAt(5);
-    kvr::converter::ConvertJob job = jobFor(data, 3);
-    script().answer(MsgResult::No).answer(MsgResult::Abort);
-    QString newPath;
-    ASSERT_TRUE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
-    auto db = kvr::db::Database::open(newPath);
-    // Ben's calendar rows (after the health copy) are not copied; Stone's database still is.
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tblEvents WHERE Type <> 2").toInt(), 2);
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM ATHLETE").toInt(), 3);
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM RESULT").toInt(), 19);
-}
-
 
 TEST_F(ConversionTest, MissingFamilyDatabaseConvertsNothing) {
     kvr::converter::ConvertJob job;

@@ -89,7 +89,8 @@ TEST_F(JetConversionTest, DamagedSwimmerFileIsRefusedAndNothingIsConverted) {
     bad.close();
 
     kvr::converter::ConvertJob job = jobFor(family, 2);
-    job.firstEditionFolder = folder;
+    // As the window finds it, with a closing slash.
+    job.firstEditionFolder = folder + "/";
     job.openOldDatabase = {};
     job.readFamilyList = {};
     job.workFolder = path("work-damaged");
@@ -97,10 +98,20 @@ TEST_F(JetConversionTest, DamagedSwimmerFileIsRefusedAndNothingIsConverted) {
     RecordingProgress progress;
     QString newPath;
     EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
-    ASSERT_FALSE(script().messages().isEmpty());
-    EXPECT_TRUE(script().messages().last().contains("KVR2.MDB")) << script().messages().last().toStdString();
-    EXPECT_TRUE(script().messages().last().contains("is not a readable database file"))
-        << script().messages().last().toStdString();
+    // The refusal names the file once, under the converter's title; then the conversion says it
+    // did not complete.
+    ASSERT_EQ(script().messages().size(), 2);
+    const QString refusal = script().messages().first();
+    EXPECT_TRUE(refusal.contains(folder + "/KVR2.MDB")) << refusal.toStdString();
+    EXPECT_FALSE(refusal.contains("//")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains("is not a readable database file")) << refusal.toStdString();
+    EXPECT_EQ(script().calls().first().title, QStringLiteral("KVR-ECONVERT"));
+    EXPECT_EQ(script().messages().last(),
+              QStringLiteral("The conversion did not complete because of the error reported.\r"
+                             "The new database was discarded and no existing database was changed."));
+    // Nothing written: no new database, no work copies; the old files as they were.
+    EXPECT_EQ(QDir(job.workFolder).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"DRELLAN.MDB", "KVR1.MDB", "KVR2.MDB"}));
 }
 
 } // namespace

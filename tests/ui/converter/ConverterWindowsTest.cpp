@@ -6,6 +6,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform_gui/help/HelpWindow.h"
+#include "support/FirstEditionFamily.h"
+#include "support/FullDisk.h"
 #include "support/TestEnv.h"
 #include "ui/app/FileMenu.h"
 #include "ui/app/MainMenu.h"
@@ -282,6 +284,99 @@ TEST_F(ConverterWindowsTest, NoToTheOverwriteQuestionConvertsAndRecordsNothing) 
     QFile kept(target);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
+}
+
+// Passes the conversion's progress on to the window and fills the disk when the first copy starts.
+class FillingAtFirstCopy final : public ConvertProgress {
+public:
+    FillingAtFirstCopy(ConvertProgress& window, kvrtest::FullDisk& disk) : m_window(window), m_disk(disk) {}
+    void status(const QString& text, const QString& table) override { m_window.status(text, table); }
+    void copyStarted() override {
+        m_disk.fill();
+        m_window.copyStarted();
+    }
+    void percent(int value) override { m_window.percent(value); }
+    void copyFinished() override { m_window.copyFinished(); }
+
+private:
+    ConvertProgress& m_window;
+    kvrtest::FullDisk& m_disk;
+};
+
+TEST_F(ConverterWindowsTest, AConversionOntoAFullDiskLeavesTheExistingDatabaseAndRecordsNothing) {
+    installFirstEdition();
+    const QString target = home() + QStringLiteral("/KVR-E-Data/SmithFamily.MDB");
+    write(target, "the family's database");
+    kvrtest::FullDisk disk(programFolder());
+    frmConvt& window = startConverter();
+    // The real conversion, of the fixture family, onto a program folder whose disk fills.
+    window.setDriver([&](Session& session, const ConvertJob& windowJob, ConvertProgress& progress, QString* newPath) {
+        ConvertJob job = windowJob;
+        const kvr::test::FirstEditionFamilyData family = kvr::test::FirstEditionFamily();
+        job.readFamilyList = [family](QList<QVariantMap>* rows, QString*) {
+            *rows = kvr::test::FamilyRows(family.family);
+            return true;
+        };
+        job.openOldDatabase = [family](int n, const QString&, db::Database& workCopy, QString*) {
+            kvr::test::WriteFixtureToDatabase(family.swimmers[n - 1], workCopy);
+            return true;
+        };
+        job.freeDiskSpace = [&disk](const QString&) { return qint32(disk.full() ? 0 : 2000000000); };
+        FillingAtFirstCopy filling(progress, disk);
+        return ConvertFromKVR_I(session, job, filling, newPath);
+    });
+    script().answerText(QStringLiteral("SmithFamily")).answer(MsgResult::Yes);
+    // Every error box answered Ignore, as Escape does.
+    for (int i = 0; i < 40; ++i) script().answer(MsgResult::Ignore);
+
+    clickButton(window, "cmdOpenNew");
+    disk.makeRoom();
+
+    EXPECT_TRUE(window.isVisible());
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the family's database"));
+    const QStringList messages = script().messages();
+    EXPECT_TRUE(messages.join(' ').contains(QStringLiteral("Error Number: 3026")));
+    EXPECT_EQ(messages.last(), QStringLiteral("The conversion did not complete because of the error reported.\r"
+                                              "The new database was discarded and no existing database was changed."));
+    EXPECT_EQ(script().last().title, QStringLiteral("KVR-ECONVERT"));
+    EXPECT_EQ(window.panelText(2), QStringLiteral("Conversion did not complete"));
+    EXPECT_EQ(QDir(window.workFolder()).entryList(QDir::Files), QStringList());
+
+    script().clear();
+    script().answer(MsgResult::No);
+    window.close();
+    EXPECT_EQ(script().messages(), QStringList{kReturn});
+    EXPECT_TRUE(settingsPaths().isEmpty());
+}
+
+TEST_F(ConverterWindowsTest, ACopyIntoPlaceThatFailsIsNotReportedComplete) {
+    installFirstEdition();
+    // Something that is not a database file holds the chosen name: the copy cannot replace it.
+    const QString target = home() + QStringLiteral("/KVR-E-Data/SmithFamily.MDB");
+    write(target + QStringLiteral("/inside"), "keep me");
+    frmConvt& window = startConverter();
+    window.setDriver([&](Session&, const ConvertJob& job, ConvertProgress& progress, QString* newPath) {
+        *newPath = job.workFolder + QStringLiteral("/KVRTEMP.MDB");
+        write(*newPath, "converted");
+        progress.status(QStringLiteral("Conversion Complete"), QString());
+        return true;
+    });
+    script().answerText(QStringLiteral("SmithFamily")).answer(MsgResult::Yes);
+    clickButton(window, "cmdOpenNew");
+
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(script().last().text.startsWith(QStringLiteral("The converted database could not be copied to ") +
+                                                target + QStringLiteral(".")))
+        << script().last().text.toStdString();
+    EXPECT_EQ(window.panelText(2), QStringLiteral("The converted database was not copied"));
+    EXPECT_TRUE(QFileInfo(target).isDir());
+
+    script().clear();
+    script().answer(MsgResult::No);
+    window.close();
+    EXPECT_TRUE(settingsPaths().isEmpty());
 }
 
 TEST_F(ConverterWindowsTest, YesOnClosingStartsTheMainProgram) {
