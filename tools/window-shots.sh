@@ -16,5 +16,5 @@ wm=$!
 trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
 sleep 1
 KVR_SHOTS="$folder" QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1 \
-    build/tests/ui/test_ui_app --gtest_filter='WindowSizesTest.*' || true
+    build/tests/ui/test_ui_window_sizes || true
 ls "$folder"

@@ -7,6 +7,7 @@
 #include "platform_gui/prompt/QtPrompt.h"
 #include "ui/app/BrowserModule.h"
 #include "ui/app/ProgramStart.h"
+#include "ui/widgets/WindowFit.h"
 #include "ui/app/frmMDI.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ int main(int argc, char* argv[]) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVR-E"));
+    // Every window fits the screen it opens on.
+    kvr::installWindowFitting();
 
     kvr::QtPrompt prompt;
     kvr::setPrompt(&prompt);

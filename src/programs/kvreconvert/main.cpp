@@ -5,6 +5,7 @@
 #include "core/services/Workspace.h"
 #include "platform_gui/prompt/QtPrompt.h"
 #include "ui/app/ProgramStart.h"
+#include "ui/widgets/WindowFit.h"
 #include "ui/converter/frmConvt.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVR-ECONVERT"));
+    // Every window fits the screen it opens on.
+    kvr::installWindowFitting();
     QApplication::setWindowIcon(kvr::ProgramStart::ProgramIcon());
 
     kvr::QtPrompt prompt;
