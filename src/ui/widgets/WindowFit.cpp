@@ -24,6 +24,7 @@ namespace {
 
 const char* const kFittedProperty = "kvrWindowFitted";
 const char* const kBodyName = "kvrWindowBody";
+const char* const kPlacingProperty = "kvrWindowPlacing";
 
 // A widget that belongs in a button row: a button, a caption, a progress bar, or a plain box of them.
 bool rowWidget(const QWidget* w) {
@@ -95,15 +96,41 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Move && type != QEvent::WindowActivate) || !watched->isWidgetType())
+            return false;
         auto* w = static_cast<QWidget*>(watched);
-        if (!w->isWindow() || w->property(kFittedProperty).toBool()) return false;
-        const Qt::WindowType type = w->windowType();
-        if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool && type != Qt::Sheet) return false;
+        if (!w->isWindow()) return false;
+        if (type != QEvent::Show) {
+            // Until it is first active, a window is still being placed (the window manager puts its
+            // frame around it): its frame is kept inside the room.
+            if (w->property(kPlacingProperty).toBool()) {
+                if (type == QEvent::WindowActivate) w->setProperty(kPlacingProperty, false);
+                keepInside(w);
+            }
+            return false;
+        }
+        if (w->property(kFittedProperty).toBool()) return false;
+        const Qt::WindowType kind = w->windowType();
+        if (kind != Qt::Window && kind != Qt::Dialog && kind != Qt::Tool && kind != Qt::Sheet) return false;
         w->setProperty(kFittedProperty, true);
-        QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-        if (screen) fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w));
+        w->setProperty(kPlacingProperty, true);
+        if (QScreen* screen = screenOf(w)) fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w));
         return false;
+    }
+
+private:
+    static QScreen* screenOf(QWidget* w) { return w->screen() ? w->screen() : QGuiApplication::primaryScreen(); }
+    // Moves the window's frame (known once it is on the screen) inside the room, where it fits.
+    static void keepInside(QWidget* w) {
+        QScreen* screen = screenOf(w);
+        if (!screen || !w->isVisible()) return;
+        const QRect room = screen->availableGeometry();
+        const QRect frame = w->frameGeometry();
+        if (room.contains(frame) || frame.width() > room.width() || frame.height() > room.height()) return;
+        const QPoint to(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
+                        std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+        w->move(to);
     }
 };
 

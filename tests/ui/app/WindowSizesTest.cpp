@@ -82,6 +82,8 @@ bool inSight(QWidget* w, QWidget* window) {
 // or the screen's free area), its default or closing button out of sight, a grid heading cut.
 QStringList fitProblems(QWidget* window) {
     QStringList out;
+    // A window manager frames and places a window a moment after it shows.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) QTest::qWait(300);
     QRect frame, room;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
         frame = sub->geometry();
