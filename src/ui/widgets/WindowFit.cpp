@@ -1,6 +1,7 @@
 #include "ui/widgets/WindowFit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialogButtonBox>
@@ -205,8 +206,16 @@ void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame
     QWidget* inner = sub ? sub->widget() : window;
     const QSize space = room.size().shrunkBy(frame);
     const QSize wanted = window->size().expandedTo(needed(window));
-    if (!fits(needed(window), space) && inner && scrollWindowBody(inner)) {
+    if (!fits(needed(window), space) && inner) {
+        // Grids sized to all their columns (or rows) scroll inside instead; then the body scrolls.
+        const QSize need = needed(window);
+        for (QAbstractItemView* grid : inner->findChildren<QAbstractItemView*>()) {
+            if (!grid->isVisibleTo(inner)) continue;
+            if (need.width() > space.width() && grid->minimumWidth() > 0) grid->setMinimumWidth(0);
+            if (need.height() > space.height() && grid->minimumHeight() > 0) grid->setMinimumHeight(0);
+        }
         if (sub && sub->layout()) sub->layout()->invalidate();
+        if (!fits(needed(window), space) && scrollWindowBody(inner) && sub && sub->layout()) sub->layout()->invalidate();
     }
     QSize size = wanted.boundedTo(space).expandedTo(needed(window));
     // Wrapped text takes the height it needs at that width, as far as the room allows.

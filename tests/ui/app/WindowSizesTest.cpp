@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QPointer>
@@ -110,6 +111,18 @@ QStringList fitProblems(QWidget* window) {
         if (!inSight(button, window))
             out << QStringLiteral("%1 \"%2\" is out of sight").arg(button->objectName(), buttonText(button->text()));
     }
+    // A window that asks for one text shows the whole text its box takes (up to forty characters).
+    QList<QLineEdit*> boxes;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+        if (box->isVisibleTo(window) && !box->parentWidget()->inherits("QAbstractSpinBox") &&
+            !box->parentWidget()->inherits("QComboBox") && !box->parentWidget()->inherits("kvr::DateBox"))
+            boxes << box;
+    if (boxes.size() == 1 && boxes.front()->maxLength() < 32767) {
+        QLineEdit* box = boxes.front();
+        const int chars = std::min(box->maxLength(), 40);
+        if (box->width() < chars * box->fontMetrics().averageCharWidth())
+            out << QStringLiteral("%1 is %2 wide, too narrow for its %3 characters").arg(box->objectName()).arg(box->width()).arg(chars);
+    }
     for (QTableView* view : window->findChildren<QTableView*>()) {
         QHeaderView* header = view->horizontalHeader();
         if (!view->model() || !view->isVisibleTo(window) || header->isHidden()) continue;
@@ -182,8 +195,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (event->type() != QEvent::Show || !w || !w->objectName().startsWith(QLatin1String("frm")) || m_met.contains(w))
-            return false;
+        if (event->type() != QEvent::Show || !w || !w->objectName().startsWith(QLatin1String("frm"))) return false;
+        // A modal window kept for another use (the line editor as the note editor) is looked at each time.
+        if (m_met.contains(w) && !(w->isWindow() && w->isModal())) return false;
         if (w->isWindow()) {
             // Looked at once it is on the screen (fitted, placed).
             if (w->isModal())
@@ -303,6 +317,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     sizes.look();
     step(planner, QStringLiteral("mnuAdd"));         // the workout's header
     step(planner, QStringLiteral("cmdAddEdit(0)")); // the line editor
+    step(planner, QStringLiteral("cmdAddEdit(3)")); // the line editor for a note
     closeAll();
 
     menu(QStringLiteral("mnuCalendar"));
