@@ -122,13 +122,14 @@ protected:
 
 private:
     static QScreen* screenOf(QWidget* w) { return w->screen() ? w->screen() : QGuiApplication::primaryScreen(); }
-    // Moves the window's frame (known once it is on the screen) inside the room, where it fits.
+    // Moves the window's frame (known once it is on the screen) inside the room, its top-left corner
+    // first where it cannot all fit.
     static void keepInside(QWidget* w) {
         QScreen* screen = screenOf(w);
         if (!screen || !w->isVisible()) return;
         const QRect room = screen->availableGeometry();
         const QRect frame = w->frameGeometry();
-        if (room.contains(frame) || frame.width() > room.width() || frame.height() > room.height()) return;
+        if (room.contains(frame)) return;
         const QPoint to(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
                         std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
         w->move(to);
