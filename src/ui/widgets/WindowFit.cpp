@@ -111,7 +111,8 @@ protected:
             }
             return false;
         }
-        if (w->property(kFittedProperty).toBool()) return false;
+        // A main window places itself in the screen's work area by its own rules.
+        if (w->property(kFittedProperty).toBool() || qobject_cast<QMainWindow*>(w)) return false;
         const Qt::WindowType kind = w->windowType();
         if (kind != Qt::Window && kind != Qt::Dialog && kind != Qt::Tool && kind != Qt::Sheet) return false;
         w->setProperty(kFittedProperty, true);
