@@ -167,6 +167,8 @@ bool scrollWindowBody(QWidget* window) {
     scroll->setWidgetResizable(true);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("kvrWindowBodyWidget"));
+    // The body is in the window before the widgets move in: they keep their place in its tab order.
+    scroll->setWidget(body);
     body->setLayout(top); // the layout leaves the window for the body, its widgets follow
     for (QWidget* w : moving) {
         const bool hidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
@@ -178,7 +180,6 @@ bool scrollWindowBody(QWidget* window) {
                          ownLeast.height() > layoutLeast.height() ? ownLeast.height() : 0);
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    scroll->setWidget(body);
 
     auto* outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
