@@ -10,11 +10,11 @@ mkdir -p "$folder"
 export DISPLAY="${DISPLAY_NUMBER:-:77}"
 Xvfb "$DISPLAY" -screen 0 "${SCREEN:-1280x800x24}" >/dev/null 2>&1 &
 xvfb=$!
-sleep 1
+sleep 3
 openbox >/dev/null 2>&1 &
 wm=$!
 trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
-sleep 1
+sleep 3
 KVR_SHOTS="$folder" QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1 \
-    build/tests/ui/test_ui_app --gtest_filter='WindowSizesTest.*' || true
+    build/tests/ui/test_ui_window_sizes || true
 ls "$folder"

@@ -9,6 +9,7 @@
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"
+#include "ui/widgets/WindowFit.h"
 #include "ui/app/frmMDI.h"
 #include "ui/reports/engine/ReportRunner.h"
 
@@ -46,6 +47,8 @@ WindowTest::~WindowTest() = default;
 
 void WindowTest::SetUp() {
     TempHomeTest::SetUp();
+    // Every window fits its screen, as in the programs.
+    kvr::installWindowFitting();
     ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
     if (m_start == Start::Program) {
         kvr::ui::ReportRunner::install(session());

@@ -8,6 +8,7 @@
 #include "ui/app/BrowserModule.h"
 #include "ui/app/ProgramApplication.h"
 #include "ui/app/ProgramStart.h"
+#include "ui/widgets/WindowFit.h"
 #include "ui/app/frmMDI.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ int main(int argc, char* argv[]) {
     // An error that escapes a command is shown and logged; the program goes on.
     kvr::ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVR-E"));
+    // Every window fits the screen it opens on.
+    kvr::installWindowFitting();
 
     kvr::QtPrompt prompt;
     kvr::setPrompt(&prompt);

@@ -6,6 +6,7 @@
 #include "platform_gui/prompt/QtPrompt.h"
 #include "ui/app/ProgramApplication.h"
 #include "ui/app/ProgramStart.h"
+#include "ui/widgets/WindowFit.h"
 #include "ui/converter/frmConvt.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
     // An error that escapes a command is shown and logged; the program goes on.
     kvr::ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVR-ECONVERT"));
+    // Every window fits the screen it opens on.
+    kvr::installWindowFitting();
     QApplication::setWindowIcon(kvr::ProgramStart::ProgramIcon());
 
     kvr::QtPrompt prompt;

@@ -1,6 +1,7 @@
 #include "ui/widgets/ChildWindow.h"
 
 #include "ui/widgets/GridFit.h"
+#include "ui/widgets/WindowFit.h"
 
 #include "core/services/Workspace.h"
 #include "platform_gui/help/HelpKey.h"
@@ -246,17 +247,19 @@ QMdiSubWindow* ChildWindow::host(QWidget* window, QWidget* from) {
     if (!of(window)) new ChildWindow(window, nullptr, Follow::Nothing);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(area->window()->windowIcon());
-    // The first size shows the whole layout: never below what it needs, and no larger than the area
-    // where the layout allows it (a frame wider than the area is cut at its edge).
-    const QSize least = sub->minimumSizeHint();
-    QSize first = sub->sizeHint().expandedTo(least);
-    if (const QSize room = area->viewport()->size(); room.isValid() && !room.isEmpty())
-        first = first.boundedTo(room).expandedTo(least);
-    sub->resize(first);
+    // The first size shows the whole layout where the area has room for it (never more than the area
+    // where the layout allows it); where it has not, the window takes the area and its body scrolls.
+    sub->resize(sub->sizeHint().expandedTo(sub->minimumSizeHint()));
+    const QRect room = area->viewport()->rect();
+    if (room.isValid() && !room.isEmpty()) fitWindowIntoRoom(sub, room);
     sub->show();
-    // The area's placement puts a frame wider (or taller) than the area against its far edge, out of
-    // view to the left (or top): the frame starts at the visible corner instead, menus and title in view.
-    if (sub->x() < 0 || sub->y() < 0) sub->move(std::max(0, sub->x()), std::max(0, sub->y()));
+    // The area's placement (or the window's own) may put the frame past an edge: it is moved inside,
+    // its title and menus in view where it cannot all fit.
+    if (room.isValid() && !room.isEmpty()) {
+        const int x = std::max(0, std::min(sub->x(), room.width() - sub->width()));
+        const int y = std::max(0, std::min(sub->y(), room.height() - sub->height()));
+        if (x != sub->x() || y != sub->y()) sub->move(x, y);
+    }
     area->setActiveSubWindow(sub);
     return sub;
 }

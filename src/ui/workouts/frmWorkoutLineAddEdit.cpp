@@ -149,6 +149,8 @@ void frmWorkoutLineAddEdit::activate() {
     txtSet[4]->clear();
     txtSet[3]->setVisible(note);
     txtSet[3]->setMaxLength(FromWhere == QLatin1String("C") ? workouts::kMemNoteLength : workouts::kNoteLength);
+    // The note box shows a whole note: the dialog is as wide as the note can be long.
+    txtSet[3]->setMinimumWidth(txtSet[3]->fontMetrics().averageCharWidth() * txtSet[3]->maxLength() + 12);
     for (QWidget* w : {static_cast<QWidget*>(txtSet[0]), static_cast<QWidget*>(txtSet[1]),
                        static_cast<QWidget*>(txtSet[2]), static_cast<QWidget*>(lblSet[0]),
                        static_cast<QWidget*>(lblSet[1]), static_cast<QWidget*>(cboSetDesc)})

@@ -6,6 +6,7 @@
 #include "ui/app/frmMDI.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmMeets.h"
+#include "ui/widgets/GridFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,10 @@
 #include <QMenuBar>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
@@ -26,6 +31,21 @@
 using namespace kvr;
 
 namespace {
+
+// The windows are looked at on the smallest screen the program is made for, 800x600: the offscreen
+// platform is given such a screen before the application starts (a real display stays as it is).
+const bool kSmallScreen = [] {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen") return false;
+    const QString file = QDir(QDir::tempPath()).filePath(QStringLiteral("kvr-screen-800x600.json"));
+    QFile config(file);
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    config.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 800, "height": 600,)"
+                 R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
+    return true;
+}();
 
 // With KVR_SHOTS naming a folder (tools/window-shots.sh runs the test under Xvfb with a window
 // manager), a picture of the whole screen for each window as it first shows.
@@ -41,9 +61,88 @@ void shoot(QWidget* window) {
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
 }
 
-// Every window opens at a usable size: at least what its layout needs, with no text cut.
+// The text a button shows: access-key marks removed.
+QString buttonText(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
+// True when all of w shows inside window (no scrolled-away or cut-off part).
+bool inSight(QWidget* w, QWidget* window) {
+    QRect whole = w->rect(), seen = whole;
+    for (QWidget* p = w; p && p != window; p = p->parentWidget()) {
+        whole.translate(p->pos());
+        seen.translate(p->pos());
+        if (QWidget* parent = p->parentWidget()) seen &= parent->rect();
+    }
+    return seen == whole;
+}
+
+// What keeps a window from being used on a small screen: its frame beyond its room (the MDI area,
+// or the screen's free area), its default or closing button out of sight, a grid heading cut.
+QStringList fitProblems(QWidget* window) {
+    QStringList out;
+    // A window manager frames and places a window a moment after it shows.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) QTest::qWait(300);
+    QRect frame, room;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame = sub->geometry();
+        room = sub->mdiArea()->viewport()->rect();
+    } else if (window->isWindow()) {
+        frame = window->frameGeometry();
+        room = window->screen()->availableGeometry();
+    }
+    if (!room.contains(frame))
+        out << QStringLiteral("%1 lies beyond its room: %2,%3 %4x%5 in %6,%7 %8x%9")
+                   .arg(window->objectName())
+                   .arg(frame.x())
+                   .arg(frame.y())
+                   .arg(frame.width())
+                   .arg(frame.height())
+                   .arg(room.x())
+                   .arg(room.y())
+                   .arg(room.width())
+                   .arg(room.height());
+    const QStringList closing = {QStringLiteral("OK"), QStringLiteral("Cancel"), QStringLiteral("Close"),
+                                 QStringLiteral("Create Report"), QStringLiteral("Done"), QStringLiteral("Exit")};
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(window) || (!button->isDefault() && !closing.contains(buttonText(button->text())))) continue;
+        if (!inSight(button, window))
+            out << QStringLiteral("%1 \"%2\" is out of sight").arg(button->objectName(), buttonText(button->text()));
+    }
+    // A window that asks for one text shows the whole text its box takes (up to forty characters).
+    QList<QLineEdit*> boxes;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+        if (box->isVisibleTo(window) && !box->parentWidget()->inherits("QAbstractSpinBox") &&
+            !box->parentWidget()->inherits("QComboBox") && !box->parentWidget()->inherits("kvr::DateBox"))
+            boxes << box;
+    if (boxes.size() == 1 && boxes.front()->maxLength() < 32767) {
+        QLineEdit* box = boxes.front();
+        const int chars = std::min(box->maxLength(), 40);
+        if (box->width() < chars * box->fontMetrics().averageCharWidth())
+            out << QStringLiteral("%1 is %2 wide, too narrow for its %3 characters").arg(box->objectName()).arg(box->width()).arg(chars);
+    }
+    for (QTableView* view : window->findChildren<QTableView*>()) {
+        QHeaderView* header = view->horizontalHeader();
+        if (!view->model() || !view->isVisibleTo(window) || header->isHidden()) continue;
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
+            const QSize need = gridHeadingSize(view, c);
+            if (header->sectionSize(c) < need.width() || header->height() < need.height())
+                out << QStringLiteral("%1 heading \"%2\" is cut")
+                           .arg(view->objectName(), view->model()->headerData(c, Qt::Horizontal).toString());
+        }
+    }
+    return out;
+}
+
+// Every window opens at a usable size on the smallest screen: inside its room, at least what its
+// layout needs (its body scrolls where the room is smaller), its buttons in view, with no text cut.
 class WindowSizesTest : public kvrtest::WindowTest {
 protected:
+    QSize mainWindowSize() const override { return QSize(800, 600); }
+    static QStringList problemsOf(QWidget* window) { return layoutProblems(window) + fitProblems(window); }
     friend class FirstSizes;
     // Triggers the item and checks the window it opens, modal or child; then closes it.
     void checkItem(QAction* item) {
@@ -52,7 +151,7 @@ protected:
         QString opened;
         onNextModal([&](QWidget* modal) {
             opened = modal->objectName();
-            problems = layoutProblems(modal);
+            problems = problemsOf(modal);
             shoot(modal);
             modal->close();
         });
@@ -64,20 +163,7 @@ protected:
             QWidget* child = activeChild();
             ASSERT_NE(child, nullptr) << name.toStdString();
             opened = child->objectName();
-            problems = layoutProblems(child);
-            // The frame lies inside the area where the window's layout lets it.
-            auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget());
-            const QRect room = main().mdiArea()->viewport()->rect();
-            if (sub && !room.contains(sub->geometry()) &&
-                (sub->minimumSizeHint().width() < room.width() && sub->minimumSizeHint().height() < room.height()))
-                problems << QStringLiteral("%1 opens beyond the area: %2,%3 %4x%5 in %6x%7")
-                                .arg(opened)
-                                .arg(sub->x())
-                                .arg(sub->y())
-                                .arg(sub->width())
-                                .arg(sub->height())
-                                .arg(room.width())
-                                .arg(room.height());
+            problems = problemsOf(child);
             shoot(child);
             for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) sub->close();
             settle();
@@ -101,19 +187,22 @@ public:
     void look() {
         for (const QPointer<QWidget>& w : std::exchange(m_children, {}))
             if (w) note(w), shoot(w);
-        for (const QPointer<QWidget>& w : std::exchange(m_shown, {})) shoot(w);
+        for (const QPointer<QWidget>& w : std::exchange(m_shown, {}))
+            if (w) note(w), shoot(w);
     }
     QStringList seen, problems;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (event->type() != QEvent::Show || !w || !w->objectName().startsWith(QLatin1String("frm")) || m_met.contains(w))
-            return false;
+        if (event->type() != QEvent::Show || !w || !w->objectName().startsWith(QLatin1String("frm"))) return false;
+        // A modal window kept for another use (the line editor as the note editor) is looked at each time.
+        if (m_met.contains(w) && !(w->isWindow() && w->isModal())) return false;
         if (w->isWindow()) {
-            note(w);
+            // Looked at once it is on the screen (fitted, placed).
             if (w->isModal())
-                QTimer::singleShot(0, w, [w] {
+                QTimer::singleShot(0, w, [this, w] {
+                    note(w);
                     shoot(w);
                     w->close();
                 });
@@ -129,13 +218,16 @@ protected:
 private:
     void note(QWidget* w) {
         seen << w->objectName();
-        for (const QString& p : WindowSizesTest::layoutProblems(w)) problems << w->objectName() + " -> " + p;
+        for (const QString& p : WindowSizesTest::problemsOf(w)) problems << w->objectName() + " -> " + p;
     }
     QList<QPointer<QWidget>> m_children, m_shown;
     QList<QPointer<QObject>> m_met; // windows met, while they live
 };
 
 TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
+    if (kSmallScreen) {
+        ASSERT_EQ(main().screen()->availableGeometry().size(), QSize(800, 600));
+    }
     openDemo();
     // Items that end the program, replace the database or reach outside are left out.
     const QStringList skipped = {"mnuFile(0)", "mnuFile(1)", "mnuFile(2)", "mnuFile(3)", "mnuFile(8)", "mnuFile(13)",
@@ -225,6 +317,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     sizes.look();
     step(planner, QStringLiteral("mnuAdd"));         // the workout's header
     step(planner, QStringLiteral("cmdAddEdit(0)")); // the line editor
+    step(planner, QStringLiteral("cmdAddEdit(3)")); // the line editor for a note
     closeAll();
 
     menu(QStringLiteral("mnuCalendar"));

@@ -481,4 +481,15 @@ TEST_F(GraphWindowTest, PrintWithoutAPrinterOffersAPdfFile) {
     EXPECT_GT(QFileInfo(pdf + ".pdf").size(), 1000);
 }
 
+// The graph fits a screen of 800x600 (its window's frame and the window manager's title bar
+// taken off) as its form lays it out: nothing has to scroll.
+TEST_F(GraphWindowTest, FitsTheSmallestScreenWithoutScrolling) {
+    addThreeSwims();
+    ASSERT_TRUE(inResultsGraph([](frmGraph* w) {
+        const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+        EXPECT_LE(least.width(), 790) << least.width();
+        EXPECT_LE(least.height(), 570) << least.height();
+    }));
+}
+
 } // namespace

@@ -479,6 +479,10 @@ TEST_F(StandardsWindowsTest, ImportWindowPreviewsRenamesAndImports) {
         EXPECT_EQ(find<QLineEdit>(w, "txtTime(0)")->text(), QStringLiteral("AAAA"));
         EXPECT_EQ(find<QGroupBox>(w, "frameStd")->title(), QStringLiteral("Female 50 Free   8 and Under"));
         EXPECT_EQ(find<QLineEdit>(w, "txtTime(12)")->text(), QStringLiteral("   28.00S"));
+        // The twelve designators and times of a course fit a screen 800 wide, each time whole.
+        EXPECT_LE(w->minimumSizeHint().width(), 790) << w->minimumSizeHint().width();
+        auto* time = find<QLineEdit>(w, "txtTime(12)");
+        EXPECT_GE(time->width(), time->fontMetrics().horizontalAdvance(time->text()) + 8);
         screenshot(*w, "frmImpSt");
 
         // Overwriting asked and refused; a name of another table refused; then a new name.

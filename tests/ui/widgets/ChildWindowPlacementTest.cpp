@@ -10,8 +10,8 @@ using namespace kvr;
 
 namespace {
 
-// A window wider than the main window's work area opens with its left edge and title bar in view,
-// so its menus and first fields can be reached without scrolling back.
+// A window wider than the main window's work area opens inside it, its left edge and title bar in
+// view, so its menus and first fields can be reached without scrolling back.
 class ChildWindowPlacementTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
@@ -37,8 +37,9 @@ TEST_F(ChildWindowPlacementTest, AWindowWiderThanTheAreaOpensWithItsLeftEdgeInVi
         settle();
         QWidget* window = activeChild();
         ASSERT_NE(window, nullptr);
-        // The case only means something where the window does not fit.
-        ASSERT_GT(window->parentWidget()->width(), area->viewport()->width());
+        // A window whose layout is wider than the area takes the area's width and lies inside it.
+        EXPECT_EQ(window->parentWidget()->width(), area->viewport()->width());
+        EXPECT_TRUE(area->viewport()->rect().contains(window->parentWidget()->geometry()));
         EXPECT_EQ(shownCorner(window).x(), 0);
         EXPECT_GE(shownCorner(window).y(), 0);
         closeFrame(window);

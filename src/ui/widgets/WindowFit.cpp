@@ -1,0 +1,249 @@
+#include "ui/widgets/WindowFit.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QWindow>
+#include <algorithm>
+
+namespace kvr {
+
+namespace {
+
+const char* const kFittedProperty = "kvrWindowFitted";
+const char* const kBodyName = "kvrWindowBody";
+const char* const kPlacingProperty = "kvrWindowPlacing";
+
+// A widget that belongs in a button row: a button, a caption, a progress bar, or a plain box of them.
+bool rowWidget(const QWidget* w) {
+    if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QDialogButtonBox*>(w) ||
+        qobject_cast<const QLabel*>(w) || qobject_cast<const QProgressBar*>(w))
+        return true;
+    const QMetaObject* type = w->metaObject();
+    if (type != &QWidget::staticMetaObject && type != &QFrame::staticMetaObject) return false;
+    const auto inside = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::all_of(inside.begin(), inside.end(), [](const QWidget* c) { return c->isWindow() || rowWidget(c); });
+}
+
+bool holdsPushButton(QLayoutItem* item) {
+    if (QWidget* w = item->widget())
+        return qobject_cast<QPushButton*>(w) || qobject_cast<QDialogButtonBox*>(w) || !w->findChildren<QPushButton*>().isEmpty();
+    if (QLayout* l = item->layout())
+        for (int i = 0; i < l->count(); ++i)
+            if (holdsPushButton(l->itemAt(i))) return true;
+    return false;
+}
+
+// True when item is a row of buttons (with spacing, captions and boxes of buttons).
+bool isButtonRow(QLayoutItem* item) {
+    if (QWidget* w = item->widget()) return rowWidget(w) && holdsPushButton(item);
+    QLayout* l = item->layout();
+    if (!l) return false;
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem* part = l->itemAt(i);
+        if (part->spacerItem()) continue;
+        if (part->widget() && !rowWidget(part->widget())) return false;
+        if (part->layout() && !isButtonRow(part)) return false;
+    }
+    return holdsPushButton(item);
+}
+
+// The widgets a layout places (in its sub-layouts too) that are children of parent.
+void placedWidgets(QLayout* layout, QWidget* parent, QList<QWidget*>& into) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget(); w && w->parentWidget() == parent)
+            into << w;
+        else if (QLayout* sub = item->layout())
+            placedWidgets(sub, parent, into);
+    }
+}
+
+// What the window needs at least: its layout's minimum, or the minimum it set itself.
+QSize needed(QWidget* window) {
+    if (QLayout* layout = window->layout()) layout->activate();
+    return window->minimumSizeHint().expandedTo(window->minimumSize());
+}
+
+bool fits(const QSize& size, const QSize& room) { return size.width() <= room.width() && size.height() <= room.height(); }
+
+// The frame the window manager puts around a top-level window: its own once shown, else that of
+// another shown window of the program (unknown before the first window shows).
+QMargins frameOf(const QWidget* window) {
+    if (QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull()) return handle->frameMargins();
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != window && other->isVisible() && other->windowHandle() && !other->windowHandle()->frameMargins().isNull())
+            return other->windowHandle()->frameMargins();
+    return {};
+}
+
+// Fits every top-level window into its screen's free area when it first shows.
+class WindowFitter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Move && type != QEvent::WindowActivate) || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow()) return false;
+        if (type != QEvent::Show) {
+            // Until it is first active, a window is still being placed (the window manager puts its
+            // frame around it): its frame is kept inside the room.
+            if (w->property(kPlacingProperty).toBool()) {
+                if (type == QEvent::WindowActivate) w->setProperty(kPlacingProperty, false);
+                keepInside(w);
+            }
+            return false;
+        }
+        // A main window places itself in the screen's work area by its own rules.
+        if (w->property(kFittedProperty).toBool() || qobject_cast<QMainWindow*>(w)) return false;
+        const Qt::WindowType kind = w->windowType();
+        if (kind != Qt::Window && kind != Qt::Dialog && kind != Qt::Tool && kind != Qt::Sheet) return false;
+        w->setProperty(kFittedProperty, true);
+        w->setProperty(kPlacingProperty, true);
+        if (QScreen* screen = screenOf(w)) fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w));
+        return false;
+    }
+
+private:
+    static QScreen* screenOf(QWidget* w) { return w->screen() ? w->screen() : QGuiApplication::primaryScreen(); }
+    // Moves the window's frame (known once it is on the screen) inside the room, its top-left corner
+    // first where it cannot all fit.
+    static void keepInside(QWidget* w) {
+        QScreen* screen = screenOf(w);
+        if (!screen || !w->isVisible()) return;
+        const QRect room = screen->availableGeometry();
+        const QRect frame = w->frameGeometry();
+        if (room.contains(frame)) return;
+        const QPoint to(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
+                        std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+        w->move(to);
+    }
+};
+
+} // namespace
+
+bool scrollWindowBody(QWidget* window) {
+    QLayout* top = window ? window->layout() : nullptr;
+    if (!top || qobject_cast<QMainWindow*>(window) || window->findChild<QScrollArea*>(QLatin1String(kBodyName), Qt::FindDirectChildrenOnly)) return false;
+    top->activate();
+    const QSize layoutLeast = top->totalMinimumSize();
+    const QSize ownLeast = window->minimumSize();
+    const QMargins margins = top->contentsMargins();
+    QPointer<QWidget> focus = window->focusWidget();
+
+    // The button row at the foot of a column layout stays outside the scrolling body.
+    QLayoutItem* row = nullptr;
+    if (auto* box = qobject_cast<QBoxLayout*>(top); box && box->direction() == QBoxLayout::TopToBottom) {
+        int last = box->count() - 1;
+        while (last > 0 && box->itemAt(last)->isEmpty()) --last;
+        if (last > 0 && isButtonRow(box->itemAt(last))) row = box->takeAt(last);
+    }
+    QWidget* menuBar = top->menuBar();
+    if (menuBar) top->setMenuBar(nullptr);
+
+    QList<QWidget*> moving;
+    placedWidgets(top, window, moving);
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName(QLatin1String(kBodyName));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("kvrWindowBodyWidget"));
+    // The body is in the window before the widgets move in: they keep their place in its tab order.
+    scroll->setWidget(body);
+    body->setLayout(top); // the layout leaves the window for the body, its widgets follow
+    for (QWidget* w : moving) {
+        const bool hidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        w->setParent(body);
+        w->setHidden(hidden);
+    }
+    // What the window asked for itself is now what the body asks for.
+    body->setMinimumSize(ownLeast.width() > layoutLeast.width() ? ownLeast.width() : 0,
+                         ownLeast.height() > layoutLeast.height() ? ownLeast.height() : 0);
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    if (menuBar) outer->setMenuBar(menuBar);
+    outer->addWidget(scroll, 1);
+    if (row) {
+        auto* foot = new QVBoxLayout;
+        foot->setContentsMargins(margins.left(), std::max(margins.bottom(), 6), margins.right(), margins.bottom());
+        if (QLayout* rowLayout = row->layout())
+            foot->addLayout(rowLayout);
+        else {
+            foot->addWidget(row->widget());
+            delete row;
+        }
+        outer->addLayout(foot);
+    }
+    scroll->show();
+    outer->activate();
+    if (focus && focus->isVisibleTo(window) && QApplication::focusWidget() != focus) focus->setFocus();
+    return true;
+}
+
+void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame) {
+    if (!window || !room.isValid()) return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(window);
+    QWidget* inner = sub ? sub->widget() : window;
+    const QSize space = room.size().shrunkBy(frame);
+    const QSize wanted = window->size().expandedTo(needed(window));
+    if (!fits(needed(window), space) && inner) {
+        // Grids sized to all their columns (or rows) scroll inside instead; then the body scrolls.
+        const QSize need = needed(window);
+        for (QAbstractItemView* grid : inner->findChildren<QAbstractItemView*>()) {
+            if (!grid->isVisibleTo(inner)) continue;
+            if (need.width() > space.width() && grid->minimumWidth() > 0) grid->setMinimumWidth(0);
+            if (need.height() > space.height() && grid->minimumHeight() > 0) grid->setMinimumHeight(0);
+        }
+        if (sub && sub->layout()) sub->layout()->invalidate();
+        if (!fits(needed(window), space) && scrollWindowBody(inner) && sub && sub->layout()) sub->layout()->invalidate();
+    }
+    QSize size = wanted.boundedTo(space).expandedTo(needed(window));
+    // Wrapped text takes the height it needs at that width, as far as the room allows.
+    if (QLayout* layout = window->layout(); layout && layout->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), std::min(layout->totalHeightForWidth(size.width()), space.height())));
+    if (size != window->size()) window->resize(size);
+    // The frame lies inside the room (its top-left corner first where it cannot all fit).
+    QRect outside = window->geometry().marginsAdded(frame);
+    QPoint to = outside.topLeft();
+    to.setX(std::max(room.left(), std::min(to.x(), room.right() + 1 - outside.width())));
+    to.setY(std::max(room.top(), std::min(to.y(), room.bottom() + 1 - outside.height())));
+    if (to != outside.topLeft()) {
+        outside.moveTopLeft(to);
+        if (window->isWindow())
+            window->setGeometry(outside.marginsRemoved(frame));
+        else
+            window->move(to);
+    }
+}
+
+void installWindowFitting() {
+    static QPointer<WindowFitter> fitter;
+    if (fitter || !qApp) return;
+    fitter = new WindowFitter(qApp);
+    qApp->installEventFilter(fitter);
+}
+
+} // namespace kvr

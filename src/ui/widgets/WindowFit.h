@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace kvr {
+
+// Puts the body of window (everything its layout holds but the button row at its foot and the menu
+// bar) into a scroll area, so that the window can be smaller than what its body needs while the
+// buttons stay in view. The window's own minimum size goes to the body. Does nothing (false) for a
+// window without a layout or one already wrapped.
+bool scrollWindowBody(QWidget* window);
+
+// The first size and place of a window in its room (the MDI area for a child window, the screen's
+// free area for a top-level one). Where what the window needs fits, only a part beyond the room is
+// taken back; where it does not, the body scrolls and the window takes the room. frame is the
+// window's frame around it (the MDI frame, or the window manager's frame).
+void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame = QMargins());
+
+// Fits every top-level window of the program into the free area of its screen at its first showing
+// (an application-wide event filter; installing it again does nothing).
+void installWindowFitting();
+
+} // namespace kvr
