@@ -98,16 +98,16 @@ void LoadUserName(Session& session, db::Database& system) {
 }
 
 bool ChangeUserName(Session& session, const QString& name) {
-    if (const QString refused = UserNameRefusedCharacter(name); !refused.isEmpty()) {
-        MsgBox(refusedCharacterMessage(refused), mb::OKOnly, kAppTitle);
-        return false;
-    }
     const QString kept = NormalizeUserName(name);
     if (kept.isEmpty()) {
         MsgBox(QStringLiteral("The family's last name can not be blank."), mb::OKOnly, kAppTitle);
         return false;
     }
     if (kept == session.gUserName) return true;
+    if (const QString refused = UserNameRefusedCharacter(name); !refused.isEmpty()) {
+        MsgBox(refusedCharacterMessage(refused), mb::OKOnly, kAppTitle);
+        return false;
+    }
     std::shared_ptr<db::Database> system = session.gSysDB;
     if (!system || !system->isOpen())
         system = db::Database::open(AppPaths::programFile(QStringLiteral("KVR-Esys.mdb")), db::OpenMode::Shared);

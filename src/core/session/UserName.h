@@ -44,7 +44,7 @@ QString UserNameQuestion();
 // Engine errors reach the caller.
 void LoadUserName(Session& session, db::Database& system);
 
-// Changes the kept name (the System Preferences window): a blank name, or one the rule above
+// Changes the kept name (the System Preferences window): a blank name, or a new one the rule above
 // refuses, is refused with a message and gives false. Engine errors reach the caller.
 bool ChangeUserName(Session& session, const QString& name);
 

@@ -53,6 +53,10 @@ TEST_F(frmDirectoriesTest, ALongFolderIsShownWholeOrCutInTheMiddleWithItsPathAtH
     setOption("ReportDir", wide);
     inDirectories([&](QWidget* w) {
         setArea(w, 0, wide);
+        // A picture of the window for a look at the labels (written when KVR_SCREENSHOTS names a folder).
+        if (const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS"); !folder.isEmpty()) {
+            EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/frmDirectories-long.png")));
+        }
         for (int area : {0, 3}) {
             auto* shown = find<FolderLabel>(w, QStringLiteral("lblDirectory(%1)").arg(area));
             ASSERT_NE(shown, nullptr);
