@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
+
+#include <algorithm>
 
 namespace kvr::basUtil {
 
@@ -63,38 +66,74 @@ QString eventAfterMerge(const char* eventTable, const char* row) {
         .arg(QLatin1String(eventTable), QLatin1String(row));
 }
 
+constexpr int kLastMergedEventNumber = 999;
+
 // Gives each event of meet `away` whose number and letter `keep` already uses for another race
 // (distance, stroke, sex, kind, age group or course differ) a number neither meet uses, so that
-// only like events are joined. A number is renumbered alike in result and entry events.
+// only like events are joined. A number given in one list is given in the other too, so that the
+// race keeps one number in its result and entry events. New numbers go above the highest in use,
+// or, past the last event number, take the lowest free one.
 void renumberUnlikeEvents(db::Database& database, qint32 away, qint32 keep) {
-    int next = database
-                   .scalar(QStringLiteral("SELECT MAX(n) FROM (SELECT MAX(MtEv) AS n FROM MTEVENT WHERE Meet IN (?1, ?2)"
-                                          " UNION ALL SELECT MAX(MtEv) FROM MTEVENTE WHERE Meet IN (?1, ?2))"),
-                           {away, keep})
-                   .toInt();
+    QSet<int> used;
+    int highest = 0;
+    for (const char* events : {"MTEVENT", "MTEVENTE"})
+        for (db::RowSet rows = database.openRowSet(
+                 QStringLiteral("SELECT DISTINCT MtEv FROM %1 WHERE Meet IN (?1, ?2) AND MtEv IS NOT NULL")
+                     .arg(QLatin1String(events)),
+                 {away, keep});
+             !rows.eof(); rows.moveNext()) {
+            used.insert(rows.value(0).toInt());
+            highest = std::max(highest, rows.value(0).toInt());
+        }
+    const auto freeNumber = [&] {
+        int n = highest + 1;
+        if (n > kLastMergedEventNumber) {
+            n = 1;
+            while (n <= kLastMergedEventNumber && used.contains(n)) ++n;
+        }
+        if (n > kLastMergedEventNumber)
+            throw Error(err::DuplicateKey, QStringLiteral("No free event number in the kept meet."));
+        used.insert(n);
+        highest = std::max(highest, n);
+        return n;
+    };
+    const auto key = [](const QVariant& number, const QVariant& letter) {
+        return number.toString() + QLatin1Char('/') + letter.toString();
+    };
+
     QHash<QString, int> given; // old number and letter -> new number
+    for (const char* events : {"MTEVENT", "MTEVENTE"})
+        for (db::RowSet rows = database.openRowSet(
+                 QStringLiteral("SELECT a.MtEv, UPPER(COALESCE(a.MtEvX, '')) FROM %1 a WHERE a.Meet = ?1"
+                                " AND EXISTS (SELECT 1 FROM %1 k WHERE k.Meet = ?2 AND k.MtEv = a.MtEv"
+                                " AND COALESCE(k.MtEvX, '') = COALESCE(a.MtEvX, '') COLLATE NOCASE)"
+                                " AND NOT EXISTS (SELECT 1 FROM %1 k WHERE k.Meet = ?2 AND k.MtEv = a.MtEv"
+                                " AND COALESCE(k.MtEvX, '') = COALESCE(a.MtEvX, '') COLLATE NOCASE"
+                                " AND COALESCE(k.Distance, 0) = COALESCE(a.Distance, 0)"
+                                " AND COALESCE(k.Stroke, 0) = COALESCE(a.Stroke, 0)"
+                                " AND COALESCE(k.Sex, '') = COALESCE(a.Sex, '') COLLATE NOCASE"
+                                " AND COALESCE(k.I_R, '') = COALESCE(a.I_R, '') COLLATE NOCASE"
+                                " AND COALESCE(k.Lo_Hi, 0) = COALESCE(a.Lo_Hi, 0)"
+                                " AND COALESCE(k.Course, '') = COALESCE(a.Course, '') COLLATE NOCASE)"
+                                " ORDER BY a.MtEv, 2")
+                     .arg(QLatin1String(events)),
+                 {away, keep});
+             !rows.eof(); rows.moveNext()) {
+            const QString number = key(rows.value(0), rows.value(1));
+            if (!given.contains(number)) given.insert(number, freeNumber());
+        }
+    if (given.isEmpty()) return;
+
     for (const char* events : {"MTEVENT", "MTEVENTE"}) {
-        db::RowSet rows = database.openRowSet(
-            QStringLiteral("SELECT a.MtEvent, a.MtEv, UPPER(COALESCE(a.MtEvX, '')) FROM %1 a WHERE a.Meet = ?1"
-                           " AND EXISTS (SELECT 1 FROM %1 k WHERE k.Meet = ?2 AND k.MtEv = a.MtEv"
-                           " AND COALESCE(k.MtEvX, '') = COALESCE(a.MtEvX, '') COLLATE NOCASE)"
-                           " AND NOT EXISTS (SELECT 1 FROM %1 k WHERE k.Meet = ?2 AND k.MtEv = a.MtEv"
-                           " AND COALESCE(k.MtEvX, '') = COALESCE(a.MtEvX, '') COLLATE NOCASE"
-                           " AND COALESCE(k.Distance, 0) = COALESCE(a.Distance, 0)"
-                           " AND COALESCE(k.Stroke, 0) = COALESCE(a.Stroke, 0)"
-                           " AND COALESCE(k.Sex, '') = COALESCE(a.Sex, '') COLLATE NOCASE"
-                           " AND COALESCE(k.I_R, '') = COALESCE(a.I_R, '') COLLATE NOCASE"
-                           " AND COALESCE(k.Lo_Hi, 0) = COALESCE(a.Lo_Hi, 0)"
-                           " AND COALESCE(k.Course, '') = COALESCE(a.Course, '') COLLATE NOCASE)")
-                .arg(QLatin1String(events)),
-            {away, keep});
         QList<QPair<qint32, int>> moves;
-        if (rows.recordCount() > 0)
-            for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-                const QString number = rows.value(1).toString() + QLatin1Char('/') + rows.value(2).toString();
-                if (!given.contains(number)) given.insert(number, ++next);
-                moves.append({rows.value(0).toInt(), given.value(number)});
-            }
+        for (db::RowSet rows = database.openRowSet(
+                 QStringLiteral("SELECT MtEvent, MtEv, UPPER(COALESCE(MtEvX, '')) FROM %1 WHERE Meet = ?1")
+                     .arg(QLatin1String(events)),
+                 {away});
+             !rows.eof(); rows.moveNext()) {
+            const auto found = given.constFind(key(rows.value(1), rows.value(2)));
+            if (found != given.cend()) moves.append({rows.value(0).toInt(), *found});
+        }
         for (const auto& [event, number] : moves)
             database.execute(QStringLiteral("UPDATE %1 SET MtEv = ? WHERE MtEvent = ?").arg(QLatin1String(events)),
                              {number, event});

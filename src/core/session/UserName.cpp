@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "core/schema/SystemDatabase.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/CodePage.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -17,6 +18,10 @@ void ensureTable(db::Database& system) {
     if (!system.tableExists(QStringLiteral("Installation"))) system.createTable(schema::installationTableDef());
 }
 
+QString refusedCharacterMessage(const QString& character) {
+    return QStringLiteral("The family's last name can not hold the character \"") + character + QStringLiteral("\".");
+}
+
 } // namespace
 
 QString AccountFullName() {
@@ -27,6 +32,18 @@ QString AccountFullName() {
         if (entry->pw_name) return QString::fromLocal8Bit(entry->pw_name);
     }
     return qEnvironmentVariable("USER");
+}
+
+QString UserNameRefusedCharacter(const QString& name) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const qsizetype length = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const QString character = name.mid(i, length);
+        if (!codepage::firstUnheldCharacter(character).isEmpty() ||
+            !codepage::firstUnheldCharacter(character.toUpper()).isEmpty())
+            return character;
+        i += length - 1;
+    }
+    return QString();
 }
 
 QString NormalizeUserName(const QString& name) { return name.trimmed().toUpper().left(kUserNameLength).trimmed(); }
@@ -61,9 +78,15 @@ QString UserNameQuestion() {
 void LoadUserName(Session& session, db::Database& system) {
     QString name = StoredUserName(system);
     if (name.isEmpty()) {
-        const QString offered = AccountFamilyName();
+        QString offered = AccountFamilyName();
+        if (!UserNameRefusedCharacter(offered).isEmpty()) offered.clear();
         for (;;) {
             const std::optional<QString> answer = prompt().inputBox(UserNameQuestion(), kAppTitle, offered);
+            const QString refused = answer ? UserNameRefusedCharacter(*answer) : QString();
+            if (!refused.isEmpty()) {
+                MsgBox(refusedCharacterMessage(refused), mb::OKOnly, kAppTitle);
+                continue;
+            }
             // Cancelled: the name offered, which the user can change later (none: asked at the next start).
             name = NormalizeUserName(answer ? *answer : offered);
             if (!name.isEmpty() || !answer) break;
@@ -81,6 +104,10 @@ bool ChangeUserName(Session& session, const QString& name) {
         return false;
     }
     if (kept == session.gUserName) return true;
+    if (const QString refused = UserNameRefusedCharacter(name); !refused.isEmpty()) {
+        MsgBox(refusedCharacterMessage(refused), mb::OKOnly, kAppTitle);
+        return false;
+    }
     std::shared_ptr<db::Database> system = session.gSysDB;
     if (!system || !system->isOpen())
         system = db::Database::open(AppPaths::programFile(QStringLiteral("KVR-Esys.mdb")), db::OpenMode::Shared);

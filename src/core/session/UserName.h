@@ -23,6 +23,11 @@ QString AccountFullName();
 // A name as it is kept: trimmed, in capitals, at most kUserNameLength characters.
 QString NormalizeUserName(const QString& name);
 
+// The one rule for the characters of a family name, which the first-start question and System
+// Preferences both follow: the first character of name that the stored files' code page cannot
+// hold, as typed or in the capitals the name is kept in; empty when there is none.
+QString UserNameRefusedCharacter(const QString& name);
+
 // The name kept in the system database; empty when none is kept (the table is created when
 // missing). Engine errors reach the caller.
 QString StoredUserName(db::Database& system);
@@ -34,12 +39,13 @@ QString AccountFamilyName();
 QString UserNameQuestion();
 
 // Sets gUserName from the system database; when none is kept yet the user is asked once (a blank
-// answer is refused and asked again; cancelling takes the name offered), and the answer is kept.
+// answer, or one with a character the rule above refuses, is refused and asked again; cancelling
+// takes the name offered, nothing when the rule refuses it), and the answer is kept.
 // Engine errors reach the caller.
 void LoadUserName(Session& session, db::Database& system);
 
-// Changes the kept name (the System Preferences window): a blank name is refused with a message and
-// gives false. Engine errors reach the caller.
+// Changes the kept name (the System Preferences window): a blank name, or a new one the rule above
+// refuses, is refused with a message and gives false. Engine errors reach the caller.
 bool ChangeUserName(Session& session, const QString& name);
 
 } // namespace kvr::basUtil

@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 namespace kvr {
 
@@ -24,6 +26,37 @@ namespace {
 QString folderText(const QString& path) { return QDir::toNativeSeparators(QDir::cleanPath(path)); }
 
 } // namespace
+
+void FolderLabel::setFolder(const QString& path) {
+    setText(path);
+    setToolTip(path);
+}
+
+QRect FolderLabel::textArea() const {
+    return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+}
+
+QString FolderLabel::shownText() const {
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, textArea().width());
+}
+
+QSize FolderLabel::minimumSizeHint() const {
+    // Room for a path of about 20 characters; a longer one is cut in the middle when space is short.
+    const int frame = width() - contentsRect().width() + 2 * margin();
+    return {fontMetrics().averageCharWidth() * 20 + frame, QLabel::minimumSizeHint().height()};
+}
+
+void FolderLabel::paintEvent(QPaintEvent* event) {
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QFrame::paintEvent(event); // the frame only
+    QPainter painter(this);
+    style()->drawItemText(&painter, textArea(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), shown, foregroundRole());
+}
 
 frmDirectories::frmDirectories(Workspace& ws, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_ui(new Ui::frmDirectories) {
@@ -37,8 +70,6 @@ frmDirectories::frmDirectories(Workspace& ws, QWidget* parent)
     m_lblDirectory = {m_ui->lblDirectory__0, m_ui->lblDirectory__1, m_ui->lblDirectory__2, m_ui->lblDirectory__3};
     for (int i = 0; i < basUtil::kFavoriteFolderAreas; ++i) {
         connect(m_cmdDirectory[i], &QPushButton::clicked, this, [this, i] { cmdDirectory_Click(i); });
-        // Room for a path of about 40 characters.
-        m_lblDirectory[i]->setMinimumWidth(m_lblDirectory[i]->fontMetrics().averageCharWidth() * 40);
     }
     connect(m_ui->cmdCalc__1, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -53,7 +84,7 @@ frmDirectories::~frmDirectories() = default;
 bool frmDirectories::LoadFields() {
     const std::optional<QStringList> folders = basUtil::LoadFavoriteFolders(m_ws.session());
     if (!folders) return false;
-    for (int i = 0; i < basUtil::kFavoriteFolderAreas; ++i) m_lblDirectory[i]->setText(folders->value(i));
+    for (int i = 0; i < basUtil::kFavoriteFolderAreas; ++i) m_lblDirectory[i]->setFolder(folders->value(i));
     return true;
 }
 
@@ -67,7 +98,7 @@ void frmDirectories::cmdBrowse_Click() {
 
 void frmDirectories::cmdDirectory_Click(int index) {
     const QString path = m_ui->Dir1->text();
-    if (basUtil::SetFavoriteFolder(m_ws.session(), index, path)) m_lblDirectory[index]->setText(path);
+    if (basUtil::SetFavoriteFolder(m_ws.session(), index, path)) m_lblDirectory[index]->setFolder(path);
 }
 
 } // namespace kvr

@@ -41,7 +41,8 @@ frmSystem::frmSystem(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
     txtFamilyName = new QLineEdit(this);
     txtFamilyName->setObjectName(QStringLiteral("txtFamilyName"));
     txtFamilyName->setMaxLength(basUtil::kUserNameLength);
-    makeNameBox(txtFamilyName);
+    // The characters the first-start question takes, by the one rule of the core.
+    makeNameBox(txtFamilyName, [](const QString& text) { return basUtil::UserNameRefusedCharacter(text); });
     txtFamilyName->setToolTip(QStringLiteral("The last name of every swimmer you add and the user name on your reports"));
     nameLabel->setBuddy(txtFamilyName);
     nameRow->addWidget(nameLabel);

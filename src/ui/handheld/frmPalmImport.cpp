@@ -119,6 +119,8 @@ void frmPalmImport::status(const QString& text) {
 bool frmPalmImport::Activate() {
     m_activated = true;
     if (!m_ws.isOpen()) return false;
+    // Every run of the start-up, also after the folder button, starts from this text.
+    status(QStringLiteral("   Retrieving Palm Data"));
     db::Database& database = m_ws.database();
     try {
         PalmBackupPath = handheld::GetSavedPalmDirectory(database);
@@ -202,7 +204,12 @@ bool frmPalmImport::CreateImportMDB() {
     m_ui->lblMeetDate->setText(m_meet->dateText);
     m_ui->lblCourse->setText(m_meet->courseWord);
     m_model->setRows(handheld::GetPalmResults(m_work));
-    status(QStringLiteral("   Retrieving Palm Data"));
+    // The retrieval is over: the panel says what it brought.
+    const qsizetype swims = rows().size();
+    status(swims == 0 ? QStringLiteral("   No results available.")
+                      : QStringLiteral("   Palm Data Retrieved: %1 timed swim%2 listed.")
+                            .arg(swims)
+                            .arg(swims == 1 ? QString() : QStringLiteral("s")));
     if (rows().isEmpty())
         MsgBox(QStringLiteral("No results available.") + CR +
                    QStringLiteral("If you did not use Brenlow to time any events, not results will be returned."),

@@ -3,6 +3,7 @@
 #include "core/services/Workspace.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmRptSaveCustom.h"
 
 #include <QComboBox>
@@ -19,9 +20,12 @@ frmRptSaveCustom::frmRptSaveCustom(Workspace& ws, int RptType, const basReport::
     m_ui->lblType->setText(basReport::reportTypeText(RptType));
     if (ws.isOpen()) m_ui->cboReports->addItems(basReport::memorisedNames(ws.database(), RptType));
     m_ui->cboReports->setEditText(options.Name);
+    // The name offered is selected: a typed name replaces it, and Enter saves under it.
+    if (QLineEdit* name = m_ui->cboReports->lineEdit()) name->selectAll();
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &frmRptSaveCustom::cmdOK_Click);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     new ChildWindow(this, &ws);
+    acceptOnEnter(m_ui->cmdOK);
 }
 
 frmRptSaveCustom::~frmRptSaveCustom() = default;

@@ -12,19 +12,21 @@ namespace kvr {
 
 namespace {
 
-// Accepts text whose every character the code page holds; remembers the character it refused last.
+// Accepts text without a character the rule refuses; remembers the character it refused last.
 class NameValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    NameValidator(std::function<QString(const QString&)> rule, QObject* parent)
+        : QValidator(parent), m_rule(std::move(rule)) {}
 
     State validate(QString& input, int&) const override {
-        m_refused = codepage::firstUnheldCharacter(input);
+        m_refused = m_rule(input);
         return m_refused.isEmpty() ? Acceptable : Invalid;
     }
     // The refused character, once: the next refusal names its own.
     QString takeRefused() const { return std::exchange(m_refused, QString()); }
 
 private:
+    std::function<QString(const QString&)> m_rule;
     mutable QString m_refused;
 };
 
@@ -36,7 +38,11 @@ QString nameCharacterRefused(const QString& character) {
 }
 
 void makeNameBox(QLineEdit* box) {
-    auto* validator = new NameValidator(box);
+    makeNameBox(box, [](const QString& text) { return codepage::firstUnheldCharacter(text); });
+}
+
+void makeNameBox(QLineEdit* box, std::function<QString(const QString&)> refusedCharacter) {
+    auto* validator = new NameValidator(std::move(refusedCharacter), box);
     box->setValidator(validator);
     // A longer text than the box takes is refused too; only a refused character is told.
     QObject::connect(box, &QLineEdit::inputRejected, box, [box, validator] {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 
 namespace kvr {
@@ -10,6 +12,9 @@ namespace kvr {
 // with accents, quotes and ";" included. A character it cannot hold is refused as it is typed or
 // pasted, with a message that names it.
 void makeNameBox(QLineEdit* box);
+// The same with a rule of its own: refusedCharacter gives the first character the box refuses in a
+// text, empty when it takes them all.
+void makeNameBox(QLineEdit* box, std::function<QString(const QString&)> refusedCharacter);
 
 // The message that refuses a character of a name.
 QString nameCharacterRefused(const QString& character);

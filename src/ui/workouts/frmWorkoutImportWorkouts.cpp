@@ -52,7 +52,8 @@ void frmWorkoutImportWorkouts::showEvent(QShowEvent* event) {
     m_start.shown([this] {
         QTimer::singleShot(0, this, [this] {
             if (OpenWorkoutFile()) return;
-            if (m_fileName.isEmpty() && !m_explained) MsgBox(QStringLiteral("No import file selected."));
+            // Every way to nothing but the cancelled first choice ends with this message.
+            if (m_fileName.isEmpty() && !m_cancelled) MsgBox(QStringLiteral("No import file selected."));
             reject();
         });
         return true;
@@ -61,7 +62,7 @@ void frmWorkoutImportWorkouts::showEvent(QShowEvent* event) {
 
 bool frmWorkoutImportWorkouts::OpenWorkoutFile() {
     m_fileName.clear();
-    m_explained = false;
+    m_cancelled = false;
     FileDialogSpec spec;
     spec.title = QStringLiteral("Import Workouts");
     spec.folder = basUtil::GetDirectories(m_ws.session(), 0);
@@ -70,19 +71,17 @@ bool frmWorkoutImportWorkouts::OpenWorkoutFile() {
                     QStringLiteral("Zipped Files (*WorkoutExport*.zip)"), QStringLiteral("Workout files (*.wk3)")};
     const QString chosen = prompt().openFile(spec);
     if (chosen.isEmpty()) {
-        m_explained = true;
+        m_cancelled = true;
         return false;
     }
     if (chosen.right(3).toUpper() == QLatin1String("ZIP")) {
         const QString bare = QFileInfo(chosen).fileName().toUpper();
         if (bare.startsWith(QLatin1String("SWHWBKUP"))) {
             MsgBox(QStringLiteral("This is a Orvane HEATWISE for Windows (ZUZ-ER) Backup file."));
-            m_explained = true;
             return false;
         }
         if (bare.startsWith(QLatin1String("SWRVBKUP"))) {
             MsgBox(QStringLiteral("This is a Orvane ROSTAVEL for Windows (DAR-AZ) Backup file."));
-            m_explained = true;
             return false;
         }
         m_fileName = GetWorkoutFileFromZip(chosen);
@@ -104,7 +103,6 @@ QString frmWorkoutImportWorkouts::GetWorkoutFileFromZip(const QString& archive) 
     const QStringList members = workouts::ExtractWk3Members(archive, folder, error);
     if (members.isEmpty()) {
         MsgBox(error);
-        m_explained = true;
         return {};
     }
     MsgBox(QStringLiteral("The files inside the selected zip file have been unzipped to ") + folder +
@@ -133,7 +131,6 @@ bool frmWorkoutImportWorkouts::ImportWorkouts(const QString& path) {
         return true;
     }
     MsgBox(error);
-    m_explained = true;
     return false;
 }
 

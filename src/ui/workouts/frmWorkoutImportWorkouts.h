@@ -43,7 +43,7 @@ private:
     workouts::Wk3File m_file;
     workouts::ImportOutcome m_outcome;
     QString m_fileName;
-    bool m_explained = false; // cancelled, or a message said why nothing is imported
+    bool m_cancelled = false; // the first file choice was cancelled: the window closes without a word
     DialogStart m_start{this}; // the set-up of the first show, once
     QLabel* lblClfile = nullptr;
     QLabel* lblInfo[4] = {};

@@ -187,6 +187,45 @@ TEST_F(MergeTest, MeetMergeJoinsOnlyEventsOfTheSameRace) {
     EXPECT_EQ(kvrtest::dataProblems(userDb()), QStringList());
 }
 
+// A race renumbered because the kept meet uses its number for another race keeps one number in
+// its result and entry events, also where the kept meet's entry events lack that number; numbers
+// given past the highest in use stay within 1 to 999.
+TEST_F(MergeTest, MeetMergeRenumbersARaceAlikeInBothListsWithinTheEventNumbers) {
+    const qint32 keep = addMeet("Sectionals", QDate(2007, 2, 10));
+    const qint32 away = addMeet("Sectionals Day 2", QDate(2007, 2, 11));
+    addEvent("MTEVENT", keep, 6, QVariant(), 50, 1);    // 50 free
+    addEvent("MTEVENT", keep, 999, QVariant(), 200, 5); // 200 IM
+    addEvent("MTEVENTE", keep, 999, QVariant(), 200, 5);
+    const qint32 back = addEvent("MTEVENT", away, 6, QVariant(), 100, 2); // 100 back: no entry event 6 kept
+    const qint32 backE = addEvent("MTEVENTE", away, 6, QVariant(), 100, 2);
+    const qint32 free = addEvent("MTEVENT", away, 999, QVariant(), 400, 1);
+    const qint32 freeE = addEvent("MTEVENTE", away, 999, QVariant(), 400, 1);
+    Swim backstroke;
+    backstroke.meet = away;
+    backstroke.mtEvent = back;
+    backstroke.stroke = 2;
+    backstroke.score = 7000;
+    const qint32 swim = addResult(backstroke);
+    entry(1, away, backE, "I");
+
+    ASSERT_TRUE(basUtil::MergeMeet(kvr::session(), *kvr::session().gDB, away, keep));
+
+    for (const auto& [resultEvent, entryEvent] : {std::pair{back, backE}, std::pair{free, freeE}}) {
+        const int number = field("MTEVENT", "MtEvent", resultEvent, "MtEv").toInt();
+        EXPECT_EQ(field("MTEVENTE", "MtEvent", entryEvent, "MtEv").toInt(), number) << number;
+        EXPECT_GE(number, 1);
+        EXPECT_LE(number, 999);
+        EXPECT_NE(number, 6);
+        EXPECT_NE(number, 999);
+    }
+    EXPECT_NE(field("MTEVENT", "MtEvent", back, "MtEv"), field("MTEVENT", "MtEvent", free, "MtEv"));
+    EXPECT_EQ(field("RESULT", "Result", swim, "MtEvent").toInt(), back);
+    EXPECT_EQ(count("ENTRY WHERE MtEvent = ? AND Meet = ?", {backE, keep}), 1);
+    EXPECT_EQ(count("MTEVENT WHERE Meet = ?", {keep}), 4);
+    EXPECT_EQ(count("MTEVENTE WHERE Meet = ?", {keep}), 3);
+    EXPECT_EQ(kvrtest::dataProblems(userDb()), QStringList());
+}
+
 TEST_F(MergeTest, AthleteMergeMovesEveryKindOfRowAndRanksAgain) {
     const qint32 keep = addSwimmer("Ann");
     const qint32 away = addSwimmer("Anne");

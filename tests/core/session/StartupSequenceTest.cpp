@@ -239,6 +239,27 @@ TEST_F(StartupSequenceTest, TheFamilyNameQuestionSaysWhatItIsForAndTakesNoBlankA
     EXPECT_EQ(basUtil::StoredUserName(*session().gSysDB), QStringLiteral("RIVERA"));
 }
 
+// The family name takes the characters the stored files hold, as typed and in the capitals it is
+// kept in; the first-start question refuses any other, says which, and asks again.
+TEST_F(StartupSequenceTest, TheFamilyNameQuestionRefusesACharacterTheNameCannotHold) {
+    const struct {
+        QString name, refused;
+    } rule[] = {{QStringLiteral("M\u00FCller-O'Brien"), QString()},
+                {QStringLiteral("Stra\u00DFe"), QString()},
+                {QStringLiteral("Nguy\u1EC5n"), QStringLiteral("\u1EC5")},
+                {QStringLiteral("\u00B5ller"), QStringLiteral("\u00B5")}, // its capital is Greek
+                {QStringLiteral("Lee\tKim"), QStringLiteral("\t")},
+                {QStringLiteral("Ray\U0001F600"), QStringLiteral("\U0001F600")}};
+    for (const auto& r : rule) EXPECT_EQ(basUtil::UserNameRefusedCharacter(r.name), r.refused) << r.name.toStdString();
+
+    script().answerText(QStringLiteral("Nguy\u1EC5n")).answerText(QStringLiteral("Rivera"));
+    Startup::PrepareStart(workspace(), windows);
+    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("The family's last name can not hold the character \"\u1EC5\".")});
+    EXPECT_EQ(script().calls().last().kind, ScriptedPrompt::Kind::Input);
+    EXPECT_EQ(session().gUserName, QStringLiteral("RIVERA"));
+    EXPECT_EQ(basUtil::StoredUserName(*session().gSysDB), QStringLiteral("RIVERA"));
+}
+
 TEST_F(StartupSequenceTest, ACancelledUserNameTakesTheAccountsName) {
     script().answerCancel();
     Startup::PrepareStart(workspace(), windows);

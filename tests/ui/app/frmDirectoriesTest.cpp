@@ -45,6 +45,35 @@ TEST_F(frmDirectoriesTest, APathOfSixtyCharactersIsStored) {
     EXPECT_EQ(option("ImportDir").toString(), path);
 }
 
+// A folder of 60 wide letters, stored before or set while the window is open, is shown whole where
+// the window leaves room, else cut in the middle with an ellipsis and the whole path as tooltip;
+// never cut off in a letter.
+TEST_F(frmDirectoriesTest, ALongFolderIsShownWholeOrCutInTheMiddleWithItsPathAtHand) {
+    const QString wide = QStringLiteral("/") + QString(59, QLatin1Char('W'));
+    setOption("ReportDir", wide);
+    inDirectories([&](QWidget* w) {
+        setArea(w, 0, wide);
+        // A picture of the window for a look at the labels (written when KVR_SCREENSHOTS names a folder).
+        if (const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS"); !folder.isEmpty()) {
+            EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/frmDirectories-long.png")));
+        }
+        for (int area : {0, 3}) {
+            auto* shown = find<FolderLabel>(w, QStringLiteral("lblDirectory(%1)").arg(area));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->text(), wide);
+            EXPECT_EQ(shown->toolTip(), wide);
+            const QString drawn = shown->shownText();
+            const int room = shown->contentsRect().width() - 2 * shown->margin();
+            EXPECT_LE(shown->fontMetrics().horizontalAdvance(drawn), room) << area;
+            if (drawn != wide) {
+                EXPECT_EQ(drawn.count(QChar(0x2026)), 1) << drawn.toStdString();
+                EXPECT_TRUE(drawn.startsWith(QStringLiteral("/W"))) << drawn.toStdString();
+            }
+        }
+        key(Qt::Key_Escape);
+    });
+}
+
 TEST_F(frmDirectoriesTest, ALongerPathIsRefusedWithoutAsking) {
     setOption("ExportDir", QStringLiteral("/old"));
     inDirectories([&](QWidget* w) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 using namespace kvr;
 using kvrtest::script;
@@ -72,6 +73,35 @@ TEST_F(frmSystemTest, ShowsTheStoredOptions) {
         }
         key(Qt::Key_Escape);
     });
+}
+
+// The family-name box takes the characters the first-start question takes, by the same rule: one
+// the stored files cannot hold, as typed or in the capitals the name is kept in, is refused as it
+// is typed, and what was typed around it is kept.
+TEST_F(frmSystemTest, TheFamilyNameBoxTakesTheCharactersTheFirstStartQuestionTakes) {
+    const struct {
+        QString typed, kept, refused;
+    } cases[] = {{QStringLiteral("M\u00FCller-O'Brien"), QStringLiteral("M\u00DCLLER-O'BRIEN"), QString()},
+                 {QStringLiteral("\u00B5ller"), QStringLiteral("LLER"), QStringLiteral("\u00B5")},
+                 {QStringLiteral("Nguy\u1EC5n"), QStringLiteral("NGUYN"), QStringLiteral("\u1EC5")}};
+    for (const auto& c : cases) {
+        script().clear();
+        inSystem([&](QWidget* w) {
+            typeOver(w, QStringLiteral("txtFamilyName"), QString());
+            // Each character as a keyboard gives it: a key event that carries its text.
+            for (const QChar ch : c.typed) {
+                QTest::sendKeyEvent(QTest::Press, focused(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, focused(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            }
+            settle();
+            clickOn(w, kOK);
+        });
+        EXPECT_EQ(session().gUserName, c.kept) << c.typed.toStdString();
+        const QStringList told = c.refused.isEmpty() ? QStringList()
+                                                     : QStringList{QStringLiteral("A name cannot hold the character \"") +
+                                                                   c.refused + QStringLiteral("\"; it was not added.")};
+        EXPECT_EQ(script().messages(), told) << c.typed.toStdString();
+    }
 }
 
 struct DaysCase {

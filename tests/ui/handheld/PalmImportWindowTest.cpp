@@ -81,6 +81,8 @@ TEST_F(PalmImportWindowTest, FindsTheFilesListsTheSwimsImportsAndRanksOnClose) {
         ASSERT_EQ(grid->rowCount(), 2);
         EXPECT_EQ(grid->index(0, colName).data().toString(), "Smith, Ann");
         EXPECT_EQ(grid->headerData(colEvent, Qt::Horizontal).toString(), "Ev#");
+        // The panel no longer says the data is being retrieved once the swims are listed.
+        EXPECT_EQ(label(w, "SSPanel1"), "   Palm Data Retrieved: 2 timed swims listed.");
         click(find<QPushButton>(w, "OKButton"));
         EXPECT_EQ(grid->index(0, colStatus).data().toString(), "Added");
         EXPECT_EQ(grid->index(1, colStatus).data().toString(), "No Event");

@@ -5,6 +5,7 @@
 #include "core/session/DatabaseSession.h"
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
 #include "platform_gui/prompt/QtPrompt.h"
 #include "ui/reports/frmRptCustom.h"
 #include "ui/widgets/DateBox.h"
@@ -154,6 +155,40 @@ TEST_F(MemorisedWindowsTest, SaveWindowListsNamesOfItsTypeAndAsksBeforeOverwriti
     EXPECT_EQ(script().messages().last(), "You must enter a name.");
     EXPECT_TRUE(closed);
     EXPECT_EQ(memorised(), 3);
+}
+
+// The save window offers the name of the memorised report last run selected: a typed name takes
+// its place, and Enter in the box saves as OK does.
+TEST_F(MemorisedWindowsTest, ATypedNameReplacesTheOfferedOneAndEnterSaves) {
+    save("TT best base", 0, 5);
+    bool saved = false;
+    ASSERT_TRUE(inList([&](QWidget* list) {
+        onNextModal(
+            [&](QWidget* top) {
+                onNextModal(
+                    [&](QWidget* w) {
+                        auto* names = find<QComboBox>(w, "cboReports");
+                        EXPECT_EQ(names->currentText(), "TT best base");
+                        ASSERT_EQ(focused(), names);
+                        type(QStringLiteral("TT many opts"));
+                        EXPECT_EQ(names->currentText(), "TT many opts");
+                        key(Qt::Key_Return);
+                        saved = !w->isVisible() && static_cast<QDialog*>(w)->result() == QDialog::Accepted;
+                    },
+                    QStringLiteral("frmRptSaveCustom"));
+                click(find<QAbstractButton>(top, QStringLiteral("cmdSaveRpt")));
+                QTest::keyClick(top, Qt::Key_Escape);
+            },
+            QStringLiteral("frmRptTopTimes"));
+        run(list, 0);
+    }));
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+    QStringList names;
+    for (db::RowSet r = workspace().database().openRowSet(QStringLiteral("SELECT Name FROM CUSTOMRPTS ORDER BY Name"));
+         !r.eof(); r.moveNext())
+        names << r.value(0).toString();
+    EXPECT_EQ(names, (QStringList{"TT best base", "TT many opts"}));
 }
 
 TEST_F(MemorisedWindowsTest, EmptyListSaysSoAndCloses) {

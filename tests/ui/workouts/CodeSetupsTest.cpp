@@ -146,21 +146,28 @@ TEST_F(CodeSetupsTest, ImportWindowReadsChecksAndImports) {
     EXPECT_TRUE(noWindowLeft());
     EXPECT_TRUE(script().messages().isEmpty());
 
-    const QString bad = path("bad.wk3");
-    QFile f(bad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<H>,not an export\r\n");
-    f.close();
-    script().answerText(bad);
-    menu(QStringLiteral("mnuWkImpWorkouts"));
-    EXPECT_TRUE(noWindowLeft());
-    // A refused file is named once, with no word of a file not chosen.
-    EXPECT_EQ(script().messages(), QStringList{"Not a Orvane Workout Export File"});
-    script().clear();
-    script().answerText(path("SWHWBKUP01.ZIP"));
-    menu(QStringLiteral("mnuWkImpWorkouts"));
-    EXPECT_TRUE(noWindowLeft());
-    EXPECT_EQ(script().messages(), QStringList{"This is a Orvane HEATWISE for Windows (ZUZ-ER) Backup file."});
+    // A refused file is named, then the window says that no file was chosen and closes.
+    const struct {
+        const char* file;
+        QByteArray text; // written unless the name is a backup archive's
+        const char* refusal;
+    } refused[] = {{"bad.wk3", "<H>,not an export\r\n", "Not a Orvane Workout Export File"},
+                   {"empty.wk3", "", "Error reading file; the file is empty"},
+                   {"SWHWBKUP01.ZIP", {}, "This is a Orvane HEATWISE for Windows (ZUZ-ER) Backup file."}};
+    for (const auto& r : refused) {
+        const QString file = path(r.file);
+        if (!r.text.isNull()) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(r.text);
+            f.close();
+        }
+        script().clear();
+        script().answerText(file);
+        menu(QStringLiteral("mnuWkImpWorkouts"));
+        EXPECT_TRUE(noWindowLeft()) << r.file;
+        EXPECT_EQ(script().messages(), (QStringList{r.refusal, "No import file selected."})) << r.file;
+    }
 
     const qint32 highest = db().scalar("SELECT MAX(wk_num) FROM WkParam").toInt();
     const QString good = path("week.wk3");
@@ -188,6 +195,8 @@ TEST_F(CodeSetupsTest, ImportWindowReadsChecksAndImports) {
     EXPECT_TRUE(script().messages().last().startsWith(QStringLiteral("Import completed")));
     EXPECT_TRUE(script().messages().last().contains(QStringLiteral("Workouts imported: 1")));
     EXPECT_EQ(db().scalar("SELECT MAX(wk_num) FROM WkParam").toInt(), highest + 1);
+    // The stress the file gives, though the planner never loaded its energy levels.
+    EXPECT_EQ(db().scalar("SELECT tot_stress FROM WkParam WHERE wk_num = ?", {highest + 1}).toInt(), 10);
 }
 
 } // namespace

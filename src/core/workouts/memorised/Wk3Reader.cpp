@@ -2,6 +2,8 @@
 
 #include "platform/text/CodePage.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -45,6 +47,20 @@ qint32 bounded(const QStringList& f, int n, qint64 lo, qint64 hi, const char* wh
     return qint32(v);
 }
 
+// True when the whole text, blanks around it aside, is one number as Wk3Number reads it.
+bool isNumberText(const QString& text) {
+    static const QRegularExpression number(QStringLiteral(
+        "^ *(?:[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eEdD][+-]?[0-9]+)?|&[hH][0-9a-fA-F]+|&[oO][0-7]+) *$"));
+    return number.match(text).hasMatch();
+}
+
+// A date part: a whole number within [lo, hi]; text that is no number is refused, not read as 0.
+qint32 datePart(const QStringList& f, int n, qint64 lo, qint64 hi, const char* what) {
+    if (!isNumberText(field(f, n)))
+        throw Reject{QStringLiteral("%1 is not a number (%2)").arg(QLatin1String(what), field(f, n).left(20))};
+    return bounded(f, n, lo, hi, what);
+}
+
 QString boundedText(const QString& text, int width, const char* what) {
     if (text.size() > width) throw Reject{QStringLiteral("%1 longer than %2 characters").arg(QLatin1String(what)).arg(width)};
     return text;
@@ -80,9 +96,9 @@ void repairCircuits(std::vector<StoredLine>& lines) {
 Wk3Workout readHeader(const QStringList& f) {
     if (f.size() < 12) throw Reject{QStringLiteral("workout header has %1 fields, 12 needed").arg(f.size())};
     Wk3Workout w;
-    const qint32 y = bounded(f, 3, 100, 9999, "year");
-    const qint32 m = bounded(f, 4, -1200, 1200, "month");
-    const qint32 d = bounded(f, 5, -40000, 40000, "day");
+    const qint32 y = datePart(f, 3, 100, 9999, "year");
+    const qint32 m = datePart(f, 4, -1200, 1200, "month");
+    const qint32 d = datePart(f, 5, -40000, 40000, "day");
     // Out-of-range months and days carry into the next unit.
     w.date = QDate(y, 1, 1).addMonths(m - 1).addDays(d - 1);
     if (!w.date.isValid() || w.date.year() < 100 || w.date.year() > 9999) throw Reject{QStringLiteral("date out of range")};
@@ -234,7 +250,8 @@ bool ReadWk3(const QByteArray& data, Wk3File& out, QString& error) {
         if (h.size() >= 10) {
             bool a = true, b = true, c = true;
             const qint64 y = Wk3Number(h.at(7), &a), m = Wk3Number(h.at(8), &b), d = Wk3Number(h.at(9), &c);
-            if (a && b && c && y >= 100 && y <= 9999 && std::llabs(m) < 1200 && std::llabs(d) < 40000)
+            const bool numbers = isNumberText(h.at(7)) && isNumberText(h.at(8)) && isNumberText(h.at(9));
+            if (numbers && a && b && c && y >= 100 && y <= 9999 && std::llabs(m) < 1200 && std::llabs(d) < 40000)
                 out.created = QDate(int(y), 1, 1).addMonths(int(m) - 1).addDays(d - 1);
         }
     }

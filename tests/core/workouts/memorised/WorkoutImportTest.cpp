@@ -248,7 +248,7 @@ TEST_F(WorkoutImportTest, CategoriesMatchInEveryAlphabetAndTheirProblemsAreNoLos
     EXPECT_EQ(lines[1].category, QStringLiteral(" "));
 }
 
-// The reader rebuilds circuits, so the line, circuit and workout totals are computed again on
+// The reader rebuilds circuits, so the line, circuit and workout distances are computed again on
 // import as the planner computes them, not kept from the file.
 TEST_F(WorkoutImportTest, TotalsAreComputedAgainOnImport) {
     Wk3Writer w;
@@ -266,6 +266,56 @@ TEST_F(WorkoutImportTest, TotalsAreComputedAgainOnImport) {
         totals << r.value(0).toInt();
     EXPECT_EQ(totals, (QList<int>{400, 900, 0}));
     EXPECT_EQ(m_db->scalar("SELECT tot_yards FROM WkParam WHERE wk_ptr = ?", {ptr}).toInt(), 1300);
+}
+
+// The workout's stress is the file's, whatever energy levels the session holds: none (the planner
+// not opened since the start), this database's, or another database's left from before.
+TEST_F(WorkoutImportTest, TheStressIsTheFilesWhateverEnergyLevelsTheSessionHolds) {
+    Wk3Writer w;
+    w.workout().line(1, "S", 0, 0, 0, 4, 100, 90, "Swim", 2).notes({}); // the file says 40
+    const Wk3File f = read(w.bytes());
+    const QList<DKEnergyEntry> loaded = session().gDKEnergy;
+    QList<DKEnergyEntry> other = loaded;
+    other[2].stress = 7;
+    for (const QList<DKEnergyEntry>& energy : {QList<DKEnergyEntry>(), loaded, other}) {
+        session().gDKEnergy = energy;
+        ASSERT_EQ(MergeTheWorkouts(*m_db, session(), f, QStringLiteral("1")).imported, 1);
+        const qint32 ptr = m_db->scalar("SELECT MAX(wk_ptr) FROM WkParam").toInt();
+        EXPECT_EQ(m_db->scalar("SELECT tot_stress FROM WkParam WHERE wk_ptr = ?", {ptr}).toInt(), 40) << energy.size();
+        EXPECT_EQ(m_db->scalar("SELECT tot_yards FROM WkParam WHERE wk_ptr = ?", {ptr}).toInt(), 400);
+    }
+    session().gDKEnergy = loaded;
+}
+
+// A date part must be a number: text that is none refuses the workout with the reason instead of
+// reading as 0 (which made 2025,x,1 the first of December 2024); the header's date likewise.
+TEST_F(WorkoutImportTest, ADatePartThatIsNoNumberRefusesTheWorkout) {
+    const struct {
+        const char* date;
+        QDate stored;      // null: refused
+        const char* reason; // the problem's end when refused
+    } cases[] = {{"2025,x,1", {}, "month is not a number (x)"},
+                 {"2025,3x,1", {}, "month is not a number (3x)"},
+                 {"2025,12,", {}, "day is not a number ()"},
+                 {"two,1,1", {}, "year is not a number (two)"},
+                 {"2025,12,1", QDate(2025, 12, 1), ""},
+                 {"2025, 13 ,1", QDate(2026, 1, 1), ""},
+                 {"&H7E9,1,2", QDate(2025, 1, 2), ""}};
+    for (const auto& c : cases) {
+        Wk3Writer w;
+        w.workout(c.date).line(1, "S", 0, 0, 0, 4, 100, 90, "Swim").notes({});
+        const Wk3File f = read(w.bytes());
+        if (c.stored.isNull()) {
+            EXPECT_TRUE(f.workouts.empty()) << c.date;
+            EXPECT_EQ(f.problems, QStringList{QStringLiteral("Workout at line 2: ") + QLatin1String(c.reason)}) << c.date;
+        } else {
+            ASSERT_EQ(f.workouts.size(), 1u) << c.date;
+            EXPECT_EQ(f.workouts[0].date, c.stored) << c.date;
+        }
+    }
+    Wk3Writer header;
+    header.lines[0] = QStringLiteral("<H>,Orvane's Workout Export,Coach Pro,3.1,,,,2026,x,30");
+    EXPECT_FALSE(read(header.bytes()).created.isValid());
 }
 
 // Every problem of an import is kept in a log, however many the summary shows.
