@@ -117,7 +117,10 @@ protected:
         if (kind != Qt::Window && kind != Qt::Dialog && kind != Qt::Tool && kind != Qt::Sheet) return false;
         w->setProperty(kFittedProperty, true);
         w->setProperty(kPlacingProperty, true);
-        if (QScreen* screen = screenOf(w)) fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w));
+        // A window not moved yet is placed after this event (a dialog centres itself at its parent):
+        // only its size is fitted now, and its frame is kept inside the room once placed.
+        if (QScreen* screen = screenOf(w))
+            fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w), w->testAttribute(Qt::WA_Moved));
         return false;
     }
 
@@ -203,7 +206,7 @@ bool scrollWindowBody(QWidget* window) {
     return true;
 }
 
-void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame) {
+void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame, bool place) {
     if (!window || !room.isValid()) return;
     auto* sub = qobject_cast<QMdiSubWindow*>(window);
     QWidget* inner = sub ? sub->widget() : window;
@@ -225,6 +228,7 @@ void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame
     if (QLayout* layout = window->layout(); layout && layout->hasHeightForWidth())
         size.setHeight(std::max(size.height(), std::min(layout->totalHeightForWidth(size.width()), space.height())));
     if (size != window->size()) window->resize(size);
+    if (!place) return;
     // The frame lies inside the room (its top-left corner first where it cannot all fit).
     QRect outside = window->geometry().marginsAdded(frame);
     QPoint to = outside.topLeft();

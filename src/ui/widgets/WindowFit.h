@@ -17,8 +17,10 @@ bool scrollWindowBody(QWidget* window);
 // The first size and place of a window in its room (the MDI area for a child window, the screen's
 // free area for a top-level one). Where what the window needs fits, only a part beyond the room is
 // taken back; where it does not, the body scrolls and the window takes the room. frame is the
-// window's frame around it (the MDI frame, or the window manager's frame).
-void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame = QMargins());
+// window's frame around it (the MDI frame, or the window manager's frame). Without place, only the
+// size is fitted: a window not yet placed (a dialog centres itself after its show event) keeps the
+// place it is about to take.
+void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame = QMargins(), bool place = true);
 
 // Fits every top-level window of the program into the free area of its screen at its first showing
 // (an application-wide event filter; installing it again does nothing).

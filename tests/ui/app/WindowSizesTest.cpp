@@ -224,6 +224,19 @@ private:
     QList<QPointer<QObject>> m_met; // windows met, while they live
 };
 
+// A dialog that fits is placed as it places itself: centred on the main window, not moved to the
+// corner of the screen by the fitting.
+TEST_F(WindowSizesTest, ADialogThatFitsIsCentredOnTheMainWindow) {
+    QPoint centre, mainCentre;
+    kvrtest::expectModal([&](QWidget* about) {
+        centre = about->geometry().center();
+        mainCentre = main().geometry().center();
+        click(find<QPushButton>(about, QStringLiteral("cmdClose")));
+    }, QStringLiteral("frmHelpAbout"));
+    menu(QStringLiteral("mnuHelp"), 2);
+    EXPECT_LE((centre - mainCentre).manhattanLength(), 4) << centre.x() << "," << centre.y();
+}
+
 TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
     if (kSmallScreen) {
         ASSERT_EQ(main().screen()->availableGeometry().size(), QSize(800, 600));
