@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -111,8 +112,10 @@ protected:
             }
             return false;
         }
-        // A main window places itself in the screen's work area by its own rules.
-        if (w->property(kFittedProperty).toBool() || qobject_cast<QMainWindow*>(w)) return false;
+        // A main window places itself in the screen's work area by its own rules; a message box
+        // sizes itself around its text within the screen (its layout is its own, not to be wrapped).
+        if (w->property(kFittedProperty).toBool() || qobject_cast<QMainWindow*>(w) || qobject_cast<QMessageBox*>(w))
+            return false;
         const Qt::WindowType kind = w->windowType();
         if (kind != Qt::Window && kind != Qt::Dialog && kind != Qt::Tool && kind != Qt::Sheet) return false;
         w->setProperty(kFittedProperty, true);

@@ -21,6 +21,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QMessageBox>
 #include <QScreen>
 #include <QPointer>
 #include <QProcess>
@@ -235,6 +237,21 @@ TEST_F(WindowSizesTest, ADialogThatFitsIsCentredOnTheMainWindow) {
     }, QStringLiteral("frmHelpAbout"));
     menu(QStringLiteral("mnuHelp"), 2);
     EXPECT_LE((centre - mainCentre).manhattanLength(), 4) << centre.x() << "," << centre.y();
+}
+
+// A message box sizes itself around its text: the fitting leaves it whole, however long a path its
+// refusal names.
+TEST_F(WindowSizesTest, AMessageBoxWithALongPathKeepsItsOwnSize) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("KVR-E"),
+                    QStringLiteral("There was an error opening /tmp/") + QString(140, QLatin1Char('x')) +
+                        QStringLiteral(".zip: its directory of files cannot be checked."),
+                    QMessageBox::Ok, &main());
+    box.show();
+    settle();
+    EXPECT_EQ(box.findChild<QScrollArea*>(), nullptr);
+    EXPECT_GE(box.width(), 300);
+    EXPECT_LE(box.width(), box.screen()->availableGeometry().width());
+    box.close();
 }
 
 TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
