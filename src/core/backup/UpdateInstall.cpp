@@ -97,6 +97,13 @@ bool fail(QString* why, const QString& text) {
     return false;
 }
 
+// A reader's own sentence put in brackets inside the refusal's: without its full stop, since the
+// refusal ends with one.
+QString inBrackets(QString text) {
+    while (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return QStringLiteral(" (") + text + QLatin1Char(')');
+}
+
 // The members that describe the update rather than belong to it.
 bool isPackageFile(const QString& name) { return name == kManifestFile || name == kSignatureFile; }
 
@@ -327,17 +334,17 @@ bool ReadSignedManifest(archive::ZipReader& reader, const UpdateTargets& t, QByt
                         QByteArray* signatureOut) {
     manifest.clear();
     const archive::ArchiveResult opened = reader.open();
-    if (!opened.ok()) return fail(why, QStringLiteral("the archive cannot be read (") + opened.text + QLatin1Char(')'));
+    if (!opened.ok()) return fail(why, QStringLiteral("the archive cannot be read") + inBrackets(opened.text));
     QByteArray signature;
     const archive::ArchiveResult signatureRead = reader.readMember(kSignatureFile, kMaxSignatureBytes, signature);
     if (signatureRead.code == archive::code::NoMatch) return fail(why, QStringLiteral("it carries no signature of its maker"));
     if (!signatureRead.ok())
-        return fail(why, QStringLiteral("its signature cannot be read (") + signatureRead.text + QLatin1Char(')'));
+        return fail(why, QStringLiteral("its signature cannot be read") + inBrackets(signatureRead.text));
     QByteArray bytes;
     const archive::ArchiveResult manifestRead = reader.readMember(kManifestFile, kMaxManifestBytes, bytes);
     if (manifestRead.code == archive::code::NoMatch) return fail(why, QStringLiteral("it carries no list of its files"));
     if (!manifestRead.ok())
-        return fail(why, QStringLiteral("its list of files cannot be read (") + manifestRead.text + QLatin1Char(')'));
+        return fail(why, QStringLiteral("its list of files cannot be read") + inBrackets(manifestRead.text));
     if (!VerifyManifestSignature(bytes, signature, t.makerKey.isEmpty() ? MakerPublicKey() : t.makerKey, why)) return false;
     manifest = bytes;
     if (signatureOut) *signatureOut = signature;

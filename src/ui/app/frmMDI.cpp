@@ -206,8 +206,14 @@ void frmMDI::runCommand(const Item& item) {
     const int index = item.entry.index;
     for (const Handler& h : handlers()) {
         if (item.entry.name != QLatin1String(h.name)) continue;
-        if (index >= 0 && h.forElement) (this->*h.forElement)(index);
-        else if (index < 0 && h.forItem) (this->*h.forItem)();
+        // An error the command did not handle ends here, in the error box and the log, before it
+        // could unwind through the menu's event handling; the program goes on.
+        try {
+            if (index >= 0 && h.forElement) (this->*h.forElement)(index);
+            else if (index < 0 && h.forItem) (this->*h.forItem)();
+        } catch (const std::exception& e) {
+            basErrors::ReportUncaughtError(QStringLiteral("frmMDI.") + item.entry.name, basErrors::toError(e));
+        }
         return;
     }
 }

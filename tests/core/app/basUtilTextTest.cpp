@@ -278,7 +278,7 @@ TEST_F(CodeTextTest, ValidClockTimeAcceptsQuarterHours) {
             EXPECT_TRUE(messages.isEmpty());
         } else {
             ASSERT_EQ(messages, QStringList{q(c.message)});
-            EXPECT_EQ(script().last().title, kAppTitle);
+            EXPECT_EQ(script().last().title, QStringLiteral("KVR-E"));
             EXPECT_EQ(script().last().style, mb::OKOnly);
         }
     }

@@ -18,7 +18,7 @@ protected:
         const QStringList texts = script().messages();
         if (texts.isEmpty()) return QString();
         EXPECT_EQ(texts.size(), 1);
-        EXPECT_EQ(script().last().title, kAppTitle);
+        EXPECT_EQ(script().last().title, QStringLiteral("KVR-E"));
         EXPECT_EQ(script().last().style, mb::OKOnly);
         return texts.first();
     }

@@ -545,6 +545,21 @@ TEST_F(UpdateTest, MembersAddedToASignedUpdateAreNeverExtracted) {
     }
 }
 
+// An archive that cannot be read is refused with the reader's reason in brackets, ending the
+// sentence once: "(… data (A00.PX2, A01.PX2))." and never ".)."
+TEST_F(UpdateTest, AnUnreadableArchiveIsRefusedWithItsReasonInOneSentence) {
+    const QString zip = path(QStringLiteral("KVR-EUP.zip"));
+    ASSERT_TRUE(kvrtest::writeOverlappingArchive(zip, 3));
+    QString version;
+    kvrtest::script().clear();
+    EXPECT_FALSE(update::GetNewVersion(zip, targets, version));
+    const QString message = kvrtest::script().messages().value(0);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("This update cannot be installed: the archive cannot be read (")))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("its files share their packed data (A00.PX2, A01.PX2)).")))
+        << message.toStdString();
+}
+
 TEST_F(UpdateTest, AnUpdateThatDoesNotFitTheDiskIsRefusedBeforeAnythingIsWritten) {
     archive::ExtractLimits smallDisk;
     smallDisk.freeBytes = [](const QString&) { return qint64(1000); };

@@ -91,7 +91,7 @@ TEST_F(SystemDatabaseTest, AnUnreadableFileIsReportedAndReleased) {
     EXPECT_FALSE(session().gSysDB);
     ASSERT_EQ(kvrtest::script().messages().size(), 1);
     EXPECT_FALSE(kvrtest::script().last().text.isEmpty());
-    EXPECT_EQ(kvrtest::script().last().title, kAppTitle);
+    EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("KVR-E"));
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST_F(UserDatabaseTest, ADiskFullWhileCreatingNamesTheTableThatFailed) {
     EXPECT_EQ(kvrtest::script().calls().at(0).title, QStringLiteral("Program Error"));
     EXPECT_TRUE(messages.at(0).contains(QStringLiteral("basSetup.CreateCustomAgeGroupTable")));
     EXPECT_EQ(messages.at(1), QStringLiteral("Problem Creating the Age Group Table Table") + kCRLF);
-    EXPECT_EQ(kvrtest::script().last().title, kAppTitle);
+    EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("KVR-E"));
 }
 
 // --- CheckUserTables ---
@@ -237,7 +237,7 @@ TEST_F(UserDatabaseTest, AFailingCreatorIsReportedOnce) {
     EXPECT_EQ(kvrtest::script().calls().at(0).title, QStringLiteral("Program Error"));
     EXPECT_TRUE(messages.at(0).contains(QStringLiteral("basSetup.CreateWebPagesTable")));
     EXPECT_EQ(messages.at(1), QStringLiteral("Didn't create Database"));
-    EXPECT_EQ(kvrtest::script().last().title, kAppTitle);
+    EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("KVR-E"));
     EXPECT_EQ(kvrtest::script().last().style, mb::OKOnly);
     EXPECT_FALSE(messages.join(QString()).contains(QStringLiteral("Error Number: 0")));
 }
@@ -343,7 +343,7 @@ TEST_F(ResultsSplitsTest, AFailureIsShownLoggedAndAnswered) {
     userDb().dropTable(QStringLiteral("SPLITS"));
     EXPECT_FALSE(basSetup::AddResultsSplitsRelation(*kvr::session().gDB));
     ASSERT_EQ(kvrtest::script().messages().size(), 1);
-    EXPECT_EQ(kvrtest::script().last().title, kAppTitle);
+    EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("KVR-E"));
     EXPECT_FALSE(kvrtest::script().last().text.isEmpty());
     EXPECT_TRUE(QFile::exists(AppPaths::programFile(QStringLiteral("KVRError.Log"))));
     EXPECT_FALSE(userDb().relationExists(QStringLiteral("ResultsSplits")));
@@ -401,7 +401,7 @@ TEST_F(UserDatabaseTest, AddFieldIfMissingReportsWhatItCannotDo) {
         ASSERT_EQ(kvrtest::script().messages().size(), 1);
         EXPECT_EQ(kvrtest::script().last().text,
                   QStringLiteral("Problem adding Field: NewField to Table: ") + QString::fromLatin1(c.table) + QLatin1Char('.'));
-        EXPECT_EQ(kvrtest::script().last().title, kAppTitle);
+        EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("KVR-E"));
     }
     EXPECT_EQ(userDb().fieldNames(QStringLiteral("OPTIONS")).size(), 33);
 }

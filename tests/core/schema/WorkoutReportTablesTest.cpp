@@ -131,7 +131,7 @@ TEST_F(WorkoutReportTablesTest, FailedCreatorNamesItsTableAndStopsTheCheck) {
     EXPECT_TRUE(script().calls().at(0).text.contains(
         QStringLiteral("Error Source: basDKUtil.CreateRptLogBookTable\r\n")));
     EXPECT_EQ(script().last().text, QStringLiteral("Problem Creating the Report Logbooks Table\r\n"));
-    EXPECT_EQ(script().last().title, kAppTitle);
+    EXPECT_EQ(script().last().title, QStringLiteral("KVR-E"));
     EXPECT_EQ(script().last().style, mb::OKOnly);
     EXPECT_FALSE(db().tableExists(QStringLiteral("PARAMETERS")));
     EXPECT_FALSE(db().tableExists(QStringLiteral("DKSTATS")));

@@ -167,7 +167,7 @@ TEST_F(WorkoutTablesTest, FailedCreatorStopsTheCheckUntilTheNextOpen) {
     EXPECT_TRUE(script().calls().at(0).text.contains(
         QStringLiteral("Error Source: basDKUtil.CreateWorkoutTable\r\n")));
     EXPECT_EQ(script().last().text, QStringLiteral("Didn't create Database"));
-    EXPECT_EQ(script().last().title, kAppTitle);
+    EXPECT_EQ(script().last().title, QStringLiteral("KVR-E"));
     EXPECT_EQ(script().last().style, mb::OKOnly);
     EXPECT_TRUE(db().tableExists(QStringLiteral("WkParam")));
     for (const char* later : {"Energy", "StrokeCategory", "MemCirName"})

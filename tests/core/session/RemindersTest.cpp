@@ -72,7 +72,7 @@ TEST_F(BackupReminderTest, EightDaysArchivesReopensAndStoresToday) {
     ASSERT_TRUE(reader.open().ok());
     EXPECT_EQ(reader.comment().left(17), QStringLiteral("KVRESilent Backup"));
     EXPECT_EQ(kvrtest::script().messages(), QStringList({QStringLiteral("Automatic Backup Complete")}));
-    EXPECT_EQ(kvrtest::script().last().title, kAppTitle);
+    EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("KVR-E"));
 
     // Busy around the archive, and the database open again afterwards through the session.
     EXPECT_EQ(busyCalls, QList<bool>({true, false}));
@@ -173,7 +173,7 @@ TEST_F(UpdateReminderTest, AnsweringNoStartsANewPeriod) {
     EXPECT_TRUE(run(kToday));
     EXPECT_EQ(kvrtest::script().messages(), QStringList({kUpdateQuestion}));
     EXPECT_EQ(kvrtest::script().last().style, mb::YesNo);
-    EXPECT_EQ(kvrtest::script().last().title, kAppTitle);
+    EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("KVR-E"));
     EXPECT_EQ(pagesShown, 0);
     EXPECT_EQ(lastUpdates(), QList<QDate>({kToday}));
 

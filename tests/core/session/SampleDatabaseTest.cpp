@@ -377,7 +377,7 @@ TEST_F(SampleDatabaseTest, WithoutATemplateThatCanBeBuiltNothingChanges) {
 
     EXPECT_TRUE(basUtil::OpenDemoFromMenu(workspace(), hooks)); // the menu's follow-up still runs
     EXPECT_EQ(texts(), QStringList{QStringLiteral("No Demo File available")});
-    EXPECT_EQ(script().last().title, kAppTitle);
+    EXPECT_EQ(script().last().title, QStringLiteral("KVR-E"));
     EXPECT_FALSE(session().gDemoOpen);
     EXPECT_FALSE(welcomed);
     EXPECT_EQ(session().gDBPath, mine);

@@ -135,7 +135,7 @@ TEST_F(frmSystemTest, DayCountsAreCheckedUpdateFirst) {
         if (*c.message) {
             ASSERT_EQ(script().messages(), QStringList{QString::fromLatin1(c.message)});
             EXPECT_EQ(script().last().style, mb::OKOnly);
-            EXPECT_EQ(script().last().title, kAppTitle);
+            EXPECT_EQ(script().last().title, QStringLiteral("KVR-E"));
             EXPECT_FALSE(closed);
             EXPECT_EQ(option("BackupCheck").toInt(), 9);
             EXPECT_EQ(option("UpdateCheck").toInt(), 9);

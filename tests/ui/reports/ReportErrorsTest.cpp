@@ -1,5 +1,7 @@
 #include "ui/reports/ReportWindowTest.h"
 
+#include "support/EscapingErrors.h"
+
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/reports/engine/ReportRun.h"
@@ -191,21 +193,25 @@ TEST_F(ReportErrorsTest, CreateReportWithAnUnusableReportsDatabaseSaysSoAndOffer
 TEST_F(ReportErrorsTest, AnErrorEscapingACommandIsShownAndLoggedAndTheProgramGoesOn) {
     int thrown = 0;
     bool stillOpen = false;
-    ASSERT_TRUE(inWindow(QStringLiteral("mnuAdminRpt"), 2, QStringLiteral("frmRptMeets"), [&](QWidget* w) {
-        auto* ok = find<QPushButton>(w, QStringLiteral("cmdOK"));
-        // A faulty command: Create Report throws.
-        QObject::disconnect(ok, &QPushButton::clicked, nullptr, nullptr);
-        QObject::connect(ok, &QPushButton::clicked, w, [&thrown] {
-            ++thrown;
-            throw Error(3078, QStringLiteral("The work table is gone."));
-        });
-        click(ok);
-        // The same from the keyboard: Space on the focused button.
-        ok->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(ok, Qt::Key_Space);
-        settle();
-        stillOpen = w->isVisible();
-    }));
+    {
+        // From the window's making on: the button's guard is made there and left counted by the unwinding.
+        const kvrtest::ThrowingThroughQt unwinding;
+        ASSERT_TRUE(inWindow(QStringLiteral("mnuAdminRpt"), 2, QStringLiteral("frmRptMeets"), [&](QWidget* w) {
+            auto* ok = find<QPushButton>(w, QStringLiteral("cmdOK"));
+            // A faulty command: Create Report throws.
+            QObject::disconnect(ok, &QPushButton::clicked, nullptr, nullptr);
+            QObject::connect(ok, &QPushButton::clicked, w, [&thrown] {
+                ++thrown;
+                throw Error(3078, QStringLiteral("The work table is gone."));
+            });
+            click(ok);
+            // The same from the keyboard: Space on the focused button.
+            ok->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(ok, Qt::Key_Space);
+            settle();
+            stillOpen = w->isVisible();
+        }));
+    }
     EXPECT_EQ(thrown, 2);
     EXPECT_TRUE(stillOpen);
     const QString box = QStringLiteral(

@@ -281,7 +281,7 @@ TEST_F(StandardsRunTest, FailuresAreShownAndReported) {
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_EQ(script().last().text, QStringLiteral("Report File: ") + programFolder() +
                                         QStringLiteral("/Reports/KVRStandards.RPT not found."));
-    EXPECT_EQ(script().last().title, kAppTitle);
+    EXPECT_EQ(script().last().title, QStringLiteral("KVR-E"));
 
     // A template that cannot be read.
     script().clear();

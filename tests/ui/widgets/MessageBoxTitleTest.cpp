@@ -76,7 +76,7 @@ TEST_F(MessageBoxTitleTest, TheResultsListsRefusalShowsItsWholeTitle) {
     measureNextBox(width, title);
     list->findChild<QAction*>(QStringLiteral("mnuShowFilters"))->trigger();
     settle();
-    EXPECT_EQ(title, kAppTitle);
+    EXPECT_EQ(title, QStringLiteral("KVR-E"));
     EXPECT_GE(width, titleRoom(title));
 }
 

@@ -425,7 +425,7 @@ TEST_F(WorkoutFilesTest, CheckDateRange) {
     EXPECT_FALSE(CheckDateRange(QDateTime(QDate(2026, 3, 1), QTime(18, 0)), QDateTime(QDate(2026, 3, 1), QTime(8, 0))));
     EXPECT_EQ(script().messages(), QStringList({"Start date cannot be later than end date.",
                                                 "Start date cannot be later than end date."}));
-    EXPECT_EQ(script().last().title, kAppTitle);
+    EXPECT_EQ(script().last().title, QStringLiteral("KVR-E"));
 }
 
 } // namespace
