@@ -246,11 +246,6 @@ void Workspace::notifyEventsChanged() { emit eventsChanged(); }
 
 void Workspace::notifyStandardsChanged() { emit standardsChanged(); }
 
-void Workspace::notifySwimmerChanged() {
-    emit swimmerChanged(m_swimmer.key);
-    showStateCaption();
-}
-
 void Workspace::setCaption(const QString& text) {
     if (text == m_caption) return;
     m_caption = text;

@@ -89,8 +89,6 @@ public:
     void notifyMeetsChanged();
     // Callers that changed the rows of a standard say so.
     void notifyStandardsChanged();
-    // Callers that changed the current swimmer's values themselves (the athlete store) say so.
-    void notifySwimmerChanged();
     // Callers that added, changed or deleted calendar events (tblEvents, tblHealth) say so.
     void notifyEventsChanged();
 

@@ -62,7 +62,6 @@ struct TableInfo {
 
     int ordinal(const QString& field) const; // -1 when unknown
     const IndexInfo* index(const QString& name) const;
-    QVector<bool> primaryFields() const;
     TableDef toDef() const;
     void buildLookup();
     const QString& quotedField(int ordinal) const { return quotedFields[ordinal]; }

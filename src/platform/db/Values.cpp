@@ -383,15 +383,6 @@ const IndexInfo* TableInfo::index(const QString& name) const {
     return nullptr;
 }
 
-QVector<bool> TableInfo::primaryFields() const {
-    QVector<bool> primary(fields.size(), false);
-    for (const IndexInfo& i : indexes)
-        if (i.def.primary)
-            for (int o : i.ordinals)
-                if (o >= 0) primary[o] = true;
-    return primary;
-}
-
 TableDef TableInfo::toDef() const {
     TableDef def;
     def.name = name;

@@ -432,8 +432,6 @@ void frmMeets::dragDrop(int from, int to) {
     meetsChanged();
 }
 
-QWidget* frmMeets::eventsWindow() const { return m_events.data(); }
-
 void frmMeets::Events() {
     const std::optional<meets::MeetRow> meet = chosenMeet();
     if (!meet) return;

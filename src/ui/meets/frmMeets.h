@@ -77,8 +77,6 @@ private:
     // results entry by name on the selected meet once it has result events.
     void Results();
     QWidget* resultsWindow() const { return m_results.data(); }
-    // The events window this list opened last, while it is open.
-    QWidget* eventsWindow() const;
 
     // A drop of the meet dragged from row `from` onto row `to`: the merge.
     void dragDrop(int from, int to);

@@ -17,13 +17,4 @@ ButtonPair makeButtonPair(QWidget* parent, const QString& okName, const QString&
     return b;
 }
 
-QHBoxLayout* buttonRow(const ButtonPair& buttons, bool centred) {
-    auto* row = new QHBoxLayout;
-    if (centred) row->addStretch();
-    row->addWidget(buttons.ok);
-    row->addWidget(buttons.cancel);
-    if (centred) row->addStretch();
-    return row;
-}
-
 } // namespace kvr

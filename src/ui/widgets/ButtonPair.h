@@ -19,7 +19,4 @@ struct ButtonPair {
 ButtonPair makeButtonPair(QWidget* parent, const QString& okName, const QString& okCaption,
                           const QString& cancelName, const QString& cancelCaption);
 
-// The pair side by side in a new row; centred keeps them in the middle of the row.
-QHBoxLayout* buttonRow(const ButtonPair& buttons, bool centred);
-
 } // namespace kvr

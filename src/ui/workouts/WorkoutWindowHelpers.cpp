@@ -47,18 +47,3 @@ void LayoutButtonBar(QWidget& window) {
 }
 
 } // namespace kvr::basDKUtil
-
-namespace kvr {
-
-ButtonPair addSaveBar(QDialog& dialog, QBoxLayout& layout, const QString& okCaption) {
-    auto* bar = new QWidget(&dialog);
-    bar->setObjectName(QStringLiteral("vsBottom"));
-    const ButtonPair buttons = makeButtonPair(bar, QStringLiteral("cmdSave(0)"), okCaption,
-                                              QStringLiteral("cmdSave(1)"), QStringLiteral("&Cancel"));
-    layout.addWidget(bar);
-    basDKUtil::LayoutButtonBar(dialog);
-    QObject::connect(buttons.cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    return buttons;
-}
-
-} // namespace kvr

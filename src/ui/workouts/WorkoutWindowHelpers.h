@@ -18,11 +18,3 @@ void PositionForm(QWidget& window, float xFraction, float yFraction);
 void LayoutButtonBar(QWidget& window);
 
 } // namespace kvr::basDKUtil
-
-namespace kvr {
-
-// Adds to layout the bottom bar "vsBottom" of dialog with its buttons "cmdSave(0)" (okCaption)
-// and "cmdSave(1)" ("&Cancel"), placed by LayoutButtonBar; Cancel rejects the dialog.
-ButtonPair addSaveBar(QDialog& dialog, QBoxLayout& layout, const QString& okCaption);
-
-} // namespace kvr

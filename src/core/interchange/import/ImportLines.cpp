@@ -21,21 +21,6 @@ FileKind kindFromName(const QString& path) {
     return FileKind::Unknown;
 }
 
-int lineWidth(FileKind kind) {
-    switch (kind) {
-    case FileKind::SDIF:
-    case FileKind::PX2:
-        return 160;
-    case FileKind::OV3:
-        return 130;
-    case FileKind::RVOText:
-        return 131;
-    case FileKind::Unknown:
-        break;
-    }
-    return 0;
-}
-
 LineRead splitFixedLines(const QByteArray& data, int width, bool stopAtZ0) {
     LineRead read;
     const char separator = data.contains('\n') ? '\n' : '\r';

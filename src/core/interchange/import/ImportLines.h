@@ -15,9 +15,6 @@ enum class FileKind { Unknown, SDIF, PX2, OV3, RVOText };
 // Kind by extension (letter case ignored): .sd3 SDIF, .px2 PX2, .ov3 OV3, .txt RVO text.
 FileKind kindFromName(const QString& path);
 
-// The line width of a kind (160, 160, 130, 131; 0 for Unknown).
-int lineWidth(FileKind kind);
-
 struct LineRead {
     QStringList lines;             // index 0 the header line
     FileKind kind = FileKind::Unknown;

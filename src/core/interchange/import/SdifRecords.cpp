@@ -621,14 +621,6 @@ bool InCodeSet(ImportState& s, const QString& value, const QString& set, const Q
     return false;
 }
 
-bool CheckCodeSet(ImportState& s, const QString& code, const QString& list, const QString& label, bool blankAllowed) {
-    if (!blankAllowed && code.trimmed().isEmpty()) {
-        s.gImportProblem = label;
-        return false;
-    }
-    return InCodeSet(s, code, list, label);
-}
-
 bool CheckTimeField(ImportState& s, qint32 time, const QString& timeText, const QString& course) {
     const QString courses = QStringLiteral("123SYLX");
     if (time > 0) return InCodeSet(s, course, courses, QStringLiteral("Course Code"));

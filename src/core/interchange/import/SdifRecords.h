@@ -69,7 +69,6 @@ bool CheckTrailerCounts(ImportState& s);
 // Code-set test: a blank passes; otherwise the trimmed value must occur in the set text (an
 // exact, case-sensitive substring search). On failure the label becomes gImportProblem.
 bool InCodeSet(ImportState& s, const QString& value, const QString& set, const QString& label);
-bool CheckCodeSet(ImportState& s, const QString& code, const QString& list, const QString& label, bool blankAllowed);
 // Time-field test of a D0, E0 or F0 time: a time above 0 needs a course code; otherwise the text
 // must be a status word and the course a course code, else "Course Code".
 bool CheckTimeField(ImportState& s, qint32 time, const QString& timeText, const QString& course);
