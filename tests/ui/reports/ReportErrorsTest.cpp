@@ -1,4 +1,4 @@
-#include "ui/reports/ReportWindowTest.h"
+#include "ui/reports/PdfReportWindowTest.h"
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
@@ -25,23 +25,13 @@ namespace {
 
 // The report windows of the Reports menu run on the demo family while the reports database is not as
 // the start found it: a work table dropped by another program, or the file overwritten.
-class ReportErrorsTest : public kvrtest::ReportWindowTest {
+class ReportErrorsTest : public kvrtest::PdfReportWindowTest {
 protected:
     void SetUp() override {
-        ReportWindowTest::SetUp();
+        PdfReportWindowTest::SetUp();
         openDemo();
         backToMain();
-        m_output.destination = report::Destination::Pdf;
-        m_output.pdfPath = path(QStringLiteral("report.pdf"));
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
-            jobs.append(job);
-            return ui::ReportRunner::run(kvr::session(), job, m_output);
-        });
-        script().clear();
-    }
-    void TearDown() override {
-        basReport::setReportRunner({});
-        ReportWindowTest::TearDown();
+        runReportsToPdf();
     }
     db::Database& reports() const { return *session().gReportsDB; }
     bool hasTable(const QString& name) const { return reports().tableExists(name); }
@@ -57,9 +47,6 @@ protected:
         QFile log(AppPaths::programFile(QStringLiteral("KVRError.Log")));
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
-
-    ui::ReportOutput m_output;
-    QList<basReport::ReportJob> jobs;
 };
 
 // Chooses from the keyboard the newest meet with rows in the table (RESULT or ENTRY).
