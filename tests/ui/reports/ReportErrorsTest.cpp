@@ -4,6 +4,7 @@
 #include "core/app/Session.h"
 #include "core/reports/engine/ReportRun.h"
 #include "core/schema/ReportTables.h"
+#include "core/schema/ReportsDatabaseTexts.h"
 #include "platform/base/Error.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
@@ -147,12 +148,7 @@ TEST_F(ReportErrorsTest, CreateReportWithAnUnusableReportsDatabaseSaysSoAndOffer
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QByteArray(4096, 'x'));
     }
-    const QString expected =
-        QStringLiteral("The reports database cannot be used:\r\n") + reportsFile() +
-        QStringLiteral("\r\nCannot open database '") + reportsFile() +
-        QStringLiteral("'. It may not be a database that your application recognizes, or the file may be corrupt."
-                       "\r\n\r\nBuild it anew now? Only the report work tables are kept there; your databases are "
-                       "not touched.");
+    const QString expected = reporttest::unusableReportsDatabase(reportsFile());
     const auto topTimes = [this] {
         return inWindow(QStringLiteral("mnuPerfRpt"), 0, QStringLiteral("frmRptTopTimes"), [](QWidget* w) {
             tick(find<QRadioButton>(w, QStringLiteral("SSOCourse(3)")));
