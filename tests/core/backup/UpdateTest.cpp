@@ -111,6 +111,36 @@ protected:
             EXPECT_FALSE(f.endsWith(QStringLiteral(".kvr-new")) || f.endsWith(QStringLiteral(".kvr-old"))) << f.toStdString();
     }
 
+    // What preparing an install of zip said, and whether it weighed the free space, as the
+    // extraction does before it writes anything.
+    struct Prepared {
+        bool ok = false;
+        bool weighed = false;
+    };
+    Prepared prepareWatched(const QString& zip) {
+        Prepared prepared;
+        archive::ExtractLimits watched;
+        watched.freeBytes = [&prepared](const QString&) {
+            prepared.weighed = true;
+            return qint64(-1);
+        };
+        prepared.ok = update::PrepareUpdate(zip, targets, {}, watched);
+        return prepared;
+    }
+
+    // What Create Update is given: the folder it writes to (made) and the maker's key file it signs
+    // with (written).
+    struct CreateSetUp {
+        QString dest;
+        QString keyFile;
+    };
+    CreateSetUp readyToCreate() {
+        const CreateSetUp setUp{path(QStringLiteral("out")), path(QStringLiteral("keys/maker.pem"))};
+        QDir().mkpath(setUp.dest);
+        writeFile(setUp.keyFile, update::SigningKeyFile(key));
+        return setUp;
+    }
+
     update::SigningKey key;
     update::UpdateTargets targets;
 };
@@ -295,18 +325,13 @@ TEST_F(UpdateTest, ArchivesThatFailTheirCheckChangeNothing) {
 TEST_F(UpdateTest, HostileMemberNamesAreRefusedBeforeAnythingIsWritten) {
     const QList<RawEntry> members = {{"KVR-E.ex_", "new program"}, {"../../bin/KVR-E", "evil"}};
     const QString zip = craftedArchive(members, manifestFor({members[0]}));
-    archive::ExtractLimits watched;
-    bool weighed = false; // the extraction weighs the free space before it writes
-    watched.freeBytes = [&](const QString&) {
-        weighed = true;
-        return qint64(-1);
-    };
-    EXPECT_FALSE(update::PrepareUpdate(zip, targets, {}, watched));
+    const Prepared prepared = prepareWatched(zip);
+    EXPECT_FALSE(prepared.ok);
     EXPECT_EQ(kvrtest::script().messages(),
               QStringList({QStringLiteral("The update could not be installed: the step \"Checking the update's files\" "
                                           "failed (../../bin/KVR-E is not in the manifest).\rPrevious version will be "
                                           "retained.")}));
-    EXPECT_FALSE(weighed);
+    EXPECT_FALSE(prepared.weighed);
     expectOldProgram();
     kvrtest::script().clear();
     EXPECT_FALSE(update::ParseManifest("KVRE-UPDATE-MANIFEST 1\nversion 2.2\n" + sumOf("x") + "  ../KVR-E\n").has_value());
@@ -365,10 +390,7 @@ TEST_F(UpdateTest, AKillAtAnyStepLeavesAProgramThatStarts) {
 
 // The progress of the writing reaches 100 % before the closing message shows.
 TEST_F(UpdateTest, CreateUpdateReportsItsProgressUpToTheEnd) {
-    const QString dest = path(QStringLiteral("out"));
-    QDir().mkpath(dest);
-    const QString keyFile = path(QStringLiteral("keys/maker.pem"));
-    writeFile(keyFile, update::SigningKeyFile(key));
+    const auto [dest, keyFile] = readyToCreate();
     int major = -1;
     int messagesAtTheEnd = -1;
     ASSERT_TRUE(update::CreateUpdate(dest, targets, QDate(2026, 12, 1), keyFile,
@@ -385,10 +407,7 @@ TEST_F(UpdateTest, CreateUpdateReportsItsProgressUpToTheEnd) {
 TEST_F(UpdateTest, CreateUpdateGathersTheProgramTemplatesAndStandards) {
     writeFile(programFolder() + QStringLiteral("/US2024.std"), "standard");
     writeFile(targets.programDir + QStringLiteral("/KVR-EOLD"), "never");
-    const QString dest = path(QStringLiteral("out"));
-    QDir().mkpath(dest);
-    const QString keyFile = path(QStringLiteral("keys/maker.pem"));
-    writeFile(keyFile, update::SigningKeyFile(key));
+    const auto [dest, keyFile] = readyToCreate();
     ASSERT_TRUE(update::CreateUpdate(dest, targets, QDate(2026, 12, 1), keyFile));
     EXPECT_EQ(kvrtest::script().messages(),
               QStringList({QStringLiteral("Update file named KVR-EUP.zip has been successfully\rcreated and copied to ") + dest +
@@ -418,10 +437,7 @@ TEST_F(UpdateTest, CreateUpdateGathersTheProgramTemplatesAndStandards) {
 // Without both of the program's modules beside the program, Create Update says so and writes nothing:
 // an update without them would leave the old modules beside a new program.
 TEST_F(UpdateTest, CreateUpdateWithoutAModuleWritesNothing) {
-    const QString dest = path(QStringLiteral("out"));
-    QDir().mkpath(dest);
-    const QString keyFile = path(QStringLiteral("keys/maker.pem"));
-    writeFile(keyFile, update::SigningKeyFile(key));
+    const auto [dest, keyFile] = readyToCreate();
     const QString graph = targets.programDir + QStringLiteral("/KVR-E-graph.so");
     QFile::remove(graph);
     EXPECT_FALSE(update::CreateUpdate(dest, targets, QDate(2026, 12, 1), keyFile));
@@ -437,10 +453,7 @@ TEST_F(UpdateTest, CreateUpdateCarriesTheShippedStandardsFile) {
     const QString shipped = programFolder() + QStringLiteral("/USAMOT28.STD");
     const QByteArray bytes = readFile(shipped);
     ASSERT_EQ(bytes.size(), 219 * 260);
-    const QString dest = path(QStringLiteral("out"));
-    QDir().mkpath(dest);
-    const QString keyFile = path(QStringLiteral("keys/maker.pem"));
-    writeFile(keyFile, update::SigningKeyFile(key));
+    const auto [dest, keyFile] = readyToCreate();
     ASSERT_TRUE(update::CreateUpdate(dest, targets, QDate(2026, 12, 1), keyFile));
     archive::ZipReader reader(dest + QStringLiteral("/KVR-EUP.zip"));
     ASSERT_TRUE(reader.open().ok());
@@ -527,19 +540,14 @@ TEST_F(UpdateTest, MembersAddedToASignedUpdateAreNeverExtracted) {
         appendArchive(zip, extra);
         QString version;
         kvrtest::script().clear();
-        archive::ExtractLimits watched;
-        bool weighed = false; // the extraction weighs the free space before it writes
-        watched.freeBytes = [&](const QString&) {
-            weighed = true;
-            return qint64(-1);
-        };
-        EXPECT_FALSE(update::PrepareUpdate(zip, targets, {}, watched));
+        const Prepared prepared = prepareWatched(zip);
+        EXPECT_FALSE(prepared.ok);
         const QString message = kvrtest::script().messages().value(0);
         EXPECT_TRUE(message.startsWith(QStringLiteral("The update could not be installed: the step \"Checking the update's "
                                                       "files\" failed")))
             << message.toStdString();
         EXPECT_TRUE(message.contains(c.inMessage)) << message.toStdString();
-        EXPECT_FALSE(weighed);
+        EXPECT_FALSE(prepared.weighed);
         EXPECT_TRUE(filesUnder(programFolder() + QStringLiteral("/KVR-ETemp")).isEmpty());
         expectOldProgram();
     }

@@ -1,4 +1,5 @@
 #include "ReportTablesExpected.h"
+#include "ReportsDatabaseTexts.h"
 
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
@@ -275,12 +276,7 @@ TEST_F(ReportCheckTest, TheEndRecordsAFileStillComplete) {
 TEST_F(ReportCheckTest, AFileThatIsNoDatabaseIsNamedWithItsCauseAndBuiltAnewOnYes) {
     AppPaths::installProgramFiles();
     writeFile(reportsFile(), QByteArray(4096, 'x'));
-    const QString expected =
-        QStringLiteral("The reports database cannot be used:\r\n") + reportsFile() +
-        QStringLiteral("\r\nCannot open database '") + reportsFile() +
-        QStringLiteral("'. It may not be a database that your application recognizes, or the file may be corrupt."
-                       "\r\n\r\nBuild it anew now? Only the report work tables are kept there; your databases are "
-                       "not touched.");
+    const QString expected = reporttest::unusableReportsDatabase(reportsFile());
 
     // No: nothing is changed and the start goes on without it.
     kvrtest::script().answer(MsgResult::No);

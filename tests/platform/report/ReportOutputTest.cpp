@@ -4,6 +4,7 @@
 #include "platform_gui/report/ReportPainter.h"
 #include "platform_gui/report/ReportPreview.h"
 #include "platform_gui/report/ReportRun.h"
+#include "support/PdfText.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -13,9 +14,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using namespace kvr::report;
@@ -57,16 +56,6 @@ protected:
     std::shared_ptr<MemoryDataSource> m_data;
 };
 
-QString pdfText(const QString& path) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return QString();
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 TEST_F(ReportOutput, RunWritesAPdfWithThePagesTexts) {
     ReportRequest r = request(Destination::Pdf);
@@ -81,7 +70,7 @@ TEST_F(ReportOutput, RunWritesAPdfWithThePagesTexts) {
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GT(bytes.size(), 2000);
 
-    const QString text = pdfText(r.pdfPath);
+    const QString text = kvrtest::pdfText(r.pdfPath);
     if (text.isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the PDF's text is not checked";
     EXPECT_TRUE(text.contains(QStringLiteral("Swims by Swimmer")));
@@ -335,10 +324,10 @@ TEST_F(ReportOutput, PaintedPagesMatchTextsDrawnOneByOne) {
     ASSERT_TRUE(writePdf(doc, pdf));
     const QString reference = path(QStringLiteral("by-hand.pdf"));
     reporttest::writeByHandPdf(reference, byHand);
-    const QString text = pdfText(pdf);
+    const QString text = kvrtest::pdfText(pdf);
     if (text.isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the PDF's text is not checked";
-    EXPECT_EQ(text, pdfText(reference));
+    EXPECT_EQ(text, kvrtest::pdfText(reference));
     EXPECT_TRUE(text.contains(QStringLiteral("Swims by Swimmer")));
 }
 

@@ -11,6 +11,7 @@
 #include "ui/athletes/frmAthlete.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/widgets/DateBox.h"
+#include "support/PdfText.h"
 #include "support/WindowTest.h"
 
 #include <QAction>
@@ -153,14 +154,6 @@ protected:
             jobs.append(job);
             return ui::ReportRunner::run(kvr::session(), job, pdf);
         });
-    }
-    static QString pdfText(const QString& file) {
-        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-        if (pdftotext.isEmpty()) return QString();
-        QProcess p;
-        p.start(pdftotext, {"-layout", file, "-"});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput());
     }
     QList<basReport::ReportJob> jobs;
 };
@@ -404,7 +397,7 @@ TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
         EXPECT_EQ(userDb().scalar("SELECT HS_Name FROM ATHRECR WHERE Athlete = ?", {ann}).toString(), "");
         EXPECT_EQ(reportsDb().scalar("SELECT Height FROM ATHRECR").toInt(), 67);
 
-        const QString text = pdfText(pdf); // empty without pdftotext
+        const QString text = kvrtest::pdfText(pdf); // empty without pdftotext
         for (const char* expected : {"Athlete Recruiting", "Reed", "Central High", "3.8", "Dolphins Aquatics", "67 in",
                                      "Riverton", "06/01/2008"}) {
             EXPECT_TRUE(text.isEmpty() || text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
@@ -767,7 +760,7 @@ TEST_F(AthleteWindowsTest, TheRecruitingReportLeavesEmptyValuesOut) {
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
     if (!keep.isEmpty() && !pdftoppm.isEmpty())
         QProcess::execute(pdftoppm, {"-png", "-r", "70", "-f", "1", "-l", "1", pdf, keep + "/KVRAthRecruiting"});
-    const QString text = pdfText(pdf);
+    const QString text = kvrtest::pdfText(pdf);
     if (text.isEmpty()) GTEST_SKIP() << "pdftotext not installed";
     for (const char* present : {"Central High", "Day phone: 555-0101-2222", "Evening phone: 555-0199-3333",
                                 "E-mail: ann.reed.swimmer@example-mail.com"})

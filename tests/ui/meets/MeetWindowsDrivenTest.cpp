@@ -68,6 +68,38 @@ protected:
         QTableView* grid = athleteGrid(entries);
         return dynamic_cast<EntryAthleteModel*>(grid->model())->rows().value(currentRow(grid)).Athlete;
     }
+    // The browser with its meet type filter on HS: the meet types AG and HS only, the meet School of
+    // type HS and the meet Club; the filter moved from the keyboard.
+    struct TypeFiltered {
+        frmMeets* browser;
+        QComboBox* types;
+        qint32 school;
+    };
+    TypeFiltered browserFilteredToHS() {
+        workspace().database().execute(QStringLiteral("DELETE FROM CODE WHERE Type = 3"));
+        addRow(QStringLiteral("CODE"), {{"Abbr", "AG"}, {"Desc", "Age Group"}, {"Type", 3}});
+        addRow(QStringLiteral("CODE"), {{"Abbr", "HS"}, {"Desc", "High School"}, {"Type", 3}});
+        const qint32 school = addMeet(QStringLiteral("School"), QStringLiteral("2024-01-05"));
+        workspace().database().execute(QStringLiteral("UPDATE MEET SET Type = 'HS' WHERE Meet = ?"), {school});
+        addMeet(QStringLiteral("Club"), QStringLiteral("2024-02-05"));
+        frmMeets* browser = openBrowser();
+        auto* types = find<QComboBox>(browser, QStringLiteral("cboMeetType"));
+        types->setFocus();
+        key(Qt::Key_Down);
+        key(Qt::Key_Down); // HS
+        return {browser, types, school};
+    }
+    // In the open Meet Types window: HS (its second row) renamed VAR in the code editor, and the
+    // meets of HS carried along.
+    void renameHSToVAR(QWidget* codes) {
+        clickCell(find<QTableView>(codes, QStringLiteral("TDBGCodes")), 1, 0);
+        onNextModal([](QWidget* editor) {
+            typeOver(find<QLineEdit>(editor, QStringLiteral("txtCode")), QStringLiteral("VAR"));
+            click(find<QPushButton>(editor, QStringLiteral("cmdSave(0)")));
+        }, QStringLiteral("frmCodMt"));
+        script().answer(MsgResult::Yes);
+        click(find<QToolButton>(codes, QStringLiteral("SSCTool(1)")));
+    }
 };
 
 // --- The events window ---
@@ -376,29 +408,12 @@ TEST_F(MeetWindowsDrivenTest, AnEmptyBrowserOffersTheEditorAndItsCommandsNeedAMe
 }
 
 TEST_F(MeetWindowsDrivenTest, ARenamedMeetTypeKeepsTheFilterOnIt) {
-    workspace().database().execute(QStringLiteral("DELETE FROM CODE WHERE Type = 3"));
-    addRow(QStringLiteral("CODE"), {{"Abbr", "AG"}, {"Desc", "Age Group"}, {"Type", 3}});
-    addRow(QStringLiteral("CODE"), {{"Abbr", "HS"}, {"Desc", "High School"}, {"Type", 3}});
-    const qint32 school = addMeet(QStringLiteral("School"), QStringLiteral("2024-01-05"));
-    workspace().database().execute(QStringLiteral("UPDATE MEET SET Type = 'HS' WHERE Meet = ?"), {school});
-    addMeet(QStringLiteral("Club"), QStringLiteral("2024-02-05"));
-    frmMeets* browser = openBrowser();
-    auto* types = find<QComboBox>(browser, QStringLiteral("cboMeetType"));
-    types->setFocus();
-    key(Qt::Key_Down);
-    key(Qt::Key_Down); // HS
+    const auto [browser, types, school] = browserFilteredToHS();
     ASSERT_EQ(column(fixedGrid(browser), 0).size(), 1);
 
     // Meet Types: HS renamed VAR, the meets carried along.
     onNextModal([this](QWidget* codes) {
-        auto* grid = find<QTableView>(codes, QStringLiteral("TDBGCodes"));
-        clickCell(grid, 1, 0);
-        onNextModal([](QWidget* editor) {
-            typeOver(find<QLineEdit>(editor, QStringLiteral("txtCode")), QStringLiteral("VAR"));
-            click(find<QPushButton>(editor, QStringLiteral("cmdSave(0)")));
-        }, QStringLiteral("frmCodMt"));
-        script().answer(MsgResult::Yes);
-        click(find<QToolButton>(codes, QStringLiteral("SSCTool(1)")));
+        renameHSToVAR(codes);
         codes->close();
     }, QStringLiteral("frmCodes"));
     menu(QStringLiteral("mnuCodes"));
@@ -412,17 +427,7 @@ TEST_F(MeetWindowsDrivenTest, ARenamedMeetTypeKeepsTheFilterOnIt) {
 // A code added in Meet Types shows in the open browser's list at once; a rename after it keeps the
 // browser's filter on the renamed code.
 TEST_F(MeetWindowsDrivenTest, AnAddedMeetTypeShowsInTheBrowserAndARenameAfterItKeepsTheFilter) {
-    workspace().database().execute(QStringLiteral("DELETE FROM CODE WHERE Type = 3"));
-    addRow(QStringLiteral("CODE"), {{"Abbr", "AG"}, {"Desc", "Age Group"}, {"Type", 3}});
-    addRow(QStringLiteral("CODE"), {{"Abbr", "HS"}, {"Desc", "High School"}, {"Type", 3}});
-    const qint32 school = addMeet(QStringLiteral("School"), QStringLiteral("2024-01-05"));
-    workspace().database().execute(QStringLiteral("UPDATE MEET SET Type = 'HS' WHERE Meet = ?"), {school});
-    addMeet(QStringLiteral("Club"), QStringLiteral("2024-02-05"));
-    frmMeets* browser = openBrowser();
-    auto* types = find<QComboBox>(browser, QStringLiteral("cboMeetType"));
-    types->setFocus();
-    key(Qt::Key_Down);
-    key(Qt::Key_Down); // HS
+    const auto [browser, types, school] = browserFilteredToHS();
     ASSERT_EQ(types->currentData().toString(), QStringLiteral("HS"));
     const auto listed = [types] {
         QStringList codes;
@@ -442,14 +447,7 @@ TEST_F(MeetWindowsDrivenTest, AnAddedMeetTypeShowsInTheBrowserAndARenameAfterItK
         }, QStringLiteral("frmCodMt"));
         click(find<QToolButton>(codes, QStringLiteral("SSCTool(0)")));
         afterAdd = listed();
-        auto* grid = find<QTableView>(codes, QStringLiteral("TDBGCodes"));
-        clickCell(grid, 1, 0); // HS
-        onNextModal([](QWidget* editor) {
-            typeOver(find<QLineEdit>(editor, QStringLiteral("txtCode")), QStringLiteral("VAR"));
-            click(find<QPushButton>(editor, QStringLiteral("cmdSave(0)")));
-        }, QStringLiteral("frmCodMt"));
-        script().answer(MsgResult::Yes);
-        click(find<QToolButton>(codes, QStringLiteral("SSCTool(1)")));
+        renameHSToVAR(codes);
         codes->close();
     }, QStringLiteral("frmCodes"));
     menu(QStringLiteral("mnuCodes"));

@@ -1,4 +1,4 @@
-#include "ui/reports/ReportWindowTest.h"
+#include "ui/reports/PdfReportWindowTest.h"
 
 #include "core/app/Session.h"
 #include "core/reports/engine/ReportRun.h"
@@ -21,25 +21,18 @@ using kvrtest::script;
 namespace {
 
 // The meet list report and the one-swimmer report, their reports laid out from a PDF run.
-class MiscReportWindowsTest : public kvrtest::ReportWindowTest {
+class MiscReportWindowsTest : public kvrtest::PdfReportWindowTest {
 protected:
     void SetUp() override {
-        ReportWindowTest::SetUp();
+        PdfReportWindowTest::SetUp();
         DateBox::setSystemOrder(0); // dates are typed month first here
         openFamilyDatabase();
         basUtil::LoadDatabaseSettings(session());
-        m_output.destination = report::Destination::Pdf;
-        m_output.pdfPath = path("report.pdf");
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
-            jobs.append(job);
-            return ui::ReportRunner::run(kvr::session(), job, m_output);
-        });
-        script().clear();
+        runReportsToPdf();
     }
     void TearDown() override {
-        basReport::setReportRunner({});
         DateBox::setSystemOrder(-1);
-        ReportWindowTest::TearDown();
+        PdfReportWindowTest::TearDown();
     }
     report::Document layout() {
         report::ReportResult result;
@@ -62,8 +55,6 @@ protected:
         QApplication::processEvents();
         EXPECT_TRUE(w->grab().save(folder + "/" + name + ".png"));
     }
-    ui::ReportOutput m_output;
-    QList<basReport::ReportJob> jobs;
 };
 
 TEST_F(MiscReportWindowsTest, MeetListPrintsTheFilteredMeetsInOrder) {

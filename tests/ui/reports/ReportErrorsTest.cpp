@@ -1,4 +1,4 @@
-#include "ui/reports/ReportWindowTest.h"
+#include "ui/reports/PdfReportWindowTest.h"
 
 #include "support/EscapingErrors.h"
 
@@ -6,6 +6,7 @@
 #include "core/app/Session.h"
 #include "core/reports/engine/ReportRun.h"
 #include "core/schema/ReportTables.h"
+#include "core/schema/ReportsDatabaseTexts.h"
 #include "platform/base/Error.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
@@ -27,23 +28,13 @@ namespace {
 
 // The report windows of the Reports menu run on the demo family while the reports database is not as
 // the start found it: a work table dropped by another program, or the file overwritten.
-class ReportErrorsTest : public kvrtest::ReportWindowTest {
+class ReportErrorsTest : public kvrtest::PdfReportWindowTest {
 protected:
     void SetUp() override {
-        ReportWindowTest::SetUp();
+        PdfReportWindowTest::SetUp();
         openDemo();
         backToMain();
-        m_output.destination = report::Destination::Pdf;
-        m_output.pdfPath = path(QStringLiteral("report.pdf"));
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
-            jobs.append(job);
-            return ui::ReportRunner::run(kvr::session(), job, m_output);
-        });
-        script().clear();
-    }
-    void TearDown() override {
-        basReport::setReportRunner({});
-        ReportWindowTest::TearDown();
+        runReportsToPdf();
     }
     db::Database& reports() const { return *session().gReportsDB; }
     bool hasTable(const QString& name) const { return reports().tableExists(name); }
@@ -59,9 +50,6 @@ protected:
         QFile log(AppPaths::programFile(QStringLiteral("KVRError.Log")));
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
-
-    ui::ReportOutput m_output;
-    QList<basReport::ReportJob> jobs;
 };
 
 // Chooses from the keyboard the newest meet with rows in the table (RESULT or ENTRY).
@@ -162,12 +150,7 @@ TEST_F(ReportErrorsTest, CreateReportWithAnUnusableReportsDatabaseSaysSoAndOffer
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QByteArray(4096, 'x'));
     }
-    const QString expected =
-        QStringLiteral("The reports database cannot be used:\r\n") + reportsFile() +
-        QStringLiteral("\r\nCannot open database '") + reportsFile() +
-        QStringLiteral("'. It may not be a database that your application recognizes, or the file may be corrupt."
-                       "\r\n\r\nBuild it anew now? Only the report work tables are kept there; your databases are "
-                       "not touched.");
+    const QString expected = reporttest::unusableReportsDatabase(reportsFile());
     const auto topTimes = [this] {
         return inWindow(QStringLiteral("mnuPerfRpt"), 0, QStringLiteral("frmRptTopTimes"), [](QWidget* w) {
             tick(find<QRadioButton>(w, QStringLiteral("SSOCourse(3)")));

@@ -1,3 +1,4 @@
+#include "support/PdfText.h"
 #include "support/WindowTest.h"
 #include "core/reports/StandardsFixture.h"
 
@@ -198,12 +199,8 @@ TEST_F(StandardsRunTest, PagesCarryTheHeaderTheSectionsAndEveryRowInOrder) {
 
     // The same run wrote the PDF; the PDF text holds the title, a section, a time and the page numbers.
     ASSERT_TRUE(QFile::exists(pdf.pdfPath));
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-layout"), pdf.pdfPath, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = kvrtest::pdfText(pdf.pdfPath);
     // (pdftotext may give the two blanks of the title as one)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("AG04 STANDARDS +Age Group Yards"))))
         << text.left(400).toStdString();

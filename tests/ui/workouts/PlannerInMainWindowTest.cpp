@@ -75,6 +75,14 @@ protected:
                        {"rest_period", 0}, {"course_yls", "Y"}},
                       QStringLiteral("wk_ptr"));
     }
+    // A new database with the swimmer Ann Reed, current, and her workout 1 of 2026-02-01; its wk_ptr.
+    qint32 annsWorkoutInANewDatabase() {
+        openNewDatabase();
+        const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
+        const qint32 wk = addWorkout(1, QStringLiteral("2026-02-01"), ann);
+        chooseSwimmer(ann);
+        return wk;
+    }
     // A set line of workout wkPtr.
     void addSet(qint32 wkPtr, int line, const QString& work = " ", const QString& stroke = " ", int energy = 0) {
         addRow(QStringLiteral("Workout"), {{"wk_ptr", wkPtr},        {"wk_line", line},       {"wk_type", "S"},
@@ -209,10 +217,7 @@ TEST_F(PlannerInMainWindowTest, AltCClosesThePlannerAndOpensNoCalendar) {
 }
 
 TEST_F(PlannerInMainWindowTest, StartingACircuitTabAndEnterGoThroughRepsDistanceAndInterval) {
-    openNewDatabase();
-    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
-    const qint32 wk = addWorkout(1, QStringLiteral("2026-02-01"), ann);
-    chooseSwimmer(ann);
+    const qint32 wk = annsWorkoutInANewDatabase();
     ASSERT_NE(openPlanner(), nullptr);
 
     QStringList visited;
@@ -248,10 +253,7 @@ TEST_F(PlannerInMainWindowTest, StartingACircuitTabAndEnterGoThroughRepsDistance
 // The set description typed is the one stored, though longer entries of the list begin with it; a
 // longer entry is taken when it is picked from the list.
 TEST_F(PlannerInMainWindowTest, TheSetDescriptionTypedIsStoredAndALongerOneIsPickedFromTheList) {
-    openNewDatabase();
-    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
-    const qint32 wk = addWorkout(1, QStringLiteral("2026-02-01"), ann);
-    chooseSwimmer(ann);
+    const qint32 wk = annsWorkoutInANewDatabase();
     frmWorkout* planner = openPlanner();
     ASSERT_NE(planner, nullptr);
     const auto toDescription = [](QWidget* editor) {
@@ -302,10 +304,7 @@ TEST_F(PlannerInMainWindowTest, TheSetDescriptionTypedIsStoredAndALongerOneIsPic
 }
 
 TEST_F(PlannerInMainWindowTest, ATypedEnergyCodeOfNoLevelIsRefusedAndAKnownOneStored) {
-    openNewDatabase();
-    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
-    const qint32 wk = addWorkout(1, QStringLiteral("2026-02-01"), ann);
-    chooseSwimmer(ann);
+    const qint32 wk = annsWorkoutInANewDatabase();
     ASSERT_NE(openPlanner(), nullptr);
 
     QStringList messages;
@@ -368,10 +367,7 @@ TEST_F(PlannerInMainWindowTest, WithTheCategoryListsHiddenALineWhoseCodesWereDel
 }
 
 TEST_F(PlannerInMainWindowTest, StartParametersTakeNoMoreRepetitionsThanTheLineEditor) {
-    openNewDatabase();
-    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
-    addWorkout(1, QStringLiteral("2026-02-01"), ann);
-    chooseSwimmer(ann);
+    annsWorkoutInANewDatabase();
     ASSERT_NE(openPlanner(), nullptr);
 
     QString typed;
@@ -405,10 +401,7 @@ TEST_F(PlannerInMainWindowTest, StartParametersTakeNoMoreRepetitionsThanTheLineE
 }
 
 TEST_F(PlannerInMainWindowTest, EscAndAltCCancelThePlannersDialogsAndLeaveThePlannerOpen) {
-    openNewDatabase();
-    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
-    const qint32 wk = addWorkout(1, QStringLiteral("2026-02-01"), ann);
-    chooseSwimmer(ann);
+    const qint32 wk = annsWorkoutInANewDatabase();
     QPointer<frmWorkout> planner = openPlanner();
     ASSERT_FALSE(planner.isNull());
     QStringList params;
@@ -452,10 +445,7 @@ TEST_F(PlannerInMainWindowTest, EscAndAltCCancelThePlannersDialogsAndLeaveThePla
 }
 
 TEST_F(PlannerInMainWindowTest, TheFunctionKeysAddInsertNoteAndDeleteLinesWhereTheUserIs) {
-    openNewDatabase();
-    const qint32 ann = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
-    const qint32 wk = addWorkout(1, QStringLiteral("2026-02-01"), ann);
-    chooseSwimmer(ann);
+    const qint32 wk = annsWorkoutInANewDatabase();
     frmWorkout* planner = openPlanner();
     ASSERT_NE(planner, nullptr);
     const auto descs = [&] {
