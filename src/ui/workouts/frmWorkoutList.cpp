@@ -9,6 +9,7 @@
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutLinesModel.h"
 #include "ui/workouts/WorkoutListModel.h"
+#include "platform/text/DateOrder.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -188,8 +189,7 @@ void frmWorkout::ConfigWkLinesGrid() {
         const QLocale locale = QLocale::system();
         m_linesCaption->setText(QStringLiteral("Wk #%1 - %2 %3")
                                     .arg(w.wkNum)
-                                    .arg(locale.toString(date, QStringLiteral("dddd")),
-                                         locale.toString(date, QLocale::ShortFormat)));
+                                    .arg(kvr::dates::weekdayText(date), kvr::dates::numericText(date)));
     }
     const QList<GridColumn> columns = WorkoutLinesModel::lineColumns(m_course, m_paceDistance);
     const int current = currentLineRow();
