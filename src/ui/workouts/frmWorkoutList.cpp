@@ -186,7 +186,6 @@ void frmWorkout::ConfigWkLinesGrid() {
     if (row >= 0 && row < m_listModel->rowCount()) {
         const workouts::WorkoutRow& w = m_listModel->rows().at(row);
         const QDate date = w.wkDate.isValid() ? w.wkDate : QDate::currentDate();
-        const QLocale locale = QLocale::system();
         m_linesCaption->setText(QStringLiteral("Wk #%1 - %2 %3")
                                     .arg(w.wkNum)
                                     .arg(kvr::dates::weekdayText(date), kvr::dates::numericText(date)));

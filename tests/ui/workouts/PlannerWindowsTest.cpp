@@ -164,7 +164,7 @@ TEST_F(PlannerWindowsTest, EmptyListAddEditAndDelete) {
 }
 
 // The list shows a workout's date in words; the lines' caption and the delete question show it in
-// the user's order (here year first), also after the current swimmer changes.
+// the user's order (here year first), also for a workout chosen in the list.
 TEST_F(PlannerWindowsTest, DatesShowInWordsAndInTheUsersOrder) {
     struct Restore {
         Restore() { dates::setUserOrder(2); }
@@ -178,14 +178,15 @@ TEST_F(PlannerWindowsTest, DatesShowInWordsAndInTheUsersOrder) {
     EXPECT_EQ(cell(list, 0, WorkoutListModel::Date), QStringLiteral("Wed 09 Dec 2026"));
     EXPECT_EQ(caption(w), QStringLiteral("Wk #3 - Wednesday 2026/12/09"));
 
-    chooseSwimmer(1);
-    ASSERT_EQ(rows(list), 1);
+    listAllUsers(w);
+    ASSERT_EQ(rows(list), 3);
+    clickCell(list, 0, WorkoutListModel::Num);
     EXPECT_EQ(cell(list, 0, WorkoutListModel::Date), QStringLiteral("Tue 08 Dec 2026"));
     EXPECT_EQ(caption(w), QStringLiteral("Wk #1 - Tuesday 2026/12/08"));
     script().answer(MsgResult::No);
     click(tool(w, 2));
     EXPECT_EQ(script().messages().last(), QStringLiteral("Delete Workout #1 dated 2026/12/08 ?"));
-    EXPECT_EQ(rows(list), 1);
+    EXPECT_EQ(rows(list), 3);
 }
 
 TEST_F(PlannerWindowsTest, CircuitsAndDragAndDropThroughTheModel) {
