@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/DateOrder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -71,7 +72,7 @@ std::optional<HealthRow> healthRow(db::Database& database, qint32 id) {
 }
 
 QString deleteQuestion(const HealthRow& row) {
-    const QString date = QLocale().toString(row.healthDate.isValid() ? row.healthDate : row.date, QLocale::ShortFormat);
+    const QString date = dates::numericText(row.healthDate.isValid() ? row.healthDate : row.date);
     // A time of day in the locale's long form, without the time zone that form ends with.
     const QString timeForm =
         QLocale().timeFormat(QLocale::LongFormat).remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b"))).trimmed();

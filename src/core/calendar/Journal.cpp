@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
+#include "platform/text/DateOrder.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -64,7 +65,7 @@ QString saveEntry(db::Database& database, qint64 key, const QDate& date, const Q
 
 QString deleteQuestion(const Entry& entry) {
     return QStringLiteral("Warning: This action will remove the selected Jounal Entry\r\rDo you still want to remove: \r") +
-           QLocale().toString(entry.date, QLocale::ShortFormat) + QStringLiteral(" - ") + entry.subject +
+           dates::numericText(entry.date) + QStringLiteral(" - ") + entry.subject +
            QStringLiteral(" ?");
 }
 

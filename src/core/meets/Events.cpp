@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 
@@ -183,7 +184,7 @@ QString eventsCaption(const QDate& start, const QString& name, const QString& co
     if (letter == u"Y") word = QStringLiteral("Yards");
     else if (letter == u"L") word = QStringLiteral("LC Meters");
     else if (letter == u"S") word = QStringLiteral("SC Meters");
-    return QLocale().toString(start, QLocale::ShortFormat) + QLatin1Char(' ') + name + QStringLiteral("  - ") + word;
+    return dates::numericText(start) + QLatin1Char(' ') + name + QStringLiteral("  - ") + word;
 }
 
 bool offerCopyToResults(db::Database& database, bool forResults, qint32 meet) {

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/DateOrder.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -120,7 +121,7 @@ MeetSaveResult SaveMeet(db::Database& database, const Session& session, Prompt& 
                                           {name, input.Start});
     if (!same.isNull() && (!forEdit || same.toInt() != editMeet))
         return refuse(QStringLiteral("There is already a meet named '") + name + QStringLiteral(" with a start date of ") +
-                          QLocale::c().toString(input.Start, QStringLiteral("MMM dd, yyyy")) +
+                          dates::boxText(input.Start) +
                           QStringLiteral("\rDuplicates are not allowed so please change the meet name or start date."),
                       MeetSaveResult::None);
 

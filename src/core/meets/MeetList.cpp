@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 
@@ -116,7 +117,7 @@ QString deleteMeetQuestion(const MeetRow& row) {
     return QStringLiteral("Warning: This action will remove the selected Meet") +
            QStringLiteral(" and ALL of the results and entries.") + QStringLiteral("\r\n\r\n") +
            QStringLiteral("Do you still want to remove: ") + row.MName.trimmed() + QStringLiteral(" on ") +
-           QLocale().toString(row.Start, QLocale::ShortFormat) + QLatin1Char('?');
+           dates::numericText(row.Start) + QLatin1Char('?');
 }
 
 bool DeleteOneMeet(db::Database& database, const Session& session, qint32 meet) {

@@ -10,6 +10,7 @@
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "platform/archive/ZipWriter.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/DateOrder.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,8 +73,9 @@ BackupOutcome BackupRVDatabase(Workspace& workspace, const QString& folderIn, co
 
     const QString archivePath = NextBackupArchivePath(folder, s.gDBName);
     if (QFileInfo::exists(archivePath)) {
-        const QString created =
-            QLocale::system().toString(QFileInfo(archivePath).lastModified(), QLocale::ShortFormat);
+        const QDateTime modified = QFileInfo(archivePath).lastModified();
+        const QString created = dates::numericText(modified.date()) + QLatin1Char(' ') +
+                                QLocale::system().toString(modified.time(), QLocale::ShortFormat);
         const QString question = QStringLiteral("There is already a backup file named: ") + archivePath + CRLF +
                                  QStringLiteral("in ") + folder + CRLF + QStringLiteral("It was created: ") + created +
                                  CRLF + CRLF + QStringLiteral("This operation will delete that file.") + CRLF + CRLF +

@@ -4,6 +4,7 @@
 #include "core/app/basErrors.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 
@@ -44,7 +45,7 @@ QStringList LoadCourseCombo(const Session& s) {
     return {QString(), courses.value(1), courses.value(2), courses.value(3)};
 }
 
-QString MeetDateText(const QDate& date) { return QLocale().toString(date, QStringLiteral("dd-MMM-yy")); }
+QString MeetDateText(const QDate& date) { return dates::mediumText(date); }
 
 MeetList LoadMeetArray(Session& s, bool allCourses, bool withAllMeets, int courseIndex) {
     MeetList list;

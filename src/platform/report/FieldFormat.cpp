@@ -42,7 +42,8 @@ QString numberText(double d) {
     return QString::number(d, 'g', 15);
 }
 
-// A numeric pattern prints day, month and year in the user's order; a month's name stays as written.
+// A numeric pattern prints day, month and year in the user's order; a month's name stays as written;
+// blanks print single.
 // A report prints the same few dates on many rows: the texts are kept per pattern and order.
 QString dateText(const QDate& date, const QString& pattern) {
     if (!date.isValid() || date == kEmptyDate)
@@ -62,7 +63,7 @@ QString dateText(const QDate& date, const QString& pattern) {
     }
     auto it = w.texts.constFind(date.toJulianDay());
     if (it == w.texts.constEnd())
-        it = w.texts.insert(date.toJulianDay(), QLocale::c().toString(date, w.numeric));
+        it = w.texts.insert(date.toJulianDay(), dates::displayText(date, w.numeric, order));
     return it.value();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/text/DateOrder.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <atomic>
 
 namespace kvr::dates {
@@ -88,7 +89,28 @@ QString displayText(const QDate& date, const QString& pattern, int order) {
     return text;
 }
 
-QString boxText(const QDate& date) { return displayText(date, QStringLiteral("MMM dd, yyyy")); }
+QString boxText(const QDate& date) { return displayText(date, QLatin1String(kBoxPattern)); }
+
+QString mediumText(const QDate& date) { return displayText(date, QLatin1String(kMediumPattern)); }
+
+QString longText(const QDate& date) { return displayText(date, QLatin1String(kLongPattern)); }
+
+QString listText(const QDate& date) { return displayText(date, QLatin1String(kListPattern)); }
+
+QString monthText(const QDate& date) { return displayText(date, QLatin1String(kMonthPattern)); }
+
+QString weekdayText(const QDate& date) { return displayText(date, QLatin1String(kWeekdayPattern)); }
+
+bool isShownPattern(const QString& pattern) {
+    for (const char* words : {kMediumPattern, kBoxPattern, kLongPattern, kListPattern, kMonthPattern, kWeekdayPattern})
+        if (pattern == QLatin1String(words)) return true;
+    // Numeric: day, month and year numbers and separators only, which the user's order moves.
+    static const QRegularExpression numeric(QStringLiteral("^(?:d{1,2}|M{1,2}|yy|yyyy|[/.-])+$"));
+    if (!numeric.match(pattern).hasMatch()) return false;
+    for (int order = 0; order <= 2; ++order)
+        if (numericPattern(pattern, order) != pattern) return true;
+    return false;
+}
 
 QString numericText(const QDate& date, int order) {
     if (!date.isValid()) return QString();

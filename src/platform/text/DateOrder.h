@@ -36,4 +36,28 @@ QString displayText(const QDate& date, const QString& pattern, int order = userO
 // The date with the month's short name as the date boxes show dates: "Mar 05, 2024".
 QString boxText(const QDate& date);
 
+// The few forms a date is shown in words. Every window and report takes its words form from here,
+// so that one date reads the same wherever it is shown; none holds a double blank.
+inline constexpr const char* kMediumPattern = "dd-MMM-yy";           // "16-Dec-26"
+inline constexpr const char* kBoxPattern = "MMM dd, yyyy";           // "Dec 16, 2026"
+inline constexpr const char* kLongPattern = "dddd, dd MMMM yyyy";    // "Wednesday, 16 December 2026"
+inline constexpr const char* kListPattern = "ddd dd MMM yyyy";       // "Wed 16 Dec 2026"
+inline constexpr const char* kMonthPattern = "MMMM yyyy";            // "December 2026"
+inline constexpr const char* kWeekdayPattern = "dddd";               // "Wednesday"
+
+// The medium form of the meet lists and grids: day, the month's short name, two-digit year.
+QString mediumText(const QDate& date);
+// The long form: the weekday, the day, the month's name and the year.
+QString longText(const QDate& date);
+// The form of the workouts list: short weekday and month names.
+QString listText(const QDate& date);
+// The month and year a calendar page shows.
+QString monthText(const QDate& date);
+// The weekday's name.
+QString weekdayText(const QDate& date);
+
+// True when a date pattern is one of the words forms above or a numeric pattern (which takes the
+// user's order): the patterns a report template may print a date in.
+bool isShownPattern(const QString& pattern);
+
 } // namespace kvr::dates

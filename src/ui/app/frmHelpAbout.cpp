@@ -7,6 +7,7 @@
 #include "platform_gui/help/HelpWindow.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui_frmHelpAbout.h"
+#include "platform/text/DateOrder.h"
 
 #include <QFont>
 #include <QLocale>
@@ -35,7 +36,7 @@ frmHelpAbout::~frmHelpAbout() = default;
 
 QString frmHelpAbout::RevisionDateText(const QDate& revisionDate) {
     const QString date =
-        revisionDate.isValid() ? QLocale::c().toString(revisionDate, QStringLiteral("dd-MMM-yy")) : QString();
+        revisionDate.isValid() ? kvr::dates::mediumText(revisionDate) : QString();
     return QStringLiteral("Revision Date : ") + date;
 }
 

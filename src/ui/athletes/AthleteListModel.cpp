@@ -1,6 +1,7 @@
 #include "ui/athletes/AthleteListModel.h"
 
 #include "core/app/basUtil.h"
+#include "platform/text/DateOrder.h"
 
 #include <QDate>
 #include <QLocale>
@@ -17,7 +18,7 @@ QString properCase(const QVariant& v) { return basUtil::ProperCaseName(v.toStrin
 QString birthText(const QVariant& v) {
     const QDate d = v.toDate();
     if (v.isNull() || !d.isValid() || d == QDate(1900, 1, 1)) return {};
-    return QLocale::c().toString(d, QStringLiteral("dd-MMM-yy"));
+    return kvr::dates::mediumText(d);
 }
 
 } // namespace

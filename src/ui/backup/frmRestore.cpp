@@ -12,6 +12,7 @@
 #include "ui/backup/WholeText.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
+#include "platform/text/DateOrder.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -131,7 +132,7 @@ void frmRestore::showUpdateLayout() {
 bool frmRestore::GetZipComments() {
     const QDateTime created = QFileInfo(m_zipPath).lastModified();
     m_ui->LblBackup__9->setText(backup::ShortenText(m_zipPath, 60, 60));
-    m_ui->LblBackup__2->setText(QLocale::system().toString(created.date(), QLocale::LongFormat) + QStringLiteral(" at ") +
+    m_ui->LblBackup__2->setText(kvr::dates::longText(created.date()) + QStringLiteral(" at ") +
                                 QLocale::system().toString(created.time(), QLocale::LongFormat));
     if (Backup == 13) {
         const std::optional<QString> comment = update::CheckUpdateArchive(m_zipPath);

@@ -1,4 +1,5 @@
 #include "ui/calendar/CalendarViews.h"
+#include "platform/text/DateOrder.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -142,7 +143,7 @@ void MonthView::paintEvent(QPaintEvent*) {
     QFont bold = font();
     bold.setBold(true);
     p.setFont(bold);
-    p.drawText(headerRect(), Qt::AlignCenter, locale().toString(m_date, QStringLiteral("MMMM yyyy")));
+    p.drawText(headerRect(), Qt::AlignCenter, kvr::dates::monthText(m_date));
     p.drawText(prevRect(), Qt::AlignCenter, QStringLiteral("\u25C0"));
     p.drawText(nextRect(), Qt::AlignCenter, QStringLiteral("\u25B6"));
     // Weekdays.
@@ -284,7 +285,7 @@ void YearView::paintEvent(QPaintEvent*) {
         p.setFont(bold);
         p.setPen(palette().color(QPalette::Text));
         p.drawText(QRect(box.left(), box.top(), box.width(), cellHeight()), Qt::AlignCenter,
-                   locale().toString(month, QStringLiteral("MMMM yyyy")));
+                   kvr::dates::monthText(month));
         p.setFont(font());
         const int left = box.left() + (box.width() - 7 * cellWidth()) / 2;
         for (int c = 0; c < 7; ++c) {

@@ -12,6 +12,7 @@
 #include "ui/calendar/frmKVREVENT.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/app/ProgramStart.h"
+#include "platform/text/DateOrder.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -143,7 +144,7 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent)
     });
     connect(SSMonth1, &MonthView::contextMenuAt, this, [this](const QPoint& p) { mnuAdds->popup(p); });
     connect(SSYear1, &YearView::dateChosen, this, [this](const QDate& d) {
-        lblDayCaption->setText(QLocale().toString(d, QLocale::LongFormat));
+        lblDayCaption->setText(kvr::dates::longText(d));
         SSMonth1->setSelectedDate(d);
     });
     connect(vsIndexYrMon, &QTabWidget::currentChanged, this, [this] {
@@ -171,7 +172,7 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent)
     takeOptions();
     ComboEvent->setCurrentIndex(0);
     LoadCalendar();
-    lblDayCaption->setText(QLocale().toString(SSMonth1->selectedDate(), QLocale::LongFormat));
+    lblDayCaption->setText(kvr::dates::longText(SSMonth1->selectedDate()));
     UpdateDayView();
     resize(sizeHint().expandedTo(QSize(980, 620)));
 }
@@ -275,7 +276,7 @@ void frmCalendar::UpdateDayView() {
     m_shown.clear();
     const QDate date = SSMonth1->selectedDate();
     if (SSYear1->selectedDate() != date) SSYear1->setSelectedDate(date);
-    lblDayCaption->setText(QLocale().toString(date, QLocale::LongFormat));
+    lblDayCaption->setText(kvr::dates::longText(date));
     txtEvents->clear();
     if (!open()) return;
     QList<calendar::EventRow> rows;

@@ -8,6 +8,7 @@
 #include "ui/calendar/DayView.h"
 #include "ui/calendar/frmKVREVENT.h"
 #include "ui/meets/frmMeetMaint.h"
+#include "platform/text/DateOrder.h"
 
 #include <QCursor>
 #include <QLocale>
@@ -76,7 +77,7 @@ void frmCalendar::AddEvent(int type) {
         aComment = style;
     } else {
         const MsgResult answer =
-            MsgBox(calendar::addQuestion(style, QLocale().toString(date, QLocale::ShortFormat), aStartTime),
+            MsgBox(calendar::addQuestion(style, kvr::dates::numericText(date), aStartTime),
                    mb::YesNoCancel, QStringLiteral("Add New Event"));
         if (answer == MsgResult::Cancel) return;
         if (answer == MsgResult::Yes) {
@@ -206,7 +207,7 @@ void frmCalendar::DeleteTask() {
         return showRunError(QStringLiteral("SSDay1_DeleteTask: "), e);
     }
     if (!row || !inFilter(*row)) return;
-    const QString dateText = QLocale().toString(SSMonth1->selectedDate(), QLocale::ShortFormat);
+    const QString dateText = kvr::dates::numericText(SSMonth1->selectedDate());
     if (MsgBox(calendar::deleteQuestion(*row, dateText, entry.text), mb::YesNo, QStringLiteral("Delete event")) !=
         MsgResult::Yes)
         return;

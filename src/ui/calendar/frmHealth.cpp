@@ -27,6 +27,7 @@
 #include "ui/app/ProgramStart.h"
 #include "ui_frmHealth.h"
 #include "ui_frmRptHealth.h"
+#include "platform/text/DateOrder.h"
 
 #include <QToolBar>
 #include <QToolButton>
@@ -64,7 +65,7 @@ QVariant HealthListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole) return cellAlignment(index.column());
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
-    case Date: return QLocale().toString(r.date, QLocale::ShortFormat);
+    case Date: return kvr::dates::numericText(r.date);
     case Start:
         return r.start ? (m_clock12 ? r.start->toString(QStringLiteral("h:mm AP")) : r.start->toString(QStringLiteral("hh:mm")))
                        : QString();
@@ -176,9 +177,9 @@ void frmHealth::ConfigureHealthGrid() {
     TDBGHealth->setPalette(p);
     const QList<GridColumn> columns = HealthListModel::columns();
     int total = 0;
-    // Each column at least as wide as its heading and a date or time of the desktop's format.
+    // Each column at least as wide as its heading and a date or time as the grid shows them.
     const QFontMetrics fm = TDBGHealth->fontMetrics();
-    const QString widest[] = {QLocale().toString(QDate(2026, 12, 28), QLocale::ShortFormat), QStringLiteral("12:45 PM")};
+    const QString widest[] = {kvr::dates::numericText(QDate(2026, 12, 28)), QStringLiteral("12:45 PM")};
     for (int c = 0; c < columns.size(); ++c) {
         int width = twipsToPixels(columns[c].widthTwips, logicalDpiX());
         if (c < HealthListModel::Comment) {

@@ -13,6 +13,7 @@
 #include "ui/widgets/DialogStart.h"
 #include "ui/app/ProgramStart.h"
 #include "ui_frmKVREVENT.h"
+#include "platform/text/DateOrder.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -155,8 +156,8 @@ bool EventEditorBase::save(const calendar::EventInput& input) {
 frmKVREVENT::frmKVREVENT(Workspace& ws, const Input& input, QWidget* parent)
     : EventEditorBase(ws, QStringLiteral("frmKVREVENT"), QStringLiteral("Event Record"), parent), m_input(input) {
     if (input.athlete != 0) m_athlete = input.athlete;
-    sDate = QLocale().toString(input.date, QLocale::ShortFormat);
-    LabelDate->setText(QLocale().toString(input.date, QLocale::LongFormat));
+    sDate = kvr::dates::numericText(input.date);
+    LabelDate->setText(kvr::dates::longText(input.date));
     TextTime[0]->setText(input.aStartTime);
     TextTime[1]->setText(input.aEndTime);
     TextComment->setPlainText(input.aComment);
@@ -277,7 +278,7 @@ void frmKVREVENTHealth::ShowHealthRecord() {
     SSDateHealth->setDate(row->date);
     TextTime[0]->setText(row->start ? calendar::dayViewTimeText(*row->start, m_ws.session().gClock12) : QString());
     TextTime[1]->setText(row->end ? calendar::dayViewTimeText(*row->end, m_ws.session().gClock12) : QString());
-    LabelDate->setText(QLocale().toString(row->healthDate.isValid() ? row->healthDate : row->date, QLocale::LongFormat));
+    LabelDate->setText(kvr::dates::longText(row->healthDate.isValid() ? row->healthDate : row->date));
     TextComment->setPlainText(row->comment);
 }
 

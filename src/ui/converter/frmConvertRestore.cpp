@@ -7,6 +7,7 @@
 #include "ui/widgets/ChildWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
+#include "platform/text/DateOrder.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -57,7 +58,7 @@ void frmConvertRestore::GetZipComments() {
     m_ui->LblBackup__9->setText(info.shownPath);
     m_ui->LblBackup__5->setText(info.comment);
     const QLocale locale = QLocale::system();
-    m_ui->LblBackup__2->setText(locale.toString(info.created.date(), QLocale::LongFormat) + QStringLiteral(" at ") +
+    m_ui->LblBackup__2->setText(kvr::dates::longText(info.created.date()) + QStringLiteral(" at ") +
                                 locale.toString(info.created.time(), QLocale::LongFormat));
 }
 

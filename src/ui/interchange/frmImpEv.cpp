@@ -11,6 +11,7 @@
 #include "platform/text/CodePage.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
+#include "platform/text/DateOrder.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,7 +119,7 @@ bool frmImpEv::ProcessMeet() {
         return false;
     }
     m_ui->lblMeetName->setText(m_meet.name);
-    m_ui->lblStartDate->setText(QLocale().toString(m_meet.start, QLocale::ShortFormat));
+    m_ui->lblStartDate->setText(kvr::dates::numericText(m_meet.start));
     m_ui->lblCourse->setText(m_meet.course);
     return true;
 }

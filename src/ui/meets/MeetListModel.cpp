@@ -1,4 +1,5 @@
 #include "ui/meets/MeetListModel.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 
@@ -11,7 +12,7 @@ MeetListModel::MeetListModel(QObject* parent) : KeyDragRowModel(kMimeType, colum
 QString MeetListModel::mediumDate(const QVariant& value) {
     const QDate d = value.toDate();
     if (value.isNull() || !d.isValid() || d == QDate(1900, 1, 1)) return {};
-    return QLocale::c().toString(d, QStringLiteral("dd-MMM-yy"));
+    return kvr::dates::mediumText(d);
 }
 
 QList<GridColumn> MeetListModel::columns() {

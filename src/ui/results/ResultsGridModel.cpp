@@ -4,6 +4,7 @@
 #include "core/app/basUtil.h"
 #include "core/results/CourseConversion.h"
 #include "core/session/Standards.h"
+#include "platform/text/DateOrder.h"
 
 #include <QBrush>
 #include <QColor>
@@ -81,7 +82,7 @@ void ResultsGridModel::setSortedColumn(int column) {
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
-QString ResultsGridModel::startText(const QDate& date) { return QLocale().toString(date, QStringLiteral("dd-MMM-yy")); }
+QString ResultsGridModel::startText(const QDate& date) { return kvr::dates::mediumText(date); }
 
 QString ResultsGridModel::computed(int row, int column) const {
     std::optional<QString>& slot = m_cache[row][cacheSlot(column)];

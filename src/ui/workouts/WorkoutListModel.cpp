@@ -2,6 +2,7 @@
 
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/engine/WorkoutFormats.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 
@@ -47,8 +48,7 @@ QString WorkoutListModel::text(int row, int column) const {
     const workouts::WorkoutRow& w = m_rows.at(row);
     switch (column) {
     case Num: return QString::number(w.wkNum);
-    case Date: return QLocale::system().toString(w.wkDate.isValid() ? w.wkDate : QDate::currentDate(),
-                                                  QStringLiteral("ddd dd MMM yyyy"));
+    case Date: return kvr::dates::listText(w.wkDate.isValid() ? w.wkDate : QDate::currentDate());
     case Start: return basDKUtil::FormatClockTime(w.startTime);
     case User: return basDKUtil::DKUserName(m_session, w.groupAbbr.toUpper(), 5);
     case Distance: return basDKUtil::FormatThousands(w.totYards) + w.course;

@@ -20,6 +20,7 @@
 #include "ui/workouts/frmWorkoutSetupEnergy.h"
 #include "ui/workouts/frmWorkoutSetupStokeCat.h"
 #include "ui/workouts/frmWorkoutStartParam.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 #include <QTableView>
@@ -85,7 +86,7 @@ void frmWorkout::Delete() {
     const QDate date = w.wkDate.isValid() ? w.wkDate : QDate::currentDate();
     const QString question = QStringLiteral("Delete Workout #%1 dated %2 ?")
                                  .arg(w.wkNum)
-                                 .arg(QLocale::system().toString(date, QLocale::ShortFormat));
+                                 .arg(kvr::dates::numericText(date));
     if (MsgBox(question, mb::YesNo) != MsgResult::Yes) return;
     const bool deleted = basErrors::guarded(
         QStringLiteral("frmWorkout.mnuDelete_Click"),

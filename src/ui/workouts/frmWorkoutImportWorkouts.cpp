@@ -11,6 +11,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui_frmWorkoutImportWorkouts.h"
+#include "platform/text/DateOrder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -126,7 +127,7 @@ bool frmWorkoutImportWorkouts::ImportWorkouts(const QString& path) {
         error = QStringLiteral("Error reading file; the file is too large");
     } else if (workouts::ReadWk3(f.readAll(), m_file, error)) {
         if (!m_file.creator.isEmpty()) lblInfo[0]->setText(m_file.creator);
-        if (m_file.created.isValid()) lblInfo[1]->setText(QLocale::system().toString(m_file.created, QLocale::ShortFormat));
+        if (m_file.created.isValid()) lblInfo[1]->setText(kvr::dates::numericText(m_file.created));
         lblInfo[2]->setText(QStringLiteral("Workouts to import:  %1").arg(m_file.workoutCount));
         return true;
     }

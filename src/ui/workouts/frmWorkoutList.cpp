@@ -9,6 +9,7 @@
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutLinesModel.h"
 #include "ui/workouts/WorkoutListModel.h"
+#include "platform/text/DateOrder.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -185,11 +186,9 @@ void frmWorkout::ConfigWkLinesGrid() {
     if (row >= 0 && row < m_listModel->rowCount()) {
         const workouts::WorkoutRow& w = m_listModel->rows().at(row);
         const QDate date = w.wkDate.isValid() ? w.wkDate : QDate::currentDate();
-        const QLocale locale = QLocale::system();
         m_linesCaption->setText(QStringLiteral("Wk #%1 - %2 %3")
                                     .arg(w.wkNum)
-                                    .arg(locale.toString(date, QStringLiteral("dddd")),
-                                         locale.toString(date, QLocale::ShortFormat)));
+                                    .arg(kvr::dates::weekdayText(date), kvr::dates::numericText(date)));
     }
     const QList<GridColumn> columns = WorkoutLinesModel::lineColumns(m_course, m_paceDistance);
     const int current = currentLineRow();

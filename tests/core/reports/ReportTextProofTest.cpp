@@ -3,6 +3,7 @@
 #include "core/results/CourseConversion.h"
 #include "core/reports/engine/ProofTime.h"
 #include "core/reports/engine/ReportText.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 #include <QMap>
@@ -19,7 +20,7 @@ struct MeetLineCase {
     const char* name;
     const char* course;
     QDate start, end, ageUp;
-    QString expected; // "%A" stands for the age-up date in the short date form
+    QString expected; // "%A" stands for the age-up date, month first
 };
 
 class MeetLineTest : public ReportsTest, public ::testing::WithParamInterface<MeetLineCase> {};
@@ -34,8 +35,10 @@ TEST_P(MeetLineTest, LineOfTheCurrentMeet) {
                                  {"AgeUp", c.ageUp.isValid() ? QVariant(c.ageUp) : QVariant()}},
                                 QStringLiteral("Meet"));
     QString expected = c.expected;
-    expected.replace(QStringLiteral("%A"), QLocale().toString(c.ageUp, QLocale::ShortFormat));
+    expected.replace(QStringLiteral("%A"), c.ageUp.toString(QStringLiteral("MM/dd/yyyy")));
+    dates::setUserOrder(0);
     EXPECT_EQ(basReport::GetMeetHeaderLine(kvr::session(), key.toInt()), expected);
+    dates::setUserOrder(-1);
 }
 
 const QDate kApr5(2003, 4, 5), kApr6(2003, 4, 6), kMar1(2003, 3, 1), kNoDate(1900, 1, 1);

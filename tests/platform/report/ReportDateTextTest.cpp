@@ -3,6 +3,9 @@
 #include "platform/text/DateOrder.h"
 
 #include <QDate>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace kvr::report;
@@ -39,6 +42,41 @@ TEST(ReportDateText, RepeatedDatesFollowTheUsersOrderWhenItChanges) {
             kvr::dates::setUserOrder(c.order);
             EXPECT_EQ(fmt(c.date, c.formats), QString::fromUtf8(c.text)) << c.formats << " in order " << c.order;
         }
+}
+
+// A date in words prints with single blanks whatever blanks its pattern holds.
+TEST(ReportDateText, WordsPrintWithSingleBlanks) {
+    const auto fmt = [](const char* format) {
+        return formatValue(QDate(2026, 12, 16), {parseFormat(QString::fromLatin1(format))});
+    };
+    EXPECT_EQ(fmt("date:dddd, dd MMMM  yyyy"), QStringLiteral("Wednesday, 16 December 2026"));
+    EXPECT_EQ(fmt("date:MMMM   yyyy"), QStringLiteral("December 2026"));
+}
+
+// Every date a program report prints is in one of the shown forms: words as the windows show
+// them, numbers in the user's order. Times ("h:mm ap") are not dates.
+TEST(ReportDateText, EveryTemplatePrintsDatesInTheShownForms) {
+    static const QRegularExpression dateFormat(
+        QStringLiteral(R"re(\|date:([^}]*)\}|format="date:([^"]*)"|format=date:(\S+))re"));
+    static const QRegularExpression dateLetters(QStringLiteral("[dMy]"));
+    int templates = 0, dates = 0;
+    for (QDirIterator it(QStringLiteral(":/program/Reports")); it.hasNext();) {
+        const QString path = it.next();
+        if (!path.endsWith(QStringLiteral(".rpt"), Qt::CaseInsensitive)) continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++templates;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto m = dateFormat.globalMatch(text); m.hasNext();) {
+            const auto match = m.next();
+            const QString pattern = match.captured(1) + match.captured(2) + match.captured(3);
+            if (!pattern.contains(dateLetters)) continue;
+            ++dates;
+            EXPECT_TRUE(kvr::dates::isShownPattern(pattern)) << path.toStdString() << ": " << pattern.toStdString();
+        }
+    }
+    EXPECT_GE(templates, 20);
+    EXPECT_GE(dates, 30);
 }
 
 } // namespace

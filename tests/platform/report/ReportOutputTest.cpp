@@ -78,7 +78,7 @@ TEST_F(ReportOutput, RunWritesAPdfWithThePagesTexts) {
     EXPECT_TRUE(text.contains(QStringLiteral("JONES, AMY")));
     EXPECT_TRUE(text.contains(QStringLiteral("1:02.34")));
     EXPECT_TRUE(text.contains(QStringLiteral("Page 2 of 3")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Printed February 29, 2024")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Printed Thursday, 29 February 2024")));
     EXPECT_EQ(text.count(QStringLiteral("Swims by Swimmer")), 3); // the page header on every page
 }
 

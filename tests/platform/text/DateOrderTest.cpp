@@ -75,6 +75,60 @@ TEST(DateOrder, DisplayFormsTakeTheOrderAndSingleBlanks) {
     EXPECT_TRUE(dates::displayText(QDate(), QStringLiteral("MMM dd, yyyy")).isEmpty());
 }
 
+// The words forms every window and report shows: English names whatever the locale, the same text
+// in every order, a two-digit day, no double blank; the numeric form takes the order.
+TEST(DateOrder, TheNamedFormsReadTheSameInEveryOrder) {
+    const UserLocale german(kGerman);
+    struct Restore {
+        ~Restore() { dates::setUserOrder(-1); }
+    } restore;
+    struct Case {
+        const char* form;
+        QString (*text)(const QDate&);
+        QDate date;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"long", dates::longText, QDate(2026, 12, 16), "Wednesday, 16 December 2026"},
+        {"long", dates::longText, QDate(2026, 3, 5), "Thursday, 05 March 2026"},
+        {"medium", dates::mediumText, QDate(2007, 3, 5), "05-Mar-07"},
+        {"box", dates::boxText, QDate(2024, 3, 5), "Mar 05, 2024"},
+        {"list", dates::listText, QDate(2026, 12, 12), "Sat 12 Dec 2026"},
+        {"month", dates::monthText, QDate(2026, 5, 31), "May 2026"},
+        {"weekday", dates::weekdayText, QDate(2026, 12, 16), "Wednesday"},
+    };
+    for (int order = 0; order <= 2; ++order) {
+        dates::setUserOrder(order);
+        for (const Case& c : cases) {
+            EXPECT_EQ(c.text(c.date), QString::fromLatin1(c.expected)) << c.form << " in order " << order;
+            EXPECT_TRUE(c.text(QDate()).isEmpty()) << c.form;
+        }
+    }
+    const char* const numeric[] = {"03/05/2026", "05/03/2026", "2026/03/05"};
+    for (int order = 0; order <= 2; ++order) {
+        dates::setUserOrder(order);
+        EXPECT_EQ(dates::numericText(QDate(2026, 3, 5)), QString::fromLatin1(numeric[order])) << order;
+    }
+}
+
+// The patterns a report template may print a date in: the words forms and numeric patterns.
+TEST(DateOrder, ShownPatternsAreTheWordsFormsAndNumericOnes) {
+    struct Case {
+        const char* pattern;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"MM/dd/yy", true},           {"MM/dd/yyyy", true},      {"dd/MM/yyyy", true},
+        {"M-d-yy", true},             {"dd-MMM-yy", true},       {"MMM dd, yyyy", true},
+        {"dddd, dd MMMM yyyy", true}, {"ddd dd MMM yyyy", true}, {"MMMM yyyy", true},
+        {"dddd", true},               {"MMMM d, yyyy", false},   {"ddd MMM d", false},
+        {"dddd, dd MMMM  yyyy", false}, {"MMMM  yyyy", false},   {"yyyy", false},
+        {"h:mm ap", false},           {"MM/dd/yy hh:mm", false}, {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dates::isShownPattern(QString::fromLatin1(c.pattern)), c.shown) << c.pattern;
+}
+
 // The user's order is the default locale's unless the program sets one.
 TEST(DateOrder, TheUsersOrderFollowsTheLocale) {
     {

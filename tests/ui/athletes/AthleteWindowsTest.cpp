@@ -402,6 +402,9 @@ TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
                                      "Riverton", "06/01/2008"}) {
             EXPECT_TRUE(text.isEmpty() || text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
         }
+        // The day it was printed in the long form, as the log book and the calendar show dates in words.
+        static const QRegularExpression printed(QStringLiteral("Printed [A-Z][a-z]+day, \\d\\d [A-Z][a-z]+ \\d{4}\\b"));
+        EXPECT_TRUE(text.isEmpty() || text.contains(printed)) << text.toStdString();
 
         // OK saves.
         click(button(recr, "cmdSave(0)"));

@@ -8,6 +8,7 @@
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/grid/Twips.h"
+#include "platform/text/DateOrder.h"
 #include "ui/calendar/CalendarViews.h"
 #include "ui/calendar/DayView.h"
 #include "ui/calendar/frmCalendar.h"
@@ -200,7 +201,7 @@ TEST_F(CalendarWindowsTest, MarksStylesFilterAndDayView) {
               "05:30AM Morning practice\n08:00AM Goggles\n");
     EXPECT_EQ(m->mark(kDay).text, "Multiple");
     EXPECT_EQ(day(cal)->selectedIndex(), 0);
-    EXPECT_EQ(find<QLabel>(cal, QStringLiteral("lblDayCaption"))->text(), QLocale().toString(kDay, QLocale::LongFormat));
+    EXPECT_EQ(find<QLabel>(cal, QStringLiteral("lblDayCaption"))->text(), QStringLiteral("Monday, 07 December 2026"));
     EXPECT_EQ(year(cal)->selectedDate(), kDay);
     // A year view choice moves the month view and the day view.
     key(Qt::Key_Y, Qt::AltModifier);
@@ -348,22 +349,30 @@ TEST_F(CalendarWindowsTest, AddAsksOnDuplicateWithThreeAnswers) {
                  {calendar::storedTime(QTime(8, 0)), calendar::storedTime(QTime(8, 30)),
                   calendar::storedTime(QTime(8, 0)), calendar::storedTime(QTime(9, 0)), a});
     const qint32 note = event(a, kDay, calendar::Note, "08:00", "08:30", "Existing note");
+    // The question's date in the user's order, here year first; the editor's date in words.
+    struct Restore {
+        Restore() { dates::setUserOrder(2); }
+        ~Restore() { dates::setUserOrder(-1); }
+    } yearFirst;
     frmCalendar* cal = openCalendar();
     ASSERT_NE(cal, nullptr);
     keyToDay(cal, kDay);
-    const QString question = calendar::addQuestion("Note", QLocale().toString(kDay, QLocale::ShortFormat), "8:00 AM");
+    EXPECT_EQ(find<QLabel>(cal, QStringLiteral("lblDayCaption"))->text(), QStringLiteral("Monday, 07 December 2026"));
+    const QString question = calendar::addQuestion("Note", "2026/12/07", "8:00 AM");
     const QString addNote = QStringLiteral("mnuAdd(%1)").arg(calendar::Note);
 
     // Yes: a new note 15 minutes later.
     script().clear();
     script().answer(MsgResult::Yes);
-    QString start, end;
+    QString start, end, shownDate;
     inModal(QStringLiteral("frmKVREVENT"), [&](QWidget* e) {
         start = find<QLineEdit>(e, "TextTime(0)")->text();
         end = find<QLineEdit>(e, "TextTime(1)")->text();
+        shownDate = find<QLabel>(e, "LabelDate")->text();
         click(find<QPushButton>(e, "SSCommSave"));
     });
     windowMenu(cal, addNote);
+    EXPECT_EQ(shownDate, "Monday, 07 December 2026");
     ASSERT_EQ(script().calls().size(), 1);
     EXPECT_EQ(script().last().text, question);
     EXPECT_EQ(script().last().title, "Add New Event");

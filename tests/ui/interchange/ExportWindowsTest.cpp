@@ -6,6 +6,7 @@
 #include "ui/app/frmMDI.h"
 #include "ui/widgets/DateBox.h"
 #include "support/MenuDialogTest.h"
+#include "platform/text/DateOrder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -215,6 +216,11 @@ protected:
             addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", ann}, {"I_R", "I"}, {"MtEvent", meet}});
         }
         chooseSwimmer(ann);
+        dates::setUserOrder(0); // the meets' dates month first
+    }
+    void TearDown() override {
+        dates::setUserOrder(-1);
+        WindowTest::TearDown();
     }
     static QStringList lines(QComboBox* box) {
         QStringList out;
@@ -222,7 +228,7 @@ protected:
         return out;
     }
     static QString line(const QString& start, const QString& name) {
-        return QLocale().toString(QDate::fromString(start, Qt::ISODate), QLocale::ShortFormat) + QLatin1Char(' ') + name;
+        return QDate::fromString(start, Qt::ISODate).toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char(' ') + name;
     }
     qint32 ann = 0, older = 0, goal = 0, newer = 0;
 };

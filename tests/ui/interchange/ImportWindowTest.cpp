@@ -15,6 +15,7 @@
 #include "core/interchange/import/OvvImport.h"
 #include "ui/interchange/frmImpPX.h"
 #include "support/MenuDialogTest.h"
+#include "platform/text/DateOrder.h"
 
 #include <QApplication>
 
@@ -652,6 +653,10 @@ using MeetEventWindowTest = ImportWindowTest;
 
 // A meet-event file from the chooser to its import; a second import of it is refused.
 TEST_F(MeetEventWindowTest, ImportsTheMeetAndItsEventsOnce) {
+    struct Restore {
+        Restore() { dates::setUserOrder(2); } // the start date year first
+        ~Restore() { dates::setUserOrder(-1); }
+    } yearFirst;
     const QString file = choose(QStringLiteral("Spring.OVV"), ovvFile());
     int meetsChanged = 0;
     const auto connection = QObject::connect(&workspace(), &Workspace::meetsChanged, [&] { ++meetsChanged; });
@@ -660,7 +665,7 @@ TEST_F(MeetEventWindowTest, ImportsTheMeetAndItsEventsOnce) {
         EXPECT_EQ(text(window, "lblFileName"), QDir::toNativeSeparators(file));
         EXPECT_EQ(text(window, "lblMeetName"), "SPRING OPEN");
         EXPECT_EQ(text(window, "lblCourse"), "L");
-        EXPECT_EQ(text(window, "lblStartDate"), QLocale().toString(QDate(2025, 3, 3), QLocale::ShortFormat));
+        EXPECT_EQ(text(window, "lblStartDate"), "2025/03/03");
         EXPECT_EQ(script().calls().first().text, "Import Events");
         click(find<QPushButton>(window, "cmdImport(0)"));
     })) << said().toStdString();

@@ -4,6 +4,7 @@
 #include "core/workouts/editor/WorkoutList.h"
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/engine/WorkoutEngine.h"
+#include "platform/text/DateOrder.h"
 #include "ui/workouts/WorkoutLinesModel.h"
 #include "ui/workouts/WorkoutListModel.h"
 
@@ -160,6 +161,32 @@ TEST_F(PlannerWindowsTest, EmptyListAddEditAndDelete) {
     EXPECT_TRUE(script().messages().last().startsWith(QStringLiteral("Delete Workout #1 dated ")));
     EXPECT_EQ(rows(list), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM WkParam").toInt(), 0);
+}
+
+// The list shows a workout's date in words; the lines' caption and the delete question show it in
+// the user's order (here year first), also for a workout chosen in the list.
+TEST_F(PlannerWindowsTest, DatesShowInWordsAndInTheUsersOrder) {
+    struct Restore {
+        Restore() { dates::setUserOrder(2); }
+        ~Restore() { dates::setUserOrder(-1); }
+    } yearFirst;
+    chooseSwimmer(3);
+    QWidget* w = openPlanner();
+    ASSERT_NE(w, nullptr);
+    QTableView* list = workoutList(w);
+    ASSERT_EQ(rows(list), 1);
+    EXPECT_EQ(cell(list, 0, WorkoutListModel::Date), QStringLiteral("Wed 09 Dec 2026"));
+    EXPECT_EQ(caption(w), QStringLiteral("Wk #3 - Wednesday 2026/12/09"));
+
+    listAllUsers(w);
+    ASSERT_EQ(rows(list), 3);
+    clickCell(list, 0, WorkoutListModel::Num);
+    EXPECT_EQ(cell(list, 0, WorkoutListModel::Date), QStringLiteral("Tue 08 Dec 2026"));
+    EXPECT_EQ(caption(w), QStringLiteral("Wk #1 - Tuesday 2026/12/08"));
+    script().answer(MsgResult::No);
+    click(tool(w, 2));
+    EXPECT_EQ(script().messages().last(), QStringLiteral("Delete Workout #1 dated 2026/12/08 ?"));
+    EXPECT_EQ(rows(list), 3);
 }
 
 TEST_F(PlannerWindowsTest, CircuitsAndDragAndDropThroughTheModel) {

@@ -5,6 +5,7 @@
 #include "core/workouts/reports/LogbookBuilder.h"
 #include "core/workouts/reports/StatsBuilder.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
+#include "platform/text/DateOrder.h"
 #include "ui/reports/engine/ReportRunner.h"
 
 #include <QLocale>
@@ -126,6 +127,10 @@ TEST_F(WorkoutReportsRunTest, TwoColumnLogbookOneWorkoutPerPage) {
 }
 
 TEST_F(WorkoutReportsRunTest, StatisticsOfTheSampleWorkouts) {
+    struct Restore {
+        Restore() { dates::setUserOrder(1); } // the cycles' first days day first
+        ~Restore() { dates::setUserOrder(-1); }
+    } dayFirst;
     output.pdfPath = path(QStringLiteral("stats.pdf"));
     StatsRequest stats;
     stats.type = StatType::Energy;
@@ -146,7 +151,7 @@ TEST_F(WorkoutReportsRunTest, StatisticsOfTheSampleWorkouts) {
     const int at = int(texts.indexOf(QStringLiteral("Owen J Wrenfield")));
     ASSERT_GE(at, 0) << texts.join("\n").toStdString();
     EXPECT_TRUE(texts[at + 1].startsWith("       Date  Total Yds     REC  %     EN1  %")) << texts[at + 1].toStdString();
-    EXPECT_TRUE(texts[at + 3].startsWith(QLocale::system().toString(QDate(2026, 12, 7), QLocale::ShortFormat).rightJustified(11) + "      3,900     700 18"))
+    EXPECT_TRUE(texts[at + 3].startsWith(" 07/12/2026      3,900     700 18"))
         << texts[at + 3].toStdString();
     EXPECT_EQ(texts[at + 6], "      Total      3,900     700 18     400 10   1,200 31   1,200 31     400 10");
     EXPECT_EQ(texts.filter(QStringLiteral("Maya R Wrenfield")).size(), 1);

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 
@@ -34,7 +35,7 @@ QList<MeetChoice> GetMeetsForResults(db::Database& database) {
 }
 
 QString MeetChoiceText(const MeetChoice& meet) {
-    return QLocale().toString(meet.start, QLocale::ShortFormat) + QLatin1Char(' ') + meet.name.left(29);
+    return dates::numericText(meet.start) + QLatin1Char(' ') + meet.name.left(29);
 }
 
 int IndexOfMeet(const QList<MeetChoice>& meets, qint32 meet) {

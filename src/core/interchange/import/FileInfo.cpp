@@ -2,6 +2,7 @@
 
 #include "core/interchange/import/SdifRecords.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 
@@ -23,13 +24,11 @@ void BeginImportFile(ImportState& s, const CurrentSwimmer& swimmer, bool familyM
 
 QString SDIFDateText(const QString& text) {
     const QString mm = text.mid(0, 2), dd = text.mid(2, 2), yyyy = text.mid(4, 4), rest = text.mid(8);
-    // Day first when the system's short date puts the day first.
-    const QString format = QLocale().dateFormat(QLocale::ShortFormat).toLower();
-    const int d = format.indexOf(QLatin1Char('d')), m = format.indexOf(QLatin1Char('m')),
-              y = format.indexOf(QLatin1Char('y'));
+    // In the order the user reads numeric dates.
+    const int order = dates::userOrder();
     QString date;
-    if (y >= 0 && y < m && y < d) date = yyyy + QLatin1Char('/') + mm + QLatin1Char('/') + dd;
-    else if (d >= 0 && d < m) date = dd + QLatin1Char('/') + mm + QLatin1Char('/') + yyyy;
+    if (order == 2) date = yyyy + QLatin1Char('/') + mm + QLatin1Char('/') + dd;
+    else if (order == 1) date = dd + QLatin1Char('/') + mm + QLatin1Char('/') + yyyy;
     else date = mm + QLatin1Char('/') + dd + QLatin1Char('/') + yyyy;
     return date + rest;
 }
@@ -40,7 +39,7 @@ QString ShowSDIFFileInfo(ImportState& s, ImportWindow& window) {
     version.remove(QLatin1Char(' '));
     const QString date = r.FileDate == kNoDate || r.FileDate == kBlankFileDate
                              ? QString()
-                             : QLocale().toString(r.FileDate, QLocale::ShortFormat);
+                             : dates::numericText(r.FileDate);
     window.setInfo(0, r.SoftwareName.trimmed() + QStringLiteral("   version: ") + version + QStringLiteral(" on ") + date);
     QString description = QStringLiteral("Contents Unknown");
     if (r.FileCode == QLatin1String("02")) description = QStringLiteral("Meet Results");

@@ -8,6 +8,7 @@
 #include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 #include <atomic>
@@ -104,7 +105,7 @@ void ImportStore::ProcessMeetRec(const QString& nameIn, const QDate& startIn, co
         const QString found = m_meets->value(QStringLiteral("MName")).toString();
         const MsgResult answer =
             MsgBox(QStringLiteral("There is already an existing meet with start date of: ") +
-                       QLocale().toString(start, QLocale::ShortFormat) + QStringLiteral("  named: ") + found +
+                       dates::numericText(start) + QStringLiteral("  named: ") + found +
                        QStringLiteral("\nWould you like to treat this meet, ") + trimmedName + QStringLiteral(" and ") +
                        found.trimmed() + QStringLiteral(" as the same meet?"),
                    mb::YesNo | mb::Question, QStringLiteral("Same Meet"));

@@ -4,6 +4,7 @@
 #include "core/interchange/import/SdifRecords.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 
@@ -123,7 +124,7 @@ QString ExistingMeetProblem(db::Database& database, const OvvMeet& meet) {
     meets.setIndex(QStringLiteral("Name"));
     if (!meets.seek(QStringLiteral("="), {meet.name, meet.start})) return QString();
     return QStringLiteral("There is already an existing meet with start date of: ") +
-           QLocale().toString(meet.start, QLocale::ShortFormat) + QStringLiteral("  named: ") + meet.name +
+           dates::numericText(meet.start) + QStringLiteral("  named: ") + meet.name +
            QLatin1Char('\n') + QStringLiteral("You will need to remove that meet before importing this file.");
 }
 

@@ -5,6 +5,7 @@
 #include "core/reports/engine/ReportFill.h"
 #include "core/schema/SchemaSupport.h"
 #include "platform/db/TableCursor.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 
@@ -14,7 +15,7 @@ namespace {
 
 // "Medium Date": day, abbreviated English month name and two-digit year.
 QString mediumDate(const QDate& date) {
-    return QLocale::c().toString(date, QStringLiteral("dd-MMM-yy"));
+    return dates::mediumText(date);
 }
 
 // A date that stands for a real day: set and not the empty date.
@@ -47,7 +48,7 @@ QString GetMeetHeaderLine(const Session& s, qint32 meet) {
     if (realDate(s, end) && end != start) line += QStringLiteral(" to ") + mediumDate(end);
     if (realDate(s, ageUp) && ageUp != start && line.size() < 62)
         line +=
-            QStringLiteral(" [Ageup: ") + QLocale().toString(ageUp, QLocale::ShortFormat) + QLatin1Char(']');
+            QStringLiteral(" [Ageup: ") + dates::numericText(ageUp) + QLatin1Char(']');
     line += courseWord;
     return line.left(78);
 }

@@ -13,7 +13,7 @@ QString shortDateText(const QDate& date) {
 }
 
 QString mediumDateText(const QDate& date) {
-    return date.isValid() ? date.toString(QStringLiteral("dd-MMM-yy")) : QString();
+    return dates::mediumText(date);
 }
 
 double roundHalfEven(double value) {

@@ -4,6 +4,7 @@
 #include "core/app/basUtil.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -107,7 +108,7 @@ int AgeAtMeet(const QDate& date, const QDate& birth) {
 }
 
 QString mediumDate(const QDate& date) {
-    return QLocale::c().toString(date, QStringLiteral("dd-MMM-yy"));
+    return dates::mediumText(date);
 }
 
 bool isRealDate(const QDate& date) {

@@ -82,7 +82,7 @@ bool ShowStartTimes(const XArray& lineArray, int rowCount, const LogbookColumns&
 QStringList LayOutWorkout(const LogbookHeading& h, const XArray& a, int rowCount, const LogbookColumns& o) {
     QStringList lines;
     lines << QStringLiteral("Workout #") + QString::number(h.wkNum) + QStringLiteral(" - ") +
-             dates::displayText(h.date, QStringLiteral("dddd, dd MMMM yyyy"));
+             dates::longText(h.date);
     lines << h.userName;
     lines << basDKUtil::FormatIntervalWords(h.restSeconds) + QStringLiteral(" rest between sets");
     lines << QStringLiteral(" ");

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/DateOrder.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -54,7 +55,7 @@ QString thousands(qint64 v) {
 }
 
 QString shortDate(const QDate& d) {
-    return QLocale::system().toString(d, QLocale::ShortFormat);
+    return dates::numericText(d);
 }
 
 // The column of a code: the first entry equal to it after trimming; a code that matches none goes

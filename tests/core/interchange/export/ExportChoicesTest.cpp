@@ -2,6 +2,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/interchange/export/ExportChoices.h"
+#include "platform/text/DateOrder.h"
 
 #include <QDir>
 
@@ -27,8 +28,14 @@ TEST_F(ExportChoicesTest, ResultMeetsLeaveOutGoalMeetsNewestFirst) {
     EXPECT_EQ(ids, (QList<qint32>{sameDay, open, spring, untyped}));
     EXPECT_EQ(meets[1].course, "SO");
     EXPECT_EQ(meets[2].start, QDate(2026, 4, 10));
-    EXPECT_EQ(MeetChoiceText(meets[2]), QLocale().toString(QDate(2026, 4, 10), QLocale::ShortFormat) +
-                                            QStringLiteral(" Spring Invitational Champions"));
+    // The start date in the user's order, the name cut to 29 characters.
+    for (const auto& [order, text] : {std::pair{0, "04/10/2026 Spring Invitational Champions"},
+                                      std::pair{1, "10/04/2026 Spring Invitational Champions"},
+                                      std::pair{2, "2026/04/10 Spring Invitational Champions"}}) {
+        dates::setUserOrder(order);
+        EXPECT_EQ(MeetChoiceText(meets[2]), QString::fromLatin1(text)) << order;
+    }
+    dates::setUserOrder(-1);
     EXPECT_EQ(IndexOfMeet(meets, spring), 2);
     EXPECT_EQ(IndexOfMeet(meets, 0), -1);
     EXPECT_TRUE(ExportsActualTimesOnly(meets[1]));

@@ -7,6 +7,7 @@
 #include "core/interchange/import/SdifCheck.h"
 #include "core/interchange/import/SdifImport.h"
 #include "platform/report/Template.h"
+#include "platform/text/DateOrder.h"
 
 using namespace kvr;
 using namespace kvr::import;
@@ -153,6 +154,20 @@ TEST_F(ImportReportsTest, DatesInTheProgramsFormWhateverTheLocale) {
     EXPECT_EQ(dayFirst, QStringLiteral("14/06/2024"));
     EXPECT_EQ(monthFirst, QStringLiteral("06/14/2024"));
     EXPECT_TRUE(reportDate(kNoDate).isEmpty());
+}
+
+// A file's "mmddyyyy" date read for the import window takes the order the program sets, whatever
+// the locale's; the time behind it stays.
+TEST_F(ImportReportsTest, FileDatesTakeTheProgramsOrder) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const char* const expected[] = {"06/14/2024  2:07 PM", "14/06/2024  2:07 PM", "2024/06/14  2:07 PM"};
+    for (int order = 0; order <= 2; ++order) {
+        dates::setUserOrder(order);
+        EXPECT_EQ(SDIFDateText(QStringLiteral("06142024  2:07 PM")), QString::fromLatin1(expected[order])) << order;
+    }
+    dates::setUserOrder(-1);
+    QLocale::setDefault(before);
 }
 
 TEST_F(ImportReportsTest, NamesAsTheFileWroteThem) {

@@ -1,6 +1,7 @@
 #include "LogbookFixture.h"
 
 #include "core/workouts/reports/StatsBuilder.h"
+#include "platform/text/DateOrder.h"
 
 #include <QLocale>
 
@@ -13,6 +14,7 @@ class StatsBuilderTest : public LogbookFixture {
 protected:
     void SetUp() override {
         LogbookFixture::SetUp();
+        dates::setUserOrder(0); // the dates below are written month first
         request.startDate = QDate(2026, 3, 2); // a Monday
         request.endDate = QDate(2026, 3, 29);  // four weeks
         request.cycleDays = 7;
@@ -35,7 +37,12 @@ protected:
             out << r.text;
         return out;
     }
-    static QString day(const QDate& d) { return QLocale::system().toString(d, QLocale::ShortFormat); }
+    void TearDown() override {
+        dates::setUserOrder(-1);
+        LogbookFixture::TearDown();
+    }
+    // A cycle's first day as the rows show it, month first.
+    static QString day(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
     StatsRequest request;
 };
 
@@ -80,7 +87,7 @@ TEST_F(StatsBuilderTest, DaysTypedInTheBox) {
 
 TEST_F(StatsBuilderTest, TitlesAndSubtitles) {
     EXPECT_EQ(StatsTitle(StatType::WorkType), "Type of Work Analysis");
-    const QString range = QStringLiteral(" - ") + day(request.startDate) + QStringLiteral(" Through ") + day(request.endDate);
+    const QString range = QStringLiteral(" - 03/02/2026 Through 03/29/2026");
     EXPECT_EQ(StatsSubtitle(request), "Total Yards Every 7 Days" + range);
     request.cycleDays = 1;
     request.minutes = true;
