@@ -1,3 +1,4 @@
+#include "support/CutText.h"
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
 
@@ -6,7 +7,6 @@
 #include "ui/app/frmMDI.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmMeets.h"
-#include "ui/widgets/GridFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QPointer>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTableView>
 #include <QTimer>
+#include <QDebug>
 
 using namespace kvr;
 
@@ -85,6 +87,10 @@ bool inSight(QWidget* w, QWidget* window) {
 // or the screen's free area), its default or closing button out of sight, a grid heading cut.
 QStringList fitProblems(QWidget* window) {
     QStringList out;
+    if (qEnvironmentVariableIsSet("KVR_DUMP") && window->objectName() == qEnvironmentVariable("KVR_DUMP"))
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->isVisibleTo(window) && w->minimumSizeHint().width() > 150)
+                qWarning() << "DUMP" << w->metaObject()->className() << w->objectName() << w->minimumSizeHint() << w->sizeHint() << w->minimumSize() << w->width();
     // A window manager frames and places a window a moment after it shows.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) QTest::qWait(300);
     QRect frame, room;
@@ -125,17 +131,11 @@ QStringList fitProblems(QWidget* window) {
         if (box->width() < chars * box->fontMetrics().averageCharWidth())
             out << QStringLiteral("%1 is %2 wide, too narrow for its %3 characters").arg(box->objectName()).arg(box->width()).arg(chars);
     }
-    for (QTableView* view : window->findChildren<QTableView*>()) {
-        QHeaderView* header = view->horizontalHeader();
-        if (!view->model() || !view->isVisibleTo(window) || header->isHidden()) continue;
-        for (int c = 0; c < view->model()->columnCount(); ++c) {
-            if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
-            const QSize need = gridHeadingSize(view, c);
-            if (header->sectionSize(c) < need.width() || header->height() < need.height())
-                out << QStringLiteral("%1 heading \"%2\" is cut")
-                           .arg(view->objectName(), view->model()->headerData(c, Qt::Horizontal).toString());
-        }
-    }
+    for (const QString& heading : kvrtest::cutHeadings(window)) out << QStringLiteral("heading cut: ") + heading;
+    for (const QString& text : kvrtest::cutTexts(window)) out << QStringLiteral("text cut: ") + text;
+    // A body that scrolls sideways hides part of every row: the window's groups are arranged to fit.
+    if (auto* body = window->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody")); body && body->horizontalScrollBar()->isVisible())
+        out << QStringLiteral("its body scrolls sideways: %1 wide in %2").arg(body->widget()->minimumSizeHint().width()).arg(body->viewport()->width());
     return out;
 }
 
