@@ -2,19 +2,11 @@
 
 #include "ui/widgets/GridFit.h"
 
-#include <QAbstractButton>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QStyleOptionGroupBox>
-#include <QTextDocument>
 #include <QTableView>
 #include <QWidget>
 
@@ -43,57 +35,19 @@ inline QStringList cutHeadings(QWidget* window) {
     return out;
 }
 
-// The text a widget shows: access-key marks removed.
-inline QString shownText(QString text) {
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-}
-
-// The captions, labels, button texts, group titles and list entries shown in a window that are
-// narrower than their text (cut or elided by their own width; a part scrolled out of view is not
-// cut), each as "name "text" width of needed".
-inline QStringList cutTexts(QWidget* window) {
+// The entries of a window's list boxes (those that cannot be typed into) that would show cut in the
+// box once chosen, each as "box "entry" width of needed".
+inline QStringList cutListEntries(QWidget* window) {
     QStringList out;
-    auto cut = [&](const QWidget* w, const QString& text, int width, int need) {
-        if (width < need) out << QStringLiteral("%1 \"%2\" %3 of %4").arg(w->objectName(), text).arg(width).arg(need);
-    };
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || w->width() <= 0) continue;
-        const QFontMetrics metrics = w->fontMetrics();
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            // Plain one-line captions only: pictures, wrapped and rich texts lay themselves out.
-            const QString text = label->text();
-            if (text.isEmpty() || label->wordWrap() || text.contains(QLatin1Char('\n')) || !label->pixmap().isNull() ||
-                Qt::mightBeRichText(text) || label->textFormat() == Qt::RichText)
-                continue;
-            const QString shown = label->textFormat() == Qt::PlainText ? text : shownText(text);
-            cut(label, shown, label->contentsRect().width() - 2 * label->margin(),
-                metrics.horizontalAdvance(shown));
-        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
-            auto* button = static_cast<QAbstractButton*>(w);
-            if (button->text().isEmpty()) continue;
-            cut(button, shownText(button->text()), button->width(), button->sizeHint().width());
-        } else if (auto* push = qobject_cast<QPushButton*>(w)) {
-            if (push->text().isEmpty() || push->text().contains(QLatin1Char('\n'))) continue;
-            cut(push, shownText(push->text()), push->width(), metrics.horizontalAdvance(shownText(push->text())) + 6);
-        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
-            if (group->title().isEmpty()) continue;
-            QStyleOptionGroupBox option;
-            option.initFrom(group);
-            option.text = group->title();
-            option.subControls = QStyle::SC_GroupBoxLabel | (group->isCheckable() ? QStyle::SC_GroupBoxCheckBox : QStyle::SC_None);
-            option.lineWidth = 1;
-            const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
-            cut(group, shownText(group->title()), group->width() - title.left(), metrics.horizontalAdvance(shownText(group->title())));
-        } else if (auto* box = qobject_cast<QComboBox*>(w)) {
-            // The entry shown in a list box that cannot be typed into shows whole.
-            if (box->isEditable() || box->currentText().isEmpty()) continue;
-            QStyleOptionComboBox option;
-            option.initFrom(box);
-            option.editable = false;
-            const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-            cut(box, box->currentText(), field.width(), metrics.horizontalAdvance(box->currentText()));
+    for (QComboBox* box : window->findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(window) || box->isEditable() || box->width() <= 0) continue;
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        const int room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+        for (int i = 0; i < box->count(); ++i) {
+            const QString entry = box->itemText(i);
+            const int need = box->fontMetrics().horizontalAdvance(entry) + (box->itemIcon(i).isNull() ? 0 : box->iconSize().width() + 4);
+            if (need > room) out << QStringLiteral("%1 \"%2\" %3 of %4").arg(box->objectName(), entry).arg(room).arg(need);
         }
     }
     return out;

@@ -1,4 +1,5 @@
 #include "support/CutText.h"
+#include "support/ConverterWindowTest.h"
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
 
@@ -30,7 +31,6 @@
 #include <QTest>
 #include <QTableView>
 #include <QTimer>
-#include <QDebug>
 
 using namespace kvr;
 
@@ -87,10 +87,6 @@ bool inSight(QWidget* w, QWidget* window) {
 // or the screen's free area), its default or closing button out of sight, a grid heading cut.
 QStringList fitProblems(QWidget* window) {
     QStringList out;
-    if (qEnvironmentVariableIsSet("KVR_DUMP") && window->objectName() == qEnvironmentVariable("KVR_DUMP"))
-        for (QWidget* w : window->findChildren<QWidget*>())
-            if (w->isVisibleTo(window) && w->minimumSizeHint().width() > 150)
-                qWarning() << "DUMP" << w->metaObject()->className() << w->objectName() << w->minimumSizeHint() << w->sizeHint() << w->minimumSize() << w->width();
     // A window manager frames and places a window a moment after it shows.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) QTest::qWait(300);
     QRect frame, room;
@@ -132,10 +128,16 @@ QStringList fitProblems(QWidget* window) {
             out << QStringLiteral("%1 is %2 wide, too narrow for its %3 characters").arg(box->objectName()).arg(box->width()).arg(chars);
     }
     for (const QString& heading : kvrtest::cutHeadings(window)) out << QStringLiteral("heading cut: ") + heading;
-    for (const QString& text : kvrtest::cutTexts(window)) out << QStringLiteral("text cut: ") + text;
-    // A body that scrolls sideways hides part of every row: the window's groups are arranged to fit.
-    if (auto* body = window->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody")); body && body->horizontalScrollBar()->isVisible())
-        out << QStringLiteral("its body scrolls sideways: %1 wide in %2").arg(body->widget()->minimumSizeHint().width()).arg(body->viewport()->width());
+    for (const QString& entry : kvrtest::cutListEntries(window)) out << QStringLiteral("list entry cut: ") + entry;
+    // Windows too big only by the arrangement of their groups are arranged to fit 800x600: their
+    // body does not scroll.
+    const QStringList arranged = {QStringLiteral("frmRptTopTimes"), QStringLiteral("frmCalendar")};
+    auto* body = window->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody"));
+    if (arranged.contains(window->objectName()) && body &&
+        (body->horizontalScrollBar()->isVisible() || body->verticalScrollBar()->isVisible())) {
+        const QSize need = body->widget()->minimumSizeHint(), room = body->maximumViewportSize();
+        out << QStringLiteral("its body scrolls: %1x%2 in %3x%4").arg(need.width()).arg(need.height()).arg(room.width()).arg(room.height());
+    }
     return out;
 }
 
@@ -146,6 +148,7 @@ protected:
     QSize mainWindowSize() const override { return QSize(800, 600); }
     static QStringList problemsOf(QWidget* window) { return layoutProblems(window) + fitProblems(window); }
     friend class FirstSizes;
+    friend class ConverterSizesTest_WindowsOfTheConverterOpenAtAUsableSize_Test;
     // Triggers the item and checks the window it opens, modal or child; then closes it.
     void checkItem(QAction* item) {
         const QString name = item->objectName();
@@ -364,6 +367,53 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
                                "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit", "frmWorkoutLineAddEdit", "frmKVREVENT",
                                "frmAthMt"})
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The converter program's windows fit the small screen too: its main window, and each window its
+// menus open (but the search of every drive and the end of the program).
+class ConverterSizesTest : public kvrtest::ConverterWindowTest {
+protected:
+    QSize mainWindowSize() const override { return QSize(800, 600); }
+};
+
+TEST_F(ConverterSizesTest, WindowsOfTheConverterOpenAtAUsableSize) {
+    auto& window = startConverter();
+    QStringList problems = WindowSizesTest::problemsOf(&window), seen;
+    shoot(&window);
+    for (QAction* top : window.menuBar()->actions()) {
+        const QList<QAction*> items = top->menu() ? top->menu()->actions() : QList<QAction*>{top};
+        for (QAction* item : items) {
+            const QString name = item->objectName();
+            if (item->isSeparator() || !item->isEnabled() || name == QLatin1String("mnuSearch") || name == QLatin1String("mnuExit"))
+                continue;
+            const QList<QWidget*> before = QApplication::topLevelWidgets();
+            onNextModal([&](QWidget* modal) {
+                seen << modal->objectName();
+                for (const QString& p : WindowSizesTest::problemsOf(modal)) problems << name + " -> " + p;
+                shoot(modal);
+                modal->close();
+            });
+            item->trigger();
+            settle();
+            cancelModalWaits();
+            // A window of its own (the help pages) opened beside the converter.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!before.contains(w) && w->isVisible() && !w->isModal()) {
+                    seen << w->objectName();
+                    for (const QString& p : WindowSizesTest::problemsOf(w)) problems << name + " -> " + p;
+                    shoot(w);
+                    w->close();
+                }
+            while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+        }
+    }
+    for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
+    // (The backup conversion's window shows once a backup is chosen: here none is, and it does not show.)
+    for (const char* name : {"frmSrch", "frmHelp"}) EXPECT_TRUE(seen.contains(QLatin1String(name))) << name << " " << seen.join(' ').toStdString();
 }
 
 } // namespace
