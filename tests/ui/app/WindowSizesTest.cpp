@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QDialog>
+#include <QBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -255,6 +257,37 @@ TEST_F(WindowSizesTest, AMessageBoxWithALongPathKeepsItsOwnSize) {
     EXPECT_GE(box.width(), 300);
     EXPECT_LE(box.width(), box.screen()->availableGeometry().width());
     box.close();
+}
+
+// A window that grows while it shows (a restore's details read in, an update's answer shown) is
+// fitted to the screen again: its frame stays inside, its buttons in view.
+TEST_F(WindowSizesTest, AWindowThatGrowsWhileItShowsStaysOnTheScreen) {
+    QDialog dialog(&main());
+    dialog.setObjectName(QStringLiteral("frmGrowing"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Create the update?"), &dialog));
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i) lines << QStringLiteral("Member %1 written").arg(i);
+    auto* answer = new QLabel(lines.join(QLatin1Char('\n')), &dialog);
+    answer->setObjectName(QStringLiteral("lblAnswer"));
+    answer->hide();
+    layout->addWidget(answer);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    row->addWidget(ok);
+    layout->addLayout(row);
+    dialog.show();
+    settle();
+    ASSERT_TRUE(fitProblems(&dialog).isEmpty()) << fitProblems(&dialog).join(' ').toStdString();
+    answer->show();
+    dialog.adjustSize();
+    settle();
+    const QStringList problems = fitProblems(&dialog);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(' ').toStdString();
+    dialog.close();
 }
 
 TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
