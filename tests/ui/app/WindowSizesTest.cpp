@@ -152,7 +152,27 @@ protected:
     friend class FirstSizes;
     friend class ConverterSizesTest_WindowsOfTheConverterOpenAtAUsableSize_Test;
     // Triggers the item and checks the window it opens, modal or child; then closes it.
-    void checkItem(QAction* item) {
+    // Chooses a menu item as a user does: a click on its menu in the menu bar, on each submenu on the
+    // way, then on the item. path runs from the menu bar's item to the item.
+    void choose(const QList<QAction*>& path) {
+        QMenuBar* bar = main().menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(path.front()).center());
+        settle();
+        for (int i = 1; i < path.size(); ++i) {
+            QMenu* menu = path[i - 1]->menu();
+            // A window manager shows a menu a moment after the click.
+            ASSERT_TRUE(menu && QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
+                << path[i - 1]->objectName().toStdString() << " did not open";
+            (void)QTest::qWaitForWindowExposed(menu, 1000);
+            const QRect place = menu->actionGeometry(path[i]);
+            ASSERT_TRUE(menu->rect().contains(place)) << path[i]->objectName().toStdString() << " lies outside its menu";
+            QTest::mouseMove(menu, place.center());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
+            settle();
+        }
+    }
+    void checkItem(const QList<QAction*>& path) {
+        QAction* item = path.back();
         const QString name = item->objectName();
         QStringList problems;
         QString opened;
@@ -163,9 +183,10 @@ protected:
             modal->close();
         });
         const int before = int(main().mdiArea()->subWindowList().size());
-        item->trigger();
+        choose(path);
         settle();
         cancelModalWaits();
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close(), settle();
         if (int(main().mdiArea()->subWindowList().size()) > before) {
             QWidget* child = activeChild();
             ASSERT_NE(child, nullptr) << name.toStdString();
@@ -298,22 +319,24 @@ TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
     // Items that end the program, replace the database or reach outside are left out.
     const QStringList skipped = {"mnuFile(0)", "mnuFile(1)", "mnuFile(2)", "mnuFile(3)", "mnuFile(8)", "mnuFile(13)",
                                  "mnuFile(14)", "mnuFile(21)", "mnuInternet", "mnuHelp(0)", "mnuHelp(1)"};
-    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
-        for (QAction* item : menu->actions()) {
+    // Each item is chosen with the mouse through the menu bar and its submenus.
+    std::function<void(QList<QAction*>)> walk = [&](QList<QAction*> path) {
+        for (QAction* item : path.back()->menu()->actions()) {
             if (item->isSeparator() || !item->isVisible() || !item->isEnabled()) continue;
             if (item->menu()) {
-                walk(item->menu());
+                walk(path + QList<QAction*>{item});
                 continue;
             }
             if (skipped.contains(item->objectName()) || item->objectName().startsWith("mnuLastFile")) continue;
-            checkItem(item);
+            checkItem(path + QList<QAction*>{item});
         }
     };
     for (QAction* top : main().menuBar()->actions()) {
+        if (!top->isEnabled() || !top->isVisible()) continue;
         if (top->menu())
-            walk(top->menu());
-        else if (top->isEnabled() && top->isVisible())
-            checkItem(top);
+            walk({top});
+        else
+            checkItem({top});
     }
     // The menus reach the windows of every part of the program (the demo database has no Backup).
     for (const char* window : {"frmAthlete", "frmMeets", "frmResults", "frmStan", "frmWorkout", "frmCalendar",
@@ -391,14 +414,18 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     closeAll();
 
     menu(QStringLiteral("mnuAthlete"));
-    step(activeChild(), QStringLiteral("SSCTool(0)")); // the swimmer's record
+    QWidget* athletes = activeChild();
+    step(athletes, QStringLiteral("SSCTool(0)")); // the swimmer's record, new
+    clickCell(find<QTableView>(athletes, QStringLiteral("TDBGAthlete")), 0, 1);
+    step(athletes, QStringLiteral("SSCTool(1)")); // the swimmer's record a second time
+    step(athletes, QStringLiteral("mnuRecruit")); // the recruiting profile
     closeAll();
 
     while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
     for (const QString& p : sizes.problems) ADD_FAILURE() << p.toStdString();
     for (const char* window : {"frmMeetMaint", "frmEvent", "frmEvntAdd", "frmCopyEvents", "frmResNa", "frmRelayLegs",
                                "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit", "frmWorkoutLineAddEdit", "frmKVREVENT",
-                               "frmAthMt"})
+                               "frmAthMt", "frmRecr"})
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
 }
 
