@@ -13,6 +13,9 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QDialog>
+#include <QGroupBox>
+#include <QMap>
+#include <QTabWidget>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -309,6 +312,41 @@ TEST_F(WindowSizesTest, AWindowThatGrowsWhileItShowsStaysOnTheScreen) {
     const QStringList problems = fitProblems(&dialog);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(' ').toStdString();
     dialog.close();
+}
+
+// Top Times Report, arranged to fit, starts the report with Enter and reaches its fields and buttons
+// with access keys, each letter once.
+TEST_F(WindowSizesTest, TopTimesReportHasOneAccessKeyPerLetter) {
+    openDemo();
+    bool shown = false;
+    kvrtest::expectModal([&](QWidget* report) {
+        shown = true;
+        QMap<QChar, QStringList> keys;
+        auto note = [&](const QString& text, const QString& who) {
+            const int at = QString(text).replace(QStringLiteral("&&"), QStringLiteral("xx")).indexOf(QLatin1Char('&'));
+            if (at >= 0 && at + 1 < text.size()) keys[text.at(at + 1).toUpper()] << who;
+        };
+        for (QLabel* label : report->findChildren<QLabel*>()) note(label->text(), label->objectName());
+        for (QAbstractButton* button : report->findChildren<QAbstractButton*>()) note(button->text(), button->objectName());
+        for (QGroupBox* group : report->findChildren<QGroupBox*>()) note(group->title(), group->objectName());
+        auto* tabs = find<QTabWidget>(report, QStringLiteral("vsIndexTabDates"));
+        for (int i = 0; i < tabs->count(); ++i) note(tabs->tabText(i), tabs->tabText(i));
+        for (auto it = keys.begin(); it != keys.end(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << QString(it.key()).toStdString() << ": " << it.value().join(' ').toStdString();
+        for (const char* name : {"SSCPrint(0)", "SSCPrint(1)", "cmdSaveRpt", "lblMeet", "lblMeetType", "lblStroke", "lblDistance",
+                                 "lblTopN", "lblStandards", "chkSince", "chkUntil"}) {
+            bool marked = false;
+            for (const QStringList& who : keys) marked = marked || who.contains(QLatin1String(name));
+            EXPECT_TRUE(marked) << name << " has no access key";
+        }
+        EXPECT_TRUE(find<QPushButton>(report, QStringLiteral("SSCPrint(0)"))->isDefault()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        // Alt+Y reaches the meet type list.
+        key(Qt::Key_Y, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(report, QStringLiteral("CSCboMeetType")));
+        key(Qt::Key_Escape);
+    }, QStringLiteral("frmRptTopTimes"));
+    menu(QStringLiteral("mnuPerfRpt"), 0);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
