@@ -418,6 +418,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     step(events, QStringLiteral("SSCTool(0)")); // the event editor
     step(events, QStringLiteral("SSCTool(5)")); // copying events
     closeFrame(events);
+    step(meets, QStringLiteral("SSCTool(4)")); // entries by name
     step(meets, QStringLiteral("SSCTool(5)")); // results by name
     QWidget* byName = activeChild();
     step(byName, QStringLiteral("SSCTool(2)")); // relay legs
@@ -461,7 +462,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
 
     while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
     for (const QString& p : sizes.problems) ADD_FAILURE() << p.toStdString();
-    for (const char* window : {"frmMeetMaint", "frmEvent", "frmEvntAdd", "frmCopyEvents", "frmResNa", "frmRelayLegs",
+    for (const char* window : {"frmMeetMaint", "frmEvent", "frmEvntAdd", "frmCopyEvents", "frmEntNa", "frmResNa", "frmRelayLegs",
                                "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit", "frmWorkoutLineAddEdit", "frmKVREVENT",
                                "frmAthMt", "frmRecr"})
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
