@@ -239,11 +239,18 @@ QDate YearView::firstShown() const {
     return QDate(year, m_firstMonth, 1);
 }
 
-int YearView::cellWidth() const { return fontMetrics().horizontalAdvance(QStringLiteral("00")) + 8; }
-int YearView::cellHeight() const { return fontMetrics().height() + 3; }
+// A day's cell is roomy where the view is large, and narrows (to four pixels beside its number, one
+// above its line) so that four months across and three down fit a small window.
+int YearView::cellWidth() const {
+    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("00"));
+    return std::clamp((width() / 4 - 4) / 7, digits + 4, digits + 8);
+}
+int YearView::cellHeight() const {
+    return std::clamp(height() / 27, fontMetrics().height() + 1, fontMetrics().height() + 3);
+}
 
 QRect YearView::monthRect(int index) const {
-    const int w = std::max(width() / 4, 7 * cellWidth() + 8);
+    const int w = std::max(width() / 4, 7 * cellWidth() + 4);
     const int h = std::max(height() / 3, 9 * cellHeight());
     return QRect((index % 4) * w, (index / 4) * h, w, h);
 }
@@ -271,8 +278,12 @@ QDate YearView::dateAt(const QPoint& pos) const {
     return {};
 }
 
-QSize YearView::sizeHint() const { return QSize(4 * (7 * cellWidth() + 16), 3 * (9 * cellHeight() + 6)); }
-QSize YearView::minimumSizeHint() const { return QSize(4 * (7 * cellWidth() + 8), 3 * 9 * cellHeight()); }
+QSize YearView::sizeHint() const {
+    return QSize(4 * (7 * (fontMetrics().horizontalAdvance(QStringLiteral("00")) + 8) + 16), 3 * (9 * (fontMetrics().height() + 3) + 6));
+}
+QSize YearView::minimumSizeHint() const {
+    return QSize(4 * (7 * (fontMetrics().horizontalAdvance(QStringLiteral("00")) + 4) + 4), 27 * (fontMetrics().height() + 1));
+}
 
 void YearView::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -15,8 +15,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -27,6 +29,7 @@ namespace {
 const char* const kFittedProperty = "kvrWindowFitted";
 const char* const kBodyName = "kvrWindowBody";
 const char* const kPlacingProperty = "kvrWindowPlacing";
+const char* const kRefitProperty = "kvrWindowRefitting";
 
 // A widget that belongs in a button row: a button, a caption, a progress bar, or a plain box of them.
 bool rowWidget(const QWidget* w) {
@@ -99,10 +102,26 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::Show && type != QEvent::Move && type != QEvent::WindowActivate) || !watched->isWidgetType())
+        if ((type != QEvent::Show && type != QEvent::Move && type != QEvent::WindowActivate && type != QEvent::Resize) ||
+            !watched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!w->isWindow()) return false;
+        if (type == QEvent::Resize) {
+            // A fitted window that grows past the room while it shows (its own adjustSize, a bar or
+            // an answer shown) is fitted into it again once the growing is done.
+            const auto* resize = static_cast<QResizeEvent*>(event);
+            const bool grew = resize->size().width() > resize->oldSize().width() || resize->size().height() > resize->oldSize().height();
+            if (grew && w->property(kFittedProperty).toBool() && w->isVisible() && !w->property(kRefitProperty).toBool() &&
+                !roomOf(w).contains(w->geometry().marginsAdded(frameOf(w)))) {
+                w->setProperty(kRefitProperty, true);
+                QTimer::singleShot(0, w, [w] {
+                    w->setProperty(kRefitProperty, false);
+                    if (w->isVisible()) fitWindowIntoRoom(w, roomOf(w), frameOf(w), true);
+                });
+            }
+            return false;
+        }
         if (type != QEvent::Show) {
             // Until it is first active, a window is still being placed (the window manager puts its
             // frame around it): its frame is kept inside the room.
@@ -129,6 +148,10 @@ protected:
 
 private:
     static QScreen* screenOf(QWidget* w) { return w->screen() ? w->screen() : QGuiApplication::primaryScreen(); }
+    static QRect roomOf(QWidget* w) {
+        QScreen* screen = screenOf(w);
+        return screen ? screen->availableGeometry() : QRect();
+    }
     // Moves the window's frame (known once it is on the screen) inside the room, its top-left corner
     // first where it cannot all fit.
     static void keepInside(QWidget* w) {

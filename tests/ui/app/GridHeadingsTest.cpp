@@ -1,3 +1,4 @@
+#include "support/CutText.h"
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
 
@@ -24,27 +25,7 @@ using namespace kvr;
 
 namespace {
 
-// The headings of a window's grids that do not show whole at its present size.
-QStringList cutHeadings(QWidget* window) {
-    QStringList out;
-    for (QTableView* view : window->findChildren<QTableView*>()) {
-        QHeaderView* header = view->horizontalHeader();
-        if (!view->model() || !view->isVisibleTo(window) || header->isHidden()) continue;
-        for (int c = 0; c < view->model()->columnCount(); ++c) {
-            if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
-            const QSize need = gridHeadingSize(view, c);
-            if (header->sectionSize(c) < need.width() || header->height() < need.height())
-                out << QStringLiteral("%1: \"%2\" %3x%4 of %5x%6")
-                           .arg(view->objectName(),
-                                view->model()->headerData(c, Qt::Horizontal).toString().replace(QLatin1Char('\n'), QLatin1Char('|')))
-                           .arg(header->sectionSize(c))
-                           .arg(header->height())
-                           .arg(need.width())
-                           .arg(need.height());
-        }
-    }
-    return out;
-}
+using kvrtest::cutHeadings;
 
 // Every grid of the windows the menus open shows its headings whole at the window's first size.
 class GridHeadingsTest : public kvrtest::WindowTest {

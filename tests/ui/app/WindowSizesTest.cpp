@@ -1,3 +1,5 @@
+#include "support/CutText.h"
+#include "support/ConverterWindowTest.h"
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
 
@@ -6,12 +8,16 @@
 #include "ui/app/frmMDI.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmMeets.h"
-#include "ui/widgets/GridFit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
 #include <QDialog>
+#include <QGroupBox>
+#include <QMap>
+#include <QTabWidget>
+#include <QBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -22,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QPointer>
@@ -125,16 +132,16 @@ QStringList fitProblems(QWidget* window) {
         if (box->width() < chars * box->fontMetrics().averageCharWidth())
             out << QStringLiteral("%1 is %2 wide, too narrow for its %3 characters").arg(box->objectName()).arg(box->width()).arg(chars);
     }
-    for (QTableView* view : window->findChildren<QTableView*>()) {
-        QHeaderView* header = view->horizontalHeader();
-        if (!view->model() || !view->isVisibleTo(window) || header->isHidden()) continue;
-        for (int c = 0; c < view->model()->columnCount(); ++c) {
-            if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
-            const QSize need = gridHeadingSize(view, c);
-            if (header->sectionSize(c) < need.width() || header->height() < need.height())
-                out << QStringLiteral("%1 heading \"%2\" is cut")
-                           .arg(view->objectName(), view->model()->headerData(c, Qt::Horizontal).toString());
-        }
+    for (const QString& heading : kvrtest::cutHeadings(window)) out << QStringLiteral("heading cut: ") + heading;
+    for (const QString& entry : kvrtest::cutListEntries(window)) out << QStringLiteral("list entry cut: ") + entry;
+    // Windows too big only by the arrangement of their groups are arranged to fit 800x600: their
+    // body does not scroll.
+    const QStringList arranged = {QStringLiteral("frmRptTopTimes"), QStringLiteral("frmCalendar")};
+    auto* body = window->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody"));
+    if (arranged.contains(window->objectName()) && body &&
+        (body->horizontalScrollBar()->isVisible() || body->verticalScrollBar()->isVisible())) {
+        const QSize need = body->widget()->minimumSizeHint(), room = body->maximumViewportSize();
+        out << QStringLiteral("its body scrolls: %1x%2 in %3x%4").arg(need.width()).arg(need.height()).arg(room.width()).arg(room.height());
     }
     return out;
 }
@@ -146,8 +153,29 @@ protected:
     QSize mainWindowSize() const override { return QSize(800, 600); }
     static QStringList problemsOf(QWidget* window) { return layoutProblems(window) + fitProblems(window); }
     friend class FirstSizes;
+    friend class ConverterSizesTest_WindowsOfTheConverterOpenAtAUsableSize_Test;
     // Triggers the item and checks the window it opens, modal or child; then closes it.
-    void checkItem(QAction* item) {
+    // Chooses a menu item as a user does: a click on its menu in the menu bar, on each submenu on the
+    // way, then on the item. path runs from the menu bar's item to the item.
+    void choose(const QList<QAction*>& path) {
+        QMenuBar* bar = main().menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(path.front()).center());
+        settle();
+        for (int i = 1; i < path.size(); ++i) {
+            QMenu* menu = path[i - 1]->menu();
+            // A window manager shows a menu a moment after the click.
+            ASSERT_TRUE(menu && QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
+                << path[i - 1]->objectName().toStdString() << " did not open";
+            (void)QTest::qWaitForWindowExposed(menu, 1000);
+            const QRect place = menu->actionGeometry(path[i]);
+            ASSERT_TRUE(menu->rect().contains(place)) << path[i]->objectName().toStdString() << " lies outside its menu";
+            QTest::mouseMove(menu, place.center());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
+            settle();
+        }
+    }
+    void checkItem(const QList<QAction*>& path) {
+        QAction* item = path.back();
         const QString name = item->objectName();
         QStringList problems;
         QString opened;
@@ -158,9 +186,10 @@ protected:
             modal->close();
         });
         const int before = int(main().mdiArea()->subWindowList().size());
-        item->trigger();
+        choose(path);
         settle();
         cancelModalWaits();
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close(), settle();
         if (int(main().mdiArea()->subWindowList().size()) > before) {
             QWidget* child = activeChild();
             ASSERT_NE(child, nullptr) << name.toStdString();
@@ -254,6 +283,72 @@ TEST_F(WindowSizesTest, AMessageBoxWithALongPathKeepsItsOwnSize) {
     box.close();
 }
 
+// A window that grows while it shows (a restore's details read in, an update's answer shown) is
+// fitted to the screen again: its frame stays inside, its buttons in view.
+TEST_F(WindowSizesTest, AWindowThatGrowsWhileItShowsStaysOnTheScreen) {
+    QDialog dialog(&main());
+    dialog.setObjectName(QStringLiteral("frmGrowing"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Create the update?"), &dialog));
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i) lines << QStringLiteral("Member %1 written").arg(i);
+    auto* answer = new QLabel(lines.join(QLatin1Char('\n')), &dialog);
+    answer->setObjectName(QStringLiteral("lblAnswer"));
+    answer->hide();
+    layout->addWidget(answer);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    row->addWidget(ok);
+    layout->addLayout(row);
+    dialog.show();
+    settle();
+    ASSERT_TRUE(fitProblems(&dialog).isEmpty()) << fitProblems(&dialog).join(' ').toStdString();
+    answer->show();
+    dialog.adjustSize();
+    settle();
+    const QStringList problems = fitProblems(&dialog);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(' ').toStdString();
+    dialog.close();
+}
+
+// Top Times Report, arranged to fit, starts the report with Enter and reaches its fields and buttons
+// with access keys, each letter once.
+TEST_F(WindowSizesTest, TopTimesReportHasOneAccessKeyPerLetter) {
+    openDemo();
+    bool shown = false;
+    kvrtest::expectModal([&](QWidget* report) {
+        shown = true;
+        QMap<QChar, QStringList> keys;
+        auto note = [&](const QString& text, const QString& who) {
+            const int at = QString(text).replace(QStringLiteral("&&"), QStringLiteral("xx")).indexOf(QLatin1Char('&'));
+            if (at >= 0 && at + 1 < text.size()) keys[text.at(at + 1).toUpper()] << who;
+        };
+        for (QLabel* label : report->findChildren<QLabel*>()) note(label->text(), label->objectName());
+        for (QAbstractButton* button : report->findChildren<QAbstractButton*>()) note(button->text(), button->objectName());
+        for (QGroupBox* group : report->findChildren<QGroupBox*>()) note(group->title(), group->objectName());
+        auto* tabs = find<QTabWidget>(report, QStringLiteral("vsIndexTabDates"));
+        for (int i = 0; i < tabs->count(); ++i) note(tabs->tabText(i), tabs->tabText(i));
+        for (auto it = keys.begin(); it != keys.end(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << QString(it.key()).toStdString() << ": " << it.value().join(' ').toStdString();
+        for (const char* name : {"SSCPrint(0)", "SSCPrint(1)", "cmdSaveRpt", "lblMeet", "lblMeetType", "lblStroke", "lblDistance",
+                                 "lblTopN", "lblStandards", "chkSince", "chkUntil"}) {
+            bool marked = false;
+            for (const QStringList& who : keys) marked = marked || who.contains(QLatin1String(name));
+            EXPECT_TRUE(marked) << name << " has no access key";
+        }
+        EXPECT_TRUE(find<QPushButton>(report, QStringLiteral("SSCPrint(0)"))->isDefault()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        // Alt+Y reaches the meet type list.
+        key(Qt::Key_Y, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(report, QStringLiteral("CSCboMeetType")));
+        key(Qt::Key_Escape);
+    }, QStringLiteral("frmRptTopTimes"));
+    menu(QStringLiteral("mnuPerfRpt"), 0);
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
     if (kSmallScreen) {
         ASSERT_EQ(main().screen()->availableGeometry().size(), QSize(800, 600));
@@ -262,22 +357,24 @@ TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
     // Items that end the program, replace the database or reach outside are left out.
     const QStringList skipped = {"mnuFile(0)", "mnuFile(1)", "mnuFile(2)", "mnuFile(3)", "mnuFile(8)", "mnuFile(13)",
                                  "mnuFile(14)", "mnuFile(21)", "mnuInternet", "mnuHelp(0)", "mnuHelp(1)"};
-    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
-        for (QAction* item : menu->actions()) {
+    // Each item is chosen with the mouse through the menu bar and its submenus.
+    std::function<void(QList<QAction*>)> walk = [&](QList<QAction*> path) {
+        for (QAction* item : path.back()->menu()->actions()) {
             if (item->isSeparator() || !item->isVisible() || !item->isEnabled()) continue;
             if (item->menu()) {
-                walk(item->menu());
+                walk(path + QList<QAction*>{item});
                 continue;
             }
             if (skipped.contains(item->objectName()) || item->objectName().startsWith("mnuLastFile")) continue;
-            checkItem(item);
+            checkItem(path + QList<QAction*>{item});
         }
     };
     for (QAction* top : main().menuBar()->actions()) {
+        if (!top->isEnabled() || !top->isVisible()) continue;
         if (top->menu())
-            walk(top->menu());
-        else if (top->isEnabled() && top->isVisible())
-            checkItem(top);
+            walk({top});
+        else
+            checkItem({top});
     }
     // The menus reach the windows of every part of the program (the demo database has no Backup).
     for (const char* window : {"frmAthlete", "frmMeets", "frmResults", "frmStan", "frmWorkout", "frmCalendar",
@@ -321,6 +418,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     step(events, QStringLiteral("SSCTool(0)")); // the event editor
     step(events, QStringLiteral("SSCTool(5)")); // copying events
     closeFrame(events);
+    step(meets, QStringLiteral("SSCTool(4)")); // entries by name
     step(meets, QStringLiteral("SSCTool(5)")); // results by name
     QWidget* byName = activeChild();
     step(byName, QStringLiteral("SSCTool(2)")); // relay legs
@@ -355,15 +453,66 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     closeAll();
 
     menu(QStringLiteral("mnuAthlete"));
-    step(activeChild(), QStringLiteral("SSCTool(0)")); // the swimmer's record
+    QWidget* athletes = activeChild();
+    step(athletes, QStringLiteral("SSCTool(0)")); // the swimmer's record, new
+    clickCell(find<QTableView>(athletes, QStringLiteral("TDBGAthlete")), 0, 1);
+    step(athletes, QStringLiteral("SSCTool(1)")); // the swimmer's record a second time
+    step(athletes, QStringLiteral("mnuRecruit")); // the recruiting profile
     closeAll();
 
     while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
     for (const QString& p : sizes.problems) ADD_FAILURE() << p.toStdString();
-    for (const char* window : {"frmMeetMaint", "frmEvent", "frmEvntAdd", "frmCopyEvents", "frmResNa", "frmRelayLegs",
+    for (const char* window : {"frmMeetMaint", "frmEvent", "frmEvntAdd", "frmCopyEvents", "frmEntNa", "frmResNa", "frmRelayLegs",
                                "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit", "frmWorkoutLineAddEdit", "frmKVREVENT",
-                               "frmAthMt"})
+                               "frmAthMt", "frmRecr"})
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The converter program's windows fit the small screen too: its main window, and each window its
+// menus open (but the search of every drive and the end of the program).
+class ConverterSizesTest : public kvrtest::ConverterWindowTest {
+protected:
+    QSize mainWindowSize() const override { return QSize(800, 600); }
+};
+
+TEST_F(ConverterSizesTest, WindowsOfTheConverterOpenAtAUsableSize) {
+    auto& window = startConverter();
+    QStringList problems = WindowSizesTest::problemsOf(&window), seen;
+    shoot(&window);
+    for (QAction* top : window.menuBar()->actions()) {
+        const QList<QAction*> items = top->menu() ? top->menu()->actions() : QList<QAction*>{top};
+        for (QAction* item : items) {
+            const QString name = item->objectName();
+            if (item->isSeparator() || !item->isEnabled() || name == QLatin1String("mnuSearch") || name == QLatin1String("mnuExit"))
+                continue;
+            const QList<QWidget*> before = QApplication::topLevelWidgets();
+            onNextModal([&](QWidget* modal) {
+                seen << modal->objectName();
+                for (const QString& p : WindowSizesTest::problemsOf(modal)) problems << name + " -> " + p;
+                shoot(modal);
+                modal->close();
+            });
+            item->trigger();
+            settle();
+            cancelModalWaits();
+            // A window of its own (the help pages) opened beside the converter.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!before.contains(w) && w->isVisible() && !w->isModal()) {
+                    seen << w->objectName();
+                    for (const QString& p : WindowSizesTest::problemsOf(w)) problems << name + " -> " + p;
+                    shoot(w);
+                    w->close();
+                }
+            while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+        }
+    }
+    for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
+    // (The backup conversion's window shows once a backup is chosen: here none is, and it does not show.)
+    for (const char* name : {"frmSrch", "frmHelp"}) EXPECT_TRUE(seen.contains(QLatin1String(name))) << name << " " << seen.join(' ').toStdString();
 }
 
 } // namespace

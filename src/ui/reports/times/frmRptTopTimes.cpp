@@ -43,6 +43,7 @@ frmRptTopTimes::frmRptTopTimes(Workspace& ws, const ReportOptionsRecord* fromCus
     optSort = OptionArray::find(this, QStringLiteral("optSort"));
     optImprove = OptionArray::find(this, QStringLiteral("optImprove"));
     SSCPrint = ButtonArray::find(this, QStringLiteral("SSCPrint"), [this](int i) { SSCPrint_Click(i); });
+    SSCPrint.setDefault(0); // Enter creates the report
     SSOPrelim.select(0);
     SSOSplits.select(0);
     optSort.select(0);
