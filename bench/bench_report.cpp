@@ -206,15 +206,15 @@ void buildSwimmer(int results = kSwimmerResults, int swimmers = 1) {
     s.gUseLeadOff = true;
     s.gConvert = {1.11, 0.8, 0.6, 1.0, 0.7, 0.8, 0.0, 0.875, 1.006, 2, 0};
     s.gUserName = QStringLiteral("BENCH");
+    kvr::db::Database& db = *s.gDB;
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM OPTIONS")).toInt() == 0)
+        db.execute(QStringLiteral("INSERT INTO OPTIONS (Line1) VALUES ('Bench Swim Club')"));
     if (swimmers > 1) {
         benchfamily::fill(s, results, swimmers, quint32(results + swimmers));
         s.gConvert = {1.11, 0.8, 0.6, 1.0, 0.7, 0.8, 0.0, 0.875, 1.006, 2, 0};
         return;
     }
-    kvr::db::Database& db = *s.gDB;
     kvr::db::Transaction transaction(db);
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM OPTIONS")).toInt() == 0)
-        db.execute(QStringLiteral("INSERT INTO OPTIONS (Line1) VALUES ('Bench Swim Club')"));
     db.execute(QStringLiteral("INSERT INTO ATHLETE (Athlete, Last, First, Sex, Birth) VALUES (1, 'Bench', 'Sam', 'F', '1990-05-01')"));
     static const char* const courses[] = {"Y", "S", "L"};
     static const int events[][3] = {{50, 1, 28},  {100, 1, 62}, {200, 1, 135}, {400, 1, 300}, {500, 1, 360},
