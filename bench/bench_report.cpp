@@ -1,6 +1,7 @@
 // A grouped list of 1,000 swims laid out and written to PDF with the shipped sample template.
 // KVR_BENCH_PDF=<path> keeps a copy of the PDF to look at.
 
+#include "FamilyGenerator.h"
 #include "core/app/AppPaths.h"
 #include "support/SessionDatabase.h"
 #include "core/app/Session.h"
@@ -184,14 +185,17 @@ constexpr int kSwimmerResults = 20000;
 
 QTemporaryDir* gTimesHome = nullptr;
 int gTimesResults = 0;
+int gTimesSwimmers = 0;
 
-void buildSwimmer(int results = kSwimmerResults) {
-    if (gTimesHome && gTimesResults == results) return;
+// swimmers > 1: a family (bench/FamilyGenerator.h) sharing the results, the first swimmer's reported.
+void buildSwimmer(int results = kSwimmerResults, int swimmers = 1) {
+    if (gTimesHome && gTimesResults == results && gTimesSwimmers == swimmers) return;
     if (gTimesHome) {
         kvr::resetSession();
         delete gTimesHome;
     }
     gTimesResults = results;
+    gTimesSwimmers = swimmers;
     gTimesHome = new QTemporaryDir;
     qputenv("KVR_E_HOME", gTimesHome->path().toUtf8());
     kvr::Session& s = kvr::session();
@@ -203,9 +207,14 @@ void buildSwimmer(int results = kSwimmerResults) {
     s.gConvert = {1.11, 0.8, 0.6, 1.0, 0.7, 0.8, 0.0, 0.875, 1.006, 2, 0};
     s.gUserName = QStringLiteral("BENCH");
     kvr::db::Database& db = *s.gDB;
-    kvr::db::Transaction transaction(db);
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM OPTIONS")).toInt() == 0)
         db.execute(QStringLiteral("INSERT INTO OPTIONS (Line1) VALUES ('Bench Swim Club')"));
+    if (swimmers > 1) {
+        benchfamily::fill(s, results, swimmers, quint32(results + swimmers));
+        s.gConvert = {1.11, 0.8, 0.6, 1.0, 0.7, 0.8, 0.0, 0.875, 1.006, 2, 0};
+        return;
+    }
+    kvr::db::Transaction transaction(db);
     db.execute(QStringLiteral("INSERT INTO ATHLETE (Athlete, Last, First, Sex, Birth) VALUES (1, 'Bench', 'Sam', 'F', '1990-05-01')"));
     static const char* const courses[] = {"Y", "S", "L"};
     static const int events[][3] = {{50, 1, 28},  {100, 1, 62}, {200, 1, 135}, {400, 1, 300}, {500, 1, 360},
@@ -276,8 +285,8 @@ double gCpuPerRowAt10000 = 0; // the per-row CPU cost of the 10,000-result run, 
 // One whole build; the milliseconds of its steps go into the counters. withPreview: the laid-out
 // document also goes into the preview window (its first page painted), as the user sees it.
 void topTimesRun(benchmark::State& state, int topN, int courseOption, int results = kSwimmerResults,
-                 bool withPreview = false) {
-    buildSwimmer(results);
+                 bool withPreview = false, int swimmers = 1) {
+    buildSwimmer(results, swimmers);
     kvr::Session& s = kvr::session();
     kvr::times::TopTimesOptions o;
     o.swimmer.key = 1;
@@ -390,11 +399,15 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
     getrusage(RUSAGE_SELF, &usage);
     state.counters["processPeakMiB"] = usage.ru_maxrss / 1024.0;
     if (withPreview)
-        gSummary.push_back(QString::asprintf("  all times, %d results (%d rows, %d pages): fill %.0f ms, layout + preview %.0f ms "
-                                             "(goal 1,000 at 100,000), layout + PDF %.0f ms (goal 2,000; PDF alone %.0f), peak "
-                                             "%.1f MiB (goal < 150), CPU",
-                                             results, rows, pages, fillCpu / n, (layoutCpu + previewCpu) / n,
-                                             (layoutCpu + pdfCpu) / n, pdfCpu / n, peakMemoryMiB()));
+        gSummary.push_back(QString::asprintf("  all times, %s (%d rows, %d pages): fill %.0f ms, layout + preview %.0f ms "
+                                             "(goal 1,000 at 100,000), whole preview to its first page %.0f ms, fill + "
+                                             "layout + PDF %.0f ms (PDF alone %.0f), peak %.1f MiB (goal < 150), CPU",
+                                             qPrintable(swimmers > 1 ? QStringLiteral("one swimmer of a family of %1 sharing %2 results")
+                                                                           .arg(swimmers).arg(results)
+                                                                     : QStringLiteral("%1 results").arg(results)),
+                                             rows, pages, fillCpu / n, (layoutCpu + previewCpu) / n,
+                                             (fillCpu + layoutCpu + previewCpu) / n, (fillCpu + layoutCpu + pdfCpu) / n,
+                                             pdfCpu / n, peakMemoryMiB()));
 }
 
 // Top 3 per event over all courses, converted to yards (the usual report).
@@ -408,6 +421,9 @@ void BM_TopTimes20000AllTimesYards(benchmark::State& state) { topTimesRun(state,
 // filled table; peakMiB is the peak of the whole program through the report, keptMiB what it
 // holds more than before once the preview has closed (the report tables stay in the database's cache).
 void BM_TopTimesAllTimesPerRow(benchmark::State& state) { topTimesRun(state, 0, 3, int(state.range(0)), true); }
+// Every swim over all courses of one swimmer of a family of four sharing 100,000 results (about
+// 25,000 hers): the whole preview (goal 1 s), fill and PDF (goal 2 s) and the peak (goal 150 MiB).
+void BM_TopTimesFamilySwimmer(benchmark::State& state) { topTimesRun(state, 0, 3, int(state.range(0)), true, 4); }
 
 // The workout logbook of a year: 365 workouts of 12 sets and a note each, built from a database,
 // laid out with the one-column template and written as PDF.
@@ -496,6 +512,7 @@ void BM_LogbookYearLayoutAndPdf(benchmark::State& state) {
 BENCHMARK(BM_TopTimes20000Top3AllCourses)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TopTimes20000AllTimesYards)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TopTimesAllTimesPerRow)->ArgName("results")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TopTimesFamilySwimmer)->ArgName("results")->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LogbookYearBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LogbookYearLayoutAndPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportLayout1000)->Unit(benchmark::kMillisecond);

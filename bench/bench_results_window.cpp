@@ -4,9 +4,13 @@
 // off, the course filter to Yards and back to all, "Show Goals" off and on, and a switch to another
 // swimmer. Each figure is the CPU time of the process (all threads) from the click until the window
 // is idle, the median of 5 rounds; targets 150 ms for the opening, 100 ms for each other click.
+// Beside them, in the same rounds: the floor (the same rows read through SQLite itself on a
+// connection of its own, with nothing made of them), the statements each click ran, and the
+// openings of the Meet Browser and of the Top Times options window (target 100 ms each).
 // bench_results_window <results> runs the family at another size (10,000 to 300,000) as well.
 
 #include "FamilyGenerator.h"
+#include "support/StatementCount.h"
 #include "support/SessionDatabase.h"
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
@@ -20,6 +24,7 @@
 #include "ui/results/frmResults.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +41,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <sqlite3.h>
 
 namespace {
 
@@ -66,6 +72,35 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The floor of a reading: the swimmer's meets, comments and results read through SQLite on a
+// connection of its own, each value taken as the list takes it, nothing kept.
+double rawRead(sqlite3* db, int athlete) {
+    static const char* const statements[] = {
+        "SELECT Meet, Start, MName, Type FROM MEET",
+        "SELECT tblComments.ResultID, tblComments.Comment FROM tblComments CROSS JOIN RESULT ON "
+        "RESULT.Result = tblComments.ResultID WHERE RESULT.Athlete = ?1",
+        "SELECT RESULT.Result, RESULT.Meet, RESULT.MtEvent, RESULT.I_R, RESULT.Score, RESULT.F_P, RESULT.Split, "
+        "RESULT.Ex, RESULT.NT, RESULT.Age, RESULT.Distance, RESULT.Stroke, RESULT.Place, RESULT.Rank, RESULT.Course, "
+        "MTEVENT.MtEv, MTEVENT.MtEvX, MTEVENT.Lo_Hi, MTEVENT.Stroke, MTEVENT.Distance, RESULT.TRank FROM RESULT "
+        "CROSS JOIN MTEVENT ON MTEVENT.MtEvent = RESULT.MtEvent WHERE RESULT.Athlete = ?1 AND +RESULT.I_R IN "
+        "('I','L','N','G')"};
+    const double start = benchfamily::cpuSeconds();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    qint64 sum = 0;
+    for (const char* sql : statements) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) qFatal("the floor's statement failed");
+        if (sqlite3_bind_parameter_count(st) > 0) sqlite3_bind_int(st, 1, athlete);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                sum += sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c) : sqlite3_column_int64(st, c);
+        sqlite3_finalize(st);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (sum == 42) std::printf(" ");
+    return (benchfamily::cpuSeconds() - start) * 1e3;
+}
+
 QString makeFamily(const QString& folder, int results, int swimmers) {
     const QString path = folder + QStringLiteral("/Family%1x%2.mdb").arg(results).arg(swimmers);
     kvr::Session s;
@@ -82,18 +117,32 @@ struct Case {
     int swimmers = 0;
 };
 
-// The rounds of one database: each click's CPU milliseconds by name.
-std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmMDI& main, const QString& path, int& rows) {
+// The rounds of one database: each click's CPU milliseconds by name; statements: the most
+// statements one click of each name ran.
+std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmMDI& main, const QString& path, int& rows,
+                                                   std::map<std::string, int>& statements) {
     std::map<std::string, std::vector<double>> ms;
     if (!ws.openDatabase(path)) qFatal("could not open the database");
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("could not open the database for the floor");
+    // A click timed and its statements counted.
+    const auto counted = [&](const std::string& name, const std::function<void()>& click) {
+        kvrtest::StatementCount count(ws.database());
+        const double t = timed(click);
+        statements[name] = std::max(statements[name], count.count);
+        return t;
+    };
     benchfamily::setUp(ws.session());
     const int swimmers = ws.database().scalar(QStringLiteral("SELECT COUNT(*) FROM ATHLETE")).toInt();
     ws.setCurrentSwimmer(1);
     settle();
     for (int round = 0; round < kRounds; ++round) {
+        settle();
+        ms["floor"].push_back(rawRead(raw, 1));
         QAction* item = main.menuItem(QStringLiteral("mnuResults"));
         if (!item || !item->isEnabled()) qFatal("no Results menu item");
-        ms["open"].push_back(timed([&] { item->trigger(); }));
+        ms["open"].push_back(counted("open", [&] { item->trigger(); }));
         QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
         auto* window = sub ? qobject_cast<kvr::frmResults*>(sub->widget()) : nullptr;
         if (!window) qFatal("the results window did not open");
@@ -109,22 +158,49 @@ std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmM
             emit box->activated(index);
         };
         if (fastest->isChecked()) fastest->click();
-        ms["Fastest on"].push_back(timed([&] { fastest->click(); }));
-        ms["Fastest off"].push_back(timed([&] { fastest->click(); }));
+        ms["Fastest on"].push_back(counted("Fastest on", [&] { fastest->click(); }));
+        ms["Fastest off"].push_back(counted("Fastest off", [&] { fastest->click(); }));
         const int courseWas = course->currentIndex();
-        ms["course Yards"].push_back(timed([&] { choose(course, 1); }));
-        ms["course all"].push_back(timed([&] { choose(course, 0); }));
+        ms["course Yards"].push_back(counted("course Yards", [&] { choose(course, 1); }));
+        ms["course all"].push_back(counted("course all", [&] { choose(course, 0); }));
         if (courseWas != 0) choose(course, courseWas), settle();
-        ms[goals->isChecked() ? "Show Goals off" : "Show Goals on"].push_back(timed([&] { goals->click(); }));
-        ms[goals->isChecked() ? "Show Goals off" : "Show Goals on"].push_back(timed([&] { goals->click(); }));
+        for (int twice = 0; twice < 2; ++twice) {
+            const std::string name = goals->isChecked() ? "Show Goals off" : "Show Goals on";
+            ms[name].push_back(counted(name, [&] { goals->click(); }));
+        }
         if (swimmers > 1) {
-            ms["swimmer switch"].push_back(timed([&] { ws.setCurrentSwimmer(2); }));
+            ms["swimmer switch"].push_back(counted("swimmer switch", [&] { ws.setCurrentSwimmer(2); }));
             ws.setCurrentSwimmer(1);
             settle();
         }
         sub->close();
         settle();
+        // The Meet Browser from the menu, closed again.
+        QAction* meetsItem = main.menuItem(QStringLiteral("mnuMeets"));
+        if (!meetsItem || !meetsItem->isEnabled()) qFatal("no Meets menu item");
+        ms["Meet Browser"].push_back(counted("Meet Browser", [&] { meetsItem->trigger(); }));
+        if (QMdiSubWindow* meetsSub = main.mdiArea()->activeSubWindow()) meetsSub->close();
+        settle();
+        // The Top Times options window (modal): from the menu until it shows and is idle.
+        QAction* topItem = main.menuItem(QStringLiteral("mnuPerfRpt"), 0);
+        if (!topItem || !topItem->isEnabled()) qFatal("no Top Times menu item");
+        double shown = 0;
+        {
+            kvrtest::StatementCount count(ws.database());
+            settle();
+            const double start = benchfamily::cpuSeconds();
+            QTimer::singleShot(0, [&] {
+                settle();
+                shown = (benchfamily::cpuSeconds() - start) * 1e3;
+                statements["Top Times options"] = std::max(statements["Top Times options"], count.count);
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            });
+            topItem->trigger();
+        }
+        settle();
+        ms["Top Times options"].push_back(shown);
     }
+    sqlite3_close(raw);
     ws.closeDatabase();
     settle();
     return ms;
@@ -157,18 +233,22 @@ int main(int argc, char** argv) {
         settle();
         const double loadBefore = benchfamily::loadAverage();
         std::vector<std::pair<Case, std::map<std::string, std::vector<double>>>> figures;
+        std::vector<std::map<std::string, int>> statementsOf;
         std::vector<int> rowsOf;
         for (const Case& c : cases) {
             const QString path = makeFamily(home.path(), c.results, c.swimmers);
             int rows = 0;
-            figures.emplace_back(c, runCase(ws, main, path, rows));
+            std::map<std::string, int> statements;
+            figures.emplace_back(c, runCase(ws, main, path, rows, statements));
             rowsOf.push_back(rows);
+            statementsOf.push_back(statements);
         }
         std::printf("\nResults browser clicks, CPU ms from the click to idle (median of %d), load %.2f -> %.2f, platform %s\n",
                     kRounds, loadBefore, benchfamily::loadAverage(),
                     qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData());
-        const char* const clicks[] = {"open",       "Fastest on",    "Fastest off",     "course Yards",
-                                      "course all", "Show Goals off", "Show Goals on", "swimmer switch"};
+        const char* const clicks[] = {"floor",          "open",          "Fastest on",     "Fastest off",
+                                      "course Yards",   "course all",    "Show Goals off", "Show Goals on",
+                                      "swimmer switch", "Meet Browser",  "Top Times options"};
         std::printf("  %-18s", "click");
         for (size_t i = 0; i < figures.size(); ++i)
             std::printf("  %18s", qPrintable(figures[i].first.label + QStringLiteral(" (%1 rows)").arg(rowsOf[i])));
@@ -180,7 +260,23 @@ int main(int argc, char** argv) {
                 if (it == ms.end()) std::printf("  %18s", "-");
                 else std::printf("  %15.1f ms", median(it->second));
             }
-            std::printf("  %s\n", std::string(click) == "open" ? "150 ms" : "100 ms");
+            const std::string name(click);
+            std::printf("  %s", name == "floor" ? "" : name == "open" ? "150 ms, <= 1.3x floor" :
+                                name == "swimmer switch" ? "<= open" :
+                                (name == "Meet Browser" || name == "Top Times options") ? "100 ms" : "<= 0.25x open, 0 statements");
+            std::printf("\n");
+        }
+        // Against the floor and the opening, and the statements each click ran (the most of a round).
+        for (size_t i = 0; i < figures.size(); ++i) {
+            const auto& ms = figures[i].second;
+            const double open = median(ms.at("open"));
+            std::printf("  %s: open / floor %.2f;", qPrintable(figures[i].first.label), open / std::max(0.001, median(ms.at("floor"))));
+            for (const char* click : clicks)
+                if (ms.count(click) && std::string(click) != "floor" && std::string(click) != "open")
+                    std::printf(" %s %.2fx open,", click, median(ms.at(click)) / std::max(0.001, open));
+            std::printf("\n    statements:");
+            for (const auto& [name, n] : statementsOf[i]) std::printf(" %s %d,", name.c_str(), n);
+            std::printf("\n");
         }
         if (figures.size() >= 2) {
             const auto& family = figures[0].second;
@@ -189,6 +285,13 @@ int main(int argc, char** argv) {
             for (const char* click : {"open", "Fastest off", "course Yards", "Show Goals on"})
                 if (family.count(click) && one.count(click))
                     std::printf("  %s %.2f", click, median(family.at(click)) / std::max(0.001, median(one.at(click))));
+            std::printf("\n");
+        }
+        for (size_t i = 2; i < figures.size(); ++i) {
+            std::printf("  %s against family of 4, 100k:", qPrintable(figures[i].first.label));
+            for (const char* click : clicks)
+                if (figures[i].second.count(click) && figures[0].second.count(click))
+                    std::printf(" %s %.2f,", click, median(figures[i].second.at(click)) / std::max(0.001, median(figures[0].second.at(click))));
             std::printf("\n");
         }
         for (size_t i = 2; i < figures.size(); ++i)

@@ -115,6 +115,7 @@ bool Workspace::openFile(const QString& path) {
 
 void Workspace::releaseDatabase() {
     Session& s = m_session;
+    m_meetLists.forget();
     s.gDBOpen = false;
     s.gDBName.clear();
     // The standard's cursor goes before the database it reads.
@@ -125,6 +126,11 @@ void Workspace::releaseDatabase() {
     m_meet = 0;
     // The swimmer count belongs to the closed database; the swimmer choice counts again.
     m_swimmerCount = 0;
+}
+
+basUtil::MeetList Workspace::meetList(bool allCourses, bool withAllMeets, int courseIndex) {
+    if (!isOpen()) return basUtil::LoadMeetArray(m_session, allCourses, withAllMeets, courseIndex);
+    return m_meetLists.list(*m_session.gDB, m_session.gNoDate, allCourses, withAllMeets, courseIndex);
 }
 
 void Workspace::closeDatabase() {

@@ -6,6 +6,7 @@
 #include "core/app/StatusTarget.h"
 #include "core/session/CaptionTarget.h"
 #include "core/session/DatabaseSession.h"
+#include "core/session/SqlClauses.h"
 #include "core/standards/StandardsStore.h"
 
 #include <QObject>
@@ -84,6 +85,10 @@ public:
     // through, says that the standards changed.
     standards::Outcome changeStandards(const std::function<standards::Outcome(db::Database&)>& change);
 
+    // The meet combo's list of the open database (basUtil::LoadMeetArray's), shared by the windows:
+    // the meets are read once and again only after the data changed. With none open, as LoadMeetArray.
+    basUtil::MeetList meetList(bool allCourses, bool withAllMeets, int courseIndex);
+
     // Callers that add, change, delete or merge swimmers or meets say so, so that lists follow.
     void notifySwimmersChanged();
     void notifyMeetsChanged();
@@ -153,6 +158,8 @@ private:
     // open database.
     basUtil::SwimmerValues m_swimmer;
     qint32 m_meet = 0;
+    // The meets of the open database as the meet combos last read them.
+    basUtil::MeetLists m_meetLists;
     int m_swimmerCount = 0;
     Session* m_handlerBefore = nullptr;
     const CurrentKeys* m_keysBefore = nullptr;

@@ -7,6 +7,8 @@
 #include "platform/text/DateOrder.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <numeric>
 
 namespace kvr::basUtil {
 
@@ -48,47 +50,88 @@ QStringList LoadCourseCombo(const Session& s) {
 QString MeetDateText(const QDate& date) { return dates::mediumText(date); }
 
 MeetList LoadMeetArray(Session& s, bool allCourses, bool withAllMeets, int courseIndex) {
-    MeetList list;
-    list.allCourses = allCourses;
-    QString letter;
-    if (!list.allCourses) {
-        if (courseIndex == 0)
-            list.allCourses = true;
-        else
-            letter = courseLetter(courseIndex);
+    db::Database* database = nullptr;
+    basErrors::guarded(QStringLiteral("basUtil.LoadMeetArray"), [&] { database = &userDatabase(s); }, [] {});
+    if (!database) {
+        MeetList list;
+        list.allCourses = allCourses || courseIndex == 0;
+        return list;
     }
-    basErrors::guarded(
+    return MeetLists().list(*database, s.gNoDate, allCourses, withAllMeets, courseIndex);
+}
+
+bool MeetLists::read(db::Database& database, const QDate& noDate) {
+    m_held = false;
+    m_meets.clear();
+    return basErrors::guarded(
         QStringLiteral("basUtil.LoadMeetArray"),
         [&] {
+            // The stamp is taken before the read: a change during it reads again next time.
+            const std::pair<qint64, qint64> stamp = database.changeStamp();
             // Meets on the empty date have no real date and are not offered.
-            QString sql;
-            db::Params params;
-            if (list.allCourses) {
-                sql = QStringLiteral("SELECT * FROM MEET WHERE COALESCE(Type, '') <> 'G' COLLATE NOCASE "
-                                     "AND date(Start) <> date(?) ORDER BY Start DESC");
-                params = {s.gNoDate};
-            } else {
-                sql = QStringLiteral("SELECT * FROM MEET WHERE substr(Course, 1, 1) = ? COLLATE NOCASE "
-                                     "AND date(Start) <> date(?) ORDER BY Start DESC");
-                params = {letter, s.gNoDate};
+            db::RowSet rows = database.openRowSet(QStringLiteral("SELECT Meet, Start, MName, Course, Type FROM MEET "
+                                                                 "WHERE date(Start) <> date(?) ORDER BY Start DESC"),
+                                                  {noDate});
+            m_meets.reserve(rows.recordCount());
+            for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+                Meet m;
+                m.id = rows.value(0).toInt();
+                m.entry = MeetDateText(rows.value(1).toDate()) + QLatin1Char(' ') + rows.value(2).toString().left(kMeetNameWidth);
+                const QVariant course = rows.value(3);
+                m.courseNull = course.isNull();
+                m.course = course.toString().left(1).toUpper();
+                m.goals = rows.value(4).toString().compare(QLatin1String("G"), Qt::CaseInsensitive) == 0;
+                m_meets.append(std::move(m));
             }
-            db::RowSet rows = userDatabase(s).openRowSet(sql, params);
-            list.entries.clear();
-            if (rows.recordCount() == 0) {
-                list.ids = QList<qint32>{0};
-                list.entries << QStringLiteral("No Meets Available");
-                return;
-            }
-            if (withAllMeets) list.entries << QStringLiteral("All Meets");
-            list.ids = QList<qint32>(rows.recordCount() + 2, 0);
-            int i = 1;
-            for (rows.moveFirst(); !rows.eof(); rows.moveNext(), ++i) {
-                list.ids[i] = rows.value(QStringLiteral("Meet")).toInt();
-                list.entries << MeetDateText(rows.value(QStringLiteral("Start")).toDate()) + QLatin1Char(' ') +
-                                    rows.value(QStringLiteral("MName")).toString().left(kMeetNameWidth);
-            }
+            m_database = database.weak_from_this();
+            m_stamp = stamp;
+            m_noDate = noDate;
+            m_held = true;
+            return true;
         },
-        [] {});
+        [] { return false; });
+}
+
+void MeetLists::forget() {
+    m_held = false;
+    m_database.reset();
+    m_meets.clear();
+}
+
+MeetList MeetLists::list(db::Database& database, const QDate& noDate, bool allCourses, bool withAllMeets,
+                         int courseIndex) {
+    MeetList list;
+    list.allCourses = allCourses || courseIndex == 0;
+    const QString letter = list.allCourses ? QString() : courseLetter(courseIndex);
+    const bool current = m_held && m_database.lock().get() == &database && m_noDate == noDate &&
+                         database.changeStamp() == m_stamp;
+    if (!current && !read(database, noDate)) return list;
+    QList<int> kept;
+    for (int i = 0; i < m_meets.size(); ++i) {
+        const Meet& m = m_meets.at(i);
+        // Every course leaves the goals meets out; one course takes its meets, goals meets included.
+        if (list.allCourses ? m.goals : (m.courseNull || m.course.compare(letter, Qt::CaseInsensitive) != 0)) continue;
+        kept.append(i);
+    }
+    if (kept.isEmpty()) {
+        list.ids = QList<qint32>{0};
+        list.entries << QStringLiteral("No Meets Available");
+        list.widest = {0};
+        return list;
+    }
+    list.entries.reserve(kept.size() + 1);
+    if (withAllMeets) list.entries << QStringLiteral("All Meets");
+    list.ids = QList<qint32>(kept.size() + 2, 0);
+    for (int i = 0; i < kept.size(); ++i) {
+        list.ids[i + 1] = m_meets.at(kept.at(i)).id;
+        list.entries << m_meets.at(kept.at(i)).entry;
+    }
+    QList<int> order(list.entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto longer = [&](int a, int b) { return list.entries.at(a).size() > list.entries.at(b).size(); };
+    const int n = std::min<int>(kWidestMeetEntries, int(order.size()));
+    std::partial_sort(order.begin(), order.begin() + n, order.end(), longer);
+    list.widest = order.mid(0, n);
     return list;
 }
 

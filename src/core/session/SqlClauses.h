@@ -4,7 +4,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace kvr {
 struct Session;
@@ -31,12 +33,42 @@ struct MeetList {
     QStringList entries;
     QList<qint32> ids;
     bool allCourses = false;
+    // The entries with the most characters, longest first (at most kWidestMeetEntries): a box
+    // measures these for its width rather than every meet.
+    QList<int> widest;
 };
+inline constexpr int kWidestMeetEntries = 12;
 
 // Loads the meets, newest first: of every course except goals meets, or of one course (1 "Y",
 // 2 "S", 3 "L"; index 0 sets allCourses) goals meets included. Meets without a start date are left
 // out. An empty list gives the single entry "No Meets Available".
 MeetList LoadMeetArray(Session& s, bool allCourses, bool withAllMeets, int courseIndex);
+
+// The meets of one database read once and the meet combos made from them (LoadMeetArray's lists);
+// they are read again only when the database's data changed since (its change counters, read
+// without a statement) or another database is asked for.
+class MeetLists {
+public:
+    MeetList list(db::Database& database, const QDate& noDate, bool allCourses, bool withAllMeets, int courseIndex);
+    // Lets the meets read go (the database they came from closes).
+    void forget();
+
+private:
+    struct Meet {
+        qint32 id = 0;
+        QString entry;
+        QString course; // the first letter of its course
+        bool courseNull = true; // no course stored
+        bool goals = false; // a goals meet (type "G")
+    };
+    bool read(db::Database& database, const QDate& noDate);
+
+    std::weak_ptr<db::Database> m_database;
+    std::pair<qint64, qint64> m_stamp{-1, -1};
+    QDate m_noDate;
+    QList<Meet> m_meets;
+    bool m_held = false;
+};
 
 // The text of a meet's start date in the combo ("05-Mar-07").
 QString MeetDateText(const QDate& date);

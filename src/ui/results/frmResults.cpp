@@ -13,6 +13,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/frmCalc.h"
 #include "ui/results/ResultsGridModel.h"
+#include "ui/widgets/GridFit.h"
 #include "ui/results/frmComments.h"
 #include "ui/results/frmReRank.h"
 #include "ui/results/frmSplits.h"
@@ -44,7 +45,7 @@ namespace kvr {
 namespace {
 const QString kNoResults = QStringLiteral("No Results Available");
 // The rows a fit of the columns measures: those of the top of the list, where a new list shows.
-constexpr int kFitRows = 200;
+constexpr int kFitRows = kGridFitRows;
 } // namespace
 
 frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmResults) {
@@ -165,6 +166,8 @@ void frmResults::fitColumns() {
         if (c == ResultsGridModel::Meet || c == ResultsGridModel::Comment) wanted = std::min(wanted, 2 * base);
         TDBGResults->setColumnWidth(c, wanted);
     }
+    // Fitted to these rows: the window's showing measures them no second time.
+    markGridFitted(TDBGResults);
 }
 
 QString frmResults::caption() const { return QStringLiteral("Results for: ") + m_swimmer.name; }

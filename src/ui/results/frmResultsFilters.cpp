@@ -101,7 +101,8 @@ void frmResults::showCurrentStandard() {
 }
 
 void frmResults::courseChanged() {
-    const basUtil::MeetList meets = basUtil::LoadMeetArray(m_ws.session(), false, true, CSCboCourse->currentIndex());
+    // The workspace's meets, read once for every window and course until the data changes.
+    const basUtil::MeetList meets = m_ws.meetList(false, true, CSCboCourse->currentIndex());
     cboMeets->clear();
     cboMeets->addItems(meets.entries);
     m_meetIds = meets.ids;

@@ -18,6 +18,37 @@ struct TableMeasure : QTableView {
     using QTableView::sizeHintForColumn;
 };
 
+// The model whose present rows a view's columns were last fitted to (none once the rows changed).
+const char* const kFittedModel = "gridFitFittedModel";
+
+// Each change of the rows leaves the view to be fitted again; the signals of one change (a reset
+// after changed data, rows added one by one) queue one fit, only while the view is followed.
+void followModel(QTableView* view) {
+    QAbstractItemModel* model = view->model();
+    if (!model || view->property("gridFitModel").value<QObject*>() == model) return;
+    view->setProperty("gridFitModel", QVariant::fromValue<QObject*>(model));
+    // The view is looked up as a table at each signal: a model deleted with its view signals
+    // while the view is half destroyed, no longer a table.
+    QPointer<QObject> guarded(view);
+    const auto table = [guarded] { return qobject_cast<QTableView*>(guarded.data()); };
+    auto refit = [table, model] {
+        QTableView* v = table();
+        if (!v || v->model() != model) return;
+        v->setProperty(kFittedModel, QVariant());
+        if (!v->property("gridFitFollowed").toBool() || v->property("gridFitQueued").toBool()) return;
+        v->setProperty("gridFitQueued", true);
+        QTimer::singleShot(0, v, [table] {
+            if (QTableView* t = table()) {
+                t->setProperty("gridFitQueued", false);
+                if (t->property(kFittedModel).value<QObject*>() != t->model()) fitGridColumns(t);
+            }
+        });
+    };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, view, refit);
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, refit);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, view, refit);
+}
+
 } // namespace
 
 QSize gridHeadingSize(const QTableView* view, int column) {
@@ -31,9 +62,16 @@ int gridCellsWidth(const QTableView* view, int column) {
     return view->model() && view->model()->rowCount() > 0 ? (view->*measure)(column) : 0;
 }
 
+void boundGridFit(QTableView* view) {
+    QHeaderView* header = view ? view->horizontalHeader() : nullptr;
+    if (header && (header->resizeContentsPrecision() <= 0 || header->resizeContentsPrecision() > kGridFitRows))
+        header->setResizeContentsPrecision(kGridFitRows);
+}
+
 void fitGridColumns(QTableView* view) {
     QAbstractItemModel* model = view ? view->model() : nullptr;
     if (!model) return;
+    boundGridFit(view);
     QHeaderView* header = view->horizontalHeader();
     int tallest = 0;
     for (int c = 0; c < model->columnCount(); ++c) {
@@ -45,36 +83,22 @@ void fitGridColumns(QTableView* view) {
         if (wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
     }
     if (!header->isHidden() && tallest > header->height()) header->setMinimumHeight(tallest);
+    markGridFitted(view);
+}
+
+void markGridFitted(QTableView* view) {
+    if (!view || !view->model()) return;
+    followModel(view);
+    view->setProperty(kFittedModel, QVariant::fromValue<QObject*>(view->model()));
 }
 
 void keepGridsFitted(QWidget* window) {
     if (!window) return;
     for (QTableView* view : window->findChildren<QTableView*>()) {
-        fitGridColumns(view);
-        QAbstractItemModel* model = view->model();
-        // Each model is followed once per view, also when the window shows again.
-        if (!model || view->property("gridFitModel").value<QObject*>() == model) continue;
-        view->setProperty("gridFitModel", QVariant::fromValue<QObject*>(model));
-        // The view is looked up as a table at each signal: a model deleted with its view signals
-        // while the view is half destroyed, no longer a table.
-        QPointer<QObject> guarded(view);
-        const auto table = [guarded] { return qobject_cast<QTableView*>(guarded.data()); };
-        // The signals of one change (a reset after changed data, rows added one by one) fit the
-        // columns once: a fit measures many cells and is queued only while none is waiting.
-        auto refit = [table, model] {
-            QTableView* v = table();
-            if (!v || v->model() != model || v->property("gridFitQueued").toBool()) return;
-            v->setProperty("gridFitQueued", true);
-            QTimer::singleShot(0, v, [table] {
-                if (QTableView* t = table()) {
-                    t->setProperty("gridFitQueued", false);
-                    fitGridColumns(t);
-                }
-            });
-        };
-        QObject::connect(model, &QAbstractItemModel::rowsInserted, view, refit);
-        QObject::connect(model, &QAbstractItemModel::modelReset, view, refit);
-        QObject::connect(model, &QAbstractItemModel::dataChanged, view, refit);
+        followModel(view);
+        view->setProperty("gridFitFollowed", true);
+        // A grid already fitted to its present rows is not measured again.
+        if (view->property(kFittedModel).value<QObject*>() != view->model()) fitGridColumns(view);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/session/SqlClauses.h"
 #include "platform/db/RowSet.h"
+#include "support/StatementCount.h"
 
 #include <QLocale>
 
@@ -58,6 +59,49 @@ TEST_F(SqlClausesTest, MeetsNewestFirst) {
     EXPECT_EQ(shortCourse.entries, QStringList({"05-Mar-24 Spring Championships of the N", "01-Jan-24 Goals"}));
     ASSERT_GE(shortCourse.ids.size(), 3);
     EXPECT_EQ(shortCourse.ids.mid(1, 2), QList<qint32>({newest, goals})); // entry i is the meet ids[i + 1]
+    EXPECT_EQ(script().messages(), QStringList());
+}
+
+// The meets are read once for every course and form of the list, and again once the data changed.
+TEST_F(SqlClausesTest, MeetListsReadTheMeetsOncePerChange) {
+    const qint32 yards = addMeet(QStringLiteral("Winter Invitational"), QDate(2023, 12, 2), "Y");
+    const qint32 shortCourse = addMeet(QStringLiteral("Spring Championships of the Northern Region"), QDate(2024, 3, 5), "s");
+    const qint32 goals = addMeet(QStringLiteral("Goals"), QDate(2024, 1, 1), "S", "g");
+    addMeet(QStringLiteral("Undated"), QDate(1900, 1, 1), "Y");
+    basUtil::MeetLists lists;
+    const QDate noDate = session().gNoDate;
+    EXPECT_EQ(lists.list(userDb(), noDate, true, true, 0).ids.mid(0, 3), QList<qint32>({0, shortCourse, yards}));
+    struct Case {
+        bool allCourses, withAllMeets;
+        int course;
+        QStringList entries;
+        QList<qint32> ids; // from ids[0]
+        QList<int> widest;
+    };
+    const QList<Case> cases = {
+        {true, false, 0, {"05-Mar-24 Spring Championships of the N", "02-Dec-23 Winter Invitational"}, {0, shortCourse, yards, 0}, {0, 1}},
+        {false, true, 0, {"All Meets", "05-Mar-24 Spring Championships of the N", "02-Dec-23 Winter Invitational"}, {0, shortCourse, yards, 0}, {1, 2, 0}},
+        {false, true, 2, {"All Meets", "05-Mar-24 Spring Championships of the N", "01-Jan-24 Goals"}, {0, shortCourse, goals, 0}, {1, 2, 0}},
+        {false, false, 1, {"02-Dec-23 Winter Invitational"}, {0, yards, 0}, {0}},
+        {false, true, 3, {"No Meets Available"}, {0}, {0}},
+    };
+    {
+        kvrtest::StatementCount statements(userDb());
+        for (const Case& c : cases) {
+            const basUtil::MeetList list = lists.list(userDb(), noDate, c.allCourses, c.withAllMeets, c.course);
+            EXPECT_EQ(list.entries, c.entries) << c.course;
+            EXPECT_EQ(list.ids, c.ids) << c.course;
+            EXPECT_EQ(list.widest, c.widest) << c.course;
+            EXPECT_EQ(list.allCourses, c.allCourses || c.course == 0);
+        }
+        EXPECT_EQ(statements.count, 0) << statements.texts.join(QLatin1Char('\n')).toStdString();
+    }
+    // A meet added is listed at the next ask, and the list is read once more only.
+    const qint32 added = addMeet(QStringLiteral("Long Course Open"), QDate(2024, 6, 1), "L");
+    kvrtest::StatementCount statements(userDb());
+    EXPECT_EQ(lists.list(userDb(), noDate, false, false, 3).ids, QList<qint32>({0, added, 0}));
+    EXPECT_EQ(lists.list(userDb(), noDate, true, true, 0).ids.mid(0, 2), QList<qint32>({0, added}));
+    EXPECT_EQ(statements.count, 1) << statements.texts.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(script().messages(), QStringList());
 }
 

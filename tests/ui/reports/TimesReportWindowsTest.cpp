@@ -1,6 +1,7 @@
 #include "ui/reports/ReportWindowTest.h"
 
 #include "support/QtPrint.h"
+#include "support/StatementCount.h"
 #include "core/app/Session.h"
 #include "core/app/basUtil.h"
 #include "core/reports/engine/ReportRun.h"
@@ -348,6 +349,42 @@ TEST_F(TimesWindowTest, LongMeetNamesShowWholeInTheMeetLists) {
     };
     ASSERT_TRUE(inTopTimes(check));
     ASSERT_TRUE(inMeetResults(check));
+}
+
+// The report windows share the meets read once: a second window reads no meet list until the meets
+// change, and then lists the meet added.
+TEST_F(TimesWindowTest, ReportWindowsReadTheMeetListOnce) {
+    meet(QStringLiteral("Spring Open"), QDate(2024, 3, 2), QStringLiteral("Y"));
+    QStringList first;
+    ASSERT_TRUE(inTopTimes([&](QWidget* w) {
+        auto* combo = find<QComboBox>(w, QStringLiteral("cboMeets"));
+        for (int i = 0; i < combo->count(); ++i) first << combo->itemText(i);
+    }));
+    QStringList meetReads;
+    const auto readsOfMeets = [&](const kvrtest::StatementCount& statements) {
+        for (const QString& sql : statements.texts)
+            if (sql.contains(QStringLiteral("FROM MEET"), Qt::CaseInsensitive) &&
+                sql.contains(QStringLiteral("ORDER BY Start"), Qt::CaseInsensitive))
+                meetReads << sql;
+    };
+    QStringList again;
+    {
+        kvrtest::StatementCount statements(userDb());
+        ASSERT_TRUE(inTopTimes([&](QWidget* w) {
+            auto* combo = find<QComboBox>(w, QStringLiteral("cboMeets"));
+            for (int i = 0; i < combo->count(); ++i) again << combo->itemText(i);
+        }));
+        ASSERT_TRUE(inMeetResults([](QWidget*) {}));
+        readsOfMeets(statements);
+    }
+    EXPECT_EQ(meetReads, QStringList());
+    EXPECT_EQ(again, first);
+    meet(QStringLiteral("Summer Open"), QDate(2024, 7, 6), QStringLiteral("Y"));
+    ASSERT_TRUE(inTopTimes([&](QWidget* w) {
+        auto* combo = find<QComboBox>(w, QStringLiteral("cboMeets"));
+        EXPECT_EQ(combo->count(), first.size() + 1);
+        EXPECT_NE(combo->findText(QStringLiteral("Summer Open"), Qt::MatchEndsWith), -1);
+    }));
 }
 
 // The meet type an unconverted improvement is restricted to is chosen from the database's types.

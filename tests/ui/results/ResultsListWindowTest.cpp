@@ -317,6 +317,34 @@ TEST_F(ResultsListWindowTest, FilterClicksReadNothingUntilTheDataChanges) {
     EXPECT_TRUE(keys(w).contains(added));
 }
 
+// The meet list follows the course without reading the meets again, in this window and the next;
+// a meet added is listed once the data changed.
+TEST_F(ResultsListWindowTest, ACourseChangeReadsNoMeetList) {
+    addRow("MEET", {{"MName", "Short Course Cup"}, {"Start", QDate(2024, 5, 4)}, {"Type", "ZQ"}, {"Course", "S"}}, "Meet");
+    swim(6000);
+    QWidget* w = openList();
+    ASSERT_NE(w, nullptr);
+    auto* course = child<QComboBox>(w, "CSCboCourse");
+    auto* meets = child<QComboBox>(w, "cboMeets");
+    QList<int> listed;
+    {
+        kvrtest::StatementCount statements(userDb());
+        chooseItem(course, 2); // SCM: All Meets and the cup
+        listed << meets->count();
+        chooseItem(course, 3); // LCM: none
+        listed << meets->count();
+        chooseItem(course, 0);
+        listed << meets->count();
+        EXPECT_EQ(statements.count, 0) << statements.texts.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(listed, (QList<int>{2, 1, 3}));
+    EXPECT_EQ(meets->itemText(0), "All Meets");
+    meetRow("Summer Open", QDate(2024, 7, 6), "ZQ");
+    chooseItem(course, 1); // yards: All Meets, the new meet and the Spring Open
+    EXPECT_EQ(meets->count(), 3);
+    EXPECT_TRUE(meets->itemText(1).endsWith(" Summer Open")) << meets->itemText(1).toStdString();
+}
+
 TEST_F(ResultsListWindowTest, ViewCommandsMeetChoiceAndStandards) {
     const qint32 other = meetRow("Autumn", QDate(2024, 10, 2), "ZQ");
     swim(6000);

@@ -50,14 +50,23 @@ void loadMeetTypes(Workspace& ws, QComboBox* combo) {
     combo->setCurrentIndex(0);
 }
 
-void showEntriesWhole(QComboBox* combo) {
-    // The box grows to its longest entry and the open list is at least as wide, so that long meet
-    // names are not cut.
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+void showEntriesWhole(QComboBox* combo, const QList<int>& widest) {
+    // The box is as wide as its longest entry and the open list at least as wide, so that long meet
+    // names are not cut. Only the entries given are measured: a list of thousands of meets is not.
     combo->view()->setTextElideMode(Qt::ElideNone);
-    int longest = 0;
-    for (int i = 0; i < combo->count(); ++i)
-        longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    const QFontMetrics metrics = combo->fontMetrics();
+    int longest = 0, drawn = 0;
+    for (const int i : widest) {
+        if (i < 0 || i >= combo->count()) continue;
+        longest = std::max(longest, metrics.horizontalAdvance(combo->itemText(i)));
+        drawn = std::max(drawn, metrics.boundingRect(combo->itemText(i)).width());
+    }
+    // The box's width from a number of characters: as many widths of "X" as the longest entry
+    // takes beside the room the box keeps for an icon.
+    const int x = std::max(1, metrics.horizontalAdvance(QLatin1Char('X')));
+    const int text = std::max(0, drawn - combo->iconSize().width() - 4);
+    combo->setMinimumContentsLength(std::max(1, (text + x - 1) / x));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     const int frame = 2 * combo->view()->frameWidth() + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
     combo->view()->setMinimumWidth(longest + frame);
 }
@@ -70,14 +79,16 @@ QList<qint32> loadMeets(Workspace& ws, QComboBox* combo, bool withAllMeets) {
         ids << 0;
         return ids;
     }
-    const basUtil::MeetList list = basUtil::LoadMeetArray(ws.session(), true, withAllMeets, 0);
+    // The workspace's meets, shared with the other windows until the data changes.
+    const basUtil::MeetList list = ws.meetList(true, withAllMeets, 0);
+    combo->addItems(list.entries);
+    ids.reserve(list.entries.size());
     for (qsizetype i = 0; i < list.entries.size(); ++i) {
-        combo->addItem(list.entries.at(i));
         const qsizetype at = withAllMeets ? i : i + 1;
         ids << (at < list.ids.size() ? list.ids.at(at) : 0);
     }
     combo->setCurrentIndex(0);
-    showEntriesWhole(combo);
+    showEntriesWhole(combo, list.widest);
     return ids;
 }
 

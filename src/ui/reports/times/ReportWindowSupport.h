@@ -23,8 +23,9 @@ namespace reportwindow {
 void loadStrokeAndDistance(Workspace& ws, QComboBox* strokes, QComboBox* distances);
 // Fills the meet-type combo: a blank item, then "code  description" with the code as data.
 void loadMeetTypes(Workspace& ws, QComboBox* combo);
-// Lets a combo and its open list grow to the longest entry.
-void showEntriesWhole(QComboBox* combo);
+// Lets a combo and its open list grow to the longest entry, measuring only the entries given (a
+// list's widest, see basUtil::MeetList::widest).
+void showEntriesWhole(QComboBox* combo, const QList<int>& widest);
 // Fills the meet list, newest first (with "All Meets" first when asked); answers the meet of each
 // item in item order (0 for "All Meets" and for "No Meets Available").
 QList<qint32> loadMeets(Workspace& ws, QComboBox* combo, bool withAllMeets);
