@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTest>
@@ -88,6 +89,8 @@ template <class W> void whenShown(std::function<void(W&)> f) {
 
 class ConverterWindowsTest : public kvrtest::ConverterWindowTest {
 protected:
+    ConverterWindowsTest() = default;
+    explicit ConverterWindowsTest(Start start) : ConverterWindowTest(start) {}
     void SetUp() override {
         kvrtest::ConverterWindowTest::SetUp();
         auto fake = std::make_unique<FakeFamily>();
@@ -540,6 +543,47 @@ TEST_F(ConverterWindowsTest, HelpOpensTheConverterPage) {
     HelpWindow* help = HelpWindow::instance(&window);
     EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("help/KVR-EConversion.html")));
     help->close();
+}
+
+// ----- Keys, with the converter program alone (no main window of KVR-E is made)
+
+class ConverterKeysTest : public ConverterWindowsTest {
+protected:
+    ConverterKeysTest() : ConverterWindowsTest(Start::Program) {}
+};
+
+TEST_F(ConverterKeysTest, ReturnOnAFocusedButtonPressesItInTheRestoreWindowAndOnStartConversion) {
+    const QString zipPath = backupArchive();
+    frmConvt& window = startConverter();
+    script().answerText(zipPath);
+    int okPresses = -1;
+    whenShown<frmConvertRestore>([&](frmConvertRestore& restore) {
+        auto* ok = child<QPushButton>(&restore, QStringLiteral("cmdDoBackup(0)"));
+        ASSERT_NE(ok, nullptr);
+        ok->setFocus(Qt::TabFocusReason);
+        QSignalSpy pressed(ok, &QAbstractButton::clicked);
+        key(Qt::Key_Return);
+        okPresses = int(pressed.count());
+        if (restore.isVisible()) clickButton(restore, "cmdDoBackup(1)");
+    });
+    converterMenu("mnuConvertBackup");
+    EXPECT_EQ(okPresses, 1);
+    EXPECT_TRUE(window.restoredBackup());
+
+    int runs = 0;
+    window.setDriver([&](Session&, const ConvertJob&, ConvertProgress&, QString*) {
+        ++runs;
+        return false;
+    });
+    script().answerText(QStringLiteral("Backup"));
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    auto* start = child<QPushButton>(&window, QStringLiteral("cmdOpenNew"));
+    ASSERT_NE(start, nullptr);
+    start->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(focused(), start);
+    key(Qt::Key_Return);
+    EXPECT_EQ(runs, 1);
 }
 
 // ----- File > Convert of the main program (no window needed)
