@@ -217,10 +217,8 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent)
     TDBGAthlete->installEventFilter(this);
     TDBGAthlete->viewport()->installEventFilter(this);
 
-    // The keyboard: the swimmers first, Tab on to the events, then the commands; Tab never changes
-    // the swimmer, and the control with the keyboard is framed.
-    tabLeavesGrid(TDBGAthlete);
-    tabLeavesGrid(TDBGEntry);
+    // The keyboard: the swimmers first, Tab on to the events, then the commands (the program's key
+    // handling lets Tab leave each grid and frames the control with the keyboard).
     setKeyboardOrder({TDBGAthlete, TDBGEntry}, toolbar);
     GetAthletes();
     // The keyboard starts on the events, whose current cell is the one shown selected: the first

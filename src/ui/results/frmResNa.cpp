@@ -170,10 +170,8 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
         return true;
     });
 
-    // The keyboard: the swimmers first, Tab on to the events, then the commands; Tab never changes
-    // the swimmer, and the control with the keyboard is framed.
-    tabLeavesGrid(TDBGAthlete);
-    tabLeavesGrid(TDBGMtEvents);
+    // The keyboard: the swimmers first, Tab on to the events, then the commands (the program's key
+    // handling lets Tab leave each grid and frames the control with the keyboard).
     setKeyboardOrder({TDBGAthlete, TDBGMtEvents}, toolbar);
 
     if (m_ws.isOpen() && m_meet.Meet != 0) m_ws.setCurrentMeet(m_meet.Meet);
