@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
+#include <QSet>
 #include <QTextEdit>
 #include <iostream>
 
@@ -91,6 +92,44 @@ protected:
             }
             ok = ok || keys.contains(w->objectName());
             if (!ok) out << QStringLiteral("%1 (%2) is not reached by the keyboard").arg(w->objectName(), w->metaObject()->className());
+        }
+        out << gridProblems(window);
+        return out;
+    }
+
+    static int& gridsWalked() {
+        static int walked = 0;
+        return walked;
+    }
+    // Every grid's editable and tick columns are reached by the arrows (from its first cell, Right
+    // walks the row; an open cell editor is left at the end of its text).
+    static QStringList gridProblems(QWidget* window) {
+        QStringList out;
+        for (QAbstractItemView* grid : window->findChildren<QAbstractItemView*>()) {
+            QAbstractItemModel* model = grid->model();
+            if (!grid->isVisible() || !grid->isEnabled() || !model || model->rowCount() == 0 || grid->window() != window->window() ||
+                grid->focusPolicy() == Qt::NoFocus)
+                continue;
+            QSet<int> wanted, reached;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const Qt::ItemFlags flags = model->flags(model->index(0, c));
+                const bool tick = model->index(0, c).data(Qt::CheckStateRole).isValid();
+                if ((flags & Qt::ItemIsEnabled) && ((flags & Qt::ItemIsEditable) || tick)) wanted << c;
+            }
+            if (wanted.isEmpty()) continue;
+            ++gridsWalked();
+            grid->setFocus(Qt::TabFocusReason);
+            key(Qt::Key_Home);
+            reached << grid->currentIndex().column();
+            for (int i = 0; i < 3 * model->columnCount(); ++i) {
+                key(Qt::Key_Right);
+                reached << grid->currentIndex().column();
+            }
+            // An open editor goes without storing (Esc on the grid itself would close the window).
+            if (focused() && grid->viewport()->isAncestorOf(focused())) key(Qt::Key_Escape);
+            for (int c : wanted)
+                if (!reached.contains(c))
+                    out << QStringLiteral("%1 column %2 is not reached by the arrows").arg(grid->objectName()).arg(c);
         }
         return out;
     }
@@ -183,7 +222,9 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
         for (const QString& k : known) isKnown = isKnown || p.contains(k);
         (isKnown ? gaps : others) << p;
     }
-    std::cout << gaps.size() << " known keyboard gaps\n" << gaps.join('\n').toStdString() << std::endl;
+    // The grids with editable or tick columns are walked too.
+    EXPECT_GE(gridsWalked(), 3);
+    std::cout << gridsWalked() << " grids walked; " << gaps.size() << " known keyboard gaps\n" << gaps.join('\n').toStdString() << std::endl;
     EXPECT_TRUE(others.isEmpty()) << others.size() << " problems\n" << others.join('\n').toStdString();
 }
 
