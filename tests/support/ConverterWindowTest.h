@@ -15,6 +15,8 @@ namespace kvrtest {
 // windows answered as they show.
 class ConverterWindowTest : public WindowTest {
 protected:
+    ConverterWindowTest() = default;
+    explicit ConverterWindowTest(Start start) : WindowTest(start) {}
     void TearDown() override {
         m_converter.reset();
         WindowTest::TearDown();

@@ -9,6 +9,7 @@
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/WindowFit.h"
 #include "ui/app/frmMDI.h"
 #include "ui/reports/engine/ReportRunner.h"
@@ -49,6 +50,8 @@ void WindowTest::SetUp() {
     TempHomeTest::SetUp();
     // Every window fits its screen, as in the programs.
     kvr::installWindowFitting();
+    // The keys every window shares, as the programs install them.
+    kvr::installKeyHandling();
     ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
     if (m_start == Start::Program) {
         kvr::ui::ReportRunner::install(session());

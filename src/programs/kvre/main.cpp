@@ -8,6 +8,7 @@
 #include "ui/app/BrowserModule.h"
 #include "ui/app/ProgramApplication.h"
 #include "ui/app/ProgramStart.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/WindowFit.h"
 #include "ui/app/frmMDI.h"
 
@@ -24,6 +25,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("KVR-E"));
     // Every window fits the screen it opens on.
     kvr::installWindowFitting();
+    // The keys every window shares: Enter on buttons and in fields, the closing and help keys, Tab
+    // out of grids, the frame around the control with the keyboard.
+    kvr::installKeyHandling();
 
     kvr::QtPrompt prompt;
     kvr::setPrompt(&prompt);

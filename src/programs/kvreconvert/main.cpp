@@ -6,6 +6,7 @@
 #include "platform_gui/prompt/QtPrompt.h"
 #include "ui/app/ProgramApplication.h"
 #include "ui/app/ProgramStart.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/WindowFit.h"
 #include "ui/converter/frmConvt.h"
 
@@ -18,6 +19,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("KVR-ECONVERT"));
     // Every window fits the screen it opens on.
     kvr::installWindowFitting();
+    // The keys every window shares: Enter on buttons and in fields, the closing and help keys, Tab
+    // out of grids, the frame around the control with the keyboard.
+    kvr::installKeyHandling();
     QApplication::setWindowIcon(kvr::ProgramStart::ProgramIcon());
 
     kvr::QtPrompt prompt;

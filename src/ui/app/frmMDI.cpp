@@ -16,7 +16,6 @@
 #include "ui/app/frmSystem.h"
 #include "ui/athletes/frmAthlete.h"
 #include "ui/widgets/ChildWindow.h"
-#include "ui/widgets/DialogKeys.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -49,7 +48,6 @@ frmMDI::frmMDI(Workspace& workspace, QWidget* parent)
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
-    installButtonEnterKey();
 
     buildMenus();
     m_background = std::make_unique<MdiBackground>(m_mdi->viewport());

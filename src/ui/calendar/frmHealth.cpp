@@ -136,7 +136,6 @@ frmHealth::frmHealth(Workspace& ws, QWidget* parent)
     connect(TDBGHealth, &QTableView::doubleClicked, this, [this] { toolAction(1); });
 
     installHelpKey(this);
-    closeOnAltC(this);
 
     fill(true);
     takeDateRange();
@@ -339,7 +338,6 @@ frmRptHealth::frmRptHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_
     connect(cmdOk, &QPushButton::clicked, this, [this] { HealthReport(optSort[1]->isChecked() ? 1 : 2); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
-    closeOnAltC(this);
 }
 
 frmRptHealth::~frmRptHealth() = default;

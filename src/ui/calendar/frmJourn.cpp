@@ -105,8 +105,6 @@ frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     });
 
     installHelpKey(this);
-    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
-    connect(altC, &QShortcut::activated, this, &QWidget::close);
 
     ConfigureJournalGrid();
     GetJournalEntries();

@@ -86,7 +86,6 @@ EventEditorBase::EventEditorBase(Workspace& ws, const QString& name, const QStri
     }
     connect(SSCommDone, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
-    closeOnAltC(this);
 }
 
 EventEditorBase::~EventEditorBase() = default;

@@ -6,6 +6,7 @@
 #include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpKey.h"
+#include "ui/widgets/DialogKeys.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
@@ -34,14 +36,6 @@ QVariant CodeListModel::data(const QModelIndex& index, int role) const {
     if (!r || role != Qt::DisplayRole) return {};
     return index.column() == Abbr ? r->Abbr : r->Desc;
 }
-
-namespace {
-void closeKeys(QWidget* window) {
-    installHelpKey(window);
-    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), window);
-    QObject::connect(altC, &QShortcut::activated, window, &QWidget::close);
-}
-} // namespace
 
 frmCodes::frmCodes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmCodes) {
     setWindowIcon(ProgramStart::ProgramIcon());
@@ -71,7 +65,6 @@ frmCodes::frmCodes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     TDBGCodes->setModel(m_model);
     connect(TDBGCodes, &QTableView::doubleClicked, this, [this] { Edit(); });
     connect(TDBGCodes->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmCodes::headerClicked);
-    closeKeys(this);
 
     ConfigureCodeGrid();
     GetCodes();
@@ -182,7 +175,8 @@ frmCodMt::frmCodMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
         if (i == 1) return reject();
         if (SaveCode()) accept();
     });
-    closeKeys(this);
+    // Enter in a field presses OK.
+    acceptOnEnter(findChild<QPushButton*>(QStringLiteral("cmdSave(0)")));
 }
 
 frmCodMt::~frmCodMt() = default;

@@ -42,8 +42,6 @@ frmCopyEvents::frmCopyEvents(Workspace& ws, qint32 meet, QWidget* parent)
         CopyEvents();
     });
     installHelpKey(this);
-    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
 
     // The meets of the course of the meet copied into, newest first.
     QString letter;

@@ -217,13 +217,13 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent)
     TDBGAthlete->installEventFilter(this);
     TDBGAthlete->viewport()->installEventFilter(this);
 
-    // The keyboard: the swimmers first, Tab on to the events, then the commands; Tab never changes
-    // the swimmer, and the control with the keyboard is framed.
-    tabLeavesGrid(TDBGAthlete);
-    tabLeavesGrid(TDBGEntry);
+    // The keyboard: the swimmers first, Tab on to the events, then the commands (the program's key
+    // handling lets Tab leave each grid and frames the control with the keyboard).
     setKeyboardOrder({TDBGAthlete, TDBGEntry}, toolbar);
-    showKeyboardFocus(this);
     GetAthletes();
+    // The keyboard starts on the events, whose current cell is the one shown selected: the first
+    // arrow moves among the events, never to another swimmer.
+    TDBGEntry->setFocus(Qt::OtherFocusReason);
 }
 
 frmEntNa::~frmEntNa() = default;
@@ -281,7 +281,9 @@ void frmEntNa::toCustomTime(int row, bool edit) {
 }
 
 void frmEntNa::noteKey(int key) {
-    mArrowPressed = key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
+    // Every key that moves the cursor: the arrows, Home, End and the page keys.
+    mArrowPressed = key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down ||
+                    key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
     mTabPressed = key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
@@ -291,10 +293,9 @@ void frmEntNa::cursorMove(const QModelIndex& index) {
     if (mSkipCursorMove || !index.isValid() || index.row() >= m_entries->rows().size()) return;
     const int row = index.row();
     const int column = index.column();
-    const bool onCheck = column == EntryGridModel::Entered || column == EntryGridModel::Exhib;
-    // Moving with the arrows or Tab never enters, removes or marks: only a click or a key typed
-    // on the cell does.
-    if (onCheck && byKey) return;
+    // A move by keys only moves, so that every column can be reached: it never enters, removes or
+    // marks, nor jumps to "Custom Time". A click, or a key typed on the cell, does.
+    if (byKey) return;
     if (column == EntryGridModel::Entered) return clickEntered(row);
     if (column == EntryGridModel::Exhib) return clickExhib(row);
     toCustomTime(row, true);
@@ -447,7 +448,13 @@ bool frmEntNa::eventFilter(QObject* watched, QEvent* event) {
             const QString text = key->text();
             if (current.isValid() && current.column() != EntryGridModel::CustomTime && !text.isEmpty() &&
                 text.at(0) >= QLatin1Char(' ')) {
+                const bool onCheck = current.column() == EntryGridModel::Entered || current.column() == EntryGridModel::Exhib;
                 beginEdit(current);
+                // On another cell the typing goes on in the "Custom Time" editor that opened.
+                if (QWidget* editor = onCheck ? nullptr : m_delegate->openEditor()) {
+                    QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), text);
+                    QCoreApplication::sendEvent(editor, &typed);
+                }
                 return true;
             }
         }

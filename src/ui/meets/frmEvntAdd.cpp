@@ -118,8 +118,6 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     installHelpKey(this);
-    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
     // The window sees the keys before its controls; the number box is checked when it is left.
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);

@@ -61,8 +61,6 @@ frmMeetMaint::frmMeetMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_
     SSComSave.setDefault(0);
 
     installHelpKey(this);
-    auto* altC = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
-    connect(altC, &QShortcut::activated, this, &QDialog::reject);
 }
 
 frmMeetMaint::~frmMeetMaint() = default;

@@ -17,7 +17,6 @@ frmComments::frmComments(Workspace& ws, qint32 result, QWidget* parent)
     m_cmdSave = ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) { cmdSave_Click(i); });
     // Enter in the comment saves it, as OK does.
     m_cmdSave.setDefault(0);
-    closeOnAltC(this);
     installHelpKey(this);
     // Every opening reads the stored comment again.
     const QString text = basErrors::guarded(

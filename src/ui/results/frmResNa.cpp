@@ -14,6 +14,7 @@
 #include "ui/results/ResultEditors.h"
 #include "ui/results/frmRelayLegs.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/KeyboardFocus.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/app/ProgramStart.h"
@@ -134,6 +135,14 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
         if (const auto cell = results::cellColumn(i.column()); cell && cell->kind == results::CellKind::DQ)
             clickDQ(i.row(), i.column());
     });
+    // Space on a DQ cell ticks or clears it as a click does.
+    spaceToggles(
+        TDBGMtEvents,
+        [](const QModelIndex& i) {
+            const auto cell = results::cellColumn(i.column());
+            return cell && cell->kind == results::CellKind::DQ;
+        },
+        [this](const QModelIndex& i) { clickDQ(i.row(), i.column()); });
     connect(TDBGMtEvents, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex under = TDBGMtEvents->indexAt(pos);
         if (under.isValid()) ShowSplits(under.column());
@@ -161,12 +170,9 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
         return true;
     });
 
-    // The keyboard: the swimmers first, Tab on to the events, then the commands; Tab never changes
-    // the swimmer, and the control with the keyboard is framed.
-    tabLeavesGrid(TDBGAthlete);
-    tabLeavesGrid(TDBGMtEvents);
+    // The keyboard: the swimmers first, Tab on to the events, then the commands (the program's key
+    // handling lets Tab leave each grid and frames the control with the keyboard).
     setKeyboardOrder({TDBGAthlete, TDBGMtEvents}, toolbar);
-    showKeyboardFocus(this);
 
     if (m_ws.isOpen() && m_meet.Meet != 0) m_ws.setCurrentMeet(m_meet.Meet);
     GetAthletes();

@@ -7,12 +7,8 @@ class QDialog;
 
 namespace kvr {
 
-// The start of a modal dialog in one place: the Alt+C key that closes it, and the set-up it does once,
-// on its first show or sooner when a command needs it done before the dialog shows.
-
-// Alt+C closes dialog through reject(), whichever control has the focus, without clicking a
-// Cancel button (whose click may do more).
-void closeOnAltC(QDialog* dialog);
+// The set-up a modal dialog does once, on its first show or sooner when a command needs it done
+// before the dialog shows. (Alt+C closes every dialog through the program's key handling.)
 
 // The once-only set-up of a dialog, kept as a member of it.
 class DialogStart {

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusFrame>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QShortcut>
@@ -49,7 +50,7 @@ void commitCellEdit(QAbstractItemView* view) {
 }
 
 void tabLeavesGrid(QAbstractItemView* view) {
-    if (!view) return;
+    if (!view || !view->findChildren<QShortcut*>(kTabKeys, Qt::FindDirectChildrenOnly).isEmpty()) return;
     view->setTabKeyNavigation(false);
     // The keys are taken before an open editor (whose delegate would step to the next cell) sees them.
     for (const bool forward : {true, false}) {
@@ -70,28 +71,74 @@ void setKeyboardOrder(const QList<QWidget*>& controls, const QWidget* toolbar) {
     if (!chain.isEmpty()) chain.first()->setFocus();
 }
 
+namespace {
+
+// Takes the frame off its control before the control leaves its parent or goes (a tool bar that is
+// destroyed hands its buttons out first): the frame's own watch would measure a parent half gone.
+class FrameRelease : public QObject {
+public:
+    explicit FrameRelease(QFocusFrame* frame) : QObject(frame), m_frame(frame) {}
+
+protected:
+    bool eventFilter(QObject* control, QEvent* event) override {
+        if ((event->type() == QEvent::ParentAboutToChange || event->type() == QEvent::Destroy) &&
+            m_frame->widget() == control) {
+            m_frame->setWidget(nullptr);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QFocusFrame* m_frame;
+};
+
+} // namespace
+
+void frameKeyboardFocus() {
+    static QObject* follower = nullptr;
+    if (follower || !qApp) return;
+    follower = new QObject(qApp);
+    // One frame per window (the main window's frame serves its child windows); a frame that went
+    // with a control's parent is made again.
+    auto* frames = new QHash<QWidget*, QPointer<QFocusFrame>>;
+    QObject::connect(follower, &QObject::destroyed, [frames] { delete frames; });
+    const auto follow = [frames](QWidget* now) {
+        QWidget* top = now ? now->window() : nullptr;
+        if (!top || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip) return;
+        QAbstractItemView* grid = editingGrid(now);
+        QWidget* target = grid ? grid : now;
+        QPointer<QFocusFrame>& frame = (*frames)[top];
+        if (target->isWindow()) {
+            if (frame) frame->setWidget(nullptr);
+            return;
+        }
+        if (!frame) {
+            frame = new QFocusFrame(top);
+            frame->setObjectName(QStringLiteral("keyboardFocusFrame"));
+        }
+        if (frame->widget() == target) return;
+        delete frame->findChild<FrameRelease*>(QString(), Qt::FindDirectChildrenOnly);
+        frame->setWidget(target);
+        // Installed after the frame's own watch, so that it is asked first.
+        target->installEventFilter(new FrameRelease(frame));
+        // A control that goes away takes the frame off with it.
+        QPointer<QFocusFrame> guarded = frame;
+        QObject::connect(target, &QObject::destroyed, guarded, [guarded, target] {
+            if (guarded && guarded->widget() == target) guarded->setWidget(nullptr);
+        });
+    };
+    QObject::connect(qApp, &QApplication::focusChanged, follower, [follow](QWidget*, QWidget* now) { follow(now); });
+    // A window that goes away takes its entry along.
+    QObject::connect(qApp, &QApplication::focusChanged, follower, [frames](QWidget*, QWidget*) {
+        for (auto it = frames->begin(); it != frames->end();) it = it.value() ? std::next(it) : frames->erase(it);
+    });
+    follow(QApplication::focusWidget());
+}
+
 void showKeyboardFocus(QWidget* window) {
     if (!window) return;
-    auto* frame = new QFocusFrame(window);
-    frame->setObjectName(QStringLiteral("keyboardFocusFrame"));
-    QPointer<QFocusFrame> guarded(frame);
-    const auto follow = [guarded, window](QWidget* now) {
-        if (!guarded) return;
-        QWidget* target = nullptr;
-        if (now && now != window && window->isAncestorOf(now)) {
-            QAbstractItemView* grid = editingGrid(now);
-            target = grid ? grid : now;
-        }
-        if (guarded->widget() == target) return;
-        guarded->setWidget(target);
-        // A control that goes away takes the frame off with it.
-        if (target)
-            QObject::connect(target, &QObject::destroyed, guarded, [guarded, target] {
-                if (guarded && guarded->widget() == target) guarded->setWidget(nullptr);
-            });
-    };
-    QObject::connect(qApp, &QApplication::focusChanged, frame, [follow](QWidget*, QWidget* now) { follow(now); });
-    follow(QApplication::focusWidget());
+    frameKeyboardFocus();
 }
 
 } // namespace kvr

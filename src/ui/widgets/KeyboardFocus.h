@@ -20,8 +20,11 @@ void commitCellEdit(QAbstractItemView* view);
 // in their order; the first control takes the keyboard when the window opens.
 void setKeyboardOrder(const QList<QWidget*>& controls, const QWidget* toolbar = nullptr);
 
-// A frame around the control of window that has the keyboard (around a grid also while one of its
-// cells is being edited), so that where the keys go is seen whatever the style shows of it.
+// A frame around the control that has the keyboard, in every window of the program (around a grid
+// also while one of its cells is being edited), so that where the keys go is seen whatever the style
+// shows of it. Installed once; later calls do nothing.
+void frameKeyboardFocus();
+// The same frame, asked for by window.
 void showKeyboardFocus(QWidget* window);
 
 } // namespace kvr

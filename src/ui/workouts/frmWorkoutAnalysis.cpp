@@ -56,7 +56,6 @@ frmWorkoutAnalysis::frmWorkoutAnalysis(QWidget* parent) : QDialog(parent), m_ui(
     TDBGridAnal->setSelectionMode(QAbstractItemView::NoSelection);
     m_model = new AnalysisModel(&m_table, analysisColumns(), this);
     TDBGridAnal->setModel(m_model);
-    closeOnAltC(this);
     installHelpKey(this);
 }
 

@@ -97,7 +97,6 @@ frmWorkoutInsertMemCircuit::frmWorkoutInsertMemCircuit(Workspace& ws, QWidget* p
     connect(TDBGridMem, &QTableView::doubleClicked, this, &frmWorkoutInsertMemCircuit::AddEditMemLine);
     connect(TDBGridCirName->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { titleRowChanged(); });
-    closeOnAltC(this);
     installHelpKey(this);
 
     basDKUtil::StartParameters p;

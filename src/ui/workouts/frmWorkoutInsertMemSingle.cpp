@@ -60,7 +60,6 @@ frmWorkoutInsertMemSingle::frmWorkoutInsertMemSingle(Workspace& ws, QWidget* par
     connect(TDBGridMem, &QTableView::doubleClicked, this, &frmWorkoutInsertMemSingle::Select);
     connect(TDBGridMem->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &frmWorkoutInsertMemSingle::SortMemSets);
-    closeOnAltC(this);
     installHelpKey(this);
 
     basDKUtil::StartParameters p;

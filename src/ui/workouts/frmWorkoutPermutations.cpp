@@ -45,7 +45,6 @@ frmWorkoutPermutations::frmWorkoutPermutations(Workspace& ws, QWidget* parent)
     m_ui->layout->addWidget(TDBGridPerm, 1);
     connect(m_ui->cmdAccept, &QPushButton::clicked, this, &frmWorkoutPermutations::Select);
     connect(TDBGridPerm, &QTableView::doubleClicked, this, &frmWorkoutPermutations::Select);
-    closeOnAltC(this);
     installHelpKey(this);
 
     basDKUtil::LoadStartParams(m_ws.session(), m_params);

@@ -56,7 +56,6 @@ frmWorkoutSetupEnergy::frmWorkoutSetupEnergy(Workspace& ws, QWidget* parent) : Q
     TDBGridEnergy->setModel(m_model);
     layout->addWidget(TDBGridEnergy);
     connect(TDBGridEnergy, &QTableView::doubleClicked, this, &frmWorkoutSetupEnergy::Edit);
-    closeOnAltC(this);
     installHelpKey(this);
     SetEnergyLevels();
     setCurrentRow(1);

@@ -77,7 +77,6 @@ frmWorkoutSetupStokeCat::frmWorkoutSetupStokeCat(Workspace& ws, const QString& c
     layout->addWidget(TDBGridStroke);
     connect(TDBGridStroke, &QTableView::doubleClicked, this, &frmWorkoutSetupStokeCat::Edit);
     connect(TDBGridStroke->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmWorkoutSetupStokeCat::sortBy);
-    closeOnAltC(this);
     installHelpKey(this);
     SetCategoryList();
     setCurrentRow(1);

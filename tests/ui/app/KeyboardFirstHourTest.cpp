@@ -123,8 +123,8 @@ TEST_F(KeyboardFirstHourTest, AMeetAnEntryAResultWithSplitsAndAReportByKeysAlone
     key(Qt::Key_M, Qt::AltModifier);
     ASSERT_EQ(activeChild(), openWindow<frmMeets>());
 
-    // Entries (Tab to its tool button, Space: the browser's Alt+E is Edit): Entries by Name on Ana; Tab
-    // to the events, Down to the 100 free, a time typed enters her.
+    // Entries (Tab to its tool button, Space: the browser's Alt+E is Edit): Entries by Name on Ana, the
+    // keyboard on the events; Down to the 100 free, a time typed enters her.
     script().answer(MsgResult::Yes).answer(MsgResult::Yes);
     ASSERT_TRUE(tabTo(QStringLiteral("SSCTool(4)")));
     key(Qt::Key_Space);
@@ -132,8 +132,6 @@ TEST_F(KeyboardFirstHourTest, AMeetAnEntryAResultWithSplitsAndAReportByKeysAlone
     auto* entries = openWindow<frmEntNa>();
     ASSERT_NE(entries, nullptr);
     auto* entryGrid = find<QTableView>(entries, QStringLiteral("TDBGEntry"));
-    ASSERT_EQ(focusedName(), QStringLiteral("TDBGAthlete"));
-    key(Qt::Key_Tab);
     ASSERT_EQ(focusedName(), QStringLiteral("TDBGEntry"));
     ASSERT_TRUE(arrowToEvent(entryGrid, EntryGridModel::Distance, QStringLiteral("100"), QStringLiteral("Free")));
     if (entryGrid->currentIndex().column() != EntryGridModel::CustomTime) key(Qt::Key_Right);

@@ -25,7 +25,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTest>
@@ -88,6 +91,8 @@ template <class W> void whenShown(std::function<void(W&)> f) {
 
 class ConverterWindowsTest : public kvrtest::ConverterWindowTest {
 protected:
+    ConverterWindowsTest() = default;
+    explicit ConverterWindowsTest(Start start) : ConverterWindowTest(start) {}
     void SetUp() override {
         kvrtest::ConverterWindowTest::SetUp();
         auto fake = std::make_unique<FakeFamily>();
@@ -540,6 +545,112 @@ TEST_F(ConverterWindowsTest, HelpOpensTheConverterPage) {
     HelpWindow* help = HelpWindow::instance(&window);
     EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("help/KVR-EConversion.html")));
     help->close();
+}
+
+// ----- Keys, with the converter program alone (no main window of KVR-E is made)
+
+class ConverterKeysTest : public ConverterWindowsTest {
+protected:
+    ConverterKeysTest() : ConverterWindowsTest(Start::Program) {}
+
+    // What is wrong with Tab in window: it must come round to where it started, staying in the window
+    // and reaching every button and list on the way.
+    static QStringList tabProblems(QWidget* window) {
+        QWidget* start = focused();
+        if (!start || !window->isAncestorOf(start)) return {QStringLiteral("the keyboard is not in %1").arg(window->objectName())};
+        QList<QWidget*> reached{start};
+        for (int i = 0; i < 60; ++i) {
+            key(Qt::Key_Tab);
+            QWidget* now = focused();
+            if (!now || !window->isAncestorOf(now)) return {QStringLiteral("Tab leaves %1").arg(window->objectName())};
+            if (now == start) {
+                QStringList out;
+                for (QWidget* w : window->findChildren<QWidget*>())
+                    if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QListWidget*>(w)) && w->isVisible() &&
+                        w->isEnabled() && !reached.contains(w) && !qobject_cast<QRadioButton*>(w))
+                        out << QStringLiteral("%1 is not reached by Tab").arg(w->objectName());
+                return out;
+            }
+            reached << now;
+        }
+        return {QStringLiteral("Tab does not come round in %1").arg(window->objectName())};
+    }
+    static bool closedBy(QWidget& dialog, int k, Qt::KeyboardModifiers modifiers) {
+        QPointer<QWidget> guard(&dialog);
+        key(k, modifiers);
+        for (int i = 0; i < 20 && guard && guard->isVisible(); ++i) QTest::qWait(25);
+        const bool closed = guard.isNull() || !guard->isVisible();
+        if (!closed) dialog.close();
+        return closed;
+    }
+};
+
+// The converter's windows by keys alone: Tab goes round each, Alt+C and Esc close its dialogs.
+TEST_F(ConverterKeysTest, EveryWindowIsWalkedByTabAndItsDialogsCloseByKeys) {
+    installFirstEdition();
+    frmConvt& window = startConverter();
+    EXPECT_EQ(tabProblems(&window), QStringList());
+    for (const auto& [k, modifiers] : {std::pair{int(Qt::Key_C), Qt::KeyboardModifiers(Qt::AltModifier)},
+                                       std::pair{int(Qt::Key_Escape), Qt::KeyboardModifiers(Qt::NoModifier)}}) {
+        SCOPED_TRACE(QKeySequence(k | modifiers).toString().toStdString());
+        QStringList problems;
+        bool closed = false;
+        whenShown<frmSrch>([&](frmSrch& drives) {
+            problems = tabProblems(&drives);
+            closed = closedBy(drives, k, modifiers);
+        });
+        converterMenu("mnuDrive");
+        EXPECT_EQ(problems, QStringList());
+        EXPECT_TRUE(closed);
+
+        const QString zipPath = backupArchive();
+        script().answerText(zipPath);
+        closed = false;
+        whenShown<frmConvertRestore>([&](frmConvertRestore& restore) {
+            problems = tabProblems(&restore);
+            closed = closedBy(restore, k, modifiers);
+        });
+        converterMenu("mnuConvertBackup");
+        EXPECT_EQ(problems, QStringList());
+        EXPECT_TRUE(closed);
+        cancelModalWaits();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+    }
+}
+
+TEST_F(ConverterKeysTest, ReturnOnAFocusedButtonPressesItInTheRestoreWindowAndOnStartConversion) {
+    const QString zipPath = backupArchive();
+    frmConvt& window = startConverter();
+    script().answerText(zipPath);
+    int okPresses = -1;
+    whenShown<frmConvertRestore>([&](frmConvertRestore& restore) {
+        auto* ok = child<QPushButton>(&restore, QStringLiteral("cmdDoBackup(0)"));
+        ASSERT_NE(ok, nullptr);
+        ok->setFocus(Qt::TabFocusReason);
+        QSignalSpy pressed(ok, &QAbstractButton::clicked);
+        key(Qt::Key_Return);
+        okPresses = int(pressed.count());
+        if (restore.isVisible()) clickButton(restore, "cmdDoBackup(1)");
+    });
+    converterMenu("mnuConvertBackup");
+    EXPECT_EQ(okPresses, 1);
+    EXPECT_TRUE(window.restoredBackup());
+
+    int runs = 0;
+    window.setDriver([&](Session&, const ConvertJob&, ConvertProgress&, QString*) {
+        ++runs;
+        return false;
+    });
+    script().answerText(QStringLiteral("Backup"));
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    auto* start = child<QPushButton>(&window, QStringLiteral("cmdOpenNew"));
+    ASSERT_NE(start, nullptr);
+    start->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(focused(), start);
+    key(Qt::Key_Return);
+    EXPECT_EQ(runs, 1);
 }
 
 // ----- File > Convert of the main program (no window needed)

@@ -184,16 +184,15 @@ TEST_F(ByNameKeyboardTest, EntriesTabRunsFromTheSwimmersToTheEventsAndATypedTime
     script().answer(MsgResult::Yes).answer(MsgResult::Yes);
     frmEntNa* w = openByKeys<frmEntNa>();
     ASSERT_NE(w, nullptr);
-    auto* swimmers = find<QTableView>(w, QStringLiteral("TDBGAthlete"));
     auto* events = find<QTableView>(w, QStringLiteral("TDBGEntry"));
-    EXPECT_EQ(focused(), swimmers);
-    EXPECT_EQ(framed(w), swimmers);
+    // The window opens on the events, whose current cell is the one shown.
+    EXPECT_EQ(focused(), events);
+    EXPECT_EQ(framed(w), events);
     ASSERT_EQ(highlighted(w), "Reed");
-    EXPECT_EQ(tabWalk(6), (QStringList{"TDBGEntry", "SSCTool(0)", "SSCTool(5)", "SSCTool(8)", "SSCTool(6)", "TDBGAthlete"}));
+    EXPECT_EQ(tabWalk(6), (QStringList{"SSCTool(0)", "SSCTool(5)", "SSCTool(8)", "SSCTool(6)", "TDBGAthlete", "TDBGEntry"}));
     EXPECT_EQ(highlighted(w), "Reed");
 
-    // In the events a move onto an event without entry opens its Custom Time; the typed time enters.
-    key(Qt::Key_Tab);
+    // In the events a time typed on an event without entry goes to its Custom Time and enters.
     ASSERT_EQ(focused(), events);
     key(Qt::Key_Right);
     type(QStringLiteral("1:20.00"));
@@ -206,6 +205,79 @@ TEST_F(ByNameKeyboardTest, EntriesTabRunsFromTheSwimmersToTheEventsAndATypedTime
     EXPECT_EQ(highlighted(w), "Reed");
     key(Qt::Key_Escape);
     EXPECT_EQ(openWindow<frmEntNa>(), nullptr);
+}
+
+TEST_F(ByNameKeyboardTest, ResultsDQTickIsReachedByTheArrowsAndSetBySpace) {
+    frmResNa* w = openByKeys<frmResNa>();
+    ASSERT_NE(w, nullptr);
+    auto* events = find<QTableView>(w, QStringLiteral("TDBGMtEvents"));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), events);
+    // On to the Final Time, whose editor opens; the next Right leaves it for the Final DQ tick.
+    for (int i = 0; i < ResNaEventModel::FinalTime; ++i) key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    ASSERT_EQ(events->currentIndex().column(), int(ResNaEventModel::FinalDQ));
+    EXPECT_EQ(focused(), events);
+    const QString nt = QStringLiteral("SELECT NT FROM RESULT WHERE Athlete = ? AND MtEvent = ? AND F_P = 'F'");
+    const QVariantList backstroke = {ann, back100[QStringLiteral("MTEVENT")]};
+    key(Qt::Key_Space);
+    EXPECT_EQ(number(nt, backstroke), 5);
+    EXPECT_EQ(events->currentIndex().column(), int(ResNaEventModel::FinalDQ));
+    key(Qt::Key_Space);
+    EXPECT_EQ(number(nt, backstroke), 0);
+    // Back left into the time: the arrows reach the editable cells again.
+    key(Qt::Key_Left);
+    EXPECT_EQ(events->currentIndex().column(), int(ResNaEventModel::FinalTime));
+    EXPECT_EQ(highlighted(w), "Reed");
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+}
+
+TEST_F(ByNameKeyboardTest, EntriesArrowsReachEveryColumnWithoutTickingAndSpaceTicks) {
+    script().answer(MsgResult::Yes);
+    frmEntNa* w = openByKeys<frmEntNa>();
+    ASSERT_NE(w, nullptr);
+    auto* events = find<QTableView>(w, QStringLiteral("TDBGEntry"));
+    ASSERT_EQ(focused(), events);
+    const QString entries = QStringLiteral("SELECT COUNT(*) FROM ENTRY WHERE Athlete = ? AND MtEvent = ?");
+    const QVariantList backstroke = {ann, back100[QStringLiteral("MTEVENTE")]};
+    // The first Down moves among the events, not to another swimmer.
+    key(Qt::Key_Down);
+    EXPECT_EQ(events->currentIndex().row(), 1);
+    EXPECT_EQ(highlighted(w), "Reed");
+    key(Qt::Key_Up);
+    // Right walks cell by cell up to "Custom Time": no cell ticks, no editor opens on the way.
+    for (int column = EntryGridModel::MtEv + 1; column <= EntryGridModel::CustomTime; ++column) {
+        key(Qt::Key_Right);
+        EXPECT_EQ(events->currentIndex().column(), column);
+        EXPECT_EQ(focused(), events) << column;
+    }
+    EXPECT_EQ(number(entries, backstroke), 0);
+    // Left goes back onto "Best Time" and "Entered", where the cursor stays.
+    key(Qt::Key_Left);
+    EXPECT_EQ(events->currentIndex().column(), int(EntryGridModel::BestTime));
+    EXPECT_EQ(focused(), events);
+    key(Qt::Key_Left);
+    EXPECT_EQ(events->currentIndex().column(), int(EntryGridModel::Entered));
+    EXPECT_EQ(number(entries, backstroke), 0);
+    // Space enters the swimmer, and again removes the entry (after the question).
+    key(Qt::Key_Space);
+    EXPECT_EQ(number(entries, backstroke), 1);
+    EXPECT_EQ(events->currentIndex().column(), int(EntryGridModel::Entered));
+    // Moving down and up over the ticks changes nothing.
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    EXPECT_EQ(number(entries, backstroke), 1);
+    EXPECT_EQ(number(entries, {ann, free200[QStringLiteral("MTEVENTE")]}), 0);
+    key(Qt::Key_Space);
+    EXPECT_EQ(number(entries, backstroke), 0);
+    // Home and End move to the first and last cells of the row.
+    key(Qt::Key_Home);
+    EXPECT_EQ(events->currentIndex().column(), int(EntryGridModel::MtEv));
+    EXPECT_EQ(focused(), events);
+    key(Qt::Key_End);
+    EXPECT_GE(events->currentIndex().column(), int(EntryGridModel::Exhib));
+    EXPECT_EQ(focused(), events);
+    EXPECT_EQ(number(entries, backstroke), 0);
 }
 
 } // namespace

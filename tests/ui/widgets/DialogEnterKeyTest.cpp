@@ -152,7 +152,7 @@ TEST_F(DialogEnterKeyTest, EnterOnAFocusedButtonPressesIt) {
     }
 }
 
-// Enter in a field of Athlete Information and Relay Legs presses OK; in Add New Workout the boxes
+// Enter in a field of Athlete Information, Relay Legs and the Meet Type editor presses OK; in Add New Workout the boxes
 // move on as Tab does, and Enter elsewhere in it presses OK.
 TEST_F(DialogEnterKeyTest, EnterInAFieldPressesTheDefaultButton) {
     const std::vector<Dialog> all = dialogs();
@@ -167,6 +167,8 @@ TEST_F(DialogEnterKeyTest, EnterInAFieldPressesTheDefaultButton) {
         bool presses;
     } cases[] = {{"frmAthMt", "txtFirst", true},
                  {"frmRelayLegs", "TTime", true},
+                 {"frmCodMt", "txtCode", true},
+                 {"frmCodMt", "txtDesc", true},
                  {"frmWorkoutAddEdit", "chkDisable(0)", true},
                  {"frmWorkoutAddEdit", "txtWkNum", false}};
     for (const Case& c : cases) {
@@ -192,6 +194,35 @@ TEST_F(DialogEnterKeyTest, EnterInAFieldPressesTheDefaultButton) {
         }
         closeChildren();
     }
+}
+
+// The edit frame of Favorite Filters: Enter in its name box presses its OK, which stores the filter
+// and brings the list back.
+TEST_F(DialogEnterKeyTest, EnterInTheFavoriteEditFramePressesItsOK) {
+    bool stored = false;
+    reach([this] { menu(QStringLiteral("mnuFavorites")); }, QStringLiteral("frmFav"), [&](QWidget* dialog) {
+        click(find<QToolButton>(dialog, QStringLiteral("SSCTool(0)")));
+        auto* name = find<QLineEdit>(dialog, QStringLiteral("txtFavorite"));
+        EXPECT_EQ(focused(), name);
+        name->setFocus(Qt::TabFocusReason);
+        type(QStringLiteral("Sprints"));
+        auto* ok = find<QPushButton>(dialog, QStringLiteral("cmdSave(0)"));
+        QSignalSpy pressed(ok, &QAbstractButton::clicked);
+        key(Qt::Key_Return);
+        EXPECT_EQ(pressed.count(), 1);
+        EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+        auto* list = find<QTableView>(dialog, QStringLiteral("TDBGFav"));
+        EXPECT_TRUE(list->isVisible());
+        const QAbstractItemModel* rows = list->model();
+        QStringList names;
+        for (int r = 0; r < rows->rowCount(); ++r) names << rows->index(r, 0).data().toString();
+        stored = names.contains(QStringLiteral("Sprints"));
+        EXPECT_TRUE(stored) << names.join('|').toStdString();
+        // No to the offer of a default filter on closing.
+        script().answer(MsgResult::No);
+        dialog->close();
+    });
+    EXPECT_TRUE(stored);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ui/widgets/DialogStart.h"
+#include "ui/widgets/KeyHandling.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,7 +24,6 @@ public:
         layout->addWidget(cancel);
         connect(cancel, &QPushButton::clicked, this, [this] { ++cancelClicks; });
         connect(this, &QDialog::rejected, this, [this] { ++rejects; });
-        closeOnAltC(this);
     }
     QLineEdit* field;
     QPushButton* cancel;
@@ -85,6 +85,8 @@ TEST(DialogStartTest, SetsUpOnceOverShowsAndRejectsWhenTheSetUpFails) {
 }
 
 TEST(DialogStartTest, AltCRejectsFromAnyControlWithoutClickingCancel) {
+    // Alt+C is the programs' key handling, as their main() installs it.
+    installKeyHandling();
     for (const bool onButton : {false, true}) {
         SCOPED_TRACE(onButton ? "focus on Cancel" : "focus in the field");
         Probe probe(true);

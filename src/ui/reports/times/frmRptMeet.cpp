@@ -45,6 +45,8 @@ frmRptMeet::frmRptMeet(Workspace& ws, bool eligibility, bool entry, const Report
     SSOSplits = OptionArray::find(this, QStringLiteral("SSOSplits"));
     SSOPrelim = {m_ui->SSOPrelim__0, m_ui->SSOPrelim__1, m_ui->SSOPrelim__2, m_ui->SSOPrelim__4};
     SSCPrint = ButtonArray::find(this, QStringLiteral("SSCPrint"), [this](int i) { SSCPrint_Click(i); });
+    // "Create Report" is pressed by Enter in a field.
+    SSCPrint.setDefault(0);
     optSort.select(0);
     SSOSplits.select(0);
     m_ui->SSOPrelim__0->setChecked(true);

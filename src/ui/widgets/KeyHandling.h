@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+class QAbstractItemView;
+class QModelIndex;
+
+namespace kvr {
+
+// The keys every window of a program shares. A program installs them once in its main(), before its
+// first window; later calls do nothing. Each key acts only once the focused control and its window
+// let it through, so a window that gives a key another meaning keeps it:
+// - Enter on a focused push or tool button presses it; Enter in a field presses the default button
+//   of its window where there is one (the field is left first, so its checks on leaving run);
+// - in a dialog Alt+C closes it (unless one of its buttons takes Alt+C), F1 opens the help; in another
+//   secondary window Esc and Alt+C close it (child windows of the main window have their own keys);
+// - F10 opens the main window's first menu, from any window inside it; the arrows go on from there;
+// - the arrows on a radio button choose the next option of its group, as a click does;
+// - Tab leaves every grid for the next control, and a frame marks the control with the keyboard;
+// - when a message box closes, the keyboard goes back to the control the user was in.
+void installKeyHandling();
+
+// Space on a cell of grid for which isTick answers true runs toggle on it, as a click on the tick does.
+void spaceToggles(QAbstractItemView* grid, std::function<bool(const QModelIndex&)> isTick,
+                  std::function<void(const QModelIndex&)> toggle);
+
+} // namespace kvr
