@@ -48,6 +48,16 @@ protected:
         return workspace().database().scalar(sql, params).toLongLong();
     }
 
+    // Tab from Results by Name's swimmer list onto its events grid, then the arrows to the first
+    // event's Final Time; the grid, or null when Tab went elsewhere.
+    QTableView* toFirstFinalTime(frmResNa* w) {
+        auto* events = find<QTableView>(w, QStringLiteral("TDBGMtEvents"));
+        key(Qt::Key_Tab);
+        if (focused() != events) return nullptr;
+        for (int i = 0; i < ResNaEventModel::FinalTime; ++i) key(Qt::Key_Right);
+        return events;
+    }
+
     // Alt+M opens the Meet Browser; then Alt+R opens Results by Name, while Entries is reached by Tab
     // on its tool button and Space (the browser's Alt+E is taken by Edit).
     template <class W> W* openByKeys() {
@@ -139,11 +149,9 @@ TEST_F(ByNameKeyboardTest, ResultsTabRunsFromTheSwimmersToTheEventsAndTheCommand
 TEST_F(ByNameKeyboardTest, AResultWithSplitsIsTypedStoredAndLeftByKeysAlone) {
     frmResNa* w = openByKeys<frmResNa>();
     ASSERT_NE(w, nullptr);
-    auto* events = find<QTableView>(w, QStringLiteral("TDBGMtEvents"));
-    key(Qt::Key_Tab);
-    ASSERT_EQ(focused(), events);
-    // The first event's Final Time: six cells to the right, where typing replaces the cell.
-    for (int i = 0; i < ResNaEventModel::FinalTime; ++i) key(Qt::Key_Right);
+    // The first event's Final Time, where typing replaces the cell.
+    QTableView* events = toFirstFinalTime(w);
+    ASSERT_NE(events, nullptr);
     type(QStringLiteral("1:10.55"));
     // Tab stores the time for this swimmer and event and leaves the grid for the commands.
     key(Qt::Key_Tab);
@@ -210,11 +218,9 @@ TEST_F(ByNameKeyboardTest, EntriesTabRunsFromTheSwimmersToTheEventsAndATypedTime
 TEST_F(ByNameKeyboardTest, ResultsDQTickIsReachedByTheArrowsAndSetBySpace) {
     frmResNa* w = openByKeys<frmResNa>();
     ASSERT_NE(w, nullptr);
-    auto* events = find<QTableView>(w, QStringLiteral("TDBGMtEvents"));
-    key(Qt::Key_Tab);
-    ASSERT_EQ(focused(), events);
     // On to the Final Time, whose editor opens; the next Right leaves it for the Final DQ tick.
-    for (int i = 0; i < ResNaEventModel::FinalTime; ++i) key(Qt::Key_Right);
+    QTableView* events = toFirstFinalTime(w);
+    ASSERT_NE(events, nullptr);
     key(Qt::Key_Right);
     ASSERT_EQ(events->currentIndex().column(), int(ResNaEventModel::FinalDQ));
     EXPECT_EQ(focused(), events);
