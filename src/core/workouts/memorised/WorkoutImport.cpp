@@ -94,19 +94,6 @@ private:
     std::vector<MapRow> m_stroke, m_work;
 };
 
-// The line and circuit distances and start times and the workout's distance as the planner computes
-// them: the reader may have rebuilt the circuits, so the file's own distances no longer hold. The
-// stress stays the file's: it rests on the energy levels of the planner that wrote it.
-void recomputeDistances(db::Database& db, const Session& s, const Wk3Workout& w, qint32 wkPtr) {
-    XArray lines;
-    qint32 stress = 0, distance = 0;
-    int rowCount = 0;
-    basDKUtil::gGetWorkoutLines(db, lines, true, wkPtr, stress, distance, rowCount, 0, w.course, w.restPeriod, true,
-                                w.startTime, s);
-    if (rowCount != 0)
-        db.execute(QStringLiteral("UPDATE WkParam SET tot_yards = ? WHERE wk_ptr = ?"), {distance, wkPtr});
-}
-
 } // namespace
 
 ImportOutcome MergeTheWorkouts(db::Database& db, const Session& s, const Wk3File& file, const QString& owner) {
@@ -138,7 +125,6 @@ ImportOutcome MergeTheWorkouts(db::Database& db, const Session& s, const Wk3File
                             l.interval, l.desc, l.note, l.energyNo, maps.work(l.setType), maps.stroke(l.category),
                             w.lineTotals[0][k], w.lineTotals[1][k], w.lineTotals[2][k]});
             }
-            recomputeDistances(db, s, w, wkPtr);
             if (!w.notes.isEmpty()) notes.emplace_back(wkPtr, w.notes);
             ++out.imported;
         }

@@ -248,9 +248,10 @@ TEST_F(WorkoutImportTest, CategoriesMatchInEveryAlphabetAndTheirProblemsAreNoLos
     EXPECT_EQ(lines[1].category, QStringLiteral(" "));
 }
 
-// The reader rebuilds circuits, so the line, circuit and workout distances are computed again on
-// import as the planner computes them, not kept from the file.
-TEST_F(WorkoutImportTest, TotalsAreComputedAgainOnImport) {
+// The line and workout totals are stored as the file gives them, even where they do not add up
+// (the file says 1500 in all and 0 for each line): the planner lays the lines out again when it
+// shows the workout.
+TEST_F(WorkoutImportTest, TotalsAreStoredAsTheFileGivesThem) {
     Wk3Writer w;
     w.workout() // the file says 1500 in all
         .line(1, "S", 0, 0, 0, 4, 100, 90, "Swim")
@@ -264,8 +265,9 @@ TEST_F(WorkoutImportTest, TotalsAreComputedAgainOnImport) {
     for (db::RowSet r = m_db->openRowSet("SELECT tot_yards FROM Workout WHERE wk_ptr = ? ORDER BY wk_line", {ptr}); !r.eof();
          r.moveNext())
         totals << r.value(0).toInt();
-    EXPECT_EQ(totals, (QList<int>{400, 900, 0}));
-    EXPECT_EQ(m_db->scalar("SELECT tot_yards FROM WkParam WHERE wk_ptr = ?", {ptr}).toInt(), 1300);
+    EXPECT_EQ(totals, (QList<int>{0, 0, 0}));
+    EXPECT_EQ(m_db->scalar("SELECT tot_yards FROM WkParam WHERE wk_ptr = ?", {ptr}).toInt(), 1500);
+    EXPECT_EQ(m_db->scalar("SELECT tot_stress FROM WkParam WHERE wk_ptr = ?", {ptr}).toInt(), 40);
 }
 
 // The workout's stress is the file's, whatever energy levels the session holds: none (the planner
@@ -282,7 +284,7 @@ TEST_F(WorkoutImportTest, TheStressIsTheFilesWhateverEnergyLevelsTheSessionHolds
         ASSERT_EQ(MergeTheWorkouts(*m_db, session(), f, QStringLiteral("1")).imported, 1);
         const qint32 ptr = m_db->scalar("SELECT MAX(wk_ptr) FROM WkParam").toInt();
         EXPECT_EQ(m_db->scalar("SELECT tot_stress FROM WkParam WHERE wk_ptr = ?", {ptr}).toInt(), 40) << energy.size();
-        EXPECT_EQ(m_db->scalar("SELECT tot_yards FROM WkParam WHERE wk_ptr = ?", {ptr}).toInt(), 400);
+        EXPECT_EQ(m_db->scalar("SELECT tot_yards FROM WkParam WHERE wk_ptr = ?", {ptr}).toInt(), 1500);
     }
     session().gDKEnergy = loaded;
 }
