@@ -13,10 +13,4 @@ void installHelpKey(QWidget* window) {
     QObject::connect(f1, &QShortcut::activated, window, [window] { basErrors::ShowHelpTopic(window); });
 }
 
-void installEscapeClose(QWidget* window) {
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(esc, &QShortcut::activated, window, &QWidget::close);
-}
-
 } // namespace kvr

@@ -289,8 +289,6 @@ void frmResults::ShowMeetDetails(bool on) {
     TDBGResults->horizontalHeader()->setMinimumHeight(on ? 2 * fontMetrics().height() + 8 : 0);
 }
 
-bool frmResults::filtersShown() const { return !vsEFilter->isHidden(); }
-
 void frmResults::SetHeaderColor(int column) { m_model->setSortedColumn(column); }
 
 void frmResults::HeadClick(int column) {

@@ -69,7 +69,6 @@ private:
 
     int currentRow() const;
     void selectRow(int row);
-    bool filtersShown() const;
 
     void followed(int what);
     // Fills the filter lists and selects the favourites; wires the filters to the list.
