@@ -182,7 +182,7 @@ TEST_F(ProgramEndTest, AnInstalledUpdateEndsTheProgramWithoutTheExitQuestion) {
             click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
         },
         QStringLiteral("frmRestore"));
-    menu(QStringLiteral("mnuFile"), 13);
+    menu(QStringLiteral("mnuFile"), kvr::Menu::File::InstallUpdate);
     settle();
     EXPECT_TRUE(script().messages().contains(QStringLiteral("KVR-E 2.2Aa has been installed.\rStart KVR-E again to use it.")))
         << script().messages().join('|').toStdString();
@@ -210,7 +210,7 @@ TEST_F(ProgramEndTest, ConvertEndsAtOnceWithoutTheExitQuestionAndRecordsNothing)
     QFile::setPermissions(converter.program, QFile::permissions(converter.program) | QFileDevice::ExeOwner);
     main().setLinkOpener(&converter);
     const QStringList before = recorded();
-    menu(QStringLiteral("mnuFile"), 2);
+    menu(QStringLiteral("mnuFile"), kvr::Menu::File::Convert);
     settle();
     main().setLinkOpener(nullptr);
     EXPECT_EQ(converter.started, QStringList{converter.program});

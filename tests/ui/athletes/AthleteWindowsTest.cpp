@@ -273,7 +273,7 @@ TEST_F(AthleteWindowsTest, APreferredNameTypedWithBlanksShowsTrimmed) {
         EXPECT_EQ(caption(), "KVR-E for Annie Mae Reed");
         click(button(login, "cmdSave(0)"));
     });
-    menu("mnuFile", 20);
+    menu("mnuFile", Menu::File::Login);
     EXPECT_TRUE(names.contains("Annie Mae Reed")) << names.join("|").toStdString();
     EXPECT_EQ(workspace().currentSwimmer(), ann);
     EXPECT_EQ(caption(), "KVR-E for Annie Mae Reed");

@@ -55,7 +55,7 @@ protected:
     }
     // Reports > Memorized Reports, acted on in its list.
     bool inList(const std::function<void(QWidget*)>& act) {
-        return inWindow(QStringLiteral("mnuReport"), 4, QStringLiteral("frmRptCustom"), act);
+        return inWindow(QStringLiteral("mnuReport"), Menu::Reports::MemorizedReports, QStringLiteral("frmRptCustom"), act);
     }
     static QTableWidget* grid(QWidget* w) { return find<QTableWidget>(w, QStringLiteral("TDBGRpt")); }
     static QStringList gridColumn(QWidget* w, int column) {
@@ -141,7 +141,7 @@ TEST_F(MemorisedWindowsTest, SaveWindowListsNamesOfItsTypeAndAsksBeforeOverwriti
               8);
     // An empty name: the message and the window closes without saving.
     bool closed = false;
-    ASSERT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), 4, QStringLiteral("frmRptMeet"), [&](QWidget* entries) {
+    ASSERT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::MeetEntries, QStringLiteral("frmRptMeet"), [&](QWidget* entries) {
         onNextModal(
             [&](QWidget* w) {
                 EXPECT_EQ(find<QLabel>(w, "lblType")->text(), "Meet Entries");
@@ -192,7 +192,7 @@ TEST_F(MemorisedWindowsTest, ATypedNameReplacesTheOfferedOneAndEnterSaves) {
 }
 
 TEST_F(MemorisedWindowsTest, EmptyListSaysSoAndCloses) {
-    menu(QStringLiteral("mnuReport"), 4);
+    menu(QStringLiteral("mnuReport"), Menu::Reports::MemorizedReports);
     EXPECT_EQ(script().messages(),
               QStringList{"You have not memorized any reports yet.\r\rYou can 'memorize' report settings from the "
                           "following report forms:\rTop Times, Top Times Spread Sheet, Meet Results, \rMeet Entries."});
@@ -312,7 +312,7 @@ TEST_F(MemorisedWindowsTest, NameOfTheLastRunReportCarriesToTheNextReportWindowU
     const auto fresh = [this] {
         QString name;
         int topN = -1;
-        EXPECT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), 0, QStringLiteral("frmRptTopTimes"), [&](QWidget* top) {
+        EXPECT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes, QStringLiteral("frmRptTopTimes"), [&](QWidget* top) {
             topN = find<QSpinBox>(top, QStringLiteral("CSSpinTopN"))->value();
             onNextModal(
                 [&](QWidget* save) {

@@ -120,7 +120,7 @@ protected:
     }
 
     bool inTopTimes(const std::function<void(QWidget*)>& act) {
-        return inWindow(QStringLiteral("mnuPerfRpt"), 0, QStringLiteral("frmRptTopTimes"), act);
+        return inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes, QStringLiteral("frmRptTopTimes"), act);
     }
     db::Database& userDb() const { return workspace().database(); }
     db::Database& reportsDb() const { return *session().gReportsDB; }

@@ -96,13 +96,13 @@ protected:
     db::Database& userDb() const { return workspace().database(); }
     // Top Times, Meet Results and Meet Entries from the Reports menu, acted on in their window.
     bool inTopTimes(const std::function<void(QWidget*)>& act) {
-        return inWindow(QStringLiteral("mnuPerfRpt"), 0, QStringLiteral("frmRptTopTimes"), act);
+        return inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes, QStringLiteral("frmRptTopTimes"), act);
     }
     bool inMeetResults(const std::function<void(QWidget*)>& act) {
-        return inWindow(QStringLiteral("mnuPerfRpt"), 2, QStringLiteral("frmRptMeet"), act);
+        return inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::MeetResults, QStringLiteral("frmRptMeet"), act);
     }
     bool inMeetEntries(const std::function<void(QWidget*)>& act) {
-        return inWindow(QStringLiteral("mnuPerfRpt"), 4, QStringLiteral("frmRptMeet"), act);
+        return inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::MeetEntries, QStringLiteral("frmRptMeet"), act);
     }
     static void createReport(QWidget* w) { click(find<QPushButton>(w, QStringLiteral("SSCPrint(0)"))); }
     static QRadioButton* course(QWidget* w, int i) { return find<QRadioButton>(w, QStringLiteral("SSOCourse(%1)").arg(i)); }
@@ -491,7 +491,7 @@ TEST_F(TimesWindowTest, OneMeetTopTimesPrintEverySwimOfTheMeet) {
 TEST_F(TimesWindowTest, MeetWindowWithoutMeetsCloses) {
     userDb().execute(QStringLiteral("DELETE FROM MEET"));
     workspace().notifyMeetsChanged();
-    menu(QStringLiteral("mnuPerfRpt"), 2);
+    menu(QStringLiteral("mnuPerfRpt"), Menu::Reports::MeetResults);
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("No meets available to report.")});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
