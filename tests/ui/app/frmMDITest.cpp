@@ -6,7 +6,7 @@
 #include "support/WindowTest.h"
 #include "support/HelpWindow.h"
 #include "ui/app/LinkOpener.h"
-#include "ui/app/ProgramStart.h"
+#include "ui/widgets/ProgramIcon.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, TheUpdatePageGoesToTheLinkOpener) {
     main().setLinkOpener(nullptr);
     EXPECT_EQ(links.urls, QList<QUrl>{updatePageUrl()});
     EXPECT_TRUE(updatePageUrl().isValid());
-    EXPECT_FALSE(ProgramStart::ProgramIcon().isNull());
+    EXPECT_FALSE(ProgramIcon().isNull());
 }
 
 // The status texts of core operations: in the status bar, or in the wait window while it shows.
