@@ -152,7 +152,7 @@ protected:
         pdf.pdfPath = file;
         basReport::setReportRunner([this, pdf](const basReport::ReportJob& job) {
             jobs.append(job);
-            return ui::ReportRunner::run(kvr::session(), job, pdf);
+            return ui::ReportRunner::run(session(), job, pdf);
         });
     }
     QList<basReport::ReportJob> jobs;
@@ -725,7 +725,7 @@ TEST_F(AthleteWindowsTest, ABirthDateTypedAsDigitsFollowsTheUsersOrder) {
 TEST_F(AthleteWindowsTest, ThePreviewOfTheRecruitingReportComesUpOverTheProfile) {
     addSwimmer("Ann");
     ui::ReportOutput preview; // the preview window
-    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(kvr::session(), job, preview); });
+    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(session(), job, preview); });
     frmAthlete* list = openList();
     ASSERT_NE(list, nullptr);
     clickCell(grid(list), 0, AthleteListModel::FirstName);

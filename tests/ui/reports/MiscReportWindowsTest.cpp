@@ -37,7 +37,7 @@ protected:
     report::Document layout() {
         report::ReportResult result;
         std::optional<report::Document> doc =
-            report::ReportRun::layout(ui::ReportRunner::request(kvr::session(), jobs.last(), m_output), &result);
+            report::ReportRun::layout(ui::ReportRunner::request(session(), jobs.last(), m_output), &result);
         EXPECT_TRUE(doc.has_value()) << result.message.toStdString() << " " << result.detail.toStdString();
         return doc ? *doc : report::Document();
     }

@@ -55,7 +55,7 @@ protected:
 // Chooses from the keyboard the newest meet with rows in the table (RESULT or ENTRY).
 void chooseNewestMeetWith(QWidget* w, const QString& table, const Workspace& workspace) {
     auto* meets = kvrtest::child<QComboBox>(w, QStringLiteral("cboMeets"));
-    const qint32 wanted = kvr::session()
+    const qint32 wanted = session()
                               .gDB
                               ->scalar(QStringLiteral("SELECT %1.Meet FROM %1 INNER JOIN MEET ON MEET.Meet = %1.Meet "
                                                       "ORDER BY MEET.Start DESC LIMIT 1")

@@ -65,7 +65,7 @@ protected:
         basReport::setReportRunner([this](const basReport::ReportJob& job) {
             ui::ReportOutput output;
             output.destination = report::Destination::Pdf;
-            report::ReportRequest request = ui::ReportRunner::request(kvr::session(), job, output);
+            report::ReportRequest request = ui::ReportRunner::request(session(), job, output);
             request.measure = true;
             report::ReportResult result;
             const std::optional<report::Document> doc = report::ReportRun::layout(request, &result);
