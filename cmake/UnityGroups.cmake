@@ -250,7 +250,6 @@ kvr_unity_group(src_ui_0
     src/ui/app/ExitQuestion.cpp
     src/ui/app/FileMenu.cpp
     src/ui/app/HelpMenu.cpp
-    src/ui/app/InstalledPrinters.cpp
     src/ui/app/InterchangeMenu.cpp
     src/ui/app/InternetMenu.cpp
     src/ui/app/LinkOpener.cpp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TestEnv.h"
+#include "ui/app/MenuItems.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -93,7 +94,8 @@ protected:
     // Makes the swimmer current as the Login window does.
     void chooseSwimmer(qint32 athlete);
 
-    // Triggers a menu item as a click on it does (element index of an item array, -1 for one item).
+    // Triggers a menu item as a click on it does (element of an item array by its Menu:: name, -1 for
+    // one item).
     void menu(const QString& name, int index = -1);
     // The active child window, and the open child windows.
     QWidget* activeChild() const;

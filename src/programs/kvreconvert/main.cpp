@@ -5,8 +5,8 @@
 #include "core/services/Workspace.h"
 #include "platform_gui/prompt/QtPrompt.h"
 #include "ui/app/ProgramApplication.h"
-#include "ui/app/ProgramStart.h"
 #include "ui/widgets/KeyHandling.h"
+#include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/WindowFit.h"
 #include "ui/converter/frmConvt.h"
 
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     // The keys every window shares: Enter on buttons and in fields, the closing and help keys, Tab
     // out of grids, the frame around the control with the keyboard.
     kvr::installKeyHandling();
-    QApplication::setWindowIcon(kvr::ProgramStart::ProgramIcon());
+    QApplication::setWindowIcon(kvr::ProgramIcon());
 
     kvr::QtPrompt prompt;
     kvr::setPrompt(&prompt);

@@ -4,6 +4,7 @@
 #include "core/app/basUtil.h"
 #include "core/backup/UpdateInstall.h"
 #include "core/services/SampleDatabase.h"
+#include "ui/app/MenuItems.h"
 #include "core/services/Startup.h"
 #include "core/handheld/HandheldFolders.h"
 #include "core/app/Session.h"
@@ -31,53 +32,53 @@ const QString CR = QStringLiteral("\r");
 void Run(frmMDI& mdi, int index) {
     Workspace& workspace = mdi.workspace();
     switch (index) {
-    case 0: // Open/New
+    case Menu::File::OpenNew:
         Startup::OpenNewDatabase(workspace, mdi);
         Startup::AfterDatabaseChange(workspace, mdi);
         break;
-    case 1: // Open Demo Database
+    case Menu::File::OpenDemoDatabase:
         if (basUtil::OpenDemoFromMenu(workspace, demoDatabaseHooks(&mdi)))
             Startup::AfterDatabaseChange(workspace, mdi);
         break;
-    case 2: // Convert: the converter takes over; this program ends without the exit question
+    case Menu::File::Convert: // the converter takes over; this program ends without the exit question
         if (StartConverter([&mdi] { mdi.closeForExit(false); },
                            [&mdi](const QString& program) { return mdi.links().startProgram(program); },
                            mdi.links().programPath(QStringLiteral("KVR-ECONVERT"))))
             mdi.endProgram();
         break;
-    case 3: // Install KVR-E Mobile
+    case Menu::File::InstallMobile:
         InstallMobile();
         break;
-    case 5: // Backup
+    case Menu::File::Backup:
         Backup(mdi, 0);
         break;
-    case 6: // Restore
-        Restore(mdi, 6);
+    case Menu::File::Restore:
+        Restore(mdi, Menu::File::Restore);
         break;
-    case 7: { // Unzip File
+    case Menu::File::UnzipFile: {
         frmUnZip window(workspace, &mdi);
         window.exec();
         break;
     }
-    case 13: // Install Update: after a report the program is restarted first
-        if (UpdateCheck(workspace.session(), [&mdi] { return mdi.close(); })) Restore(mdi, 13);
+    case Menu::File::InstallUpdate: // after a report the program is restarted first
+        if (UpdateCheck(workspace.session(), [&mdi] { return mdi.close(); })) Restore(mdi, Menu::File::InstallUpdate);
         break;
-    case 14: // Create Update
+    case Menu::File::CreateUpdate:
         Backup(mdi, 1);
         break;
-    case 8: // Repair/Compact Database
+    case Menu::File::RepairCompactDatabase:
         RepairCompactDatabase(mdi);
         workspace.showStateCaption();
         break;
-    case 18: { // Journal
+    case Menu::File::Journal: {
         frmJourn journal(workspace, &mdi);
         journal.exec();
         break;
     }
-    case 20: // Login
+    case Menu::File::Login:
         mdi.showSwimmerChoice();
         break;
-    case 21: // Exit: the shutdown road; when the user stays, the caption is set again
+    case Menu::File::Exit: // the shutdown road; when the user stays, the caption is set again
         if (!mdi.close()) mdi.setSwimmerCaption();
         break;
     default: // separators, submenu headers and any other index do nothing
@@ -108,12 +109,12 @@ void Restore(frmMDI& mdi, int mode) {
         window.Backup = mode;
         window.setUpdateTargets(mdi.installTargets());
         window.exec();
-        prepared = mode == 13 && window.updatePrepared();
+        prepared = mode == Menu::File::InstallUpdate && window.updatePrepared();
         version = window.updateVersion();
         targets = window.updateTargets();
     }
     if (prepared) return InstallPreparedUpdate(mdi, version, targets);
-    if (mode == 13) return;
+    if (mode == Menu::File::InstallUpdate) return;
     if (!workspace.isOpen() && !workspace.session().gDBPath.isEmpty())
         Startup::OpenNewDatabase(workspace, mdi, workspace.session().gDBPath);
     Startup::AfterDatabaseChange(workspace, mdi);

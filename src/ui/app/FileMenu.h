@@ -25,7 +25,7 @@ void Run(frmMDI& mdi, int index);
 // Backup (0) or Create Update (1); a backup leaves the database closed, so it is opened again
 // with its swimmer.
 void Backup(frmMDI& mdi, int mode);
-// Restore (6) or Install Update (13). A prepared update is installed and the program ends; after a
+// Restore or Install Update (their Menu::File items). A prepared update is installed and the program ends; after a
 // restore the database of gDBPath is opened and, with no swimmer current, the swimmer chosen.
 void Restore(frmMDI& mdi, int mode);
 // After an update has been prepared for targets: the exit steps, then the new files swapped in and

@@ -14,17 +14,17 @@ namespace kvr::HelpMenu {
 
 void open(Workspace& workspace, QWidget* parent, int index) {
     switch (index) {
-    case 0: // Contents
+    case Menu::Help::Contents:
         basErrors::ShowHelpTopic(parent);
         return;
-    case 1: { // Release Notes: their page when the help has one, else the contents
+    case Menu::Help::ReleaseNotes: { // their page when the help has one, else the contents
         basErrors::ShowHelpTopic(parent);
         const QString notes = AppPaths::programFile(QStringLiteral("help/releasenotes.html"));
         if (QFileInfo::exists(notes)) HelpWindow::instance(parent)->browser()->setSource(QUrl::fromLocalFile(notes));
         return;
     }
-    case 2: return runMenuDialog<frmHelpAbout>(workspace, parent);
-    case 3: {
+    case Menu::Help::About: return runMenuDialog<frmHelpAbout>(workspace, parent);
+    case Menu::Help::TechSupport: {
         frmTechSupport support(parent);
         support.exec();
         return;

@@ -18,20 +18,20 @@ namespace kvr::InterchangeMenu {
 
 void openImport(Workspace& workspace, QWidget* parent, int index) {
     switch (index) {
-    case 0: return showImportWindow(workspace, parent, false);
-    case 1: { // the file comes from the other program: its notes first
+    case Menu::Import::MeetResults: return showImportWindow(workspace, parent, false);
+    case Menu::Import::MeetResultsFromVaDovide: { // the file comes from the other program: its notes first
         frmRVOInfo info(parent);
         info.exec();
         if (!info.Canceled()) showImportWindow(workspace, parent, false, true);
         return;
     }
-    case 2:
+    case Menu::Import::MeetResultsFromMobile:
         if (basUtil::HasPdbImport())
             runMenuDialog<frmPalmImport>(workspace, parent);
         else
             MsgBox(FileMenu::HandheldImportMissingText(), mb::OKOnly);
         return;
-    case 3: return runMenuDialog<frmImpEv>(workspace, parent);
+    case Menu::Import::MeetEvents: return runMenuDialog<frmImpEv>(workspace, parent);
     default: return;
     }
 }
@@ -43,17 +43,17 @@ void importWorkouts(frmMDI& mdi) {
 
 void openExport(Workspace& workspace, QWidget* parent, int index) {
     switch (index) {
-    case 2: return runMenuDialog<frmExpEnt>(workspace, parent);
-    case 3:
-    case 4:
-    case 5: {
+    case Menu::Export::MeetEntries: return runMenuDialog<frmExpEnt>(workspace, parent);
+    case Menu::Export::MeetResults:
+    case Menu::Export::BestTimes:
+    case Menu::Export::ProofOfTime: {
         frmExpRes window(workspace, parent);
-        window.forBest = index != 3;
-        window.forProof = index == 5;
+        window.forBest = index != Menu::Export::MeetResults;
+        window.forProof = index == Menu::Export::ProofOfTime;
         window.exec();
         return;
     }
-    case 9:
+    case Menu::Export::HotSyncToMobile:
         if (basUtil::HasPdbDev())
             runMenuDialog<frmPalm>(workspace, parent);
         else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/app/MenuItems.h"
+
 #include <QString>
 
 class QWidget;
@@ -22,7 +24,7 @@ template <class W> void runMenuDialog(Workspace& workspace, QWidget* parent) {
 // Set-up
 namespace SetupMenu {
 void openTeam(Workspace& workspace, QWidget* parent);
-// System (0), Report (3) or Directory Preferences (4).
+// A Menu::Setup::Preferences item.
 void openPreferences(Workspace& workspace, QWidget* parent, int index);
 void openFavorites(Workspace& workspace, QWidget* parent);
 void openMeetTypes(Workspace& workspace, QWidget* parent);
@@ -35,11 +37,11 @@ void openWorkoutCodes(frmMDI& mdi, const QString& kind);
 
 // File > Import and File > Export
 namespace InterchangeMenu {
-// Meet Results (0), from VA Dovide (1), from the handheld (2), Meet Events (3).
+// A Menu::Import item.
 void openImport(Workspace& workspace, QWidget* parent, int index);
 // An open planner imports itself so that its lists follow.
 void importWorkouts(frmMDI& mdi);
-// Meet Entries (2), Meet Results (3), Best Times (4), the handheld (9).
+// A Menu::Export item.
 void openExport(Workspace& workspace, QWidget* parent, int index);
 // The import window, modal, for an import or a file report; a fresh instance each time.
 void showImportWindow(Workspace& workspace, QWidget* parent, bool forReports, bool forRVO = false);
@@ -50,23 +52,23 @@ namespace RecordMenus {
 void openCalendar(frmMDI& mdi);
 void openResults(frmMDI& mdi);
 void openMeets(frmMDI& mdi);
-// Goals for yards (0), short course (1) or long course (2).
+// A Menu::Goals item: goals for yards, short course or long course.
 void openGoals(frmMDI& mdi, int index);
 void openHealth(Workspace& workspace, QWidget* parent);
-// The standards browser (0), Import (1) or Export Standards (2).
+// A Menu::Standards item: the standards browser, Import or Export Standards.
 void openStandards(frmMDI& mdi, int index);
 void openWorkouts(frmMDI& mdi);
 } // namespace RecordMenus
 
 // Reports
 namespace ReportsMenu {
-// Meets (2), Time Standards (4).
+// A Menu::Reports::AdminReport item.
 void openAdminReport(Workspace& workspace, QWidget* parent, int index);
-// Top Times (0), Meet Results (2), Meet Entries (4).
+// A Menu::Reports::PerformanceReport item.
 void openPerformanceReport(Workspace& workspace, QWidget* parent, int index);
 void openLogBook(Workspace& workspace, QWidget* parent);
 void openWorkoutStats(Workspace& workspace, QWidget* parent);
-// Memorized Reports (4), a file report (5).
+// A Menu::Reports::Report item: Memorized Reports or a file report.
 void openReport(Workspace& workspace, QWidget* parent, int index);
 } // namespace ReportsMenu
 
@@ -76,7 +78,7 @@ namespace InternetMenu {
 void openBrowser(frmMDI& mdi, BrowserWindows* browsers);
 } // namespace InternetMenu
 
-// Help: Contents (0), Release Notes (1), About (2), Technical Support (3).
+// Help: a Menu::Help item.
 namespace HelpMenu {
 void open(Workspace& workspace, QWidget* parent, int index);
 } // namespace HelpMenu

@@ -1,7 +1,5 @@
 #pragma once
 
-class QIcon;
-
 namespace kvr {
 
 struct Session;
@@ -13,9 +11,6 @@ namespace ProgramStart {
 // Sets the program's icon, copies the program's own files into the program folder and routes the
 // reports to the report engine.
 void PrepareProgram(Session& session);
-
-// The program's icon, which the application and every window carry.
-QIcon ProgramIcon();
 
 } // namespace ProgramStart
 

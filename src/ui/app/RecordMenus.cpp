@@ -29,8 +29,8 @@ void openResults(frmMDI& mdi) { openList<frmResults>(mdi); }
 void openMeets(frmMDI& mdi) { openList<frmMeets>(mdi); }
 
 void openGoals(frmMDI& mdi, int index) {
-    static const char* const courses[] = {"Y", "S", "L"};
-    if (index < 0 || index > 2) return;
+    static const char* const courses[] = {"Y", "S", "L"}; // by Menu::Goals::Item
+    if (index < Menu::Goals::Yards || index > Menu::Goals::LongCourseMeters) return;
     const QString course = QString::fromLatin1(courses[index]);
     // An open goals window takes the course and reads it when it comes forward.
     auto* goals = mdi.openChild<frmGoals>([course](frmGoals& w) { w.setCourse(course); });
@@ -41,15 +41,15 @@ void openHealth(Workspace& workspace, QWidget* parent) { runMenuDialog<frmHealth
 
 void openStandards(frmMDI& mdi, int index) {
     switch (index) {
-    case 0: // the standards browser
+    case Menu::Standards::AddEditStandards: // the standards browser
         mdi.openChild<frmStan>();
         return;
-    case 1: { // Import Standards: no window when no file is chosen
+    case Menu::Standards::ImportStandards: { // no window when no file is chosen
         frmImpSt window(mdi.workspace(), &mdi);
         if (window.OpenStandardFile()) window.exec();
         return;
     }
-    case 2: return runMenuDialog<frmExStd>(mdi.workspace(), &mdi);
+    case Menu::Standards::ExportStandards: return runMenuDialog<frmExStd>(mdi.workspace(), &mdi);
     default: return;
     }
 }

@@ -12,8 +12,8 @@
 namespace kvr::ReportsMenu {
 
 void openAdminReport(Workspace& workspace, QWidget* parent, int index) {
-    if (index == 2 && workspace.isOpen()) runMenuDialog<frmRptMeets>(workspace, parent);
-    if (index == 4) {
+    if (index == Menu::Reports::Meets && workspace.isOpen()) runMenuDialog<frmRptMeets>(workspace, parent);
+    if (index == Menu::Reports::TimeStandards) {
         frmRptStandards window(workspace, false, 0, parent);
         window.exec();
     }
@@ -21,15 +21,15 @@ void openAdminReport(Workspace& workspace, QWidget* parent, int index) {
 
 void openPerformanceReport(Workspace& workspace, QWidget* parent, int index) {
     switch (index) {
-    case 0: { // Top Times: a fresh window with no current meet
+    case Menu::Reports::TopTimes: { // a fresh window with no current meet
         workspace.setCurrentMeet(0);
         frmRptTopTimes window(workspace, nullptr, parent);
         window.exec();
         return;
     }
-    case 2: // Meet Results
-    case 4: { // Meet Entries
-        const bool entries = index == 4;
+    case Menu::Reports::MeetResults:
+    case Menu::Reports::MeetEntries: {
+        const bool entries = index == Menu::Reports::MeetEntries;
         frmRptMeet window(workspace, entries, entries, nullptr, parent);
         window.exec();
         return;
@@ -42,11 +42,11 @@ void openLogBook(Workspace& workspace, QWidget* parent) { frmWorkoutRptLogBook::
 void openWorkoutStats(Workspace& workspace, QWidget* parent) { frmWorkoutRptStats::showStats(workspace, parent); }
 
 void openReport(Workspace& workspace, QWidget* parent, int index) {
-    if (index == 4 && workspace.isOpen()) { // Memorized Reports: closes at once when none is memorised
+    if (index == Menu::Reports::MemorizedReports && workspace.isOpen()) { // closes at once when none is memorised
         frmRptCustom window(workspace, parent);
         window.exec();
     }
-    if (index == 5) InterchangeMenu::showImportWindow(workspace, parent, true);
+    if (index == Menu::Reports::ImportExportFiles) InterchangeMenu::showImportWindow(workspace, parent, true);
 }
 
 } // namespace kvr::ReportsMenu

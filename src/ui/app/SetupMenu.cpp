@@ -19,9 +19,9 @@ void openTeam(Workspace& workspace, QWidget* parent) { runMenuDialog<frmTeamMain
 
 void openPreferences(Workspace& workspace, QWidget* parent, int index) {
     switch (index) {
-    case 0: return runMenuDialog<frmSystem>(workspace, parent);
-    case 3: return runMenuDialog<frmReptPref>(workspace, parent);
-    case 4: return runMenuDialog<frmDirectories>(workspace, parent);
+    case Menu::Setup::SystemPreferences: return runMenuDialog<frmSystem>(workspace, parent);
+    case Menu::Setup::ReportPreferences: return runMenuDialog<frmReptPref>(workspace, parent);
+    case Menu::Setup::DirectoryPreferences: return runMenuDialog<frmDirectories>(workspace, parent);
     default: break;
     }
 }

@@ -10,12 +10,12 @@
 #include "ui/app/FileMenu.h"
 #include "ui/app/LinkOpener.h"
 #include "ui/app/MenuCommands.h"
-#include "ui/app/ProgramStart.h"
 #include "ui/app/frmLogin.h"
 #include "ui/app/frmSetup.h"
 #include "ui/app/frmSystem.h"
 #include "ui/athletes/frmAthlete.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/ProgramIcon.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -40,7 +40,7 @@ frmMDI::frmMDI(Workspace& workspace, QWidget* parent)
     : QMainWindow(parent), m_workspace(workspace), m_links(&s_desktopLinks), m_mdi(new QMdiArea(this)) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("KVR-E"));
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setFrameShape(QFrame::NoFrame);
     m_mdi->setBackground(QColor(0x12, 0x2b, 0x45));

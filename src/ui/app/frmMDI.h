@@ -66,7 +66,7 @@ public:
     // The menu item named name (element index of an item array, -1 for a single item); for a menu or
     // submenu this is the action that stands for it in its parent. nullptr when there is none.
     QAction* menuItem(const QString& name, int index = -1) const;
-    // The menu or submenu named name (a submenu by the item that opens it, "mnuFile", 10).
+    // The menu or submenu named name (a submenu by the item that opens it, "mnuFile", Menu::File::Import).
     QMenu* menu(const QString& name, int index = -1) const;
 
     // The menus after a swimmer choice: all of them with a swimmer, else those of a database

@@ -8,7 +8,7 @@
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/app/InstalledPrinters.h"
+#include "ui/reports/InstalledPrinters.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui_frmReptPref.h"
 

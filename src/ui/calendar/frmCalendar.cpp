@@ -10,8 +10,8 @@
 #include "ui/calendar/CalendarViews.h"
 #include "ui/calendar/DayView.h"
 #include "ui/calendar/frmKVREVENT.h"
+#include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/ToolButtons.h"
-#include "ui/app/ProgramStart.h"
 #include "platform/text/DateOrder.h"
 
 #include <QComboBox>
@@ -41,7 +41,7 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_athlete(ws.currentSwimmer()) {
     setObjectName(QStringLiteral("frmCalendar"));
     setWindowTitle(QStringLiteral("Calendar"));
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     m_model = new CalendarModel(this);
 
     // Menus: the add menu with one item per type, Edit, Delete, Print.

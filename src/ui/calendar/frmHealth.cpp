@@ -11,6 +11,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DialogStart.h"
 #include "ui/widgets/KeepPlace.h"
+#include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/ToolButtons.h"
 
 #include <QBrush>
@@ -24,7 +25,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include "ui/reports/frmGraph.h"
-#include "ui/app/ProgramStart.h"
 #include "ui_frmHealth.h"
 #include "ui_frmRptHealth.h"
 #include "platform/text/DateOrder.h"
@@ -82,7 +82,7 @@ QVariant HealthListModel::data(const QModelIndex& index, int role) const {
 
 frmHealth::frmHealth(Workspace& ws, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_athlete(ws.currentSwimmer()), m_ui(new Ui::frmHealth) {
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
 
     // The menu and the tool bar come first, in the tab order too.
     auto* menu = new QMenuBar(this);
@@ -314,7 +314,7 @@ std::optional<health::GraphRequest> frmHealth::graphRequest() {
 frmRptHealth::frmRptHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmRptHealth) {
     m_ui->setupUi(this);
     nameArrays(this);
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
 
     chkSince = m_ui->chkSince;
     chkUntil = m_ui->chkUntil;

@@ -9,8 +9,8 @@
 #include "platform/text/DateOrder.h"
 #include "ui/calendar/frmKVREVENT.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/ToolButtons.h"
-#include "ui/app/ProgramStart.h"
 #include "ui_frmJourn.h"
 
 #include <QBrush>
@@ -49,7 +49,7 @@ QVariant JournalListModel::data(const QModelIndex& index, int role) const {
 }
 
 frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmJourn) {
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
 
     // The menu and the tool bar come first, in the tab order too.
     auto* menu = new QMenuBar(this);

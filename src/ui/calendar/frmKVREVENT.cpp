@@ -11,7 +11,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DialogStart.h"
-#include "ui/app/ProgramStart.h"
+#include "ui/widgets/ProgramIcon.h"
 #include "ui_frmKVREVENT.h"
 #include "platform/text/DateOrder.h"
 
@@ -55,7 +55,7 @@ EventEditorBase::EventEditorBase(Workspace& ws, const QString& name, const QStri
     nameArrays(this);
     setObjectName(name);
     setWindowTitle(caption);
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
 
     FrameEvent3 = m_ui->FrameEvent__3;
     FrameEvent6 = m_ui->FrameEvent__6;

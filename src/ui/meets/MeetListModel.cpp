@@ -1,5 +1,5 @@
 #include "ui/meets/MeetListModel.h"
-#include "platform/text/DateOrder.h"
+#include "ui/widgets/MediumDate.h"
 
 #include <QLocale>
 
@@ -8,12 +8,6 @@ namespace kvr {
 const QString MeetListModel::kMimeType = QStringLiteral("application/x-kvr-meet");
 
 MeetListModel::MeetListModel(QObject* parent) : KeyDragRowModel(kMimeType, columns(), parent) { m_marked = 0; }
-
-QString MeetListModel::mediumDate(const QVariant& value) {
-    const QDate d = value.toDate();
-    if (value.isNull() || !d.isValid() || d == QDate(1900, 1, 1)) return {};
-    return kvr::dates::mediumText(d);
-}
 
 QList<GridColumn> MeetListModel::columns() {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;

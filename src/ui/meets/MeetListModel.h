@@ -18,8 +18,6 @@ public:
 
     // The column table: heading, width in twips, alignment and cell format of each column.
     static QList<GridColumn> columns();
-    // A date as the list shows it ("05-Mar-03"); nothing for no date.
-    static QString mediumDate(const QVariant& value);
 
     void setRows(QList<meets::MeetRow> rows) { resetRows(std::move(rows)); }
     int rowOf(qint32 meet) const;

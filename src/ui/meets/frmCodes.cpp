@@ -10,7 +10,7 @@
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
-#include "ui/app/ProgramStart.h"
+#include "ui/widgets/ProgramIcon.h"
 #include "ui_frmCodMt.h"
 #include "ui_frmCodes.h"
 
@@ -38,7 +38,7 @@ QVariant CodeListModel::data(const QModelIndex& index, int role) const {
 }
 
 frmCodes::frmCodes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmCodes) {
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
 
     // The menu and the tool bar come first, in the tab order too.
     auto* menu = new QMenuBar(this);
@@ -166,7 +166,7 @@ void frmCodes::DeleteOneCode() {
 frmCodMt::frmCodMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmCodMt) {
     m_ui->setupUi(this);
     nameArrays(this);
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     txtCode = m_ui->txtCode;
     txtCode->setMaximumWidth(txtCode->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
     txtDesc = m_ui->txtDesc;

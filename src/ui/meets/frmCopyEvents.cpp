@@ -7,7 +7,7 @@
 #include "core/services/Workspace.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
-#include "ui/app/ProgramStart.h"
+#include "ui/widgets/ProgramIcon.h"
 
 #include "ui_frmCopyEvents.h"
 
@@ -23,7 +23,7 @@ frmCopyEvents::frmCopyEvents(Workspace& ws, qint32 meet, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_meet(meet), m_ui(new Ui::frmCopyEvents) {
     m_ui->setupUi(this);
     nameArrays(this);
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
 
     cboMeets = m_ui->cboMeets;
     SSOEvent = OptionArray::find(this, QStringLiteral("SSOEvent"));

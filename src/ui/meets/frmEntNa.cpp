@@ -9,13 +9,13 @@
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/MediumDate.h"
+#include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/frmCalc.h"
 #include "ui/meets/EntryTimeDelegate.h"
-#include "ui/meets/MeetListModel.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/KeyboardFocus.h"
 #include "ui/widgets/ToolButtons.h"
-#include "ui/app/ProgramStart.h"
 #include "ui_frmEntNa.h"
 
 #include <QBrush>
@@ -87,7 +87,7 @@ QVariant EntryAthleteModel::data(const QModelIndex& index, int role) const {
     case First: return basUtil::ProperCaseName(a.First);
     case Initial: return a.Initial;
     case Sex: return a.Sex;
-    case Birth: return MeetListModel::mediumDate(a.Birth);
+    case Birth: return mediumDate(a.Birth);
     case Age: return a.age > 0 ? QVariant(a.age) : QVariant(QString());
     case Pref: return a.Pref;
     default: return {};
@@ -149,7 +149,7 @@ Qt::ItemFlags EntryGridModel::flags(const QModelIndex& index) const {
 frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent)
     : QWidget(parent), m_ws(ws), m_ui(new Ui::frmEntNa) {
     setObjectName(QStringLiteral("frmEntNa"));
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     // Hosting, the common keys, a pending time stored before the window closes; the window follows
     // the swimmers and the meets, and closes with the database.
@@ -179,7 +179,7 @@ frmEntNa::frmEntNa(Workspace& ws, qint32 meet, QWidget* parent)
     TDBGAthlete = m_ui->TDBGAthlete;
     TDBGEntry = m_ui->TDBGEntry;
     lblCaption = m_ui->lblCaption;
-    lblCaption->setText(MeetListModel::mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName);
+    lblCaption->setText(mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName);
 
     // Both grids show the selected row in blue with white text (the form's style).
     m_athletes = new EntryAthleteModel(this);
@@ -402,7 +402,7 @@ void frmEntNa::changed(int what) {
             return;
         }
         m_meet = meet;
-        lblCaption->setText(MeetListModel::mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName);
+        lblCaption->setText(mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName);
     }
     // The swimmers again, on the swimmer shown when there still is that one.
     const qint32 shown = mAthlete;

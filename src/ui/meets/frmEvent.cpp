@@ -14,8 +14,8 @@
 #include "ui/meets/frmCopyEvents.h"
 #include "ui/meets/frmEvntAdd.h"
 #include "ui/widgets/ChildWindow.h"
-#include "ui/app/ProgramStart.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/ProgramIcon.h"
 
 #include "ui_frmEvent.h"
 
@@ -81,7 +81,7 @@ QVariant EventListModel::headerData(int section, Qt::Orientation orientation, in
 
 frmEvent::frmEvent(Workspace& ws, qint32 meet, bool forResults, QWidget* parent)
     : QWidget(parent), ForResults(forResults), m_ws(ws), m_ui(new Ui::frmEvent) {
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
     const OpeningWait wait(QStringLiteral("Opening Events..."));

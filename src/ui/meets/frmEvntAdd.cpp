@@ -8,7 +8,7 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/meets/frmEvent.h"
-#include "ui/app/ProgramStart.h"
+#include "ui/widgets/ProgramIcon.h"
 
 #include "ui_frmEvntAdd.h"
 
@@ -36,7 +36,7 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
     nameArrays(this);
     setWindowTitle(QStringLiteral("Meet Event Maintenance") +
                    (ForResults ? QStringLiteral(" [Results]") : QStringLiteral(" [Entries]")));
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
 
     txtNumber = m_ui->txtNumber;
     txtNumber->setMaximumWidth(txtNumber->fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 12);

@@ -11,7 +11,7 @@
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
-#include "ui/app/ProgramStart.h"
+#include "ui/widgets/ProgramIcon.h"
 #include "ui_frmFav.h"
 
 #include <QBrush>
@@ -66,7 +66,7 @@ QVariant FavoriteListModel::data(const QModelIndex& index, int role) const {
 }
 
 frmFav::frmFav(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmFav) {
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
 
     // The menu and the tool bar come first, in the tab order too.
     auto* menu = new QMenuBar(this);

@@ -7,7 +7,7 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/DateBox.h"
-#include "ui/app/ProgramStart.h"
+#include "ui/widgets/ProgramIcon.h"
 #include "ui_frmMeetMaint.h"
 
 #include <QCheckBox>
@@ -21,7 +21,7 @@ namespace kvr {
 frmMeetMaint::frmMeetMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui(new Ui::frmMeetMaint) {
     m_ui->setupUi(this);
     nameArrays(this);
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
 
     txtName = m_ui->txtName;
     txtName->setMinimumWidth(txtName->fontMetrics().averageCharWidth() * 46);

@@ -21,8 +21,8 @@
 #include "ui/widgets/ComboLoaders.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
+#include "ui/widgets/ProgramIcon.h"
 #include "ui_frmMeets.h"
-#include "ui/app/ProgramStart.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,7 +48,7 @@ constexpr int kFixedColumns = 3; // Meet Name, Start Date, Course
 QList<GridColumn> frmMeets::gridColumns() { return MeetListModel::columns(); }
 
 frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmMeets) {
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
     const OpeningWait wait(QStringLiteral("Opening Meets..."));

@@ -1,11 +1,10 @@
 #include "ui/reports/frmGraph.h"
 
-#include "ui/app/InstalledPrinters.h"
-
 #include "core/app/basUtil.h"
 #include "core/session/SqlClauses.h"
 #include "core/services/Workspace.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/reports/InstalledPrinters.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/widgets/ComboLoaders.h"
 #include "ui/widgets/ControlArray.h"

@@ -11,7 +11,6 @@
 
 #include <QButtonGroup>
 #include <QHeaderView>
-#include <QMap>
 #include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,27 +22,21 @@ namespace kvr {
 
 namespace {
 
-// The report window of each memorised type, shown modally with the memorised settings.
-QMap<QString, ReportWindowOpener> defaultOpeners() {
-    return {
-        {QStringLiteral("frmRptTopTimes"),
-         [](Workspace& ws, const basReport::CustomReportOptions& o, const basReport::ReportWindowRequest&,
-            QWidget* parent) {
-             frmRptTopTimes window(ws, &o, parent);
-             window.exec();
-         }},
-        {QStringLiteral("frmRptMeet"),
-         [](Workspace& ws, const basReport::CustomReportOptions& o, const basReport::ReportWindowRequest& r,
-            QWidget* parent) {
-             frmRptMeet window(ws, r.forEligibility, r.forEntry, &o, parent);
-             window.exec();
-         }},
-    };
-}
-
-QMap<QString, ReportWindowOpener>& openers() {
-    static QMap<QString, ReportWindowOpener> table = defaultOpeners();
-    return table;
+// Shows the report window the request names, modally, with the memorised settings and in the
+// request's mode. False when the request names no report window.
+bool runReportWindow(Workspace& ws, const basReport::CustomReportOptions& o, const basReport::ReportWindowRequest& r,
+                     QWidget* parent) {
+    if (r.window == QLatin1String("frmRptTopTimes")) {
+        frmRptTopTimes window(ws, &o, parent);
+        window.exec();
+        return true;
+    }
+    if (r.window == QLatin1String("frmRptMeet")) {
+        frmRptMeet window(ws, r.forEligibility, r.forEntry, &o, parent);
+        window.exec();
+        return true;
+    }
+    return false;
 }
 
 constexpr int twips(int t) {
@@ -51,10 +44,6 @@ constexpr int twips(int t) {
 }
 
 } // namespace
-
-void frmRptCustom::setReportWindowOpener(const QString& window, ReportWindowOpener opener) {
-    openers()[window] = opener ? std::move(opener) : defaultOpeners().value(window);
-}
 
 frmRptCustom::frmRptCustom(Workspace& ws, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_options(ws.session().CustomReportOptions), m_ui(new Ui::frmRptCustom) {
@@ -185,9 +174,7 @@ void frmRptCustom::cmdOK_Click() {
     const std::optional<basReport::ReportWindowRequest> request = basReport::reportWindowFor(m_rows[row].type);
     if (!request) return;
     basReport::SetReportInfo(m_ws.database(), m_rows[row].id, m_options);
-    const auto opener = openers().value(request->window);
-    if (!opener) return;
-    opener(m_ws, m_options, *request, this);
+    if (!runReportWindow(m_ws, m_options, *request, this)) return;
     // Back from the report window: as on every activation.
     if (!Activate()) reject();
 }

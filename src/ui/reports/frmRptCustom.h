@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -18,10 +17,6 @@ namespace kvr {
 
 class Workspace;
 
-// Opens a report window with memorised settings, modally, in the mode the request names.
-using ReportWindowOpener = std::function<void(Workspace&, const basReport::CustomReportOptions&,
-                                              const basReport::ReportWindowRequest&, QWidget* parent)>;
-
 // "Memorized Reports": lists the memorised report settings, filters them by type, sorts, renames
 // and removes them, and runs one in its report window.
 class frmRptCustom : public QDialog {
@@ -29,10 +24,6 @@ class frmRptCustom : public QDialog {
 public:
     explicit frmRptCustom(Workspace& ws, QWidget* parent = nullptr);
     ~frmRptCustom() override;
-
-    // The report windows by name ("frmRptTopTimes", "frmRptMeet"); none gives back the window's
-    // own opener. A type whose window has no opener runs nothing.
-    static void setReportWindowOpener(const QString& window, ReportWindowOpener opener);
 
 private:
     // What the window does each time it becomes active: all types by type, the settings record

@@ -7,12 +7,12 @@
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/frmCalc.h"
 #include "ui/results/ResultEditors.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/KeyboardFocus.h"
 #include "ui/widgets/ToolButtons.h"
-#include "ui/app/ProgramStart.h"
 #include "ui_frmGoals.h"
 
 #include <QCloseEvent>
@@ -90,7 +90,7 @@ bool GoalsModel::setData(const QModelIndex& index, const QVariant& value, int ro
 }
 
 frmGoals::frmGoals(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmGoals) {
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     m_swimmer = results::shownSwimmer(m_ws.swimmer());
 

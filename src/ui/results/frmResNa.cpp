@@ -7,9 +7,10 @@
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/MediumDate.h"
+#include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/frmCalc.h"
 #include "ui/widgets/frmWait.h"
-#include "ui/meets/MeetListModel.h"
 #include "ui/results/ResNaModels.h"
 #include "ui/results/ResultEditors.h"
 #include "ui/results/frmRelayLegs.h"
@@ -17,7 +18,6 @@
 #include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/KeyboardFocus.h"
 #include "ui/widgets/ToolButtons.h"
-#include "ui/app/ProgramStart.h"
 #include "ui_frmResNa.h"
 
 #include <QCloseEvent>
@@ -49,7 +49,7 @@ void layOut(QTableView* view, const QList<GridColumn>& columns) {
 } // namespace
 
 frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmResNa) {
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
     frmWait wait;
@@ -114,7 +114,7 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     TDBGAthlete->viewport()->installEventFilter(this);
 
     lblCaption = m_ui->lblCaption;
-    lblCaption->setText(MeetListModel::mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName);
+    lblCaption->setText(mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName);
 
     TDBGMtEvents = m_ui->TDBGMtEvents;
     m_events = new ResNaEventModel(this);
@@ -278,7 +278,7 @@ void frmResNa::followed(int what) {
         }
         commitPending();
         m_meet = meet;
-        lblCaption->setText(MeetListModel::mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName);
+        lblCaption->setText(mediumDate(m_meet.Start) + QStringLiteral("  ") + m_meet.MName);
         GetAthletes();
         break;
     }

@@ -9,8 +9,8 @@
 #include "platform/db/Database.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
-#include "ui/app/ProgramStart.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutLinesModel.h"
@@ -51,7 +51,7 @@ void colourSelection(QTableView* grid) {
 frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_ui(new Ui::frmWorkout) {
     m_ui->setupUi(this);
     nameArrays(this);
-    setWindowIcon(ProgramStart::ProgramIcon());
+    setWindowIcon(ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     m_lines.redim(1, 1, 0, basDKUtil::LineCol::Last);
 

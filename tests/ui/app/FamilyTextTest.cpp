@@ -158,7 +158,7 @@ TEST_F(FamilyTextTest, HeaderBoxesStopAtTheStoredLength) {
             click(find<QAbstractButton>(prefs, QStringLiteral("cmdOK")));
         },
         QStringLiteral("frmReptPref"));
-    menu(QStringLiteral("mnuPref(3)"));
+    menu(QStringLiteral("mnuPref"), Menu::Setup::ReportPreferences);
     cancelModalWaits();
     EXPECT_EQ(script().messages(), QStringList());
     EXPECT_EQ(stored(QStringLiteral("SELECT Line1 FROM OPTIONS")).toString(), typed.left(40));

@@ -30,7 +30,7 @@ using kvrtest::script;
 class FileMenuTest : public kvrtest::TempHomeTest {
 protected:
     void TearDown() override {
-        kvrtest::closeUserDatabase(kvr::session());
+        kvrtest::closeUserDatabase(workspace().session());
         kvrtest::TempHomeTest::TearDown();
     }
 };
@@ -40,8 +40,8 @@ const QString kRepairQuestion = QStringLiteral(
 
 TEST_F(FileMenuTest, RepairAsksFirstAndNoChangesNothing) {
     const QString file = path(QStringLiteral("Family.mdb"));
-    ASSERT_TRUE(kvrtest::createDatabaseFile(kvr::session(), file));
-    ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
+    ASSERT_TRUE(kvrtest::createDatabaseFile(workspace().session(), file));
+    ASSERT_TRUE(kvrtest::openUserDatabase(workspace().session()));
     script().answer(MsgResult::No);
     int openNew = 0;
 
@@ -52,13 +52,13 @@ TEST_F(FileMenuTest, RepairAsksFirstAndNoChangesNothing) {
     EXPECT_EQ(script().last().title, QStringLiteral("Repair/Optimize Database"));
     EXPECT_EQ(script().last().style, kvr::mb::YesNo);
     EXPECT_EQ(openNew, 0);
-    EXPECT_TRUE(kvr::session().gDBOpen);
+    EXPECT_TRUE(workspace().session().gDBOpen);
 }
 
 TEST_F(FileMenuTest, RepairYesRepairsAndNeedsNoOtherDatabase) {
     ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
-    ASSERT_TRUE(kvrtest::createDatabaseFile(kvr::session(), path(QStringLiteral("Family.mdb"))));
-    ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
+    ASSERT_TRUE(kvrtest::createDatabaseFile(workspace().session(), path(QStringLiteral("Family.mdb"))));
+    ASSERT_TRUE(kvrtest::openUserDatabase(workspace().session()));
     script().answer(MsgResult::Yes);
     int openNew = 0;
 
@@ -67,7 +67,7 @@ TEST_F(FileMenuTest, RepairYesRepairsAndNeedsNoOtherDatabase) {
     EXPECT_EQ(script().messages(),
               (QStringList{kRepairQuestion, QStringLiteral("Database Optimization Completed.")}));
     EXPECT_EQ(openNew, 0);
-    EXPECT_TRUE(kvr::session().gDBOpen);
+    EXPECT_TRUE(workspace().session().gDBOpen);
 }
 
 TEST_F(FileMenuTest, FailedRepairWithoutADatabaseLeadsToOpenNew) {
@@ -106,14 +106,14 @@ TEST_F(FileMenuTest, UpdateCheckAfterAReportAsksToExitAndNeverInstalls) {
         ++exits;
         return false;
     };
-    EXPECT_TRUE(kvr::FileMenu::UpdateCheck(kvr::session(), exitCancelled));
+    EXPECT_TRUE(kvr::FileMenu::UpdateCheck(workspace().session(), exitCancelled));
     EXPECT_TRUE(script().calls().isEmpty());
 
-    kvr::session().gReportsChecked = true;
+    workspace().session().gReportsChecked = true;
     for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         script().clear();
         script().answer(answer);
-        EXPECT_FALSE(kvr::FileMenu::UpdateCheck(kvr::session(), exitCancelled));
+        EXPECT_FALSE(kvr::FileMenu::UpdateCheck(workspace().session(), exitCancelled));
         EXPECT_EQ(script().last().text,
                   QStringLiteral("You must Exit and Restart KVR-E before Installing the Maintenance Update.\r"
                                  "Would you like to Exit KVR-E now ?"));
@@ -182,7 +182,7 @@ TEST_F(ProgramEndTest, AnInstalledUpdateEndsTheProgramWithoutTheExitQuestion) {
             click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
         },
         QStringLiteral("frmRestore"));
-    menu(QStringLiteral("mnuFile"), 13);
+    menu(QStringLiteral("mnuFile"), kvr::Menu::File::InstallUpdate);
     settle();
     EXPECT_TRUE(script().messages().contains(QStringLiteral("KVR-E 2.2Aa has been installed.\rStart KVR-E again to use it.")))
         << script().messages().join('|').toStdString();
@@ -210,7 +210,7 @@ TEST_F(ProgramEndTest, ConvertEndsAtOnceWithoutTheExitQuestionAndRecordsNothing)
     QFile::setPermissions(converter.program, QFile::permissions(converter.program) | QFileDevice::ExeOwner);
     main().setLinkOpener(&converter);
     const QStringList before = recorded();
-    menu(QStringLiteral("mnuFile"), 2);
+    menu(QStringLiteral("mnuFile"), kvr::Menu::File::Convert);
     settle();
     main().setLinkOpener(nullptr);
     EXPECT_EQ(converter.started, QStringList{converter.program});

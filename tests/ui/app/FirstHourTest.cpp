@@ -129,7 +129,7 @@ TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
         QStringLiteral("frmSystem"));
     // A database without swimmers opens the athlete list with the record of the first swimmer.
     fillAthleteRecord(QStringLiteral("Ana"), false, QStringLiteral("05/04/2011"));
-    menu(QStringLiteral("mnuFile(0)"));
+    menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
     cancelModalWaits();
     ASSERT_TRUE(workspace().isOpen());
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Rivera.mdb"))));
@@ -144,7 +144,7 @@ TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ATHLETE WHERE Last = 'RIVERA LOPEZ'")), 1);
     for (const char* item : {"mnuMeets", "mnuResults", "mnuReports", "mnuCalendar", "mnuStandards"})
         EXPECT_TRUE(usable(QString::fromLatin1(item))) << item;
-    EXPECT_TRUE(usable(QStringLiteral("mnuImport"), 0));
+    EXPECT_TRUE(usable(QStringLiteral("mnuImport"), Menu::Import::MeetResults));
 
     // Set-up > Team and Set-up > Report Preferences: Enter presses OK.
     onNextModal(
@@ -165,7 +165,7 @@ TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
             prefsOpen = prefs->isVisible();
         },
         QStringLiteral("frmReptPref"));
-    menu(QStringLiteral("mnuPref(3)"));
+    menu(QStringLiteral("mnuPref"), Menu::Setup::ReportPreferences);
     cancelModalWaits();
     EXPECT_FALSE(prefsOpen);
 
@@ -316,7 +316,7 @@ TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
             click(find<QAbstractButton>(window, QStringLiteral("SSCPrint(1)")));
         },
         QStringLiteral("frmRptTopTimes"));
-    menu(QStringLiteral("mnuPerfRpt(0)"));
+    menu(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes);
     cancelModalWaits();
     EXPECT_TRUE(previewed) << kvrtest::script().messages().join(" | ").toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
@@ -325,7 +325,7 @@ TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
     kvrtest::script().clear();
     onNextModal([this](QWidget* window) { click(find<QAbstractButton>(window, QStringLiteral("cmdDoBackup(0)"))); },
                 QStringLiteral("frmBackup"));
-    menu(QStringLiteral("mnuFile(5)"));
+    menu(QStringLiteral("mnuFile"), Menu::File::Backup);
     cancelModalWaits();
     QStringList backups;
     for (const QString& folder : {path(QString()), AppPaths::dataFolder()})
@@ -347,7 +347,7 @@ TEST_F(FirstHourTest, FromAnEmptyHomeToABackupByEventsAlone) {
             click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
         },
         QStringLiteral("frmLogin"));
-    menu(QStringLiteral("mnuFile(6)"));
+    menu(QStringLiteral("mnuFile"), Menu::File::Restore);
     cancelModalWaits();
     ASSERT_TRUE(workspace().isOpen()) << kvrtest::script().messages().join(" | ").toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RESULT WHERE Score = 9999")), 0);

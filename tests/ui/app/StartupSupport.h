@@ -82,24 +82,24 @@ protected:
     // The same for a database file anywhere (its folder is made).
     QString makeDatabaseAt(const QString& file, const QList<Swimmer>& swimmers, bool remember = true) {
         QDir().mkpath(QFileInfo(file).path());
-        kvr::Session& s = kvr::session();
-        EXPECT_TRUE(kvrtest::createDatabaseFile(kvr::session(), file));
-        EXPECT_TRUE(kvrtest::openUserDatabase(kvr::session()));
+        kvr::Session& s = session();
+        EXPECT_TRUE(kvrtest::createDatabaseFile(session(), file));
+        EXPECT_TRUE(kvrtest::openUserDatabase(session()));
         addSwimmers(swimmers);
         if (remember) {
-            EXPECT_TRUE(kvr::basSetup::OpenSystemDB(kvr::session()));
-            EXPECT_TRUE(kvr::basUtil::SaveLastDatabase(kvr::session(), QString()));
+            EXPECT_TRUE(kvr::basSetup::OpenSystemDB(session()));
+            EXPECT_TRUE(kvr::basUtil::SaveLastDatabase(session(), QString()));
         }
-        kvrtest::closeUserDatabase(kvr::session());
+        kvrtest::closeUserDatabase(session());
         s.gDBPath.clear();
         if (s.gSysDB) s.gSysDB->close();
         s.gSysDB.reset();
         return file;
     }
 
-    static void addSwimmers(const QList<Swimmer>& swimmers) {
+    void addSwimmers(const QList<Swimmer>& swimmers) {
         for (const Swimmer& w : swimmers)
-            kvr::session().gDB->execute(
+            session().gDB->execute(
                 QStringLiteral("INSERT INTO ATHLETE (Last, First, Initial, Pref, Sex, Birth, KVR2000) "
                                "VALUES (?, ?, ?, ?, 'F', ?, 1)"),
                 {w.last, w.first, w.initial.isEmpty() ? QVariant() : QVariant(w.initial),

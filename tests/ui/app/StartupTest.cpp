@@ -88,8 +88,8 @@ TEST_F(MainStartTest, FirstRunCreatesTheDataFolderGreetsAndOpensNothing) {
     EXPECT_TRUE(s.gReportsDB && s.gReportsDB->isOpen());
     // Both checks passed; no swimmer was asked for.
     EXPECT_EQ(script().messages(), QStringList());
-    EXPECT_TRUE(usable(main, QStringLiteral("mnuFile"), 0));
-    EXPECT_FALSE(usable(main, QStringLiteral("mnuFile"), 5));
+    EXPECT_TRUE(usable(main, QStringLiteral("mnuFile"), Menu::File::OpenNew));
+    EXPECT_FALSE(usable(main, QStringLiteral("mnuFile"), Menu::File::Backup));
     EXPECT_FALSE(usable(main, QStringLiteral("mnuResults")));
 
     // Later activations (coming back to the window from another) do not start again.
@@ -165,7 +165,7 @@ TEST_F(MainStartTest, OpenNewCreatesADatabaseAndLeadsToTheSwimmers) {
 
     const QString file = dataFolder() + QStringLiteral("/Smith.mdb");
     script().answerText(file);
-    menu(QStringLiteral("mnuFile"), 0);
+    menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
 
     const Session& s = session();
     EXPECT_TRUE(QFileInfo::exists(file));
@@ -217,7 +217,7 @@ TEST_F(MainStartTest, SecondStartOpensTheLastDatabaseAndAsksForTheSwimmer) {
     EXPECT_EQ(workspace().swimmerCount(), 2);
     EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Robert J Smith"));
     EXPECT_EQ(recentItems(main), QStringList{file});
-    EXPECT_TRUE(usable(main, QStringLiteral("mnuFile"), 20));
+    EXPECT_TRUE(usable(main, QStringLiteral("mnuFile"), Menu::File::Login));
     // A new database's first start sets its last backup; the first start on the machine its last
     // update offer: nothing is asked.
     EXPECT_EQ(script().messages(), QStringList());
@@ -229,14 +229,14 @@ TEST_F(MainStartTest, TheRecentListKeepsFiveAndReopensFromIt) {
     for (int i = 1; i <= 6; ++i) {
         files.prepend(dataFolder() + QStringLiteral("/Family%1.mdb").arg(i));
         script().answerText(files.first());
-        menu(QStringLiteral("mnuFile"), 0);
+        menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
         ASSERT_EQ(session().gDBPath, files.first());
     }
     EXPECT_EQ(recentItems(main), files.mid(0, 5));
     EXPECT_EQ(recordedDatabases(), files.mid(0, 5));
 
     // The fourth item opens its database, which becomes the newest.
-    menu(QStringLiteral("mnuLastFile"), 3);
+    menu(QStringLiteral("mnuLastFile"), Menu::RecentFiles::Fourth);
     EXPECT_EQ(session().gDBPath, files.at(3));
     EXPECT_TRUE(session().gDBOpen);
     EXPECT_EQ(recentItems(main).first(), files.at(3));
@@ -258,7 +258,7 @@ TEST_F(MainStartTest, AFailedOpenKeepsTheCurrentDatabaseAndSwimmer) {
         foreign->close();
     }
     script().answerText(other);
-    menu(QStringLiteral("mnuFile"), 0);
+    menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
     const Session& s = session();
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Not a valid KVR-E Database.")});
     EXPECT_TRUE(s.gDBOpen);
@@ -272,7 +272,7 @@ TEST_F(MainStartTest, AFailedOpenKeepsTheCurrentDatabaseAndSwimmer) {
     // A cancelled chooser changes nothing either.
     script().clear();
     script().answerCancel();
-    menu(QStringLiteral("mnuFile"), 0);
+    menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
     EXPECT_EQ(s.gDB->path(), current);
     EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Anna Smith"));
     EXPECT_EQ(script().messages(), QStringList());
@@ -281,14 +281,14 @@ TEST_F(MainStartTest, AFailedOpenKeepsTheCurrentDatabaseAndSwimmer) {
     // list, then the new one's file removed.
     const QString gone = dataFolder() + QStringLiteral("/Gone.mdb");
     script().answerText(gone);
-    menu(QStringLiteral("mnuFile"), 0);
+    menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
     ASSERT_EQ(s.gDBPath, gone);
-    menu(QStringLiteral("mnuLastFile"), 1);
+    menu(QStringLiteral("mnuLastFile"), Menu::RecentFiles::Second);
     ASSERT_EQ(s.gDB->path(), current);
     ASSERT_EQ(recentItems(main), (QStringList{current, gone}));
     QFile::remove(gone);
     script().clear();
-    menu(QStringLiteral("mnuLastFile"), 1);
+    menu(QStringLiteral("mnuLastFile"), Menu::RecentFiles::Second);
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("That file no longer exists.")});
     EXPECT_EQ(s.gDB->path(), current);
     EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Anna Smith"));
@@ -305,7 +305,7 @@ TEST_F(MainStartTest, ARepairKeepsTheSwimmerChoiceOfAFamily) {
     QuietMain& main = startProgram<QuietMain>();
     const qint32 swimmer = workspace().currentSwimmer();
     ASSERT_NE(swimmer, 0);
-    ASSERT_TRUE(usable(main, QStringLiteral("mnuFile"), 20));
+    ASSERT_TRUE(usable(main, QStringLiteral("mnuFile"), Menu::File::Login));
 
     QtPrompt boxes;
     setPrompt(&boxes);
@@ -330,7 +330,7 @@ TEST_F(MainStartTest, ARepairKeepsTheSwimmerChoiceOfAFamily) {
         onNextModal([&](QWidget* done) { press(done, QStringLiteral("OK")); });
         press(question, QStringLiteral("Yes"));
     });
-    menu(QStringLiteral("mnuFile"), 8);
+    menu(QStringLiteral("mnuFile"), Menu::File::RepairCompactDatabase);
     cancelModalWaits();
     setPrompt(&script());
 
@@ -339,7 +339,7 @@ TEST_F(MainStartTest, ARepairKeepsTheSwimmerChoiceOfAFamily) {
     EXPECT_FALSE(focusBack.isActive()) << "the main window was not activated while the file was closed";
     ASSERT_TRUE(workspace().isOpen());
     EXPECT_EQ(workspace().currentSwimmer(), swimmer);
-    EXPECT_TRUE(usable(main, QStringLiteral("mnuFile"), 20));
+    EXPECT_TRUE(usable(main, QStringLiteral("mnuFile"), Menu::File::Login));
     EXPECT_EQ(main.windowTitle(), QStringLiteral("KVR-E for Bo Smith"));
 }
 
@@ -387,7 +387,7 @@ protected:
                     exit->close();
             },
             QStringLiteral("frmExit"));
-        menu(QStringLiteral("mnuFile"), 21);
+        menu(QStringLiteral("mnuFile"), Menu::File::Exit);
     }
     QString m_file;
     int m_ended = 0;
@@ -396,7 +396,7 @@ protected:
 TEST_F(ExitTest, OneSwimmerIsAskedAndNoKeepsEverything) {
     QuietMain& main = start({Swimmer{QStringLiteral("Anna"), QStringLiteral("Smith")}});
     script().answer(MsgResult::No);
-    menu(QStringLiteral("mnuFile"), 21);
+    menu(QStringLiteral("mnuFile"), Menu::File::Exit);
     ASSERT_EQ(script().calls().size(), 1);
     EXPECT_EQ(script().last().text, QStringLiteral("Exit Orvane's KVR ENCORE?"));
     EXPECT_EQ(script().last().title, QStringLiteral("Orvane's KVR ENCORE"));
@@ -407,7 +407,7 @@ TEST_F(ExitTest, OneSwimmerIsAskedAndNoKeepsEverything) {
     EXPECT_EQ(m_ended, 0);
 
     script().answer(MsgResult::Yes);
-    menu(QStringLiteral("mnuFile"), 21);
+    menu(QStringLiteral("mnuFile"), Menu::File::Exit);
     EXPECT_FALSE(main.isVisible());
     EXPECT_EQ(m_ended, 1);
     const Session& s = session();
@@ -431,7 +431,7 @@ TEST_F(ExitTest, SeveralSwimmersGetTheExitWindow) {
             click(find<QAbstractButton>(exit, QStringLiteral("cmdSave(1)")));
         },
         QStringLiteral("frmExit"));
-    menu(QStringLiteral("mnuFile"), 21);
+    menu(QStringLiteral("mnuFile"), Menu::File::Exit);
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(m_ended, 0);
 

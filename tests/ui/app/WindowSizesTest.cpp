@@ -264,7 +264,7 @@ TEST_F(WindowSizesTest, ADialogThatFitsIsCentredOnTheMainWindow) {
         mainCentre = main().geometry().center();
         click(find<QPushButton>(about, QStringLiteral("cmdClose")));
     }, QStringLiteral("frmHelpAbout"));
-    menu(QStringLiteral("mnuHelp"), 2);
+    menu(QStringLiteral("mnuHelp"), Menu::Help::About);
     EXPECT_LE((centre - mainCentre).manhattanLength(), 4) << centre.x() << "," << centre.y();
 }
 
@@ -345,7 +345,7 @@ TEST_F(WindowSizesTest, TopTimesReportHasOneAccessKeyPerLetter) {
         EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(report, QStringLiteral("CSCboMeetType")));
         key(Qt::Key_Escape);
     }, QStringLiteral("frmRptTopTimes"));
-    menu(QStringLiteral("mnuPerfRpt"), 0);
+    menu(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes);
     EXPECT_TRUE(shown);
 }
 
@@ -432,7 +432,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     step(results, QStringLiteral("SSCTool(3)")); // the one-swimmer report of the list
     closeAll();
 
-    menu(QStringLiteral("mnuStandard"), 0);
+    menu(QStringLiteral("mnuStandard"), Menu::Standards::AddEditStandards);
     QWidget* standards = activeChild();
     ASSERT_NE(standards, nullptr);
     find<QWidget>(standards, QStringLiteral("cboStandards"))->setFocus();

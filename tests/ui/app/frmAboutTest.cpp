@@ -34,7 +34,7 @@ TEST_F(AboutBoxesTest, TheAboutBoxShowsTheVersionAndTheProgramsRevisionDate) {
         click(close);
         closed = !about->isVisible();
     }, QStringLiteral("frmHelpAbout"));
-    menu(QStringLiteral("mnuHelp"), 2);
+    menu(QStringLiteral("mnuHelp"), Menu::Help::About);
     EXPECT_TRUE(closed);
     EXPECT_EQ(frmHelpAbout::RevisionDateText(QDate(2010, 12, 31)), QStringLiteral("Revision Date : 31-Dec-10"));
 }
@@ -49,7 +49,7 @@ TEST_F(AboutBoxesTest, TheSupportBoxHasItsPanelAndCloseButton) {
         click(close);
         closed = !support->isVisible();
     }, QStringLiteral("frmTechSupport"));
-    menu(QStringLiteral("mnuHelp"), 3);
+    menu(QStringLiteral("mnuHelp"), Menu::Help::TechSupport);
     EXPECT_TRUE(closed);
 }
 
@@ -74,7 +74,7 @@ TEST_F(AboutBoxesTest, TheSupportBoxIsCentredAcrossAndAFifthDown) {
         wanted = area.topLeft() + QPoint((area.width() - framed.width()) / 2, (area.height() - framed.height()) / 5);
         click(find<QPushButton>(support, QStringLiteral("cmdClose")));
     }, QStringLiteral("frmTechSupport"));
-    menu(QStringLiteral("mnuHelp"), 3);
+    menu(QStringLiteral("mnuHelp"), Menu::Help::TechSupport);
     EXPECT_EQ(shownAt, wanted);
 }
 

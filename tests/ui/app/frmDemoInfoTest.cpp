@@ -38,7 +38,7 @@ TEST_F(DemoInfoTest, TheWelcomeWindowShowsItsTextAndClosesWithOK) {
             click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
         },
         QStringLiteral("frmLogin"));
-    menu(QStringLiteral("mnuFile"), 1);
+    menu(QStringLiteral("mnuFile"), Menu::File::OpenDemoDatabase);
     EXPECT_TRUE(infoClosed);
     EXPECT_TRUE(info.isNull() || !info->isVisible());
     EXPECT_TRUE(workspace().isOpen());

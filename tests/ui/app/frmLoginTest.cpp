@@ -35,7 +35,7 @@ protected:
     void openWith(const QString& name, const QList<Swimmer>& swimmers) {
         const QString file = makeDatabase(name, swimmers, false);
         script().answerText(file);
-        menu(QStringLiteral("mnuFile"), 0);
+        menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
         ASSERT_EQ(session().gDBPath, file);
     }
     // Whether the swimmer choice showed while action ran.
@@ -83,7 +83,7 @@ TEST_F(LoginTest, OneSwimmerIsTakenWithoutBeingShown) {
     EXPECT_EQ(workspace().swimmerCount(), 1);
     EXPECT_EQ(started->windowTitle(), QStringLiteral("KVR-E for Bo Smith"));
     // Nothing to choose: the Login item is off.
-    EXPECT_FALSE(started->menuItem(QStringLiteral("mnuFile"), 20)->isEnabled());
+    EXPECT_FALSE(started->menuItem(QStringLiteral("mnuFile"), Menu::File::Login)->isEnabled());
     EXPECT_EQ(script().messages(), QStringList());
 }
 
@@ -161,7 +161,7 @@ TEST_F(LoginTest, OkWantsAChoiceAndTheCaptionFollowsEachClick) {
             click(find<QAbstractButton>(login, QStringLiteral("cmdSave(0)")));
         },
         QStringLiteral("frmLogin"));
-    menu(QStringLiteral("mnuFile"), 20);
+    menu(QStringLiteral("mnuFile"), Menu::File::Login);
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Please select a swimmer.")});
     EXPECT_EQ(captions, (QStringList{QStringLiteral("KVR-E for Anna Smith"), QStringLiteral("KVR-E for Bo Smith")}));
     EXPECT_EQ(workspace().swimmer().name, QStringLiteral("Bo Smith"));
@@ -179,7 +179,7 @@ TEST_F(LoginTest, TheLoginItemShowsTheChoice) {
             pickSwimmer(login, 1);
         },
         QStringLiteral("frmLogin"));
-    menu(QStringLiteral("mnuFile"), 20);
+    menu(QStringLiteral("mnuFile"), Menu::File::Login);
     EXPECT_TRUE(shown);
     EXPECT_EQ(workspace().swimmer().name, QStringLiteral("Bo Smith"));
 }

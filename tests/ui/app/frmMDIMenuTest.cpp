@@ -189,7 +189,7 @@ protected:
         kvrtest::script().answerText(file);
         // The athlete record offered for the first swimmer is closed unfilled.
         onNextModal([](QWidget* record) { record->close(); }, QStringLiteral("frmAthMt"));
-        menu(QStringLiteral("mnuFile"), 0);
+        menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
         cancelModalWaits();
         while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
         backToMain();
@@ -299,13 +299,13 @@ TEST_F(MainMenuTest, NoCurrentSwimmerKeepsTheNoSwimmerMenusThroughLaterActivatio
     expectUsable(noSwimmerMenus(), "later activation");
     // File > Open/New cancelled sets the main menus again for the open database.
     kvrtest::script().answerCancel();
-    menu(QStringLiteral("mnuFile"), 0);
+    menu(QStringLiteral("mnuFile"), Menu::File::OpenNew);
     backToMain();
     ASSERT_TRUE(workspace().isOpen());
     expectUsable(noSwimmerMenus(), "open cancelled");
     // A box opened from the menus and closed again: the window comes back active.
     onNextModal([](QWidget* about) { about->close(); }, QStringLiteral("frmHelpAbout"));
-    menu(QStringLiteral("mnuHelp"), 2);
+    menu(QStringLiteral("mnuHelp"), Menu::Help::About);
     backToMain();
     expectUsable(noSwimmerMenus(), "back from a box");
 
@@ -337,7 +337,7 @@ TEST_F(MainMenuTest, BusyWindowDisablesEveryItemUntilDone) {
     });
     whileClosed.start();
     kvrtest::script().answer(MsgResult::Yes);
-    menu(QStringLiteral("mnuFile"), 8);
+    menu(QStringLiteral("mnuFile"), Menu::File::RepairCompactDatabase);
     backToMain();
     ASSERT_TRUE(seen) << "the repair never closed the database";
     EXPECT_EQ(enabledWhileBusy, QStringList());

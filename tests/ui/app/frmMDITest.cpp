@@ -6,7 +6,7 @@
 #include "support/WindowTest.h"
 #include "support/HelpWindow.h"
 #include "ui/app/LinkOpener.h"
-#include "ui/app/ProgramStart.h"
+#include "ui/widgets/ProgramIcon.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, MainWindowHostsAnMdiAreaAndItsControls) {
 }
 
 TEST_F(MainWindowTest, HelpOpensAtTheContentsPage) {
-    menu(QStringLiteral("mnuHelp"), 0);
+    menu(QStringLiteral("mnuHelp"), Menu::Help::Contents);
     ASSERT_NE(shownHelp(), nullptr);
     EXPECT_TRUE(helpText().contains(QStringLiteral("Contents")));
     EXPECT_TRUE(helpPage().endsWith(QStringLiteral("help/index.html"))) << helpPage().toStdString();
@@ -154,12 +154,12 @@ TEST_F(MainWindowTest, ExitClosesTheWindowOrSetsTheCaptionWhenTheUserStays) {
     // Another caption meanwhile; the user says No to the exit question and stays.
     workspace().setCaption(QStringLiteral("KVR-E"));
     kvrtest::script().answer(MsgResult::No);
-    menu(QStringLiteral("mnuFile"), 21);
+    menu(QStringLiteral("mnuFile"), Menu::File::Exit);
     EXPECT_TRUE(main().isVisible());
     EXPECT_EQ(main().windowTitle(), QStringLiteral("KVR-E for Anna Smith"));
 
     kvrtest::script().answer(MsgResult::Yes);
-    menu(QStringLiteral("mnuFile"), 21);
+    menu(QStringLiteral("mnuFile"), Menu::File::Exit);
     EXPECT_FALSE(main().isVisible());
 }
 
@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, TheUpdatePageGoesToTheLinkOpener) {
     main().setLinkOpener(nullptr);
     EXPECT_EQ(links.urls, QList<QUrl>{updatePageUrl()});
     EXPECT_TRUE(updatePageUrl().isValid());
-    EXPECT_FALSE(ProgramStart::ProgramIcon().isNull());
+    EXPECT_FALSE(ProgramIcon().isNull());
 }
 
 // The status texts of core operations: in the status bar, or in the wait window while it shows.
@@ -364,7 +364,7 @@ TEST_F(MainWindowTest, StatusTextsShowInTheWaitWindowWhileItIsUp) {
     });
     whileRepairing.start();
     kvrtest::script().answer(MsgResult::Yes);
-    menu(QStringLiteral("mnuFile"), 8);
+    menu(QStringLiteral("mnuFile"), Menu::File::RepairCompactDatabase);
     whileRepairing.stop();
     backToMain();
     ASSERT_FALSE(texts.isEmpty()) << "no wait window showed";

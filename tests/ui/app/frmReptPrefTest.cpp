@@ -1,9 +1,9 @@
 #include "OptionWindowsTestSupport.h"
 #include "core/app/Session.h"
 #include "core/session/PrinterMemory.h"
-#include "ui/app/InstalledPrinters.h"
 #include "core/services/Workspace.h"
 #include "ui/app/frmReptPref.h"
+#include "ui/reports/InstalledPrinters.h"
 
 #include <QComboBox>
 #include <QFile>

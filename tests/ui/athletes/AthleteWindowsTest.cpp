@@ -152,7 +152,7 @@ protected:
         pdf.pdfPath = file;
         basReport::setReportRunner([this, pdf](const basReport::ReportJob& job) {
             jobs.append(job);
-            return ui::ReportRunner::run(kvr::session(), job, pdf);
+            return ui::ReportRunner::run(session(), job, pdf);
         });
     }
     QList<basReport::ReportJob> jobs;
@@ -273,7 +273,7 @@ TEST_F(AthleteWindowsTest, APreferredNameTypedWithBlanksShowsTrimmed) {
         EXPECT_EQ(caption(), "KVR-E for Annie Mae Reed");
         click(button(login, "cmdSave(0)"));
     });
-    menu("mnuFile", 20);
+    menu("mnuFile", Menu::File::Login);
     EXPECT_TRUE(names.contains("Annie Mae Reed")) << names.join("|").toStdString();
     EXPECT_EQ(workspace().currentSwimmer(), ann);
     EXPECT_EQ(caption(), "KVR-E for Annie Mae Reed");
@@ -725,7 +725,7 @@ TEST_F(AthleteWindowsTest, ABirthDateTypedAsDigitsFollowsTheUsersOrder) {
 TEST_F(AthleteWindowsTest, ThePreviewOfTheRecruitingReportComesUpOverTheProfile) {
     addSwimmer("Ann");
     ui::ReportOutput preview; // the preview window
-    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(kvr::session(), job, preview); });
+    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(session(), job, preview); });
     frmAthlete* list = openList();
     ASSERT_NE(list, nullptr);
     clickCell(grid(list), 0, AthleteListModel::FirstName);

@@ -334,7 +334,7 @@ TEST_F(BackupFromMenuTest, TheBackupInformationStaysWholeWhileProgressShows) {
             watch.stop();
         },
         QStringLiteral("frmBackup"));
-    menu(QStringLiteral("mnuFile"), 5);
+    menu(QStringLiteral("mnuFile"), Menu::File::Backup);
     EXPECT_TRUE(fitsLayout);
     EXPECT_GE(atFirstSize, 0);
     EXPECT_TRUE(progressSeen);
@@ -371,7 +371,7 @@ TEST_F(BackupFromMenuTest, TheUnzipWindowShowsItsWholeTextAtItsFirstSize) {
             if (!closedByEsc) static_cast<QDialog*>(window)->reject();
         },
         QStringLiteral("frmUnZip"));
-    menu(QStringLiteral("mnuFile"), 7);
+    menu(QStringLiteral("mnuFile"), Menu::File::UnzipFile);
     EXPECT_TRUE(fitsLayout);
     EXPECT_GE(fileName, 0);
     EXPECT_GE(information, 0);

@@ -51,7 +51,7 @@ protected:
                 click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
             },
             QStringLiteral("frmRestore"));
-        menu(QStringLiteral("mnuFile"), 13);
+        menu(QStringLiteral("mnuFile"), Menu::File::InstallUpdate);
         settle();
     }
     // File > Create Update into out, chosen with Change Folder, then OK.
@@ -64,7 +64,7 @@ protected:
                 click(find<QPushButton>(window, QStringLiteral("cmdDoBackup(0)")));
             },
             QStringLiteral("frmBackup"));
-        menu(QStringLiteral("mnuFile"), 14);
+        menu(QStringLiteral("mnuFile"), Menu::File::CreateUpdate);
         settle();
     }
     static QString program(const update::UpdateTargets& t) { return t.programDir + QStringLiteral("/KVR-E"); }

@@ -110,7 +110,7 @@ TEST_F(CalendarSampleTest, HealthLogJournalAndPrint) {
                 [this](QWidget* report) { shoot(report, QStringLiteral("health-report")); });
     });
     backToMain();
-    inModalWindow(QStringLiteral("frmJourn"), [this] { menu(QStringLiteral("mnuFile"), 18); }, [this](QWidget* journal) {
+    inModalWindow(QStringLiteral("frmJourn"), [this] { menu(QStringLiteral("mnuFile"), Menu::File::Journal); }, [this](QWidget* journal) {
         EXPECT_EQ(find<QTableView>(journal, "TDBGJournal")->model()->rowCount(), 3);
         shoot(journal, QStringLiteral("journal"));
         click(tool(journal, 1));

@@ -693,7 +693,7 @@ TEST_F(CalendarWindowsTest, HealthReportWindowSelection) {
 }
 
 TEST_F(CalendarWindowsTest, JournalListEditAndRefusals) {
-    inModalWindow(QStringLiteral("frmJourn"), [this] { menu(QStringLiteral("mnuFile"), 18); }, [&](QWidget* j) {
+    inModalWindow(QStringLiteral("frmJourn"), [this] { menu(QStringLiteral("mnuFile"), Menu::File::Journal); }, [&](QWidget* j) {
         auto* frame = find<QGroupBox>(j, "SSFJournal");
         auto* subject = find<QLineEdit>(j, "txtSubject");
         auto* text = find<QPlainTextEdit>(j, "txtJournal");

@@ -132,7 +132,7 @@ TEST_F(HealthJournalWindowsTest, TheJournalKeepsItsSizeAfterAnEntryWasAddedOrCan
             journal->close();
         },
         QStringLiteral("frmJourn"));
-    menu(QStringLiteral("mnuFile"), 18);
+    menu(QStringLiteral("mnuFile"), Menu::File::Journal);
     cancelModalWaits();
     ASSERT_TRUE(shown);
     EXPECT_EQ(after, before);
@@ -158,7 +158,7 @@ TEST_F(HealthJournalWindowsTest, TheJournalListIsLeftAligned) {
             journal->close();
         },
         QStringLiteral("frmJourn"));
-    menu(QStringLiteral("mnuFile"), 18);
+    menu(QStringLiteral("mnuFile"), Menu::File::Journal);
     cancelModalWaits();
     EXPECT_TRUE(shown);
 }

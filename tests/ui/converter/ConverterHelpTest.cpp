@@ -124,7 +124,7 @@ TEST_F(FileConvertTest, FileConvertStartsTheConverterBesideTheProgram) {
     starter.folder = folder;
     openNewDatabase();
     main().setLinkOpener(&starter);
-    menu(QStringLiteral("mnuFile"), 2);
+    menu(QStringLiteral("mnuFile"), Menu::File::Convert);
     settle();
     main().setLinkOpener(nullptr);
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();

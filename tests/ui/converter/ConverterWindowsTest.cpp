@@ -660,7 +660,7 @@ using FileConvertCommandTest = kvrtest::TempHomeTest;
 TEST_F(FileConvertCommandTest, FileConvertIsAvailable) {
     bool found = false;
     for (const MainMenu::Command& c : MainMenu::commands())
-        if (c.name == QStringLiteral("mnuFile") && c.index == 2) {
+        if (c.name == QStringLiteral("mnuFile") && c.index == Menu::File::Convert) {
             found = true;
             EXPECT_TRUE(c.available);
         }

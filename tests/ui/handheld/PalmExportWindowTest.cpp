@@ -43,7 +43,7 @@ protected:
         script().clear();
     }
     bool withExportWindow(const std::function<void(QWidget*)>& action) {
-        return withDialog("mnuExport", 9, "frmPalm", action);
+        return withDialog("mnuExport", Menu::Export::HotSyncToMobile, "frmPalm", action);
     }
 };
 
@@ -130,7 +130,7 @@ TEST_F(PalmExportFromMenuTest, ASixthMeetChosenWithTheKeyboardIsRefused) {
             key(Qt::Key_Escape);
         },
         QStringLiteral("frmPalm"));
-    menu(QStringLiteral("mnuExport"), 9);
+    menu(QStringLiteral("mnuExport"), Menu::Export::HotSyncToMobile);
     EXPECT_EQ(atSixth, QStringList{"You can only select 5 Meets for export."});
     EXPECT_EQ(chosen, 5);
     ASSERT_FALSE(script().messages().isEmpty());
@@ -162,7 +162,7 @@ TEST_F(PalmExportFromMenuTest, TabFollowsTheControlsInTheirOrder) {
             key(Qt::Key_Escape);
         },
         QStringLiteral("frmPalm"));
-    menu(QStringLiteral("mnuExport"), 9);
+    menu(QStringLiteral("mnuExport"), Menu::Export::HotSyncToMobile);
     EXPECT_EQ(visited, order.mid(1));
 }
 

@@ -63,7 +63,7 @@ protected:
     }
     // File > Import > handheld results, acted on once the window has looked for its files.
     bool withImportWindow(const std::function<void(QWidget*)>& action) {
-        return withDialog("mnuImport", 2, "frmPalmImport", action);
+        return withDialog("mnuImport", Menu::Import::MeetResultsFromMobile, "frmPalmImport", action);
     }
     qint32 ann = 0, meet = 0;
     QString backup;

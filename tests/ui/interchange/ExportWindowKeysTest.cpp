@@ -63,7 +63,7 @@ TEST_F(ExportWindowKeysTest, AnExportDoneKeepsTheWindowsSizeAndEnterThenCloses) 
             if (window->isVisible()) static_cast<QDialog*>(window)->reject();
         },
         QStringLiteral("frmExpEnt"));
-    menu(QStringLiteral("mnuExport"), 2);
+    menu(QStringLiteral("mnuExport"), Menu::Export::MeetEntries);
     cancelModalWaits();
     ASSERT_TRUE(shown);
     EXPECT_EQ(afterExport, QStringList{QStringLiteral("ABC-XY-Entries001.ZIP")});

@@ -250,7 +250,7 @@ TEST_F(ExportFromMenuTest, ResultsOfferTheMeetsWithTheCurrentOneChosen) {
             key(Qt::Key_Escape);
         },
         QStringLiteral("frmExpRes"));
-    menu(QStringLiteral("mnuExport"), 3);
+    menu(QStringLiteral("mnuExport"), Menu::Export::MeetResults);
     EXPECT_EQ(offered, (QStringList{QStringLiteral("All Meets"), line("2003-07-01", "Summer Champs"),
                                     line("2003-05-01", "Spring Open")}));
     EXPECT_EQ(chosen, 2);
@@ -279,7 +279,7 @@ TEST_F(ExportFromMenuTest, EntriesStartOnTheCurrentMeetAndFollowItsCourse) {
             key(Qt::Key_Escape);
         },
         QStringLiteral("frmExpEnt"));
-    menu(QStringLiteral("mnuExport"), 2);
+    menu(QStringLiteral("mnuExport"), Menu::Export::MeetEntries);
     // Entry meets are listed by their entries: the goal meet has some too.
     EXPECT_EQ(offered, (QStringList{line("2003-09-01", "Goal Meet"), line("2003-07-01", "Summer Champs"),
                                     line("2003-05-01", "Spring Open")}));

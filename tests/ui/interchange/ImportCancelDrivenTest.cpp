@@ -80,7 +80,7 @@ TEST_F(ImportCancelDrivenTest, CancelSaysOnceThatNothingWasImportedAndClearsTheC
             return import && !import->busy() && window->findChild<QLabel*>(QStringLiteral("lblChecked(2)"))->text() == u"60";
         },
         true);
-    menu(QStringLiteral("mnuImport"), 0);
+    menu(QStringLiteral("mnuImport"), Menu::Import::MeetResults);
 
     EXPECT_TRUE(stopped);
     EXPECT_EQ(count("RESULT"), 0);

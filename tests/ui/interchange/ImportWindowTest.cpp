@@ -150,7 +150,7 @@ protected:
     }
     // The same for File > Import > Meet Events, once the window shows the file's meet.
     bool withEventWindow(const std::function<void(QWidget*)>& action) {
-        return withDialog(QStringLiteral("mnuImport"), 3, QStringLiteral("frmImpEv"), action,
+        return withDialog(QStringLiteral("mnuImport"), Menu::Import::MeetEvents, QStringLiteral("frmImpEv"), action,
                           [](QWidget* window) { return !text(window, QStringLiteral("lblMeetName")).isEmpty(); });
     }
 
@@ -754,7 +754,7 @@ TEST_F(MeetEventWindowTest, ResultsFromTheOnlineService) {
             click(find<QPushButton>(info, "cmdImp(1)"));
         },
         QStringLiteral("frmRVOInfo"));
-    menu(QStringLiteral("mnuImport"), 1);
+    menu(QStringLiteral("mnuImport"), Menu::Import::MeetResultsFromVaDovide);
     cancelModalWaits();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(script().calls().isEmpty());
@@ -838,7 +838,7 @@ TEST_F(ImportFromMenuTest, TheFamilyBoxTickedAfterTheFileIsReadIsHonoured) {
             key(Qt::Key_Escape);
         });
         ready.start();
-        menu(QStringLiteral("mnuImport"), 0);
+        menu(QStringLiteral("mnuImport"), Menu::Import::MeetResults);
         ASSERT_FALSE(ready.isActive()) << "the window closed: " << script().messages().join('|').toStdString();
         ASSERT_FALSE(atFirstOK.isEmpty());
         EXPECT_EQ(atFirstOK.first(),
@@ -874,7 +874,7 @@ TEST_F(ImportFromMenuTest, ChoosersOpenInTheExportFolderAndListTheServicesFiles)
 
     script().clear();
     script().answerText(QString());
-    menu(QStringLiteral("mnuImport"), 0);
+    menu(QStringLiteral("mnuImport"), Menu::Import::MeetResults);
     settle();
     EXPECT_EQ(firstChooser().text, QStringLiteral("Import Results"));
     EXPECT_EQ(firstChooser().title, exports);
@@ -883,7 +883,7 @@ TEST_F(ImportFromMenuTest, ChoosersOpenInTheExportFolderAndListTheServicesFiles)
     script().answerText(QString());
     onNextModal([&](QWidget* w) { click(find<QPushButton>(w, QStringLiteral("cmdImp(0)"))); },
                 QStringLiteral("frmRVOInfo"));
-    menu(QStringLiteral("mnuImport"), 1);
+    menu(QStringLiteral("mnuImport"), Menu::Import::MeetResultsFromVaDovide);
     settle();
     EXPECT_EQ(firstChooser().filters,
               QStringList({QStringLiteral("RVO Result files (KVR-E_*.txt KVRE_*.txt)"), QStringLiteral("All files (*)")}));
@@ -934,7 +934,7 @@ TEST_F(ImportFromMenuTest, TheProgramsOwnArchiveBringsTheSplitsBack) {
         key(Qt::Key_Escape);
     });
     ready.start();
-    menu(QStringLiteral("mnuImport"), 0);
+    menu(QStringLiteral("mnuImport"), Menu::Import::MeetResults);
     ASSERT_FALSE(ready.isActive()) << script().messages().join('|').toStdString();
     // The unzipped files go once the import is done, while the window still shows.
     EXPECT_EQ(unzipped, QStringList({"CFILE01.PX2", "HFILE001.OV3"}));
@@ -981,7 +981,7 @@ TEST_F(ImportFromMenuTest, AnEntriesFileImportsNothingAndIsNoSuccess) {
         key(Qt::Key_Escape);
     });
     ready.start();
-    menu(QStringLiteral("mnuImport"), 0);
+    menu(QStringLiteral("mnuImport"), Menu::Import::MeetResults);
     ASSERT_FALSE(ready.isActive()) << script().messages().join('|').toStdString();
     EXPECT_EQ(statusAfterOK, QStringLiteral(" Import Incomplete "));
     // "Records Processed" shows what was stored: no meet, no team, nothing.

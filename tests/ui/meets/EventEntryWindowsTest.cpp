@@ -5,9 +5,9 @@
 #include "platform/db/RowSet.h"
 #include "core/services/Workspace.h"
 #include "platform/prompt/ScriptedPrompt.h"
-#include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmEvent.h"
+#include "ui/widgets/MediumDate.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -374,7 +374,7 @@ TEST_F(EventEntryWindowsTest, EntriesCaptionRowColoursAndToolbar) {
     addRow("ENTRY", {{"Meet", meet}, {"Athlete", reed}, {"MtEvent", first}, {"I_R", "I"}, {"Score", 0}, {"Course", "Y"}});
     QPointer<QWidget> w = openEntries("Spring");
     ASSERT_FALSE(w.isNull());
-    EXPECT_EQ(label(w, "lblCaption"), MeetListModel::mediumDate(QDate(2030, 3, 5)) + "  Spring");
+    EXPECT_EQ(label(w, "lblCaption"), mediumDate(QDate(2030, 3, 5)) + "  Spring");
     EXPECT_EQ(workspace().currentMeet(), meet);
     EXPECT_EQ(cell(w, 0, EntryGridModel::MtEv).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
     EXPECT_EQ(cell(w, 1, EntryGridModel::MtEv).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::white));

@@ -3,7 +3,7 @@
 
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
-#include "ui/app/InstalledPrinters.h"
+#include "ui/reports/InstalledPrinters.h"
 #include "ui/reports/frmGraph.h"
 #include "ui/results/ResultsGridModel.h"
 #include "ui/widgets/DateBox.h"

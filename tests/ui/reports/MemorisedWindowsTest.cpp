@@ -7,7 +7,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform_gui/prompt/QtPrompt.h"
-#include "ui/reports/frmRptCustom.h"
 #include "ui/widgets/DateBox.h"
 
 #include <QAbstractButton>
@@ -40,11 +39,6 @@ protected:
         addMeet(QStringLiteral("Spring Open"));
         script().clear();
     }
-    void TearDown() override {
-        frmRptCustom::setReportWindowOpener("frmRptTopTimes", {});
-        frmRptCustom::setReportWindowOpener("frmRptMeet", {});
-        ReportWindowTest::TearDown();
-    }
     void save(const QString& name, int type, int topN = 0) {
         CustomReportOptions o;
         o.TopN = topN;
@@ -55,7 +49,7 @@ protected:
     }
     // Reports > Memorized Reports, acted on in its list.
     bool inList(const std::function<void(QWidget*)>& act) {
-        return inWindow(QStringLiteral("mnuReport"), 4, QStringLiteral("frmRptCustom"), act);
+        return inWindow(QStringLiteral("mnuReport"), Menu::Reports::MemorizedReports, QStringLiteral("frmRptCustom"), act);
     }
     static QTableWidget* grid(QWidget* w) { return find<QTableWidget>(w, QStringLiteral("TDBGRpt")); }
     static QStringList gridColumn(QWidget* w, int column) {
@@ -141,7 +135,7 @@ TEST_F(MemorisedWindowsTest, SaveWindowListsNamesOfItsTypeAndAsksBeforeOverwriti
               8);
     // An empty name: the message and the window closes without saving.
     bool closed = false;
-    ASSERT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), 4, QStringLiteral("frmRptMeet"), [&](QWidget* entries) {
+    ASSERT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::MeetEntries, QStringLiteral("frmRptMeet"), [&](QWidget* entries) {
         onNextModal(
             [&](QWidget* w) {
                 EXPECT_EQ(find<QLabel>(w, "lblType")->text(), "Meet Entries");
@@ -192,7 +186,7 @@ TEST_F(MemorisedWindowsTest, ATypedNameReplacesTheOfferedOneAndEnterSaves) {
 }
 
 TEST_F(MemorisedWindowsTest, EmptyListSaysSoAndCloses) {
-    menu(QStringLiteral("mnuReport"), 4);
+    menu(QStringLiteral("mnuReport"), Menu::Reports::MemorizedReports);
     EXPECT_EQ(script().messages(),
               QStringList{"You have not memorized any reports yet.\r\rYou can 'memorize' report settings from the "
                           "following report forms:\rTop Times, Top Times Spread Sheet, Meet Results, \rMeet Entries."});
@@ -284,35 +278,43 @@ TEST_F(MemorisedWindowsTest, RunOpensTheWindowOfTheTypeInItsMode) {
     save("Top", 0, 7);
     save("Results", 2);
     save("Entries", 3);
+    // Each run shows the report window of its type: its name and title (the mode), and the name
+    // and Top N of the record it was given, the session's; then it is closed.
     QStringList opened;
     int topN = -1;
-    auto record = [&](Workspace&, const CustomReportOptions& o, const basReport::ReportWindowRequest& r, QWidget*) {
-        opened << QStringLiteral("%1 %2 %3 %4").arg(r.window).arg(r.forEligibility).arg(r.forEntry).arg(o.Name);
-        topN = o.TopN;
+    const auto runNoted = [&](QWidget* list, int row, const QString& window) {
+        onNextModal(
+            [&](QWidget* report) {
+                const CustomReportOptions& o = session().CustomReportOptions;
+                opened << report->objectName() + QLatin1Char(' ') + report->windowTitle() + QLatin1Char(' ') + o.Name;
+                topN = o.TopN;
+                QTest::keyClick(report, Qt::Key_Escape);
+            },
+            window);
+        run(list, row);
     };
-    frmRptCustom::setReportWindowOpener("frmRptTopTimes", record);
-    frmRptCustom::setReportWindowOpener("frmRptMeet", record);
     ASSERT_TRUE(inList([&](QWidget* w) {
-        for (int row = 0; row < 3; ++row) run(w, row);
-        EXPECT_EQ(opened, (QStringList{"frmRptTopTimes 0 0 Top", "frmRptMeet 0 0 Results", "frmRptMeet 1 1 Entries"}));
+        runNoted(w, 0, QStringLiteral("frmRptTopTimes"));
+        runNoted(w, 1, QStringLiteral("frmRptMeet"));
+        runNoted(w, 2, QStringLiteral("frmRptMeet"));
+        EXPECT_EQ(opened, (QStringList{"frmRptTopTimes Top Times Report Top", "frmRptMeet Meet Results Results",
+                                       "frmRptMeet Meet Entries... Entries"}));
         // After a run the record is reset for the next one; the last report's name stays.
         EXPECT_EQ(session().CustomReportOptions.Name, "Entries");
         EXPECT_EQ(session().CustomReportOptions.TopN, 1);
         EXPECT_EQ(topN, 1); // an entries report memorises no Top N: the reset value
-        run(w, 0);
+        runNoted(w, 0, QStringLiteral("frmRptTopTimes"));
         EXPECT_EQ(topN, 7);
     }));
 }
 
 TEST_F(MemorisedWindowsTest, NameOfTheLastRunReportCarriesToTheNextReportWindowUntilCancel) {
     save("Top", 0, 7);
-    frmRptCustom::setReportWindowOpener("frmRptTopTimes",
-                                        [](Workspace&, const CustomReportOptions&, const basReport::ReportWindowRequest&, QWidget*) {});
     // What a fresh Top Times window would memorise: the name its save window offers, and its Top N.
     const auto fresh = [this] {
         QString name;
         int topN = -1;
-        EXPECT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), 0, QStringLiteral("frmRptTopTimes"), [&](QWidget* top) {
+        EXPECT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes, QStringLiteral("frmRptTopTimes"), [&](QWidget* top) {
             topN = find<QSpinBox>(top, QStringLiteral("CSSpinTopN"))->value();
             onNextModal(
                 [&](QWidget* save) {
@@ -326,6 +328,7 @@ TEST_F(MemorisedWindowsTest, NameOfTheLastRunReportCarriesToTheNextReportWindowU
     };
     // Escape keeps the name.
     ASSERT_TRUE(inList([](QWidget* w) {
+        onNextModal([](QWidget* top) { QTest::keyClick(top, Qt::Key_Escape); }, QStringLiteral("frmRptTopTimes"));
         run(w, 0);
         QTest::keyClick(w, Qt::Key_Escape);
     }));

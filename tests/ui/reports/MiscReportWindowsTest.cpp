@@ -37,7 +37,7 @@ protected:
     report::Document layout() {
         report::ReportResult result;
         std::optional<report::Document> doc =
-            report::ReportRun::layout(ui::ReportRunner::request(kvr::session(), jobs.last(), m_output), &result);
+            report::ReportRun::layout(ui::ReportRunner::request(session(), jobs.last(), m_output), &result);
         EXPECT_TRUE(doc.has_value()) << result.message.toStdString() << " " << result.detail.toStdString();
         return doc ? *doc : report::Document();
     }
@@ -64,7 +64,7 @@ TEST_F(MiscReportWindowsTest, MeetListPrintsTheFilteredMeetsInOrder) {
     QStringList texts;
     int printed = -1;
     QStringList later;
-    ASSERT_TRUE(inWindow("mnuAdminRpt", 2, "frmRptMeets", [&](QWidget* w) {
+    ASSERT_TRUE(inWindow("mnuAdminRpt", Menu::Reports::Meets, "frmRptMeets", [&](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), "Meet Reports");
         EXPECT_TRUE(find<QRadioButton>(w, "optSort(1)")->isChecked());
         auto* since = find<DateBox>(w, "SSDateSince");

@@ -20,7 +20,7 @@ protected:
         m_output.pdfPath = path(QStringLiteral("report.pdf"));
         kvr::basReport::setReportRunner([this](const kvr::basReport::ReportJob& job) {
             jobs.append(job);
-            return kvr::ui::ReportRunner::run(kvr::session(), job, m_output);
+            return kvr::ui::ReportRunner::run(session(), job, m_output);
         });
         script().clear();
     }

@@ -55,7 +55,7 @@ protected:
 // Chooses from the keyboard the newest meet with rows in the table (RESULT or ENTRY).
 void chooseNewestMeetWith(QWidget* w, const QString& table, const Workspace& workspace) {
     auto* meets = kvrtest::child<QComboBox>(w, QStringLiteral("cboMeets"));
-    const qint32 wanted = kvr::session()
+    const qint32 wanted = session()
                               .gDB
                               ->scalar(QStringLiteral("SELECT %1.Meet FROM %1 INNER JOIN MEET ON MEET.Meet = %1.Meet "
                                                       "ORDER BY MEET.Start DESC LIMIT 1")
@@ -80,25 +80,25 @@ TEST_F(ReportErrorsTest, EveryReportMakesItsDroppedWorkTablesAgain) {
         return [button](QWidget* w) { click(find<QAbstractButton>(w, QString::fromLatin1(button))); };
     };
     const QList<Case> cases = {
-        {"mnuAdminRpt", 2, "frmRptMeets", {"MEET", "RPTWINRV"}, press("cmdOK")},
-        {"mnuAdminRpt", 4, "frmRptStandards", {"RPTTSTD", "RPTWINRV"},
+        {"mnuAdminRpt", Menu::Reports::Meets, "frmRptMeets", {"MEET", "RPTWINRV"}, press("cmdOK")},
+        {"mnuAdminRpt", Menu::Reports::TimeStandards, "frmRptStandards", {"RPTTSTD", "RPTWINRV"},
          [](QWidget* w) {
              // The demo family's first standard, chosen from the keyboard.
              pick(find<QComboBox>(w, QStringLiteral("cboStandards")), 1);
              click(find<QAbstractButton>(w, QStringLiteral("optCourse(0)")));
              click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(0)")));
          }},
-        {"mnuPerfRpt", 0, "frmRptTopTimes", {"RMEETI", "RSPREAD", "RPTWINRV"},
+        {"mnuPerfRpt", Menu::Reports::TopTimes, "frmRptTopTimes", {"RMEETI", "RSPREAD", "RPTWINRV"},
          [](QWidget* w) {
              tick(find<QRadioButton>(w, QStringLiteral("SSOCourse(3)")));
              click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(0)")));
          }},
-        {"mnuPerfRpt", 2, "frmRptMeet", {"RMEETI", "RSPLITS", "RPTWINRV"},
+        {"mnuPerfRpt", Menu::Reports::MeetResults, "frmRptMeet", {"RMEETI", "RSPLITS", "RPTWINRV"},
          [this](QWidget* w) {
              chooseNewestMeetWith(w, QStringLiteral("RESULT"), workspace());
              click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(0)")));
          }},
-        {"mnuPerfRpt", 4, "frmRptMeet", {"RMEETI", "TEAM", "RPTWINRV"},
+        {"mnuPerfRpt", Menu::Reports::MeetEntries, "frmRptMeet", {"RMEETI", "TEAM", "RPTWINRV"},
          [this](QWidget* w) {
              chooseNewestMeetWith(w, QStringLiteral("ENTRY"), workspace());
              click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(0)")));
@@ -152,7 +152,7 @@ TEST_F(ReportErrorsTest, CreateReportWithAnUnusableReportsDatabaseSaysSoAndOffer
     }
     const QString expected = reporttest::unusableReportsDatabase(reportsFile());
     const auto topTimes = [this] {
-        return inWindow(QStringLiteral("mnuPerfRpt"), 0, QStringLiteral("frmRptTopTimes"), [](QWidget* w) {
+        return inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes, QStringLiteral("frmRptTopTimes"), [](QWidget* w) {
             tick(find<QRadioButton>(w, QStringLiteral("SSOCourse(3)")));
             click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(0)")));
         });
@@ -179,7 +179,7 @@ TEST_F(ReportErrorsTest, AnErrorEscapingACommandIsShownAndLoggedAndTheProgramGoe
     {
         // From the window's making on: the button's guard is made there and left counted by the unwinding.
         const kvrtest::ThrowingThroughQt unwinding;
-        ASSERT_TRUE(inWindow(QStringLiteral("mnuAdminRpt"), 2, QStringLiteral("frmRptMeets"), [&](QWidget* w) {
+        ASSERT_TRUE(inWindow(QStringLiteral("mnuAdminRpt"), Menu::Reports::Meets, QStringLiteral("frmRptMeets"), [&](QWidget* w) {
             auto* ok = find<QPushButton>(w, QStringLiteral("cmdOK"));
             // A faulty command: Create Report throws.
             QObject::disconnect(ok, &QPushButton::clicked, nullptr, nullptr);
@@ -207,7 +207,7 @@ TEST_F(ReportErrorsTest, AnErrorEscapingACommandIsShownAndLoggedAndTheProgramGoe
     // The program goes on: the same report from the menu runs.
     backToMain();
     script().clear();
-    ASSERT_TRUE(inWindow(QStringLiteral("mnuAdminRpt"), 2, QStringLiteral("frmRptMeets"),
+    ASSERT_TRUE(inWindow(QStringLiteral("mnuAdminRpt"), Menu::Reports::Meets, QStringLiteral("frmRptMeets"),
                          [](QWidget* w) { click(find<QAbstractButton>(w, QStringLiteral("cmdOK"))); }));
     EXPECT_TRUE(programErrors().isEmpty());
     EXPECT_EQ(jobs.size(), 1);

@@ -65,7 +65,7 @@ protected:
         basReport::setReportRunner([this](const basReport::ReportJob& job) {
             ui::ReportOutput output;
             output.destination = report::Destination::Pdf;
-            report::ReportRequest request = ui::ReportRunner::request(kvr::session(), job, output);
+            report::ReportRequest request = ui::ReportRunner::request(session(), job, output);
             request.measure = true;
             report::ReportResult result;
             const std::optional<report::Document> doc = report::ReportRun::layout(request, &result);
@@ -120,7 +120,7 @@ protected:
     }
 
     bool inTopTimes(const std::function<void(QWidget*)>& act) {
-        return inWindow(QStringLiteral("mnuPerfRpt"), 0, QStringLiteral("frmRptTopTimes"), act);
+        return inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes, QStringLiteral("frmRptTopTimes"), act);
     }
     db::Database& userDb() const { return workspace().database(); }
     db::Database& reportsDb() const { return *session().gReportsDB; }

@@ -73,7 +73,7 @@ protected:
                 click(find<QAbstractButton>(list, QStringLiteral("cmdCancel")));
             },
             QStringLiteral("frmRptCustom"));
-        menu(QStringLiteral("mnuReport"), 4);
+        menu(QStringLiteral("mnuReport"), Menu::Reports::MemorizedReports);
     }
     // A click on a check box's square (a click beside its caption does not tick it).
     static void tick(QWidget* box) {
@@ -135,7 +135,7 @@ TEST_F(ReportWindowsEventsTest, AMemorisedMeetReportKeepsTheStandardItShowedAndR
             click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(1)")));
         },
         QStringLiteral("frmRptMeet"));
-    menu(QStringLiteral("mnuPerfRpt"), 2);
+    menu(QStringLiteral("mnuPerfRpt"), Menu::Reports::MeetResults);
     ASSERT_EQ(workspace().database().scalar(QStringLiteral("SELECT COUNT(*) FROM CUSTOMRPTS")).toInt(), 1);
     EXPECT_TRUE(workspace()
                     .database()
@@ -170,7 +170,7 @@ TEST_F(ReportWindowsEventsTest, AMemorisedReportWithoutAStandardsNameKeepsTheCur
 
 TEST_F(ReportWindowsEventsTest, MeetResultsWithoutAMeetSaysSoOnceAndCloses) {
     // The window's first showing runs its activation: the message, then the window closes.
-    menu(QStringLiteral("mnuPerfRpt"), 2);
+    menu(QStringLiteral("mnuPerfRpt"), Menu::Reports::MeetResults);
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("No meets available to report.")});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -102,7 +102,7 @@ protected:
                 if (w->isVisible()) click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(1)")));
             },
             QStringLiteral("frmRptStandards"));
-        menu(QStringLiteral("mnuAdminRpt"), 4);
+        menu(QStringLiteral("mnuAdminRpt"), Menu::Reports::TimeStandards);
         cancelModalWaits();
         EXPECT_TRUE(shown);
     }

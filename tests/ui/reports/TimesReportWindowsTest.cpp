@@ -89,20 +89,20 @@ protected:
         output.pdfPath = path(QStringLiteral("report.pdf"));
         basReport::setReportRunner([this](const basReport::ReportJob& job) {
             jobs.append(job);
-            return ui::ReportRunner::run(kvr::session(), job, output);
+            return ui::ReportRunner::run(session(), job, output);
         });
         script().clear();
     }
     db::Database& userDb() const { return workspace().database(); }
     // Top Times, Meet Results and Meet Entries from the Reports menu, acted on in their window.
     bool inTopTimes(const std::function<void(QWidget*)>& act) {
-        return inWindow(QStringLiteral("mnuPerfRpt"), 0, QStringLiteral("frmRptTopTimes"), act);
+        return inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes, QStringLiteral("frmRptTopTimes"), act);
     }
     bool inMeetResults(const std::function<void(QWidget*)>& act) {
-        return inWindow(QStringLiteral("mnuPerfRpt"), 2, QStringLiteral("frmRptMeet"), act);
+        return inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::MeetResults, QStringLiteral("frmRptMeet"), act);
     }
     bool inMeetEntries(const std::function<void(QWidget*)>& act) {
-        return inWindow(QStringLiteral("mnuPerfRpt"), 4, QStringLiteral("frmRptMeet"), act);
+        return inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::MeetEntries, QStringLiteral("frmRptMeet"), act);
     }
     static void createReport(QWidget* w) { click(find<QPushButton>(w, QStringLiteral("SSCPrint(0)"))); }
     static QRadioButton* course(QWidget* w, int i) { return find<QRadioButton>(w, QStringLiteral("SSOCourse(%1)").arg(i)); }
@@ -128,7 +128,7 @@ protected:
     QStringList firstPage() {
         report::ReportResult result;
         std::optional<report::Document> doc =
-            report::ReportRun::layout(ui::ReportRunner::request(kvr::session(), jobs.last(), output), &result);
+            report::ReportRun::layout(ui::ReportRunner::request(session(), jobs.last(), output), &result);
         EXPECT_TRUE(doc.has_value()) << result.message.toStdString() << " " << result.detail.toStdString();
         if (!doc) return {};
         keepPicture(*doc);
@@ -491,7 +491,7 @@ TEST_F(TimesWindowTest, OneMeetTopTimesPrintEverySwimOfTheMeet) {
 TEST_F(TimesWindowTest, MeetWindowWithoutMeetsCloses) {
     userDb().execute(QStringLiteral("DELETE FROM MEET"));
     workspace().notifyMeetsChanged();
-    menu(QStringLiteral("mnuPerfRpt"), 2);
+    menu(QStringLiteral("mnuPerfRpt"), Menu::Reports::MeetResults);
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("No meets available to report.")});
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -544,7 +544,7 @@ TEST_F(TimesWindowTest, MeetEntriesReportPrintsWithProof) {
     EXPECT_TRUE(jobs.last().ReportFile.endsWith(QStringLiteral("KVREntriesEventProof.rpt")));
     const QStringList page = firstPage();
     // The fastest swim converted to long course: the yards 100 free of the spring meet.
-    const qint32 converted = basUtil::ConvertTime(kvr::session().gConvert, 100, 6050, 1, QStringLiteral("Y"), QStringLiteral("L"));
+    const qint32 converted = basUtil::ConvertTime(session().gConvert, 100, 6050, 1, QStringLiteral("Y"), QStringLiteral("L"));
     ASSERT_LT(converted, 6890);
     const QString best = basUtil::ScoreToTime(converted, true) + QStringLiteral("L'");
     const QStringList expected = {"LAKE", "Northside Swim Club", "Meet Entries Report",
@@ -570,7 +570,7 @@ TEST_F(TimesWindowTest, NoEntriesForTheMeet) {
 // workspace's current meet follows the choice.
 void chooseNewestWith(QWidget* w, const QString& table, const Workspace& workspace) {
     auto* meets = kvrtest::child<QComboBox>(w, QStringLiteral("cboMeets"));
-    const qint32 wanted = kvr::session().gDB->scalar(QStringLiteral("SELECT %1.Meet FROM %1 INNER JOIN MEET ON MEET.Meet = "
+    const qint32 wanted = session().gDB->scalar(QStringLiteral("SELECT %1.Meet FROM %1 INNER JOIN MEET ON MEET.Meet = "
                                                                "%1.Meet ORDER BY MEET.Start DESC LIMIT 1").arg(table)).toInt();
     meets->setFocus(Qt::TabFocusReason);
     QTest::keyClick(meets, Qt::Key_Home);

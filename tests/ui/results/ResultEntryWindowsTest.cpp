@@ -424,7 +424,7 @@ TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
     basReport::setReportRunner([&](const basReport::ReportJob& job) {
         report::ReportResult layoutResult;
         const std::optional<report::Document> doc =
-            report::ReportRun::layout(ui::ReportRunner::request(kvr::session(), job, pdf), &layoutResult);
+            report::ReportRun::layout(ui::ReportRunner::request(session(), job, pdf), &layoutResult);
         EXPECT_TRUE(doc.has_value()) << layoutResult.message.toStdString() << layoutResult.detail.toStdString();
         if (doc) {
             // Each line: the non-empty texts of one height on the first page, left to right.
@@ -434,7 +434,7 @@ TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
                     byY[d.rect.y()] << d.text.trimmed();
             for (const QStringList& texts : byY) lines << texts.join(" | ");
         }
-        return ui::ReportRunner::run(kvr::session(), job, pdf);
+        return ui::ReportRunner::run(session(), job, pdf);
     });
     frmGoals* w = openGoals(0); // Yards
     ASSERT_NE(w, nullptr);

@@ -96,7 +96,7 @@ protected:
 // --- Goals ---------------------------------------------------------------------------------------
 
 TEST_F(ResultWindowsDrivenTest, AGoalTypedForOneSwimmerIsStoredForThatSwimmerWhenAnotherBecomesCurrent) {
-    menu(QStringLiteral("mnuGoal"), 0);
+    menu(QStringLiteral("mnuGoal"), Menu::Goals::Yards);
     auto* goals = qobject_cast<frmGoals*>(activeChild());
     ASSERT_NE(goals, nullptr);
     const qint32 yards = goalsMeet(QStringLiteral("Goals - Yard Pools"));
@@ -135,7 +135,7 @@ TEST_F(ResultWindowsDrivenTest, AGoalTypedForOneSwimmerIsStoredForThatSwimmerWhe
 }
 
 TEST_F(ResultWindowsDrivenTest, ARefusedGoalKeepsTheUserInItsCellAndTheWindowOpen) {
-    menu(QStringLiteral("mnuGoal"), 1);
+    menu(QStringLiteral("mnuGoal"), Menu::Goals::ShortCourseMeters);
     QPointer<frmGoals> goals = qobject_cast<frmGoals*>(activeChild());
     ASSERT_NE(goals, nullptr);
     QTableView* view = goalGrid(goals);
@@ -159,11 +159,11 @@ TEST_F(ResultWindowsDrivenTest, ARefusedGoalKeepsTheUserInItsCellAndTheWindowOpe
 }
 
 TEST_F(ResultWindowsDrivenTest, TheGoalsMenuOpensOneWindowThatTakesTheCourseChosen) {
-    menu(QStringLiteral("mnuGoal"), 1);
+    menu(QStringLiteral("mnuGoal"), Menu::Goals::ShortCourseMeters);
     auto* goals = openWindow<frmGoals>();
     ASSERT_NE(goals, nullptr);
     EXPECT_NE(goalsMeet(QStringLiteral("Goals - Short Course Meter Pools")), 0);
-    menu(QStringLiteral("mnuGoal"), 0);
+    menu(QStringLiteral("mnuGoal"), Menu::Goals::Yards);
     EXPECT_EQ(openWindow<frmGoals>(), goals);
     EXPECT_NE(goalsMeet(QStringLiteral("Goals - Yard Pools")), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MEET WHERE Type = 'G'").toInt(), 2);

@@ -82,7 +82,7 @@ protected:
     static StandardsModel* shownRows(QWidget* browser) { return dynamic_cast<StandardsModel*>(timeGrid(browser)->model()); }
     // The browser, opened from the main window's Standards menu.
     frmStan* openBrowser() {
-        menu(QStringLiteral("mnuStandard"), 0);
+        menu(QStringLiteral("mnuStandard"), Menu::Standards::AddEditStandards);
         auto* browser = openWindow<frmStan>();
         EXPECT_NE(browser, nullptr);
         EXPECT_EQ(activeChild(), browser);
@@ -144,7 +144,7 @@ TEST_F(StandardsBrowserEventsTest, CommandsActOnTheStandardShownAfterAnotherWind
             click(find<QAbstractButton>(report, QStringLiteral("SSCPrint(1)")));
         },
         QStringLiteral("frmRptStandards"));
-    menu(QStringLiteral("mnuAdminRpt"), 4);
+    menu(QStringLiteral("mnuAdminRpt"), Menu::Reports::TimeStandards);
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("PAC"));
     backToMain();
     activate(browser);
@@ -188,7 +188,7 @@ TEST_F(StandardsBrowserEventsTest, AddPrintAndEditActOnTheStandardShownAfterAnEx
             click(find<QAbstractButton>(exporter, QStringLiteral("CancelButton")));
         },
         QStringLiteral("frmExStd"));
-    menu(QStringLiteral("mnuStandard"), 2);
+    menu(QStringLiteral("mnuStandard"), Menu::Standards::ExportStandards);
     ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/PAC.STD")));
     backToMain();
     activate(browser);

@@ -67,7 +67,7 @@ protected:
     static QTableView* keyColumns(QWidget* browser) { return find<QTableView>(browser, QStringLiteral("TDBGStanKeys")); }
     static StandardsModel* shownRows(QWidget* browser) { return dynamic_cast<StandardsModel*>(timeGrid(browser)->model()); }
     frmStan* openBrowser() {
-        menu(QStringLiteral("mnuStandard"), 0);
+        menu(QStringLiteral("mnuStandard"), Menu::Standards::AddEditStandards);
         auto* browser = openWindow<frmStan>();
         EXPECT_NE(browser, nullptr);
         return browser;

@@ -96,7 +96,7 @@ protected:
 
     // The browser, opened from the main window's Standards menu (it shows the current standard).
     frmStan* openBrowser() {
-        menu(QStringLiteral("mnuStandard"), 0);
+        menu(QStringLiteral("mnuStandard"), Menu::Standards::AddEditStandards);
         auto* browser = openWindow<frmStan>();
         EXPECT_NE(browser, nullptr);
         return browser;
@@ -442,7 +442,7 @@ TEST_F(StandardsWindowsTest, ExportWindowAsksThenWritesTheFile) {
         EXPECT_EQ(script().messages().last(), QStringLiteral("20 standards exported."));
         EXPECT_EQ(QFileInfo(folder + "/AG2024.STD").size(), 21 * 260);
     });
-    menu("mnuStandard", 2);
+    menu("mnuStandard", Menu::Standards::ExportStandards);
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("AG2024"));
 }
 
@@ -454,12 +454,12 @@ TEST_F(StandardsWindowsTest, ImportWindowPreviewsRenamesAndImports) {
 
     // Not a standards file name; a cancelled choice: no window.
     script().answerText(folder + "/AG2024.TXT");
-    menu("mnuStandard", 1);
+    menu("mnuStandard", Menu::Standards::ImportStandards);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(script().messages().last(), QStringLiteral("Not a valid filename") + folder + "/AG2024.TXT");
     script().clear();
     script().answerCancel();
-    menu("mnuStandard", 1);
+    menu("mnuStandard", Menu::Standards::ImportStandards);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(script().messages().isEmpty());
 
@@ -467,7 +467,7 @@ TEST_F(StandardsWindowsTest, ImportWindowPreviewsRenamesAndImports) {
     QFile::copy(folder + "/AG2024.STD", folder + "/SHORT.STD");
     QFile::resize(folder + "/SHORT.STD", 1000);
     script().answerText(folder + "/SHORT.STD");
-    menu("mnuStandard", 1);
+    menu("mnuStandard", Menu::Standards::ImportStandards);
     EXPECT_TRUE(script().messages().last().contains("truncated or damaged"));
 
     bool closed = false;
@@ -512,7 +512,7 @@ TEST_F(StandardsWindowsTest, ImportWindowPreviewsRenamesAndImports) {
     });
     script().clear();
     script().answerText(folder + "/AG2024.STD");
-    menu("mnuStandard", 1);
+    menu("mnuStandard", Menu::Standards::ImportStandards);
     EXPECT_TRUE(closed);
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("MYSTD04"));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MYSTD04").toInt(), 20);
@@ -536,7 +536,7 @@ TEST_F(StandardsWindowsTest, TheImportMenuOffersTheShippedStandardsAndTheResults
         imported = QApplication::activeModalWidget() != w;
     });
     script().answerText(shipped);
-    menu("mnuStandard", 1);
+    menu("mnuStandard", Menu::Standards::ImportStandards);
     ASSERT_TRUE(imported);
     ASSERT_FALSE(script().calls().isEmpty());
     EXPECT_EQ(script().calls().first().kind, ScriptedPrompt::Kind::OpenFile);
@@ -593,7 +593,7 @@ TEST_F(StandardsWindowsTest, PrintWindowRefusesWithoutCourseOrStandard) {
         click(button(fromMenu, "SSCPrint(0)"));
         EXPECT_EQ(script().messages(), QStringList({"Please select a Standard."}));
     });
-    menu("mnuAdminRpt", 4);
+    menu("mnuAdminRpt", Menu::Reports::TimeStandards);
 
     // From the browser showing long-course metres: its standard and course, fixed.
     workspace().setCurrentStandard("AG2024");

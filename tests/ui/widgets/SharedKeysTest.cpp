@@ -89,7 +89,7 @@ TEST_F(SharedKeysTest, TheMeetReportWindowsHaveADefaultButtonAndAccessKeys) {
         const char* menu;
         int index;
         const char* window;
-    } cases[] = {{"mnuAdminRpt", 2, "frmRptMeets"}, {"mnuPerfRpt", 2, "frmRptMeet"}};
+    } cases[] = {{"mnuAdminRpt", Menu::Reports::Meets, "frmRptMeets"}, {"mnuPerfRpt", Menu::Reports::MeetResults, "frmRptMeet"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
         QString defaultText;
@@ -183,7 +183,7 @@ TEST_F(SharedKeysTest, TheLoginListShowsWhichSwimmerHasTheKeyboard) {
             w->close();
         },
         QStringLiteral("frmLogin"));
-    menu(QStringLiteral("mnuFile"), 20);
+    menu(QStringLiteral("mnuFile"), Menu::File::Login);
     cancelModalWaits();
     EXPECT_TRUE(focus.startsWith(QStringLiteral("optAthlete"))) << focus.toStdString();
     EXPECT_EQ(marked, focus);

@@ -15,7 +15,7 @@ protected:
         WindowTest::SetUp();
         openNewDatabase();
         chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
-        menu(QStringLiteral("mnuGoal"), 0);
+        menu(QStringLiteral("mnuGoal"), kvr::Menu::Goals::Yards);
         QWidget* goals = activeChild();
         ASSERT_NE(goals, nullptr);
         click(tool(goals, 8));

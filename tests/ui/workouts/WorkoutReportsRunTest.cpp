@@ -35,13 +35,13 @@ protected:
         output.destination = report::Destination::Pdf;
         basReport::setReportRunner([this](const basReport::ReportJob& job) {
             jobs.append(job);
-            return ui::ReportRunner::run(kvr::session(), job, output);
+            return ui::ReportRunner::run(session(), job, output);
         });
     }
     report::Document layout() {
         report::ReportResult result;
         std::optional<report::Document> doc =
-            report::ReportRun::layout(ui::ReportRunner::request(kvr::session(), jobs.last(), output), &result);
+            report::ReportRun::layout(ui::ReportRunner::request(session(), jobs.last(), output), &result);
         EXPECT_TRUE(doc.has_value()) << result.message.toStdString() << " " << result.detail.toStdString();
         return doc ? *doc : report::Document();
     }

@@ -1,4 +1,4 @@
-#include "ui/app/InstalledPrinters.h"
+#include "ui/reports/InstalledPrinters.h"
 
 #include <QPrinterInfo>
 
