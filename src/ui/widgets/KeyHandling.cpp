@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 
@@ -66,6 +67,14 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         switch (event->type()) {
         case QEvent::KeyPress: return keyPress(receiver, static_cast<QKeyEvent*>(event));
+        case QEvent::ShortcutOverride:
+            // Alt+C closes a secondary window even where its own menu bar has an item of that access key.
+            if (auto* widget = qobject_cast<QWidget*>(receiver); widget && widget == QApplication::focusWidget() &&
+                                                                 closes(widget->window(), static_cast<QKeyEvent*>(event))) {
+                event->accept();
+                return true;
+            }
+            return false;
         case QEvent::FocusIn:
             // Every grid lets Tab go on to the next control (a combo box's list stays as it is).
             if (auto* grid = qobject_cast<QTableView*>(receiver); grid && grid->window()->windowType() != Qt::Popup)
@@ -101,15 +110,26 @@ private:
         return false;
     }
 
+    // True when key is Alt+C and closes window (a secondary window without a button of its own for it).
+    static bool closes(QWidget* window, const QKeyEvent* key) {
+        if (key->key() != Qt::Key_C || key->modifiers() != Qt::AltModifier || !secondary(window) || hasAltCButton(window))
+            return false;
+        return qobject_cast<QDialog*>(window) || !window->windowFlags().testFlag(Qt::CustomizeWindowHint) ||
+               window->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+    }
+    // A window the shared closing and help keys act on: not a popup, a message box or a main window.
+    static bool secondary(QWidget* window) {
+        return window->windowType() != Qt::Popup && !qobject_cast<QMainWindow*>(window) && !qobject_cast<QMessageBox*>(window) &&
+               !QApplication::activePopupWidget();
+    }
+
     // Alt+C, F1 and Esc of a secondary window (dialogs close on Esc themselves, the main windows and
     // their child windows have their own keys).
     static bool closingKey(QWidget* window, const QKeyEvent* key) {
         const bool plain = key->modifiers() == Qt::NoModifier;
         const bool altC = key->key() == Qt::Key_C && key->modifiers() == Qt::AltModifier;
         if (!altC && !(plain && (key->key() == Qt::Key_F1 || key->key() == Qt::Key_Escape))) return false;
-        if (window->windowType() == Qt::Popup || qobject_cast<QMainWindow*>(window) || qobject_cast<QMessageBox*>(window) ||
-            QApplication::activePopupWidget())
-            return false;
+        if (!secondary(window)) return false;
         if (key->key() == Qt::Key_F1 && plain) {
             basErrors::ShowHelpTopic(window);
             return true;
@@ -301,6 +321,9 @@ private:
     std::function<void(const QModelIndex&)> m_toggle;
 };
 
+const char* const kButtonKeys = "kvrButtonKeys";
+const char* const kSpaceToggles = "kvrSpaceToggles";
+
 } // namespace
 
 void installKeyHandling() {
@@ -314,7 +337,34 @@ void installKeyHandling() {
 
 void spaceToggles(QAbstractItemView* grid, std::function<bool(const QModelIndex&)> isTick,
                   std::function<void(const QModelIndex&)> toggle) {
-    if (grid) grid->installEventFilter(new SpaceToggles(grid, std::move(isTick), std::move(toggle)));
+    if (!grid) return;
+    grid->installEventFilter(new SpaceToggles(grid, std::move(isTick), std::move(toggle)));
+    grid->setProperty(kSpaceToggles, true);
+}
+
+bool spaceTogglesTicks(const QAbstractItemView* grid) { return grid && grid->property(kSpaceToggles).toBool(); }
+
+void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* scope) {
+    if (!button || !scope) return;
+    auto* shortcut = new QShortcut(key, scope);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QPointer<QAbstractButton> target(button);
+    QObject::connect(shortcut, &QShortcut::activated, button, [target] {
+        if (target && target->isVisible() && target->isEnabled()) target->click();
+    });
+    QVariantList keys = button->property(kButtonKeys).toList();
+    keys << QVariant::fromValue(QVariantList{QVariant::fromValue(key), QVariant::fromValue(static_cast<QObject*>(scope))});
+    button->setProperty(kButtonKeys, keys);
+}
+
+QList<ButtonKey> keysOf(const QAbstractButton* button) {
+    QList<ButtonKey> out;
+    if (!button) return out;
+    for (const QVariant& entry : button->property(kButtonKeys).toList()) {
+        const QVariantList pair = entry.toList();
+        if (pair.size() == 2) out << ButtonKey{pair[0].value<QKeySequence>(), qobject_cast<QWidget*>(pair[1].value<QObject*>())};
+    }
+    return out;
 }
 
 } // namespace kvr
