@@ -228,6 +228,11 @@ protected:
         return out;
     }
 
+    // Buttons the press pass left: disabled, hidden or off the way of Tab after an earlier press.
+    static int& pressesLeft() {
+        static int left = 0;
+        return left;
+    }
     // After a press: whatever the press opened is gone again and window has the keyboard.
     virtual void tidyAfterPress(QWidget* window) {
         if (!window->isVisible()) return;
@@ -247,13 +252,19 @@ protected:
             const QList<QAbstractButton*> buttons = buttonsOf(window);
             QAbstractButton* b = p.button >= 0 && p.button < buttons.size() ? buttons[p.button] : nullptr;
             // A button an earlier press disabled or hid is left.
-            if (!usable(b)) continue;
+            if (!usable(b)) {
+                ++pressesLeft();
+                continue;
+            }
             const QString name = nameOf(b);
             QString how;
             if (p.how == Press::Enter) {
                 if (!window->isAncestorOf(Base::focused())) window->setFocus(Qt::TabFocusReason);
                 for (int t = 0; t < 300 && Base::focused() != b; ++t) Base::key(Qt::Key_Tab);
-                if (Base::focused() != b) continue; // no longer on the way of Tab after an earlier press
+                if (Base::focused() != b) { // no longer on the way of Tab after an earlier press
+                    ++pressesLeft();
+                    continue;
+                }
                 how = QStringLiteral("Enter");
             } else if (p.how == Press::OwnKey) {
                 // The control the key is pressed in, of this window (the walk may have seen another
@@ -262,7 +273,10 @@ protected:
                 for (const kvr::ButtonKey& own : kvr::keysOf(b))
                     if (own.key == p.key && !scope) scope = own.scope;
                 if (scope) {
-                    if (!usable(scope)) continue;
+                    if (!usable(scope)) {
+                        ++pressesLeft();
+                        continue;
+                    }
                     scope->setFocus(Qt::TabFocusReason);
                 }
                 how = p.key.toString();

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace kvr {
@@ -285,7 +286,28 @@ private:
         QWidget* back = usable(before.control) ? before.control.data() : before.grid.data();
         if (!usable(back)) return;
         back->setFocus(Qt::OtherFocusReason);
+        // A cell editor the grid closes once the message is answered (the message refused what the
+        // editor was committing) leaves the keyboard to its grid, not to the window's first control.
+        if (back == before.control && before.grid) new EditorClosing(back, before.grid);
     }
+
+    // Watches a cell editor until the event loop runs again: when it hides, its grid takes the keyboard.
+    class EditorClosing : public QObject {
+    public:
+        EditorClosing(QWidget* editor, QWidget* grid) : QObject(editor), m_grid(grid) {
+            editor->installEventFilter(this);
+            QTimer::singleShot(0, this, [this] { deleteLater(); });
+        }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Hide && usable(m_grid)) m_grid->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+
+    private:
+        QPointer<QWidget> m_grid;
+    };
 
     struct Before {
         QPointer<QWidget> control;

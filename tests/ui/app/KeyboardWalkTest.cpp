@@ -161,7 +161,8 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     EXPECT_GE(gridsWalked(), 3);
     EXPECT_GE(ticksSet(), 1);
     std::cout << walked.size() << " windows, " << gridsWalked() << " grids walked, " << ticksSet() << " ticks set by Space, "
-              << pressed << " buttons pressed by keys" << std::endl;
+              << pressed - pressesLeft() << " buttons pressed by keys (" << pressesLeft() << " left, changed by an earlier press)"
+              << std::endl;
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems\n" << problems.join('\n').toStdString();
 }
 
