@@ -377,6 +377,13 @@ void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* sco
     QVariantList keys = button->property(kButtonKeys).toList();
     keys << QVariant::fromValue(QVariantList{QVariant::fromValue(key), QVariant::fromValue(static_cast<QObject*>(scope))});
     button->setProperty(kButtonKeys, keys);
+    // A scope that goes first takes its key with it.
+    QObject::connect(scope, &QObject::destroyed, button, [button](QObject* gone) {
+        QVariantList left;
+        for (const QVariant& entry : button->property(kButtonKeys).toList())
+            if (entry.toList().value(1).value<QObject*>() != gone) left << entry;
+        button->setProperty(kButtonKeys, left);
+    });
 }
 
 QList<ButtonKey> keysOf(const QAbstractButton* button) {
