@@ -21,6 +21,7 @@
 #include "ui/widgets/ComboLoaders.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui_frmMeets.h"
 
@@ -103,6 +104,9 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
     for (int i = 0; i < letters.size(); ++i) {
         letters[i]->setFixedWidth(letters[i]->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 4);
         connect(letters[i], &QAbstractButton::clicked, this, [this, i] { letterClicked(i); });
+        // The letters take no focus: typing a letter in the list presses its button.
+        for (QWidget* list : {static_cast<QWidget*>(m_fixed), static_cast<QWidget*>(TDBGMeets)})
+            pressedByKey(letters[i], QKeySequence(letters[i]->text()), list);
     }
 
     // The grid: a fixed left part and the scrolling right part over one model and one selection.

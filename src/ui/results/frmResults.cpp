@@ -138,8 +138,9 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     loadFilters();
     wireFilters();
 
-    // Tab runs from the list through the filters in the order of the filter table (the form's tab order).
-    setFocusProxy(TDBGResults);
+    // Tab runs along the toolbar, then from the list through the filters in the order of the filter
+    // table (the form's tab order), and round; the window passes the keyboard to no control of its
+    // own, or Tab from the last filter would go back to the list and never reach the toolbar.
 
     CurrentAge = m_swimmer.age;
     m_loading = false;

@@ -2,6 +2,7 @@
 
 #include "core/app/basUtil.h"
 #include "platform/text/DateOrder.h"
+#include "ui/widgets/KeyHandling.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -66,6 +68,14 @@ DateBox::DateBox(QWidget* parent) : QWidget(parent) {
     m_menu->addAction(action);
     m_button->setMenu(m_menu);
     connect(m_menu, &QMenu::aboutToShow, this, &DateBox::prepareCalendar);
+    // The calendar button takes no focus: Alt+Down in the box opens the calendar, as a click does,
+    // and the open calendar has the keyboard (the arrows move the day, Enter picks it).
+    pressedByKey(m_button, QKeySequence(Qt::ALT | Qt::Key_Down), m_edit);
+    connect(m_menu, &QMenu::aboutToShow, this, [this] {
+        QTimer::singleShot(0, m_menu, [this] {
+            if (m_menu->isVisible()) m_calendar->setFocus(Qt::PopupFocusReason);
+        });
+    });
     connect(m_calendar, &QCalendarWidget::clicked, this, &DateBox::picked);
     connect(m_calendar, &QCalendarWidget::activated, this, &DateBox::picked);
 

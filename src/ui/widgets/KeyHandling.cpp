@@ -17,7 +17,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace kvr {
@@ -66,6 +68,14 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         switch (event->type()) {
         case QEvent::KeyPress: return keyPress(receiver, static_cast<QKeyEvent*>(event));
+        case QEvent::ShortcutOverride:
+            // Alt+C closes a secondary window even where its own menu bar has an item of that access key.
+            if (auto* widget = qobject_cast<QWidget*>(receiver); widget && widget == QApplication::focusWidget() &&
+                                                                 closes(widget->window(), static_cast<QKeyEvent*>(event))) {
+                event->accept();
+                return true;
+            }
+            return false;
         case QEvent::FocusIn:
             // Every grid lets Tab go on to the next control (a combo box's list stays as it is).
             if (auto* grid = qobject_cast<QTableView*>(receiver); grid && grid->window()->windowType() != Qt::Popup)
@@ -101,15 +111,26 @@ private:
         return false;
     }
 
+    // True when key is Alt+C and closes window (a secondary window without a button of its own for it).
+    static bool closes(QWidget* window, const QKeyEvent* key) {
+        if (key->key() != Qt::Key_C || key->modifiers() != Qt::AltModifier || !secondary(window) || hasAltCButton(window))
+            return false;
+        return qobject_cast<QDialog*>(window) || !window->windowFlags().testFlag(Qt::CustomizeWindowHint) ||
+               window->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+    }
+    // A window the shared closing and help keys act on: not a popup, a message box or a main window.
+    static bool secondary(QWidget* window) {
+        return window->windowType() != Qt::Popup && !qobject_cast<QMainWindow*>(window) && !qobject_cast<QMessageBox*>(window) &&
+               !QApplication::activePopupWidget();
+    }
+
     // Alt+C, F1 and Esc of a secondary window (dialogs close on Esc themselves, the main windows and
     // their child windows have their own keys).
     static bool closingKey(QWidget* window, const QKeyEvent* key) {
         const bool plain = key->modifiers() == Qt::NoModifier;
         const bool altC = key->key() == Qt::Key_C && key->modifiers() == Qt::AltModifier;
         if (!altC && !(plain && (key->key() == Qt::Key_F1 || key->key() == Qt::Key_Escape))) return false;
-        if (window->windowType() == Qt::Popup || qobject_cast<QMainWindow*>(window) || qobject_cast<QMessageBox*>(window) ||
-            QApplication::activePopupWidget())
-            return false;
+        if (!secondary(window)) return false;
         if (key->key() == Qt::Key_F1 && plain) {
             basErrors::ShowHelpTopic(window);
             return true;
@@ -265,7 +286,28 @@ private:
         QWidget* back = usable(before.control) ? before.control.data() : before.grid.data();
         if (!usable(back)) return;
         back->setFocus(Qt::OtherFocusReason);
+        // A cell editor the grid closes once the message is answered (the message refused what the
+        // editor was committing) leaves the keyboard to its grid, not to the window's first control.
+        if (back == before.control && before.grid) new EditorClosing(back, before.grid);
     }
+
+    // Watches a cell editor until the event loop runs again: when it hides, its grid takes the keyboard.
+    class EditorClosing : public QObject {
+    public:
+        EditorClosing(QWidget* editor, QWidget* grid) : QObject(editor), m_grid(grid) {
+            editor->installEventFilter(this);
+            QTimer::singleShot(0, this, [this] { deleteLater(); });
+        }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Hide && usable(m_grid)) m_grid->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+
+    private:
+        QPointer<QWidget> m_grid;
+    };
 
     struct Before {
         QPointer<QWidget> control;
@@ -301,6 +343,9 @@ private:
     std::function<void(const QModelIndex&)> m_toggle;
 };
 
+const char* const kButtonKeys = "kvrButtonKeys";
+const char* const kSpaceToggles = "kvrSpaceToggles";
+
 } // namespace
 
 void installKeyHandling() {
@@ -314,7 +359,41 @@ void installKeyHandling() {
 
 void spaceToggles(QAbstractItemView* grid, std::function<bool(const QModelIndex&)> isTick,
                   std::function<void(const QModelIndex&)> toggle) {
-    if (grid) grid->installEventFilter(new SpaceToggles(grid, std::move(isTick), std::move(toggle)));
+    if (!grid) return;
+    grid->installEventFilter(new SpaceToggles(grid, std::move(isTick), std::move(toggle)));
+    grid->setProperty(kSpaceToggles, true);
+}
+
+bool spaceTogglesTicks(const QAbstractItemView* grid) { return grid && grid->property(kSpaceToggles).toBool(); }
+
+void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* scope) {
+    if (!button || !scope) return;
+    auto* shortcut = new QShortcut(key, scope);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QPointer<QAbstractButton> target(button);
+    QObject::connect(shortcut, &QShortcut::activated, button, [target] {
+        if (target && target->isVisible() && target->isEnabled()) target->click();
+    });
+    QVariantList keys = button->property(kButtonKeys).toList();
+    keys << QVariant::fromValue(QVariantList{QVariant::fromValue(key), QVariant::fromValue(static_cast<QObject*>(scope))});
+    button->setProperty(kButtonKeys, keys);
+    // A scope that goes first takes its key with it.
+    QObject::connect(scope, &QObject::destroyed, button, [button](QObject* gone) {
+        QVariantList left;
+        for (const QVariant& entry : button->property(kButtonKeys).toList())
+            if (entry.toList().value(1).value<QObject*>() != gone) left << entry;
+        button->setProperty(kButtonKeys, left);
+    });
+}
+
+QList<ButtonKey> keysOf(const QAbstractButton* button) {
+    QList<ButtonKey> out;
+    if (!button) return out;
+    for (const QVariant& entry : button->property(kButtonKeys).toList()) {
+        const QVariantList pair = entry.toList();
+        if (pair.size() == 2) out << ButtonKey{pair[0].value<QKeySequence>(), qobject_cast<QWidget*>(pair[1].value<QObject*>())};
+    }
+    return out;
 }
 
 } // namespace kvr

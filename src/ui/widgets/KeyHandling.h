@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <functional>
 
+class QAbstractButton;
 class QAbstractItemView;
 class QModelIndex;
+class QWidget;
 
 namespace kvr {
 
@@ -23,5 +27,18 @@ void installKeyHandling();
 // Space on a cell of grid for which isTick answers true runs toggle on it, as a click on the tick does.
 void spaceToggles(QAbstractItemView* grid, std::function<bool(const QModelIndex&)> isTick,
                   std::function<void(const QModelIndex&)> toggle);
+// True when Space sets the ticks of grid (spaceToggles).
+bool spaceTogglesTicks(const QAbstractItemView* grid);
+
+// A button that takes no focus is pressed by key while the keyboard is in scope (or a control inside
+// it), as a click presses it.
+void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* scope);
+
+// The keys that press button (pressedByKey), each with the control the keyboard must be in.
+struct ButtonKey {
+    QKeySequence key;
+    QWidget* scope = nullptr;
+};
+QList<ButtonKey> keysOf(const QAbstractButton* button);
 
 } // namespace kvr

@@ -10,6 +10,7 @@
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"
@@ -28,7 +29,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -112,9 +112,8 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     for (int i = 0; i < 11; ++i) {
         cmdAddEdit[i] = findChild<QPushButton*>(QStringLiteral("cmdAddEdit(%1)").arg(i));
         connect(cmdAddEdit[i], &QPushButton::clicked, this, actions[i]);
-        auto* key = new QShortcut(QKeySequence(QString::fromLatin1(keys[i])), this);
-        key->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(key, &QShortcut::activated, this, actions[i]);
+        // The buttons take no focus: their keys press them from anywhere in the window.
+        pressedByKey(cmdAddEdit[i], QKeySequence(QString::fromLatin1(keys[i])), this);
     }
 
     m_linesCaption = m_ui->lblWkLines;

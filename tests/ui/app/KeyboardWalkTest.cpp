@@ -1,4 +1,4 @@
-#include "support/WindowTest.h"
+#include "support/KeyboardWalk.h"
 
 #include "ui/app/frmMDI.h"
 
@@ -23,135 +23,41 @@
 #include <iostream>
 
 using namespace kvr;
+using kvr::MsgResult;
 
 namespace {
 
-// Every window the menus open, walked by keys alone: Tab goes round the whole window and stays in
-// it, every control the mouse can use is reached by Tab, by an access key or by a command of the
-// window's menus, and Alt+C and Esc close the window.
-class KeyboardWalkTest : public kvrtest::WindowTest {
+// Every window the menus open, walked by keys alone (support/KeyboardWalk.h), closed by Alt+C and Esc.
+class KeyboardWalkTest : public kvrtest::KeyboardWalk<kvrtest::WindowTest> {
 protected:
-    // The controls a click can use.
-    static bool isControl(const QWidget* w) {
-        if (qobject_cast<const QLineEdit*>(w))
-            return !w->parentWidget()->inherits("QAbstractSpinBox") && !w->parentWidget()->inherits("QComboBox") &&
-                   !w->parentWidget()->inherits("kvr::DateBox");
-        return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
-               qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
-               qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) || w->inherits("kvr::DateBox");
-    }
-    static QString plain(QString text) { return text.remove(QLatin1Char('&')).trimmed(); }
-
-    // What is wrong with the keyboard in window, the control with the keyboard being in it.
-    static QStringList walkProblems(QWidget* window) {
-        QStringList out;
-        QWidget* start = focused();
-        if (!start || !window->isAncestorOf(start)) return {QStringLiteral("the keyboard is not in the window")};
-        QList<QWidget*> reached{start};
-        bool round = false;
-        for (int i = 0; i < 200; ++i) {
-            key(Qt::Key_Tab);
-            QWidget* now = focused();
-            if (!now || (now != window && !window->isAncestorOf(now))) {
-                out << QStringLiteral("Tab leaves the window at %1").arg(now ? now->objectName() : QStringLiteral("nothing"));
-                break;
-            }
-            if (now == start) {
-                round = true;
-                break;
-            }
-            reached << now;
-        }
-        if (!round && out.isEmpty()) out << QStringLiteral("Tab does not come round to %1").arg(start->objectName());
-        // Commands of the window's own menus.
-        QStringList commands;
-        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
-            for (QAction* a : bar->actions()) {
-                commands << plain(a->text());
-                if (a->menu())
-                    for (QAction* item : a->menu()->actions()) commands << plain(item->text());
-            }
-        QStringList keys;
-        for (QLabel* label : window->findChildren<QLabel*>())
-            if (label->buddy() && !QKeySequence::mnemonic(label->text()).isEmpty()) keys << label->buddy()->objectName();
-        for (QWidget* w : window->findChildren<QWidget*>()) {
-            // A grid's headings and corner are parts of the grid.
-            if (!w->isVisible() || !w->isEnabled() || !isControl(w) || w->inherits("QHeaderView") ||
-                w->inherits("QTableCornerButton"))
-                continue;
-            bool ok = false;
-            for (QWidget* r : reached) {
-                // The control itself, a part of it, or a whole it is part of (a date box's calendar
-                // button); an option of a group whose chosen option Tab reaches is reached by the arrows.
-                ok = ok || r == w || w->isAncestorOf(r) || r->isAncestorOf(w) || r->focusProxy() == w || w->focusProxy() == r;
-                ok = ok || (qobject_cast<QRadioButton*>(w) && qobject_cast<QRadioButton*>(r) && r->parentWidget() == w->parentWidget());
-            }
-            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-                ok = ok || !b->shortcut().isEmpty() || !QKeySequence::mnemonic(b->text()).isEmpty();
-                ok = ok || commands.contains(plain(b->text())) || commands.contains(plain(b->toolTip()));
-            }
-            ok = ok || keys.contains(w->objectName());
-            if (!ok) out << QStringLiteral("%1 (%2) is not reached by the keyboard").arg(w->objectName(), w->metaObject()->className());
-        }
-        out << gridProblems(window);
-        return out;
-    }
-
-    static int& gridsWalked() {
-        static int walked = 0;
-        return walked;
-    }
-    // Every grid's editable and tick columns are reached by the arrows (from its first cell, Right
-    // walks the row; an open cell editor is left at the end of its text).
-    static QStringList gridProblems(QWidget* window) {
-        QStringList out;
-        for (QAbstractItemView* grid : window->findChildren<QAbstractItemView*>()) {
-            QAbstractItemModel* model = grid->model();
-            if (!grid->isVisible() || !grid->isEnabled() || !model || model->rowCount() == 0 || grid->window() != window->window() ||
-                grid->focusPolicy() == Qt::NoFocus)
-                continue;
-            QSet<int> wanted, reached;
-            for (int c = 0; c < model->columnCount(); ++c) {
-                const Qt::ItemFlags flags = model->flags(model->index(0, c));
-                const bool tick = model->index(0, c).data(Qt::CheckStateRole).isValid();
-                if ((flags & Qt::ItemIsEnabled) && ((flags & Qt::ItemIsEditable) || tick)) wanted << c;
-            }
-            if (wanted.isEmpty()) continue;
-            ++gridsWalked();
-            grid->setFocus(Qt::TabFocusReason);
-            key(Qt::Key_Home);
-            reached << grid->currentIndex().column();
-            for (int i = 0; i < 3 * model->columnCount(); ++i) {
-                key(Qt::Key_Right);
-                reached << grid->currentIndex().column();
-            }
-            // An open editor goes without storing (Esc on the grid itself would close the window).
-            if (focused() && grid->viewport()->isAncestorOf(focused())) key(Qt::Key_Escape);
-            for (int c : wanted)
-                if (!reached.contains(c))
-                    out << QStringLiteral("%1 column %2 is not reached by the arrows").arg(grid->objectName()).arg(c);
-        }
-        return out;
-    }
-
     // True once the window is closed (a button pressed by its access key is clicked a moment later).
     static bool gone(const QPointer<QWidget>& window) {
         for (int i = 0; i < 20 && window && window->isVisible(); ++i) QTest::qWait(25);
         return window.isNull() || !window->isVisible();
     }
+    // The close key; a window that asks before closing (Favorite Filters without a default) is
+    // answered No, which lets it close.
+    static bool closedBy(QWidget* window, int closeKey, Qt::KeyboardModifiers modifiers) {
+        QPointer<QWidget> guard(window);
+        const qsizetype asked = kvrtest::script().calls().size();
+        key(closeKey, modifiers);
+        if (gone(guard)) return true;
+        if (kvrtest::script().calls().size() == asked) return false;
+        kvrtest::script().answer(MsgResult::No);
+        key(closeKey, modifiers);
+        return gone(guard);
+    }
 
-    // Opens the window of item, walks it (with walk) and closes it with closeKey; the window's name.
-    QString visit(QAction* item, int closeKey, Qt::KeyboardModifiers modifiers, bool walk, QStringList& problems) {
+    // Opens the window of item and runs act on it (a modal window from inside its own event loop);
+    // the window's name, empty when item opened none.
+    QString open(QAction* item, const std::function<void(QWidget*)>& act) {
         QString name;
-        bool closed = false;
         onNextModal([&](QWidget* modal) {
             settle();
             name = modal->objectName();
-            if (walk) problems << walkProblems(modal);
             QPointer<QWidget> guard(modal);
-            key(closeKey, modifiers);
-            closed = gone(guard);
-            if (!closed) modal->close();
+            act(modal);
+            if (guard && guard->isVisible()) guard->close();
         });
         const int before = int(main().mdiArea()->subWindowList().size());
         item->trigger();
@@ -159,20 +65,38 @@ protected:
         cancelModalWaits();
         backToMain();
         if (int(main().mdiArea()->subWindowList().size()) > before) {
-            QWidget* child = activeChild();
-            if (!child) return QStringLiteral("(none)");
-            name = child->objectName();
-            if (walk) problems << walkProblems(child);
-            QPointer<QWidget> guard(child);
-            key(closeKey, modifiers);
-            closed = gone(guard);
+            m_child = activeChild();
+            if (!m_child) return QStringLiteral("(none)");
+            name = m_child->objectName();
+            act(m_child);
             for (QMdiSubWindow* sub : main().mdiArea()->subWindowList()) sub->close();
             settle();
+            m_child = nullptr;
         }
         while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
-        if (!name.isEmpty() && !closed) problems << QStringLiteral("%1 does not close on %2").arg(name, QKeySequence(closeKey | modifiers).toString());
         return name;
     }
+
+    // After a press in a child window: the windows the press opened are closed, the child is active again.
+    void tidyAfterPress(QWidget* window) override {
+        if (!m_child || window != m_child) return KeyboardWalk::tidyAfterPress(window);
+        // The grids of a window a press opened (the meet browser's entries and results by name)
+        // are walked too, once.
+        for (QMdiSubWindow* sub : main().mdiArea()->subWindowList())
+            if (sub->widget() != m_child && sub->widget() && !m_gridsOf.contains(sub->widget()->objectName())) {
+                m_gridsOf << sub->widget()->objectName();
+                activate(sub->widget());
+                for (const QString& p : gridProblems(sub->widget())) m_opened << sub->widget()->objectName() + ": " + p;
+            }
+        for (QMdiSubWindow* sub : main().mdiArea()->subWindowList())
+            if (sub->widget() != m_child) sub->close();
+        settle();
+        backToMain();
+        if (m_child->isVisible()) activate(m_child);
+    }
+
+    QPointer<QWidget> m_child;
+    QStringList m_gridsOf, m_opened;
 };
 
 TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
@@ -200,32 +124,46 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
             items << top;
     }
     QStringList problems, walked;
+    int pressed = 0;
     for (QAction* item : items) {
         QStringList found;
-        const QString name = visit(item, Qt::Key_C, Qt::AltModifier, true, found);
-        if (name.isEmpty()) continue;
-        walked << name;
-        visit(item, Qt::Key_Escape, Qt::NoModifier, false, found);
-        for (const QString& p : found) problems << item->objectName() + " " + name + ": " + p;
+        QList<Press> presses;
+        QString windowName;
+        // The walk, closed by Alt+C; then opened again and closed by Esc.
+        for (const auto& [closeKey, modifiers] : {std::pair{int(Qt::Key_C), Qt::KeyboardModifiers(Qt::AltModifier)},
+                                                  std::pair{int(Qt::Key_Escape), Qt::KeyboardModifiers(Qt::NoModifier)}}) {
+            const bool first = closeKey == Qt::Key_C;
+            bool closed = false;
+            const QString name = open(item, [&](QWidget* window) {
+                if (first) {
+                    const Walked w = walk(window);
+                    found << w.problems;
+                    presses = w.presses;
+                }
+                closed = closedBy(window, closeKey, modifiers);
+            });
+            if (name.isEmpty()) break;
+            if (first) walked << (windowName = name);
+            if (!closed) found << QStringLiteral("%1 does not close on %2").arg(name, QKeySequence(closeKey | modifiers).toString());
+        }
+        // Every button the walk reached, pressed by its key (the window opened again where a press closed it).
+        for (int next = 0, opened = 0; next < presses.size() && opened < 20; ++opened) {
+            const int from = next;
+            open(item, [&](QWidget* window) { next = pressAll(window, presses, from, found); });
+            if (next == from) ++next; // the press closed the window as it opened
+        }
+        pressed += int(presses.size());
+        for (const QString& p : found) problems << item->objectName() + " " + windowName + ": " + p;
     }
+    problems << m_opened;
     EXPECT_GE(walked.size(), 20) << walked.join(' ').toStdString();
-    // Gaps not closed yet, each named: the date boxes' calendar button has no key; the meet browser's
-    // letter buttons, the standards browser's and the planner's command buttons take no focus and have
-    // no key of their own; Tab in the results list does not come round; Favorite Filters asks its
-    // closing question on Alt+C. Any other problem fails.
-    const QStringList known = {"dateCalendar (QToolButton)", "frmMeets: cmdLetter(", "frmStan: SSCTool(",
-                               "frmWorkout: cmdAddEdit(", "frmResults: Tab does not come round",
-                               "frmFav: frmFav does not close on Alt+C"};
-    QStringList gaps, others;
-    for (const QString& p : problems) {
-        bool isKnown = false;
-        for (const QString& k : known) isKnown = isKnown || p.contains(k);
-        (isKnown ? gaps : others) << p;
-    }
-    // The grids with editable or tick columns are walked too.
+    // The grids with editable or tick columns are walked too, and their ticks set by Space.
     EXPECT_GE(gridsWalked(), 3);
-    std::cout << gridsWalked() << " grids walked; " << gaps.size() << " known keyboard gaps\n" << gaps.join('\n').toStdString() << std::endl;
-    EXPECT_TRUE(others.isEmpty()) << others.size() << " problems\n" << others.join('\n').toStdString();
+    EXPECT_GE(ticksSet(), 1);
+    std::cout << walked.size() << " windows, " << gridsWalked() << " grids walked, " << ticksSet() << " ticks set by Space, "
+              << pressed - pressesLeft() << " buttons pressed by keys (" << pressesLeft() << " left, changed by an earlier press)"
+              << std::endl;
+    EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems\n" << problems.join('\n').toStdString();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "ui/converter/frmConvt.h"
 #include "ui/converter/frmSrch.h"
 #include "support/ConverterWindowTest.h"
+#include "support/KeyboardWalk.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -549,32 +550,10 @@ TEST_F(ConverterWindowsTest, HelpOpensTheConverterPage) {
 
 // ----- Keys, with the converter program alone (no main window of KVR-E is made)
 
-class ConverterKeysTest : public ConverterWindowsTest {
+class ConverterKeysTest : public kvrtest::KeyboardWalk<ConverterWindowsTest> {
 protected:
-    ConverterKeysTest() : ConverterWindowsTest(Start::Program) {}
+    ConverterKeysTest() : KeyboardWalk(Start::Program) {}
 
-    // What is wrong with Tab in window: it must come round to where it started, staying in the window
-    // and reaching every button and list on the way.
-    static QStringList tabProblems(QWidget* window) {
-        QWidget* start = focused();
-        if (!start || !window->isAncestorOf(start)) return {QStringLiteral("the keyboard is not in %1").arg(window->objectName())};
-        QList<QWidget*> reached{start};
-        for (int i = 0; i < 60; ++i) {
-            key(Qt::Key_Tab);
-            QWidget* now = focused();
-            if (!now || !window->isAncestorOf(now)) return {QStringLiteral("Tab leaves %1").arg(window->objectName())};
-            if (now == start) {
-                QStringList out;
-                for (QWidget* w : window->findChildren<QWidget*>())
-                    if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QListWidget*>(w)) && w->isVisible() &&
-                        w->isEnabled() && !reached.contains(w) && !qobject_cast<QRadioButton*>(w))
-                        out << QStringLiteral("%1 is not reached by Tab").arg(w->objectName());
-                return out;
-            }
-            reached << now;
-        }
-        return {QStringLiteral("Tab does not come round in %1").arg(window->objectName())};
-    }
     static bool closedBy(QWidget& dialog, int k, Qt::KeyboardModifiers modifiers) {
         QPointer<QWidget> guard(&dialog);
         key(k, modifiers);
@@ -583,40 +562,85 @@ protected:
         if (!closed) dialog.close();
         return closed;
     }
+    void backToConverter() {
+        converter().activateWindow();
+        QApplication::setActiveWindow(&converter());
+        settle();
+    }
+    // The buttons of the dialog W that command opens, pressed by their keys (the dialog opened again
+    // where a press closed it); what was wrong.
+    template <class W> QStringList pressedIn(const char* command, const QList<Press>& presses, const QString& answer = {}) {
+        QStringList problems;
+        for (int next = 0, opened = 0; next < presses.size() && opened < 10; ++opened) {
+            const int from = next;
+            if (!answer.isEmpty()) script().answerText(answer);
+            whenShown<W>([&](W& dialog) { next = pressAll(&dialog, presses, from, problems); });
+            converterMenu(command);
+            cancelModalWaits();
+            backToConverter();
+            if (next == from) ++next;
+        }
+        return problems;
+    }
 };
 
-// The converter's windows by keys alone: Tab goes round each, Alt+C and Esc close its dialogs.
+// The converter's windows by keys alone (support/KeyboardWalk.h): Tab goes round each and reaches
+// every control, Alt+C and Esc close its dialogs, and every button is pressed by its key once.
 TEST_F(ConverterKeysTest, EveryWindowIsWalkedByTabAndItsDialogsCloseByKeys) {
     installFirstEdition();
     frmConvt& window = startConverter();
-    EXPECT_EQ(tabProblems(&window), QStringList());
+    const Walked main = walk(&window);
+    EXPECT_EQ(main.problems, QStringList());
+    QList<Press> drivePresses, restorePresses;
+    const QString zipPath = backupArchive();
     for (const auto& [k, modifiers] : {std::pair{int(Qt::Key_C), Qt::KeyboardModifiers(Qt::AltModifier)},
                                        std::pair{int(Qt::Key_Escape), Qt::KeyboardModifiers(Qt::NoModifier)}}) {
         SCOPED_TRACE(QKeySequence(k | modifiers).toString().toStdString());
         QStringList problems;
         bool closed = false;
         whenShown<frmSrch>([&](frmSrch& drives) {
-            problems = tabProblems(&drives);
+            const Walked walked = walk(&drives);
+            problems = walked.problems;
+            drivePresses = walked.presses;
             closed = closedBy(drives, k, modifiers);
         });
         converterMenu("mnuDrive");
         EXPECT_EQ(problems, QStringList());
         EXPECT_TRUE(closed);
 
-        const QString zipPath = backupArchive();
         script().answerText(zipPath);
         closed = false;
         whenShown<frmConvertRestore>([&](frmConvertRestore& restore) {
-            problems = tabProblems(&restore);
+            const Walked walked = walk(&restore);
+            problems = walked.problems;
+            restorePresses = walked.presses;
             closed = closedBy(restore, k, modifiers);
         });
         converterMenu("mnuConvertBackup");
         EXPECT_EQ(problems, QStringList());
         EXPECT_TRUE(closed);
         cancelModalWaits();
-        window.activateWindow();
-        QApplication::setActiveWindow(&window);
+        backToConverter();
     }
+    EXPECT_EQ(drivePresses.size(), 1);
+    EXPECT_EQ(restorePresses.size(), 2);
+    EXPECT_EQ(pressedIn<frmSrch>("mnuDrive", drivePresses), QStringList());
+    EXPECT_EQ(pressedIn<frmConvertRestore>("mnuConvertBackup", restorePresses, zipPath), QStringList());
+    // The main window's buttons last (Exit ends the window): the conversion runs without converting.
+    int runs = 0;
+    window.setDriver([&](Session&, const ConvertJob&, ConvertProgress&, QString*) {
+        ++runs;
+        return false;
+    });
+    QStringList mainButtons;
+    for (const Press& p : main.presses) mainButtons << nameOf(buttonsOf(&window).value(p.button));
+    EXPECT_EQ(mainButtons, QStringList{QStringLiteral("cmdOpenNew")});
+    QStringList problems;
+    script().answerText(QStringLiteral("Backup"));
+    window.setFocus(Qt::TabFocusReason);
+    pressAll(&window, main.presses, 0, problems);
+    EXPECT_EQ(problems, QStringList());
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(ConverterKeysTest, ReturnOnAFocusedButtonPressesItInTheRestoreWindowAndOnStartConversion) {

@@ -226,6 +226,43 @@ TEST(DateBoxTest, TheCalendarOpensAtTheDateOrToday) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// By keys alone: Alt+Down in the box opens its calendar (its button takes no focus), the arrows move
+// the day and Enter picks it; keys go where a keyboard sends them while the calendar is open.
+TEST(DateBoxTest, AltDownOpensTheCalendarAndTheKeysPickADay) {
+    QWidget window;
+    auto* box = new DateBox(&window);
+    (new QVBoxLayout(&window))->addWidget(box);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->setDate(QDate(2024, 3, 5));
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), box->lineEdit());
+    const auto popupKey = [](Qt::Key k) {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, k);
+    };
+    bool opened = false;
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, &window, [&, poll] {
+        if (!QApplication::activePopupWidget()) return;
+        poll->stop();
+        opened = true;
+        QTest::qWait(20); // as a user reads the calendar before the first key
+        popupKey(Qt::Key_Down);
+        popupKey(Qt::Key_Right);
+        popupKey(Qt::Key_Return);
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    poll->start(10);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    delete poll;
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(box->date(), QDate(2024, 3, 13));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 TEST(ControlArrayTest, OptionsAndButtonsByArrayName) {
     QDialog dialog;
     auto* a = new QRadioButton(&dialog);

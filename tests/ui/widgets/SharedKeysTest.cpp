@@ -18,6 +18,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QDialog>
+#include <QVBoxLayout>
+#include <QTableWidget>
 
 using namespace kvr;
 using kvrtest::script;
@@ -221,6 +224,58 @@ TEST_F(SharedKeysTest, AfterAMessageTheKeyboardIsBackWhereTheUserWas) {
     cancelModalWaits();
     backToMain();
     EXPECT_EQ(focused(), events) << focusedName().toStdString();
+}
+
+// A list that refuses a typed name with a message while the name's editor is still open (as the
+// memorised reports do), the editor closing once the message is answered: the keyboard is back in the
+// list, not on the window's first button, so a Space typed next presses nothing.
+TEST_F(SharedKeysTest, AfterARefusalDuringACommitTheKeyboardIsBackInTheList) {
+    QDialog window(&main());
+    window.setObjectName(QStringLiteral("names"));
+    auto* remove = new QPushButton(QStringLiteral("Delete"), &window);
+    auto* list = new QTableWidget(2, 1, &window);
+    list->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Alpha")));
+    list->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Gamma")));
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(remove);
+    layout->addWidget(list);
+    QStringList shown;
+    bool refusing = false;
+    QObject::connect(list, &QTableWidget::itemChanged, &window, [&](QTableWidgetItem* item) {
+        if (refusing || item->text() != QStringLiteral("Alpha")) return;
+        refusing = true;
+        QMessageBox refusal(QMessageBox::Information, QStringLiteral("KVR-E"), QStringLiteral("This name already exists."),
+                            QMessageBox::Ok, &window);
+        onNextModal([&](QWidget* box) {
+            shown << static_cast<QMessageBox*>(box)->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        refusal.exec();
+        item->setText(QStringLiteral("Gamma"));
+        refusing = false;
+    });
+    QSignalSpy pressed(remove, &QAbstractButton::clicked);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentCell(1, 0);
+    type(QStringLiteral("Alpha"));
+    ASSERT_TRUE(list->viewport()->isAncestorOf(focused()));
+    key(Qt::Key_Return);
+    cancelModalWaits();
+    if (!QApplication::activeWindow()) {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+    }
+    settle();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("This name already exists.")});
+    QWidget* now = focused();
+    EXPECT_TRUE(now == list || list->isAncestorOf(now)) << (now ? now->objectName().toStdString() : "none");
+    key(Qt::Key_Space);
+    EXPECT_EQ(pressed.count(), 0);
+    window.close();
 }
 
 } // namespace

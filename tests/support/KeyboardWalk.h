@@ -1,0 +1,312 @@
+#pragma once
+
+#include "support/WindowTest.h"
+#include "ui/widgets/KeyHandling.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+namespace kvrtest {
+
+// While it lives, every popup and every modal window but keep that shows is closed at once, as a
+// user who dismisses whatever a pressed button opens.
+class ModalCloser {
+public:
+    explicit ModalCloser(QWidget* keep = nullptr) : m_keep(keep) {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { closeOne(); });
+        m_timer.start();
+    }
+
+private:
+    void closeOne() {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_keep || !modal->isVisible()) return;
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else if (!modal->close()) modal->hide();
+    }
+    QTimer m_timer;
+    QPointer<QWidget> m_keep;
+};
+
+// The keyboard walk of a window: Tab goes round the whole window and stays in it; every control the
+// mouse can use is reached by Tab, by an access key, by a key of its own or by a command of the
+// window's menus; every grid's editable and tick columns are reached by the arrows and Space sets a
+// tick; then every button reached is pressed by its key (Enter after Tab, its access key, its own
+// key), and each press must click it exactly once.
+template <class Base> class KeyboardWalk : public Base {
+protected:
+    using Base::Base;
+
+    // How the walk presses a button: the index of the button among the window's buttons, the key.
+    struct Press {
+        int button = 0;
+        enum How { Enter, AccessKey, OwnKey } how = Enter;
+        QKeySequence key;
+    };
+    struct Walked {
+        QStringList problems;
+        QList<Press> presses;
+    };
+
+    static QList<QAbstractButton*> buttonsOf(const QWidget* window) { return window->findChildren<QAbstractButton*>(); }
+    static QString nameOf(const QWidget* w) {
+        if (!w->objectName().isEmpty()) return w->objectName();
+        if (auto* b = qobject_cast<const QAbstractButton*>(w)) return QStringLiteral("\"%1\"").arg(b->text());
+        return QString::fromLatin1(w->metaObject()->className());
+    }
+
+    // The controls a click can use.
+    static bool isControl(const QWidget* w) {
+        if (qobject_cast<const QLineEdit*>(w))
+            return !w->parentWidget()->inherits("QAbstractSpinBox") && !w->parentWidget()->inherits("QComboBox") &&
+                   !w->parentWidget()->inherits("kvr::DateBox");
+        return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+               qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+               qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) || w->inherits("kvr::DateBox");
+    }
+    static QString plain(QString text) { return text.remove(QLatin1Char('&')).trimmed(); }
+    static bool usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+
+    // Walks window, the control with the keyboard being in it.
+    static Walked walk(QWidget* window) {
+        Walked out;
+        QWidget* start = Base::focused();
+        if (!start || !window->isAncestorOf(start)) return {{QStringLiteral("the keyboard is not in the window")}, {}};
+        QList<QWidget*> reached{start};
+        bool round = false;
+        for (int i = 0; i < 300; ++i) {
+            Base::key(Qt::Key_Tab);
+            QWidget* now = Base::focused();
+            if (!now || (now != window && !window->isAncestorOf(now))) {
+                out.problems << QStringLiteral("Tab leaves the window at %1").arg(now ? now->objectName() : QStringLiteral("nothing"));
+                break;
+            }
+            if (now == start) {
+                round = true;
+                break;
+            }
+            reached << now;
+        }
+        if (!round && out.problems.isEmpty()) {
+            QStringList names;
+            for (int i = 0; i < reached.size() && i < 40; ++i) names << reached[i]->objectName();
+            out.problems << QStringLiteral("Tab does not come round to %1 (%2)").arg(start->objectName(), names.join(' '));
+        }
+        // Commands of the window's own menus.
+        QStringList commands;
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            for (QAction* a : bar->actions()) {
+                commands << plain(a->text());
+                if (a->menu())
+                    for (QAction* item : a->menu()->actions()) commands << plain(item->text());
+            }
+        QStringList keys;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->buddy() && !QKeySequence::mnemonic(label->text()).isEmpty()) keys << label->buddy()->objectName();
+        const QList<QAbstractButton*> buttons = buttonsOf(window);
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            // A grid's headings and corner are parts of the grid; a popup's controls are the popup's.
+            if (!usable(w) || !isControl(w) || w->inherits("QHeaderView") || w->inherits("QTableCornerButton") ||
+                w->window() != window->window())
+                continue;
+            bool tabbed = false;
+            for (QWidget* r : reached)
+                tabbed = tabbed || r == w || w->isAncestorOf(r) || r->isAncestorOf(w) || r->focusProxy() == w || w->focusProxy() == r;
+            bool ok = tabbed;
+            // An option of a group whose chosen option Tab reaches is reached by the arrows.
+            for (QWidget* r : reached)
+                ok = ok || (qobject_cast<QRadioButton*>(w) && qobject_cast<QRadioButton*>(r) && r->parentWidget() == w->parentWidget());
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                const int index = int(buttons.indexOf(b));
+                const bool pushed = qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b);
+                const QList<kvr::ButtonKey> own = kvr::keysOf(b);
+                if (tabbed && r_focusable(b) && pushed) out.presses << Press{index, Press::Enter, {}};
+                else if (!own.isEmpty()) {
+                    out.presses << Press{index, Press::OwnKey, own.first().key};
+                    ok = true;
+                } else if (!b->shortcut().isEmpty()) {
+                    out.presses << Press{index, Press::OwnKey, b->shortcut()};
+                    ok = true;
+                } else if (!tabbed && !QKeySequence::mnemonic(b->text()).isEmpty()) {
+                    out.presses << Press{index, Press::AccessKey, QKeySequence::mnemonic(b->text())};
+                    ok = true;
+                }
+                ok = ok || commands.contains(plain(b->text())) || commands.contains(plain(b->toolTip()));
+            }
+            ok = ok || keys.contains(w->objectName());
+            if (!ok) out.problems << QStringLiteral("%1 (%2) is not reached by the keyboard").arg(nameOf(w), w->metaObject()->className());
+        }
+        out.problems << gridProblems(window);
+        return out;
+    }
+    // A button Tab stops on (a button inside a control Tab reaches, such as a date box's, is not).
+    static bool r_focusable(const QAbstractButton* b) { return b->focusPolicy() & Qt::TabFocus; }
+
+    static int& gridsWalked() {
+        static int walked = 0;
+        return walked;
+    }
+    static int& ticksSet() {
+        static int set = 0;
+        return set;
+    }
+    // Every grid's editable and tick columns are reached by the arrows (from its first cell, Right
+    // walks the row; an open cell editor is left at the end of its text), and Space on a tick cell
+    // sets or clears it (a second Space gives back what it was).
+    static QStringList gridProblems(QWidget* window) {
+        QStringList out;
+        for (QAbstractItemView* grid : window->findChildren<QAbstractItemView*>()) {
+            QAbstractItemModel* model = grid->model();
+            if (!usable(grid) || !model || model->rowCount() == 0 || grid->window() != window->window() ||
+                grid->focusPolicy() == Qt::NoFocus)
+                continue;
+            QSet<int> wanted, reached, ticks;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const Qt::ItemFlags flags = model->flags(model->index(0, c));
+                const bool tick = model->index(0, c).data(Qt::CheckStateRole).isValid();
+                if ((flags & Qt::ItemIsEnabled) && ((flags & Qt::ItemIsEditable) || tick)) wanted << c;
+                // A tick the user sets (not a mark the grid shows, such as the current swimmer's).
+                if ((flags & Qt::ItemIsEnabled) && tick && ((flags & Qt::ItemIsUserCheckable) || kvr::spaceTogglesTicks(grid)))
+                    ticks << c;
+            }
+            if (wanted.isEmpty()) continue;
+            ++gridsWalked();
+            grid->setFocus(Qt::TabFocusReason);
+            Base::key(Qt::Key_Home);
+            const int row = grid->currentIndex().row();
+            QSet<int> ticked;
+            const auto look = [&] {
+                const QModelIndex at = grid->currentIndex();
+                reached << at.column();
+                if (!ticks.contains(at.column()) || ticked.contains(at.column()) || at.row() != row) return;
+                ticked << at.column();
+                const QVariant before = at.data(Qt::CheckStateRole);
+                Base::key(Qt::Key_Space);
+                const QVariant set = model->index(row, at.column()).data(Qt::CheckStateRole);
+                Base::key(Qt::Key_Space);
+                const QVariant again = model->index(row, at.column()).data(Qt::CheckStateRole);
+                if (set == before) out << QStringLiteral("%1 column %2: Space does not set the tick").arg(grid->objectName()).arg(at.column());
+                else if (again != before)
+                    out << QStringLiteral("%1 column %2: a second Space does not give the tick back").arg(grid->objectName()).arg(at.column());
+                else ++ticksSet();
+            };
+            look();
+            for (int i = 0; i < 3 * model->columnCount(); ++i) {
+                Base::key(Qt::Key_Right);
+                look();
+            }
+            // An open editor goes without storing (Esc on the grid itself would close the window).
+            if (Base::focused() && grid->viewport()->isAncestorOf(Base::focused())) Base::key(Qt::Key_Escape);
+            for (int c : wanted)
+                if (!reached.contains(c))
+                    out << QStringLiteral("%1 column %2 is not reached by the arrows").arg(grid->objectName()).arg(c);
+        }
+        return out;
+    }
+
+    // Buttons the press pass left: disabled, hidden or off the way of Tab after an earlier press.
+    static int& pressesLeft() {
+        static int left = 0;
+        return left;
+    }
+    // After a press: whatever the press opened is gone again and window has the keyboard.
+    virtual void tidyAfterPress(QWidget* window) {
+        if (!window->isVisible()) return;
+        window->window()->activateWindow();
+        QApplication::setActiveWindow(window->window());
+        Base::settle();
+    }
+
+    // Presses the buttons of presses from the one at from on, each by its key, while window stays
+    // open; the index of the next press when window closed, presses.size() when all were pressed.
+    int pressAll(QWidget* window, const QList<Press>& presses, int from, QStringList& problems) {
+        QPointer<QWidget> guard(window);
+        const QWidget* modal = window->isWindow() && window->isModal() ? window : nullptr;
+        for (int i = from; i < presses.size(); ++i) {
+            if (!guard || !guard->isVisible()) return i;
+            const Press& p = presses[i];
+            const QList<QAbstractButton*> buttons = buttonsOf(window);
+            QAbstractButton* b = p.button >= 0 && p.button < buttons.size() ? buttons[p.button] : nullptr;
+            // A button an earlier press disabled or hid is left.
+            if (!usable(b)) {
+                ++pressesLeft();
+                continue;
+            }
+            const QString name = nameOf(b);
+            QString how;
+            if (p.how == Press::Enter) {
+                if (!window->isAncestorOf(Base::focused())) window->setFocus(Qt::TabFocusReason);
+                for (int t = 0; t < 300 && Base::focused() != b; ++t) Base::key(Qt::Key_Tab);
+                if (Base::focused() != b) { // no longer on the way of Tab after an earlier press
+                    ++pressesLeft();
+                    continue;
+                }
+                how = QStringLiteral("Enter");
+            } else if (p.how == Press::OwnKey) {
+                // The control the key is pressed in, of this window (the walk may have seen another
+                // opening of it).
+                QWidget* scope = nullptr;
+                for (const kvr::ButtonKey& own : kvr::keysOf(b))
+                    if (own.key == p.key && !scope) scope = own.scope;
+                if (scope) {
+                    if (!usable(scope)) {
+                        ++pressesLeft();
+                        continue;
+                    }
+                    scope->setFocus(Qt::TabFocusReason);
+                }
+                how = p.key.toString();
+            } else {
+                how = p.key.toString();
+            }
+            QSignalSpy clicks(b, &QAbstractButton::clicked);
+            QList<QWidget*> tops;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible()) tops << top;
+            {
+                ModalCloser closer(const_cast<QWidget*>(modal));
+                const QKeyCombination k = p.how == Press::AccessKey ? QKeyCombination(Qt::AltModifier, p.key[0].key())
+                                          : p.how == Press::Enter   ? QKeyCombination(Qt::Key_Return)
+                                                                    : p.key[0];
+                Base::key(int(k.key()), k.keyboardModifiers());
+                // An access key clicks a moment later, as a click does.
+                for (int t = 0; t < 20 && clicks.count() == 0; ++t) QTest::qWait(25);
+                QTest::qWait(20);
+            }
+            // A window the press opened beside this one (a report's preview) goes again.
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && !tops.contains(top) && top->windowType() != Qt::Popup) top->close();
+            Base::settle();
+            if (clicks.count() != 1)
+                problems << QStringLiteral("%1 pressed by %2 clicks it %3 times").arg(name, how).arg(clicks.count());
+            if (guard) tidyAfterPress(window);
+        }
+        return int(presses.size());
+    }
+};
+
+} // namespace kvrtest
