@@ -2,12 +2,17 @@
 
 #include "core/app/Session.h"
 #include "core/app/basUtil.h"
+#include "core/reports/engine/ReportRun.h"
+#include "platform/base/Error.h"
 #include "platform/db/Database.h"
+#include "platform/db/ReadBack.h"
 #include "platform/db/Statement.h"
 #include "platform/text/DateOrder.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QStringList>
+#include <cstring>
 
 namespace kvr::times {
 
@@ -39,7 +44,7 @@ RmeetiRow::RmeetiRow() {
         if (kColumns[size_t(i)].integer) v[size_t(i)] = 0;
 }
 
-RmeetiWriter::RmeetiWriter(db::Database& reports) {
+RmeetiWriter::RmeetiWriter(db::Database& reports, RmeetiRows* keep) : m_keep(keep) {
     QStringList names, marks;
     for (const ColumnInfo& c : kColumns) {
         names << QString::fromLatin1(c.name);
@@ -47,6 +52,17 @@ RmeetiWriter::RmeetiWriter(db::Database& reports) {
     }
     m_insert = std::make_unique<db::Statement>(
         reports, QStringLiteral("INSERT INTO RMEETI (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')));
+    if (!m_keep) return;
+    // The kept rows are typed as the table's own columns type what is read from them.
+    const db::TableDef def = reports.tableDef(QStringLiteral("RMEETI"));
+    for (int i = 0; i < kRmeetiColumns; ++i) {
+        m_types[size_t(i)] = db::FieldType::Text;
+        for (const db::FieldDef& f : def.fields)
+            if (f.name.compare(QLatin1String(kColumns[size_t(i)].name), Qt::CaseInsensitive) == 0) {
+                m_types[size_t(i)] = f.type;
+                break;
+            }
+    }
 }
 
 RmeetiWriter::~RmeetiWriter() = default;
@@ -55,12 +71,187 @@ void RmeetiWriter::add(const RmeetiRow& row) {
     for (int i = 0; i < kRmeetiColumns; ++i) {
         const QVariant& value = row.v[size_t(i)];
         const int size = kColumns[size_t(i)].textSize;
-        if (size > 0 && !value.isNull() && value.toString().size() > size)
-            m_insert->bind(i + 1, QVariant(value.toString().left(size)));
-        else
-            m_insert->bind(i + 1, value);
+        const bool cut = size > 0 && !value.isNull() && value.toString().size() > size;
+        const QVariant written = cut ? QVariant(value.toString().left(size)) : value;
+        m_insert->bind(i + 1, written);
+        if (m_keep) m_cut.v[size_t(i)] = written;
     }
     m_insert->run();
+    if (m_keep) m_keep->add(m_cut, m_types);
+}
+
+namespace {
+
+// The marks of the packed values.
+enum Mark : char { Null, Int, Long, Real, Float, Latin1, Utf16, Day, Truth, Rare };
+
+template <typename T> void pack(QByteArray& bytes, const T& value) {
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+template <typename T> T unpack(const char*& at) {
+    T value;
+    std::memcpy(&value, at, sizeof(T));
+    at += sizeof(T);
+    return value;
+}
+
+// The column of RMEETI with the name (any case); -1 when it has none.
+int rmeetiColumn(const QString& name) {
+    for (int i = 0; i < kRmeetiColumns; ++i)
+        if (name.compare(QLatin1String(kColumns[size_t(i)].name), Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+} // namespace
+
+void RmeetiRows::add(const RmeetiRow& row, const std::array<db::FieldType, kRmeetiColumns>& types) {
+    for (int i = 0; i < kRmeetiColumns; ++i) {
+        const QVariant value = db::valueReadBack(row.v[size_t(i)], types[size_t(i)]);
+        if (!value.isValid() || value.isNull()) {
+            m_bytes.append(char(Null));
+            continue;
+        }
+        switch (value.typeId()) {
+        case QMetaType::Int:
+            m_bytes.append(char(Int));
+            pack(m_bytes, qint32(value.toInt()));
+            break;
+        case QMetaType::LongLong:
+            m_bytes.append(char(Long));
+            pack(m_bytes, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            m_bytes.append(char(Real));
+            pack(m_bytes, value.toDouble());
+            break;
+        case QMetaType::Float:
+            m_bytes.append(char(Float));
+            pack(m_bytes, value.toFloat());
+            break;
+        case QMetaType::Bool:
+            m_bytes.append(char(Truth));
+            m_bytes.append(char(value.toBool() ? 1 : 0));
+            break;
+        case QMetaType::QDate:
+            m_bytes.append(char(Day));
+            pack(m_bytes, value.toDate().toJulianDay());
+            break;
+        case QMetaType::QString: {
+            const QString text = value.toString();
+            bool latin1 = true;
+            for (QChar c : text)
+                if (c.unicode() > 0xff) {
+                    latin1 = false;
+                    break;
+                }
+            m_bytes.append(char(latin1 ? Latin1 : Utf16));
+            pack(m_bytes, quint32(text.size()));
+            if (latin1) m_bytes.append(text.toLatin1());
+            else m_bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+            break;
+        }
+        default:
+            m_bytes.append(char(Rare));
+            pack(m_bytes, quint32(m_rare.size()));
+            m_rare.push_back(value);
+            break;
+        }
+    }
+    ++m_rows;
+}
+
+report::ReportTable RmeetiRows::readTable(const QString& table, const QStringList& columns) {
+    report::ReportTable out;
+    out.columns = columns;
+    readRows(table, columns, [&](const QVariantList& row) { out.rows.append(row); });
+    return out;
+}
+
+void RmeetiRows::readRows(const QString& table, const QStringList& columns,
+                          const std::function<void(const QVariantList&)>& add) {
+    if (table.compare(QLatin1String("RMEETI"), Qt::CaseInsensitive) != 0)
+        throw kvr::Error(kvr::err::TableNotFound, QStringLiteral("Cannot find the table '%1'.").arg(table));
+    QList<int> asked;
+    std::array<bool, kRmeetiColumns> wanted{};
+    for (const QString& c : columns) {
+        const int column = rmeetiColumn(c);
+        if (column < 0)
+            throw kvr::Error(kvr::err::ItemNotFound, QStringLiteral("Cannot find the field '%1.%2'.").arg(table, c));
+        asked.append(column);
+        wanted[size_t(column)] = true;
+    }
+    QVariantList values(columns.size());
+    std::array<QVariant, kRmeetiColumns> row;
+    const char* at = m_bytes.constData();
+    for (qsizetype r = 0; r < m_rows; ++r) {
+        // Each value is read when asked for and stepped over when not.
+        for (int i = 0; i < kRmeetiColumns; ++i) {
+            const bool take = wanted[size_t(i)];
+            QVariant& v = row[size_t(i)];
+            switch (Mark(*at++)) {
+            case Null:
+                if (take) v = QVariant();
+                break;
+            case Int:
+                if (take) v = unpack<qint32>(at);
+                else at += sizeof(qint32);
+                break;
+            case Long:
+                if (take) v = unpack<qint64>(at);
+                else at += sizeof(qint64);
+                break;
+            case Real:
+                if (take) v = unpack<double>(at);
+                else at += sizeof(double);
+                break;
+            case Float:
+                if (take) v = unpack<float>(at);
+                else at += sizeof(float);
+                break;
+            case Truth:
+                if (take) v = *at != 0;
+                ++at;
+                break;
+            case Day:
+                if (take) v = QDate::fromJulianDay(unpack<qint64>(at));
+                else at += sizeof(qint64);
+                break;
+            case Latin1: {
+                const auto n = unpack<quint32>(at);
+                if (take) v = QString::fromLatin1(at, qsizetype(n));
+                at += n;
+                break;
+            }
+            case Utf16: {
+                const auto n = unpack<quint32>(at);
+                if (take) {
+                    QString text(qsizetype(n), Qt::Uninitialized);
+                    std::memcpy(text.data(), at, size_t(n) * 2);
+                    v = text;
+                }
+                at += size_t(n) * 2;
+                break;
+            }
+            case Rare: {
+                const auto n = unpack<quint32>(at);
+                if (take) v = m_rare[n];
+                break;
+            }
+            }
+        }
+        for (qsizetype c = 0; c < asked.size(); ++c) values[c] = row[size_t(asked[c])];
+        add(values);
+    }
+}
+
+report::TableResolver KeptRowsResolver(const Session& session, std::shared_ptr<RmeetiRows> rows) {
+    report::TableResolver others = basReport::ReportTableResolver(session);
+    return [others, rows](const report::TableSpec& spec) -> std::shared_ptr<report::DataSource> {
+        if (rows && spec.readsReportsDatabase() && spec.name.compare(QLatin1String("RMEETI"), Qt::CaseInsensitive) == 0)
+            return rows;
+        return others(spec);
+    };
 }
 
 QString reportCase(const Session& session, const QString& text) {
