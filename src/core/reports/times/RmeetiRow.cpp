@@ -105,9 +105,53 @@ int rmeetiColumn(const QString& name) {
 
 } // namespace
 
+void RmeetiRows::packText(const QString& text) {
+    const qsizetype n = text.size();
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    bool latin1 = true;
+    for (qsizetype i = 0; i < n && latin1; ++i) latin1 = chars[i] <= 0xff;
+    m_bytes.append(char(latin1 ? Latin1 : Utf16));
+    pack(m_bytes, quint32(n));
+    if (!latin1) {
+        m_bytes.append(reinterpret_cast<const char*>(chars), n * 2);
+        return;
+    }
+    const qsizetype at = m_bytes.size();
+    m_bytes.resize(at + n);
+    char* out = m_bytes.data() + at;
+    for (qsizetype i = 0; i < n; ++i) out[i] = char(chars[i]);
+}
+
 void RmeetiRows::add(const RmeetiRow& row, const std::array<db::FieldType, kRmeetiColumns>& types) {
     for (int i = 0; i < kRmeetiColumns; ++i) {
-        const QVariant value = db::valueReadBack(row.v[size_t(i)], types[size_t(i)]);
+        const QVariant& written = row.v[size_t(i)];
+        const db::FieldType type = types[size_t(i)];
+        // The usual values read back as they are written: nothing to convert.
+        if (!written.isValid() || written.isNull()) {
+            m_bytes.append(char(Null));
+            continue;
+        }
+        const int id = written.typeId();
+        const bool integerColumn =
+            type == db::FieldType::Byte || type == db::FieldType::Integer || type == db::FieldType::Long;
+        if (id == QMetaType::QString && (type == db::FieldType::Text || type == db::FieldType::Memo)) {
+            packText(*static_cast<const QString*>(written.constData()));
+            continue;
+        }
+        if (id == QMetaType::Int && integerColumn) {
+            m_bytes.append(char(Int));
+            pack(m_bytes, qint32(*static_cast<const int*>(written.constData())));
+            continue;
+        }
+        if (id == QMetaType::QDate && type == db::FieldType::Date) {
+            const QDate day = *static_cast<const QDate*>(written.constData());
+            if (day.isValid() && day.year() >= 1000 && day.year() <= 9999) {
+                m_bytes.append(char(Day));
+                pack(m_bytes, day.toJulianDay());
+                continue;
+            }
+        }
+        const QVariant value = db::valueReadBack(written, type);
         if (!value.isValid() || value.isNull()) {
             m_bytes.append(char(Null));
             continue;
@@ -137,20 +181,9 @@ void RmeetiRows::add(const RmeetiRow& row, const std::array<db::FieldType, kRmee
             m_bytes.append(char(Day));
             pack(m_bytes, value.toDate().toJulianDay());
             break;
-        case QMetaType::QString: {
-            const QString text = value.toString();
-            bool latin1 = true;
-            for (QChar c : text)
-                if (c.unicode() > 0xff) {
-                    latin1 = false;
-                    break;
-                }
-            m_bytes.append(char(latin1 ? Latin1 : Utf16));
-            pack(m_bytes, quint32(text.size()));
-            if (latin1) m_bytes.append(text.toLatin1());
-            else m_bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        case QMetaType::QString:
+            packText(value.toString());
             break;
-        }
         default:
             m_bytes.append(char(Rare));
             pack(m_bytes, quint32(m_rare.size()));

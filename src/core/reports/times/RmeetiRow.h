@@ -53,6 +53,7 @@ public:
                   const std::function<void(const QVariantList&)>& add) override;
 
 private:
+    void packText(const QString& text);
     QByteArray m_bytes;           // the rows one after another, each value a type mark and its bytes
     std::vector<QVariant> m_rare; // values of the types not packed, by number
     qsizetype m_rows = 0;
