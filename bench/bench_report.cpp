@@ -10,6 +10,7 @@
 #include "core/app/Session.h"
 #include "core/reports/engine/ReportHeader.h"
 #include "core/reports/engine/ReportRun.h"
+#include "core/reports/times/RmeetiRow.h"
 #include "core/reports/times/TopTimesReport.h"
 #include "core/results/Ranking.h"
 #include "core/schema/ReportTables.h"
@@ -357,7 +358,7 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
         r.destination = Destination::Pdf;
         r.pdfPath = pdf;
         r.title = b.titles.reportTitle;
-        r.resolver = kvr::basReport::ReportTableResolver(s);
+        r.resolver = kvr::times::KeptRowsResolver(s, b.rows); // as the top-times window runs it
         r.onDemand = true; // as ReportRun::run lays a report out: the pages' items as they are painted
         ReportResult result;
         auto doc = ReportRun::layout(r, &result);

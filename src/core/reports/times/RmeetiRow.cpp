@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 
 namespace kvr::times {
@@ -71,13 +72,13 @@ void RmeetiWriter::add(const RmeetiRow& row) {
     for (int i = 0; i < kRmeetiColumns; ++i) {
         const QVariant& value = row.v[size_t(i)];
         const int size = kColumns[size_t(i)].textSize;
-        const bool cut = size > 0 && !value.isNull() && value.toString().size() > size;
-        const QVariant written = cut ? QVariant(value.toString().left(size)) : value;
-        m_insert->bind(i + 1, written);
-        if (m_keep) m_cut.v[size_t(i)] = written;
+        if (size > 0 && !value.isNull() && value.toString().size() > size)
+            m_insert->bind(i + 1, QVariant(value.toString().left(size)));
+        else
+            m_insert->bind(i + 1, value);
     }
     m_insert->run();
-    if (m_keep) m_keep->add(m_cut, m_types);
+    if (m_keep) m_keep->add(row, m_types);
 }
 
 namespace {
@@ -85,9 +86,6 @@ namespace {
 // The marks of the packed values.
 enum Mark : char { Null, Int, Long, Real, Float, Latin1, Utf16, Day, Truth, Rare };
 
-template <typename T> void pack(QByteArray& bytes, const T& value) {
-    bytes.append(reinterpret_cast<const char*>(&value), sizeof(T));
-}
 
 template <typename T> T unpack(const char*& at) {
     T value;
@@ -105,88 +103,78 @@ int rmeetiColumn(const QString& name) {
 
 } // namespace
 
-void RmeetiRows::packText(const QString& text) {
-    const qsizetype n = text.size();
+char* RmeetiRows::room(size_t bytes) {
+    if (m_used + bytes > m_bytes.size()) m_bytes.resize(std::max(2 * m_bytes.size(), m_used + bytes + 4096));
+    char* at = m_bytes.data() + m_used;
+    m_used += bytes;
+    return at;
+}
+
+template <typename T> void RmeetiRows::pack(char mark, T value) {
+    char* at = room(1 + sizeof(T));
+    *at = mark;
+    std::memcpy(at + 1, &value, sizeof(T));
+}
+
+void RmeetiRows::packText(const QString& text, int size) {
+    const qsizetype n = size > 0 ? std::min(text.size(), qsizetype(size)) : text.size();
     const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
     bool latin1 = true;
     for (qsizetype i = 0; i < n && latin1; ++i) latin1 = chars[i] <= 0xff;
-    m_bytes.append(char(latin1 ? Latin1 : Utf16));
-    pack(m_bytes, quint32(n));
-    if (!latin1) {
-        m_bytes.append(reinterpret_cast<const char*>(chars), n * 2);
-        return;
-    }
-    const qsizetype at = m_bytes.size();
-    m_bytes.resize(at + n);
-    char* out = m_bytes.data() + at;
-    for (qsizetype i = 0; i < n; ++i) out[i] = char(chars[i]);
+    char* at = room(1 + sizeof(quint32) + size_t(latin1 ? n : 2 * n));
+    *at++ = char(latin1 ? Latin1 : Utf16);
+    const quint32 length = quint32(n);
+    std::memcpy(at, &length, sizeof(length));
+    at += sizeof(length);
+    if (!latin1) std::memcpy(at, chars, size_t(n) * 2);
+    else
+        for (qsizetype i = 0; i < n; ++i) at[i] = char(chars[i]);
 }
 
 void RmeetiRows::add(const RmeetiRow& row, const std::array<db::FieldType, kRmeetiColumns>& types) {
     for (int i = 0; i < kRmeetiColumns; ++i) {
         const QVariant& written = row.v[size_t(i)];
         const db::FieldType type = types[size_t(i)];
+        const int size = kColumns[size_t(i)].textSize; // a longer text is cut to it, as written
         // The usual values read back as they are written: nothing to convert.
         if (!written.isValid() || written.isNull()) {
-            m_bytes.append(char(Null));
+            *room(1) = char(Null);
             continue;
         }
         const int id = written.typeId();
         const bool integerColumn =
             type == db::FieldType::Byte || type == db::FieldType::Integer || type == db::FieldType::Long;
         if (id == QMetaType::QString && (type == db::FieldType::Text || type == db::FieldType::Memo)) {
-            packText(*static_cast<const QString*>(written.constData()));
+            packText(*static_cast<const QString*>(written.constData()), size);
             continue;
         }
         if (id == QMetaType::Int && integerColumn) {
-            m_bytes.append(char(Int));
-            pack(m_bytes, qint32(*static_cast<const int*>(written.constData())));
+            pack(char(Int), qint32(*static_cast<const int*>(written.constData())));
             continue;
         }
         if (id == QMetaType::QDate && type == db::FieldType::Date) {
             const QDate day = *static_cast<const QDate*>(written.constData());
             if (day.isValid() && day.year() >= 1000 && day.year() <= 9999) {
-                m_bytes.append(char(Day));
-                pack(m_bytes, day.toJulianDay());
+                pack(char(Day), day.toJulianDay());
                 continue;
             }
         }
-        const QVariant value = db::valueReadBack(written, type);
+        const QVariant value = db::valueReadBack(
+            size > 0 && written.toString().size() > size ? QVariant(written.toString().left(size)) : written, type);
         if (!value.isValid() || value.isNull()) {
-            m_bytes.append(char(Null));
+            *room(1) = char(Null);
             continue;
         }
         switch (value.typeId()) {
-        case QMetaType::Int:
-            m_bytes.append(char(Int));
-            pack(m_bytes, qint32(value.toInt()));
-            break;
-        case QMetaType::LongLong:
-            m_bytes.append(char(Long));
-            pack(m_bytes, value.toLongLong());
-            break;
-        case QMetaType::Double:
-            m_bytes.append(char(Real));
-            pack(m_bytes, value.toDouble());
-            break;
-        case QMetaType::Float:
-            m_bytes.append(char(Float));
-            pack(m_bytes, value.toFloat());
-            break;
-        case QMetaType::Bool:
-            m_bytes.append(char(Truth));
-            m_bytes.append(char(value.toBool() ? 1 : 0));
-            break;
-        case QMetaType::QDate:
-            m_bytes.append(char(Day));
-            pack(m_bytes, value.toDate().toJulianDay());
-            break;
-        case QMetaType::QString:
-            packText(value.toString());
-            break;
+        case QMetaType::Int: pack(char(Int), qint32(value.toInt())); break;
+        case QMetaType::LongLong: pack(char(Long), value.toLongLong()); break;
+        case QMetaType::Double: pack(char(Real), value.toDouble()); break;
+        case QMetaType::Float: pack(char(Float), value.toFloat()); break;
+        case QMetaType::Bool: pack(char(Truth), char(value.toBool() ? 1 : 0)); break;
+        case QMetaType::QDate: pack(char(Day), value.toDate().toJulianDay()); break;
+        case QMetaType::QString: packText(value.toString(), 0); break;
         default:
-            m_bytes.append(char(Rare));
-            pack(m_bytes, quint32(m_rare.size()));
+            pack(char(Rare), quint32(m_rare.size()));
             m_rare.push_back(value);
             break;
         }
@@ -216,7 +204,7 @@ void RmeetiRows::readRows(const QString& table, const QStringList& columns,
     }
     QVariantList values(columns.size());
     std::array<QVariant, kRmeetiColumns> row;
-    const char* at = m_bytes.constData();
+    const char* at = m_bytes.data();
     for (qsizetype r = 0; r < m_rows; ++r) {
         // Each value is read when asked for and stepped over when not.
         for (int i = 0; i < kRmeetiColumns; ++i) {

@@ -46,15 +46,18 @@ struct RmeetiRow {
 class RmeetiRows : public report::DataSource {
 public:
     qsizetype size() const { return m_rows; }
-    // The row as written to a table whose columns have these types.
+    // The row as the writer writes it (texts cut to their fields) to a table whose columns have these types.
     void add(const RmeetiRow& row, const std::array<db::FieldType, kRmeetiColumns>& types);
     report::ReportTable readTable(const QString& table, const QStringList& columns) override;
     void readRows(const QString& table, const QStringList& columns,
                   const std::function<void(const QVariantList&)>& add) override;
 
 private:
-    void packText(const QString& text);
-    QByteArray m_bytes;           // the rows one after another, each value a type mark and its bytes
+    char* room(size_t bytes); // that many bytes at the end of the rows, to write
+    template <typename T> void pack(char mark, T value);
+    void packText(const QString& text, int size); // cut to size characters when above 0
+    std::vector<char> m_bytes;    // the rows one after another, each value a type mark and its bytes
+    size_t m_used = 0;            // the bytes of m_bytes the rows take
     std::vector<QVariant> m_rare; // values of the types not packed, by number
     qsizetype m_rows = 0;
 };
@@ -71,7 +74,6 @@ private:
     std::unique_ptr<db::Statement> m_insert;
     RmeetiRows* m_keep = nullptr;
     std::array<db::FieldType, kRmeetiColumns> m_types{};
-    RmeetiRow m_cut; // the row with its texts cut, reused
 };
 
 // Where a report's tables are read when its RMEETI rows are kept in memory: RMEETI of the reports
