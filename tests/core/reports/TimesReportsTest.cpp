@@ -641,6 +641,8 @@ TEST_F(TimesTest, RelayEntryTakesItsOwnTimeOrNoTime) {
 // table's order, for converted and chronological top times, meet results and meet entries.
 TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
     session().gRptUcase = true;
+    // Names as long as their fields: "Last, First I" is longer than NAME holds and is cut.
+    userDb().execute(QStringLiteral("UPDATE ATHLETE SET Last = 'Montgomery-Whitfield', First = 'Alexandrina-Beatrice'"));
     const qint32 m1 = meet(QStringLiteral("Winter Invitational"), QDate(2003, 1, 10), QStringLiteral("Y"),
                            QStringLiteral("A"), QDate(2002, 9, 1));
     const qint32 m2 = meet(QStringLiteral("Spring Open"), QDate(2003, 4, 5), QStringLiteral("L"), QString(), QVariant(),
@@ -718,6 +720,7 @@ TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
     ASSERT_EQ(LoadReportTableEntries(userDb(), reportsDb(), session(), o, GetMeetEntries(o), {}, &written, &entries),
               FillResult::Done);
     sameAsTable(entries, written, "meet entries");
+    EXPECT_EQ(col("NAME"), QStringList{"MONTGOMERY-WHITFIELD, ALEXANDRINA-BEATRICE "}); // cut to 43
 }
 
 // The kept rows answer as the table would for what they do not hold.
