@@ -1,5 +1,8 @@
 // A grouped list of 1,000 swims laid out and written to PDF with the shipped sample template.
 // KVR_BENCH_PDF=<path> keeps a copy of the PDF to look at.
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no bench_report
+// --benchmark_filter=FamilySwimmer) set KVR_BENCH_CALLGRIND=1: the first round's fill, layout and
+// preview are instrumented alone and dumped under their names.
 
 #include "FamilyGenerator.h"
 #include "core/app/AppPaths.h"
@@ -7,6 +10,7 @@
 #include "core/app/Session.h"
 #include "core/reports/engine/ReportHeader.h"
 #include "core/reports/engine/ReportRun.h"
+#include "core/reports/times/RmeetiRow.h"
 #include "core/reports/times/TopTimesReport.h"
 #include "core/results/Ranking.h"
 #include "core/schema/ReportTables.h"
@@ -28,9 +32,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <valgrind/callgrind.h>
 
 using namespace kvr::report;
 
@@ -279,6 +285,23 @@ void traceMemory(const char* step) {
     fprintf(stderr, "%-8s rss %.1f MiB  peak %.1f MiB\n", step, currentMemoryMiB(), peakMemoryMiB());
 }
 
+// A step of the first round counted alone under callgrind with KVR_BENCH_CALLGRIND.
+struct Instrumented {
+    Instrumented(const char* name, bool first) : m_name(name) {
+        m_on = first && !qEnvironmentVariableIsEmpty("KVR_BENCH_CALLGRIND") && RUNNING_ON_VALGRIND;
+        if (!m_on) return;
+        CALLGRIND_START_INSTRUMENTATION;
+        CALLGRIND_ZERO_STATS;
+    }
+    ~Instrumented() {
+        if (!m_on) return;
+        CALLGRIND_DUMP_STATS_AT(m_name);
+        CALLGRIND_STOP_INSTRUMENTATION;
+    }
+    const char* m_name;
+    bool m_on = false;
+};
+
 QStringList gSummary; // the lines printed once every figure is taken
 double gCpuPerRowAt10000 = 0; // the per-row CPU cost of the 10,000-result run, for the ratio
 
@@ -295,16 +318,20 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
     o.TopN = topN;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("toptimes.pdf"));
-    double fillMs = 0, layoutMs = 0, pdfMs = 0, previewMs = 0;
+    double fillMs = 0, layoutMs = 0, pdfMs = 0, previewMs = 0, firstPageMs = 0;
+    bool first = true;
     double fillCpu = 0, layoutCpu = 0, pdfCpu = 0, previewCpu = 0;
     int rows = 0, pages = 0;
     const double startMiB = currentMemoryMiB();
     resetPeakMemory();
     traceMemory("start");
     for (auto _ : state) {
-        QElapsedTimer t;
+        QElapsedTimer t, whole;
         t.start();
+        whole.start();
+        double firstPageWait = 0; // the wall time of the steps the preview waits for
         double c = cpuMs();
+        std::optional<Instrumented> counted(std::in_place, "fill", first && withPreview);
         // With the preview, the fill serves a progress bar and the events as the top-times window does.
         kvr::times::FillProgress progress;
         if (withPreview) {
@@ -318,17 +345,20 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
         if (b.status != kvr::times::TopTimesBuild::Ready) state.SkipWithError(b.message.toUtf8().constData());
         kvr::basReport::FillReportHeader(s, b.titles.titleLine, b.optionCode, QString(), b.titles.dateLine, b.miscLine,
                                          QString());
+        counted.reset();
         fillMs += t.nsecsElapsed() / 1e6;
+        firstPageWait += t.nsecsElapsed() / 1e6;
         fillCpu += cpuMs() - c;
         traceMemory("fill");
         t.restart();
         c = cpuMs();
+        counted.emplace("layout", first && withPreview);
         ReportRequest r;
         r.templatePath = kvr::AppPaths::programFile(QStringLiteral("Reports/") + b.titles.reportFile);
         r.destination = Destination::Pdf;
         r.pdfPath = pdf;
         r.title = b.titles.reportTitle;
-        r.resolver = kvr::basReport::ReportTableResolver(s);
+        r.resolver = kvr::times::KeptRowsResolver(s, b.rows); // as the top-times window runs it
         r.onDemand = true; // as ReportRun::run lays a report out: the pages' items as they are painted
         ReportResult result;
         auto doc = ReportRun::layout(r, &result);
@@ -336,7 +366,9 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
             state.SkipWithError((result.message + QLatin1Char(' ') + result.detail).toUtf8().constData());
             break;
         }
+        counted.reset();
         layoutMs += t.nsecsElapsed() / 1e6;
+        firstPageWait += t.nsecsElapsed() / 1e6;
         layoutCpu += cpuMs() - c;
         traceMemory("layout");
         t.restart();
@@ -355,10 +387,13 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
         if (withPreview) {
             t.restart();
             c = cpuMs();
+            counted.emplace("preview", first);
             auto* preview = new ReportPreview(std::move(*doc));
             preview->show();
             QCoreApplication::processEvents();
+            counted.reset();
             previewMs += t.nsecsElapsed() / 1e6;
+            firstPageMs += firstPageWait + t.nsecsElapsed() / 1e6;
             previewCpu += cpuMs() - c;
             traceMemory("preview");
             delete preview;
@@ -368,6 +403,7 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
         // As the program does once the preview has closed or the PDF is written.
         kvr::releaseFreedMemory();
         traceMemory("closed");
+        first = false;
     }
     const double n = double(state.iterations());
     state.counters["rows"] = rows;
@@ -383,6 +419,8 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
     state.counters["cpu_us_per_row"] = cpuPerRow;
     if (withPreview) {
         state.counters["preview_ms"] = previewMs / n;
+        // Wall time from the options to the preview's first page painted (the PDF not counted).
+        state.counters["first_page_ms"] = firstPageMs / n;
         // What the user waits for from the filled table: the layout and then the preview or the PDF.
         state.counters["cpu_layout_preview_ms"] = (layoutCpu + previewCpu) / n;
         state.counters["cpu_layout_pdf_ms"] = (layoutCpu + pdfCpu) / n;
@@ -401,13 +439,14 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
     if (withPreview)
         gSummary.push_back(QString::asprintf("  all times, %s (%d rows, %d pages): fill %.0f ms, layout + preview %.0f ms "
                                              "(goal 1,000 at 100,000), whole preview to its first page %.0f ms, fill + "
-                                             "layout + PDF %.0f ms (PDF alone %.0f), peak %.1f MiB (goal < 150), CPU",
+                                             "layout + PDF %.0f ms (PDF alone %.0f), peak %.1f MiB (goal < 150), CPU; "
+                                             "first page shown %.0f ms wall",
                                              qPrintable(swimmers > 1 ? QStringLiteral("one swimmer of a family of %1 sharing %2 results")
                                                                            .arg(swimmers).arg(results)
                                                                      : QStringLiteral("%1 results").arg(results)),
                                              rows, pages, fillCpu / n, (layoutCpu + previewCpu) / n,
                                              (fillCpu + layoutCpu + previewCpu) / n, (fillCpu + layoutCpu + pdfCpu) / n,
-                                             pdfCpu / n, peakMemoryMiB()));
+                                             pdfCpu / n, peakMemoryMiB(), firstPageMs / n));
 }
 
 // Top 3 per event over all courses, converted to yards (the usual report).

@@ -8,6 +8,9 @@
 // connection of its own, with nothing made of them), the statements each click ran, and the
 // openings of the Meet Browser and of the Top Times options window (target 100 ms each).
 // bench_results_window <results> runs the family at another size (10,000 to 300,000) as well.
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no bench_results_window) set
+// KVR_BENCH_CALLGRIND=1: one round of the family of four, each click instrumented alone and dumped
+// under its name (callgrind.out.<pid>.<n>, "Desc: Trigger: Client Request: <name>").
 
 #include "FamilyGenerator.h"
 #include "support/StatementCount.h"
@@ -42,10 +45,31 @@
 #include <string>
 #include <vector>
 #include <sqlite3.h>
+#include <valgrind/callgrind.h>
 
 namespace {
 
-constexpr int kRounds = 5;
+int kRounds = 5;
+
+// Under callgrind with KVR_BENCH_CALLGRIND: each click's instructions counted alone.
+bool callgrindClicks() {
+    static const bool on = !qEnvironmentVariableIsEmpty("KVR_BENCH_CALLGRIND") && RUNNING_ON_VALGRIND;
+    return on;
+}
+
+struct Instrumented {
+    explicit Instrumented(const char* name) : m_name(name) {
+        if (!callgrindClicks()) return;
+        CALLGRIND_START_INSTRUMENTATION;
+        CALLGRIND_ZERO_STATS;
+    }
+    ~Instrumented() {
+        if (!callgrindClicks()) return;
+        CALLGRIND_DUMP_STATS_AT(m_name);
+        CALLGRIND_STOP_INSTRUMENTATION;
+    }
+    const char* m_name;
+};
 
 // Lets the events through until none is left: the posted events, the repaints and the timers due now.
 void settle() {
@@ -59,8 +83,9 @@ void settle() {
 }
 
 // The CPU milliseconds from the click until the window is idle.
-double timed(const std::function<void()>& click) {
+double timed(const std::function<void()>& click, const char* name = "click") {
     settle();
+    Instrumented counted(name);
     const double start = benchfamily::cpuSeconds();
     click();
     settle();
@@ -129,7 +154,7 @@ std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmM
     // A click timed and its statements counted.
     const auto counted = [&](const std::string& name, const std::function<void()>& click) {
         kvrtest::StatementCount count(ws.database());
-        const double t = timed(click);
+        const double t = timed(click, name.c_str());
         statements[name] = std::max(statements[name], count.count);
         return t;
     };
@@ -139,7 +164,10 @@ std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmM
     settle();
     for (int round = 0; round < kRounds; ++round) {
         settle();
-        ms["floor"].push_back(rawRead(raw, 1));
+        {
+            Instrumented counted("floor");
+            ms["floor"].push_back(rawRead(raw, 1));
+        }
         QAction* item = main.menuItem(QStringLiteral("mnuResults"));
         if (!item || !item->isEnabled()) qFatal("no Results menu item");
         ms["open"].push_back(counted("open", [&] { item->trigger(); }));
@@ -222,6 +250,10 @@ int main(int argc, char** argv) {
     if (!kvr::basSetup::OpenSystemDB(s)) qFatal("could not open the system database");
 
     std::vector<Case> cases = {{QStringLiteral("family of 4, 100k"), 100000, 4}, {QStringLiteral("1 swimmer, 25k"), 25000, 1}};
+    if (callgrindClicks()) {
+        cases.resize(1);
+        kRounds = 1;
+    }
     for (int i = 1; i < argc; ++i)
         if (const int n = QString::fromLatin1(argv[i]).toInt(); n > 0)
             cases.push_back({QStringLiteral("family of 4, %1k").arg(n / 1000), n, 4});

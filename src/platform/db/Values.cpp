@@ -1,4 +1,5 @@
 #include "platform/db/DatabaseImpl.h"
+#include "platform/db/ReadBack.h"
 
 #include "platform/base/VariantTypes.h"
 
@@ -411,3 +412,91 @@ void TableInfo::buildLookup() {
 }
 
 } // namespace kvr::db::detail
+
+namespace kvr::db {
+
+namespace {
+
+// A real number as the engine writes it into a text column ("%!.15g": always with a decimal point).
+QString realColumnText(double d) {
+    QString text = QString::number(d, 'g', 15);
+    if (std::isfinite(d) && !text.contains(QLatin1Char('.'))) {
+        const qsizetype e = text.indexOf(QLatin1Char('e'));
+        if (e < 0) text += QStringLiteral(".0");
+        else text.insert(e, QStringLiteral(".0"));
+    }
+    return text;
+}
+
+// A text a number column turns into a number: an integer or real literal, blanks around it allowed.
+QVariant numberOfLiteral(const QString& text) {
+    const QString s = text.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
+    qsizetype digits = 0;
+    bool real = false;
+    while (i < n && s[i].isDigit() && s[i].unicode() < 128) ++i, ++digits;
+    if (i < n && s[i] == QLatin1Char('.')) {
+        real = true;
+        ++i;
+        while (i < n && s[i].isDigit() && s[i].unicode() < 128) ++i, ++digits;
+    }
+    if (digits == 0) return {};
+    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+        real = true;
+        ++i;
+        if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
+        qsizetype exponent = 0;
+        while (i < n && s[i].isDigit() && s[i].unicode() < 128) ++i, ++exponent;
+        if (exponent == 0) return {};
+    }
+    if (i != n) return {};
+    if (!real) {
+        bool ok = false;
+        const qint64 v = s.toLongLong(&ok);
+        if (ok) return v;
+    }
+    return s.toDouble();
+}
+
+} // namespace
+
+QVariant valueReadBack(const QVariant& value, FieldType type) {
+    if (!value.isValid() || value.isNull()) return {};
+    QVariant stored;
+    switch (value.typeId()) {
+    case QMetaType::Int: stored = qint64(value.toInt()); break;
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString: stored = value; break;
+    default: stored = detail::storageOf(value); break;
+    }
+    if (!stored.isValid() || stored.isNull()) return {};
+    const int id = stored.typeId();
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (id == QMetaType::LongLong) stored = QString::number(stored.toLongLong());
+        else if (id == QMetaType::Double) stored = realColumnText(stored.toDouble());
+        break;
+    case FieldType::Single:
+    case FieldType::Double:
+        if (id == QMetaType::LongLong) stored = stored.toDouble();
+        else if (id == QMetaType::QString) {
+            const QVariant number = numberOfLiteral(stored.toString());
+            if (number.isValid()) stored = number.toDouble();
+        }
+        break;
+    case FieldType::LongBinary: break;
+    default: // integer and numeric columns
+        if (id == QMetaType::QString) {
+            const QVariant number = numberOfLiteral(stored.toString());
+            if (number.isValid()) stored = number;
+        }
+        break;
+    }
+    return detail::typedValue(stored, type);
+}
+
+} // namespace kvr::db

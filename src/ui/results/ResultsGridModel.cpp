@@ -84,7 +84,24 @@ void ResultsGridModel::setSortedColumn(int column) {
 
 QString ResultsGridModel::startText(const QDate& date) { return kvr::dates::mediumText(date); }
 
+std::pair<ConversionFactors, bool> ResultsGridModel::conversionOptions() const {
+    return {m_session.gConvert, m_session.gY2L};
+}
+
+void ResultsGridModel::forgetConverted() const {
+    for (auto& c : m_cache) c[2].reset();
+    m_convertedWith.reset();
+}
+
+void ResultsGridModel::followConversionOptions() {
+    if (!m_convertedWith || *m_convertedWith == conversionOptions()) return;
+    forgetConverted();
+    if (!m_list.isEmpty()) emit dataChanged(index(0, Converted), index(m_list.size() - 1, Converted));
+}
+
 QString ResultsGridModel::computed(int row, int column) const {
+    // Converted times worked out with other options are never shown.
+    if (column == Converted && m_convertedWith && *m_convertedWith != conversionOptions()) forgetConverted();
     std::optional<QString>& slot = m_cache[row][cacheSlot(column)];
     if (slot) return *slot;
     const results::ResultRecord& r = m_list.record(row);
@@ -109,6 +126,7 @@ QString ResultsGridModel::computed(int row, int column) const {
         if (!m_display.convertTo.isEmpty()) to = m_display.convertTo;
         if (r.Score != 0)
             value = basUtil::ScoreToTime(basUtil::ConvertTime(m_session.gConvert, r.Distance, r.Score, r.Stroke, course, to), true) + to;
+        m_convertedWith = conversionOptions();
     }
     slot = value;
     return value;

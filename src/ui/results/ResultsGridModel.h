@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/Session.h"
 #include "core/results/ResultsList.h"
 #include "core/standards/CurrentStandard.h"
 #include "platform/grid/GridColumn.h"
@@ -10,6 +11,7 @@
 #include <QVector>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace kvr {
 
@@ -69,6 +71,9 @@ public:
         QString convertTo; // a pressed course button: "L", "S", "Y"; empty for none
     };
     void setDisplay(const Display& display);
+    // The converted times follow the session's conversion options: when these changed since the
+    // times shown were worked out, the times are worked out again (and only then).
+    void followConversionOptions();
     const Display& display() const { return m_display; }
 
     // The heading marked as sorted (yellow).
@@ -96,6 +101,11 @@ private:
     // Computed texts of Time, Standard and Converted of the rows shown so far; an empty optional =
     // not yet worked out.
     mutable QHash<int, std::array<std::optional<QString>, 3>> m_cache;
+    // The conversion factors and yards-to-long-course choice the cached converted times were worked
+    // out with; none while no converted time is cached.
+    mutable std::optional<std::pair<ConversionFactors, bool>> m_convertedWith;
+    std::pair<ConversionFactors, bool> conversionOptions() const;
+    void forgetConverted() const;
 };
 
 } // namespace kvr

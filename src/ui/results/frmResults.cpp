@@ -37,6 +37,7 @@
 #include "ui/reports/frmRptOneSwimmer.h"
 
 #include <QTableView>
+#include <QSet>
 #include <QTimer>
 #include <QToolBar>
 
@@ -162,7 +163,14 @@ void frmResults::fitColumns() {
     for (int c = 0; c < cols.size(); ++c) {
         const int base = twipsToPixels(cols[c].widthTwips, logicalDpiX());
         int wanted = std::max(base, header->sectionSizeHint(c));
-        for (int r = 0; r < sample; ++r) wanted = std::max(wanted, fm.horizontalAdvance(m_model->text(r, c)) + 12);
+        // A column repeats its texts (strokes, courses, meets): each text is measured once.
+        QSet<QString> measured;
+        for (int r = 0; r < sample; ++r) {
+            const QString text = m_model->text(r, c);
+            if (text.isEmpty() || measured.contains(text)) continue;
+            measured.insert(text);
+            wanted = std::max(wanted, fm.horizontalAdvance(text) + 12);
+        }
         // The long texts (meet name, comment) grow to twice their width at most.
         if (c == ResultsGridModel::Meet || c == ResultsGridModel::Comment) wanted = std::min(wanted, 2 * base);
         TDBGResults->setColumnWidth(c, wanted);
@@ -485,7 +493,7 @@ void frmResults::Form_Activate() {
     CurrentAge = m_swimmer.age;
     m_ui->lblCaption->setText(caption());
     if (m_readFrom.data.database && readFrom() == m_readFrom) {
-        m_model->setDisplay(m_model->display()); // the times converted with the options of now
+        m_model->followConversionOptions(); // the times converted with the options of now
         return;
     }
     const int row = currentRow();

@@ -8,6 +8,7 @@
 #include "core/results/CourseConversion.h"
 #include "core/session/Standards.h"
 #include "platform/db/IndexTools.h"
+#include "platform/report/DatabaseDataSource.h"
 
 using namespace kvr;
 using namespace kvr::times;
@@ -632,6 +633,110 @@ TEST_F(TimesTest, RelayEntryTakesItsOwnTimeOrNoTime) {
     QStringList scores = col("SCORE");
     scores.sort();
     EXPECT_EQ(scores, (QStringList{" 1:50.00Y", "NT"}));
+}
+
+// --- Rows kept for the report run ---
+
+// A fill's kept rows read as the table's rows read: every column's value and its type, in the
+// table's order, for converted and chronological top times, meet results and meet entries.
+TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
+    session().gRptUcase = true;
+    // Names as long as their fields: "Last, First I" is longer than NAME holds and is cut.
+    userDb().execute(QStringLiteral("UPDATE ATHLETE SET Last = 'Montgomery-Whitfield', First = 'Alexandrina-Beatrice'"));
+    const qint32 m1 = meet(QStringLiteral("Winter Invitational"), QDate(2003, 1, 10), QStringLiteral("Y"),
+                           QStringLiteral("A"), QDate(2002, 9, 1));
+    const qint32 m2 = meet(QStringLiteral("Spring Open"), QDate(2003, 4, 5), QStringLiteral("L"), QString(), QVariant(),
+                           QDate(2003, 4, 5));
+    const qint32 fly = event(QStringLiteral("MTEVENT"), m1, 7, QStringLiteral("A"), 100, 4);
+    const qint32 r = result(m1, fly, 100, 4, 6712, "Y");
+    addRow(userDb(), QStringLiteral("SPLITS"), {{"SplitID", r}, {"SplitIndex", 2}, {"Split", 3101}});
+    result(m1, event(QStringLiteral("MTEVENT"), m1, 8, QString(), 200, 2), 200, 2, 14020, "Y", 0, QStringLiteral("X"));
+    result(m2, event(QStringLiteral("MTEVENT"), m2, 3, QString(), 100, 4), 100, 4, 6890, "L", 0, QString(),
+           QStringLiteral("I"), QStringLiteral("P"), 2);
+    result(m2, event(QStringLiteral("MTEVENT"), m2, 4, QString(), 1500, 1), 1500, 1, 0, "L", 1);
+    userDb().execute(QStringLiteral("UPDATE RESULT SET Split = Result"));
+    addRow(userDb(), QStringLiteral("tblComments"), {{"ResultID", r}, {"Comment", QStringLiteral("Best 100 fly ever")}});
+    addRow(userDb(), QStringLiteral("ENTRY"),
+           {{"Meet", m2}, {"Athlete", swimmer}, {"MtEvent", event(QStringLiteral("MTEVENTE"), m2, 3, QString(), 100, 4)},
+            {"Score", 0}, {"I_R", "I"}});
+
+    // The whole table as the report engine reads it, against the same columns of the kept rows.
+    const auto sameAsTable = [&](RmeetiRows& kept, int written, const char* what) {
+        SCOPED_TRACE(what);
+        const QStringList columns = reportsDb().fieldNames(QStringLiteral("RMEETI"));
+        report::DatabaseDataSource table(session().gReportsDB);
+        const report::ReportTable stored = table.readTable(QStringLiteral("rmeeti"), columns);
+        const report::ReportTable inMemory = kept.readTable(QStringLiteral("rmeeti"), columns);
+        ASSERT_GT(written, 0);
+        ASSERT_EQ(kept.size(), written);
+        ASSERT_EQ(inMemory.rows.size(), stored.rows.size());
+        for (qsizetype row = 0; row < stored.rows.size(); ++row)
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                const QVariant& want = stored.rows[row][c];
+                const QVariant& got = inMemory.rows[row][c];
+                EXPECT_TRUE(got.typeId() == want.typeId() && got == want && got.isNull() == want.isNull())
+                    << "row " << row << " " << columns[c].toStdString() << ": " << got.typeName() << " '"
+                    << got.toString().toStdString() << "', the table gives " << want.typeName() << " '"
+                    << want.toString().toStdString() << "'";
+            }
+    };
+
+    struct TopCase {
+        const char* name;
+        std::function<void(TopTimesOptions&)> set;
+    };
+    const TopCase tops[] = {
+        {"all times in yards with splits and comments", [](TopTimesOptions& o) { o.Course = 0; o.Splits = 1; o.chkComments = true; }},
+        {"converted to yards, top 3", [](TopTimesOptions& o) { o.Course = 3; o.TopN = 3; }},
+        {"chronological", [](TopTimesOptions& o) { o.Course = 3; o.chkChronological = true; o.chkNT = true; }},
+    };
+    for (const TopCase& c : tops) {
+        TopTimesOptions o = topTimes();
+        c.set(o);
+        RmeetiRows kept;
+        int written = 0;
+        AddIndexToReportTable(reportsDb(), o.chkChronological);
+        ASSERT_EQ(LoadReportTableTopTimes(userDb(), reportsDb(), session(), o, GetTopTimes(session(), o), {}, &written,
+                                          &kept),
+                  FillResult::Done)
+            << c.name;
+        sameAsTable(kept, written, c.name);
+    }
+    MeetReportOptions o = meetReport();
+    o.meet = m1;
+    o.chkImprove = true;
+    o.Splits = 1;
+    RmeetiRows results;
+    int written = 0;
+    ASSERT_EQ(LoadReportTableIndResults(userDb(), reportsDb(), session(), o, GetMeetResults(session(), o), {}, &written,
+                                        &results),
+              FillResult::Done);
+    sameAsTable(results, written, "meet results");
+    o = meetReport();
+    o.meet = m2;
+    o.forEntry = true;
+    o.chkNoTimes = true;
+    RmeetiRows entries;
+    ASSERT_EQ(LoadReportTableEntries(userDb(), reportsDb(), session(), o, GetMeetEntries(o), {}, &written, &entries),
+              FillResult::Done);
+    sameAsTable(entries, written, "meet entries");
+    EXPECT_EQ(col("NAME"), QStringList{"MONTGOMERY-WHITFIELD, ALEXANDRINA-BEATRICE "}); // cut to 43
+}
+
+// The kept rows answer as the table would for what they do not hold.
+TEST_F(TimesTest, KeptRowsKnowOnlyTheWorkTable) {
+    RmeetiRows kept;
+    const auto errorOf = [&](const QString& table, const QStringList& columns) {
+        try {
+            kept.readTable(table, columns);
+        } catch (const kvr::Error& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(errorOf(QStringLiteral("RSPLITS"), {QStringLiteral("SPLIT")}), kvr::err::TableNotFound);
+    EXPECT_EQ(errorOf(QStringLiteral("RMEETI"), {QStringLiteral("LAST"), QStringLiteral("NOSUCH")}), kvr::err::ItemNotFound);
+    EXPECT_EQ(errorOf(QStringLiteral("Rmeeti"), {QStringLiteral("last")}), 0);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -607,6 +608,43 @@ TEST_F(TimesWindowTest, ReportsPrintFromTheDemoDatabase) {
     }));
     ASSERT_EQ(jobs.size(), 3) << script().messages().join('|').toStdString();
     EXPECT_TRUE(firstPage().contains(QStringLiteral("Meet Entries Report")));
+}
+
+
+// Each report takes the rows its fill wrote from memory: its run reads no row back from RMEETI,
+// and what it prints is what the table would print.
+TEST_F(TimesWindowTest, ReportsTakeTheirRowsFromTheFillNotTheWorkTable) {
+    ASSERT_TRUE(kvr::session().gReportsDB);
+    // The statements that read RMEETI's rows, of those counted.
+    const auto readsOfTheTable = [](const kvrtest::StatementCount& count) {
+        static const QRegularExpression read(QStringLiteral("^\\s*SELECT\\b.*\\bFROM\\s+\"?RMEETI\\b"),
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        return count.texts.filter(read);
+    };
+    const auto printed = [&](const std::function<bool()>& run) {
+        kvrtest::StatementCount count(*kvr::session().gReportsDB);
+        EXPECT_TRUE(run());
+        EXPECT_TRUE(count.texts.filter(QStringLiteral("INSERT INTO RMEETI")).size() > 0) << "the fill writes the table";
+        EXPECT_EQ(readsOfTheTable(count), QStringList());
+    };
+    printed([&] { return inMeetEntries([](QWidget* w) { createReport(w); }); }); // the newest meet's entries
+    printed([&] {
+        return inTopTimes([](QWidget* w) {
+            tick(course(w, 0));
+            createReport(w);
+        });
+    });
+    printed([&] {
+        return inMeetResults([](QWidget* w) {
+            pick(find<QComboBox>(w, QStringLiteral("cboMeets")), 1); // Spring Open
+            createReport(w);
+        });
+    });
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+    ASSERT_EQ(jobs.size(), 3);
+    const QStringList page = firstPage();
+    EXPECT_TRUE(page.contains(QStringLiteral("Lake, Robin"))) << page.join('|').toStdString();
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 
@@ -233,6 +234,28 @@ TEST_F(ResultsListWindowTest, ConvertedColumnFollowsCourseAndButtons) {
     clickMark(show);
     clickMark(show);
     EXPECT_EQ(list(w)->text(0, M::Converted), "");
+}
+
+// Coming to the front again, the list works its converted times out again only when the
+// conversion options changed meanwhile; otherwise its cells stay as they are (nothing measured again).
+TEST_F(ResultsListWindowTest, ConvertedTimesFollowTheOptionsWhenTheListComesBack) {
+    swim(6000, [] { Swim s; s.course = "S"; return s; }());
+    QWidget* w = openList();
+    ASSERT_NE(w, nullptr);
+    clickMark(child<QCheckBox>(w, "SSCFilter(2)"));
+    ASSERT_TRUE(list(w)->text(0, M::Converted).endsWith("L"));
+    const auto backAfterAnotherWindow = [&](const std::function<void()>& meanwhile) {
+        menu("mnuMeets");
+        EXPECT_NE(activeChild(), w);
+        meanwhile();
+        QSignalSpy changed(list(w), &QAbstractItemModel::dataChanged);
+        activate(w);
+        settle();
+        return changed.count();
+    };
+    EXPECT_EQ(backAfterAnotherWindow([] {}), 0);
+    EXPECT_EQ(backAfterAnotherWindow([&] { session().gY2L = true; }), 1);
+    EXPECT_TRUE(list(w)->text(0, M::Converted).endsWith("Y")); // gY2L on: metres to yards
 }
 
 TEST_F(ResultsListWindowTest, HeadingsSort) {

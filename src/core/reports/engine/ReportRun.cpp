@@ -60,7 +60,7 @@ bool RunReportJob(const ReportJob& job) {
 }
 
 bool RunCrystalReport(const Session& s, const QString& ReportFile, const QString& SortCode, const QString& ReportTitle,
-                      int GroupHeader, int Group, int GroupMode) {
+                      int GroupHeader, int Group, int GroupMode, report::TableResolver resolver) {
     ReportJob job;
     job.ReportFile = ReportFile;
     job.SortCode = SortCode;
@@ -69,6 +69,7 @@ bool RunCrystalReport(const Session& s, const QString& ReportFile, const QString
     job.Group = Group;
     job.GroupMode = GroupMode;
     job.settings = ReportRunSettings(s.gReportFormulas, SortCode, GroupHeader, Group, GroupMode);
+    job.resolver = std::move(resolver);
     if (!runner()) {
         MsgBox(QStringLiteral("Error in Print Engine"), mb::OKOnly, kAppTitle);
         return false;

@@ -48,7 +48,8 @@ void setReportRunner(ReportRunner runner);
 // none is installed.
 bool RunReportJob(const ReportJob& job);
 
+// resolver: where the tables are read (ReportTableResolver when empty).
 bool RunCrystalReport(const Session& session, const QString& ReportFile, const QString& SortCode, const QString& ReportTitle,
-                      int GroupHeader, int Group, int GroupMode);
+                      int GroupHeader, int Group, int GroupMode, report::TableResolver resolver = {});
 
 } // namespace kvr::basReport

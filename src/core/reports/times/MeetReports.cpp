@@ -100,7 +100,7 @@ Query GetMeetEntries(const MeetReportOptions& o) {
 
 FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, Session& session,
                                      const MeetReportOptions& o, const Query& results, const FillProgress& progress,
-                                     int* rowsWritten) {
+                                     int* rowsWritten, RmeetiRows* kept) {
     if (rowsWritten) *rowsWritten = 0;
     struct Split {
         qint32 result;
@@ -225,7 +225,7 @@ FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, 
     reports.execute(QStringLiteral("DELETE FROM RSPLITS"));
     int written = 0;
     {
-        RmeetiWriter writer(reports);
+        RmeetiWriter writer(reports, kept);
         for (size_t i = 0; i < rows.size(); ++i)
             if (!drop[i]) {
                 writer.add(rows[i]);
@@ -247,7 +247,7 @@ FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, 
 
 FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, Session& session,
                                   const MeetReportOptions& o, const Query& entries, const FillProgress& progress,
-                                  int* rowsWritten) {
+                                  int* rowsWritten, RmeetiRows* kept) {
     if (rowsWritten) *rowsWritten = 0;
     std::vector<std::vector<QVariant>> raw;
     {
@@ -353,7 +353,7 @@ FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, Ses
     db::Transaction tx(reports);
     reports.execute(QStringLiteral("DELETE FROM RMEETI"));
     {
-        RmeetiWriter writer(reports);
+        RmeetiWriter writer(reports, kept);
         for (const RmeetiRow& r : rows) writer.add(r);
     }
     tx.commit();

@@ -44,15 +44,17 @@ Query GetMeetResults(const Session& session, const MeetReportOptions& o);
 Query GetMeetEntries(const MeetReportOptions& o);
 
 // Empties RMEETI and RSPLITS and writes one row per result of the query (and its splits). With
-// round option "Best" only each swimmer's fastest swim of an event stays.
+// round option "Best" only each swimmer's fastest swim of an event stays. With kept, the rows written
+// are also kept there for the report run.
 FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, Session& session,
                                      const MeetReportOptions& o, const Query& results, const FillProgress& progress,
-                                     int* rowsWritten = nullptr);
+                                     int* rowsWritten = nullptr, RmeetiRows* kept = nullptr);
 
-// Empties RMEETI and writes one row per entry of the query with its entry or proof time.
+// Empties RMEETI and writes one row per entry of the query with its entry or proof time (kept as
+// LoadReportTableIndResults keeps them).
 FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, Session& session,
                                   const MeetReportOptions& o, const Query& entries, const FillProgress& progress,
-                                  int* rowsWritten = nullptr);
+                                  int* rowsWritten = nullptr, RmeetiRows* kept = nullptr);
 
 // The template, titles and grouping of a meet report.
 struct MeetReportTitles {

@@ -2,12 +2,18 @@
 
 #include "core/app/Session.h"
 #include "core/app/basUtil.h"
+#include "core/reports/engine/ReportRun.h"
+#include "platform/base/Error.h"
 #include "platform/db/Database.h"
+#include "platform/db/ReadBack.h"
 #include "platform/db/Statement.h"
 #include "platform/text/DateOrder.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
+#include <cstring>
 
 namespace kvr::times {
 
@@ -39,7 +45,7 @@ RmeetiRow::RmeetiRow() {
         if (kColumns[size_t(i)].integer) v[size_t(i)] = 0;
 }
 
-RmeetiWriter::RmeetiWriter(db::Database& reports) {
+RmeetiWriter::RmeetiWriter(db::Database& reports, RmeetiRows* keep) : m_keep(keep) {
     QStringList names, marks;
     for (const ColumnInfo& c : kColumns) {
         names << QString::fromLatin1(c.name);
@@ -47,6 +53,17 @@ RmeetiWriter::RmeetiWriter(db::Database& reports) {
     }
     m_insert = std::make_unique<db::Statement>(
         reports, QStringLiteral("INSERT INTO RMEETI (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')));
+    if (!m_keep) return;
+    // The kept rows are typed as the table's own columns type what is read from them.
+    const db::TableDef def = reports.tableDef(QStringLiteral("RMEETI"));
+    for (int i = 0; i < kRmeetiColumns; ++i) {
+        m_types[size_t(i)] = db::FieldType::Text;
+        for (const db::FieldDef& f : def.fields)
+            if (f.name.compare(QLatin1String(kColumns[size_t(i)].name), Qt::CaseInsensitive) == 0) {
+                m_types[size_t(i)] = f.type;
+                break;
+            }
+    }
 }
 
 RmeetiWriter::~RmeetiWriter() = default;
@@ -61,6 +78,201 @@ void RmeetiWriter::add(const RmeetiRow& row) {
             m_insert->bind(i + 1, value);
     }
     m_insert->run();
+    if (m_keep) m_keep->add(row, m_types);
+}
+
+namespace {
+
+// The marks of the packed values.
+enum Mark : char { Null, Int, Long, Real, Float, Latin1, Utf16, Day, Truth, Rare };
+
+
+template <typename T> T unpack(const char*& at) {
+    T value;
+    std::memcpy(&value, at, sizeof(T));
+    at += sizeof(T);
+    return value;
+}
+
+// The column of RMEETI with the name (any case); -1 when it has none.
+int rmeetiColumn(const QString& name) {
+    for (int i = 0; i < kRmeetiColumns; ++i)
+        if (name.compare(QLatin1String(kColumns[size_t(i)].name), Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+} // namespace
+
+char* RmeetiRows::room(size_t bytes) {
+    if (m_used + bytes > m_bytes.size()) m_bytes.resize(std::max(2 * m_bytes.size(), m_used + bytes + 4096));
+    char* at = m_bytes.data() + m_used;
+    m_used += bytes;
+    return at;
+}
+
+template <typename T> void RmeetiRows::pack(char mark, T value) {
+    char* at = room(1 + sizeof(T));
+    *at = mark;
+    std::memcpy(at + 1, &value, sizeof(T));
+}
+
+void RmeetiRows::packText(const QString& text, int size) {
+    const qsizetype n = size > 0 ? std::min(text.size(), qsizetype(size)) : text.size();
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    bool latin1 = true;
+    for (qsizetype i = 0; i < n && latin1; ++i) latin1 = chars[i] <= 0xff;
+    char* at = room(1 + sizeof(quint32) + size_t(latin1 ? n : 2 * n));
+    *at++ = char(latin1 ? Latin1 : Utf16);
+    const quint32 length = quint32(n);
+    std::memcpy(at, &length, sizeof(length));
+    at += sizeof(length);
+    if (!latin1) std::memcpy(at, chars, size_t(n) * 2);
+    else
+        for (qsizetype i = 0; i < n; ++i) at[i] = char(chars[i]);
+}
+
+void RmeetiRows::add(const RmeetiRow& row, const std::array<db::FieldType, kRmeetiColumns>& types) {
+    for (int i = 0; i < kRmeetiColumns; ++i) {
+        const QVariant& written = row.v[size_t(i)];
+        const db::FieldType type = types[size_t(i)];
+        const int size = kColumns[size_t(i)].textSize; // a longer text is cut to it, as written
+        // The usual values read back as they are written: nothing to convert.
+        if (!written.isValid() || written.isNull()) {
+            *room(1) = char(Null);
+            continue;
+        }
+        const int id = written.typeId();
+        const bool integerColumn =
+            type == db::FieldType::Byte || type == db::FieldType::Integer || type == db::FieldType::Long;
+        if (id == QMetaType::QString && (type == db::FieldType::Text || type == db::FieldType::Memo)) {
+            packText(*static_cast<const QString*>(written.constData()), size);
+            continue;
+        }
+        if (id == QMetaType::Int && integerColumn) {
+            pack(char(Int), qint32(*static_cast<const int*>(written.constData())));
+            continue;
+        }
+        if (id == QMetaType::QDate && type == db::FieldType::Date) {
+            const QDate day = *static_cast<const QDate*>(written.constData());
+            if (day.isValid() && day.year() >= 1000 && day.year() <= 9999) {
+                pack(char(Day), day.toJulianDay());
+                continue;
+            }
+        }
+        const QVariant value = db::valueReadBack(
+            size > 0 && written.toString().size() > size ? QVariant(written.toString().left(size)) : written, type);
+        if (!value.isValid() || value.isNull()) {
+            *room(1) = char(Null);
+            continue;
+        }
+        switch (value.typeId()) {
+        case QMetaType::Int: pack(char(Int), qint32(value.toInt())); break;
+        case QMetaType::LongLong: pack(char(Long), value.toLongLong()); break;
+        case QMetaType::Double: pack(char(Real), value.toDouble()); break;
+        case QMetaType::Float: pack(char(Float), value.toFloat()); break;
+        case QMetaType::Bool: pack(char(Truth), char(value.toBool() ? 1 : 0)); break;
+        case QMetaType::QDate: pack(char(Day), value.toDate().toJulianDay()); break;
+        case QMetaType::QString: packText(value.toString(), 0); break;
+        default:
+            pack(char(Rare), quint32(m_rare.size()));
+            m_rare.push_back(value);
+            break;
+        }
+    }
+    ++m_rows;
+}
+
+report::ReportTable RmeetiRows::readTable(const QString& table, const QStringList& columns) {
+    report::ReportTable out;
+    out.columns = columns;
+    readRows(table, columns, [&](const QVariantList& row) { out.rows.append(row); });
+    return out;
+}
+
+void RmeetiRows::readRows(const QString& table, const QStringList& columns,
+                          const std::function<void(const QVariantList&)>& add) {
+    if (table.compare(QLatin1String("RMEETI"), Qt::CaseInsensitive) != 0)
+        throw kvr::Error(kvr::err::TableNotFound, QStringLiteral("Cannot find the table '%1'.").arg(table));
+    QList<int> asked;
+    std::array<bool, kRmeetiColumns> wanted{};
+    for (const QString& c : columns) {
+        const int column = rmeetiColumn(c);
+        if (column < 0)
+            throw kvr::Error(kvr::err::ItemNotFound, QStringLiteral("Cannot find the field '%1.%2'.").arg(table, c));
+        asked.append(column);
+        wanted[size_t(column)] = true;
+    }
+    QVariantList values(columns.size());
+    std::array<QVariant, kRmeetiColumns> row;
+    const char* at = m_bytes.data();
+    for (qsizetype r = 0; r < m_rows; ++r) {
+        // Each value is read when asked for and stepped over when not.
+        for (int i = 0; i < kRmeetiColumns; ++i) {
+            const bool take = wanted[size_t(i)];
+            QVariant& v = row[size_t(i)];
+            switch (Mark(*at++)) {
+            case Null:
+                if (take) v = QVariant();
+                break;
+            case Int:
+                if (take) v = unpack<qint32>(at);
+                else at += sizeof(qint32);
+                break;
+            case Long:
+                if (take) v = unpack<qint64>(at);
+                else at += sizeof(qint64);
+                break;
+            case Real:
+                if (take) v = unpack<double>(at);
+                else at += sizeof(double);
+                break;
+            case Float:
+                if (take) v = unpack<float>(at);
+                else at += sizeof(float);
+                break;
+            case Truth:
+                if (take) v = *at != 0;
+                ++at;
+                break;
+            case Day:
+                if (take) v = QDate::fromJulianDay(unpack<qint64>(at));
+                else at += sizeof(qint64);
+                break;
+            case Latin1: {
+                const auto n = unpack<quint32>(at);
+                if (take) v = QString::fromLatin1(at, qsizetype(n));
+                at += n;
+                break;
+            }
+            case Utf16: {
+                const auto n = unpack<quint32>(at);
+                if (take) {
+                    QString text(qsizetype(n), Qt::Uninitialized);
+                    std::memcpy(text.data(), at, size_t(n) * 2);
+                    v = text;
+                }
+                at += size_t(n) * 2;
+                break;
+            }
+            case Rare: {
+                const auto n = unpack<quint32>(at);
+                if (take) v = m_rare[n];
+                break;
+            }
+            }
+        }
+        for (qsizetype c = 0; c < asked.size(); ++c) values[c] = row[size_t(asked[c])];
+        add(values);
+    }
+}
+
+report::TableResolver KeptRowsResolver(const Session& session, std::shared_ptr<RmeetiRows> rows) {
+    report::TableResolver others = basReport::ReportTableResolver(session);
+    return [others, rows](const report::TableSpec& spec) -> std::shared_ptr<report::DataSource> {
+        if (rows && spec.readsReportsDatabase() && spec.name.compare(QLatin1String("RMEETI"), Qt::CaseInsensitive) == 0)
+            return rows;
+        return others(spec);
+    };
 }
 
 QString reportCase(const Session& session, const QString& text) {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/db/TableDef.h"
+#include "platform/report/DataSource.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace kvr::db {
 class Database;
@@ -35,16 +40,45 @@ struct RmeetiRow {
     qint64 number(Col c) const { return v[size_t(c)].toLongLong(); }
 };
 
+// The rows written to RMEETI, kept in memory as a read of the table gives them back, so that the
+// report run after a fill takes them from here instead of reading the table again. A data source
+// of the one table RMEETI (names in any case); the rows are held packed, a few hundred bytes each.
+class RmeetiRows : public report::DataSource {
+public:
+    qsizetype size() const { return m_rows; }
+    // The row as the writer writes it (texts cut to their fields) to a table whose columns have these types.
+    void add(const RmeetiRow& row, const std::array<db::FieldType, kRmeetiColumns>& types);
+    report::ReportTable readTable(const QString& table, const QStringList& columns) override;
+    void readRows(const QString& table, const QStringList& columns,
+                  const std::function<void(const QVariantList&)>& add) override;
+
+private:
+    char* room(size_t bytes); // that many bytes at the end of the rows, to write
+    template <typename T> void pack(char mark, T value);
+    void packText(const QString& text, int size); // cut to size characters when above 0
+    std::vector<char> m_bytes;    // the rows one after another, each value a type mark and its bytes
+    size_t m_used = 0;            // the bytes of m_bytes the rows take
+    std::vector<QVariant> m_rare; // values of the types not packed, by number
+    qsizetype m_rows = 0;
+};
+
 // Writes rows into RMEETI with one prepared statement; texts longer than their field are cut to it.
+// With keep, each row is also kept there as the table holds it.
 class RmeetiWriter {
 public:
-    explicit RmeetiWriter(db::Database& reports);
+    explicit RmeetiWriter(db::Database& reports, RmeetiRows* keep = nullptr);
     ~RmeetiWriter();
     void add(const RmeetiRow& row);
 
 private:
     std::unique_ptr<db::Statement> m_insert;
+    RmeetiRows* m_keep = nullptr;
+    std::array<db::FieldType, kRmeetiColumns> m_types{};
 };
+
+// Where a report's tables are read when its RMEETI rows are kept in memory: RMEETI of the reports
+// database from the kept rows, every other table as ReportTableResolver says.
+report::TableResolver KeptRowsResolver(const Session& session, std::shared_ptr<RmeetiRows> rows);
 
 // The name columns of a swimmer as the reports print them: LAST, FIRST (the preferred name when
 // there is one), INITIAL (empty with a preferred name) and NAME ("Last, Pref" or "Last, First I"),

@@ -301,7 +301,7 @@ int RenameLongEvent(int distance, int stroke, const QString& course) {
 
 FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Session& session,
                                    const TopTimesOptions& o, const Query& selection, const FillProgress& progress,
-                                   int* rowsWritten) {
+                                   int* rowsWritten, RmeetiRows* kept) {
     if (rowsWritten) *rowsWritten = 0;
     bool hasIndex = false;
     for (const db::IndexDef& i : reports.tableDef(QStringLiteral("RMEETI")).indexes)
@@ -525,7 +525,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
     reports.execute(QStringLiteral("DELETE FROM RMEETI"));
     reports.execute(QStringLiteral("DELETE FROM RSPLITS"));
     {
-        RmeetiWriter writer(reports);
+        RmeetiWriter writer(reports, kept);
         for (const Key& k : keys) writer.add(buildRow(k.at));
     }
     if (o.Splits > 0) {
@@ -564,7 +564,8 @@ TopTimesBuild BuildTopTimes(db::Database& user, db::Database& reports, Session& 
     const Query q = GetTopTimes(session, o);
     AddIndexToReportTable(reports, o.chkChronological);
     int written = 0;
-    const FillResult r = LoadReportTableTopTimes(user, reports, session, o, q, progress, &written);
+    auto kept = std::make_shared<RmeetiRows>();
+    const FillResult r = LoadReportTableTopTimes(user, reports, session, o, q, progress, &written, kept.get());
     if (r == FillResult::IndexMissing) {
         b.status = TopTimesBuild::FillFailed;
         b.message = QStringLiteral("There is a problem with this record file.  Export it and re-import.");
@@ -584,6 +585,7 @@ TopTimesBuild BuildTopTimes(db::Database& user, db::Database& reports, Session& 
     const int topN = o.meet > 0 ? 0 : (o.Course > 2 && o.TopN == 0 ? 9999 : o.TopN);
     b.optionCode = TopTimesOptionCode(session, o);
     b.miscLine = GetMiscLine(o, topN);
+    b.rows = std::move(kept);
     return b;
 }
 

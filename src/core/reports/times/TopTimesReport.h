@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kvr {
@@ -18,6 +19,8 @@ struct Session;
 // The top-times report of one swimmer: its selection, the work table RMEETI (and RSPLITS)
 // and the header texts, from the options of the top-times window.
 namespace kvr::times {
+
+class RmeetiRows;
 
 // The options of the top-times window as values.
 struct TopTimesOptions {
@@ -108,10 +111,11 @@ enum class FillResult { Done, Cancelled, IndexMissing };
 // number and, in chronological improvement mode, the improvement against the group's baseline.
 // Converted reports keep the topN fastest converted times per stroke and distance (ties with the
 // last stay); unless chronological, the rows are written in stroke, distance, sex and time order.
-// The index CONVERT must exist on RMEETI (IndexMissing otherwise, nothing written).
+// The index CONVERT must exist on RMEETI (IndexMissing otherwise, nothing written). With kept, the
+// rows written are also kept there for the report run.
 FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Session& session,
                                    const TopTimesOptions& o, const Query& selection, const FillProgress& progress,
-                                   int* rowsWritten = nullptr);
+                                   int* rowsWritten = nullptr, RmeetiRows* kept = nullptr);
 
 // The outcome of a whole build, up to the report run.
 struct TopTimesBuild {
@@ -121,6 +125,7 @@ struct TopTimesBuild {
     TopTimesTitles titles;
     QString optionCode;
     QString miscLine;
+    std::shared_ptr<RmeetiRows> rows; // the rows written to RMEETI, for the report run (Ready)
 };
 
 // Checks the options, ranks the window when the options need it, selects and fills the work

@@ -13,6 +13,7 @@
 #include "core/reports/engine/ReportHeader.h"
 #include "core/reports/engine/ReportRun.h"
 #include "core/reports/engine/ReportText.h"
+#include "core/reports/times/RmeetiRow.h"
 #include "core/results/WindowRank.h"
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
@@ -229,6 +230,7 @@ bool frmRptMeet::PrintMeetReports() {
     struct Built {
         QString message;
         MeetReportTitles titles;
+        std::shared_ptr<RmeetiRows> rows = std::make_shared<RmeetiRows>(); // what the fill wrote, for the run
     };
     const std::optional<Built> built = basErrors::guarded(
         QStringLiteral("frmRptMeet.PrintMeetReports"),
@@ -256,7 +258,7 @@ bool frmRptMeet::PrintMeetReports() {
                     b.message = QStringLiteral("Report File Not Found.");
                     return b;
                 }
-                const FillResult r = LoadReportTableIndResults(m_ws.database(), *reports, s, o, q, progress, &rows);
+                const FillResult r = LoadReportTableIndResults(m_ws.database(), *reports, s, o, q, progress, &rows, b.rows.get());
                 if (r == FillResult::Done && rows == 0) {
                     b.message = QStringLiteral("No results to report for '") + meetText + QStringLiteral("'.");
                     return b;
@@ -268,7 +270,7 @@ bool frmRptMeet::PrintMeetReports() {
             } else {
                 const Query q = GetMeetEntries(o);
                 b.titles = GetEntryTitles(o);
-                const FillResult r = LoadReportTableEntries(m_ws.database(), *reports, s, o, q, progress, &rows);
+                const FillResult r = LoadReportTableEntries(m_ws.database(), *reports, s, o, q, progress, &rows, b.rows.get());
                 if (r == FillResult::Done && rows == 0) {
                     b.message = QStringLiteral("There are no entries for the selected meet: ") + meetText;
                     return b;
@@ -292,7 +294,7 @@ bool frmRptMeet::PrintMeetReports() {
     }
     return basReport::RunCrystalReport(s, reportwindow::reportPath(built->titles.reportFile), QString(),
                                        built->titles.windowTitle, built->titles.groupHeader ? 1 : 0,
-                                       o.forEntry ? 1 : 0, built->titles.groupMode);
+                                       o.forEntry ? 1 : 0, built->titles.groupMode, KeptRowsResolver(s, built->rows));
 }
 
 void frmRptMeet::cmdCancelPrint_Click() {

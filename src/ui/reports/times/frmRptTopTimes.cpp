@@ -12,6 +12,7 @@
 #include "core/reports/engine/ReportHeader.h"
 #include "core/reports/engine/ReportRun.h"
 #include "core/reports/engine/ReportText.h"
+#include "core/reports/times/RmeetiRow.h"
 #include "core/services/Workspace.h"
 #include "platform/base/Error.h"
 #include "platform/prompt/Prompt.h"
@@ -401,7 +402,8 @@ bool frmRptTopTimes::PrintTTReport() {
         },
         [] { return false; });
     if (!header) return false;
-    return basReport::RunCrystalReport(s, file, QString(), build.titles.reportTitle, 0, 0, 0);
+    // The report takes the rows the fill wrote from memory.
+    return basReport::RunCrystalReport(s, file, QString(), build.titles.reportTitle, 0, 0, 0, KeptRowsResolver(s, build.rows));
 }
 
 void frmRptTopTimes::cmdCancelPrint_Click() {
