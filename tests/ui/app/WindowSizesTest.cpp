@@ -100,6 +100,9 @@ QStringList fitProblems(QWidget* window) {
         room = sub->mdiArea()->viewport()->rect();
     } else if (window->isWindow()) {
         frame = window->frameGeometry();
+        // Without a window manager (offscreen) the frame one would put around it is counted: a
+        // usual title bar and border.
+        if (frame == window->geometry()) frame = frame.marginsAdded(QMargins(4, 28, 4, 4));
         room = window->screen()->availableGeometry();
     }
     if (!room.contains(frame))
@@ -143,6 +146,13 @@ QStringList fitProblems(QWidget* window) {
         const QSize need = body->widget()->minimumSizeHint(), room = body->maximumViewportSize();
         out << QStringLiteral("its body scrolls: %1x%2 in %3x%4").arg(need.width()).arg(need.height()).arg(room.width()).arg(room.height());
     }
+    // Windows whose grids scroll inside them are arranged to fit the width: their body does not
+    // scroll sideways.
+    const QStringList narrow = {QStringLiteral("frmMeets"), QStringLiteral("frmAthMt"), QStringLiteral("frmConvt")};
+    if (narrow.contains(window->objectName()) && body && body->horizontalScrollBar()->maximum() > 0)
+        out << QStringLiteral("its body scrolls sideways: %1 wide in %2")
+                   .arg(body->widget()->minimumSizeHint().width())
+                   .arg(body->viewport()->width());
     return out;
 }
 
@@ -150,7 +160,8 @@ QStringList fitProblems(QWidget* window) {
 // layout needs (its body scrolls where the room is smaller), its buttons in view, with no text cut.
 class WindowSizesTest : public kvrtest::WindowTest {
 protected:
-    QSize mainWindowSize() const override { return QSize(800, 600); }
+    // The main window places itself in the screen's free area, inside the window manager's frame.
+    QSize mainWindowSize() const override { return QSize(); }
     static QStringList problemsOf(QWidget* window) { return layoutProblems(window) + fitProblems(window); }
     friend class FirstSizes;
     friend class ConverterSizesTest_WindowsOfTheConverterOpenAtAUsableSize_Test;
@@ -255,13 +266,15 @@ private:
     QList<QPointer<QObject>> m_met; // windows met, while they live
 };
 
-// A dialog that fits is placed as it places itself: centred on the main window, not moved to the
-// corner of the screen by the fitting.
+// A dialog that fits is placed as it places itself: centred on the main window (frame on frame,
+// where a window manager frames them), not moved to the corner of the screen by the fitting.
 TEST_F(WindowSizesTest, ADialogThatFitsIsCentredOnTheMainWindow) {
     QPoint centre, mainCentre;
     kvrtest::expectModal([&](QWidget* about) {
-        centre = about->geometry().center();
-        mainCentre = main().geometry().center();
+        // A window manager frames and places a window a moment after it shows.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) QTest::qWait(300);
+        centre = about->frameGeometry().center();
+        mainCentre = main().frameGeometry().center();
         click(find<QPushButton>(about, QStringLiteral("cmdClose")));
     }, QStringLiteral("frmHelpAbout"));
     menu(QStringLiteral("mnuHelp"), 2);
@@ -476,7 +489,7 @@ namespace {
 // menus open (but the search of every drive and the end of the program).
 class ConverterSizesTest : public kvrtest::ConverterWindowTest {
 protected:
-    QSize mainWindowSize() const override { return QSize(800, 600); }
+    QSize mainWindowSize() const override { return QSize(); }
 };
 
 TEST_F(ConverterSizesTest, WindowsOfTheConverterOpenAtAUsableSize) {
