@@ -146,6 +146,14 @@ QStringList fitProblems(QWidget* window) {
         const QSize need = body->widget()->minimumSizeHint(), room = body->maximumViewportSize();
         out << QStringLiteral("its body scrolls: %1x%2 in %3x%4").arg(need.width()).arg(need.height()).arg(room.width()).arg(room.height());
     }
+    // Their parts that scroll (the calendar's day) show their whole width.
+    if (arranged.contains(window->objectName()))
+        for (QScrollArea* part : window->findChildren<QScrollArea*>())
+            if (part != body && part->isVisibleTo(window) && part->widget() && part->horizontalScrollBar()->maximum() > 0)
+                out << QStringLiteral("%1 is cut on the right: %2 wide in %3")
+                           .arg(part->objectName())
+                           .arg(part->widget()->minimumSizeHint().width())
+                           .arg(part->viewport()->width());
     // Windows whose grids scroll inside them are arranged to fit the width: their body does not
     // scroll sideways.
     const QStringList narrow = {QStringLiteral("frmMeets"), QStringLiteral("frmAthMt"), QStringLiteral("frmConvt")};
