@@ -1,13 +1,19 @@
+#include "../../core/backup/BackupTestSupport.h"
 #include "support/CutText.h"
 #include "support/ConverterWindowTest.h"
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
 
 #include "core/app/Session.h"
+#include "core/backup/SilentArchive.h"
+#include "core/backup/UpdateInstall.h"
+#include "core/backup/UpdatePackage.h"
+#include "core/backup/UpdateSignature.h"
 #include "core/services/Workspace.h"
 #include "ui/app/frmMDI.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmMeets.h"
+#include "platform/archive/ZipWriter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +44,7 @@
 #include <QTimer>
 
 using namespace kvr;
+using kvrtest::script;
 
 namespace {
 
@@ -489,6 +496,65 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
 }
 
+// The windows that show once a file is chosen (a backup to restore, an update to install, a ZIP
+// file to unzip) and Create Update with its answer after OK open at a usable size too.
+TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
+    openNewDatabase(); // the demo database is not restored over
+    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+    const QString source = path(QStringLiteral("src/Family.mdb"));
+    backuptest::makeDatabase(source, QStringLiteral("archived"));
+    const QString backup = path(QStringLiteral("Backups/KVR-EBkupFamily-01.zip"));
+    backuptest::craftArchive(backup, {{"KVRError.Log", "log"}, {"Family.mdb", backuptest::readFile(source)}},
+                             backup::BackupZipComment(QStringLiteral("Before the season")).toUtf8());
+    const QString zip = path(QStringLiteral("in/best.zip"));
+    backuptest::craftArchive(zip, {{"BEST.TXT", "best"}}, {});
+    const update::SigningKey maker = update::NewSigningKey();
+    backuptest::writeFile(path(QStringLiteral("src/prog")), "new program");
+    backuptest::writeFile(path(QStringLiteral("inst/bin/KVR-E")), "old program");
+    const QString download = path(QStringLiteral("dl/KVR-EUP.zip"));
+    QDir().mkpath(path(QStringLiteral("dl")));
+    ASSERT_TRUE(update::BuildUpdateArchive(download, {{path(QStringLiteral("src/prog")), update::kProgramMember}},
+                                           QStringLiteral("2.2Aa"), QDate(2026, 12, 1), maker)
+                    .ok());
+    main().setUpdateTargets({path(QStringLiteral("inst")), path(QStringLiteral("inst/bin")), QStringLiteral("KVR-E"), maker.publicKey});
+    const QString updates = path(QStringLiteral("Updates"));
+    QDir().mkpath(updates);
+
+    QStringList problems, seen;
+    // Chooses the File menu's item and looks at the window it opens once its file is read in; then,
+    // where asked, clicks its buttons and looks again at the window still showing.
+    auto look = [&](int index, const QString& file, const QStringList& buttons = {}) {
+        script().clear();
+        script().answerText(file);
+        onNextModal([&, buttons](QWidget* window) {
+            settle();
+            seen << window->objectName();
+            for (const QString& p : problemsOf(window)) problems << window->objectName() + " -> " + p;
+            shoot(window);
+            for (const QString& button : buttons) {
+                if (button == QLatin1String("cmdBrowse")) script().answerText(updates);
+                click(find<QPushButton>(window, button));
+                settle();
+            }
+            if (!buttons.isEmpty() && window->isVisible()) {
+                for (const QString& p : problemsOf(window)) problems << window->objectName() + " after " + buttons.last() + " -> " + p;
+                shoot(window);
+            }
+            if (window->isVisible()) window->close();
+        });
+        menu(QStringLiteral("mnuFile"), index);
+        settle();
+        cancelModalWaits();
+        while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+    };
+    look(6, backup);                                                   // Restore
+    look(7, zip);                                                      // UnZIP File
+    look(13, download);                                                // Install Update
+    look(14, QString(), {QStringLiteral("cmdBrowse"), QStringLiteral("cmdDoBackup(0)")}); // Create Update, then OK
+    for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
+    EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup"}));
+}
+
 } // namespace
 
 namespace {
@@ -501,6 +567,16 @@ protected:
 };
 
 TEST_F(ConverterSizesTest, WindowsOfTheConverterOpenAtAUsableSize) {
+    // A first-edition backup for the backup conversion's window.
+    const QString old = path(QStringLiteral("old"));
+    backuptest::writeFile(old + QStringLiteral("/DRELLAN.MDB"), "family");
+    backuptest::writeFile(old + QStringLiteral("/KVR1.MDB"), "swims");
+    const QString backup = path(QStringLiteral("media/KVRBACK.ZIP"));
+    QDir().mkpath(path(QStringLiteral("media")));
+    archive::ZipWriter writer(backup);
+    writer.setComment(QString(99, QLatin1Char(' ')) + QStringLiteral("Our swims up to 2002"));
+    writer.addItem(old + QStringLiteral("/*.MDB"));
+    ASSERT_TRUE(writer.write().ok());
     auto& window = startConverter();
     QStringList problems = WindowSizesTest::problemsOf(&window), seen;
     shoot(&window);
@@ -511,7 +587,10 @@ TEST_F(ConverterSizesTest, WindowsOfTheConverterOpenAtAUsableSize) {
             if (item->isSeparator() || !item->isEnabled() || name == QLatin1String("mnuSearch") || name == QLatin1String("mnuExit"))
                 continue;
             const QList<QWidget*> before = QApplication::topLevelWidgets();
+            script().clear();
+            if (name == QLatin1String("mnuConvertBackup")) script().answerText(backup);
             onNextModal([&](QWidget* modal) {
+                settle(); // a window that asks for its file first shows it read in
                 seen << modal->objectName();
                 for (const QString& p : WindowSizesTest::problemsOf(modal)) problems << name + " -> " + p;
                 shoot(modal);
@@ -532,8 +611,7 @@ TEST_F(ConverterSizesTest, WindowsOfTheConverterOpenAtAUsableSize) {
         }
     }
     for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
-    // (The backup conversion's window shows once a backup is chosen: here none is, and it does not show.)
-    for (const char* name : {"frmSrch", "frmHelp"}) EXPECT_TRUE(seen.contains(QLatin1String(name))) << name << " " << seen.join(' ').toStdString();
+    for (const char* name : {"frmSrch", "frmHelp", "frmConvertRestore"}) EXPECT_TRUE(seen.contains(QLatin1String(name))) << name << " " << seen.join(' ').toStdString();
 }
 
 } // namespace
