@@ -154,8 +154,8 @@ protected:
         if (kind != Qt::Window && kind != Qt::Dialog && kind != Qt::Tool && kind != Qt::Sheet) return false;
         w->setProperty(kFittedProperty, true);
         w->setProperty(kPlacingProperty, true);
-        // A window not moved yet is placed after this event (a dialog centres itself at its parent):
-        // only its size is fitted now, and its frame is kept inside the room once placed.
+        // A window the program did not move keeps the place it takes (a dialog's frame is centred on
+        // its parent's frame once its size is fitted); its frame is kept inside the room once placed.
         if (QScreen* screen = screenOf(w)) {
             const bool moved = w->testAttribute(Qt::WA_Moved);
             fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w), moved);
