@@ -145,7 +145,6 @@ frmAthMt::frmAthMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
         for (int row = 0; row < f->rowCount(); ++row)
             if (QLayoutItem* item = f->itemAt(row, QFormLayout::LabelRole))
                 if (item->widget()) item->widget()->setMinimumWidth(labelWidth);
-    tabs->setMinimumWidth(tabs->tabBar()->sizeHint().width() + 120);
 
     for (int i = 0; i < 18; ++i) {
         TextTime[i] = indexed("TextTime", i);

@@ -239,14 +239,14 @@ QDate YearView::firstShown() const {
     return QDate(year, m_firstMonth, 1);
 }
 
-// A day's cell is roomy where the view is large, and narrows (to four pixels beside its number, one
-// above its line) so that four months across and three down fit a small window.
+// A day's cell is roomy where the view is large, and narrows (to two pixels beside its number, its
+// line's height) so that four months across and three down fit a small window.
 int YearView::cellWidth() const {
     const int digits = fontMetrics().horizontalAdvance(QStringLiteral("00"));
-    return std::clamp((width() / 4 - 4) / 7, digits + 4, digits + 8);
+    return std::clamp((width() / 4 - 4) / 7, digits + 2, digits + 8);
 }
 int YearView::cellHeight() const {
-    return std::clamp(height() / 27, fontMetrics().height() + 1, fontMetrics().height() + 3);
+    return std::clamp(height() / 27, fontMetrics().height(), fontMetrics().height() + 3);
 }
 
 QRect YearView::monthRect(int index) const {
@@ -282,7 +282,7 @@ QSize YearView::sizeHint() const {
     return QSize(4 * (7 * (fontMetrics().horizontalAdvance(QStringLiteral("00")) + 8) + 16), 3 * (9 * (fontMetrics().height() + 3) + 6));
 }
 QSize YearView::minimumSizeHint() const {
-    return QSize(4 * (7 * (fontMetrics().horizontalAdvance(QStringLiteral("00")) + 4) + 4), 27 * (fontMetrics().height() + 1));
+    return QSize(4 * (7 * (fontMetrics().horizontalAdvance(QStringLiteral("00")) + 2) + 4), 27 * fontMetrics().height());
 }
 
 void YearView::paintEvent(QPaintEvent*) {

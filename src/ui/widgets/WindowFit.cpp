@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFrame>
@@ -18,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -85,13 +87,26 @@ QSize needed(QWidget* window) {
 bool fits(const QSize& size, const QSize& room) { return size.width() <= room.width() && size.height() <= room.height(); }
 
 // The frame the window manager puts around a top-level window: its own once shown, else that of
-// another shown window of the program (unknown before the first window shows).
+// another shown window of the program; before any is known, room for a usual title bar and border.
 QMargins frameOf(const QWidget* window) {
     if (QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull()) return handle->frameMargins();
     for (QWidget* other : QApplication::topLevelWidgets())
         if (other != window && other->isVisible() && other->windowHandle() && !other->windowHandle()->frameMargins().isNull())
             return other->windowHandle()->frameMargins();
-    return {};
+    return QMargins(4, 28, 4, 4);
+}
+
+// Puts a window's frame at outside (its frame margins around the window).
+void placeFrame(QWidget* window, const QRect& outside, const QMargins& frame) {
+    const QRect inner = outside.marginsRemoved(frame);
+    if (inner.topLeft() != window->geometry().topLeft()) window->setGeometry(inner);
+}
+
+// The top-left corner that puts a frame of that size inside the room (the top-left corner first
+// where it cannot all fit).
+QPoint insideRoom(const QRect& outside, const QRect& room) {
+    return {std::max(room.left(), std::min(outside.left(), room.right() + 1 - outside.width())),
+            std::max(room.top(), std::min(outside.top(), room.bottom() + 1 - outside.height()))};
 }
 
 // Fits every top-level window into its screen's free area when it first shows.
@@ -139,10 +154,13 @@ protected:
         if (kind != Qt::Window && kind != Qt::Dialog && kind != Qt::Tool && kind != Qt::Sheet) return false;
         w->setProperty(kFittedProperty, true);
         w->setProperty(kPlacingProperty, true);
-        // A window not moved yet is placed after this event (a dialog centres itself at its parent):
-        // only its size is fitted now, and its frame is kept inside the room once placed.
-        if (QScreen* screen = screenOf(w))
-            fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w), w->testAttribute(Qt::WA_Moved));
+        // A window the program did not move keeps the place it takes (a dialog's frame is centred on
+        // its parent's frame once its size is fitted); its frame is kept inside the room once placed.
+        if (QScreen* screen = screenOf(w)) {
+            const bool moved = w->testAttribute(Qt::WA_Moved);
+            fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w), moved);
+            if (!moved) centreOnParent(w, screen->availableGeometry());
+        }
         return false;
     }
 
@@ -152,17 +170,27 @@ private:
         QScreen* screen = screenOf(w);
         return screen ? screen->availableGeometry() : QRect();
     }
-    // Moves the window's frame (known once it is on the screen) inside the room, its top-left corner
-    // first where it cannot all fit.
+    // Moves the window's frame inside the room, its top-left corner first where it cannot all fit.
     static void keepInside(QWidget* w) {
         QScreen* screen = screenOf(w);
         if (!screen || !w->isVisible()) return;
         const QRect room = screen->availableGeometry();
-        const QRect frame = w->frameGeometry();
-        if (room.contains(frame)) return;
-        const QPoint to(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
-                        std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
-        w->move(to);
+        const QMargins frame = frameOf(w);
+        QRect outside = w->geometry().marginsAdded(frame);
+        if (room.contains(outside)) return;
+        outside.moveTopLeft(insideRoom(outside, room));
+        placeFrame(w, outside, frame);
+    }
+    // A dialog places itself centred on its parent's window before the window manager's frame is
+    // known, and before its size is fitted: its frame is centred on the parent's frame, inside the room.
+    static void centreOnParent(QWidget* w, const QRect& room) {
+        QWidget* parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        if (!qobject_cast<QDialog*>(w) || !parent || !parent->isVisible()) return;
+        const QMargins frame = frameOf(w);
+        QRect outside(QPoint(), w->size().grownBy(frame));
+        outside.moveCenter(parent->geometry().marginsAdded(frameOf(parent)).center());
+        outside.moveTopLeft(insideRoom(outside, room));
+        placeFrame(w, outside, frame);
     }
 };
 
@@ -254,12 +282,22 @@ void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame
     if (QLayout* layout = window->layout(); layout && layout->hasHeightForWidth())
         size.setHeight(std::max(size.height(), std::min(layout->totalHeightForWidth(size.width()), space.height())));
     if (size != window->size()) window->resize(size);
+    // A body that scrolls up and down takes the width of its scroll bar beside it, as far as the
+    // room allows, so that it does not scroll sideways as well.
+    if (auto* body = inner ? inner->findChild<QScrollArea*>(QLatin1String(kBodyName), Qt::FindDirectChildrenOnly) : nullptr;
+        body && body->widget()) {
+        for (QWidget* w : {window, inner})
+            if (QLayout* layout = w->layout()) layout->invalidate(), layout->activate();
+        const QSize least = body->widget()->minimumSizeHint().expandedTo(body->widget()->minimumSize());
+        const QSize view = body->maximumViewportSize();
+        const int bar = body->verticalScrollBar()->sizeHint().width();
+        if (least.height() > view.height() && least.width() + bar > view.width())
+            window->resize(std::min(space.width(), size.width() + least.width() + bar - view.width()), size.height());
+    }
     if (!place) return;
     // The frame lies inside the room (its top-left corner first where it cannot all fit).
     QRect outside = window->geometry().marginsAdded(frame);
-    QPoint to = outside.topLeft();
-    to.setX(std::max(room.left(), std::min(to.x(), room.right() + 1 - outside.width())));
-    to.setY(std::max(room.top(), std::min(to.y(), room.bottom() + 1 - outside.height())));
+    const QPoint to = insideRoom(outside, room);
     if (to != outside.topLeft()) {
         outside.moveTopLeft(to);
         if (window->isWindow())

@@ -1,13 +1,19 @@
+#include "../../core/backup/BackupTestSupport.h"
 #include "support/CutText.h"
 #include "support/ConverterWindowTest.h"
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
 
 #include "core/app/Session.h"
+#include "core/backup/SilentArchive.h"
+#include "core/backup/UpdateInstall.h"
+#include "core/backup/UpdatePackage.h"
+#include "core/backup/UpdateSignature.h"
 #include "core/services/Workspace.h"
 #include "ui/app/frmMDI.h"
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmMeets.h"
+#include "platform/archive/ZipWriter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +44,7 @@
 #include <QTimer>
 
 using namespace kvr;
+using kvrtest::script;
 
 namespace {
 
@@ -100,6 +107,9 @@ QStringList fitProblems(QWidget* window) {
         room = sub->mdiArea()->viewport()->rect();
     } else if (window->isWindow()) {
         frame = window->frameGeometry();
+        // Without a window manager (offscreen) the frame one would put around it is counted: a
+        // usual title bar and border.
+        if (frame == window->geometry()) frame = frame.marginsAdded(QMargins(4, 28, 4, 4));
         room = window->screen()->availableGeometry();
     }
     if (!room.contains(frame))
@@ -143,6 +153,21 @@ QStringList fitProblems(QWidget* window) {
         const QSize need = body->widget()->minimumSizeHint(), room = body->maximumViewportSize();
         out << QStringLiteral("its body scrolls: %1x%2 in %3x%4").arg(need.width()).arg(need.height()).arg(room.width()).arg(room.height());
     }
+    // Their parts that scroll (the calendar's day) show their whole width.
+    if (arranged.contains(window->objectName()))
+        for (QScrollArea* part : window->findChildren<QScrollArea*>())
+            if (part != body && part->isVisibleTo(window) && part->widget() && part->horizontalScrollBar()->maximum() > 0)
+                out << QStringLiteral("%1 is cut on the right: %2 wide in %3")
+                           .arg(part->objectName())
+                           .arg(part->widget()->minimumSizeHint().width())
+                           .arg(part->viewport()->width());
+    // Windows whose grids scroll inside them are arranged to fit the width: their body does not
+    // scroll sideways.
+    const QStringList narrow = {QStringLiteral("frmMeets"), QStringLiteral("frmAthMt"), QStringLiteral("frmConvt")};
+    if (narrow.contains(window->objectName()) && body && body->horizontalScrollBar()->maximum() > 0)
+        out << QStringLiteral("its body scrolls sideways: %1 wide in %2")
+                   .arg(body->widget()->minimumSizeHint().width())
+                   .arg(body->viewport()->width());
     return out;
 }
 
@@ -150,7 +175,8 @@ QStringList fitProblems(QWidget* window) {
 // layout needs (its body scrolls where the room is smaller), its buttons in view, with no text cut.
 class WindowSizesTest : public kvrtest::WindowTest {
 protected:
-    QSize mainWindowSize() const override { return QSize(800, 600); }
+    // The main window places itself in the screen's free area, inside the window manager's frame.
+    QSize mainWindowSize() const override { return QSize(); }
     static QStringList problemsOf(QWidget* window) { return layoutProblems(window) + fitProblems(window); }
     friend class FirstSizes;
     friend class ConverterSizesTest_WindowsOfTheConverterOpenAtAUsableSize_Test;
@@ -255,13 +281,15 @@ private:
     QList<QPointer<QObject>> m_met; // windows met, while they live
 };
 
-// A dialog that fits is placed as it places itself: centred on the main window, not moved to the
-// corner of the screen by the fitting.
+// A dialog that fits is placed as it places itself: centred on the main window (frame on frame,
+// where a window manager frames them), not moved to the corner of the screen by the fitting.
 TEST_F(WindowSizesTest, ADialogThatFitsIsCentredOnTheMainWindow) {
     QPoint centre, mainCentre;
     kvrtest::expectModal([&](QWidget* about) {
-        centre = about->geometry().center();
-        mainCentre = main().geometry().center();
+        // A window manager frames and places a window a moment after it shows.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) QTest::qWait(300);
+        centre = about->frameGeometry().center();
+        mainCentre = main().frameGeometry().center();
         click(find<QPushButton>(about, QStringLiteral("cmdClose")));
     }, QStringLiteral("frmHelpAbout"));
     menu(QStringLiteral("mnuHelp"), Menu::Help::About);
@@ -468,6 +496,65 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
 }
 
+// The windows that show once a file is chosen (a backup to restore, an update to install, a ZIP
+// file to unzip) and Create Update with its answer after OK open at a usable size too.
+TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
+    openNewDatabase(); // the demo database is not restored over
+    chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
+    const QString source = path(QStringLiteral("src/Family.mdb"));
+    backuptest::makeDatabase(source, QStringLiteral("archived"));
+    const QString backup = path(QStringLiteral("Backups/KVR-EBkupFamily-01.zip"));
+    backuptest::craftArchive(backup, {{"KVRError.Log", "log"}, {"Family.mdb", backuptest::readFile(source)}},
+                             backup::BackupZipComment(QStringLiteral("Before the season")).toUtf8());
+    const QString zip = path(QStringLiteral("in/best.zip"));
+    backuptest::craftArchive(zip, {{"BEST.TXT", "best"}}, {});
+    const update::SigningKey maker = update::NewSigningKey();
+    backuptest::writeFile(path(QStringLiteral("src/prog")), "new program");
+    backuptest::writeFile(path(QStringLiteral("inst/bin/KVR-E")), "old program");
+    const QString download = path(QStringLiteral("dl/KVR-EUP.zip"));
+    QDir().mkpath(path(QStringLiteral("dl")));
+    ASSERT_TRUE(update::BuildUpdateArchive(download, {{path(QStringLiteral("src/prog")), update::kProgramMember}},
+                                           QStringLiteral("2.2Aa"), QDate(2026, 12, 1), maker)
+                    .ok());
+    main().setUpdateTargets({path(QStringLiteral("inst")), path(QStringLiteral("inst/bin")), QStringLiteral("KVR-E"), maker.publicKey});
+    const QString updates = path(QStringLiteral("Updates"));
+    QDir().mkpath(updates);
+
+    QStringList problems, seen;
+    // Chooses the File menu's item and looks at the window it opens once its file is read in; then,
+    // where asked, clicks its buttons and looks again at the window still showing.
+    auto look = [&](int index, const QString& file, const QStringList& buttons = {}) {
+        script().clear();
+        script().answerText(file);
+        onNextModal([&, buttons](QWidget* window) {
+            settle();
+            seen << window->objectName();
+            for (const QString& p : problemsOf(window)) problems << window->objectName() + " -> " + p;
+            shoot(window);
+            for (const QString& button : buttons) {
+                if (button == QLatin1String("cmdBrowse")) script().answerText(updates);
+                click(find<QPushButton>(window, button));
+                settle();
+            }
+            if (!buttons.isEmpty() && window->isVisible()) {
+                for (const QString& p : problemsOf(window)) problems << window->objectName() + " after " + buttons.last() + " -> " + p;
+                shoot(window);
+            }
+            if (window->isVisible()) window->close();
+        });
+        menu(QStringLiteral("mnuFile"), index);
+        settle();
+        cancelModalWaits();
+        while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
+    };
+    look(6, backup);                                                   // Restore
+    look(7, zip);                                                      // UnZIP File
+    look(13, download);                                                // Install Update
+    look(14, QString(), {QStringLiteral("cmdBrowse"), QStringLiteral("cmdDoBackup(0)")}); // Create Update, then OK
+    for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
+    EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup"}));
+}
+
 } // namespace
 
 namespace {
@@ -476,10 +563,20 @@ namespace {
 // menus open (but the search of every drive and the end of the program).
 class ConverterSizesTest : public kvrtest::ConverterWindowTest {
 protected:
-    QSize mainWindowSize() const override { return QSize(800, 600); }
+    QSize mainWindowSize() const override { return QSize(); }
 };
 
 TEST_F(ConverterSizesTest, WindowsOfTheConverterOpenAtAUsableSize) {
+    // A first-edition backup for the backup conversion's window.
+    const QString old = path(QStringLiteral("old"));
+    backuptest::writeFile(old + QStringLiteral("/DRELLAN.MDB"), "family");
+    backuptest::writeFile(old + QStringLiteral("/KVR1.MDB"), "swims");
+    const QString backup = path(QStringLiteral("media/KVRBACK.ZIP"));
+    QDir().mkpath(path(QStringLiteral("media")));
+    archive::ZipWriter writer(backup);
+    writer.setComment(QString(99, QLatin1Char(' ')) + QStringLiteral("Our swims up to 2002"));
+    writer.addItem(old + QStringLiteral("/*.MDB"));
+    ASSERT_TRUE(writer.write().ok());
     auto& window = startConverter();
     QStringList problems = WindowSizesTest::problemsOf(&window), seen;
     shoot(&window);
@@ -490,7 +587,10 @@ TEST_F(ConverterSizesTest, WindowsOfTheConverterOpenAtAUsableSize) {
             if (item->isSeparator() || !item->isEnabled() || name == QLatin1String("mnuSearch") || name == QLatin1String("mnuExit"))
                 continue;
             const QList<QWidget*> before = QApplication::topLevelWidgets();
+            script().clear();
+            if (name == QLatin1String("mnuConvertBackup")) script().answerText(backup);
             onNextModal([&](QWidget* modal) {
+                settle(); // a window that asks for its file first shows it read in
                 seen << modal->objectName();
                 for (const QString& p : WindowSizesTest::problemsOf(modal)) problems << name + " -> " + p;
                 shoot(modal);
@@ -511,8 +611,7 @@ TEST_F(ConverterSizesTest, WindowsOfTheConverterOpenAtAUsableSize) {
         }
     }
     for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
-    // (The backup conversion's window shows once a backup is chosen: here none is, and it does not show.)
-    for (const char* name : {"frmSrch", "frmHelp"}) EXPECT_TRUE(seen.contains(QLatin1String(name))) << name << " " << seen.join(' ').toStdString();
+    for (const char* name : {"frmSrch", "frmHelp", "frmConvertRestore"}) EXPECT_TRUE(seen.contains(QLatin1String(name))) << name << " " << seen.join(' ').toStdString();
 }
 
 } // namespace

@@ -16,7 +16,7 @@ class ChildWindowPlacementTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        main().resize(800, 560);
+        main().resize(700, 560); // narrower than the Meet Browser and the results list
         settle();
         openDemo();
     }
