@@ -161,10 +161,9 @@ QStringList fitProblems(QWidget* window) {
                            .arg(part->objectName())
                            .arg(part->widget()->minimumSizeHint().width())
                            .arg(part->viewport()->width());
-    // Windows whose grids scroll inside them are arranged to fit the width: their body does not
-    // scroll sideways.
-    const QStringList narrow = {QStringLiteral("frmMeets"), QStringLiteral("frmAthMt"), QStringLiteral("frmConvt")};
-    if (narrow.contains(window->objectName()) && body && body->horizontalScrollBar()->maximum() > 0)
+    // Every window fits the width of the smallest screen: its grids scroll inside it, its body does
+    // not scroll sideways.
+    if (body && body->horizontalScrollBar()->maximum() > 0)
         out << QStringLiteral("its body scrolls sideways: %1 wide in %2")
                    .arg(body->widget()->minimumSizeHint().width())
                    .arg(body->viewport()->width());
