@@ -1,6 +1,7 @@
 #include "ui/calendar/CalendarViews.h"
 #include "platform/text/DateOrder.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -290,6 +291,11 @@ void YearView::paintEvent(QPaintEvent*) {
     const QDate first = firstShown();
     QFont bold = font();
     bold.setBold(true);
+    // Where the cells are narrow the days are drawn a little smaller, so that numbers side by side
+    // keep a gap between them.
+    QFont days = font();
+    while (QFontMetricsF(days).horizontalAdvance(QStringLiteral("00")) + 5 > cellWidth() && days.pointSizeF() > 6)
+        days.setPointSizeF(days.pointSizeF() - 0.5);
     for (int m = 0; m < 12; ++m) {
         const QDate month = first.addMonths(m);
         const QRect box = monthRect(m);
@@ -297,7 +303,7 @@ void YearView::paintEvent(QPaintEvent*) {
         p.setPen(palette().color(QPalette::Text));
         p.drawText(QRect(box.left(), box.top(), box.width(), cellHeight()), Qt::AlignCenter,
                    kvr::dates::monthText(month));
-        p.setFont(font());
+        p.setFont(days);
         const int left = box.left() + (box.width() - 7 * cellWidth()) / 2;
         for (int c = 0; c < 7; ++c) {
             const int day = (int(locale().firstDayOfWeek()) - 1 + c) % 7 + 1;
