@@ -32,6 +32,8 @@ const char* const kFittedProperty = "kvrWindowFitted";
 const char* const kBodyName = "kvrWindowBody";
 const char* const kPlacingProperty = "kvrWindowPlacing";
 const char* const kRefitProperty = "kvrWindowRefitting";
+// How long after its first activation a window manager's placing of a window is still followed.
+constexpr int kPlacingGrace = 500;
 
 // A widget that belongs in a button row: a button, a caption, a progress bar, or a plain box of them.
 bool rowWidget(const QWidget* w) {
@@ -138,10 +140,12 @@ protected:
             return false;
         }
         if (type != QEvent::Show) {
-            // Until it is first active, a window is still being placed (the window manager puts its
-            // frame around it): its frame is kept inside the room.
+            // Until a moment after it is first active, a window is still being placed (the window
+            // manager puts its frame around it, and may centre it again once it has grown while being
+            // mapped): its frame is kept inside the room.
             if (w->property(kPlacingProperty).toBool()) {
-                if (type == QEvent::WindowActivate) w->setProperty(kPlacingProperty, false);
+                if (type == QEvent::WindowActivate)
+                    QTimer::singleShot(kPlacingGrace, w, [w] { w->setProperty(kPlacingProperty, false); });
                 keepInside(w);
             }
             return false;
