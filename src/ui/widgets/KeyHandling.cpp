@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 namespace kvr {
 
@@ -151,7 +152,7 @@ private:
         return false;
     }
 
-    static bool enter(QWidget* focus) {
+    bool enter(QWidget* focus) {
         if (!focus) return false;
         if ((qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus)) && usable(focus)) {
             static_cast<QAbstractButton*>(focus)->click();
@@ -164,7 +165,12 @@ private:
         if (qobject_cast<QAbstractItemView*>(focus) && !qobject_cast<QDialog*>(form)) return false;
         // As a click does: the field is left first (its checks on leaving run), then OK is pressed.
         ok->setFocus(Qt::OtherFocusReason);
-        if (ok->hasFocus()) ok->click();
+        if (ok->hasFocus()) {
+            // A message the press shows gives the keyboard back to the field, not to the button.
+            const QPointer<QWidget> before = std::exchange(m_pressedFrom, QPointer<QWidget>(focus));
+            ok->click();
+            m_pressedFrom = before;
+        }
         return true;
     }
 
@@ -276,6 +282,7 @@ private:
     void boxShown(QMessageBox* box) {
         QWidget* focus = QApplication::focusWidget();
         if (!focus || box->isAncestorOf(focus)) return;
+        if (usable(m_pressedFrom) && focus->window() == m_pressedFrom->window()) focus = m_pressedFrom;
         m_before.insert(box, {focus, editedGrid(focus)});
     }
     void boxHidden(QMessageBox* box) {
@@ -314,6 +321,7 @@ private:
         QPointer<QWidget> grid;
     };
     QHash<QMessageBox*, Before> m_before;
+    QPointer<QWidget> m_pressedFrom; // the field whose Enter is pressing its window's default button
     QPointer<QMenuBar> m_bar;
     QPointer<QWidget> m_barReturn;
     bool m_resending = false;

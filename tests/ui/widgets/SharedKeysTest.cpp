@@ -278,4 +278,48 @@ TEST_F(SharedKeysTest, AfterARefusalDuringACommitTheKeyboardIsBackInTheList) {
     window.close();
 }
 
+// Enter in a list of choices presses OK, which refuses with a message while nothing is chosen (as the
+// Login does): once the message is answered the keyboard is back in the list, so the arrows choose.
+TEST_F(SharedKeysTest, AMessageFromAnEnterPressedButtonGivesTheKeyboardBackToTheField) {
+    QDialog window(&main());
+    window.setObjectName(QStringLiteral("choose"));
+    auto* first = new QRadioButton(QStringLiteral("Ann"), &window);
+    auto* second = new QRadioButton(QStringLiteral("Ben"), &window);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+    ok->setDefault(true);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    layout->addWidget(ok);
+    int refused = 0;
+    QObject::connect(ok, &QPushButton::clicked, &window, [&] {
+        if (first->isChecked() || second->isChecked()) return window.accept();
+        QMessageBox refusal(QMessageBox::Information, QStringLiteral("KVR-E"), QStringLiteral("Please select a swimmer."),
+                            QMessageBox::Ok, &window);
+        onNextModal([&](QWidget* box) {
+            ++refused;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        refusal.exec();
+    });
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    cancelModalWaits();
+    if (!QApplication::activeWindow()) {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+    }
+    settle();
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(focused(), first) << focusedName().toStdString();
+    key(Qt::Key_Down);
+    EXPECT_TRUE(second->isChecked());
+    key(Qt::Key_Return);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
 } // namespace
