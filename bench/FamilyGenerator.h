@@ -82,7 +82,7 @@ inline void fill(kvr::Session& s, int results, int swimmers, quint32 seed) {
                                  QStringLiteral("Note %1").arg(random.bounded(300))});
     }
     transaction.commit();
-    kvr::basUtil::AddRank(db, s.gUseLeadOff, nullptr);
+    kvr::results::AddRank(db, s.gUseLeadOff, nullptr);
 }
 
 // A home of the benchmark's own under path: the program folder and the data folder follow it.

@@ -26,7 +26,7 @@ void buildDatabase() {
     if (!kvrtest::createUserDatabase(kvr::session(), gHome->path() + QStringLiteral("/Family.mdb")) ||
         !kvrtest::completeUserDatabase(kvr::session()))
         qFatal("could not create the database");
-    kvr::basUtil::GetOptions(kvr::session());
+    kvr::sessions::GetOptions(kvr::session());
     kvr::db::Database& db = *s.gDB;
     QRandomGenerator random(5000);
     kvr::db::Transaction transaction(db);

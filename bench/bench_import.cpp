@@ -141,8 +141,8 @@ QString historyTemplate(int history) {
         db.execute(insert, {1 + i / 40, 1 + i % 4, random.bounded(10) ? "I" : "N", 3000 + random.bounded(20000),
                             distances[random.bounded(6)], 1 + random.bounded(5), i + 1, courses[random.bounded(3)]});
     transaction.commit();
-    kvr::basUtil::AddRank(db, true, nullptr);
-    kvr::basUtil::AddRankIndividualRelayLeg(db, nullptr);
+    kvr::results::AddRank(db, true, nullptr);
+    kvr::results::AddRankIndividualRelayLeg(db, nullptr);
     db.close();
     return path;
 }

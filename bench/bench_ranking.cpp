@@ -98,7 +98,7 @@ void BM_AddRank(benchmark::State& state) {
         state.PauseTiming();
         clearPlaces();
         state.ResumeTiming();
-        kvr::basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+        kvr::results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
     }
     db.execute(QStringLiteral("PRAGMA cache_size = %1").arg(cacheBefore.toLongLong()));
 }
@@ -106,9 +106,9 @@ BENCHMARK(BM_AddRank)->ArgName("cacheMB")->Arg(2)->Arg(32)->Unit(benchmark::kMil
 
 // A repair of a table whose places are already right.
 void BM_AddRankUnchanged(benchmark::State& state) {
-    kvr::basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    kvr::results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
     for (auto _ : state)
-        kvr::basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+        kvr::results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
 }
 BENCHMARK(BM_AddRankUnchanged)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -117,7 +117,7 @@ void BM_AddRankIndividualRelayLeg(benchmark::State& state) {
         state.PauseTiming();
         clearPlaces();
         state.ResumeTiming();
-        kvr::basUtil::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
+        kvr::results::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
     }
 }
 BENCHMARK(BM_AddRankIndividualRelayLeg)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -126,7 +126,7 @@ BENCHMARK(BM_AddRankIndividualRelayLeg)->Unit(benchmark::kMillisecond)->Iteratio
 // ranking committed on its own (inTransaction false) or all inside one open transaction (true),
 // which shows the cost of the commits themselves.
 void BM_AddRankForOneAfterWrite(benchmark::State& state) {
-    kvr::basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    kvr::results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
     QRandomGenerator random(25);
     kvr::db::Database& db = *kvr::session().gDB;
     if (state.range(0)) db.beginTrans();
@@ -135,7 +135,7 @@ void BM_AddRankForOneAfterWrite(benchmark::State& state) {
         const Write& w = gWrites[next++ % gWrites.size()];
         db.execute(QStringLiteral("UPDATE RESULT SET SCORE = SCORE + ? WHERE RESULT = ?"),
                    {random.bounded(-50, 50), w.result});
-        kvr::basUtil::AddRankForOne(*kvr::session().gDB, kvr::session().gUseLeadOff, w.athlete, w.stroke, w.distance, w.course);
+        kvr::results::AddRankForOne(*kvr::session().gDB, kvr::session().gUseLeadOff, w.athlete, w.stroke, w.distance, w.course);
     }
     if (state.range(0)) db.commitTrans();
 }
@@ -193,7 +193,7 @@ void BM_RelayLegPassPerRow(benchmark::State& state) {
         db.execute(QStringLiteral("UPDATE RESULT SET RANK = 0 WHERE I_R = 'N'"));
         state.ResumeTiming();
         const double cpuStart = threadCpuMs();
-        kvr::basUtil::AddRankIndividualRelayLeg(db, nullptr);
+        kvr::results::AddRankIndividualRelayLeg(db, nullptr);
         cpuMs += threadCpuMs() - cpuStart;
     }
     state.counters["legs"] = db.scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT WHERE I_R = 'N'")).toDouble();

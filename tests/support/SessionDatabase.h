@@ -30,7 +30,7 @@ inline bool completeUserDatabase(kvr::Session& s) {
 
 // Creates the database file at path (closed) and names it in gDBPath for openUserDatabase.
 inline bool createDatabaseFile(kvr::Session& s, const QString& path) {
-    if (!kvr::basUtil::CreateDatabaseFile(path)) return false;
+    if (!kvr::sessions::CreateDatabaseFile(path)) return false;
     s.gDBPath = path;
     return true;
 }

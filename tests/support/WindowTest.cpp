@@ -86,7 +86,7 @@ void WindowTest::TearDown() {
     settle();
     kvr::Session& s = session();
     kvrtest::closeUserDatabase(s);
-    kvr::basUtil::CloseReportsDB(s);
+    kvr::sessions::CloseReportsDB(s);
     if (s.gSysDB) s.gSysDB->close();
     s.gSysDB.reset();
     TempHomeTest::TearDown();

@@ -323,7 +323,7 @@ SaveOutcome SaveAthlete(Session& s, db::Database& database, AthleteRecord& recor
                         message(QStringLiteral("The athletes were not merged."));
                         return SaveOutcome::Refused;
                     }
-                    if (!basUtil::MergeAthlete(s, database, record.key, dup->key)) {
+                    if (!results::MergeAthlete(s, database, record.key, dup->key)) {
                         message(QStringLiteral("Merge Failed."));
                         return SaveOutcome::Refused;
                     }

@@ -140,7 +140,7 @@ bool StoreAthletePicture(const Session& s, qint32 key, const QString& source) {
 
 } // namespace kvr::athletes
 
-namespace kvr::basUtil {
+namespace kvr::athletes {
 
 bool RemoveOneAthletesRecords(const Session& s, db::Database& database, qint32 key) {
     return basErrors::guarded(
@@ -185,7 +185,7 @@ bool RemoveOneAthletesRecords(const Session& s, db::Database& database, qint32 k
         [] { return false; });
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::athletes
 
 namespace kvr::athletes {
 

@@ -59,7 +59,7 @@ bool StoreAthletePicture(const Session& session, qint32 key, const QString& sour
 
 } // namespace kvr::athletes
 
-namespace kvr::basUtil {
+namespace kvr::athletes {
 
 // Deletes a swimmer with every row that belongs to it, in one transaction: results of every kind
 // with their splits and comments, entries, comments, calendar and health records, the recruiting
@@ -68,7 +68,7 @@ namespace kvr::basUtil {
 // "basUtil.RemoveOneAthletesRecords").
 bool RemoveOneAthletesRecords(const Session& session, db::Database& database, qint32 key);
 
-} // namespace kvr::basUtil
+} // namespace kvr::athletes
 
 namespace kvr::athletes {
 

@@ -9,7 +9,7 @@
 #include <QDateTime>
 #include <algorithm>
 
-namespace kvr::basUtil {
+namespace kvr::athletes {
 
 namespace {
 
@@ -30,8 +30,8 @@ QTime timeOf(const QVariant& value) {
 
 } // namespace
 
-SwimmerValues SwimmerValuesOf(const athletes::AthleteRow& row, const QDate& noDate) {
-    SwimmerValues v;
+basUtil::SwimmerValues SwimmerValuesOf(const athletes::AthleteRow& row, const QDate& noDate) {
+    basUtil::SwimmerValues v;
     v.key = row.key;
     v.name = athletes::DisplayName(row);
     // The empty date stands for a birth date that was never entered.
@@ -49,16 +49,16 @@ SwimmerValues SwimmerValuesOf(const athletes::AthleteRow& row, const QDate& noDa
     return v;
 }
 
-std::optional<SwimmerValues> SwimmerValuesByKey(db::Database& database, qint32 athlete, const QDate& noDate) {
+std::optional<basUtil::SwimmerValues> SwimmerValuesByKey(db::Database& database, qint32 athlete, const QDate& noDate) {
     db::RowSet rows = database.openRowSet(QStringLiteral("SELECT * FROM ATHLETE WHERE Athlete = ?"), {athlete});
     if (rows.eof()) return std::nullopt;
     return SwimmerValuesOf(athletes::ReadAthleteRow(rows), noDate);
 }
 
-SwimmerValues NoSwimmer(const QDate& noDate) {
-    SwimmerValues none;
+basUtil::SwimmerValues NoSwimmer(const QDate& noDate) {
+    basUtil::SwimmerValues none;
     none.birth = noDate;
     return none;
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::athletes

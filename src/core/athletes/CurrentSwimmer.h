@@ -15,16 +15,16 @@ class Database;
 
 // The current swimmer: the values every window reads of one swimmer of the open database, which
 // the workspace takes as its current swimmer.
-namespace kvr::basUtil {
+namespace kvr::athletes {
 
 // The values of row under its display name; noDate is the open database's empty date.
-SwimmerValues SwimmerValuesOf(const athletes::AthleteRow& row, const QDate& noDate);
+basUtil::SwimmerValues SwimmerValuesOf(const athletes::AthleteRow& row, const QDate& noDate);
 
 // The values of the swimmer with key athlete; none when there is no such row. Engine errors reach
 // the caller.
-std::optional<SwimmerValues> SwimmerValuesByKey(db::Database& database, qint32 athlete, const QDate& noDate);
+std::optional<basUtil::SwimmerValues> SwimmerValuesByKey(db::Database& database, qint32 athlete, const QDate& noDate);
 
 // No swimmer: key 0, names and sex empty, birth noDate, age 0.
-SwimmerValues NoSwimmer(const QDate& noDate);
+basUtil::SwimmerValues NoSwimmer(const QDate& noDate);
 
-} // namespace kvr::basUtil
+} // namespace kvr::athletes

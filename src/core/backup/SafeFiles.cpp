@@ -154,7 +154,7 @@ void RemoveConverterLeftovers(const QString& programFolder, const QString& workF
 }
 
 void RemoveLeftoversAtStart(const QStringList& archiveFolders) {
-    const QDir work(QDir(AppPaths::programFolder()).filePath(basUtil::kTempFolder));
+    const QDir work(QDir(AppPaths::programFolder()).filePath(sessions::kTempFolder));
     for (const QString& name : {QStringLiteral("restore"), QStringLiteral("update"), QStringLiteral("check"),
                                 QStringLiteral("build")})
         if (work.exists(name)) QDir(work.filePath(name)).removeRecursively();

@@ -12,7 +12,7 @@ namespace {
 const QString CR = QStringLiteral("\r");
 }
 
-QString UnzipFolder() { return basUtil::WorkFolder(basUtil::kZipTempFolder, false); }
+QString UnzipFolder() { return sessions::WorkFolder(sessions::kZipTempFolder, false); }
 
 QString UnzipInfoText(const QString& folder) {
     return QStringLiteral("The selected ZIP file will be unzipped into the ") + folder + QStringLiteral(" directory.") +

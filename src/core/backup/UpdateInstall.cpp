@@ -58,7 +58,7 @@ std::optional<Journal> readJournal(const UpdateTargets& t) {
 }
 
 QString stagingFolder(const QString& name) {
-    const QString folder = QDir(AppPaths::programFolder()).filePath(basUtil::kTempFolder + QLatin1Char('/') + name);
+    const QString folder = QDir(AppPaths::programFolder()).filePath(sessions::kTempFolder + QLatin1Char('/') + name);
     QDir(folder).removeRecursively();
     return QDir().mkpath(folder) ? folder : QString();
 }
@@ -254,7 +254,7 @@ bool PassOnInstalledUpdate(const QString& destinationIn, const UpdateTargets& t,
         }
         files.append({installed, f.name});
     }
-    if (!basUtil::CheckDiskInDrive(destination)) return false;
+    if (!sessions::CheckDiskInDrive(destination)) return false;
     const QString archivePath = QDir(destination).filePath(kUpdateArchive);
     archive::ZipWriter writer(archivePath);
     writer.setComment(QStringLiteral("KVRE") + UpdateDescription());
@@ -294,7 +294,7 @@ bool CreateUpdate(const QString& destinationIn, const UpdateTargets& t, const QD
                    mb::OKOnly);
             return false;
         }
-    if (!basUtil::CheckDiskInDrive(destination)) return false;
+    if (!sessions::CheckDiskInDrive(destination)) return false;
     QList<QPair<QString, QString>> files;
     const QDir reports(AppPaths::findNoCase(t.programFolder, QStringLiteral("Reports")));
     for (const QFileInfo& fi : reports.entryInfoList(QDir::Files, QDir::Name))
@@ -445,7 +445,7 @@ bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHoo
     archive::ArchiveResult extracted =
         staging.isEmpty()
             ? archive::ArchiveResult::failure(archive::code::WriteFailed,
-                                              QStringLiteral("The work folder %1/update cannot be made.").arg(basUtil::kTempFolder))
+                                              QStringLiteral("The work folder %1/update cannot be made.").arg(sessions::kTempFolder))
             : reader.extract(staging, wanted);
     // A listed file the archive lacks is named by the check below.
     if (extracted.code == archive::code::NoMatch) extracted = archive::ArchiveResult::success();

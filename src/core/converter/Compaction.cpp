@@ -23,15 +23,15 @@ void showRepairError(const Error& error) {
 } // namespace
 
 bool RepairCompactNewDatabase(const QString& path, const QString& scratchFolder, const FreeSpaceFn& freeSpace) {
-    const qint32 freeBytes = freeSpace ? freeSpace(scratchFolder) : basUtil::FreeDiskSpace(scratchFolder);
+    const qint32 freeBytes = freeSpace ? freeSpace(scratchFolder) : services::FreeDiskSpace(scratchFolder);
     // Without room the conversion goes on with the database as it is, once it has checked out.
-    const bool room = basUtil::RoomForCopy(path, scratchFolder, freeBytes, CRLF, kConverterTitle);
+    const bool room = services::RoomForCopy(path, scratchFolder, freeBytes, CRLF, kConverterTitle);
 
     // The file is never changed in place: a damaged file is refused, a sound one is replaced
     // only by a compacted copy that has proved itself.
     try {
         QString report;
-        if (!basUtil::DatabaseFileChecksOut(path, &report)) {
+        if (!services::DatabaseFileChecksOut(path, &report)) {
             showRepairError(Error(err::UnrecognisedDatabase, QStringLiteral("The database is damaged. ") + report));
             return false;
         }
@@ -42,15 +42,15 @@ bool RepairCompactNewDatabase(const QString& path, const QString& scratchFolder,
     if (!room) return true;
     const QString scratch = QDir(scratchFolder).filePath(QStringLiteral("REPAIR.MDB"));
     try {
-        basUtil::RemoveFileQuietly(scratch);
+        services::RemoveFileQuietly(scratch);
         db::Database::compact(path, scratch);
         QString report;
-        if (!basUtil::DatabaseFileChecksOut(scratch, &report))
+        if (!services::DatabaseFileChecksOut(scratch, &report))
             throw Error(err::UnrecognisedDatabase, QStringLiteral("The compacted copy of the database is damaged. ") + report);
-        basUtil::ReplaceWithCopy(scratch, path);
+        services::ReplaceWithCopy(scratch, path);
     } catch (const Error& e) {
         // A scratch file of an earlier run in the way, a full disk, a failed check: the original stays.
-        basUtil::RemoveFileQuietly(scratch);
+        services::RemoveFileQuietly(scratch);
         showRepairError(e);
     }
     return true;

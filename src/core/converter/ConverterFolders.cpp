@@ -74,7 +74,7 @@ Outcome searchFolder(const QString& folder, const QString& fileName, const Searc
 
 } // namespace
 
-QString ConverterWorkFolder() { return basUtil::WorkFolder(basUtil::kTempFolder, false); }
+QString ConverterWorkFolder() { return sessions::WorkFolder(sessions::kTempFolder, false); }
 
 QString ConverterDataFolder() {
     const QString folder = AppPaths::dataFolder();

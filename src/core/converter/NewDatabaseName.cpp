@@ -84,7 +84,7 @@ QString InstallationUserName() {
     try {
         const std::shared_ptr<db::Database> system = db::Database::open(file, db::OpenMode::Shared);
         if (!system->tableExists(QStringLiteral("Installation"))) return {};
-        return basUtil::NormalizeUserName(basUtil::StoredUserName(*system));
+        return sessions::NormalizeUserName(sessions::StoredUserName(*system));
     } catch (const std::exception&) {
         return {};
     }
@@ -93,7 +93,7 @@ QString InstallationUserName() {
 bool SaveLastDatabase(Session& session, const QString& targetPath) {
     const QString path = targetPath.trimmed().isEmpty() ? QString() : targetPath;
     if (path.isEmpty()) return false;
-    if (!basUtil::CheckRecentPathLength(path)) return false;
+    if (!sessions::CheckRecentPathLength(path)) return false;
     bool openedHere = false;
     if (!session.gSysDB || !session.gSysDB->isOpen()) {
         if (!basSetup::OpenSystemDB(session)) return false;
@@ -103,7 +103,7 @@ bool SaveLastDatabase(Session& session, const QString& targetPath) {
     const bool saved = basErrors::guarded(
         QStringLiteral("basUtil.SaveLastDatabase"),
         [&] {
-            basUtil::RecordRecentDatabase(*system, path, NewDbShortName(path), std::nullopt);
+            sessions::RecordRecentDatabase(*system, path, NewDbShortName(path), std::nullopt);
             return true;
         },
         [] { return false; });

@@ -222,7 +222,7 @@ void LinkHealthToEvents(db::Database& database) {
 void RankConvertedResults(db::Database& database, ConvertProgress* progress) {
     RankPanel panel(progress);
     // Individual swims and lead-off legs are placed together.
-    basUtil::AddRank(database, true, &panel);
+    results::AddRank(database, true, &panel);
     database.execute(QStringLiteral("UPDATE RESULT SET \"RANK\" = -1, TRANK = -1 WHERE F_P = 'G' OR I_R = 'G'"));
 }
 

@@ -109,7 +109,7 @@ void showProgress(ProgressPanel* wait, qint64 done, qint64 total) {
 }
 
 // The rank-1 swim of a course, or with since the fastest timed swim from meets on or after since.
-basUtil::FastestSwim fastest(db::Database& database, const basUtil::FastestQuery& q, bool useLeadOff) {
+results::FastestSwim fastest(db::Database& database, const results::FastestQuery& q, bool useLeadOff) {
     const QString kinds = useLeadOff ? QStringLiteral("('I','L')") : QStringLiteral("('I')");
     db::Params params{q.athlete, q.distance, q.stroke, q.course};
     QString sql;
@@ -135,7 +135,7 @@ basUtil::FastestSwim fastest(db::Database& database, const basUtil::FastestQuery
         sql += QStringLiteral(" ORDER BY RESULT.Score LIMIT 1");
     }
     db::RowSet rows = database.openRowSet(sql, params);
-    basUtil::FastestSwim swim;
+    results::FastestSwim swim;
     if (!rows.eof()) {
         swim.score = rows.value(0).toInt();
         swim.meet = rows.value(1).toInt();
@@ -415,7 +415,7 @@ qint64 GetEntries(db::Database& database, const Session& session, const QString&
     const qint32 meet = rows.value(9).toInt();
     const QDate start = rows.value(7).toDate();
     const QString meetName = rows.value(8).toString();
-    const basUtil::FastestLookup lookup = [&database, &choices](const basUtil::FastestQuery& q) {
+    const results::FastestLookup lookup = [&database, &choices](const results::FastestQuery& q) {
         return fastest(database, q, choices.useLeadOff);
     };
     qint64 count = 0;
@@ -435,19 +435,19 @@ qint64 GetEntries(db::Database& database, const Session& session, const QString&
             } else if (rows.value(3).toString().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
                 timeText = QStringLiteral("NT");
             } else if (meetCourse.endsWith(QLatin1Char('O'), Qt::CaseInsensitive)) {
-                basUtil::FastestQuery q;
+                results::FastestQuery q;
                 q.athlete = athlete;
                 q.distance = distance;
                 q.stroke = stroke;
                 q.course = meetLetter;
                 q.window = hasSince;
                 q.since = since;
-                const basUtil::FastestSwim swim = lookup(q);
+                const results::FastestSwim swim = lookup(q);
                 timeText = swim.score >= 1 ? basUtil::ScoreToTime(swim.score, true) : QStringLiteral("NT");
                 course = swim.course;
                 if (swim.score < 1) course.clear();
             } else {
-                const basUtil::BestTime best = basUtil::GetBest(session.gConvert, lookup, athlete, distance, stroke, meetLetter, hasSince,
+                const results::BestTime best = results::GetBest(session.gConvert, lookup, athlete, distance, stroke, meetLetter, hasSince,
                                                                 since, QDate(), QString());
                 if (best.converted > 0)
                     timeText = basUtil::ScoreToTime(best.converted, true);

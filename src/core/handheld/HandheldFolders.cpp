@@ -12,7 +12,7 @@ QString ImportFolder() { return QDir(AppPaths::programFolder()).filePath(QString
 
 } // namespace kvr::handheld
 
-namespace kvr::basUtil {
+namespace kvr::handheld {
 
 namespace {
 bool usableFolder(const QString& folder) {
@@ -24,4 +24,4 @@ bool usableFolder(const QString& folder) {
 bool HasPdbDev() { return usableFolder(handheld::ExportFolder()); }
 bool HasPdbImport() { return usableFolder(handheld::ImportFolder()); }
 
-} // namespace kvr::basUtil
+} // namespace kvr::handheld

@@ -13,11 +13,11 @@ QString ImportFolder();
 
 } // namespace kvr::handheld
 
-namespace kvr::basUtil {
+namespace kvr::handheld {
 
 // The export can work: its handheld work folder exists or can be made.
 bool HasPdbDev();
 // The import can work: its import folder exists or can be made.
 bool HasPdbImport();
 
-} // namespace kvr::basUtil
+} // namespace kvr::handheld

@@ -115,8 +115,8 @@ qint32 BestTimes::fastest(int distance, int stroke, const QString& course) const
     return m_fastest.value(key(distance, stroke, course), 0);
 }
 
-basUtil::BestTimeRec BestTimes::byCourse(int distance, int stroke, const QString& course) const {
-    basUtil::BestTimeRec rec;
+results::BestTimeRec BestTimes::byCourse(int distance, int stroke, const QString& course) const {
+    results::BestTimeRec rec;
     rec.Score = fastest(distance, stroke, course);
     rec.CvtScore = rec.Score;
     rec.Course = course;
@@ -124,12 +124,12 @@ basUtil::BestTimeRec BestTimes::byCourse(int distance, int stroke, const QString
     return rec;
 }
 
-basUtil::BestTimeRec BestTimes::converted(int distance, int stroke, const QString& course, bool markConversions) const {
-    const basUtil::FastestLookup lookup = [this](const basUtil::FastestQuery& q) {
-        return basUtil::FastestSwim{fastest(q.distance, q.stroke, q.course), q.course, 0};
+results::BestTimeRec BestTimes::converted(int distance, int stroke, const QString& course, bool markConversions) const {
+    const results::FastestLookup lookup = [this](const results::FastestQuery& q) {
+        return results::FastestSwim{fastest(q.distance, q.stroke, q.course), q.course, 0};
     };
-    const basUtil::BestTime best = basUtil::GetBest(m_factors, lookup, m_athlete, distance, stroke, course, false, {}, {}, {});
-    basUtil::BestTimeRec rec;
+    const results::BestTime best = results::GetBest(m_factors, lookup, m_athlete, distance, stroke, course, false, {}, {}, {});
+    results::BestTimeRec rec;
     rec.Score = best.score;
     rec.CvtScore = best.converted;
     rec.Course = best.course;
@@ -142,18 +142,18 @@ basUtil::BestTimeRec BestTimes::converted(int distance, int stroke, const QStrin
     return rec;
 }
 
-basUtil::BestTimeRec bestTimeFor(const BestTimes& times, const EntryMeet& meet, int distance, int stroke) {
+results::BestTimeRec bestTimeFor(const BestTimes& times, const EntryMeet& meet, int distance, int stroke) {
     if (meet.mMeetCourse.endsWith(QLatin1Char('O'))) return times.byCourse(distance, stroke, meet.mCourse);
     return times.converted(distance, stroke, meet.mCourse, true);
 }
 
-basUtil::BestTimeRec GetBestTimeByCourse(db::Database& database, const Session& session, qint32 athlete, int distance,
+results::BestTimeRec GetBestTimeByCourse(db::Database& database, const Session& session, qint32 athlete, int distance,
                                          int stroke, const QString& course, bool useSince, const QDate& since) {
     return BestTimes(database, session, athlete, useSince ? since : QDate())
         .byCourse(distance, stroke, course);
 }
 
-basUtil::BestTimeRec GetBestTimeConverted(db::Database& database, const Session& session, qint32 athlete, int distance,
+results::BestTimeRec GetBestTimeConverted(db::Database& database, const Session& session, qint32 athlete, int distance,
                                           int stroke, const QString& course, bool useSince, const QDate& since,
                                           bool markConversions) {
     return BestTimes(database, session, athlete, useSince ? since : QDate())

@@ -64,10 +64,10 @@ public:
     qint32 fastest(int distance, int stroke, const QString& course) const;
 
     // The best-time texts of the entry grid. By course: that course only, "NT" when none.
-    basUtil::BestTimeRec byCourse(int distance, int stroke, const QString& course) const;
+    results::BestTimeRec byCourse(int distance, int stroke, const QString& course) const;
     // Converted: the fastest over the three courses converted to `course`, marked with "'" when
     // it was swum in another course and markConversions is set.
-    basUtil::BestTimeRec converted(int distance, int stroke, const QString& course, bool markConversions) const;
+    results::BestTimeRec converted(int distance, int stroke, const QString& course, bool markConversions) const;
 
 private:
     qint32 m_athlete = 0;
@@ -76,12 +76,12 @@ private:
 };
 
 // The best-time text of an event by the meet's course rule ("YO": that course only; "Y": converted).
-basUtil::BestTimeRec bestTimeFor(const BestTimes& times, const EntryMeet& meet, int distance, int stroke);
+results::BestTimeRec bestTimeFor(const BestTimes& times, const EntryMeet& meet, int distance, int stroke);
 
 // The two lookups for one event, for callers outside the grid.
-basUtil::BestTimeRec GetBestTimeByCourse(db::Database& database, const Session& session, qint32 athlete, int distance,
+results::BestTimeRec GetBestTimeByCourse(db::Database& database, const Session& session, qint32 athlete, int distance,
                                          int stroke, const QString& course, bool useSince, const QDate& since);
-basUtil::BestTimeRec GetBestTimeConverted(db::Database& database, const Session& session, qint32 athlete, int distance,
+results::BestTimeRec GetBestTimeConverted(db::Database& database, const Session& session, qint32 athlete, int distance,
                                           int stroke, const QString& course, bool useSince, const QDate& since,
                                           bool markConversions);
 

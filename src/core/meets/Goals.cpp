@@ -14,7 +14,7 @@
 #include "platform/db/TableCursor.h"
 #include "platform/prompt/Prompt.h"
 
-namespace kvr::results {
+namespace kvr::meets {
 
 namespace {
 const QDate kGoalsDate(2000, 1, 1);
@@ -91,8 +91,8 @@ QString goalTimeText(const GoalRow& row) {
     return basUtil::ScoreOrCodeText(row.goal->Score, row.goal->Stroke, row.goal->Course, 0).trimmed();
 }
 
-basUtil::MeetEventRec goalEventRecord(const meets::EventRow& event, const QString& course, const QString& sex) {
-    basUtil::MeetEventRec rec;
+results::MeetEventRec goalEventRecord(const meets::EventRow& event, const QString& course, const QString& sex) {
+    results::MeetEventRec rec;
     rec.Meet = event.Meet;
     rec.MtEvent = event.MtEvent;
     rec.Stroke = event.Stroke;
@@ -147,7 +147,7 @@ QList<ReportGoal> GetGoals(db::Database& database, qint32 goalsMeet, qint32 athl
     return out;
 }
 
-bool LoadGoals(db::Database& reports, Session& session, const ShownSwimmer& swimmer, const QList<ReportGoal>& goals,
+bool LoadGoals(db::Database& reports, Session& session, const results::ShownSwimmer& swimmer, const QList<ReportGoal>& goals,
                qint32 goalsMeet, const QString& course) {
     return basErrors::guarded(
         QStringLiteral("frmGoals.LoadGoals"),
@@ -190,7 +190,7 @@ bool LoadGoals(db::Database& reports, Session& session, const ShownSwimmer& swim
         [] { return false; });
 }
 
-QString goalReportTitle(const ShownSwimmer& swimmer, const QString& goalsMeetName) {
+QString goalReportTitle(const results::ShownSwimmer& swimmer, const QString& goalsMeetName) {
     return QStringLiteral("Goals for ") + swimmer.name + QStringLiteral(" for ") + goalsMeetName;
 }
 
@@ -198,7 +198,7 @@ QString goalReportSortCode(const Session& session) {
     return session.gRptUcase ? QStringLiteral("YSM   ") : QStringLiteral("NSM   ");
 }
 
-bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session, const ShownSwimmer& swimmer,
+bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session, const results::ShownSwimmer& swimmer,
                      qint32 goalsMeet, const QString& goalsMeetName, const QString& course) {
     return basErrors::guarded(
         QStringLiteral("frmGoals.PrintGoalReport"),
@@ -221,4 +221,4 @@ bool PrintGoalReport(db::Database& database, db::Database& reports, Session& ses
         [] { return false; });
 }
 
-} // namespace kvr::results
+} // namespace kvr::meets

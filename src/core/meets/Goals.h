@@ -18,7 +18,7 @@ class Database;
 
 // Goals: per pool course one goals meet (type "G") whose individual events carry each swimmer's
 // goal times as RESULT rows of kind and round "G", with a comment and splits; and the goal report.
-namespace kvr::results {
+namespace kvr::meets {
 
 // The goals meet's name of a course letter ("Goals - Yard Pools", ...; any letter but "Y" and "L"
 // is short course).
@@ -44,7 +44,7 @@ QList<GoalRow> goalRows(db::Database& database, qint32 goalsMeet, qint32 athlete
 QString goalTimeText(const GoalRow& row);
 
 // The event record of a goal event: kind "G", the window's course, the swimmer's sex.
-basUtil::MeetEventRec goalEventRecord(const meets::EventRow& event, const QString& course, const QString& sex);
+results::MeetEventRec goalEventRecord(const meets::EventRow& event, const QString& course, const QString& sex);
 
 // A goal typed into the goal cell: read by the result parser (its own messages; an empty text is
 // refused silently) and stored with status 0, no exhibition mark and the window's course; a status
@@ -71,14 +71,14 @@ struct ReportGoal {
 QList<ReportGoal> GetGoals(db::Database& database, qint32 goalsMeet, qint32 athlete);
 // Empties RMEETI and RSPLITS of the reports database and writes one row per goal of the swimmer (and
 // its splits); true when RMEETI then holds a row.
-bool LoadGoals(db::Database& reports, Session& session, const ShownSwimmer& swimmer, const QList<ReportGoal>& goals,
+bool LoadGoals(db::Database& reports, Session& session, const results::ShownSwimmer& swimmer, const QList<ReportGoal>& goals,
                qint32 goalsMeet, const QString& course);
 // The report's title and sort code.
-QString goalReportTitle(const ShownSwimmer& swimmer, const QString& goalsMeetName);
+QString goalReportTitle(const results::ShownSwimmer& swimmer, const QString& goalsMeetName);
 QString goalReportSortCode(const Session& session);
 // Prints the swimmer's goals of the course: "No Goals to report." without goals, "No Goals to
 // Report." when nothing was written; true when the report ran.
-bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session, const ShownSwimmer& swimmer,
+bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session, const results::ShownSwimmer& swimmer,
                      qint32 goalsMeet, const QString& goalsMeetName, const QString& course);
 
-} // namespace kvr::results
+} // namespace kvr::meets

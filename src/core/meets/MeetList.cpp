@@ -157,7 +157,7 @@ bool DeleteMeetAsked(db::Database& database, const Session& session, Prompt& pro
 }
 
 QString dragMeetText(const MeetRow& row) {
-    return basUtil::MeetDateText(row.Start) + QStringLiteral("  ") + row.MName.trimmed();
+    return sessions::MeetDateText(row.Start) + QStringLiteral("  ") + row.MName.trimmed();
 }
 
 MergeCheck checkMerge(const MeetRow& dragged, const MeetRow& target) {
@@ -177,7 +177,7 @@ Outcome MergeMeets(Session& s, db::Database& database, Prompt& prompt, const Mee
     if (check.kind == MergeCheck::Nothing) return Outcome::declined();
     if (check.kind == MergeCheck::Refused) return Outcome::refused(check.text);
     if (prompt.msgBox(check.text, mb::YesNo, kAppTitle) != MsgResult::Yes) return Outcome::declined();
-    if (!basUtil::MergeMeet(s, database, dragged.Meet, target.Meet)) return Outcome::refused(QStringLiteral("Merge Failed."));
+    if (!results::MergeMeet(s, database, dragged.Meet, target.Meet)) return Outcome::refused(QStringLiteral("Merge Failed."));
     if (current) *current = target.Meet;
     return Outcome::success();
 }

@@ -11,7 +11,7 @@
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
 
-namespace kvr::results {
+namespace kvr::meets {
 
 namespace {
 
@@ -25,9 +25,9 @@ QString sexWord(const QString& sex) {
 void rankLeg(db::Database& database, const Session& session, qint32 athlete, const QString& kind, int stroke,
              int distance, const QString& course) {
     if (kind == QLatin1String("N"))
-        rankLegRun(database, athlete, stroke, distance, course);
+        results::rankLegRun(database, athlete, stroke, distance, course);
     else if (kind == QLatin1String("L") || kind == QLatin1String("I"))
-        rankRun(database, athlete, stroke, distance, course, session.gUseLeadOff);
+        results::rankRun(database, athlete, stroke, distance, course, session.gUseLeadOff);
 }
 
 } // namespace
@@ -136,4 +136,4 @@ bool SaveRelayLeg(db::Database& database, const Session& session, Prompt& prompt
     }
 }
 
-} // namespace kvr::results
+} // namespace kvr::meets

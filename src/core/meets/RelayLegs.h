@@ -14,7 +14,7 @@ class Database;
 
 // A swimmer's own leg of a relay: the relay events to choose from, the checks of the relay-leg
 // window and the leg's RESULT row of kind "L" (lead-off) or "N" (another leg).
-namespace kvr::results {
+namespace kvr::meets {
 
 // One relay event of the list: its key, the whole relay's distance and the list text
 // ("Female 11-12 200 Free Relay").
@@ -63,4 +63,4 @@ QString overwriteLegQuestion();
 // left. One transaction; false after an error (reported, nothing written).
 bool SaveRelayLeg(db::Database& database, const Session& session, Prompt& prompt, const RelayLeg& leg);
 
-} // namespace kvr::results
+} // namespace kvr::meets

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace kvr::results {
+namespace kvr::meets {
 
 namespace {
 
@@ -50,7 +50,7 @@ void rankRuns(db::Database& database, const Session& session, qint32 athlete, co
     for (const Run& run : runs) {
         if (done.contains(run)) continue;
         done << run;
-        rankRun(database, athlete, run.stroke, run.distance, run.course, session.gUseLeadOff);
+        results::rankRun(database, athlete, run.stroke, run.distance, run.course, session.gUseLeadOff);
     }
 }
 
@@ -118,8 +118,8 @@ QList<meets::EventRow> resultEvents(db::Database& database, qint32 meet, const Q
     return out;
 }
 
-basUtil::MeetEventRec eventRecord(const meets::EventRow& event, const QString& meetCourseLetter) {
-    basUtil::MeetEventRec rec;
+results::MeetEventRec eventRecord(const meets::EventRow& event, const QString& meetCourseLetter) {
+    results::MeetEventRec rec;
     rec.Meet = event.Meet;
     rec.MtEvent = event.MtEvent;
     rec.Stroke = event.Stroke;
@@ -319,4 +319,4 @@ QString resultSplitsTitle(const QString& first, const QString& last, const QStri
            QLatin1Char(' ') + stroke + QStringLiteral("] - Time: ") + timeText + QStringLiteral("  ") + roundWords;
 }
 
-} // namespace kvr::results
+} // namespace kvr::meets

@@ -20,7 +20,7 @@ class Database;
 // Results entry by name: the meet the window works on, its active swimmers and individual events,
 // the thirteen result cells of an event row (what they show, what a typed entry writes) and the
 // result writes themselves, each one transaction with the ranking it causes.
-namespace kvr::results {
+namespace kvr::meets {
 
 // The meet of a results-entry window, read once when it opens.
 struct ResultMeet {
@@ -41,7 +41,7 @@ QList<meets::EventRow> resultEvents(db::Database& database, qint32 meet, const Q
 
 // The event record of an event row: kind "I", course "Y" for a diving event (stroke above 5),
 // else the meet's course letter.
-basUtil::MeetEventRec eventRecord(const meets::EventRow& event, const QString& meetCourseLetter);
+results::MeetEventRec eventRecord(const meets::EventRow& event, const QString& meetCourseLetter);
 
 // True when the meet has a relay event of the sex or a mixed one.
 bool hasRelayEvents(db::Database& database, qint32 meet, const QString& sex);
@@ -102,7 +102,7 @@ struct CellTarget {
     qint32 meet = 0;    // the window's meet: the key of every row it finds or adds
     qint32 athlete = 0; // the selected swimmer
     int age = 0;        // the age a new row gets
-    basUtil::MeetEventRec event;
+    results::MeetEventRec event;
 };
 
 // What a write answers: ok, or the message to show (empty: nothing to show); the cell's new text.
@@ -142,4 +142,4 @@ QString resultSplitsTitle(const QString& first, const QString& last, const QStri
                           const QString& ageGroup, const QString& sex, const QString& distance,
                           const QString& stroke, const QString& timeText, const QString& roundWords);
 
-} // namespace kvr::results
+} // namespace kvr::meets

@@ -6,7 +6,7 @@
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
 
-namespace kvr::basUtil {
+namespace kvr::results {
 
 namespace {
 
@@ -157,4 +157,4 @@ BestTime GetBest(const ConversionFactors& factors, const FastestLookup& lookup, 
         [] { return BestTime{}; });
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::results

@@ -10,7 +10,7 @@
 // Conversion of swim times between the three pool courses ("Y" yards, "S" short-course metres,
 // "L" long-course metres) with the factors of the options (the session's gConvert), and the fastest
 // swim in an event over all three courses.
-namespace kvr::basUtil {
+namespace kvr::results {
 
 // The score converted from course fromCourse to toCourse with the options' factors (gConvert). distance is the distance in the time's own
 // course (500 for a 500-yard time, 400 for a 400-metre time). A score of 0 or equal courses give
@@ -62,4 +62,4 @@ BestTime GetBest(Session& session, qint32 athlete, int distance, int stroke, con
 BestTime GetBest(const ConversionFactors& factors, const FastestLookup& lookup, qint32 athlete, int distance, int stroke, const QString& targetCourse,
                  bool window, const QDate& since, const QDate& until, const QString& meetType);
 
-} // namespace kvr::basUtil
+} // namespace kvr::results

@@ -8,7 +8,7 @@
 #include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
 
-namespace kvr::basUtil {
+namespace kvr::results {
 
 namespace {
 
@@ -99,4 +99,4 @@ BestTimeRec GetFastestByCourseSQL(Session& s, qint32 athlete, int distance, int 
     return rec;
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::results

@@ -9,7 +9,7 @@ struct Session;
 }
 
 // A swimmer's fastest time in one distance, stroke and course.
-namespace kvr::basUtil {
+namespace kvr::results {
 
 // A best time as the lookups return it; an empty record (Score 0, Meet 0) when nothing was found.
 struct BestTimeRec {
@@ -30,4 +30,4 @@ BestTimeRec GetFastestByCourse(Session& session, qint32 athlete, int distance, i
 BestTimeRec GetFastestByCourseSQL(Session& session, qint32 athlete, int distance, int stroke, const QString& course,
                                   const QDate& since, const QDate& until, const QString& meetType);
 
-} // namespace kvr::basUtil
+} // namespace kvr::results

@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace kvr::basUtil {
+namespace kvr::results {
 
 namespace {
 
@@ -245,4 +245,4 @@ bool MergeAthlete(Session& s, db::Database& database, qint32 away, qint32 keep) 
         [] { return false; });
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::results

@@ -11,7 +11,7 @@ class Database;
 
 // Joins a duplicate meet or swimmer into the one that is kept, all in one transaction: on any
 // failure nothing is changed and the answer is false.
-namespace kvr::basUtil {
+namespace kvr::results {
 
 // Moves every result, entry and event of meet `away` to meet `keep` and deletes `away` with its
 // calendar rows. An event whose number and letter `keep` already has for the same race (distance,
@@ -29,4 +29,4 @@ bool MergeMeet(Session& session, db::Database& database, qint32 away, qint32 kee
 // false when both keys are the same.
 bool MergeAthlete(Session& session, db::Database& database, qint32 away, qint32 keep);
 
-} // namespace kvr::basUtil
+} // namespace kvr::results

@@ -352,7 +352,7 @@ void rankRunOf(db::Database& database, const QString& kind, qint32 athlete, int 
 
 } // namespace kvr::results
 
-namespace kvr::basUtil {
+namespace kvr::results {
 
 using results::inTransaction;
 
@@ -424,4 +424,4 @@ void AddRankForOneRelayLeg(db::Database& database, qint32 athlete, int stroke, i
     });
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::results

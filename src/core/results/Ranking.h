@@ -29,7 +29,7 @@ public:
 // relay legs ("N") are numbered 1, 2, 3 by time, timed legs first. Goals and relay results are
 // never touched. Each pass runs in one transaction and writes only the places that change; errors go
 // to the error handler.
-namespace kvr::basUtil {
+namespace kvr::results {
 
 // Every swimmer's individual swims and lead-off legs (useLeadOff: the lead-off option).
 // SSPProgress may be null.
@@ -42,7 +42,7 @@ void AddRankForOne(db::Database& database, bool useLeadOff, qint32 athlete, int 
 // One swimmer's other relay legs of one stroke, distance and course.
 void AddRankForOneRelayLeg(db::Database& database, qint32 athlete, int stroke, int distance, const QString& course);
 
-} // namespace kvr::basUtil
+} // namespace kvr::results
 
 namespace kvr::results {
 

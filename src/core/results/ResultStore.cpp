@@ -3,11 +3,11 @@
 #include "core/schema/SchemaSupport.h"
 #include "platform/db/Database.h"
 
-namespace kvr::basUtil {
+namespace kvr::results {
 
 bool HasMeets(db::Database& database) {
     schema::require(database);
     return database.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM MEET)")).toBool();
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::results

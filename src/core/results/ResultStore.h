@@ -7,7 +7,7 @@ namespace kvr::db {
 class Database;
 }
 
-namespace kvr::basUtil {
+namespace kvr::results {
 
 // The meet event a results window or the goals window has selected.
 struct MeetEventRec {
@@ -23,4 +23,4 @@ struct MeetEventRec {
 // True when MEET holds a row. Errors reach the caller.
 bool HasMeets(db::Database& database);
 
-} // namespace kvr::basUtil
+} // namespace kvr::results

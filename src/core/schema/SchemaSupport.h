@@ -8,7 +8,7 @@
 
 namespace kvr::schema {
 
-// A defaults pass applied to a table definition before it is created (see basUtil::SetFieldDefaults).
+// A defaults pass applied to a table definition before it is created (see schema::SetFieldDefaults).
 using DefaultsRule = std::function<void(db::TableDef&)>;
 
 // The user and system databases' defaults rule: every Text field accepts "", every Byte and

@@ -26,7 +26,7 @@ db::TableDef standardsTableDef(const QString& name) {
 
 } // namespace kvr::schema
 
-namespace kvr::basUtil {
+namespace kvr::schema {
 
 namespace {
 
@@ -95,4 +95,4 @@ void AddstandardDefinitionr(db::Database& database, const QStringList& designato
         [] {});
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::schema

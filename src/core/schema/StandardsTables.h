@@ -18,7 +18,7 @@ db::TableDef standardsTableDef(const QString& name);
 
 } // namespace kvr::schema
 
-namespace kvr::basUtil {
+namespace kvr::schema {
 
 // The defaults pass over a table of the database: every
 // Text field accepts "", every Byte and Integer field defaults to 0. False, without a message, when
@@ -34,4 +34,4 @@ bool CreateStandardsTable(db::Database& database, const QString& name);
 void AddstandardDefinitionr(db::Database& database, const QStringList& designators, const QString& name,
                             const QString& year, const QString& description);
 
-} // namespace kvr::basUtil
+} // namespace kvr::schema

@@ -55,7 +55,7 @@ std::shared_ptr<db::Database> CreateNewDatabase(const QString& path) {
         {"Athlete",
          [](db::Database& d) {
              if (!CreateAthleteTable(d)) return false;
-             basUtil::SetFieldDefaults(d, QStringLiteral("Athlete"));
+             schema::SetFieldDefaults(d, QStringLiteral("Athlete"));
              return true;
          }},
         {"Athlete Recruiting", [](db::Database& d) { return CreateAthRecrTable(d, false); }},

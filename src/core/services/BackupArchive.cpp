@@ -67,7 +67,7 @@ BackupOutcome BackupRVDatabase(Workspace& workspace, const QString& folderIn, co
     if (const QString why = FolderWriteError(folder); !why.isEmpty())
         return cancel(QStringLiteral("There was an error creating the backup file.  Error: The folder ") + folder +
                       QStringLiteral(" cannot be written (") + why + QStringLiteral(")."));
-    if (!QFileInfo(folder).isDir() && !basUtil::CheckDiskInDrive(folder)) return outcome;
+    if (!QFileInfo(folder).isDir() && !sessions::CheckDiskInDrive(folder)) return outcome;
     // What a backup killed while it wrote left here goes first.
     RemoveArchiveLeftovers(folder);
 

@@ -57,7 +57,7 @@ bool CheckBackupReminder(Session& s, const BackupReminderHooks& hooks, const QDa
 
     // The database file is archived closed; the main window takes no commands until it is back.
     if (hooks.setBusy) hooks.setBusy(true);
-    basUtil::DatabaseFileWork closed(s, hooks.database);
+    sessions::DatabaseFileWork closed(s, hooks.database);
     const bool archived = backup::SilentBackup(closed.path(), {}, basDKUtil::files::dataFolder(s));
     const bool reopened = closed.reopen();
     if (reopened) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -19,7 +19,7 @@ struct BackupReminderHooks {
     // is open again: the main window takes no commands in between.
     std::function<void(bool busy)> setBusy;
     // What closing and opening the database again report to (the workspace's caption and repair).
-    basUtil::DatabaseHooks database;
+    sessions::DatabaseHooks database;
 };
 
 // Runs when a database is open. A LastBackup that is not a date (a new database) becomes today and

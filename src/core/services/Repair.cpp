@@ -24,7 +24,7 @@
 #include <limits>
 #include <unistd.h>
 
-namespace kvr::basUtil {
+namespace kvr::services {
 
 namespace {
 
@@ -58,7 +58,7 @@ void syncPath(const QString& path, int flags) {
 void prove(const QString& copy) {
     std::shared_ptr<db::Database> database = db::Database::open(copy, db::OpenMode::Exclusive);
     QString report;
-    const bool ok = IsValidDatabase(*database) && database->integrityCheck(&report);
+    const bool ok = sessions::IsValidDatabase(*database) && database->integrityCheck(&report);
     database->close();
     if (!ok)
         throw Error(err::UnrecognisedDatabase,
@@ -191,7 +191,7 @@ bool RepairDB(Session& s, const RepairHooks& hooks) {
     reached(RepairStep::OrphansDeleted);
 
     if (hooks.setBusy) hooks.setBusy(true);
-    DatabaseFileWork closed(s, hooks.database);
+    sessions::DatabaseFileWork closed(s, hooks.database);
     reached(RepairStep::Closed);
     wait(true);
 
@@ -233,7 +233,7 @@ bool RepairDB(Session& s, const RepairHooks& hooks) {
     basErrors::guarded(kSource, [&s] { return basDKUtil::CompactNotesFile(true, *s.gDB, s); }, [] { return false; });
 
     status(QStringLiteral("Reranking Individual Results..."));
-    AddRank(*s.gDB, s.gUseLeadOff, hooks.SSPProgress);
+    results::AddRank(*s.gDB, s.gUseLeadOff, hooks.SSPProgress);
     reached(RepairStep::Ranked);
     wait(false);
     if (hooks.setBusy) hooks.setBusy(false);
@@ -307,4 +307,4 @@ void ReplaceWithCopy(const QString& copy, const QString& target) {
     syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::services

@@ -17,7 +17,7 @@ struct Session;
 // compacted (or, for a damaged file, salvaged) copy is written to the scratch file KVRNEW.MDB in
 // the program folder, proved to open and to pass the integrity check, and only then renamed over
 // the database. Any failure keeps the original file and opens it again.
-namespace kvr::basUtil {
+namespace kvr::services {
 
 // The points the repair passes, in order, for the window's and tests' observation.
 enum class RepairStep {
@@ -44,7 +44,7 @@ struct RepairHooks {
     // Called as each step is reached.
     std::function<void(RepairStep step)> reached;
     // What closing and opening the database again report to (the workspace's caption and repair).
-    DatabaseHooks database;
+    sessions::DatabaseHooks database;
 };
 
 // The repair's scratch file: KVRNEW.MDB in the program folder.
@@ -85,4 +85,4 @@ bool DatabaseFileChecksOut(const QString& path, QString* report = nullptr);
 void ReplaceWithCopy(const QString& copy, const QString& target);
 
 
-} // namespace kvr::basUtil
+} // namespace kvr::services

@@ -132,7 +132,7 @@ bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const arch
     // Everything is extracted and checked in the work folder before anything is replaced. However
     // the restore ends, no copy of the database or its notes stays there (one left by a restore
     // that was killed goes when the next restore empties the folder).
-    const QString work = basUtil::WorkFolder(basUtil::kTempFolder + QStringLiteral("/restore"), true);
+    const QString work = sessions::WorkFolder(sessions::kTempFolder + QStringLiteral("/restore"), true);
     struct EmptiedAtEnd {
         QString folder;
         ~EmptiedAtEnd() {
@@ -140,7 +140,7 @@ bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const arch
         }
     } emptied{work};
     archive::ArchiveResult extracted = archive::ArchiveResult::failure(
-        archive::code::WriteFailed, QStringLiteral("The work folder %1/restore cannot be made.").arg(basUtil::kTempFolder));
+        archive::code::WriteFailed, QStringLiteral("The work folder %1/restore cannot be made.").arg(sessions::kTempFolder));
     if (!work.isEmpty()) {
         archive::ZipReader reader(plan.zipPath);
         if (progress) reader.setProgressHandler(progress);

@@ -25,7 +25,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace kvr::basUtil {
+namespace kvr::services {
 
 namespace {
 
@@ -184,13 +184,13 @@ void createStandards(db::Database& database, const QList<SampleSection>& section
                 return i < 0 || row.at(i) == QLatin1String("\"\"") ? QString() : row.at(i);
             };
             const QString name = row.at(file);
-            if (!CreateStandardsTable(database, name))
+            if (!schema::CreateStandardsTable(database, name))
                 throw Error(err::GeneralDatabase, QStringLiteral("Standard %1 not created").arg(name));
             // Row 0 of the designator table holds the codes AddstandardDefinitionr writes.
             QStringList desig(39);
             for (int k = 0; k < 12; ++k)
                 desig[k] = cell(QStringLiteral("D%1").arg(k + 1));
-            AddstandardDefinitionr(database, desig, name, cell(QStringLiteral("Year")), cell(QStringLiteral("Descript")));
+            schema::AddstandardDefinitionr(database, desig, name, cell(QStringLiteral("Year")), cell(QStringLiteral("Descript")));
             if (database.scalar(QStringLiteral("SELECT COUNT(*) FROM STDNAME WHERE StdFile = ?"), {name})
                     .toInt() != 1)
                 throw Error(err::GeneralDatabase, QStringLiteral("Standard %1 not catalogued").arg(name));
@@ -258,7 +258,7 @@ QString readScript(const QString& path) {
 bool openAsFromSetup(Workspace& workspace, const QString& path) {
     if (!workspace.openDatabase(path)) return false;
     basSetup::UpgradeDatabase(workspace.database());
-    LoadDatabaseSettings(workspace.session());
+    sessions::LoadDatabaseSettings(workspace.session());
     return true;
 }
 
@@ -351,8 +351,8 @@ bool BuildSampleDatabase(const QString& templatePath, const QString& scriptPath)
                     addRows(database, sections);
                     transaction.commit();
                 }
-                AddRank(database, useLeadOff, nullptr);
-                AddRankIndividualRelayLeg(database, nullptr);
+                results::AddRank(database, useLeadOff, nullptr);
+                results::AddRankIndividualRelayLeg(database, nullptr);
                 done = true;
             }
         }
@@ -454,4 +454,4 @@ bool LeaveDemoDatabase(Session& s) {
     return true;
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::services

@@ -12,7 +12,7 @@ struct Session;
 // The sample database: its template "KVR-E-Util.ovs", built in the program folder from the data
 // script the program ships, and the working copy "DEMO.MDB" that File > Open Demo Database opens
 // and that is thrown away when the user leaves it.
-namespace kvr::basUtil {
+namespace kvr::services {
 
 // The template and the working copy in the program folder.
 QString SampleTemplatePath();
@@ -76,4 +76,4 @@ bool OpenDemoFromMenu(Workspace& workspace, const DemoHooks& hooks = {});
 // the working copy was let go.
 bool LeaveDemoDatabase(Session& s);
 
-} // namespace kvr::basUtil
+} // namespace kvr::services

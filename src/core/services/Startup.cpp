@@ -90,7 +90,7 @@ bool RunStart(Workspace& workspace, StartupWindows& windows) {
     reportingErrors(kStartSource, [&] { windows.runSetupWindow(workspace, {}); });
     reportingErrors(kStartSource, [&] { windows.ActivateMainMenu(true); });
     if (workspace.isOpen()) {
-        reportingErrors(kStartSource, [&] { basUtil::LoadDatabaseSettings(s); });
+        reportingErrors(kStartSource, [&] { sessions::LoadDatabaseSettings(s); });
         reportingErrors(kStartSource, [&] {
             backupKnown = RunBackupReminder(workspace, windows);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -103,13 +103,13 @@ bool RunStart(Workspace& workspace, StartupWindows& windows) {
         // The default printer is only read: nothing here or at exit changes it. It is asked for only
         // when there is no printer memory to take the report printer from (the first start): the
         // print system loads a library stack of its own, a good part of a start's time and memory.
-        basUtil::PrinterId printer;
-        if (!QFileInfo::exists(basUtil::PrinterMemoryFile())) {
+        sessions::PrinterId printer;
+        if (!QFileInfo::exists(sessions::PrinterMemoryFile())) {
             s.gStartPrinter = windows.defaultPrinterName();
             s.gCurPrinter = s.gStartPrinter;
             printer.device = s.gStartPrinter;
         }
-        basUtil::GetPrinterInfo(s, printer);
+        sessions::GetPrinterInfo(s, printer);
     });
     reportingErrors(kStartSource, [&] { windows.EnableMainMenus(workspace.isOpen()); });
     reportingErrors(kStartSource, [&] { windows.EnableDatabaseMenus(!s.gDBPath.isEmpty()); });
@@ -139,11 +139,11 @@ Outcome PrepareStart(Workspace& workspace, StartupWindows& windows) {
     CheckAllTables(workspace, windows);
     // The user's name, asked once and kept in the system database; the swimmers carry it.
     ignoringErrors([&] {
-        if (s.gSysDB) basUtil::LoadUserName(s, *s.gSysDB);
+        if (s.gSysDB) sessions::LoadUserName(s, *s.gSysDB);
     });
-    basUtil::RecentDatabaseList recent;
+    sessions::RecentDatabaseList recent;
     ignoringErrors([&] {
-        recent = basUtil::GetLastDatabase(s);
+        recent = sessions::GetLastDatabase(s);
         windows.showRecentList(recent);
     });
 
@@ -176,7 +176,7 @@ bool OpenNamedDatabase(Workspace& workspace, StartupWindows& windows, const QStr
     }
     ignoringErrors([&] { basSetup::UpgradeDatabase(workspace.database()); });
     windows.showStatus(QStringLiteral("Applying Favorite Settings..."));
-    ignoringErrors([&s] { basUtil::LoadDatabaseSettings(s); });
+    ignoringErrors([&s] { sessions::LoadDatabaseSettings(s); });
     return true;
 }
 
@@ -201,9 +201,9 @@ bool ChooseSwimmer(Workspace& workspace, StartupWindows& windows, bool withUpdat
 
 void RecordOpenedDatabase(Workspace& workspace, StartupWindows& windows, bool wasSample) {
     Session& s = workspace.session();
-    basUtil::SaveLastDatabase(s, workspace.currentStandard());
-    windows.showRecentList(basUtil::GetLastDatabase(s));
-    if (wasSample) basUtil::LeaveDemoDatabase(s);
+    sessions::SaveLastDatabase(s, workspace.currentStandard());
+    windows.showRecentList(sessions::GetLastDatabase(s));
+    if (wasSample) services::LeaveDemoDatabase(s);
 }
 
 bool OpenThroughSetup(Workspace& workspace, StartupWindows& windows, const QString& path) {
@@ -227,7 +227,7 @@ bool OpenNewDatabase(Workspace& workspace, StartupWindows& windows, const QStrin
             const QString data = AppPaths::dataFolder();
             if ((s.gDataDir.isEmpty() || s.gDataDir.contains(AppPaths::programFolder())) && QFileInfo(data).isDir())
                 s.gDataDir = data;
-            chosen = basUtil::GetRVFileName(s);
+            chosen = sessions::GetRVFileName(s);
         }
         if (chosen.isEmpty()) {
             // Cancelled or refused: the current database and swimmer stay as they are.
@@ -283,7 +283,7 @@ void OpenRecentDatabase(Workspace& workspace, StartupWindows& windows, const QSt
     Session& s = workspace.session();
     try {
         // A file gone since the list was filled: said so; the current database stays as it is.
-        if (!basUtil::CheckRecentFile(path)) return;
+        if (!sessions::CheckRecentFile(path)) return;
         const bool wasSample = s.gDemoOpen;
         if (OpenThroughSetup(workspace, windows, path)) {
             RecordOpenedDatabase(workspace, windows, wasSample);
@@ -318,19 +318,19 @@ void ReopenAfterFileWork(Workspace& workspace, StartupWindows& windows, const QS
 
 void CloseForExit(Workspace& workspace, StartupWindows& windows, bool recordDatabase) {
     Session& s = workspace.session();
-    if (recordDatabase && !s.gDemoOpen) ignoringErrors([&] { basUtil::SaveLastDatabase(s, workspace.currentStandard()); });
+    if (recordDatabase && !s.gDemoOpen) ignoringErrors([&] { sessions::SaveLastDatabase(s, workspace.currentStandard()); });
     // Child windows close before the databases they read.
     ignoringErrors([&] { windows.closeChildWindows(); });
     ignoringErrors([&] { workspace.closeDatabase(); });
     ignoringErrors([&] { basSetup::RememberReportTables(s); });
-    ignoringErrors([&] { basUtil::CloseReportsDB(s); });
+    ignoringErrors([&] { sessions::CloseReportsDB(s); });
     ignoringErrors([&] {
         if (s.gSysDB) {
             s.gSysDB->close();
             s.gSysDB.reset();
         }
     });
-    if (s.gDemoOpen) ignoringErrors([&] { basUtil::LeaveDemoDatabase(s); });
+    if (s.gDemoOpen) ignoringErrors([&] { services::LeaveDemoDatabase(s); });
 }
 
 } // namespace kvr::Startup

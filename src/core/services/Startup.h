@@ -8,7 +8,7 @@ namespace kvr {
 
 class Workspace;
 struct Session;
-namespace basUtil {
+namespace sessions {
 struct RecentDatabaseList;
 }
 
@@ -19,7 +19,7 @@ class StartupWindows : public StatusTarget {
 public:
     ~StartupWindows() override = default;
     // The recent-database list under the File menu.
-    virtual void showRecentList(const basUtil::RecentDatabaseList& list) = 0;
+    virtual void showRecentList(const sessions::RecentDatabaseList& list) = 0;
     // The first run's greeting; the start-up window waits for the user afterwards.
     virtual void showGreeting() = 0;
     // The main window takes no commands while busy (the backup reminder closes the database).

@@ -49,7 +49,7 @@ void Workspace::signalChanges(const Before& was) {
 
 void Workspace::signalStandard() {
     // The choice of the open database is kept with it at once, not only when the program ends.
-    if (isOpen()) basUtil::RememberStandard(m_session, m_standard.table);
+    if (isOpen()) sessions::RememberStandard(m_session, m_standard.table);
     emit standardChanged(m_standard.table);
 }
 
@@ -58,7 +58,7 @@ bool Workspace::openDatabase(const QString& path) {
     const bool opened = openFile(path);
     if (opened) {
         // The swimmer and meet of the previous database are none of this one.
-        takeSwimmer(basUtil::NoSwimmer(m_session.gNoDate));
+        takeSwimmer(athletes::NoSwimmer(m_session.gNoDate));
         m_meet = 0;
         // The same file opened again is a new database all the same.
         if (was.open && was.path == m_session.gDB->path()) emit databaseChanged();
@@ -74,8 +74,8 @@ bool Workspace::openFile(const QString& path) {
         s.gDBOpen = current != nullptr;
         return false;
     }
-    const basUtil::DatabaseHooks hooks = databaseHooks();
-    basUtil::ProvedDatabase proved = basUtil::ProveDatabase(path, current != nullptr, hooks);
+    const sessions::DatabaseHooks hooks = databaseHooks();
+    sessions::ProvedDatabase proved = sessions::ProveDatabase(path, current != nullptr, hooks);
     if (!proved.database) {
         // A refusal keeps the current database; with none open the failed path stays named unless
         // the refusal cleared it.
@@ -89,27 +89,27 @@ bool Workspace::openFile(const QString& path) {
 
     // The new file is proved: the current database is let go through the one close path.
     const QString currentPath = current ? current->path() : QString();
-    const QString standard = basUtil::StandardFor(s, path, currentPath, m_standard.table);
+    const QString standard = sessions::StandardFor(s, path, currentPath, m_standard.table);
     if (s.gDB) {
-        setCaption(basUtil::kProductCaption);
+        setCaption(sessions::kProductCaption);
         releaseDatabase();
     }
     s.gDBPath = path;
     s.gDB = std::move(proved.database);
-    s.gDBName = basUtil::CurrentDbShortName(path);
+    s.gDBName = sessions::CurrentDbShortName(path);
     s.gDBOpen = true;
-    s.gDataDir = basUtil::GetFolderOfPath(path);
+    s.gDataDir = sessions::GetFolderOfPath(path);
 
-    const basUtil::Completion completion = basUtil::CompleteDatabase(*s.gDB, path, hooks);
-    if (completion == basUtil::Completion::Done) {
-        takeStandard(basUtil::OpenStandards(*s.gDB, standard));
+    const sessions::Completion completion = sessions::CompleteDatabase(*s.gDB, path, hooks);
+    if (completion == sessions::Completion::Done) {
+        takeStandard(sessions::OpenStandards(*s.gDB, standard));
         return true;
     }
     // Not completed: it is closed too, so that no handle outlives the open flag.
     closeUserDatabase(s);
     s.gDBOpen = false;
     s.gDBName.clear();
-    s.gDBPath = completion == basUtil::Completion::FailedAndLeft ? QString() : path;
+    s.gDBPath = completion == sessions::Completion::FailedAndLeft ? QString() : path;
     return false;
 }
 
@@ -128,18 +128,18 @@ void Workspace::releaseDatabase() {
     m_swimmerCount = 0;
 }
 
-basUtil::MeetList Workspace::meetList(bool allCourses, bool withAllMeets, int courseIndex) {
-    if (!isOpen()) return basUtil::LoadMeetArray(m_session, allCourses, withAllMeets, courseIndex);
+sessions::MeetList Workspace::meetList(bool allCourses, bool withAllMeets, int courseIndex) {
+    if (!isOpen()) return sessions::LoadMeetArray(m_session, allCourses, withAllMeets, courseIndex);
     return m_meetLists.list(*m_session.gDB, m_session.gNoDate, allCourses, withAllMeets, courseIndex);
 }
 
 void Workspace::closeDatabase() {
     const Before was = before();
     if (m_session.gDB) {
-        setCaption(basUtil::kProductCaption);
+        setCaption(sessions::kProductCaption);
         releaseDatabase();
     }
-    takeSwimmer(basUtil::NoSwimmer(m_session.gNoDate));
+    takeSwimmer(athletes::NoSwimmer(m_session.gNoDate));
     m_meet = 0;
     signalChanges(was);
 }
@@ -152,7 +152,7 @@ void Workspace::releaseForFileWork() {
     const Session& s = m_session;
     m_fileWork = {s.gDBPath, m_standard.table, m_swimmer.key, m_meet, m_swimmerCount};
     if (s.gDB) {
-        setCaption(basUtil::kProductCaption);
+        setCaption(sessions::kProductCaption);
         releaseDatabase();
     }
 }
@@ -160,7 +160,7 @@ void Workspace::releaseForFileWork() {
 bool Workspace::retakeAfterFileWork() {
     if (!openFile(m_fileWork.path)) return false;
     Session& s = m_session;
-    takeStandard(basUtil::OpenStandards(*s.gDB, m_fileWork.standard));
+    takeStandard(sessions::OpenStandards(*s.gDB, m_fileWork.standard));
     m_swimmer.key = m_fileWork.athlete;
     m_meet = m_fileWork.meet;
     m_swimmerCount = m_fileWork.athleteCount;
@@ -169,17 +169,17 @@ bool Workspace::retakeAfterFileWork() {
 
 bool Workspace::createDatabase(const QString& path) {
     const Before was = before();
-    const bool created = basUtil::CreateDatabaseFile(path);
+    const bool created = sessions::CreateDatabaseFile(path);
     signalChanges(was);
     return created;
 }
 
-bool Workspace::repairCompact(const basUtil::RepairHooks& hooks) {
+bool Workspace::repairCompact(const services::RepairHooks& hooks) {
     const Before was = before();
-    basUtil::RepairHooks withCaption = hooks;
+    services::RepairHooks withCaption = hooks;
     withCaption.database = databaseHooks();
     if (!withCaption.status) withCaption.status = this;
-    const bool done = basUtil::RepairDB(m_session, withCaption);
+    const bool done = services::RepairDB(m_session, withCaption);
     // The database was closed and opened again: the windows read it anew, and those that follow the
     // swimmer (the main window's menus, set for no database while the file was closed) take the
     // same swimmer again.
@@ -194,7 +194,7 @@ bool Workspace::repairCompact(const basUtil::RepairHooks& hooks) {
 bool Workspace::setCurrentSwimmer(qint32 athlete) {
     if (!isOpen()) return false;
     const Before was = before();
-    const std::optional<basUtil::SwimmerValues> values = basUtil::SwimmerValuesByKey(database(), athlete, m_session.gNoDate);
+    const std::optional<basUtil::SwimmerValues> values = athletes::SwimmerValuesByKey(database(), athlete, m_session.gNoDate);
     if (!values) return false;
     takeSwimmer(*values);
     // Taking the same swimmer again still refreshes what shows the swimmer's values.
@@ -205,7 +205,7 @@ bool Workspace::setCurrentSwimmer(qint32 athlete) {
 
 void Workspace::clearCurrentSwimmer() {
     const Before was = before();
-    takeSwimmer(basUtil::NoSwimmer(m_session.gNoDate));
+    takeSwimmer(athletes::NoSwimmer(m_session.gNoDate));
     signalChanges(was);
 }
 
@@ -221,7 +221,7 @@ void Workspace::setCurrentMeet(qint32 meet) {
 
 void Workspace::setCurrentStandard(const QString& name) {
     const QString was = m_standard.table;
-    takeStandard(isOpen() ? basUtil::OpenStandards(database(), name) : standards::noCurrent());
+    takeStandard(isOpen() ? sessions::OpenStandards(database(), name) : standards::noCurrent());
     if (m_standard.table != was) signalStandard();
 }
 
@@ -263,13 +263,13 @@ void Workspace::showStatus(const QString& text) { emit statusChanged(text); }
 void Workspace::showStateCaption() {
     if (!isOpen()) {
         // A failed open leaves its own text naming the file; anything else says nothing is open.
-        if (!m_caption.startsWith(basUtil::kProductCaption + QStringLiteral(" - Database:"))) setCaption(kNoDatabaseOpen);
+        if (!m_caption.startsWith(sessions::kProductCaption + QStringLiteral(" - Database:"))) setCaption(kNoDatabaseOpen);
         return;
     }
     if (m_swimmer.key != 0 && !m_swimmer.name.isEmpty())
         setCaption(QStringLiteral("KVR-E for ") + m_swimmer.name);
     else if (m_caption.startsWith(QStringLiteral("KVR-E for ")))
-        setCaption(basUtil::kProductCaption); // no swimmer is current: the caption names none
+        setCaption(sessions::kProductCaption); // no swimmer is current: the caption names none
 }
 
 } // namespace kvr

@@ -17,7 +17,7 @@
 namespace kvr::db {
 class Database;
 }
-namespace kvr::basUtil {
+namespace kvr::services {
 struct RepairHooks;
 }
 
@@ -26,7 +26,7 @@ namespace kvr {
 // Owns what is open and who is current: the user database, the current swimmer, the current
 // meet and the current time standard. Windows read them here and follow the signals; only this object changes them.
 class Workspace : public QObject, public CaptionTarget, public StatusTarget, public CurrentKeys,
-                  public basUtil::DatabaseOwner {
+                  public sessions::DatabaseOwner {
     Q_OBJECT
 public:
     explicit Workspace(Session& session, QObject* parent = nullptr);
@@ -35,9 +35,9 @@ public:
     Session& session() const { return m_session; }
 
     // The repair offered when an open finds a damaged file (none: a repair is unavailable).
-    void setRepair(basUtil::RepairHook repair) { m_repair = std::move(repair); }
+    void setRepair(sessions::RepairHook repair) { m_repair = std::move(repair); }
     // What opening and closing through this workspace report to: its caption and its repair.
-    basUtil::DatabaseHooks databaseHooks() { return {this, m_repair, this}; }
+    sessions::DatabaseHooks databaseHooks() { return {this, m_repair, this}; }
 
     // The open user database; isOpen() tells whether there is one (database() throws when not).
     bool isOpen() const;
@@ -57,7 +57,7 @@ public:
     bool createDatabase(const QString& path);
     // Repairs and compacts the open database (closed meanwhile and opened again), then tells the
     // windows what is open now. Its status texts go to hooks.status, else to this workspace.
-    bool repairCompact(const basUtil::RepairHooks& hooks);
+    bool repairCompact(const services::RepairHooks& hooks);
 
     // The current swimmer (0 for none) and meet (0 for none).
     qint32 currentSwimmer() const override { return m_swimmer.key; }
@@ -85,9 +85,9 @@ public:
     // through, says that the standards changed.
     standards::Outcome changeStandards(const std::function<standards::Outcome(db::Database&)>& change);
 
-    // The meet combo's list of the open database (basUtil::LoadMeetArray's), shared by the windows:
+    // The meet combo's list of the open database (sessions::LoadMeetArray's), shared by the windows:
     // the meets are read once and again only after the data changed. With none open, as LoadMeetArray.
-    basUtil::MeetList meetList(bool allCourses, bool withAllMeets, int courseIndex);
+    sessions::MeetList meetList(bool allCourses, bool withAllMeets, int courseIndex);
 
     // Callers that add, change, delete or merge swimmers or meets say so, so that lists follow.
     void notifySwimmersChanged();
@@ -159,12 +159,12 @@ private:
     basUtil::SwimmerValues m_swimmer;
     qint32 m_meet = 0;
     // The meets of the open database as the meet combos last read them.
-    basUtil::MeetLists m_meetLists;
+    sessions::MeetLists m_meetLists;
     int m_swimmerCount = 0;
     Session* m_handlerBefore = nullptr;
     const CurrentKeys* m_keysBefore = nullptr;
     QString m_caption;
-    basUtil::RepairHook m_repair;
+    sessions::RepairHook m_repair;
     standards::CurrentStandard m_standard;
     // What releaseForFileWork kept to give back.
     struct FileWork {

@@ -5,7 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 bool SaveConversionSettings(Session& s, const std::array<double, 9>& values, bool y2l) {
     static const char* const kFields[] = {"CvtFactor", "FreeTurn", "BackTurn", "BreastTurn", "FlyTurn",
@@ -25,4 +25,4 @@ bool SaveConversionSettings(Session& s, const std::array<double, 9>& values, boo
     return true;
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

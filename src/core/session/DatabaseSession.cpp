@@ -14,7 +14,7 @@
 
 #include <QFileInfo>
 
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 namespace {
 
@@ -157,7 +157,7 @@ void CloseReportsDB(Session& s) {
 }
 
 void LoadDatabaseSettings(Session& s) {
-    s.gDateOrder = GetDateOrder();
+    s.gDateOrder = basUtil::GetDateOrder();
     s.gNoDate = kEmptyDate;
     GetOptions(s);
     if (!s.gFavorite.isEmpty())
@@ -184,4 +184,4 @@ bool DatabaseFileWork::reopen() {
     return true;
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -13,7 +13,8 @@ class Database;
 
 // The user database session: the steps of opening a file as the one open user database, the
 // owner of that database that runs them (the workspace), and what belongs to an opened database.
-namespace kvr::basUtil {
+// The session folder's namespace is plural because kvr::session() is already the program's session.
+namespace kvr::sessions {
 
 // The product name the main window's caption starts with.
 inline const QString kProductCaption = QStringLiteral("Orvane's KVR ENCORE");
@@ -99,4 +100,4 @@ private:
     QString m_path;
 };
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -4,7 +4,7 @@
 #include "core/app/basErrors.h"
 #include "platform/prompt/Prompt.h"
 
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 namespace {
 
@@ -67,4 +67,4 @@ bool SetFavoriteFolder(Session& s, int area, const QString& path) {
         [] { return false; });
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

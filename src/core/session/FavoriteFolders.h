@@ -10,7 +10,7 @@ struct Session;
 
 // The folder each file-handling area starts in (import, export, backup/restore, report export),
 // kept in the OPTIONS row. The longest folder path the row can hold.
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 constexpr int kFavoriteFolderAreas = 4;
 constexpr int kMaxFolderPath = 60;
@@ -27,4 +27,4 @@ std::optional<QStringList> LoadFavoriteFolders(Session& s);
 // written.
 bool SetFavoriteFolder(Session& s, int area, const QString& path);
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -8,7 +8,7 @@
 
 #include <QDate>
 
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 namespace {
 
@@ -120,4 +120,4 @@ void UpdateCodes(db::Database& database, int codeType, const QString& oldCode, c
         [] {});
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -11,7 +11,7 @@ class Database;
 
 // The options of the open user database (its OPTIONS row) as session values, the stroke-name list
 // and the default favourite filter.
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 // Loads the OPTIONS row of the session's open database into gConvert, gY2L, gFavorite, gRptUcase, gUseLeadOff, gBackupCheck and
 // gUpdateCheck, writing a row of defaults first when the table is empty; then LoadStrokeArray.
@@ -30,4 +30,4 @@ void ClearFavorites(Session& session);
 // Other code types change nothing.
 void UpdateCodes(db::Database& database, int codeType, const QString& oldCode, const QString& newCode);
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

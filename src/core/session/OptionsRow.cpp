@@ -5,7 +5,7 @@
 #include "platform/base/Error.h"
 #include "platform/db/Database.h"
 
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 db::TableCursor OpenOptionsRow(Session& s) {
     db::TableCursor row = userDatabase(s).openTable(QStringLiteral("OPTIONS"));
@@ -19,4 +19,4 @@ db::TableCursor OpenOptionsRow(Session& s) {
     return row;
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

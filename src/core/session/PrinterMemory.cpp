@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 namespace {
 
@@ -60,4 +60,4 @@ void SavePrinterInfo(const Session& s) {
         [] {});
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -8,7 +8,7 @@ struct Session;
 
 // The printer the reports go to, remembered per machine in "KVR-Eprint.mem" in the program folder:
 // three lines (device name, driver name, port).
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 struct PrinterId {
     QString device;
@@ -26,4 +26,4 @@ void SavePrinterInfo(const Session& s);
 // The path of the printer memory file.
 QString PrinterMemoryFile();
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 namespace {
 
@@ -239,4 +239,4 @@ std::optional<QString> RememberedStandard(const Session& s, const QString& path)
     }
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

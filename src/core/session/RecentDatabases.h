@@ -13,7 +13,7 @@ class Database;
 
 // Choosing and creating user database files, and the list of recently used databases kept in the
 // Settings table of the system database (newest first, five rows at most).
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 // The longest database name a chosen file may have.
 constexpr int kMaxDbNameLength = 20;
@@ -77,4 +77,4 @@ std::optional<QString> RememberedStandard(const Session& s, const QString& path)
 // was written.
 bool RememberStandard(const Session& s, const QString& standard);
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -5,7 +5,7 @@
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
 
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 namespace {
 
@@ -83,4 +83,4 @@ void SetReportPrinter(Session& s, const PrinterId& printer) {
     s.gRptPort = printer.port;
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

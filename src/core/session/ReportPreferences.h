@@ -9,7 +9,7 @@
 
 // What every printed report takes from the options of the open database (header lines, upper-case
 // names, the open age group's name, the paper size) and the choice of the report printer.
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 // The characters OPTIONS.Line1 and Line2 hold: a header box takes no more.
 constexpr int kHeaderLineLength = 40;
@@ -40,4 +40,4 @@ int MatchPrinterRow(const QList<PrinterId>& printers, const PrinterId& remembere
 PrinterId ReportPrinter(const Session& s);
 void SetReportPrinter(Session& s, const PrinterId& printer);
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 namespace {
 
@@ -160,4 +160,4 @@ QString EntryJoinSQL() {
                           " WHERE ENTRY.Meet > 0");
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -17,7 +17,7 @@ class Database;
 
 // What the shared filter combos of the windows hold (meet types, courses, meets) and the SQL
 // clauses their choices turn into.
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 // The meet-type combo: ";" (any type), then "Abbr;Desc" per meet type (CODE type 3) by
 // abbreviation, read from the open database the caller holds (the windows with the combo exist
@@ -86,4 +86,4 @@ QString ResultJoinSQL(qint32 athlete);
 // conditions.
 QString EntryJoinSQL();
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

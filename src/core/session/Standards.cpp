@@ -7,7 +7,7 @@
 #include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
 
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 namespace {
 
@@ -110,4 +110,4 @@ QString GetStandard(const standards::CurrentStandard& standard, int& designator,
         [] { return QString(); });
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -11,7 +11,7 @@ class Database;
 
 // A time standard loaded for lookups: its table, its designators and description, and which
 // designator a swim's time meets.
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 // Designator table of a loaded standard: row 0 the code and row 1 the text of designator k + 1
 // in column k (0-11); 13 columns.
@@ -30,4 +30,4 @@ standards::CurrentStandard OpenStandards(db::Database& db, const QString& name);
 QString GetStandard(const standards::CurrentStandard& standard, int& designator, qint32 time, const QString& sex,
                     int distance, int stroke, int age, const QString& course, bool relay);
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -8,7 +8,7 @@
 
 #include <QRegularExpression>
 
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 namespace {
 
@@ -157,4 +157,4 @@ QDate ParseAgeUpDate(const QString& text, quint8 dateOrder) {
     return QDate(year, month, day);
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -8,7 +8,7 @@
 
 // The per-database settings of the system options window: gender designations, relay lead-off
 // ranking, reminder days and the meet age-up rule, all in the OPTIONS row.
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 // The window's controls as values.
 struct SystemPreferences {
@@ -46,4 +46,4 @@ QString AgeUpDateText(const QDate& date, quint8 dateOrder);
 // "/", "-" or "."; two-digit years 00-29 are 2000-2029); an invalid date when the text is none.
 QDate ParseAgeUpDate(const QString& text, quint8 dateOrder);
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -10,7 +10,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 namespace {
 
@@ -116,4 +116,4 @@ bool ChangeUserName(Session& session, const QString& name) {
     return true;
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -11,7 +11,7 @@ class Database;
 
 // The user's name of the installation: asked once, kept in the system database and set into the
 // session at every start.
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 // The longest user's name kept (the user line of the report header holds 45 characters).
 constexpr int kUserNameLength = 45;
@@ -48,4 +48,4 @@ void LoadUserName(Session& session, db::Database& system);
 // refuses, is refused with a message and gives false. Engine errors reach the caller.
 bool ChangeUserName(Session& session, const QString& name);
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

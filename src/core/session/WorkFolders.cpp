@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 namespace {
 
@@ -64,4 +64,4 @@ bool CheckDiskInDrive(const QString& folder) {
     return true;
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

@@ -8,7 +8,7 @@ struct Session;
 
 // Folders the file-handling windows work in: the folders set in the options, the program's work
 // folders, and the test that a folder can be written before an export or backup goes there.
-namespace kvr::basUtil {
+namespace kvr::sessions {
 
 // Work folders under the program folder.
 inline const QString kTempFolder = QStringLiteral("KVR-ETemp");
@@ -28,4 +28,4 @@ QString WorkFolder(const QString& name, bool empty);
 // user has put the disk in); any answer but Yes gives false.
 bool CheckDiskInDrive(const QString& folder);
 
-} // namespace kvr::basUtil
+} // namespace kvr::sessions

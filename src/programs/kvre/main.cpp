@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
     // What is open and who is current, for the whole run.
     kvr::Workspace workspace(session);
     // An open that finds a damaged file offers to repair it.
-    workspace.setRepair(kvr::basUtil::RepairDatabaseFile);
+    workspace.setRepair(kvr::services::RepairDatabaseFile);
     kvr::frmMDI main(workspace);
     // The browser and its web engine are loaded when the first browser window opens.
     kvr::BrowserModule browsers;

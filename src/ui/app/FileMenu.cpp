@@ -37,7 +37,7 @@ void Run(frmMDI& mdi, int index) {
         Startup::AfterDatabaseChange(workspace, mdi);
         break;
     case Menu::File::OpenDemoDatabase:
-        if (basUtil::OpenDemoFromMenu(workspace, demoDatabaseHooks(&mdi)))
+        if (services::OpenDemoFromMenu(workspace, demoDatabaseHooks(&mdi)))
             Startup::AfterDatabaseChange(workspace, mdi);
         break;
     case Menu::File::Convert: // the converter takes over; this program ends without the exit question
@@ -120,7 +120,7 @@ void Restore(frmMDI& mdi, int mode) {
     Startup::AfterDatabaseChange(workspace, mdi);
 }
 
-bool RepairCompactDatabase(Workspace& workspace, const basUtil::RepairHooks& hooks, const std::function<void()>& openNew) {
+bool RepairCompactDatabase(Workspace& workspace, const services::RepairHooks& hooks, const std::function<void()>& openNew) {
     const MsgResult answer =
         MsgBox(QStringLiteral("You should do a backup before the optimize/repair operation.") + CR +
                    QStringLiteral("Do you still want to optimize/repair?") + CR,
@@ -134,7 +134,7 @@ bool RepairCompactDatabase(Workspace& workspace, const basUtil::RepairHooks& hoo
 
 bool RepairCompactDatabase(frmMDI& mdi) {
     ProgressBarPanel progress(mdi.progressBar());
-    basUtil::RepairHooks hooks;
+    services::RepairHooks hooks;
     hooks.SSPProgress = &progress;
     hooks.setBusy = [&windows = static_cast<StartupWindows&>(mdi)](bool busy) {
         windows.setBusy(busy);

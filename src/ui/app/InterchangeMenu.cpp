@@ -26,7 +26,7 @@ void openImport(Workspace& workspace, QWidget* parent, int index) {
         return;
     }
     case Menu::Import::MeetResultsFromMobile:
-        if (basUtil::HasPdbImport())
+        if (handheld::HasPdbImport())
             runMenuDialog<frmPalmImport>(workspace, parent);
         else
             MsgBox(FileMenu::HandheldImportMissingText(), mb::OKOnly);
@@ -54,7 +54,7 @@ void openExport(Workspace& workspace, QWidget* parent, int index) {
         return;
     }
     case Menu::Export::HotSyncToMobile:
-        if (basUtil::HasPdbDev())
+        if (handheld::HasPdbDev())
             runMenuDialog<frmPalm>(workspace, parent);
         else
             MsgBox(FileMenu::HandheldExportMissingText(), mb::OKOnly);

@@ -276,7 +276,7 @@ std::vector<Item> build(QMenuBar* bar) {
     return items;
 }
 
-void showRecentList(const std::vector<Item>& items, const basUtil::RecentDatabaseList& list) {
+void showRecentList(const std::vector<Item>& items, const sessions::RecentDatabaseList& list) {
     for (const Item& item : items) {
         if (item.entry.name == QLatin1String("mnuFile") && item.entry.index == Menu::File::SeparatorAboveRecentFiles)
             item.action->setVisible(list.showSeparator);

@@ -8,7 +8,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 
-namespace kvr::basUtil {
+namespace kvr::sessions {
 struct RecentDatabaseList;
 }
 
@@ -71,6 +71,6 @@ std::vector<Item> build(QMenuBar* bar);
 
 // Shows the recent-database list under the File menu: one mnuLastFile item per file, the others
 // hidden, and the separator above them when the list says so.
-void showRecentList(const std::vector<Item>& items, const basUtil::RecentDatabaseList& list);
+void showRecentList(const std::vector<Item>& items, const sessions::RecentDatabaseList& list);
 
 } // namespace kvr::MainMenu

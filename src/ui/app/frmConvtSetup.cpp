@@ -57,7 +57,7 @@ frmConvtSetup::frmConvtSetup(Workspace& ws, QWidget* parent)
 frmConvtSetup::~frmConvtSetup() = default;
 
 void frmConvtSetup::Form_Load() {
-    basUtil::GetOptions(m_ws.session());
+    sessions::GetOptions(m_ws.session());
     const Session& s = m_ws.session();
     for (int i = 0; i < 9; ++i) txtConvert[i]->setText(vb::CStr(s.gConvert[i]));
     m_y2l.select(s.gY2L ? 0 : 1);
@@ -101,7 +101,7 @@ void frmConvtSetup::cmdSave_Click(int index) {
     const bool saved = basErrors::guarded(
         QStringLiteral("frmConvt.cmdSave_click"),
         [&] {
-            basUtil::SaveConversionSettings(m_ws.session(), values, SSOY2L[0]->isChecked());
+            sessions::SaveConversionSettings(m_ws.session(), values, SSOY2L[0]->isChecked());
             return true;
         },
         [] { return false; });

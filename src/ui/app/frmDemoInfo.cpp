@@ -37,8 +37,8 @@ QString frmDemoInfo::InfoText() {
            QStringLiteral("changes to the Demo Database will NOT be saved.");
 }
 
-basUtil::DemoHooks demoDatabaseHooks(frmMDI* mdi) {
-    basUtil::DemoHooks hooks;
+services::DemoHooks demoDatabaseHooks(frmMDI* mdi) {
+    services::DemoHooks hooks;
     if (!mdi) return hooks;
     hooks.openDatabase = [mdi](const QString& path) {
         frmSetup setup(mdi->workspace(), mdi, mdi);

@@ -36,6 +36,6 @@ private:
 
 // The window steps of opening the sample database on the main window: the start-up window with
 // FromOpen to open the copy, this welcome window, the swimmer choice and the main window's menus.
-basUtil::DemoHooks demoDatabaseHooks(frmMDI* mdi);
+services::DemoHooks demoDatabaseHooks(frmMDI* mdi);
 
 } // namespace kvr

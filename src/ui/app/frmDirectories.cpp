@@ -68,7 +68,7 @@ frmDirectories::frmDirectories(Workspace& ws, QWidget* parent)
     connect(m_ui->cmdBrowse, &QPushButton::clicked, this, &frmDirectories::cmdBrowse_Click);
     m_cmdDirectory = {m_ui->cmdDirectory__0, m_ui->cmdDirectory__1, m_ui->cmdDirectory__2, m_ui->cmdDirectory__3};
     m_lblDirectory = {m_ui->lblDirectory__0, m_ui->lblDirectory__1, m_ui->lblDirectory__2, m_ui->lblDirectory__3};
-    for (int i = 0; i < basUtil::kFavoriteFolderAreas; ++i) {
+    for (int i = 0; i < sessions::kFavoriteFolderAreas; ++i) {
         connect(m_cmdDirectory[i], &QPushButton::clicked, this, [this, i] { cmdDirectory_Click(i); });
     }
     connect(m_ui->cmdCalc__1, &QPushButton::clicked, this, &QDialog::reject);
@@ -82,9 +82,9 @@ frmDirectories::frmDirectories(Workspace& ws, QWidget* parent)
 frmDirectories::~frmDirectories() = default;
 
 bool frmDirectories::LoadFields() {
-    const std::optional<QStringList> folders = basUtil::LoadFavoriteFolders(m_ws.session());
+    const std::optional<QStringList> folders = sessions::LoadFavoriteFolders(m_ws.session());
     if (!folders) return false;
-    for (int i = 0; i < basUtil::kFavoriteFolderAreas; ++i) m_lblDirectory[i]->setFolder(folders->value(i));
+    for (int i = 0; i < sessions::kFavoriteFolderAreas; ++i) m_lblDirectory[i]->setFolder(folders->value(i));
     return true;
 }
 
@@ -98,7 +98,7 @@ void frmDirectories::cmdBrowse_Click() {
 
 void frmDirectories::cmdDirectory_Click(int index) {
     const QString path = m_ui->Dir1->text();
-    if (basUtil::SetFavoriteFolder(m_ws.session(), index, path)) m_lblDirectory[index]->setFolder(path);
+    if (sessions::SetFavoriteFolder(m_ws.session(), index, path)) m_lblDirectory[index]->setFolder(path);
 }
 
 } // namespace kvr

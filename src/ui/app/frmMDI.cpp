@@ -145,7 +145,7 @@ void frmMDI::showSwimmerMenus() {
     ShowPicture();
 }
 
-void frmMDI::showRecentList(const basUtil::RecentDatabaseList& list) { MainMenu::showRecentList(m_items, list); }
+void frmMDI::showRecentList(const sessions::RecentDatabaseList& list) { MainMenu::showRecentList(m_items, list); }
 
 // ---------------------------------------------------------------------------------------------
 // Menu commands. An item whose command is not available is disabled, so its handler is not reached.

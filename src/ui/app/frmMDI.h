@@ -26,7 +26,7 @@ class QProgressBar;
 
 namespace kvr {
 
-namespace basUtil {
+namespace sessions {
 struct RecentDatabaseList;
 }
 namespace update {
@@ -98,7 +98,7 @@ public:
     void showSwimmerChoice();
 
     // Shows the recent-database list under the File menu.
-    void showRecentList(const basUtil::RecentDatabaseList& list) override;
+    void showRecentList(const sessions::RecentDatabaseList& list) override;
 
     // What the start-up and the database commands open: the swimmer choice, the athlete list
     // (Set-up > Athletes), the update page (update reminder; the desktop's browser for now) and the

@@ -54,7 +54,7 @@ frmReptPref::frmReptPref(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws
     m_txtRptHead = {m_ui->txtRptHead__0, m_ui->txtRptHead__1};
     for (QLineEdit* box : m_txtRptHead) {
         box->installEventFilter(this);
-        box->setMaxLength(basUtil::kHeaderLineLength);
+        box->setMaxLength(sessions::kHeaderLineLength);
     }
     m_keyGroup = optionGroup(this, "SSOKey", m_SSOKey);
     m_openGroup = optionGroup(this, "optOpenSenior", m_optOpenSenior);
@@ -95,24 +95,24 @@ bool frmReptPref::Activate() {
     m_activated = true;
     if (!LoadFields()) return false;
 
-    basUtil::GetPrinterInfo(m_ws.session(), defaultPrinterId());
-    const basUtil::PrinterId remembered = basUtil::ReportPrinter(m_ws.session());
-    const QList<basUtil::PrinterId> printers = installedPrinters();
+    sessions::GetPrinterInfo(m_ws.session(), defaultPrinterId());
+    const sessions::PrinterId remembered = sessions::ReportPrinter(m_ws.session());
+    const QList<sessions::PrinterId> printers = installedPrinters();
     m_filling = true;
     m_printerRows->removeRows(0, m_printerRows->rowCount());
     for (int i = 0; i < printers.size(); ++i) {
-        const basUtil::PrinterId& p = printers.at(i);
+        const sessions::PrinterId& p = printers.at(i);
         QList<QStandardItem*> row{new QStandardItem(p.device), new QStandardItem(p.driver),
                                   new QStandardItem(p.port), new QStandardItem(QString::number(i + 1))};
         m_printerRows->appendRow(row);
     }
-    m_cboReportPrinter->setCurrentIndex(basUtil::MatchPrinterRow(printers, remembered) - 1);
+    m_cboReportPrinter->setCurrentIndex(sessions::MatchPrinterRow(printers, remembered) - 1);
     m_filling = false;
     return true;
 }
 
 bool frmReptPref::LoadFields() {
-    const std::optional<basUtil::ReportPreferences> values = basUtil::LoadReportPreferences(m_ws.session());
+    const std::optional<sessions::ReportPreferences> values = sessions::LoadReportPreferences(m_ws.session());
     if (!values) return false;
     m_txtRptHead[0]->setText(values->line1);
     m_txtRptHead[1]->setText(values->line2);
@@ -126,27 +126,27 @@ bool frmReptPref::SaveOptions() {
     m_cmdOK->setVisible(false);
     m_cmdCancel->setEnabled(false);
     repaint();
-    basUtil::ReportPreferences values;
+    sessions::ReportPreferences values;
     values.line1 = m_txtRptHead[0]->text();
     values.line2 = m_txtRptHead[1]->text();
     values.keyOption = m_keyGroup->checkedId();
     values.noAge = m_openGroup->checkedId();
     values.paperSize = m_paperGroup->checkedId();
-    const basUtil::OptionsSave result = basUtil::SaveReportPreferences(m_ws.session(), values);
-    if (result == basUtil::OptionsSave::Left) {
+    const sessions::OptionsSave result = sessions::SaveReportPreferences(m_ws.session(), values);
+    if (result == sessions::OptionsSave::Left) {
         reject();
         return false;
     }
     // Not written: the window stays open with the user's entries.
     m_cmdOK->setVisible(true);
     m_cmdCancel->setEnabled(true);
-    return result == basUtil::OptionsSave::Saved;
+    return result == sessions::OptionsSave::Saved;
 }
 
 void frmReptPref::cmdOK_Click() {
     try {
         if (!SaveOptions()) return;
-        basUtil::SavePrinterInfo(m_ws.session());
+        sessions::SavePrinterInfo(m_ws.session());
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error: ") + basErrors::toError(e).description(), mb::OKOnly, kAppTitle);
     }
@@ -156,7 +156,7 @@ void frmReptPref::cmdOK_Click() {
 void frmReptPref::cboReportPrinter_Click(int row) {
     if (m_filling || row < 0) return;
     auto text = [&](int column) { return m_printerRows->item(row, column)->text(); };
-    basUtil::SetReportPrinter(m_ws.session(), {text(Device), text(Driver), text(Port)});
+    sessions::SetReportPrinter(m_ws.session(), {text(Device), text(Driver), text(Port)});
 }
 
 void frmReptPref::showEvent(QShowEvent* event) {

@@ -63,7 +63,7 @@ void frmSetup::showStatus(const QString& text) {
     letEventsThrough();
 }
 
-void frmSetup::showRecentList(const basUtil::RecentDatabaseList& list) {
+void frmSetup::showRecentList(const sessions::RecentDatabaseList& list) {
     if (m_main) m_main->showRecentList(list);
 }
 

@@ -39,7 +39,7 @@ public:
 
     // What the start-up asks of the windows: status and greeting here, the rest of the main window.
     void showStatus(const QString& text) override;
-    void showRecentList(const basUtil::RecentDatabaseList& list) override;
+    void showRecentList(const sessions::RecentDatabaseList& list) override;
     void showGreeting() override;
     void setBusy(bool busy) override;
     void chooseSwimmer() override;

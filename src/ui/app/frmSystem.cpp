@@ -40,9 +40,9 @@ frmSystem::frmSystem(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
     nameLabel->setObjectName(QStringLiteral("lblFamilyName"));
     txtFamilyName = new QLineEdit(this);
     txtFamilyName->setObjectName(QStringLiteral("txtFamilyName"));
-    txtFamilyName->setMaxLength(basUtil::kUserNameLength);
+    txtFamilyName->setMaxLength(sessions::kUserNameLength);
     // The characters the first-start question takes, by the one rule of the core.
-    makeNameBox(txtFamilyName, [](const QString& text) { return basUtil::UserNameRefusedCharacter(text); });
+    makeNameBox(txtFamilyName, [](const QString& text) { return sessions::UserNameRefusedCharacter(text); });
     txtFamilyName->setToolTip(QStringLiteral("The last name of every swimmer you add and the user name on your reports"));
     nameLabel->setBuddy(txtFamilyName);
     nameRow->addWidget(nameLabel);
@@ -50,14 +50,14 @@ frmSystem::frmSystem(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
     if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertLayout(0, nameRow);
     txtFamilyName->setText(m_ws.session().gUserName);
 
-    m_ui->pnlAuto->setText(basUtil::AutoReminderText());
+    m_ui->pnlAuto->setText(sessions::AutoReminderText());
     m_loaded = LoadFields();
 }
 
 frmSystem::~frmSystem() = default;
 
 bool frmSystem::LoadFields() {
-    const std::optional<basUtil::SystemPreferences> values = basUtil::LoadSystemPreferences(m_ws.session());
+    const std::optional<sessions::SystemPreferences> values = sessions::LoadSystemPreferences(m_ws.session());
     if (!values) return false;
     m_SSOSex.select(values->favSex);
     m_ui->chkLeadOff->setChecked(values->useLeadOff);
@@ -76,7 +76,7 @@ bool frmSystem::SaveOptions() {
         txtFamilyName->setFocus();
         return false;
     }
-    basUtil::SystemPreferences values;
+    sessions::SystemPreferences values;
     values.favSex = m_SSOSex.selected();
     values.useLeadOff = m_ui->chkLeadOff->isChecked();
     values.backupDays = m_ui->txtBackup->text();
@@ -84,19 +84,19 @@ bool frmSystem::SaveOptions() {
     values.mtAgeUp = m_SSODate.selected();
     // A date goes in the stored form; text that is no date goes as typed and is refused.
     const DateBox* box = m_ui->SSDMeetAgeup;
-    values.mtDate = box->hasDate() ? basUtil::AgeUpDateText(box->date(), m_ws.session().gDateOrder) : box->text();
-    const basUtil::SystemSaveOutcome outcome = basUtil::SaveSystemPreferences(m_ws.session(), values);
+    values.mtDate = box->hasDate() ? sessions::AgeUpDateText(box->date(), m_ws.session().gDateOrder) : box->text();
+    const sessions::SystemSaveOutcome outcome = sessions::SaveSystemPreferences(m_ws.session(), values);
     m_leadOffChanged = outcome.leadOffChanged;
-    if (outcome.result == basUtil::OptionsSave::Left) {
+    if (outcome.result == sessions::OptionsSave::Left) {
         closeQuietly();
         return false;
     }
     if (outcome.dateRefused) m_ui->SSDMeetAgeup->setFocus();
-    if (outcome.result != basUtil::OptionsSave::Saved) return false;
+    if (outcome.result != sessions::OptionsSave::Saved) return false;
     if (!nameGiven) return true;
     return basErrors::guarded(
         QStringLiteral("frmSystem.SaveOptions"),
-        [&] { return basUtil::ChangeUserName(m_ws.session(), txtFamilyName->text()); }, [] { return false; });
+        [&] { return sessions::ChangeUserName(m_ws.session(), txtFamilyName->text()); }, [] { return false; });
 }
 
 void frmSystem::SSComSave_Click(int index) {
@@ -106,8 +106,8 @@ void frmSystem::SSComSave_Click(int index) {
             // Every result is placed again under the new lead-off choice.
             ProgressBarPanel panel(m_ui->SSPProgress);
             m_SSComSave.setEnabled(false);
-            basUtil::AddRank(m_ws.database(), m_ws.session().gUseLeadOff, &panel);
-            basUtil::AddRankIndividualRelayLeg(m_ws.database(), &panel);
+            results::AddRank(m_ws.database(), m_ws.session().gUseLeadOff, &panel);
+            results::AddRankIndividualRelayLeg(m_ws.database(), &panel);
         }
         accept();
         return;

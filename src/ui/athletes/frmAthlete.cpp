@@ -236,7 +236,7 @@ void frmAthlete::DeleteOneAthlete() {
     const athletes::AthleteRow target = rows()[row];
     if (MsgBox(athletes::DeleteQuestion(target), mb::YesNo, QStringLiteral("Remove Athlete")) != MsgResult::Yes)
         return;
-    if (!basUtil::RemoveOneAthletesRecords(m_ws.session(), m_ws.database(), target.key)) return;
+    if (!athletes::RemoveOneAthletesRecords(m_ws.session(), m_ws.database(), target.key)) return;
     const bool wasCurrent = m_ws.currentSwimmer() == target.key;
     GetAthletes();
     if (rows().isEmpty()) {
@@ -310,7 +310,7 @@ void frmAthlete::TDBGAthlete_DragDrop(int row) {
                              QLatin1Char('\r') + m_dragDescription + QLatin1Char('\r') + QStringLiteral("into : ") +
                              QLatin1Char('\r') + athletes::MergeDescription(target, true);
     if (MsgBox(question, mb::YesNo) != MsgResult::Yes) return;
-    if (basUtil::MergeAthlete(m_ws.session(), m_ws.database(), source, target.key)) {
+    if (results::MergeAthlete(m_ws.session(), m_ws.database(), source, target.key)) {
         m_ws.setCurrentSwimmer(target.key);
         swimmersChanged();
         positionOn(target.key);

@@ -75,7 +75,7 @@ void frmBackup::Activate() {
     if (Backup == 0) {
         setWindowTitle(QStringLiteral("Backup Current KVR-E Database"));
         m_ui->pnlUpdate->setText(backupInfo());
-        QString start = basUtil::GetDirectories(m_ws.session(), 2);
+        QString start = sessions::GetDirectories(m_ws.session(), 2);
         if (start.isEmpty()) start = AppPaths::dataFolder();
         setFolder(start);
     } else {

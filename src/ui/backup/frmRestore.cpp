@@ -59,7 +59,7 @@ void frmRestore::showEvent(QShowEvent* event) {
 
 QString frmRestore::GetBackupFileName() {
     FileDialogSpec spec;
-    const QString backups = basUtil::GetDirectories(m_ws.session(), 2);
+    const QString backups = sessions::GetDirectories(m_ws.session(), 2);
     if (Backup == 13) {
         spec.title = QStringLiteral("Install KVR-E Program Update");
         spec.folder = !DownloadPath.isEmpty() ? DownloadPath : !backups.isEmpty() ? backups : AppPaths::programFolder();
@@ -201,7 +201,7 @@ void frmRestore::cmdNewFolder_Click() {
 void frmRestore::nameEdited() {
     const QString name = m_ui->txtDBName->text();
     if (name == m_restoreName) return;
-    if (!basUtil::ValidDBName(name, 20)) {
+    if (!sessions::ValidDBName(name, 20)) {
         m_ui->txtDBName->setText(m_archivedName);
         m_restoreName = m_archivedName;
         return;

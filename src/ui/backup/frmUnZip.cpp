@@ -37,7 +37,7 @@ bool frmUnZip::GetZipFile() {
     m_start.begin();
     FileDialogSpec spec;
     spec.title = QStringLiteral("UnZIP File");
-    spec.folder = basUtil::GetDirectories(m_ws.session(), 0);
+    spec.folder = sessions::GetDirectories(m_ws.session(), 0);
     spec.filters = {QStringLiteral("ZIP files (*.zip)")};
     const QString chosen = prompt().openFile(spec);
     if (chosen.isEmpty()) return false;

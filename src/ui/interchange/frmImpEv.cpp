@@ -47,7 +47,7 @@ bool frmImpEv::Activate() {
 
 bool frmImpEv::OpenEventFile() {
     FileDialogSpec spec;
-    spec.folder = basUtil::GetDirectories(m_ws.session(), 0);
+    spec.folder = sessions::GetDirectories(m_ws.session(), 0);
     spec.title = QStringLiteral("Import Events");
     spec.filters = {QStringLiteral("Event files (*.ovv *.zip)")};
     const QString chosen = prompt().openFile(spec);
@@ -68,7 +68,7 @@ bool frmImpEv::OpenEventFile() {
 }
 
 QString frmImpEv::GetOVVFileFromZIP(const QString& archivePath) {
-    const QString folder = basUtil::WorkFolder(basUtil::kTempFolder, true);
+    const QString folder = sessions::WorkFolder(sessions::kTempFolder, true);
     archive::ZipReader reader(archivePath);
     const archive::ArchiveResult result =
         folder.isEmpty() ? archive::ArchiveResult::failure(archive::code::BadArchive)

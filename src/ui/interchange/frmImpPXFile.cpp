@@ -60,8 +60,8 @@ bool frmImpPX::OpenPXFile() {
     m_path.clear();
     FileDialogSpec spec;
     // The import folder when one is set, else where the exports go (the export window's choice).
-    spec.folder = basUtil::GetDirectories(m_ws.session(), 0);
-    if (spec.folder.isEmpty()) spec.folder = basUtil::GetDirectories(m_ws.session(), 1);
+    spec.folder = sessions::GetDirectories(m_ws.session(), 0);
+    if (spec.folder.isEmpty()) spec.folder = sessions::GetDirectories(m_ws.session(), 1);
     if (spec.folder.isEmpty()) spec.folder = AppPaths::dataFolder();
     spec.title = QStringLiteral("Import Results");
     // The service's files start "KVR-E_" (as its instructions say); older ones "KVRE_".
@@ -212,7 +212,7 @@ bool frmImpPX::ReadImportFile() {
 }
 
 QString frmImpPX::GetPXFileFromZIP(const QString& archivePath) {
-    const QString folder = basUtil::WorkFolder(basUtil::kTempFolder, true);
+    const QString folder = sessions::WorkFolder(sessions::kTempFolder, true);
     if (folder.isEmpty()) {
         MsgBox(QStringLiteral("There was an error extracting from your ZIP file.  Error: ") +
                QStringLiteral("the work folder cannot be made") + QLatin1Char('\r'));

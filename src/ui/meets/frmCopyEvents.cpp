@@ -49,7 +49,7 @@ frmCopyEvents::frmCopyEvents(Workspace& ws, qint32 meet, QWidget* parent)
         if (const auto target = meets::loadMeet(m_ws.database(), m_meet)) letter = meets::courseLetter(target->Course);
     const int courseIndex = letter == u"Y" ? 1 : letter == u"S" ? 2 : letter == u"L" ? 3 : 0;
     if (m_ws.isOpen() && courseIndex > 0) {
-        const basUtil::MeetList list = m_ws.meetList(false, false, courseIndex);
+        const sessions::MeetList list = m_ws.meetList(false, false, courseIndex);
         cboMeets->addItems(list.entries);
         m_ids = list.ids.mid(1);
     } else {

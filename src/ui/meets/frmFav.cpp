@@ -123,14 +123,14 @@ frmFav::frmFav(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui
     ConfigureFavoriteGrid();
     CSCboMeetType->addItem(QString(), QString());
     if (m_ws.isOpen()) {
-        if (const auto types = basUtil::LoadMeetTypeCombo(m_ws.database())) {
+        if (const auto types = sessions::LoadMeetTypeCombo(m_ws.database())) {
             for (qsizetype i = 1; i < types->size(); ++i) {
                 const QString abbr = types->at(i).section(QLatin1Char(';'), 0, 0);
                 CSCboMeetType->addItem(abbr + QStringLiteral("  ") + types->at(i).section(QLatin1Char(';'), 1), abbr);
             }
         }
     }
-    for (const QString& c : basUtil::LoadCourseCombo(m_ws.session())) CSCboCourse->addItem(c);
+    for (const QString& c : sessions::LoadCourseCombo(m_ws.session())) CSCboCourse->addItem(c);
     read(QString());
     if (!m_ws.session().gFavorite.isEmpty()) ShowFavorite();
     HideGrid(true);

@@ -32,7 +32,7 @@ frmMeetMaint::frmMeetMaint(Workspace& ws, QWidget* parent) : QDialog(parent), m_
     CSCboMeetType = m_ui->CSCboMeetType;
     CSCboMeetType->addItem(QString(), QString());
     if (m_ws.isOpen()) {
-        if (const auto types = basUtil::LoadMeetTypeCombo(m_ws.database())) {
+        if (const auto types = sessions::LoadMeetTypeCombo(m_ws.database())) {
             for (qsizetype i = 1; i < types->size(); ++i) {
                 const QString abbr = types->at(i).section(QLatin1Char(';'), 0, 0);
                 CSCboMeetType->addItem(abbr + QStringLiteral("  ") + types->at(i).section(QLatin1Char(';'), 1), abbr);

@@ -153,11 +153,11 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
 
     // Opening: the filters (with the default favourite), then newest first.
     Session& s = m_ws.session();
-    for (const QString& c : basUtil::LoadCourseCombo(m_ws.session())) m_ui->cboCourse->addItem(c);
+    for (const QString& c : sessions::LoadCourseCombo(m_ws.session())) m_ui->cboCourse->addItem(c);
     LoadMeetTypes();
-    basUtil::SelectFavourite(m_ui->cboCourse, s.gFavCourse, false);
+    kvr::SelectFavourite(m_ui->cboCourse, s.gFavCourse, false);
     ConfigureMeetGrid();
-    basUtil::SelectFavourite(m_ui->cboMeetType, s.gFavMeetType.trimmed(), true);
+    kvr::SelectFavourite(m_ui->cboMeetType, s.gFavMeetType.trimmed(), true);
     m_sort = meets::MeetSort::opening();
     m_model->setSortedColumn(m_sort.mSortedColumn);
     GetMeets();
@@ -226,8 +226,8 @@ void frmMeets::filterChanged() {
 
 void frmMeets::LoadMeetTypes() {
     const QSignalBlocker block(m_ui->cboMeetType);
-    const auto types = m_ws.isOpen() ? basUtil::LoadMeetTypeCombo(m_ws.database()) : std::nullopt;
-    basUtil::LoadMeetTypes(m_ui->cboMeetType, types, true);
+    const auto types = m_ws.isOpen() ? sessions::LoadMeetTypeCombo(m_ws.database()) : std::nullopt;
+    kvr::LoadMeetTypes(m_ui->cboMeetType, types, true);
 }
 
 void frmMeets::changed(int what) {

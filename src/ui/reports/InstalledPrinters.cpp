@@ -6,28 +6,28 @@ namespace kvr {
 
 namespace {
 
-basUtil::PrinterId idOf(const QPrinterInfo& info) {
+sessions::PrinterId idOf(const QPrinterInfo& info) {
     if (info.isNull()) return {};
     return {info.printerName(), info.makeAndModel(), QString()};
 }
 
-std::optional<QList<basUtil::PrinterId>>& givenPrinters() {
-    static std::optional<QList<basUtil::PrinterId>> printers;
+std::optional<QList<sessions::PrinterId>>& givenPrinters() {
+    static std::optional<QList<sessions::PrinterId>> printers;
     return printers;
 }
 
 } // namespace
 
-void setInstalledPrinters(std::optional<QList<basUtil::PrinterId>> printers) { givenPrinters() = std::move(printers); }
+void setInstalledPrinters(std::optional<QList<sessions::PrinterId>> printers) { givenPrinters() = std::move(printers); }
 
-QList<basUtil::PrinterId> installedPrinters() {
+QList<sessions::PrinterId> installedPrinters() {
     if (givenPrinters()) return *givenPrinters();
-    QList<basUtil::PrinterId> printers;
+    QList<sessions::PrinterId> printers;
     const QList<QPrinterInfo> available = QPrinterInfo::availablePrinters();
     for (const QPrinterInfo& info : available) printers << idOf(info);
     return printers;
 }
 
-basUtil::PrinterId defaultPrinterId() { return idOf(QPrinterInfo::defaultPrinter()); }
+sessions::PrinterId defaultPrinterId() { return idOf(QPrinterInfo::defaultPrinter()); }
 
 } // namespace kvr

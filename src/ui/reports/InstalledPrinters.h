@@ -11,12 +11,12 @@
 namespace kvr {
 
 // Every installed printer, in the order the print system lists them.
-QList<basUtil::PrinterId> installedPrinters();
+QList<sessions::PrinterId> installedPrinters();
 // From now on installedPrinters() lists these instead of asking the print system (none: it asks
 // again); for a machine whose printers are known in advance.
-void setInstalledPrinters(std::optional<QList<basUtil::PrinterId>> printers);
+void setInstalledPrinters(std::optional<QList<sessions::PrinterId>> printers);
 
 // The default printer; all three texts empty when no printer is installed.
-basUtil::PrinterId defaultPrinterId();
+sessions::PrinterId defaultPrinterId();
 
 } // namespace kvr

@@ -197,13 +197,13 @@ void frmGraph::Load() {
     const QStringList distances = orDefault(s.gDistances, {" ", "  25", "  50", " 100", " 200", " 400", " 500", " 800",
                                                            "1000", "1500", "1650", "1 Meter", "3 Meter", "Platform"});
     const QStringList courses = orDefault(s.gCourses, {"", "Yards", "SCM", "LCM"});
-    basUtil::LoadComboFromArray(m_stroke, variants(strokes), 1, 7);
-    basUtil::LoadComboFromArray(m_distance, variants(distances), 1, int(distances.size()) - 1);
-    basUtil::LoadComboFromArray(m_course, variants(courses), 1, int(courses.size()) - 1);
+    kvr::LoadComboFromArray(m_stroke, variants(strokes), 1, 7);
+    kvr::LoadComboFromArray(m_distance, variants(distances), 1, int(distances.size()) - 1);
+    kvr::LoadComboFromArray(m_course, variants(courses), 1, int(courses.size()) - 1);
     CSCboMeetType->clear();
     CSCboMeetType->addItem(QString(), QString());
     if (m_ws.isOpen())
-        if (const auto types = basUtil::LoadMeetTypeCombo(m_ws.database()))
+        if (const auto types = sessions::LoadMeetTypeCombo(m_ws.database()))
             for (const QString& entry : *types) {
                 const QString code = entry.section(QLatin1Char(';'), 0, 0);
                 if (code.isEmpty()) continue;

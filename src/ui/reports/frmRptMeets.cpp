@@ -20,7 +20,7 @@ frmRptMeets::frmRptMeets(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws
     nameArrays(this);
     m_ui->CSCboMeetType->addItem(QString(), QString());
     if (ws.isOpen())
-        if (const auto types = basUtil::LoadMeetTypeCombo(ws.database()))
+        if (const auto types = sessions::LoadMeetTypeCombo(ws.database()))
             for (const QString& entry : *types) {
                 const QString code = entry.section(QLatin1Char(';'), 0, 0);
                 if (!code.isEmpty())

@@ -76,29 +76,29 @@ QList<GridColumn> ResNaEventModel::columns() {
             column("", Spare, 45, kLeft)};
 }
 
-void ResNaEventModel::setRows(QList<meets::EventRow> rows, results::SwimmerResults stored,
-                              const results::CellTarget& swimmer, const QString& courseLetter) {
+void ResNaEventModel::setRows(QList<meets::EventRow> rows, meets::SwimmerResults stored,
+                              const meets::CellTarget& swimmer, const QString& courseLetter) {
     resetRows(std::move(rows), [&] {
         m_stored = std::move(stored);
         m_swimmer = swimmer;
-        m_swimmer.event = basUtil::MeetEventRec();
+        m_swimmer.event = results::MeetEventRec();
         m_courseLetter = courseLetter;
     });
 }
 
-results::CellTarget ResNaEventModel::target(int row) const {
-    results::CellTarget t = m_swimmer;
-    if (row >= 0 && row < m_rows.size()) t.event = results::eventRecord(m_rows[row], m_courseLetter);
+meets::CellTarget ResNaEventModel::target(int row) const {
+    meets::CellTarget t = m_swimmer;
+    if (row >= 0 && row < m_rows.size()) t.event = meets::eventRecord(m_rows[row], m_courseLetter);
     return t;
 }
 
-void ResNaEventModel::setResults(results::SwimmerResults stored) {
+void ResNaEventModel::setResults(meets::SwimmerResults stored) {
     m_stored = std::move(stored);
     columnsChanged(FinalTime, TrialDQ);
 }
 
-const results::StoredResult* ResNaEventModel::result(int row, int column) const {
-    const auto cell = results::cellColumn(column);
+const meets::StoredResult* ResNaEventModel::result(int row, int column) const {
+    const auto cell = meets::cellColumn(column);
     if (!cell || row < 0 || row >= m_rows.size()) return nullptr;
     return m_stored.find(m_rows[row].MtEvent, cell->round);
 }
@@ -113,19 +113,19 @@ QVariant ResNaEventModel::data(const QModelIndex& index, int role) const {
     const meets::EventRow& e = *row;
     const int c = index.column();
     if (role == Qt::TextAlignmentRole) return cellAlignment(c);
-    const auto cell = results::cellColumn(c);
-    const results::StoredResult* stored = cell ? m_stored.find(e.MtEvent, cell->round) : nullptr;
-    if (cell && cell->kind == results::CellKind::DQ) {
-        if (role == Qt::CheckStateRole) return results::dqTicked(stored) ? Qt::Checked : Qt::Unchecked;
-        if (role == Qt::BackgroundRole && results::dqTicked(stored)) return QBrush(kLightRed);
+    const auto cell = meets::cellColumn(c);
+    const meets::StoredResult* stored = cell ? m_stored.find(e.MtEvent, cell->round) : nullptr;
+    if (cell && cell->kind == meets::CellKind::DQ) {
+        if (role == Qt::CheckStateRole) return meets::dqTicked(stored) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::BackgroundRole && meets::dqTicked(stored)) return QBrush(kLightRed);
         return {};
     }
-    if (cell && cell->kind == results::CellKind::Time && role == Qt::BackgroundRole) {
-        if (results::timeCellText(stored).contains(QLatin1Char('X'))) return QBrush(kLightRed);
+    if (cell && cell->kind == meets::CellKind::Time && role == Qt::BackgroundRole) {
+        if (meets::timeCellText(stored).contains(QLatin1Char('X'))) return QBrush(kLightRed);
         return {};
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    if (cell) return cell->kind == results::CellKind::Time ? results::timeCellText(stored) : results::placeCellText(stored);
+    if (cell) return cell->kind == meets::CellKind::Time ? meets::timeCellText(stored) : meets::placeCellText(stored);
     switch (Column(c)) {
     case MtEv: return e.MtEv;
     case MtEvX: return e.MtEvX;
@@ -140,15 +140,15 @@ QVariant ResNaEventModel::data(const QModelIndex& index, int role) const {
 Qt::ItemFlags ResNaEventModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const auto cell = results::cellColumn(index.column());
-    if (cell && cell->kind != results::CellKind::DQ) f |= Qt::ItemIsEditable;
+    const auto cell = meets::cellColumn(index.column());
+    if (cell && cell->kind != meets::CellKind::DQ) f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool ResNaEventModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
-    const auto cell = results::cellColumn(index.column());
-    if (!cell || cell->kind == results::CellKind::DQ) return false;
+    const auto cell = meets::cellColumn(index.column());
+    if (!cell || cell->kind == meets::CellKind::DQ) return false;
     const QString previous = cellText(index.row(), index.column());
     const QString text = value.toString();
     if (text == previous) return false;

@@ -30,7 +30,7 @@ private:
 
 // A result cell typed in the event grid, with the meet, swimmer, age and event it was typed for.
 struct ResultCellEdit {
-    results::CellTarget target;
+    meets::CellTarget target;
     int column = 0;
     QString text;
     QString previous;
@@ -50,14 +50,14 @@ public:
     static QList<GridColumn> columns();
     // The events shown for a swimmer: swimmer holds the meet, the swimmer and the age a new result
     // gets; courseLetter is the meet's course letter.
-    void setRows(QList<meets::EventRow> rows, results::SwimmerResults stored, const results::CellTarget& swimmer,
+    void setRows(QList<meets::EventRow> rows, meets::SwimmerResults stored, const meets::CellTarget& swimmer,
                  const QString& courseLetter);
     // The swimmer's results again (after a write), the rows kept.
-    void setResults(results::SwimmerResults stored);
+    void setResults(meets::SwimmerResults stored);
     // What a cell of the row writes to: the shown swimmer in the row's event.
-    results::CellTarget target(int row) const;
-    const results::CellTarget& swimmer() const { return m_swimmer; }
-    const results::StoredResult* result(int row, int column) const;
+    meets::CellTarget target(int row) const;
+    const meets::CellTarget& swimmer() const { return m_swimmer; }
+    const meets::StoredResult* result(int row, int column) const;
     // The text a cell shows.
     QString cellText(int row, int column) const;
 
@@ -71,8 +71,8 @@ signals:
     void cellTyped(const ResultCellEdit& edit);
 
 private:
-    results::SwimmerResults m_stored;
-    results::CellTarget m_swimmer;
+    meets::SwimmerResults m_stored;
+    meets::CellTarget m_swimmer;
     QString m_courseLetter;
 };
 

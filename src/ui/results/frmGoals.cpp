@@ -39,7 +39,7 @@ QList<GridColumn> GoalsModel::columns() {
     return c;
 }
 
-void GoalsModel::setRows(const GoalsTarget& target, QList<results::GoalRow> rows) {
+void GoalsModel::setRows(const GoalsTarget& target, QList<meets::GoalRow> rows) {
     bool sameEvents = target == m_target && rows.size() == m_rows.size();
     for (int i = 0; sameEvents && i < rows.size(); ++i) sameEvents = rows[i].event.MtEvent == m_rows[i].event.MtEvent;
     if (sameEvents) {
@@ -55,21 +55,21 @@ void GoalsModel::clear() {
 }
 
 int GoalsModel::rowOf(qint32 mtEvent) const {
-    return rowWhere([mtEvent](const results::GoalRow& r) { return r.event.MtEvent == mtEvent; });
+    return rowWhere([mtEvent](const meets::GoalRow& r) { return r.event.MtEvent == mtEvent; });
 }
 
 QString GoalsModel::cellText(int row, int column) const { return data(index(row, column)).toString(); }
 
 QVariant GoalsModel::data(const QModelIndex& index, int role) const {
-    const results::GoalRow* row = rowAt(index);
+    const meets::GoalRow* row = rowAt(index);
     if (!row) return {};
-    const results::GoalRow& r = *row;
+    const meets::GoalRow& r = *row;
     if (role == Qt::TextAlignmentRole) return cellAlignment(index.column());
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     switch (Column(index.column())) {
     case Distance: return basUtil::DistanceText(r.event.Distance);
     case Stroke: return basUtil::StrokeText(r.event.Stroke, QStringLiteral("I"));
-    case GoalTime: return results::goalTimeText(r);
+    case GoalTime: return meets::goalTimeText(r);
     case Comments: return r.comment;
     default: return {};
     }
@@ -171,7 +171,7 @@ GoalsTarget frmGoals::target() const { return {m_goalsMeet, m_course, m_swimmer}
 void frmGoals::Form_Activate() {
     if (!m_ws.isOpen() || m_child->isClosing()) return;
     const QString course = CurrCourse;
-    const qint32 meet = results::GetGoalMeet(m_ws.database(), course);
+    const qint32 meet = meets::GetGoalMeet(m_ws.database(), course);
     if (meet == 0) {
         MsgBox(QStringLiteral("Problem getting Goal Meet"));
         close();
@@ -180,7 +180,7 @@ void frmGoals::Form_Activate() {
     // A goal still being typed belongs to the course it was typed for.
     if (course != m_course || meet != m_goalsMeet) commitPending();
     m_course = course;
-    m_goalsMeetName = results::goalsMeetName(course);
+    m_goalsMeetName = meets::goalsMeetName(course);
     m_goalsMeet = meet;
     GetEvents();
 }
@@ -207,10 +207,10 @@ void frmGoals::followed(int what) {
 
 void frmGoals::GetEvents() {
     if (!m_ws.isOpen() || m_goalsMeet == 0) return;
-    results::loadGoalEvents(m_ws.database(), prompt(), m_goalsMeet, m_course);
+    meets::loadGoalEvents(m_ws.database(), prompt(), m_goalsMeet, m_course);
     const int row = currentRow();
     const bool refilled = !(m_model->target() == target());
-    m_model->setRows(target(), results::goalRows(m_ws.database(), m_goalsMeet, m_swimmer.athlete, m_swimmer.sex));
+    m_model->setRows(target(), meets::goalRows(m_ws.database(), m_goalsMeet, m_swimmer.athlete, m_swimmer.sex));
     if (refilled && !m_model->rows().isEmpty()) {
         QSignalBlocker block(TDBGMtEvents->selectionModel());
         TDBGMtEvents->setCurrentIndex(m_model->index(qBound(0, row, int(m_model->rows().size()) - 1), GoalsModel::Distance));
@@ -231,8 +231,8 @@ bool frmGoals::flushPending() {
     while (!m_pending.isEmpty()) {
         const GoalEdit edit = m_pending.takeFirst();
         if (!m_ws.isOpen() || m_child->isClosing()) continue;
-        const results::CellWrite write =
-            results::typeGoal(m_ws.database(), m_ws.session(), edit.target.goalsMeet, edit.target.course,
+        const meets::CellWrite write =
+            meets::typeGoal(m_ws.database(), m_ws.session(), edit.target.goalsMeet, edit.target.course,
                               edit.target.swimmer.athlete, edit.event, edit.target.swimmer.sex, edit.text);
         if (!write.ok) {
             if (!write.message.isEmpty()) MsgBox(write.message);
@@ -253,9 +253,9 @@ void frmGoals::ShowGoalComments() {
     commitPending();
     const int row = currentRow();
     if (!m_ws.isOpen() || row < 0 || row >= m_model->rows().size()) return;
-    const results::GoalRow& goal = m_model->rows()[row];
+    const meets::GoalRow& goal = m_model->rows()[row];
     if (!goal.goal) {
-        MsgBox(results::commentWithoutGoal());
+        MsgBox(meets::commentWithoutGoal());
         return;
     }
     const QString eventLine = QStringLiteral("Event: ") + m_model->cellText(row, GoalsModel::Distance) +
@@ -271,7 +271,7 @@ void frmGoals::ShowSplits(int column) {
     commitPending();
     const int row = currentRow();
     if (!m_ws.isOpen() || row < 0 || row >= m_model->rows().size()) return;
-    const results::GoalRow& goal = m_model->rows()[row];
+    const meets::GoalRow& goal = m_model->rows()[row];
     if (!goal.goal) return;
     SplitsEditorSettings settings;
     settings.Distance = goal.goal->Distance;
@@ -288,7 +288,7 @@ void frmGoals::ShowSplits(int column) {
 void frmGoals::Print() {
     commitPending();
     if (!m_ws.isOpen() || !m_ws.session().gReportsDB) return;
-    results::PrintGoalReport(m_ws.database(), *m_ws.session().gReportsDB, m_ws.session(), m_swimmer, m_goalsMeet,
+    meets::PrintGoalReport(m_ws.database(), *m_ws.session().gReportsDB, m_ws.session(), m_swimmer, m_goalsMeet,
                              m_goalsMeetName, m_course);
 }
 

@@ -35,7 +35,7 @@ struct GoalEdit {
 };
 
 // The goal events of the goals window: distance, stroke, the swimmer's goal time and its comment.
-class GoalsModel : public RowTableModel<results::GoalRow> {
+class GoalsModel : public RowTableModel<meets::GoalRow> {
     Q_OBJECT
 public:
     enum Column { Distance, Stroke, GoalTime, Comments, ColumnCount };
@@ -43,7 +43,7 @@ public:
     static QList<GridColumn> columns();
     // The rows of a target. The same target with the same events is refreshed in place, so that a cell
     // being edited stays open; anything else fills the grid anew.
-    void setRows(const GoalsTarget& target, QList<results::GoalRow> rows);
+    void setRows(const GoalsTarget& target, QList<meets::GoalRow> rows);
     void clear();
     const GoalsTarget& target() const { return m_target; }
     // The row of an event of the goals meet, -1 when not listed.

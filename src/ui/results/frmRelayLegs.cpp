@@ -72,10 +72,10 @@ frmRelayLegs::~frmRelayLegs() = default;
 
 void frmRelayLegs::LoadRelayCombo() {
     m_relays.clear();
-    if (m_ws.isOpen()) m_relays = results::LoadRelayCombo(m_ws.database(), m_meet, m_sex);
+    if (m_ws.isOpen()) m_relays = meets::LoadRelayCombo(m_ws.database(), m_meet, m_sex);
     QSignalBlocker block(cboRelay);
     cboRelay->clear();
-    for (const results::RelayChoice& r : m_relays) cboRelay->addItem(r.text);
+    for (const meets::RelayChoice& r : m_relays) cboRelay->addItem(r.text);
     cboRelay->setCurrentIndex(m_relays.isEmpty() ? -1 : 0);
     block.unblock();
     relayChosen(cboRelay->currentIndex());
@@ -85,7 +85,7 @@ void frmRelayLegs::LoadRelayCombo() {
 
 void frmRelayLegs::relayChosen(int index) {
     if (index < 0 || index >= m_relays.size()) return;
-    const int stroke = results::relayStroke(m_relays[index].text);
+    const int stroke = meets::relayStroke(m_relays[index].text);
     if (stroke > 0) {
         for (int i = 1; i <= 4; ++i) SSOptStroke[i]->setEnabled(false);
         SSOptStroke[stroke]->setEnabled(true);
@@ -104,8 +104,8 @@ bool frmRelayLegs::TTime_LostFocus() {
     const QString text = TTime->text().trimmed();
     TTime->setText(text);
     if (text.isEmpty()) return true;
-    if (!results::timeCharactersOk(text)) {
-        MsgBox(results::invalidTimeCharacters());
+    if (!meets::timeCharactersOk(text)) {
+        MsgBox(meets::invalidTimeCharacters());
         QTimer::singleShot(0, TTime, [this] { TTime->setFocus(); });
         return false;
     }
@@ -123,14 +123,14 @@ bool frmRelayLegs::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmRelayLegs::cmdOK() {
-    const QString missing = results::relayChoiceMessage(RelayI_R, RelayF_P, RelayStroke);
+    const QString missing = meets::relayChoiceMessage(RelayI_R, RelayF_P, RelayStroke);
     if (!missing.isEmpty()) {
         MsgBox(missing);
         return;
     }
     const QString typed = TTime->text().trimmed();
-    if (!results::timeCharactersOk(typed)) {
-        MsgBox(results::invalidTimeCharacters());
+    if (!meets::timeCharactersOk(typed)) {
+        MsgBox(meets::invalidTimeCharacters());
         TTime->setFocus();
         return;
     }
@@ -144,7 +144,7 @@ void frmRelayLegs::cmdOK() {
     }
     const int index = cboRelay->currentIndex();
     if (index < 0 || index >= m_relays.size() || !m_ws.isOpen()) return;
-    results::RelayLeg leg;
+    meets::RelayLeg leg;
     leg.athlete = m_athlete;
     leg.meet = m_meet;
     leg.mtEvent = m_relays[index].MtEvent;
@@ -155,7 +155,7 @@ void frmRelayLegs::cmdOK() {
     QString timeText = typed;
     leg.score = basUtil::TimeToScore(timeText);
     leg.course = m_course;
-    if (!results::SaveRelayLeg(m_ws.database(), m_ws.session(), prompt(), leg)) {
+    if (!meets::SaveRelayLeg(m_ws.database(), m_ws.session(), prompt(), leg)) {
         MsgBox(QStringLiteral("Error trying to save result."));
         return;
     }

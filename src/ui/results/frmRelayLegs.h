@@ -54,7 +54,7 @@ private:
     QString m_course;
     qint32 m_athlete = 0; // the swimmer the leg is for
     QString m_sex;
-    QList<results::RelayChoice> m_relays;
+    QList<meets::RelayChoice> m_relays;
     QButtonGroup* m_strokes = nullptr;
     std::unique_ptr<Ui::frmRelayLegs> m_ui;
 };

@@ -59,7 +59,7 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
     wait.show();
     wait.repaint();
 
-    if (m_ws.isOpen()) m_meet = results::loadResultMeet(m_ws.database(), meet);
+    if (m_ws.isOpen()) m_meet = meets::loadResultMeet(m_ws.database(), meet);
 
     // The menu and the tool bar come first, in the tab order too.
     auto* menu = new QMenuBar(this);
@@ -132,15 +132,15 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
                 if (current.row() != previous.row()) selectEvent(current.row());
             });
     connect(TDBGMtEvents, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        if (const auto cell = results::cellColumn(i.column()); cell && cell->kind == results::CellKind::DQ)
+        if (const auto cell = meets::cellColumn(i.column()); cell && cell->kind == meets::CellKind::DQ)
             clickDQ(i.row(), i.column());
     });
     // Space on a DQ cell ticks or clears it as a click does.
     spaceToggles(
         TDBGMtEvents,
         [](const QModelIndex& i) {
-            const auto cell = results::cellColumn(i.column());
-            return cell && cell->kind == results::CellKind::DQ;
+            const auto cell = meets::cellColumn(i.column());
+            return cell && cell->kind == meets::CellKind::DQ;
         },
         [this](const QModelIndex& i) { clickDQ(i.row(), i.column()); });
     connect(TDBGMtEvents, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -183,7 +183,7 @@ frmResNa::~frmResNa() = default;
 void frmResNa::GetAthletes() {
     if (!m_ws.isOpen()) return;
     const qint32 keep = mAthlete;
-    m_athletes->setRows(results::resultSwimmers(m_ws.database(), m_meet), m_ws.currentSwimmer());
+    m_athletes->setRows(meets::resultSwimmers(m_ws.database(), m_meet), m_ws.currentSwimmer());
     if (m_athletes->rows().isEmpty()) {
         mAthlete = 0;
         mAge = 0;
@@ -228,13 +228,13 @@ void frmResNa::selectAthlete(int row) {
 
 void frmResNa::GetEvents() {
     if (!m_ws.isOpen()) return;
-    results::CellTarget swimmer;
+    meets::CellTarget swimmer;
     swimmer.meet = m_meet.Meet;
     swimmer.athlete = mAthlete;
     swimmer.age = mAge;
-    m_events->setRows(results::resultEvents(m_ws.database(), m_meet.Meet, mSex),
-                      results::SwimmerResults(m_ws.database(), m_meet.Meet, mAthlete), swimmer, m_meet.courseLetter);
-    m_event = basUtil::MeetEventRec();
+    m_events->setRows(meets::resultEvents(m_ws.database(), m_meet.Meet, mSex),
+                      meets::SwimmerResults(m_ws.database(), m_meet.Meet, mAthlete), swimmer, m_meet.courseLetter);
+    m_event = results::MeetEventRec();
     if (!m_events->rows().isEmpty()) {
         QSignalBlocker block(TDBGMtEvents->selectionModel());
         TDBGMtEvents->setCurrentIndex(m_events->index(0, 0));
@@ -244,7 +244,7 @@ void frmResNa::GetEvents() {
 
 void frmResNa::selectEvent(int row) {
     if (row < 0 || row >= m_events->rows().size()) return;
-    m_event = results::eventRecord(m_events->rows()[row], m_meet.courseLetter);
+    m_event = meets::eventRecord(m_events->rows()[row], m_meet.courseLetter);
 }
 
 void frmResNa::previousSwimmer() {
@@ -267,8 +267,8 @@ void frmResNa::followed(int what) {
         m_athletes->setCurrent(m_ws.currentSwimmer());
         break;
     case Follow::Meets: {
-        const results::ResultMeet meet = m_ws.isOpen() ? results::loadResultMeet(m_ws.database(), m_meet.Meet)
-                                                       : results::ResultMeet();
+        const meets::ResultMeet meet = m_ws.isOpen() ? meets::loadResultMeet(m_ws.database(), m_meet.Meet)
+                                                       : meets::ResultMeet();
         if (meet.Meet == 0) {
             // The meet is gone: nothing typed is written for it.
             m_pending.clear();
@@ -291,17 +291,17 @@ void frmResNa::followed(int what) {
 
 void frmResNa::refreshResults() {
     if (m_ws.isOpen())
-        m_events->setResults(results::SwimmerResults(m_ws.database(), m_meet.Meet, m_events->swimmer().athlete));
+        m_events->setResults(meets::SwimmerResults(m_ws.database(), m_meet.Meet, m_events->swimmer().athlete));
 }
 
 bool frmResNa::store(const ResultCellEdit& edit) {
-    const auto cell = results::cellColumn(edit.column);
+    const auto cell = meets::cellColumn(edit.column);
     if (!cell || !m_ws.isOpen()) return true;
-    results::CellWrite write;
-    if (cell->kind == results::CellKind::Time)
-        write = results::typeTime(m_ws.database(), m_ws.session(), edit.target, cell->round, edit.text, edit.previous);
-    else if (cell->kind == results::CellKind::Place)
-        write = results::typePlace(m_ws.database(), edit.target, cell->round, edit.text);
+    meets::CellWrite write;
+    if (cell->kind == meets::CellKind::Time)
+        write = meets::typeTime(m_ws.database(), m_ws.session(), edit.target, cell->round, edit.text, edit.previous);
+    else if (cell->kind == meets::CellKind::Place)
+        write = meets::typePlace(m_ws.database(), edit.target, cell->round, edit.text);
     else
         return true;
     if (!write.ok && !write.message.isEmpty()) MsgBox(write.message);
@@ -329,8 +329,8 @@ bool frmResNa::flushPending() {
     refreshResults();
     // A refused time keeps the user in its cell when its swimmer is still shown.
     if (refused && refused->target.athlete == m_events->swimmer().athlete && refused->target.meet == m_meet.Meet) {
-        const auto cell = results::cellColumn(refused->column);
-        for (int r = 0; cell && cell->kind == results::CellKind::Time && r < m_events->rows().size(); ++r)
+        const auto cell = meets::cellColumn(refused->column);
+        for (int r = 0; cell && cell->kind == meets::CellKind::Time && r < m_events->rows().size(); ++r)
             if (m_events->rows()[r].MtEvent == refused->target.event.MtEvent) {
                 editCell(TDBGMtEvents, r, refused->column);
                 break;
@@ -347,29 +347,29 @@ bool frmResNa::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmResNa::clickDQ(int row, int column) {
-    const auto cell = results::cellColumn(column);
-    if (!cell || cell->kind != results::CellKind::DQ || !m_ws.isOpen() || row < 0 || row >= m_events->rows().size())
+    const auto cell = meets::cellColumn(column);
+    if (!cell || cell->kind != meets::CellKind::DQ || !m_ws.isOpen() || row < 0 || row >= m_events->rows().size())
         return;
     // Cells typed before the click are stored first, in order.
-    const results::CellTarget target = m_events->target(row);
+    const meets::CellTarget target = m_events->target(row);
     flushPending();
-    const results::StoredResult* stored = m_events->result(row, column);
-    const bool ticked = stored && results::dqTicked(stored);
-    const results::CellWrite write = results::storeDQ(m_ws.database(), m_ws.session(), target, !ticked, cell->round);
+    const meets::StoredResult* stored = m_events->result(row, column);
+    const bool ticked = stored && meets::dqTicked(stored);
+    const meets::CellWrite write = meets::storeDQ(m_ws.database(), m_ws.session(), target, !ticked, cell->round);
     if (!write.ok && !write.message.isEmpty()) MsgBox(write.message);
     refreshResults();
 }
 
 void frmResNa::ShowSplits(int column) {
     commitPending();
-    const auto cell = results::cellColumn(column);
-    if (!cell || cell->kind != results::CellKind::Time) {
+    const auto cell = meets::cellColumn(column);
+    if (!cell || cell->kind != meets::CellKind::Time) {
         MsgBox(QStringLiteral("You must be in a Time column to show splits."));
         return;
     }
     const int row = TDBGMtEvents->currentIndex().row();
     if (!m_ws.isOpen() || row < 0 || row >= m_events->rows().size()) return;
-    const auto found = results::findResult(m_ws.database(), m_meet.Meet, m_events->swimmer().athlete, QStringLiteral("I"),
+    const auto found = meets::findResult(m_ws.database(), m_meet.Meet, m_events->swimmer().athlete, QStringLiteral("I"),
                                            m_events->rows()[row].MtEvent, cell->round);
     if (!found) return;
     SplitsEditorSettings settings;
@@ -380,12 +380,12 @@ void frmResNa::ShowSplits(int column) {
     settings.ResultTime = found->Score;
     const int swimmer = TDBGAthlete->currentIndex().row();
     const auto text = [this, row](int c) { return m_events->cellText(row, c); };
-    settings.Title = results::resultSplitsTitle(
+    settings.Title = meets::resultSplitsTitle(
         m_athletes->index(swimmer, ResNaAthleteModel::First).data().toString(),
         m_athletes->index(swimmer, ResNaAthleteModel::Last).data().toString(),
         text(ResNaEventModel::MtEv) + text(ResNaEventModel::MtEvX), text(ResNaEventModel::LoHi),
         m_events->rows()[row].Sex, text(ResNaEventModel::Distance), text(ResNaEventModel::Stroke), text(column),
-        results::roundName(cell->round));
+        meets::roundName(cell->round));
     openSplitsEditor(m_ws, settings, this);
 }
 
@@ -393,7 +393,7 @@ void frmResNa::RelayLegs() {
     commitPending();
     if (!m_ws.isOpen()) return;
     // The relay-leg window works for the current swimmer.
-    if (!results::hasRelayEvents(m_ws.database(), m_meet.Meet, m_ws.swimmer().sex)) {
+    if (!meets::hasRelayEvents(m_ws.database(), m_meet.Meet, m_ws.swimmer().sex)) {
         MsgBox(QStringLiteral("No relay events have been setup for this meet yet.") + QLatin1Char('\r') +
                QStringLiteral("From the Meet Form select Events to add Relay Events"));
         return;

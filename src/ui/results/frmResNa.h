@@ -80,13 +80,13 @@ private:
     ChildWindow* m_child = nullptr;
     QList<ResultCellEdit> m_pending;
     bool m_reverting = false;
-    results::ResultMeet m_meet;
+    meets::ResultMeet m_meet;
     ResNaAthleteModel* m_athletes = nullptr;
     ResNaEventModel* m_events = nullptr;
     qint32 mAthlete = 0;
     int mAge = 0;
     QString mSex;
-    basUtil::MeetEventRec m_event;
+    results::MeetEventRec m_event;
     std::unique_ptr<Ui::frmResNa> m_ui;
 };
 

@@ -27,7 +27,7 @@ void frmResults::loadFilters() {
     SSCFilter[3]->setEnabled(s.gUseLeadOff);
     for (int i = 0; i <= 7; ++i) cboStroke->addItem(s.gStrokes.value(i));
     for (const QString& d : s.gDistances) cboDistance->addItem(d);
-    for (const QString& c : basUtil::LoadCourseCombo(m_ws.session())) CSCboCourse->addItem(c);
+    for (const QString& c : sessions::LoadCourseCombo(m_ws.session())) CSCboCourse->addItem(c);
     loadMeetTypes();
     if (!s.gFavCourse.isEmpty()) {
         const int i = QStringLiteral("YSL").indexOf(s.gFavCourse.left(1).toUpper());
@@ -79,7 +79,7 @@ void frmResults::wireFilters() {
 void frmResults::loadMeetTypes() {
     CSCboMeetType->clear();
     CSCboMeetType->addItem(QString(), QString());
-    if (const auto types = m_ws.isOpen() ? basUtil::LoadMeetTypeCombo(m_ws.database()) : std::nullopt)
+    if (const auto types = m_ws.isOpen() ? sessions::LoadMeetTypeCombo(m_ws.database()) : std::nullopt)
         for (int i = 1; i < types->size(); ++i) {
             const QStringList parts = types->at(i).split(QLatin1Char(';'));
             CSCboMeetType->addItem(parts.value(0) + QStringLiteral("  ") + parts.value(1), parts.value(0));
@@ -102,7 +102,7 @@ void frmResults::showCurrentStandard() {
 
 void frmResults::courseChanged() {
     // The workspace's meets, read once for every window and course until the data changes.
-    const basUtil::MeetList meets = m_ws.meetList(false, true, CSCboCourse->currentIndex());
+    const sessions::MeetList meets = m_ws.meetList(false, true, CSCboCourse->currentIndex());
     cboMeets->clear();
     cboMeets->addItems(meets.entries);
     m_meetIds = meets.ids;

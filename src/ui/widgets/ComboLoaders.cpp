@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace kvr::basUtil {
+namespace kvr {
 
 void LoadComboFromArray(QComboBox* combo, const QVariantList& list, int first, int last) {
     for (int i = qMax(first, 0); i <= last && i < list.size(); ++i)
@@ -44,4 +44,4 @@ void LoadMeetTypes(QComboBox* combo, const std::optional<QStringList>& types, bo
     combo->setCurrentIndex(std::max(0, index));
 }
 
-} // namespace kvr::basUtil
+} // namespace kvr

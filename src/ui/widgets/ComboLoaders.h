@@ -6,7 +6,7 @@
 
 class QComboBox;
 
-namespace kvr::basUtil {
+namespace kvr {
 
 // Fills combo with the elements first to last of list, each as text, after what it held, and
 // selects its first entry. Indexes outside the list are passed over.
@@ -21,4 +21,4 @@ void LoadMeetTypes(QComboBox* combo, const std::optional<QStringList>& types, bo
 // empty favourite or one not listed changes nothing.
 void SelectFavourite(QComboBox* combo, const QString& favourite, bool byData);
 
-} // namespace kvr::basUtil
+} // namespace kvr

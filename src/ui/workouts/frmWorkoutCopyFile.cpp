@@ -31,7 +31,7 @@ frmWorkoutCopyFile::~frmWorkoutCopyFile() = default;
 void frmWorkoutCopyFile::showEvent(QShowEvent* event) {
     m_accept = false;
     // The export folder of the options, else the data folder when it exists.
-    QString start = basUtil::GetDirectories(m_ws.session(), 1);
+    QString start = sessions::GetDirectories(m_ws.session(), 1);
     if (start.isEmpty() && QDir(AppPaths::dataFolder()).exists()) start = AppPaths::dataFolder();
     if (!start.isEmpty() && m_ui->Dir1->text().isEmpty()) setFolder(start);
     QDialog::showEvent(event);
@@ -47,7 +47,7 @@ void frmWorkoutCopyFile::browse() {
     spec.folder = folder();
     const QString chosen = prompt().chooseFolder(spec);
     if (chosen.isEmpty()) return;
-    if (!basUtil::CheckDiskInDrive(chosen)) {
+    if (!sessions::CheckDiskInDrive(chosen)) {
         MsgBox(QStringLiteral("Failed to access ") + chosen + QStringLiteral(".  Quiting."));
         reject();
         return;

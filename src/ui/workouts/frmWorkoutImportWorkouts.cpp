@@ -66,7 +66,7 @@ bool frmWorkoutImportWorkouts::OpenWorkoutFile() {
     m_cancelled = false;
     FileDialogSpec spec;
     spec.title = QStringLiteral("Import Workouts");
-    spec.folder = basUtil::GetDirectories(m_ws.session(), 0);
+    spec.folder = sessions::GetDirectories(m_ws.session(), 0);
     if (spec.folder.isEmpty()) spec.folder = m_ws.session().gDataDir;
     spec.filters = {QStringLiteral("Workout files (*WorkoutExport*.zip *.wk3)"),
                     QStringLiteral("Zipped Files (*WorkoutExport*.zip)"), QStringLiteral("Workout files (*.wk3)")};
@@ -99,7 +99,7 @@ bool frmWorkoutImportWorkouts::OpenWorkoutFile() {
 }
 
 QString frmWorkoutImportWorkouts::GetWorkoutFileFromZip(const QString& archive) {
-    const QString folder = basUtil::WorkFolder(basUtil::kTempFolder, true);
+    const QString folder = sessions::WorkFolder(sessions::kTempFolder, true);
     QString error;
     const QStringList members = workouts::ExtractWk3Members(archive, folder, error);
     if (members.isEmpty()) {

@@ -64,7 +64,7 @@ TEST_F(DeleteTest, RemovesEveryRowOfTheSwimmerAndNothingElse) {
     const qint64 beaRows = owned(bea);
     const qint64 splitsBefore = rows("SPLITS");
 
-    ASSERT_TRUE(basUtil::RemoveOneAthletesRecords(session(), *session().gDB, ann));
+    ASSERT_TRUE(athletes::RemoveOneAthletesRecords(session(), *session().gDB, ann));
     EXPECT_EQ(owned(ann), 0);
     EXPECT_EQ(owned(bea), beaRows);
     EXPECT_EQ(rows("SPLITS"), splitsBefore - 5); // the splits of Ann's five results
@@ -78,7 +78,7 @@ TEST_F(DeleteTest, AFailureDeletesNothing) {
     const qint64 before = owned(ann);
     // The last statement, the ATHLETE row itself, fails.
     userDb().execute("CREATE TRIGGER keep_athlete BEFORE DELETE ON ATHLETE BEGIN SELECT RAISE(ABORT, 'kept'); END");
-    EXPECT_FALSE(basUtil::RemoveOneAthletesRecords(session(), *session().gDB, ann));
+    EXPECT_FALSE(athletes::RemoveOneAthletesRecords(session(), *session().gDB, ann));
     EXPECT_EQ(owned(ann), before);
 }
 
@@ -165,9 +165,9 @@ TEST_F(AthletesTest, TheSwimmerChoiceAndTheListShareOneRowOneNameAndOneAgeRule) 
         EXPECT_EQ(athletes::DisplayName(fromChoice), QString::fromLatin1(c.name));
         EXPECT_EQ(athletes::AgeToday(fromList), c.listAge);
         // The values of a listed row and those read by key are the same.
-        const basUtil::SwimmerValues listedValues = basUtil::SwimmerValuesOf(fromList, session().gNoDate);
+        const basUtil::SwimmerValues listedValues = athletes::SwimmerValuesOf(fromList, session().gNoDate);
         const std::optional<basUtil::SwimmerValues> byKey =
-            basUtil::SwimmerValuesByKey(*session().gDB, c.key, session().gNoDate);
+            athletes::SwimmerValuesByKey(*session().gDB, c.key, session().gNoDate);
         ASSERT_TRUE(byKey);
         EXPECT_EQ(byKey->name, QString::fromLatin1(c.name));
         EXPECT_EQ(byKey->age, c.currentAge);
@@ -176,7 +176,7 @@ TEST_F(AthletesTest, TheSwimmerChoiceAndTheListShareOneRowOneNameAndOneAgeRule) 
         EXPECT_EQ(listedValues.last, byKey->last);
         EXPECT_EQ(listedValues.pref, byKey->pref);
     }
-    EXPECT_FALSE(basUtil::SwimmerValuesByKey(*session().gDB, 999, session().gNoDate));
+    EXPECT_FALSE(athletes::SwimmerValuesByKey(*session().gDB, 999, session().gNoDate));
 }
 
 TEST_F(AthletesTest, DescriptionsOfTheDeleteAndMergeQuestions) {

@@ -185,7 +185,7 @@ TEST_F(ConverterFlowTest, NoPathWritesNothingAndALongNameIsCutToItsField) {
 TEST_F(ConverterFlowTest, TheUserNameComesFromTheInstallation) {
     EXPECT_EQ(InstallationUserName(), QString());
     ASSERT_TRUE(basSetup::OpenSystemDB(session()));
-    basUtil::StoreUserName(*session().gSysDB, QStringLiteral("  smith family "));
+    sessions::StoreUserName(*session().gSysDB, QStringLiteral("  smith family "));
     session().gSysDB->close();
     session().gSysDB.reset();
     EXPECT_EQ(InstallationUserName(), QStringLiteral("SMITH FAMILY"));

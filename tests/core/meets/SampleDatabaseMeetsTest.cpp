@@ -17,11 +17,11 @@ protected:
     void SetUp() override {
         MeetsTest::SetUp();
         const QString templatePath = path(QStringLiteral("Sample.mdb"));
-        ASSERT_TRUE(kvr::basUtil::BuildSampleDatabase(templatePath));
+        ASSERT_TRUE(kvr::services::BuildSampleDatabase(templatePath));
         s().gRsResult.reset();
         s().gDB->close();
         s().gDB = kvr::db::Database::open(templatePath);
-        kvr::basUtil::GetOptions(kvr::session());
+        kvr::sessions::GetOptions(kvr::session());
     }
 };
 
@@ -38,9 +38,9 @@ TEST_F(SampleDatabaseMeetsTest, OneQueryBestTimesMatchTheLookupsOfEachEvent) {
             const BestTimes times(db(), s(), swimmer, QDate());
             for (int distance : {50, 100, 200, 400, 500}) {
                 for (int stroke = 1; stroke <= 5; ++stroke) {
-                    const kvr::basUtil::BestTime each =
-                        kvr::basUtil::GetBest(kvr::session(), swimmer, distance, stroke, meet.mCourse, false, {}, {}, {});
-                    const kvr::basUtil::BestTimeRec one = times.converted(distance, stroke, meet.mCourse, true);
+                    const kvr::results::BestTime each =
+                        kvr::results::GetBest(kvr::session(), swimmer, distance, stroke, meet.mCourse, false, {}, {}, {});
+                    const kvr::results::BestTimeRec one = times.converted(distance, stroke, meet.mCourse, true);
                     EXPECT_EQ(one.CvtScore, each.converted) << swimmer << ' ' << distance << ' ' << stroke;
                     EXPECT_EQ(one.Course, each.course);
                     ++compared;

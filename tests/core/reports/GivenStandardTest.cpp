@@ -57,7 +57,7 @@ public:
         ASSERT_TRUE(basSetup::OpenSystemDB(session()));
         workspace().setCurrentStandard(QStringLiteral("STDA"));
         ASSERT_EQ(workspace().standard().table, QStringLiteral("STDA"));
-        given = basUtil::OpenStandards(userDb(), QStringLiteral("STDB"));
+        given = sessions::OpenStandards(userDb(), QStringLiteral("STDB"));
         ASSERT_EQ(given.table, QStringLiteral("STDB"));
     }
     void TearDown() override {
@@ -159,8 +159,8 @@ TEST_F(GivenStandardTest, EachOperationUsesTheStandardItIsGiven) {
          "STDB", "STDA"},
         {"recent database",
          [](GivenStandardTest&, const standards::CurrentStandard& standard) {
-             EXPECT_TRUE(basUtil::SaveLastDatabase(session(), standard.table));
-             return basUtil::RememberedStandard(session(), session().gDBPath).value_or(QStringLiteral("none"));
+             EXPECT_TRUE(sessions::SaveLastDatabase(session(), standard.table));
+             return sessions::RememberedStandard(session(), session().gDBPath).value_or(QStringLiteral("none"));
          },
          "STDB", "STDA"},
     };

@@ -148,7 +148,7 @@ protected:
         ReportsTest::SetUp();
         session().gConvert = {1.11, 0.8, 0.6, 1, 0.7, 0.8, 0, 0.875, 1.006, 2, 0};
         session().gUseLeadOff = false;
-        basUtil::setFastestLookup([this](const basUtil::FastestQuery& q) {
+        results::setFastestLookup([this](const results::FastestQuery& q) {
             asked << q;
             return swims.value(q.course);
         });
@@ -159,7 +159,7 @@ protected:
                 .toInt();
     }
     void TearDown() override {
-        basUtil::setFastestLookup({});
+        results::setFastestLookup({});
         ReportsTest::TearDown();
     }
     // A long-course 100 free of swimmer 1 that the ranking placed first.
@@ -191,13 +191,13 @@ protected:
         return r;
     }
 
-    QMap<QString, basUtil::FastestSwim> swims;
-    QList<basUtil::FastestQuery> asked;
+    QMap<QString, results::FastestSwim> swims;
+    QList<results::FastestQuery> asked;
     qint32 meetKey = 0;
 };
 
 TEST_F(ProofTimeTest, EntryTimesAndNoTimeMark) {
-    basUtil::BestTimeRec best;
+    results::BestTimeRec best;
     best.CvtScore = 777;
     EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), entry("Y", 5432, "N"), best, false, QString()),
               QStringLiteral("NT"));
@@ -215,7 +215,7 @@ TEST_F(ProofTimeTest, EntryTimesAndNoTimeMark) {
 }
 
 TEST_F(ProofTimeTest, AnEntryTimeUnderOneSecondIsReportedAndPrinted) {
-    basUtil::BestTimeRec best;
+    results::BestTimeRec best;
     EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), entry("Y", 99), best, false, QString()),
               QStringLiteral("   00.99Y"));
     ASSERT_EQ(script().messages().size(), 1);
@@ -223,7 +223,7 @@ TEST_F(ProofTimeTest, AnEntryTimeUnderOneSecondIsReportedAndPrinted) {
 }
 
 TEST_F(ProofTimeTest, OwnCourseMeetTakesTheFastestTimeOfThatCourseOnly) {
-    basUtil::BestTimeRec best;
+    results::BestTimeRec best;
     // No long-course time yet (a converted yards time does not count).
     swims[QStringLiteral("Y")] = {5000, QStringLiteral("Y"), 9};
     EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), entry("LO"), best, true, QString()), QStringLiteral("NT"));
@@ -240,7 +240,7 @@ TEST_F(ProofTimeTest, OwnCourseMeetTakesTheFastestTimeOfThatCourseOnly) {
 }
 
 TEST_F(ProofTimeTest, BestOfTheThreeCoursesIsMarkedWhenConverted) {
-    basUtil::BestTimeRec best;
+    results::BestTimeRec best;
     swims[QStringLiteral("L")] = {5600, QStringLiteral("L"), 13}; // (5600 - 160) / 1.11 = 49.01 yards
     EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), entry("Y"), best, true, QString()), QStringLiteral("   49.01Y'"));
     EXPECT_EQ(best.CvtScore, 4901);
@@ -255,7 +255,7 @@ TEST_F(ProofTimeTest, BestOfTheThreeCoursesIsMarkedWhenConverted) {
 }
 
 TEST_F(ProofTimeTest, RelayEntriesTakeTheRelayEventAndSwimmer) {
-    basUtil::BestTimeRec best;
+    results::BestTimeRec best;
     basReport::EntryProofRow relay = entry("S");
     relay.EventKind = QStringLiteral("R");
     relay.RelayStroke = 2;
@@ -282,7 +282,7 @@ TEST_F(ProofTimeTest, TheEntriesQueryRowIsReadByItsFieldNames) {
         "MEET.Course AS \"Meet.Course\", MEET.Since AS Since FROM ENTRY INNER JOIN MEET ON ENTRY.Meet = "
         "MEET.Meet"));
     row.moveFirst();
-    basUtil::BestTimeRec best;
+    results::BestTimeRec best;
     EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), row, best, false, QString()), QStringLiteral(" 1:05.43Y"));
 }
 

@@ -309,7 +309,7 @@ TEST_F(TimesTest, ConvertedShownOrActual) {
     result(m, event(QStringLiteral("MTEVENT"), m, 1, QString(), 100, 1), 100, 1, 6500, "L");
     result(y, event(QStringLiteral("MTEVENT"), y, 1, QString(), 100, 1), 100, 1, 5600, "Y");
     result(m, event(QStringLiteral("MTEVENT"), m, 2, QString(), 400, 1), 400, 1, 30000, "L");
-    const qint32 c100 = basUtil::ConvertTime(kvr::session().gConvert, 100, 6500, 1, QStringLiteral("L"), QStringLiteral("Y"));
+    const qint32 c100 = results::ConvertTime(kvr::session().gConvert, 100, 6500, 1, QStringLiteral("L"), QStringLiteral("Y"));
     ASSERT_NE(c100, 6500);
     TopTimesOptions o = topTimes();
     o.TopN = 0;
@@ -336,7 +336,7 @@ TEST_F(TimesTest, ConvertedTopTimesKeepTiesAndListUntimedSwimsLast) {
     const qint32 a = meet(QStringLiteral("Alpha"), QDate(2003, 1, 5), QStringLiteral("Y"));
     const qint32 b = meet(QStringLiteral("Bravo"), QDate(2003, 2, 5), QStringLiteral("Y"));
     const qint32 c = meet(QStringLiteral("Charlie"), QDate(2003, 3, 5), QStringLiteral("L"));
-    const qint32 converted = basUtil::ConvertTime(kvr::session().gConvert, 100, 7000, 1, QStringLiteral("L"), QStringLiteral("Y"));
+    const qint32 converted = results::ConvertTime(kvr::session().gConvert, 100, 7000, 1, QStringLiteral("L"), QStringLiteral("Y"));
     ASSERT_GT(converted, 6000);
     result(a, event(QStringLiteral("MTEVENT"), a, 1, QString(), 100, 1), 100, 1, 6000, "Y");
     result(b, event(QStringLiteral("MTEVENT"), b, 1, QString(), 100, 1), 100, 1, 6000, "Y");
@@ -364,7 +364,7 @@ TEST_F(TimesTest, ConvertedTopTimesKeepTiesAndListUntimedSwimsLast) {
 TEST_F(TimesTest, CommentsAndStandardLevels) {
     reportstest::addStandard(userDb(), QStringLiteral("AG04"), QStringLiteral("Age Group"), {"B", "A", "AA"},
                              {{"F", "I", 1, 100, 13, 14, -1, {}, {7000, 6500, 6000}}});
-    const standards::CurrentStandard standard = basUtil::OpenStandards(userDb(), QStringLiteral("AG04"));
+    const standards::CurrentStandard standard = sessions::OpenStandards(userDb(), QStringLiteral("AG04"));
     ASSERT_EQ(standard.table, QStringLiteral("AG04"));
     const qint32 m = meet(QStringLiteral("One"), QDate(2003, 1, 10));
     const qint32 r = result(m, event(QStringLiteral("MTEVENT"), m, 1, QString(), 100, 1), 100, 1, 6400, "Y");
@@ -378,7 +378,7 @@ TEST_F(TimesTest, CommentsAndStandardLevels) {
     EXPECT_EQ(col("COMMENT"), QStringList{"Felt strong"});
     int level = 0;
     const QString expected =
-        basUtil::GetStandard(standard, level, 6400, QStringLiteral("F"), 100, 1, 14, QStringLiteral("Y"), false);
+        sessions::GetStandard(standard, level, 6400, QStringLiteral("F"), 100, 1, 14, QStringLiteral("Y"), false);
     ASSERT_FALSE(expected.trimmed().isEmpty());
     EXPECT_EQ(col("MISC"), QStringList{expected});
     // The meet results use the same standard.
@@ -571,7 +571,7 @@ TEST_F(TimesTest, EntryRowsWithProofOfTime) {
     entry(event(QStringLiteral("MTEVENTE"), m, 2, QString(), 100, 2), 0, QString(), QString());
     entry(event(QStringLiteral("MTEVENTE"), m, 3, QString(), 200, 3), 15000, QStringLiteral("L"), QString());
     entry(event(QStringLiteral("MTEVENTE"), m, 4, QString(), 400, 1), 0, QString(), QString());
-    const qint32 converted = basUtil::ConvertTime(kvr::session().gConvert, 100, 7000, 2, QStringLiteral("S"), QStringLiteral("Y"));
+    const qint32 converted = results::ConvertTime(kvr::session().gConvert, 100, 7000, 2, QStringLiteral("S"), QStringLiteral("Y"));
     MeetReportOptions o = meetReport();
     o.meet = m;
     o.forEntry = true;

@@ -25,12 +25,12 @@ protected:
     }
 
     // The writes of the results windows, for the fixture's swimmer at the fixture's meet.
-    results::CellTarget target(int age = 12) const { return {meet, kSwimmer, age, event}; }
+    meets::CellTarget target(int age = 12) const { return {meet, kSwimmer, age, event}; }
     bool writeTime(qint32 score, const QString& course = QString(),
                    const QString& round = QStringLiteral("F"), quint8 status = 0, const QString& ex = QString()) {
-        return results::storeScore(userDb(), session(), target(), score, course, status, ex, round, event.I_R).ok;
+        return meets::storeScore(userDb(), session(), target(), score, course, status, ex, round, event.I_R).ok;
     }
-    bool writeDQ(bool dq, const QString& round) { return results::storeDQ(userDb(), session(), target(), dq, round).ok; }
+    bool writeDQ(bool dq, const QString& round) { return meets::storeDQ(userDb(), session(), target(), dq, round).ok; }
 
     // The stored row of a round as "Score NT Course Ex Place Rank".
     QString row(const QString& round, const QString& kind = QStringLiteral("I")) {
@@ -49,7 +49,7 @@ protected:
 
     static constexpr qint32 kSwimmer = 3;
     qint32 meet = 0;
-    basUtil::MeetEventRec event;
+    results::MeetEventRec event;
 };
 
 TEST_F(ResultStoreTest, FirstTimeAddsTheRowAndPlacesIt) {
@@ -94,11 +94,11 @@ TEST_F(ResultStoreTest, DisqualificationReplacesTheFastestTime) {
     userDb().execute(QStringLiteral("UPDATE RESULT SET Ex = 'X' WHERE F_P = 'P'"));
 
     // A lookup leaves the shared cursor on another index; the writer sets its own.
-    EXPECT_EQ(basUtil::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y")).Score, 6000);
+    EXPECT_EQ(results::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y")).Score, 6000);
     ASSERT_TRUE(writeDQ(true, QStringLiteral("P")));
     EXPECT_EQ(row("P"), QStringLiteral("6000 5 Y X 0 999")); // time, course and mark stay
     EXPECT_EQ(row("F"), QStringLiteral("6100 0 Y  0 1"));
-    EXPECT_EQ(basUtil::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y")).Score, 6100);
+    EXPECT_EQ(results::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y")).Score, 6100);
 
     ASSERT_TRUE(writeDQ(false, QStringLiteral("P")));
     EXPECT_EQ(row("P"), QStringLiteral("6000 0 Y X 0 1"));
@@ -111,7 +111,7 @@ TEST_F(ResultStoreTest, GoalsKeepFixedPlacesAndAreNotRanked) {
     EXPECT_EQ(row("G", "G"), QStringLiteral("5800 0 Y  0 -1"));
     EXPECT_EQ(field("RESULT", "Athlete", kSwimmer, "TRank").toInt(), -1);
 
-    ASSERT_TRUE(results::storeScore(userDb(), session(), target(14), 5700, QStringLiteral("S"), 0, QStringLiteral("X"),
+    ASSERT_TRUE(meets::storeScore(userDb(), session(), target(14), 5700, QStringLiteral("S"), 0, QStringLiteral("X"),
                                     QStringLiteral("G"), QStringLiteral("G"))
                     .ok);
     EXPECT_EQ(row("G", "G"), QStringLiteral("5700 0 S X 0 -1"));
@@ -120,21 +120,21 @@ TEST_F(ResultStoreTest, GoalsKeepFixedPlacesAndAreNotRanked) {
 }
 
 TEST_F(ResultStoreTest, PlaceNeedsAResultFirst) {
-    const results::CellWrite refused = results::storePlace(userDb(), target(), 3, QStringLiteral("F"));
+    const meets::CellWrite refused = meets::storePlace(userDb(), target(), 3, QStringLiteral("F"));
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.message, QStringLiteral("You must enter a result before assigning a place."));
     EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
 
     ASSERT_TRUE(writeTime(6000));
-    basUtil::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y"));
-    EXPECT_TRUE(results::storePlace(userDb(), target(), 3, QStringLiteral("F")).ok);
+    results::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y"));
+    EXPECT_TRUE(meets::storePlace(userDb(), target(), 3, QStringLiteral("F")).ok);
     EXPECT_EQ(row("F"), QStringLiteral("6000 0 Y  3 1"));
 }
 
 TEST_F(ResultStoreTest, HasMeetsTellsWhetherAnyMeetExists) {
-    EXPECT_TRUE(basUtil::HasMeets(*kvr::session().gDB));
+    EXPECT_TRUE(results::HasMeets(*kvr::session().gDB));
     userDb().execute(QStringLiteral("DELETE FROM MEET"));
-    EXPECT_FALSE(basUtil::HasMeets(*kvr::session().gDB));
+    EXPECT_FALSE(results::HasMeets(*kvr::session().gDB));
 }
 
 TEST_F(ResultStoreTest, AFailedWriteReportsFailure) {

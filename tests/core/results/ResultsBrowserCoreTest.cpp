@@ -153,7 +153,7 @@ TEST_F(ResultsBrowserCoreTest, FiltersAndFastest) {
     elsewhere.meet = other;
     const qint32 fastestElsewhere = swim(5900, elsewhere);
     const qint32 platform = swim(-24550, [] { Swim s; s.stroke = 6; s.distance = 9993; return s; }());
-    basUtil::AddRankForOne(userDb(), session().gUseLeadOff, mary, 1, 100, "Y");
+    results::AddRankForOne(userDb(), session().gUseLeadOff, mary, 1, 100, "Y");
     ResultsFilter f;
     f.distanceIndex = 13;
     EXPECT_EQ(keys(list(f)), (QList<qint32>{platform}));
@@ -415,7 +415,7 @@ TEST_F(ResultsBrowserCoreTest, DeletionTakesSplitsAndCommentAndPlacesAgain) {
     const qint32 fast = swim(6000);
     const qint32 mid = swim(6100);
     const qint32 slow = swim(6200);
-    basUtil::AddRankForOne(userDb(), session().gUseLeadOff, mary, 1, 100, "Y");
+    results::AddRankForOne(userDb(), session().gUseLeadOff, mary, 1, 100, "Y");
     WriteSplits(userDb(), fast, {3000, 6000});
     ASSERT_TRUE(WriteComment(userDb(), fast, "best"));
     ASSERT_TRUE(DeleteResult(userDb(), session(), fast));
@@ -433,7 +433,7 @@ TEST_F(ResultsBrowserCoreTest, DeletingAnOtherLegPlacesTheLegs) {
     const qint32 a = swim(3000, leg);
     const qint32 b = swim(3100, leg);
     const qint32 c = swim(3200, leg);
-    basUtil::AddRankForOneRelayLeg(userDb(), mary, 1, 100, "Y");
+    results::AddRankForOneRelayLeg(userDb(), mary, 1, 100, "Y");
     ASSERT_EQ(rankOf(c), 3);
     ASSERT_TRUE(DeleteResult(userDb(), session(), a));
     EXPECT_EQ(rankOf(b), 1);

@@ -59,7 +59,7 @@ protected:
             }
         }
         writing.commit();
-        basUtil::AddRank(userDb(), true, nullptr);
+        results::AddRank(userDb(), true, nullptr);
     }
 
     // The rows of the plain joined query, each as its fields joined in one text.

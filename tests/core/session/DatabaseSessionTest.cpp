@@ -32,8 +32,8 @@ TEST_F(DatabaseSessionTest, ShortNameAndFolderOfAPath) {
         {"", "", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(basUtil::CurrentDbShortName(QString::fromLatin1(c.path)), QString::fromLatin1(c.shortName)) << c.path;
-        EXPECT_EQ(basUtil::GetFolderOfPath(QString::fromLatin1(c.path)), QString::fromLatin1(c.folder)) << c.path;
+        EXPECT_EQ(sessions::CurrentDbShortName(QString::fromLatin1(c.path)), QString::fromLatin1(c.shortName)) << c.path;
+        EXPECT_EQ(sessions::GetFolderOfPath(QString::fromLatin1(c.path)), QString::fromLatin1(c.folder)) << c.path;
     }
 }
 
@@ -46,7 +46,7 @@ TEST_F(DatabaseSessionTest, ANewDatabaseOpensWithItsSessionValues) {
     EXPECT_EQ(s.gDBPath, file);
     EXPECT_EQ(s.gDBName, QStringLiteral("Family"));
     EXPECT_EQ(s.gDataDir, home());
-    EXPECT_TRUE(basUtil::IsValidDatabase(*s.gDB));
+    EXPECT_TRUE(sessions::IsValidDatabase(*s.gDB));
     // Completed beyond the core tables.
     EXPECT_TRUE(s.gDB->tableExists(QStringLiteral("tblWebPages")));
     EXPECT_EQ(script().messages(), QStringList());
@@ -58,12 +58,12 @@ TEST_F(DatabaseSessionTest, TheMarkerIsFoundInAnyLetterCase) {
     t.name = QStringLiteral("athlete");
     t.fields = {db::field(QStringLiteral("kvr2000"), db::FieldType::Boolean)};
     other->createTable(t);
-    EXPECT_TRUE(basUtil::IsValidDatabase(*other));
+    EXPECT_TRUE(sessions::IsValidDatabase(*other));
 
     auto lacking = db::Database::create(path(QStringLiteral("lacking.mdb")));
     t.fields = {db::field(QStringLiteral("Last"), db::FieldType::Boolean)};
     lacking->createTable(t);
-    EXPECT_FALSE(basUtil::IsValidDatabase(*lacking));
+    EXPECT_FALSE(sessions::IsValidDatabase(*lacking));
 }
 
 TEST_F(DatabaseSessionTest, AFileOfAnotherKindIsRefusedAndTheCurrentDatabaseStaysOpen) {
@@ -96,7 +96,7 @@ TEST_F(DatabaseSessionTest, AFileOfAnotherKindWithNothingOpenLeavesNoDatabase) {
 TEST_F(DatabaseSessionTest, ADatabaseHeldByAnotherProgramIsNamedAndTheCurrentOneKept) {
     const QString family = openNew(QStringLiteral("Family.mdb"));
     const QString busy = path(QStringLiteral("Busy.mdb"));
-    ASSERT_TRUE(basUtil::CreateDatabaseFile(busy));
+    ASSERT_TRUE(sessions::CreateDatabaseFile(busy));
 
     // A lock taken through a descriptor of its own stands for another program holding the file.
     const int fd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
@@ -203,22 +203,22 @@ TEST_F(DatabaseSessionTest, EachDatabaseReopensWithItsRememberedStandard) {
     auto withStandards = [&](const QString& name) {
         const QString file = openNew(name);
         for (const char* standard : {"STDA", "STDB", "STDC"})
-            EXPECT_TRUE(basUtil::CreateStandardsTable(userDb(), QString::fromLatin1(standard)));
+            EXPECT_TRUE(schema::CreateStandardsTable(userDb(), QString::fromLatin1(standard)));
         return file;
     };
     const QString a = withStandards(QStringLiteral("A.mdb"));
     workspace().setCurrentStandard(QStringLiteral("STDA"));
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
+    ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
     const QString b = withStandards(QStringLiteral("B.mdb"));
     EXPECT_EQ(workspace().currentStandard(), QString());
     workspace().setCurrentStandard(QStringLiteral("STDB"));
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
+    ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
 
     ASSERT_TRUE(open(a));
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("STDA"));
     EXPECT_TRUE(workspace().standard().rows); // loaded with the database, ready for lookups
     // the switch records it again without losing it
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
+    ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
     ASSERT_TRUE(open(b));
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("STDB"));
     ASSERT_TRUE(open(a));
@@ -238,7 +238,7 @@ TEST_F(DatabaseSessionTest, EachDatabaseReopensWithItsRememberedStandard) {
 TEST_F(DatabaseSessionTest, ClosingWithNothingOpenIsHarmless) {
     kvr::closeUserDatabase(kvr::session());
     kvrtest::closeUserDatabase(kvr::session());
-    basUtil::CloseReportsDB(kvr::session());
+    sessions::CloseReportsDB(kvr::session());
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(script().messages(), QStringList());
 }
@@ -255,7 +255,7 @@ TEST_F(DatabaseSessionTest, SettingsOfTheOpenedDatabaseAreLoaded) {
     Session& s = session();
     s.gNoDate = QDate();
     s.gFavMeetType = QStringLiteral("HS");
-    basUtil::LoadDatabaseSettings(kvr::session());
+    sessions::LoadDatabaseSettings(kvr::session());
     EXPECT_EQ(s.gNoDate, QDate(1900, 1, 1));
     EXPECT_EQ(s.gConvert[0], 1.11);
     EXPECT_EQ(s.gFavMeetType, QString());

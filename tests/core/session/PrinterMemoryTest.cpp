@@ -15,37 +15,37 @@ namespace {
 class PrinterMemoryTest : public sessiontest::SessionTest {
 protected:
     void writeMemory(const QByteArray& bytes) {
-        QFile f(basUtil::PrinterMemoryFile());
+        QFile f(sessions::PrinterMemoryFile());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
     QByteArray readMemory() {
-        QFile f(basUtil::PrinterMemoryFile());
+        QFile f(sessions::PrinterMemoryFile());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
 
 TEST_F(PrinterMemoryTest, WithoutTheFileTheDefaultPrinterIsTakenAndRemembered) {
-    basUtil::GetPrinterInfo(kvr::session(), {QStringLiteral("Laser"), QStringLiteral("pdrv"), QStringLiteral("lp0")});
+    sessions::GetPrinterInfo(kvr::session(), {QStringLiteral("Laser"), QStringLiteral("pdrv"), QStringLiteral("lp0")});
     const Session& s = session();
     EXPECT_EQ(s.gRptPrinter, QStringLiteral("Laser"));
     EXPECT_EQ(s.gRptDriver, QStringLiteral("pdrv"));
     EXPECT_EQ(s.gRptPort, QStringLiteral("lp0"));
     EXPECT_EQ(readMemory(), QByteArray("Laser\r\npdrv\r\nlp0\r\n"));
-    EXPECT_EQ(basUtil::PrinterMemoryFile(), QDir(programFolder()).filePath(QStringLiteral("KVR-Eprint.mem")));
+    EXPECT_EQ(sessions::PrinterMemoryFile(), QDir(programFolder()).filePath(QStringLiteral("KVR-Eprint.mem")));
 }
 
 TEST_F(PrinterMemoryTest, TheFileIsReadLineByLine) {
     Session& s = session();
     writeMemory("  Office Jet  \r\n drv \r\nusb1\r\nextra\r\n");
-    basUtil::GetPrinterInfo(kvr::session(), {});
+    sessions::GetPrinterInfo(kvr::session(), {});
     EXPECT_EQ(s.gRptPrinter, QStringLiteral("Office Jet"));
     EXPECT_EQ(s.gRptDriver, QStringLiteral("drv"));
     EXPECT_EQ(s.gRptPort, QStringLiteral("usb1"));
 
     // One line sets the printer only.
     writeMemory("Laser\r\n");
-    basUtil::GetPrinterInfo(kvr::session(), {QStringLiteral("Default"), QString(), QString()});
+    sessions::GetPrinterInfo(kvr::session(), {QStringLiteral("Default"), QString(), QString()});
     EXPECT_EQ(s.gRptPrinter, QStringLiteral("Laser"));
     EXPECT_EQ(s.gRptDriver, QStringLiteral("drv"));
     EXPECT_EQ(s.gRptPort, QStringLiteral("usb1"));
@@ -57,21 +57,21 @@ TEST_F(PrinterMemoryTest, FolderOptions) {
     const QString imports = path(QStringLiteral("imports"));
     QDir().mkpath(imports);
     addRow(QStringLiteral("OPTIONS"), {{"ImportDir", imports}, {"ExportDir", path(QStringLiteral("gone"))}});
-    EXPECT_EQ(basUtil::GetDirectories(kvr::session(), 0), imports);
-    EXPECT_EQ(basUtil::GetDirectories(kvr::session(), 1), QString()); // no longer exists
-    EXPECT_EQ(basUtil::GetDirectories(kvr::session(), 2), QString()); // not set
-    EXPECT_EQ(basUtil::GetDirectories(kvr::session(), 4), QString());
+    EXPECT_EQ(sessions::GetDirectories(kvr::session(), 0), imports);
+    EXPECT_EQ(sessions::GetDirectories(kvr::session(), 1), QString()); // no longer exists
+    EXPECT_EQ(sessions::GetDirectories(kvr::session(), 2), QString()); // not set
+    EXPECT_EQ(sessions::GetDirectories(kvr::session(), 4), QString());
 }
 
 TEST_F(PrinterMemoryTest, WorkFoldersAreCreatedAndEmptied) {
-    const QString folder = basUtil::WorkFolder(basUtil::kTempFolder, false);
+    const QString folder = sessions::WorkFolder(sessions::kTempFolder, false);
     EXPECT_EQ(folder, QDir(programFolder()).filePath(QStringLiteral("KVR-ETemp")));
     QFile f(QDir(folder).filePath(QStringLiteral("scratch.txt")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_EQ(basUtil::WorkFolder(basUtil::kTempFolder, false), folder);
+    EXPECT_EQ(sessions::WorkFolder(sessions::kTempFolder, false), folder);
     EXPECT_TRUE(f.exists());
-    EXPECT_EQ(basUtil::WorkFolder(basUtil::kTempFolder, true), folder);
+    EXPECT_EQ(sessions::WorkFolder(sessions::kTempFolder, true), folder);
     EXPECT_FALSE(f.exists());
 }
 
@@ -95,12 +95,12 @@ private:
 };
 
 TEST_F(PrinterMemoryTest, AFolderMustBeWritableBeforeFilesGoThere) {
-    EXPECT_TRUE(basUtil::CheckDiskInDrive(home()));
+    EXPECT_TRUE(sessions::CheckDiskInDrive(home()));
     EXPECT_EQ(script().messages(), QStringList());
 
     const QString stick = path(QStringLiteral("stick"));
     script().answer(MsgResult::No);
-    EXPECT_FALSE(basUtil::CheckDiskInDrive(stick));
+    EXPECT_FALSE(sessions::CheckDiskInDrive(stick));
     EXPECT_EQ(script().messages(),
               QStringList{QStringLiteral("There is not a disk in drive ") + stick +
                           QStringLiteral("\rIf you wish to continue you must put a disk in ") + stick +
@@ -109,7 +109,7 @@ TEST_F(PrinterMemoryTest, AFolderMustBeWritableBeforeFilesGoThere) {
 
     InsertingPrompt user(stick);
     setPrompt(&user);
-    const bool ok = basUtil::CheckDiskInDrive(stick);
+    const bool ok = sessions::CheckDiskInDrive(stick);
     setPrompt(&script());
     EXPECT_TRUE(ok);
     EXPECT_EQ(user.boxes, 1);

@@ -62,7 +62,7 @@ TEST_F(RecentDatabasesTest, DatabaseNameRule) {
     };
     for (const Case& c : cases) {
         script().clear();
-        EXPECT_EQ(basUtil::ValidDBName(c.name, 20), c.valid) << c.name.toStdString();
+        EXPECT_EQ(sessions::ValidDBName(c.name, 20), c.valid) << c.name.toStdString();
         EXPECT_EQ(script().messages(), c.message ? QStringList{kNameRule} : QStringList()) << c.name.toStdString();
     }
 }
@@ -87,7 +87,7 @@ TEST_F(RecentDatabasesTest, ChosenFileNames) {
     for (const Case& c : cases) {
         script().clear();
         bool askAgain = false;
-        const QString result = basUtil::CheckChosenDatabaseFile(c.chosen, askAgain);
+        const QString result = sessions::CheckChosenDatabaseFile(c.chosen, askAgain);
         const QString expected = QFileInfo(c.chosen).fileName().contains(QLatin1Char('.')) ? c.chosen : c.chosen + ".mdb";
         EXPECT_EQ(result, c.accepted ? expected : QString()) << c.chosen.toStdString();
         EXPECT_EQ(askAgain, c.askAgain) << c.chosen.toStdString();
@@ -99,7 +99,7 @@ TEST_F(RecentDatabasesTest, TheChooserOpensAgainAfterANameRuleRefusal) {
     session().gDataDir = home();
     const QString good = path(QStringLiteral("Smith.mdb"));
     script().answerText(path(QString(21, QLatin1Char('a')) + QStringLiteral(".mdb"))).answerText(good);
-    EXPECT_EQ(basUtil::GetRVFileName(kvr::session()), good);
+    EXPECT_EQ(sessions::GetRVFileName(kvr::session()), good);
     int choosers = 0;
     for (const auto& call : script().calls())
         if (call.kind != ScriptedPrompt::Kind::Message) {
@@ -111,7 +111,7 @@ TEST_F(RecentDatabasesTest, TheChooserOpensAgainAfterANameRuleRefusal) {
 
     script().clear();
     script().answerCancel();
-    EXPECT_EQ(basUtil::GetRVFileName(kvr::session()), QString());
+    EXPECT_EQ(sessions::GetRVFileName(kvr::session()), QString());
     EXPECT_EQ(script().messages(), QStringList());
 }
 
@@ -125,17 +125,17 @@ TEST_F(RecentDatabasesTest, ASixthDatabasePushesTheOldestOut) {
     Session& s = session();
     s.gDBPath = touch(QStringLiteral("Sixth.mdb"));
     s.gDBName = QStringLiteral("Sixth");
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), QStringLiteral("AG2024")));
+    ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), QStringLiteral("AG2024")));
 
     const QStringList expected{s.gDBPath, files[4], files[3], files[2], files[1]};
     EXPECT_EQ(recordedNewestFirst(), expected);
 
     // The list refill gives the same order and, with nothing open, the newest database and standard.
     s.gDBPath.clear();
-    const basUtil::RecentDatabaseList list = basUtil::GetLastDatabase(kvr::session());
+    const sessions::RecentDatabaseList list = sessions::GetLastDatabase(kvr::session());
     EXPECT_TRUE(list.showSeparator);
     EXPECT_EQ(list.files, expected);
-    EXPECT_EQ(basUtil::RememberedStandard(kvr::session(), expected.first()), QStringLiteral("AG2024"));
+    EXPECT_EQ(sessions::RememberedStandard(kvr::session(), expected.first()), QStringLiteral("AG2024"));
     // The refill names them; the session is left as it was.
     EXPECT_EQ(s.gDBPath, QString());
     EXPECT_EQ(workspace().currentStandard(), QString());
@@ -145,28 +145,28 @@ TEST_F(RecentDatabasesTest, SavingTheSameDatabaseAgainUpdatesItsRow) {
     Session& s = session();
     s.gDBPath = touch(QStringLiteral("O'Brien.mdb")); // a quote mark is just a character
     s.gDBName = QStringLiteral("O'Brien");
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), QStringLiteral("STD1")));
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), QStringLiteral("STD2")));
+    ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), QStringLiteral("STD1")));
+    ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), QStringLiteral("STD2")));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 1);
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT StandardFile FROM Settings")).toString(), QStringLiteral("STD2"));
     EXPECT_EQ(script().messages(), QStringList());
 
     // A file whose name differs only in letter case is another file.
     s.gDBPath = touch(QStringLiteral("o'brien.mdb"));
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), QStringLiteral("STD2")));
+    ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), QStringLiteral("STD2")));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 2);
 }
 
 TEST_F(RecentDatabasesTest, APathTooLongToStoreIsNotRecorded) {
     Session& s = session();
     s.gDBPath = QStringLiteral("/") + QString(80, QLatin1Char('a')) + QStringLiteral(".mdb");
-    EXPECT_FALSE(basUtil::SaveLastDatabase(kvr::session(), QString()));
+    EXPECT_FALSE(sessions::SaveLastDatabase(kvr::session(), QString()));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().last().text.contains(QStringLiteral("80")));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 0);
 
     s.gDBPath = QStringLiteral("  ");
-    EXPECT_FALSE(basUtil::SaveLastDatabase(kvr::session(), QString()));
+    EXPECT_FALSE(sessions::SaveLastDatabase(kvr::session(), QString()));
 }
 
 TEST_F(RecentDatabasesTest, RowsOfVanishedFilesAreDropped) {
@@ -174,14 +174,14 @@ TEST_F(RecentDatabasesTest, RowsOfVanishedFilesAreDropped) {
     const QString kept = touch(QStringLiteral("Kept.mdb"));
     addSetting(path(QStringLiteral("Gone.mdb")), now, QStringLiteral("GONE"));
     addSetting(kept, now.addDays(-1), QStringLiteral("KEPT"));
-    basUtil::RecentDatabaseList list = basUtil::GetLastDatabase(kvr::session());
+    sessions::RecentDatabaseList list = sessions::GetLastDatabase(kvr::session());
     EXPECT_EQ(list.files, QStringList{kept});
-    EXPECT_EQ(basUtil::RememberedStandard(kvr::session(), kept), QStringLiteral("KEPT"));
+    EXPECT_EQ(sessions::RememberedStandard(kvr::session(), kept), QStringLiteral("KEPT"));
     EXPECT_EQ(recordedNewestFirst(), QStringList{kept});
 
     // Every file gone: the separator shows with no items and no database is named.
     QFile::remove(kept);
-    list = basUtil::GetLastDatabase(kvr::session());
+    list = sessions::GetLastDatabase(kvr::session());
     EXPECT_TRUE(list.showSeparator);
     EXPECT_EQ(list.files, QStringList());
 }
@@ -189,7 +189,7 @@ TEST_F(RecentDatabasesTest, RowsOfVanishedFilesAreDropped) {
 TEST_F(RecentDatabasesTest, AnOpenDatabaseKeepsItsPathWhenTheListIsRefilled) {
     const QString family = openNew(QStringLiteral("Family.mdb"));
     addSetting(touch(QStringLiteral("Other.mdb")), QDateTime::currentDateTime(), QStringLiteral("OTHER"));
-    const basUtil::RecentDatabaseList list = basUtil::GetLastDatabase(kvr::session());
+    const sessions::RecentDatabaseList list = sessions::GetLastDatabase(kvr::session());
     EXPECT_EQ(list.files.size(), 1);
     EXPECT_EQ(session().gDBPath, family);
     EXPECT_TRUE(session().gDBOpen);
@@ -198,10 +198,10 @@ TEST_F(RecentDatabasesTest, AnOpenDatabaseKeepsItsPathWhenTheListIsRefilled) {
 
 TEST_F(RecentDatabasesTest, ARecentItemWhoseFileIsGone) {
     session().gDBPath = QStringLiteral("/current.mdb");
-    EXPECT_FALSE(basUtil::CheckRecentFile(path(QStringLiteral("Gone.mdb"))));
+    EXPECT_FALSE(sessions::CheckRecentFile(path(QStringLiteral("Gone.mdb"))));
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("That file no longer exists.")});
     EXPECT_EQ(session().gDBPath, QStringLiteral("/current.mdb"));
-    EXPECT_TRUE(basUtil::CheckRecentFile(touch(QStringLiteral("Here.mdb"))));
+    EXPECT_TRUE(sessions::CheckRecentFile(touch(QStringLiteral("Here.mdb"))));
 }
 
 TEST_F(RecentDatabasesTest, CreatingADatabaseLeavesTheOpenOneAlone) {

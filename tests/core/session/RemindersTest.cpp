@@ -31,7 +31,7 @@ protected:
         session().gDB.reset();
         session().gDBPath = dbPath();
         ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
-        basUtil::LoadDatabaseSettings(kvr::session());
+        sessions::LoadDatabaseSettings(kvr::session());
         session().gBackupCheck = 7;
         kvrtest::script().clear();
     }

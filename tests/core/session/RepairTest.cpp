@@ -19,7 +19,7 @@
 namespace {
 
 using kvr::MsgResult;
-using kvr::basUtil::RepairStep;
+using kvr::services::RepairStep;
 using kvrtest::script;
 
 const QString kCompleted = QStringLiteral("Database Optimization Completed.");
@@ -29,7 +29,7 @@ const QString kCompleted = QStringLiteral("Database Optimization Completed.");
 class RepairTest : public sessiontest::SessionTest {
 protected:
     // The hooks with the workspace as the owner that closes the file and opens it again.
-    kvr::basUtil::RepairHooks owned(kvr::basUtil::RepairHooks hooks = {}) {
+    kvr::services::RepairHooks owned(kvr::services::RepairHooks hooks = {}) {
         hooks.database.owner = &workspace();
         return hooks;
     }
@@ -102,17 +102,17 @@ protected:
 TEST_F(RepairTest, RemovesOrphansKeepsRelaysRanksAndSaysDoneOnce) {
     // A copy left by an interrupted run is replaced.
     {
-        QFile leftover(kvr::basUtil::RepairScratchPath());
+        QFile leftover(kvr::services::RepairScratchPath());
         ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
         leftover.write("not a database");
     }
     QList<RepairStep> steps;
     QList<bool> busy;
-    kvr::basUtil::RepairHooks hooks;
+    kvr::services::RepairHooks hooks;
     hooks.reached = [&](RepairStep step) { steps << step; };
     hooks.setBusy = [&](bool b) { busy << b; };
 
-    ASSERT_TRUE(kvr::basUtil::RepairDB(kvr::session(), owned(hooks)));
+    ASSERT_TRUE(kvr::services::RepairDB(kvr::session(), owned(hooks)));
 
     const kvr::Session& s = kvr::session();
     ASSERT_TRUE(s.gDBOpen);
@@ -132,7 +132,7 @@ TEST_F(RepairTest, RemovesOrphansKeepsRelaysRanksAndSaysDoneOnce) {
     EXPECT_EQ(userDb().scalar("SELECT Rank FROM RESULT WHERE Athlete = ? AND Score = 6500", {m_kept}).toInt(), 2);
 
     EXPECT_EQ(script().messages(), QStringList{kCompleted});
-    EXPECT_FALSE(QFileInfo::exists(kvr::basUtil::RepairScratchPath()));
+    EXPECT_FALSE(QFileInfo::exists(kvr::services::RepairScratchPath()));
     EXPECT_EQ(steps, (QList<RepairStep>{RepairStep::OrphansDeleted, RepairStep::Closed, RepairStep::CopyWritten,
                                         RepairStep::Replaced, RepairStep::Reopened, RepairStep::Ranked}));
     EXPECT_EQ(busy, (QList<bool>{true, false}));
@@ -149,7 +149,7 @@ TEST_F(RepairTest, CompactsTheWorkoutNotesOfTheDatabase) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<#0000005#> a\r\nA\r\n<#0000007#> b\r\nB\r\n<#0000005#> c\r\nC\r\n<#0000009#> d\r\nD\r\n");
     }
-    ASSERT_TRUE(kvr::basUtil::RepairDB(kvr::session(), owned()));
+    ASSERT_TRUE(kvr::services::RepairDB(kvr::session(), owned()));
     QFile f(notes);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("<#0000007#> b\r\nB\r\n<#0000005#> c\r\nC\r\n"));
@@ -166,10 +166,10 @@ TEST_F(RepairTest, FreeSpaceMarginOfAThousandKilobytes) {
         script().clear();
         const QByteArray before = fileBytes();
         const qint64 sizeKb = qRound64(double(QFileInfo(m_file).size()) / 1024.0);
-        kvr::basUtil::RepairHooks hooks;
+        kvr::services::RepairHooks hooks;
         hooks.freeDiskSpace = freeWithMargin(c.margin);
 
-        EXPECT_EQ(kvr::basUtil::RepairDB(kvr::session(), owned(hooks)), c.repaired);
+        EXPECT_EQ(kvr::services::RepairDB(kvr::session(), owned(hooks)), c.repaired);
         ASSERT_TRUE(kvr::session().gDBOpen);
         if (c.repaired) {
             EXPECT_EQ(script().last().text, kCompleted);
@@ -190,11 +190,11 @@ TEST_F(RepairTest, FreeSpaceMarginOfAThousandKilobytes) {
 }
 
 TEST_F(RepairTest, FailedCompactionKeepsTheOriginalOpen) {
-    ASSERT_TRUE(QDir().mkpath(kvr::basUtil::RepairScratchPath()));
+    ASSERT_TRUE(QDir().mkpath(kvr::services::RepairScratchPath()));
     const qint64 results = count(QStringLiteral("RESULT"));
     script().answer(MsgResult::Abort);
 
-    EXPECT_FALSE(kvr::basUtil::RepairDB(kvr::session(), owned()));
+    EXPECT_FALSE(kvr::services::RepairDB(kvr::session(), owned()));
 
     const kvr::Session& s = kvr::session();
     ASSERT_TRUE(s.gDBOpen);
@@ -206,7 +206,7 @@ TEST_F(RepairTest, FailedCompactionKeepsTheOriginalOpen) {
     EXPECT_TRUE(userDb().integrityCheck());
     EXPECT_EQ(script().last().title, QStringLiteral("Program Error"));
     EXPECT_EQ(script().messages().count(kCompleted), 0);
-    EXPECT_TRUE(QFileInfo(kvr::basUtil::RepairScratchPath()).isDir());
+    EXPECT_TRUE(QFileInfo(kvr::services::RepairScratchPath()).isDir());
 }
 
 TEST_F(RepairTest, DamagedFileIsRebuiltFromWhatCanBeRead) {
@@ -226,20 +226,20 @@ TEST_F(RepairTest, DamagedFileIsRebuiltFromWhatCanBeRead) {
     }
     ASSERT_FALSE(kvr::db::Database::open(m_file)->integrityCheck());
 
-    ASSERT_TRUE(kvr::basUtil::RepairDatabaseFile(m_file));
+    ASSERT_TRUE(kvr::services::RepairDatabaseFile(m_file));
 
     std::shared_ptr<kvr::db::Database> database = kvr::db::Database::open(m_file);
     EXPECT_TRUE(database->integrityCheck());
-    EXPECT_TRUE(kvr::basUtil::IsValidDatabase(*database));
+    EXPECT_TRUE(kvr::sessions::IsValidDatabase(*database));
     EXPECT_TRUE(database->tableExists(QStringLiteral("RESULT")));
     EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt(), 5);
     database->close();
-    EXPECT_FALSE(QFileInfo::exists(kvr::basUtil::RepairScratchPath()));
+    EXPECT_FALSE(QFileInfo::exists(kvr::services::RepairScratchPath()));
     EXPECT_TRUE(open(m_file));
 }
 
 TEST(FreeDiskSpace, IsALongOrTwoThousandMillion) {
-    const qint32 free = kvr::basUtil::FreeDiskSpace(QDir::tempPath());
+    const qint32 free = kvr::services::FreeDiskSpace(QDir::tempPath());
     EXPECT_GT(free, 0);
     const qint64 real = QStorageInfo(QDir::tempPath()).bytesAvailable();
     if (real > std::numeric_limits<qint32>::max())
@@ -257,7 +257,7 @@ TEST(RepairKillChild, RepairUntilKilled) {
     if (at.isEmpty()) GTEST_SKIP() << "runs as the child of RepairKillTest";
     kvr::session().gDBPath = QString::fromLocal8Bit(qgetenv("KVR_REPAIR_DB"));
     ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
-    kvr::basUtil::RepairHooks hooks;
+    kvr::services::RepairHooks hooks;
     hooks.reached = [&](RepairStep step) {
         if (int(step) != at.toInt()) return;
         std::fputs("REACHED\n", stdout);
@@ -266,7 +266,7 @@ TEST(RepairKillChild, RepairUntilKilled) {
     };
     kvr::Workspace owner(kvr::session());
     hooks.database.owner = &owner;
-    kvr::basUtil::RepairDB(kvr::session(), hooks);
+    kvr::services::RepairDB(kvr::session(), hooks);
     ADD_FAILURE() << "the step was never reached";
 }
 
@@ -300,7 +300,7 @@ TEST_F(RepairKillTest, DatabaseSurvivesSigkillAtEveryStep) {
         // The file is whole and opens as the session's database with every swimmer and swim kept
         // (only the orphan's individual swim is gone).
         std::shared_ptr<kvr::db::Database> database = kvr::db::Database::open(m_file);
-        EXPECT_TRUE(kvr::basUtil::IsValidDatabase(*database));
+        EXPECT_TRUE(kvr::sessions::IsValidDatabase(*database));
         EXPECT_TRUE(database->integrityCheck());
         EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM ATHLETE")).toInt(), 1);
         EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toLongLong(), results - 1);
@@ -311,9 +311,9 @@ TEST_F(RepairKillTest, DatabaseSurvivesSigkillAtEveryStep) {
     // A copy left behind by a killed run does not stop the next repair.
     ASSERT_TRUE(open(m_file));
     script().clear();
-    EXPECT_TRUE(kvr::basUtil::RepairDB(kvr::session(), owned()));
+    EXPECT_TRUE(kvr::services::RepairDB(kvr::session(), owned()));
     EXPECT_EQ(script().messages(), QStringList{kCompleted});
-    EXPECT_FALSE(QFileInfo::exists(kvr::basUtil::RepairScratchPath()));
+    EXPECT_FALSE(QFileInfo::exists(kvr::services::RepairScratchPath()));
 }
 
 } // namespace

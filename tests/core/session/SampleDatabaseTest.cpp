@@ -51,7 +51,7 @@ TEST_F(SampleDatabaseTest, TheTemplateHoldsTheFamilyWithRankedSwimsSplitsLegsEnt
     const auto myDb = session().gDB;
 
     const QString templatePath = path(QStringLiteral("KVR-E-Util.ovs"));
-    ASSERT_TRUE(basUtil::BuildSampleDatabase(templatePath));
+    ASSERT_TRUE(services::BuildSampleDatabase(templatePath));
     EXPECT_EQ(texts(), QStringList());
     EXPECT_EQ(session().gDB, myDb);
     EXPECT_TRUE(myDb->isOpen());
@@ -60,7 +60,7 @@ TEST_F(SampleDatabaseTest, TheTemplateHoldsTheFamilyWithRankedSwimsSplitsLegsEnt
 
     auto sample = db::Database::open(templatePath);
     db::Database& d = *sample;
-    EXPECT_TRUE(basUtil::IsValidDatabase(d));
+    EXPECT_TRUE(sessions::IsValidDatabase(d));
     EXPECT_TRUE(d.relationExists(QStringLiteral("ResultsSplits")));
     EXPECT_EQ(count(d, QStringLiteral("SELECT COUNT(*) FROM ATHLETE")), 3);
     EXPECT_EQ(count(d, QStringLiteral("SELECT COUNT(DISTINCT Sex) FROM ATHLETE")), 2);
@@ -174,7 +174,7 @@ TEST_F(SampleDatabaseTest, ScriptLinesThatDoNotFitTheFormatAreRefusedWithTheirLi
     };
     for (const Case& c : cases) {
         try {
-            basUtil::ParseSampleScript(QString::fromLatin1(c.text));
+            services::ParseSampleScript(QString::fromLatin1(c.text));
             ADD_FAILURE() << c.text;
         } catch (const Error& e) {
             EXPECT_EQ(e.number(), err::TypeMismatch) << c.text;
@@ -183,7 +183,7 @@ TEST_F(SampleDatabaseTest, ScriptLinesThatDoNotFitTheFormatAreRefusedWithTheirLi
         }
     }
     const auto sections =
-        basUtil::ParseSampleScript(QStringLiteral("# x\n[TEAM]\nTCode | TName\n  A |  \"\" \n"));
+        services::ParseSampleScript(QStringLiteral("# x\n[TEAM]\nTCode | TName\n  A |  \"\" \n"));
     ASSERT_EQ(sections.size(), 1);
     EXPECT_EQ(sections[0].table, QStringLiteral("TEAM"));
     EXPECT_EQ(sections[0].rows, QList<QStringList>({{QStringLiteral("A"), QStringLiteral("\"\"")}}));
@@ -215,7 +215,7 @@ TEST_F(SampleDatabaseTest, AFailedBuildKeepsTheOlderTemplateAndLeavesNoPartialFi
             old.write("older template");
         }
         const QString scriptPath = installScript(QString::fromLatin1(c.text));
-        EXPECT_FALSE(basUtil::BuildSampleDatabase(templatePath, scriptPath)) << c.text;
+        EXPECT_FALSE(services::BuildSampleDatabase(templatePath, scriptPath)) << c.text;
         QFile old(templatePath);
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), QByteArray("older template")) << c.text;
@@ -231,17 +231,17 @@ TEST_F(SampleDatabaseTest, AFailedBuildKeepsTheOlderTemplateAndLeavesNoPartialFi
 }
 
 TEST_F(SampleDatabaseTest, TheTemplateIsBuiltWhenMissingOrOlderThanTheScript) {
-    const QString templatePath = basUtil::SampleTemplatePath();
+    const QString templatePath = services::SampleTemplatePath();
     EXPECT_EQ(templatePath, programFolder() + QStringLiteral("/KVR-E-Util.ovs"));
     // Without an installed copy the shipped script is used.
-    EXPECT_EQ(basUtil::SampleScriptPath(), QStringLiteral(":/program/sample/demo-data.txt"));
-    ASSERT_TRUE(basUtil::EnsureSampleTemplate());
+    EXPECT_EQ(services::SampleScriptPath(), QStringLiteral(":/program/sample/demo-data.txt"));
+    ASSERT_TRUE(services::EnsureSampleTemplate());
     ASSERT_TRUE(QFileInfo::exists(templatePath));
 
     // Installed like every shipped file, the copy is the script.
     ASSERT_TRUE(AppPaths::installProgramFiles());
     const QString scriptPath = programFolder() + QStringLiteral("/sample/demo-data.txt");
-    ASSERT_EQ(basUtil::SampleScriptPath(), scriptPath);
+    ASSERT_EQ(services::SampleScriptPath(), scriptPath);
 
     // Newer than the script and the standards file it imports: kept.
     const QString standardsPath = programFolder() + QStringLiteral("/USAMOT28.STD");
@@ -250,23 +250,23 @@ TEST_F(SampleDatabaseTest, TheTemplateIsBuiltWhenMissingOrOlderThanTheScript) {
     setModified(scriptPath, scriptTime);
     setModified(standardsPath, scriptTime);
     setModified(templatePath, scriptTime.addDays(1));
-    ASSERT_TRUE(basUtil::EnsureSampleTemplate());
+    ASSERT_TRUE(services::EnsureSampleTemplate());
     EXPECT_EQ(QFileInfo(templatePath).lastModified(), scriptTime.addDays(1));
 
     // Older than the script: built again.
     setModified(templatePath, scriptTime.addDays(-1));
-    ASSERT_TRUE(basUtil::EnsureSampleTemplate());
+    ASSERT_TRUE(services::EnsureSampleTemplate());
     EXPECT_GT(QFileInfo(templatePath).lastModified(), scriptTime);
 
     // Older than the standards file (a new one installed): built again.
     setModified(templatePath, scriptTime.addDays(1));
     setModified(standardsPath, scriptTime.addDays(2));
-    ASSERT_TRUE(basUtil::EnsureSampleTemplate());
+    ASSERT_TRUE(services::EnsureSampleTemplate());
     EXPECT_GT(QFileInfo(templatePath).lastModified(), scriptTime.addDays(2));
 
     // Missing: built again.
     ASSERT_TRUE(QFile::remove(templatePath));
-    ASSERT_TRUE(basUtil::EnsureSampleTemplate());
+    ASSERT_TRUE(services::EnsureSampleTemplate());
     auto sample = db::Database::open(templatePath);
     EXPECT_EQ(count(*sample, QStringLiteral("SELECT COUNT(*) FROM ATHLETE")), 3);
 }
@@ -275,7 +275,7 @@ TEST_F(SampleDatabaseTest, TheDemoOpensFromAFreshCopyAndItsChangesAreGoneAfterLe
     int welcomed = 0;
     int swimmerChoices = 0;
     QList<QPair<bool, bool>> menus;
-    basUtil::DemoHooks hooks;
+    services::DemoHooks hooks;
     hooks.showWelcome = [&] { ++welcomed; };
     hooks.chooseSwimmer = [&] { ++swimmerChoices; };
     hooks.enableMenus = [&](bool open, bool path) { menus << qMakePair(open, path); };
@@ -288,7 +288,7 @@ TEST_F(SampleDatabaseTest, TheDemoOpensFromAFreshCopyAndItsChangesAreGoneAfterLe
         stale.write("left behind");
     }
 
-    ASSERT_TRUE(basUtil::OpenDemoFromMenu(workspace(), hooks));
+    ASSERT_TRUE(services::OpenDemoFromMenu(workspace(), hooks));
     Session& s = session();
     EXPECT_TRUE(s.gDemoOpen);
     EXPECT_TRUE(s.gDBOpen);
@@ -304,21 +304,21 @@ TEST_F(SampleDatabaseTest, TheDemoOpensFromAFreshCopyAndItsChangesAreGoneAfterLe
 
     // Again while it is open: the message and nothing else.
     script().clear();
-    EXPECT_FALSE(basUtil::OpenDemoFromMenu(workspace(), hooks));
+    EXPECT_FALSE(services::OpenDemoFromMenu(workspace(), hooks));
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Demo Database is already opened.")});
     EXPECT_EQ(welcomed, 1);
 
     // A change, then leaving it: while the copy is still current nothing is thrown away.
     s.gDB->execute(QStringLiteral("DELETE FROM ATHLETE WHERE Sex = 'M'"));
     script().clear();
-    EXPECT_FALSE(basUtil::LeaveDemoDatabase(kvr::session()));
+    EXPECT_FALSE(services::LeaveDemoDatabase(kvr::session()));
     EXPECT_TRUE(s.gDemoOpen);
     EXPECT_TRUE(QFile::exists(demo));
     EXPECT_EQ(texts(), QStringList());
 
     // Once another database is open (or all are closed at exit) the copy goes.
     openNew(QStringLiteral("Other.mdb"));
-    EXPECT_TRUE(basUtil::LeaveDemoDatabase(kvr::session()));
+    EXPECT_TRUE(services::LeaveDemoDatabase(kvr::session()));
     EXPECT_EQ(texts(),
               QStringList{QStringLiteral("Changes to the KVR-E Demo Database have not beed saved.")});
     EXPECT_EQ(script().last().style, mb::OKOnly);
@@ -326,13 +326,13 @@ TEST_F(SampleDatabaseTest, TheDemoOpensFromAFreshCopyAndItsChangesAreGoneAfterLe
     EXPECT_FALSE(QFile::exists(demo));
 
     // Back again: the change is gone.
-    ASSERT_TRUE(basUtil::OpenDemoFromMenu(workspace(), hooks));
+    ASSERT_TRUE(services::OpenDemoFromMenu(workspace(), hooks));
     EXPECT_EQ(count(*s.gDB, QStringLiteral("SELECT COUNT(*) FROM ATHLETE")), 3);
 
     // Exit: the database closed first, then the copy goes with the message.
     kvrtest::closeUserDatabase(kvr::session());
     script().clear();
-    EXPECT_TRUE(basUtil::LeaveDemoDatabase(kvr::session()));
+    EXPECT_TRUE(services::LeaveDemoDatabase(kvr::session()));
     EXPECT_EQ(texts(),
               QStringList{QStringLiteral("Changes to the KVR-E Demo Database have not beed saved.")});
     EXPECT_FALSE(QFile::exists(demo));
@@ -354,16 +354,16 @@ TEST_F(SampleDatabaseTest, AFreshDemoCopyStartsWithoutTheFilesOfTheLastVisit) {
                                 folderOfOpen() + QStringLiteral("/Other-DKNotes.txt")};
     for (const QString& file : others) write(file);
 
-    ASSERT_TRUE(basUtil::OpenDemoFromMenu(workspace()));
+    ASSERT_TRUE(services::OpenDemoFromMenu(workspace()));
     const QString folder = folderOfOpen();
     const QStringList demoFiles = {QStringLiteral("DEMO-DK-GroupSelLogbook.txt"), QStringLiteral("DEMO-DK-SubgroupSelLogbook.txt"),
                                    QStringLiteral("DEMO-DKNotes.txt"), QStringLiteral("DEMO-DKNotesOld.txt"),
                                    QStringLiteral("DEMO-DKmodelNotes.txt"), QStringLiteral("DEMO-DKmodelNotesOld.txt")};
     for (const QString& name : demoFiles) write(folder + QLatin1Char('/') + name);
     openNew(QStringLiteral("Third.mdb"));
-    EXPECT_TRUE(basUtil::LeaveDemoDatabase(kvr::session()));
+    EXPECT_TRUE(services::LeaveDemoDatabase(kvr::session()));
 
-    ASSERT_TRUE(basUtil::OpenDemoFromMenu(workspace()));
+    ASSERT_TRUE(services::OpenDemoFromMenu(workspace()));
     for (const QString& name : demoFiles) EXPECT_FALSE(QFile::exists(folder + QLatin1Char('/') + name)) << name.toStdString();
     for (const QString& file : others) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
 }
@@ -372,10 +372,10 @@ TEST_F(SampleDatabaseTest, WithoutATemplateThatCanBeBuiltNothingChanges) {
     const QString mine = openNew(QStringLiteral("Mine.mdb"));
     installScript(QStringLiteral("[NOSUCHTABLE]\nA\n1\n"));
     bool welcomed = false;
-    basUtil::DemoHooks hooks;
+    services::DemoHooks hooks;
     hooks.showWelcome = [&] { welcomed = true; };
 
-    EXPECT_TRUE(basUtil::OpenDemoFromMenu(workspace(), hooks)); // the menu's follow-up still runs
+    EXPECT_TRUE(services::OpenDemoFromMenu(workspace(), hooks)); // the menu's follow-up still runs
     EXPECT_EQ(texts(), QStringList{QStringLiteral("No Demo File available")});
     EXPECT_EQ(script().last().title, QStringLiteral("KVR-E"));
     EXPECT_FALSE(session().gDemoOpen);
@@ -387,7 +387,7 @@ TEST_F(SampleDatabaseTest, WithoutATemplateThatCanBeBuiltNothingChanges) {
 
 TEST_F(SampleDatabaseTest, ACopyThatCannotBeOpenedLeavesTheCurrentDatabaseCurrent) {
     const QString mine = openNew(QStringLiteral("Mine.mdb"));
-    basUtil::DemoHooks hooks;
+    services::DemoHooks hooks;
     // The start-up window's open fails.
     hooks.openDatabase = [](const QString&) { return false; };
     bool welcomed = false;
@@ -395,7 +395,7 @@ TEST_F(SampleDatabaseTest, ACopyThatCannotBeOpenedLeavesTheCurrentDatabaseCurren
     QList<QPair<bool, bool>> menus;
     hooks.enableMenus = [&](bool open, bool path) { menus << qMakePair(open, path); };
 
-    EXPECT_TRUE(basUtil::OpenDemoFromMenu(workspace(), hooks));
+    EXPECT_TRUE(services::OpenDemoFromMenu(workspace(), hooks));
     EXPECT_FALSE(session().gDemoOpen);
     EXPECT_FALSE(welcomed);
     EXPECT_EQ(session().gDBPath, mine);

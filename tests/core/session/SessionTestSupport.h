@@ -40,7 +40,7 @@ protected:
         workspace().setRepair(repair);
         return workspace().openDatabase(file);
     }
-    kvr::basUtil::RepairHook repair;
+    kvr::sessions::RepairHook repair;
 
     kvr::db::Database& userDb() { return *kvr::session().gDB; }
 

@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(SqlClausesTest, NoMeets) {
-    const basUtil::MeetList list = basUtil::LoadMeetArray(kvr::session(), true, true, 0);
+    const sessions::MeetList list = sessions::LoadMeetArray(kvr::session(), true, true, 0);
     EXPECT_EQ(list.entries, QStringList{QStringLiteral("No Meets Available")});
     EXPECT_EQ(list.ids, QList<qint32>{0});
 }
@@ -46,7 +46,7 @@ TEST_F(SqlClausesTest, MeetsNewestFirst) {
     addMeet(QStringLiteral("Undated"), QDate(1900, 1, 1), "Y");                               // the empty date
     const qint32 goals = addMeet(QStringLiteral("Goals"), QDate(2024, 1, 1), "S", "G");
 
-    const basUtil::MeetList all = basUtil::LoadMeetArray(kvr::session(), false, true, 0);
+    const sessions::MeetList all = sessions::LoadMeetArray(kvr::session(), false, true, 0);
     EXPECT_TRUE(all.allCourses);
     EXPECT_EQ(all.entries, QStringList({"All Meets", "05-Mar-24 Spring Championships of the N",
                                         "02-Dec-23 Winter Invitational", "01-Jan-90 New Year Splash"}));
@@ -54,7 +54,7 @@ TEST_F(SqlClausesTest, MeetsNewestFirst) {
     EXPECT_EQ(all.ids.mid(0, 4), QList<qint32>({0, newest, older, oldest}));
 
     // One course, goals meets included; without "All Meets" the first entry is a meet.
-    const basUtil::MeetList shortCourse = basUtil::LoadMeetArray(kvr::session(), false, false, 2);
+    const sessions::MeetList shortCourse = sessions::LoadMeetArray(kvr::session(), false, false, 2);
     EXPECT_FALSE(shortCourse.allCourses);
     EXPECT_EQ(shortCourse.entries, QStringList({"05-Mar-24 Spring Championships of the N", "01-Jan-24 Goals"}));
     ASSERT_GE(shortCourse.ids.size(), 3);
@@ -68,7 +68,7 @@ TEST_F(SqlClausesTest, MeetListsReadTheMeetsOncePerChange) {
     const qint32 shortCourse = addMeet(QStringLiteral("Spring Championships of the Northern Region"), QDate(2024, 3, 5), "s");
     const qint32 goals = addMeet(QStringLiteral("Goals"), QDate(2024, 1, 1), "S", "g");
     addMeet(QStringLiteral("Undated"), QDate(1900, 1, 1), "Y");
-    basUtil::MeetLists lists;
+    sessions::MeetLists lists;
     const QDate noDate = session().gNoDate;
     EXPECT_EQ(lists.list(userDb(), noDate, true, true, 0).ids.mid(0, 3), QList<qint32>({0, shortCourse, yards}));
     struct Case {
@@ -88,7 +88,7 @@ TEST_F(SqlClausesTest, MeetListsReadTheMeetsOncePerChange) {
     {
         kvrtest::StatementCount statements(userDb());
         for (const Case& c : cases) {
-            const basUtil::MeetList list = lists.list(userDb(), noDate, c.allCourses, c.withAllMeets, c.course);
+            const sessions::MeetList list = lists.list(userDb(), noDate, c.allCourses, c.withAllMeets, c.course);
             EXPECT_EQ(list.entries, c.entries) << c.course;
             EXPECT_EQ(list.ids, c.ids) << c.course;
             EXPECT_EQ(list.widest, c.widest) << c.course;
@@ -106,19 +106,19 @@ TEST_F(SqlClausesTest, MeetListsReadTheMeetsOncePerChange) {
 }
 
 TEST_F(SqlClausesTest, MeetTypesAndCourses) {
-    const std::optional<QStringList> types = basUtil::LoadMeetTypeCombo(kvr::userDatabase(kvr::session()));
+    const std::optional<QStringList> types = sessions::LoadMeetTypeCombo(kvr::userDatabase(kvr::session()));
     ASSERT_TRUE(types);
     EXPECT_EQ(*types, QStringList({";", "AG;Age Group", "HS;High School"}));
     userDb().execute(QStringLiteral("DELETE FROM CODE WHERE Type = 3"));
-    EXPECT_FALSE(basUtil::LoadMeetTypeCombo(kvr::userDatabase(kvr::session())));
+    EXPECT_FALSE(sessions::LoadMeetTypeCombo(kvr::userDatabase(kvr::session())));
 
     session().gCourses = QStringList{QString(), QStringLiteral("Yards"), QStringLiteral("SCM"), QStringLiteral("LCM")};
-    EXPECT_EQ(basUtil::LoadCourseCombo(kvr::session()), QStringList({"", "Yards", "SCM", "LCM"}));
+    EXPECT_EQ(sessions::LoadCourseCombo(kvr::session()), QStringList({"", "Yards", "SCM", "LCM"}));
 }
 
 TEST_F(SqlClausesTest, ResultQueriesJoinAndFilterByCourse) {
-    EXPECT_EQ(basUtil::CourseFilterSQL(0), QString());
-    const QString longCourse = basUtil::CourseFilterSQL(3);
+    EXPECT_EQ(sessions::CourseFilterSQL(0), QString());
+    const QString longCourse = sessions::CourseFilterSQL(3);
     EXPECT_TRUE(longCourse.startsWith(QStringLiteral(" AND ((Result.Course = 'L'")));
 
     const qint32 athlete = qint32(addRow(QStringLiteral("ATHLETE"), {{"Last", "Smith"}, {"First", "Ann"}, {"Sex", "F"}},
@@ -150,16 +150,16 @@ TEST_F(SqlClausesTest, ResultQueriesJoinAndFilterByCourse) {
                                           {"SCORE", 6000}, {"NT", w.nt}, {"STROKE", w.stroke}, {"DISTANCE", 100},
                                           {"MTEVENT", mtEvent}, {"COURSE", w.course}});
     }
-    EXPECT_EQ(count(basUtil::ResultJoinSQL(athlete)), 5);
-    EXPECT_EQ(count(basUtil::ResultJoinSQL(athlete) + longCourse + QStringLiteral(" ORDER BY MEET.Start")), 3);
-    EXPECT_EQ(count(basUtil::ResultJoinSQL(athlete) + basUtil::CourseFilterSQL(1)), 3);
+    EXPECT_EQ(count(sessions::ResultJoinSQL(athlete)), 5);
+    EXPECT_EQ(count(sessions::ResultJoinSQL(athlete) + longCourse + QStringLiteral(" ORDER BY MEET.Start")), 3);
+    EXPECT_EQ(count(sessions::ResultJoinSQL(athlete) + sessions::CourseFilterSQL(1)), 3);
 
     // Entries join their entry events, swimmers and meets.
     const qint64 entryEvent = addRow(QStringLiteral("MTEVENTE"), {{"Meet", meet}, {"MtEv", 1}, {"Distance", 50}},
                                      QStringLiteral("MtEvent"));
     addRow(QStringLiteral("ENTRY"), {{"Meet", meet}, {"Athlete", athlete}, {"I_R", "I"}, {"MtEvent", entryEvent}});
-    EXPECT_EQ(count(basUtil::EntryJoinSQL()), 1);
-    EXPECT_EQ(count(basUtil::EntryJoinSQL() + QStringLiteral(" AND ENTRY.Athlete = ") + QString::number(other)), 0);
+    EXPECT_EQ(count(sessions::EntryJoinSQL()), 1);
+    EXPECT_EQ(count(sessions::EntryJoinSQL() + QStringLiteral(" AND ENTRY.Athlete = ") + QString::number(other)), 0);
 }
 
 } // namespace

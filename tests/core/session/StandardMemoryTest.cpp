@@ -25,9 +25,9 @@ protected:
         const QString full = path(file);
         EXPECT_TRUE(kvrtest::createDatabaseFile(session(), full));
         EXPECT_TRUE(workspace.openDatabase(full));
-        EXPECT_TRUE(basUtil::CreateStandardsTable(workspace.database(), standard));
+        EXPECT_TRUE(schema::CreateStandardsTable(workspace.database(), standard));
         addRow(QStringLiteral("STDNAME"), {{"StdFile", standard}, {"Year", "2026"}, {"Descript", "Age Group"}});
-        EXPECT_TRUE(basUtil::SaveLastDatabase(session(), workspace.currentStandard()));
+        EXPECT_TRUE(sessions::SaveLastDatabase(session(), workspace.currentStandard()));
         return full;
     }
 

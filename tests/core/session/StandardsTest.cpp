@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         sessiontest::SessionTest::SetUp();
         openNew(QStringLiteral("Family.mdb"));
-        ASSERT_TRUE(basUtil::CreateStandardsTable(*kvr::session().gDB, QStringLiteral("AG2024")));
+        ASSERT_TRUE(schema::CreateStandardsTable(*kvr::session().gDB, QStringLiteral("AG2024")));
         addRow(QStringLiteral("STDNAME"), {{"StdFile", "AG2024"}, {"Year", "2024"}, {"Descript", "Age Group"},
                                            {"D1", "B"}, {"D1Des", "Bronze"}, {"D2", "A"}});
     }
@@ -34,7 +34,7 @@ protected:
         sessiontest::SessionTest::TearDown();
     }
 
-    void load(const char* name) { loaded = basUtil::OpenStandards(userDb(), QString::fromLatin1(name)); }
+    void load(const char* name) { loaded = sessions::OpenStandards(userDb(), QString::fromLatin1(name)); }
 
     void makeCurrent() {
         load("AG2024");
@@ -42,7 +42,7 @@ protected:
     }
 
     QString lookup(int& designator, qint32 time, int age, const char* course = "Y", bool relay = false) {
-        return basUtil::GetStandard(loaded, designator, time, QStringLiteral("F"), 50, 1, age, QString::fromLatin1(course), relay);
+        return sessions::GetStandard(loaded, designator, time, QStringLiteral("F"), 50, 1, age, QString::fromLatin1(course), relay);
     }
 
     standards::CurrentStandard loaded;
@@ -52,28 +52,28 @@ TEST_F(StandardsTest, OpeningAStandardLoadsItsDesignators) {
     loaded.desig = QStringList(39, QStringLiteral("old"));
     makeCurrent();
     EXPECT_EQ(loaded.table, QStringLiteral("AG2024"));
-    EXPECT_EQ(basUtil::StdDesig(loaded, 0, 0), QStringLiteral("B"));
-    EXPECT_EQ(basUtil::StdDesig(loaded, 1, 0), QStringLiteral("Bronze"));
-    EXPECT_EQ(basUtil::StdDesig(loaded, 0, 1), QStringLiteral("A"));
-    EXPECT_EQ(basUtil::StdDesig(loaded, 1, 1), QString()); // a code without a text
+    EXPECT_EQ(sessions::StdDesig(loaded, 0, 0), QStringLiteral("B"));
+    EXPECT_EQ(sessions::StdDesig(loaded, 1, 0), QStringLiteral("Bronze"));
+    EXPECT_EQ(sessions::StdDesig(loaded, 0, 1), QStringLiteral("A"));
+    EXPECT_EQ(sessions::StdDesig(loaded, 1, 1), QString()); // a code without a text
     EXPECT_EQ(loaded.year, QStringLiteral("2024"));
     EXPECT_EQ(loaded.description, QStringLiteral("Age Group"));
 
     // A name that differs in letter case names the same standard, as the standards windows match it.
     load("ag2024");
     EXPECT_EQ(loaded.table, QStringLiteral("AG2024"));
-    EXPECT_EQ(basUtil::StdDesig(loaded, 0, 0), QStringLiteral("B"));
+    EXPECT_EQ(sessions::StdDesig(loaded, 0, 0), QStringLiteral("B"));
 
     // A name that names no table gives no standard.
     load("AG2025");
     EXPECT_EQ(loaded.table, QString());
-    EXPECT_EQ(basUtil::StdDesig(loaded, 0, 0), QString());
+    EXPECT_EQ(sessions::StdDesig(loaded, 0, 0), QString());
 
     // No name: designators empty and no table open, silently.
     makeCurrent();
     load("");
     EXPECT_FALSE(loaded.rows);
-    EXPECT_EQ(basUtil::StdDesig(loaded, 0, 0), QString());
+    EXPECT_EQ(sessions::StdDesig(loaded, 0, 0), QString());
     EXPECT_EQ(script().messages(), QStringList());
 }
 

@@ -43,7 +43,7 @@ public:
     void EnableMainMenus(bool on) override { menu(QStringLiteral("EnableMainMenus(%1)").arg(on)); }
     void EnableDatabaseMenus(bool on) override { menu(QStringLiteral("EnableDatabaseMenus(%1)").arg(on)); }
     void showSwimmerMenus() override { menu(QStringLiteral("showSwimmerMenus")); }
-    void showRecentList(const basUtil::RecentDatabaseList& list) override { recent = list.files; }
+    void showRecentList(const sessions::RecentDatabaseList& list) override { recent = list.files; }
     void showGreeting() override { ++greetings; }
     void setBusy(bool) override {}
     void chooseSwimmer() override {
@@ -80,7 +80,7 @@ protected:
         ASSERT_TRUE(AppPaths::installProgramFiles());
     }
     void TearDown() override {
-        basUtil::CloseReportsDB(kvr::session());
+        sessions::CloseReportsDB(kvr::session());
         Session& s = session();
         if (s.gSysDB) s.gSysDB->close();
         s.gSysDB.reset();
@@ -96,8 +96,8 @@ protected:
         ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
         s.gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
         ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
-        basUtil::StoreUserName(*s.gSysDB, QStringLiteral("Smith"));
-        ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), QString()));
+        sessions::StoreUserName(*s.gSysDB, QStringLiteral("Smith"));
+        ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), QString()));
         kvrtest::closeUserDatabase(kvr::session());
         s.gSysDB->close();
         s.gSysDB.reset();
@@ -211,12 +211,12 @@ TEST_F(StartupSequenceTest, TheUserNameIsAskedOnceKeptInCapitalsAndSetAtEverySta
     EXPECT_EQ(script().calls().first().kind, ScriptedPrompt::Kind::Input);
     EXPECT_EQ(session().gUserName, QStringLiteral("VAN DER BERG"));
     ASSERT_TRUE(session().gSysDB);
-    EXPECT_EQ(basUtil::StoredUserName(*session().gSysDB), QStringLiteral("VAN DER BERG"));
+    EXPECT_EQ(sessions::StoredUserName(*session().gSysDB), QStringLiteral("VAN DER BERG"));
 
     // The next start reads it without asking.
     session().gSysDB->close();
     session().gSysDB.reset();
-    basUtil::CloseReportsDB(kvr::session());
+    sessions::CloseReportsDB(kvr::session());
     resetSession();
     script().clear();
     RecordedWindows again;
@@ -236,7 +236,7 @@ TEST_F(StartupSequenceTest, TheFamilyNameQuestionSaysWhatItIsForAndTakesNoBlankA
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("The family's last name can not be blank.")});
     EXPECT_EQ(script().calls().at(2).kind, ScriptedPrompt::Kind::Input);
     EXPECT_EQ(session().gUserName, QStringLiteral("RIVERA"));
-    EXPECT_EQ(basUtil::StoredUserName(*session().gSysDB), QStringLiteral("RIVERA"));
+    EXPECT_EQ(sessions::StoredUserName(*session().gSysDB), QStringLiteral("RIVERA"));
 }
 
 // The family name takes the characters the stored files hold, as typed and in the capitals it is
@@ -250,24 +250,24 @@ TEST_F(StartupSequenceTest, TheFamilyNameQuestionRefusesACharacterTheNameCannotH
                 {QStringLiteral("\u00B5ller"), QStringLiteral("\u00B5")}, // its capital is Greek
                 {QStringLiteral("Lee\tKim"), QStringLiteral("\t")},
                 {QStringLiteral("Ray\U0001F600"), QStringLiteral("\U0001F600")}};
-    for (const auto& r : rule) EXPECT_EQ(basUtil::UserNameRefusedCharacter(r.name), r.refused) << r.name.toStdString();
+    for (const auto& r : rule) EXPECT_EQ(sessions::UserNameRefusedCharacter(r.name), r.refused) << r.name.toStdString();
 
     script().answerText(QStringLiteral("Nguy\u1EC5n")).answerText(QStringLiteral("Rivera"));
     Startup::PrepareStart(workspace(), windows);
     EXPECT_EQ(script().messages(), QStringList{QStringLiteral("The family's last name can not hold the character \"\u1EC5\".")});
     EXPECT_EQ(script().calls().last().kind, ScriptedPrompt::Kind::Input);
     EXPECT_EQ(session().gUserName, QStringLiteral("RIVERA"));
-    EXPECT_EQ(basUtil::StoredUserName(*session().gSysDB), QStringLiteral("RIVERA"));
+    EXPECT_EQ(sessions::StoredUserName(*session().gSysDB), QStringLiteral("RIVERA"));
 }
 
 TEST_F(StartupSequenceTest, ACancelledUserNameTakesTheAccountsName) {
     script().answerCancel();
     Startup::PrepareStart(workspace(), windows);
-    EXPECT_EQ(session().gUserName, basUtil::NormalizeUserName(basUtil::AccountFamilyName()));
-    EXPECT_FALSE(basUtil::AccountFullName().isEmpty());
+    EXPECT_EQ(session().gUserName, sessions::NormalizeUserName(sessions::AccountFamilyName()));
+    EXPECT_FALSE(sessions::AccountFullName().isEmpty());
     // With no name offered nothing is kept: the question comes again at the next start.
-    if (basUtil::AccountFamilyName().isEmpty()) {
-        EXPECT_TRUE(basUtil::StoredUserName(*session().gSysDB).isEmpty());
+    if (sessions::AccountFamilyName().isEmpty()) {
+        EXPECT_TRUE(sessions::StoredUserName(*session().gSysDB).isEmpty());
     }
 }
 
@@ -297,7 +297,7 @@ TEST_F(StartupSequenceTest, AfterACompactionTheCaptionNamesTheSwimmerAgain) {
     ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
     int reopened = 0;
     QObject::connect(&workspace(), &Workspace::databaseChanged, [&] { ++reopened; });
-    basUtil::RepairHooks hooks;
+    services::RepairHooks hooks;
     hooks.freeDiskSpace = [](const QString&) { return qint32(2000000000); };
     EXPECT_TRUE(workspace().repairCompact(hooks));
     EXPECT_TRUE(workspace().isOpen());
@@ -328,7 +328,7 @@ TEST_F(StartupSequenceTest, TheShutdownRecordsTheDatabaseClosesTheWindowsFirstTh
     EXPECT_FALSE(s.gReportsDB);
     EXPECT_FALSE(s.gSysDB);
     // The next start finds it as the last database.
-    EXPECT_EQ(basUtil::GetLastDatabase(session()).files, QStringList{file});
+    EXPECT_EQ(sessions::GetLastDatabase(session()).files, QStringList{file});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -371,7 +371,7 @@ TEST_F(StartupSequenceTest, AFirstRunStartWithADatabaseRememberedElsewhereNeverA
 // With a printer memory the report printer is the remembered one, and the print system (a library
 // stack of its own, slow to load) is not asked for its default printer.
 TEST_F(StartupSequenceTest, AStartWithAPrinterMemoryTakesTheReportPrinterFromItWithoutAskingThePrintSystem) {
-    QFile memory(basUtil::PrinterMemoryFile());
+    QFile memory(sessions::PrinterMemoryFile());
     ASSERT_TRUE(memory.open(QIODevice::WriteOnly));
     memory.write("Office Laser\r\nlpr\r\nUSB1\r\n");
     memory.close();
@@ -581,7 +581,7 @@ TEST_F(StartupSequenceTest, TheRepairsStatusTextsReachTheWorkspacesFollowers) {
     ASSERT_TRUE(basSetup::CheckReportTables(session()));
     QStringList shown;
     QObject::connect(&workspace(), &Workspace::statusChanged, [&](const QString& text) { shown << text; });
-    basUtil::RepairHooks hooks;
+    services::RepairHooks hooks;
     hooks.freeDiskSpace = [](const QString&) { return qint32(2000000000); };
     ASSERT_TRUE(workspace().repairCompact(hooks));
     EXPECT_TRUE(shown.contains(QStringLiteral("Compacting Database..."))) << shown.join('|').toStdString();

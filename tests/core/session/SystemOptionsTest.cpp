@@ -34,23 +34,23 @@ TEST_F(AgeUpDateTest, DatesAreReadInTheSystemOrder) {
     };
     for (const Case& c : cases) {
         session().gDateOrder = static_cast<quint8>(c.order);
-        EXPECT_EQ(basUtil::ParseAgeUpDate(QString::fromLatin1(c.text), quint8(c.order)), c.expected) << c.order << " " << c.text;
+        EXPECT_EQ(sessions::ParseAgeUpDate(QString::fromLatin1(c.text), quint8(c.order)), c.expected) << c.order << " " << c.text;
     }
     for (int order : {0, 1, 2}) {
         session().gDateOrder = static_cast<quint8>(order);
         const QDate date(2024, 11, 4);
-        EXPECT_EQ(basUtil::ParseAgeUpDate(basUtil::AgeUpDateText(date, quint8(order)), quint8(order)), date) << order;
+        EXPECT_EQ(sessions::ParseAgeUpDate(sessions::AgeUpDateText(date, quint8(order)), quint8(order)), date) << order;
     }
 }
 
 TEST(MatchPrinterRowTest, DeviceDriverAndPortMustAllBeEqual) {
-    const QList<basUtil::PrinterId> printers = {{"Laser", "PCL", "LPT1:"}, {"Laser", "PCL", "LPT2:"},
+    const QList<sessions::PrinterId> printers = {{"Laser", "PCL", "LPT1:"}, {"Laser", "PCL", "LPT2:"},
                                                 {"Office", "", ""}};
-    EXPECT_EQ(basUtil::MatchPrinterRow(printers, {"Laser", "PCL", "LPT2:"}), 2);
-    EXPECT_EQ(basUtil::MatchPrinterRow(printers, {"Office", "", ""}), 3);
-    EXPECT_EQ(basUtil::MatchPrinterRow(printers, {"Laser", "", "LPT1:"}), 0);
-    EXPECT_EQ(basUtil::MatchPrinterRow(printers, {"laser", "PCL", "LPT1:"}), 0);
-    EXPECT_EQ(basUtil::MatchPrinterRow({}, {"", "", ""}), 0);
+    EXPECT_EQ(sessions::MatchPrinterRow(printers, {"Laser", "PCL", "LPT2:"}), 2);
+    EXPECT_EQ(sessions::MatchPrinterRow(printers, {"Office", "", ""}), 3);
+    EXPECT_EQ(sessions::MatchPrinterRow(printers, {"Laser", "", "LPT1:"}), 0);
+    EXPECT_EQ(sessions::MatchPrinterRow(printers, {"laser", "PCL", "LPT1:"}), 0);
+    EXPECT_EQ(sessions::MatchPrinterRow({}, {"", "", ""}), 0);
 }
 
 } // namespace

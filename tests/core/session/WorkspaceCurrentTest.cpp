@@ -66,9 +66,9 @@ TEST_F(WorkspaceCurrentTest, AMergedAwayTargetIsReplacedByTheSurvivorWithItsSign
     workspace->setCurrentMeet(dayOne);
     ASSERT_TRUE(workspace->setCurrentSwimmer(ann));
     listen();
-    ASSERT_TRUE(basUtil::MergeMeet(session(), workspace->database(), dayOne, dayTwo));
+    ASSERT_TRUE(results::MergeMeet(session(), workspace->database(), dayOne, dayTwo));
     workspace->setCurrentMeet(dayTwo);
-    ASSERT_TRUE(basUtil::MergeAthlete(session(), workspace->database(), ann, bea));
+    ASSERT_TRUE(results::MergeAthlete(session(), workspace->database(), ann, bea));
     ASSERT_TRUE(workspace->setCurrentSwimmer(bea));
     EXPECT_EQ(signalled(), (QStringList{QStringLiteral("meet %1").arg(dayTwo), QStringLiteral("swimmer %1").arg(bea)}));
     EXPECT_EQ(workspace->currentMeet(), dayTwo);

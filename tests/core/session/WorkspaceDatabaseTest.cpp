@@ -82,13 +82,13 @@ TEST_F(WorkspaceDatabaseTest, ARefusedOpenKeepsTheOpenDatabaseWithoutASignal) {
 TEST_F(WorkspaceDatabaseTest, TheDemoOpensThroughTheWorkspaceWithItsSignal) {
     openNew(QStringLiteral("Family.mdb"));
     changes = 0;
-    ASSERT_TRUE(basUtil::OpenDemoFromMenu(workspace(), {}));
+    ASSERT_TRUE(services::OpenDemoFromMenu(workspace(), {}));
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(session().gDemoOpen);
     EXPECT_EQ(session().gDBPath, programFolder() + QStringLiteral("/DEMO.MDB"));
     EXPECT_EQ(session().gDBName, QStringLiteral("DEMO"));
     workspace().closeDatabase();
-    basUtil::LeaveDemoDatabase(session());
+    services::LeaveDemoDatabase(session());
     session().gDemoOpen = false;
 }
 

@@ -142,7 +142,7 @@ TEST_F(ShippedStandardsDbTest, ImportedItGivesEachSwimThePublishedLevel) {
             const int age = n % 2 ? e.high : std::max(e.low, 8); // both ends of the age group
             const int level = publishedLevel(e, time);
             int designator = -1;
-            const QString got = basUtil::GetStandard(standard, designator, time, e.sex, e.distance, e.stroke, age, e.course, false);
+            const QString got = sessions::GetStandard(standard, designator, time, e.sex, e.distance, e.stroke, age, e.course, false);
             EXPECT_EQ(got, level < 0 ? QStringLiteral("    ") : publishedLevels()[level])
                 << e.sex << " " << e.distance << e.course << " " << time << " age " << age;
             EXPECT_EQ(designator, level + 1) << time;
@@ -152,7 +152,7 @@ TEST_F(ShippedStandardsDbTest, ImportedItGivesEachSwimThePublishedLevel) {
     EXPECT_EQ(checked, 7 * 13);
     // No row for a swimmer past the oldest age group.
     int designator = 0;
-    EXPECT_EQ(basUtil::GetStandard(standard, designator, 5000, "F", 100, 1, 19, "Y", false), QString());
+    EXPECT_EQ(sessions::GetStandard(standard, designator, 5000, "F", 100, 1, 19, "Y", false), QString());
 }
 
 // Exported again, the imported standard is the shipped file's individual records under a header

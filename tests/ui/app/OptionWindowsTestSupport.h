@@ -25,7 +25,7 @@ protected:
         swimmer = addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann"));
         chooseSwimmer(swimmer);
         // The options row, as the program makes it once a database is in use.
-        kvr::basUtil::GetOptions(session());
+        kvr::sessions::GetOptions(session());
         kvrtest::script().clear();
     }
 

@@ -88,7 +88,7 @@ protected:
         addSwimmers(swimmers);
         if (remember) {
             EXPECT_TRUE(kvr::basSetup::OpenSystemDB(session()));
-            EXPECT_TRUE(kvr::basUtil::SaveLastDatabase(session(), QString()));
+            EXPECT_TRUE(kvr::sessions::SaveLastDatabase(session(), QString()));
         }
         kvrtest::closeUserDatabase(session());
         s.gDBPath.clear();

@@ -9,7 +9,7 @@
 #include <QFile>
 
 using namespace kvr;
-using kvr::basUtil::PrinterId;
+using kvr::sessions::PrinterId;
 using kvrtest::script;
 
 namespace {
@@ -28,12 +28,12 @@ protected:
         OptionWindowTest::TearDown();
     }
     void remember(const QByteArray& lines) {
-        QFile file(basUtil::PrinterMemoryFile());
+        QFile file(sessions::PrinterMemoryFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(lines);
     }
     QByteArray memory() {
-        QFile file(basUtil::PrinterMemoryFile());
+        QFile file(sessions::PrinterMemoryFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // Opens the window from the menu and runs action in it; action closes it.

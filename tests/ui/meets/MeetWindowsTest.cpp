@@ -696,7 +696,7 @@ TEST_F(MeetWindowsTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
     const QString samplePath = path(QStringLiteral("Sample.mdb"));
-    ASSERT_TRUE(basUtil::BuildSampleDatabase(samplePath));
+    ASSERT_TRUE(services::BuildSampleDatabase(samplePath));
     switchDatabase(samplePath);
     chooseSwimmer(value("SELECT MIN(Athlete) FROM ATHLETE").toInt());
     meets::StoreFavorite(db(), session(), {}, "Summer", "AG", "LCM");

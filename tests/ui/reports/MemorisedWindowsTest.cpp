@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         ReportWindowTest::SetUp();
         openFamilyDatabase();
-        basUtil::LoadDatabaseSettings(session());
+        sessions::LoadDatabaseSettings(session());
         chooseSwimmer(addSwimmer(QStringLiteral("Lake"), QStringLiteral("Robin")));
         addMeet(QStringLiteral("Spring Open"));
         script().clear();

@@ -27,7 +27,7 @@ protected:
         PdfReportWindowTest::SetUp();
         DateBox::setSystemOrder(0); // dates are typed month first here
         openFamilyDatabase();
-        basUtil::LoadDatabaseSettings(session());
+        sessions::LoadDatabaseSettings(session());
         runReportsToPdf();
     }
     void TearDown() override {

@@ -160,9 +160,9 @@ protected:
             health::ReportSelection h;
             health::HealthReport(u, s, swimmer.key, swimmer.name, h);
             calendar::PrintCalendar(u, s, swimmer.key, swimmer.name, QDate(2026, 11, 1));
-            const qint32 goals = results::GetGoalMeet(u, QStringLiteral("Y"));
+            const qint32 goals = meets::GetGoalMeet(u, QStringLiteral("Y"));
             if (goals > 0)
-                results::PrintGoalReport(u, reportsDb(), s, results::shownSwimmer(swimmer), goals, QStringLiteral("Goals"),
+                meets::PrintGoalReport(u, reportsDb(), s, results::shownSwimmer(swimmer), goals, QStringLiteral("Goals"),
                                          QStringLiteral("Y"));
             athletes::RecruitingReport(s, athlete, athletes::LoadRecruitingBoxes(u, athlete));
         }

@@ -31,7 +31,7 @@ protected:
         WindowTest::SetUp();
         openNewDatabase();
         // What the main window reads after opening a database (its options row among them).
-        basUtil::LoadDatabaseSettings(session());
+        sessions::LoadDatabaseSettings(session());
         swimmer = addSwimmer(QStringLiteral("Lake"), QStringLiteral("Robin"));
         chooseSwimmer(swimmer);
         basReport::setReportRunner([this](const basReport::ReportJob& job) {

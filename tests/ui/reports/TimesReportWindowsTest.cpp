@@ -58,7 +58,7 @@ protected:
             addRow(QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}});
         else
             userDb().execute(QStringLiteral("UPDATE OPTIONS SET Line1 = 'Northside Swim Club'"));
-        basUtil::LoadDatabaseSettings(session());
+        sessions::LoadDatabaseSettings(session());
         Session& s = session();
         s.gConvert = {1.11, 0.8, 0.6, 1.0, 0.7, 0.8, 0.0, 0.875, 1.006, 2, 0};
         s.gUserName = QStringLiteral("LAKE");
@@ -545,7 +545,7 @@ TEST_F(TimesWindowTest, MeetEntriesReportPrintsWithProof) {
     EXPECT_TRUE(jobs.last().ReportFile.endsWith(QStringLiteral("KVREntriesEventProof.rpt")));
     const QStringList page = firstPage();
     // The fastest swim converted to long course: the yards 100 free of the spring meet.
-    const qint32 converted = basUtil::ConvertTime(session().gConvert, 100, 6050, 1, QStringLiteral("Y"), QStringLiteral("L"));
+    const qint32 converted = results::ConvertTime(session().gConvert, 100, 6050, 1, QStringLiteral("Y"), QStringLiteral("L"));
     ASSERT_LT(converted, 6890);
     const QString best = basUtil::ScoreToTime(converted, true) + QStringLiteral("L'");
     const QStringList expected = {"LAKE", "Northside Swim Club", "Meet Entries Report",

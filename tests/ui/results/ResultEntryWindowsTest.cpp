@@ -463,7 +463,7 @@ TEST_F(GoalWindowTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
     const QString samplePath = path(QStringLiteral("Sample.mdb"));
-    ASSERT_TRUE(basUtil::BuildSampleDatabase(samplePath));
+    ASSERT_TRUE(services::BuildSampleDatabase(samplePath));
     switchDatabase(samplePath);
     chooseSwimmer(2);
     workspace().setCurrentMeet(4); // the regional championships: prelims and finals

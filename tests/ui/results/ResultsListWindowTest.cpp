@@ -287,7 +287,7 @@ TEST_F(ResultsListWindowTest, FiltersFromTheControls) {
     swim(6000);
     swim(6100);
     const qint32 dive = swim(-24550, [] { Swim s; s.stroke = 6; s.distance = 9993; return s; }());
-    basUtil::AddRankForOne(userDb(), session().gUseLeadOff, mary, 1, 100, "Y");
+    results::AddRankForOne(userDb(), session().gUseLeadOff, mary, 1, 100, "Y");
     QWidget* w = openList();
     ASSERT_NE(w, nullptr);
     auto* distance = child<QComboBox>(w, "ComboArray(1)");
@@ -311,7 +311,7 @@ TEST_F(ResultsListWindowTest, FilterClicksReadNothingUntilTheDataChanges) {
     const qint32 slower = swim(6050);
     swim(6100, [] { Swim s; s.course = "S"; return s; }());
     swim(5900, [] { Swim s; s.kind = "G"; return s; }());
-    basUtil::AddRankForOne(userDb(), session().gUseLeadOff, mary, 1, 100, "Y");
+    results::AddRankForOne(userDb(), session().gUseLeadOff, mary, 1, 100, "Y");
     QWidget* w = openList();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(list(w)->rowCount(), 3);
@@ -445,7 +445,7 @@ TEST_F(ResultsListWindowTest, DeletionAsksAndPlacesAgain) {
     const qint32 lead = swim(5900, [] { Swim s; s.kind = "L"; return s; }());
     const qint32 mid = swim(6100);
     const qint32 slow = swim(6200);
-    basUtil::AddRankForOne(userDb(), session().gUseLeadOff, mary, 1, 100, "Y");
+    results::AddRankForOne(userDb(), session().gUseLeadOff, mary, 1, 100, "Y");
     results::WriteComment(userDb(), lead, "relay");
     QWidget* w = openList();
     ASSERT_NE(w, nullptr);
@@ -566,7 +566,7 @@ TEST_F(ResultsListWindowTest, Screenshots) {
     const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOTS not set";
     const QString samplePath = path(QStringLiteral("Sample.mdb"));
-    ASSERT_TRUE(basUtil::BuildSampleDatabase(samplePath));
+    ASSERT_TRUE(services::BuildSampleDatabase(samplePath));
     switchDatabase(samplePath);
     chooseSwimmer(userDb().scalar("SELECT Athlete FROM RESULT GROUP BY Athlete ORDER BY COUNT(*) DESC").toInt());
     QWidget* w = openList();

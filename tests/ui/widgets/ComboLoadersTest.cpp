@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <gtest/gtest.h>
 
-using kvr::basUtil::LoadComboFromArray;
-using kvr::basUtil::LoadMeetTypes;
-using kvr::basUtil::SelectFavourite;
+using kvr::LoadComboFromArray;
+using kvr::LoadMeetTypes;
+using kvr::SelectFavourite;
 
 namespace {
 

@@ -162,7 +162,7 @@ TEST_F(PlannerFreshDatabaseTest, TheSampleDatabaseOpenedAgainHasNoNotesOfTheLast
     // Another database, then the sample database again: a fresh copy hands out the same workout
     // pointer, and its notes are empty.
     openNewDatabase(QStringLiteral("Other.mdb"));
-    basUtil::LeaveDemoDatabase(session());
+    services::LeaveDemoDatabase(session());
     openDemo();
     planner = openPlanner();
     ASSERT_NE(planner, nullptr);

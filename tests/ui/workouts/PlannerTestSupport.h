@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         MenuDialogTest::SetUp();
         const QString sample = path(QStringLiteral("Sample.mdb"));
-        ASSERT_TRUE(kvr::basUtil::BuildSampleDatabase(sample));
+        ASSERT_TRUE(kvr::services::BuildSampleDatabase(sample));
         switchDatabase(sample);
         ASSERT_TRUE(workspace().isOpen());
         kvrtest::script().clear();

@@ -24,7 +24,7 @@ class WorkoutReportsRunTest : public ReportsTest {
 protected:
     void SetUp() override {
         ReportsTest::SetUp();
-        ASSERT_TRUE(basUtil::OpenDemoDatabase(workspace()));
+        ASSERT_TRUE(services::OpenDemoDatabase(workspace()));
         Session& s = session();
         basDKUtil::gLoadDKEnergyArray(*s.gDB, s);
         basDKUtil::gLoadDKWorkStrokeArray(*s.gDB, s);

@@ -20,7 +20,7 @@ bool CheckExportRows(db::Database& database, ExportKind kind) {
 }
 
 QString ExportFolder(const Session& session) {
-    const QString folder = basUtil::GetDirectories(session, 1);
+    const QString folder = sessions::GetDirectories(session, 1);
     return folder.isEmpty() ? AppPaths::dataFolder() : folder;
 }
 

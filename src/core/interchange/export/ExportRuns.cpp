@@ -144,7 +144,7 @@ QList<MeetChoice> GetMeetsWithEntries(db::Database& database) {
 namespace {
 
 // The swimmer's fastest timed individual swim of an event in one course (and date window).
-basUtil::FastestSwim fastest(db::Database& database, const Session& session, const basUtil::FastestQuery& q) {
+results::FastestSwim fastest(db::Database& database, const Session& session, const results::FastestQuery& q) {
     QString sql = QStringLiteral("SELECT RESULT.Score, RESULT.Course, RESULT.Meet FROM RESULT INNER JOIN MEET ON "
                                  "RESULT.Meet = MEET.Meet WHERE RESULT.Athlete = ? AND RESULT.Distance = ? AND "
                                  "RESULT.Stroke = ? AND RESULT.Course = ? AND RESULT.Score > 0 AND "
@@ -166,7 +166,7 @@ basUtil::FastestSwim fastest(db::Database& database, const Session& session, con
     }
     sql += QStringLiteral(" ORDER BY RESULT.Score LIMIT 1");
     db::RowSet r = database.openRowSet(sql, params);
-    basUtil::FastestSwim swim;
+    results::FastestSwim swim;
     if (!r.eof()) {
         swim.score = r.value(0).toInt();
         swim.course = textOf(r.value(1));
@@ -189,16 +189,16 @@ EntryTime ChooseEntryTime(db::Database& database, const Session& session, const 
         t.Course = e.Course.left(1);
         text = timeText(e.Score) + t.Course;
         t.TimeText = text;
-        t.CvtScore = basUtil::ConvertTime(session.gConvert, e.Distance, e.Score, e.Stroke, t.Course, meetLetter);
+        t.CvtScore = results::ConvertTime(session.gConvert, e.Distance, e.Score, e.Stroke, t.Course, meetLetter);
         return t;
     }
     if (e.Misc == u"N") {
         text = noTime;
         return t;
     }
-    const basUtil::FastestLookup lookup = [&](const basUtil::FastestQuery& q) { return fastest(database, session, q); };
+    const results::FastestLookup lookup = [&](const results::FastestQuery& q) { return fastest(database, session, q); };
     if (e.meet.Course.endsWith(u'O')) {
-        basUtil::FastestQuery q;
+        results::FastestQuery q;
         q.athlete = e.Athlete;
         q.distance = e.Distance;
         q.stroke = e.Stroke;
@@ -206,13 +206,13 @@ EntryTime ChooseEntryTime(db::Database& database, const Session& session, const 
         q.window = useSince;
         q.since = useSince ? since : session.gNoDate;
         q.until = session.gNoDate;
-        const basUtil::FastestSwim swim = lookup(q);
+        const results::FastestSwim swim = lookup(q);
         t.Score = swim.score;
         t.Course = swim.course;
         text = swim.score >= 1 ? timeText(swim.score) + meetLetter : noTime;
         return t;
     }
-    const basUtil::BestTime best = basUtil::GetBest(session.gConvert, lookup, e.Athlete, e.Distance, e.Stroke, meetLetter, useSince,
+    const results::BestTime best = results::GetBest(session.gConvert, lookup, e.Athlete, e.Distance, e.Stroke, meetLetter, useSince,
                                                     useSince ? since : session.gNoDate, session.gNoDate, QString());
     t.Score = best.score;
     t.CvtScore = best.converted;
@@ -371,7 +371,7 @@ QList<ResultRow> exportList(db::Database& database, Session& session, const Resu
             sql += QStringLiteral(" AND RESULT.Meet = ?");
             params << s.meet;
         }
-        sql += basUtil::CourseFilterSQL(s.courseIndex);
+        sql += sessions::CourseFilterSQL(s.courseIndex);
         sql += QStringLiteral(" ORDER BY RESULT.Meet, RESULT.I_R, RESULT.Athlete, RESULT.Stroke, RESULT.Distance, "
                               "RESULT.F_P");
     }

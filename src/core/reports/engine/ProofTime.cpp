@@ -29,7 +29,7 @@ EntryProofRow EntryProofRowOf(const db::RowSet& row) {
     return r;
 }
 
-QString GetEntryProofTime(Session& s, const EntryProofRow& row, basUtil::BestTimeRec& best, bool ShowConversion,
+QString GetEntryProofTime(Session& s, const EntryProofRow& row, results::BestTimeRec& best, bool ShowConversion,
                           const QString& MeetType) {
     if (row.Misc == QLatin1String("N")) {
         best.CvtScore = 0;
@@ -60,10 +60,10 @@ QString GetEntryProofTime(Session& s, const EntryProofRow& row, basUtil::BestTim
     if (row.MeetCourse.endsWith(QLatin1Char('O'))) {
         // A meet that takes times of its own course only: no converted times.
         if (!MeetType.isEmpty() || useSince)
-            best = basUtil::GetFastestByCourseSQL(s, athlete, row.Distance, row.Stroke, courseLetter, since,
+            best = results::GetFastestByCourseSQL(s, athlete, row.Distance, row.Stroke, courseLetter, since,
                                                   s.gNoDate, MeetType);
         else
-            best = basUtil::GetFastestByCourse(s, athlete, row.Distance, row.Stroke, courseLetter);
+            best = results::GetFastestByCourse(s, athlete, row.Distance, row.Stroke, courseLetter);
         if (best.Score > 0) {
             best.CvtScore = best.Score;
             return basUtil::ScoreToTime(best.Score, true) + courseLetter;
@@ -71,9 +71,9 @@ QString GetEntryProofTime(Session& s, const EntryProofRow& row, basUtil::BestTim
         return QStringLiteral("NT");
     }
 
-    const basUtil::BestTime found =
-        basUtil::GetBest(s, athlete, distance, stroke, courseLetter, useSince, since, s.gNoDate, MeetType);
-    best = basUtil::BestTimeRec();
+    const results::BestTime found =
+        results::GetBest(s, athlete, distance, stroke, courseLetter, useSince, since, s.gNoDate, MeetType);
+    best = results::BestTimeRec();
     best.Score = found.score;
     best.CvtScore = found.converted;
     best.Course = found.course;
@@ -86,7 +86,7 @@ QString GetEntryProofTime(Session& s, const EntryProofRow& row, basUtil::BestTim
     return QStringLiteral("NT");
 }
 
-QString GetEntryProofTime(Session& s, const db::RowSet& row, basUtil::BestTimeRec& best, bool ShowConversion,
+QString GetEntryProofTime(Session& s, const db::RowSet& row, results::BestTimeRec& best, bool ShowConversion,
                           const QString& MeetType) {
     return GetEntryProofTime(s, EntryProofRowOf(row), best, ShowConversion, MeetType);
 }

@@ -41,9 +41,9 @@ EntryProofRow EntryProofRowOf(const db::RowSet& row);
 // course's times, else the best of the three courses converted, marked with an apostrophe when
 // converted and ShowConversion is set), or "NT". best carries the time reported in CvtScore. An
 // entry time under one second shows "Bad Score" and is printed all the same.
-QString GetEntryProofTime(Session& session, const EntryProofRow& row, basUtil::BestTimeRec& best, bool ShowConversion,
+QString GetEntryProofTime(Session& session, const EntryProofRow& row, results::BestTimeRec& best, bool ShowConversion,
                           const QString& MeetType);
-QString GetEntryProofTime(Session& session, const db::RowSet& row, basUtil::BestTimeRec& best, bool ShowConversion,
+QString GetEntryProofTime(Session& session, const db::RowSet& row, results::BestTimeRec& best, bool ShowConversion,
                           const QString& MeetType);
 
 // The top-times report's option code: "NSL999" with "Y" first when reports print in capitals, "T"

@@ -25,7 +25,7 @@ QList<ResultPoint> resultsGraphRows(db::Database& database, const ResultsGraphFi
         sql += QStringLiteral(" AND RESULT.MEET = ?");
         params << filter.meet;
     }
-    sql += basUtil::CourseFilterSQL(filter.courseIndex);
+    sql += sessions::CourseFilterSQL(filter.courseIndex);
     sql += QStringLiteral(" AND RESULT.STROKE = ? AND RESULT.DISTANCE = ?");
     params << filter.stroke << filter.distance;
     if (!filter.meetType.isEmpty()) {

@@ -171,15 +171,15 @@ FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, 
                 row[Col::CONVT] = score;
                 if (o.chkStandards && !o.standard.table.isEmpty()) {
                     int level = 0;
-                    row[Col::MISC] = basUtil::GetStandard(o.standard, level, score, text(6), distance, stroke, age == 0 ? 99 : age,
+                    row[Col::MISC] = sessions::GetStandard(o.standard, level, score, text(6), distance, stroke, age == 0 ? 99 : age,
                                                           course, false);
                 }
                 const qint32 athlete = r[7].toInt();
                 qint64 baseline = 0;
                 if (o.chkImprove)
-                    baseline = basUtil::GetBest(session, athlete, distance, stroke, course, true, lower, start, QString()).converted;
+                    baseline = results::GetBest(session, athlete, distance, stroke, course, true, lower, start, QString()).converted;
                 else
-                    baseline = basUtil::GetFastestByCourseSQL(session, athlete, distance, stroke, course, lower, start,
+                    baseline = results::GetFastestByCourseSQL(session, athlete, distance, stroke, course, lower, start,
                                                               o.improveMeetType.trimmed())
                                    .Score;
                 if (baseline > 0) row[Col::IMPROV] = float(score - baseline) / 100.0f;
@@ -294,7 +294,7 @@ FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, Ses
         const QString misc = text(22);
         const QString entryCourse = text(23).trimmed();
 
-        basUtil::BestTimeRec best;
+        results::BestTimeRec best;
         QString scoreText;
         if (relay && misc != QLatin1String("N")) {
             // A relay entry has no swimmer's proof: its own time, or "NT".
@@ -343,7 +343,7 @@ FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, Ses
             // The level of the time printed, judged in that time's course.
             const QString course = ownTime ? entryCourse.left(1) : meetLetter;
             int level = 0;
-            row[Col::MISC] = basUtil::GetStandard(o.standard, level, qint32(row.number(Col::CONVT)), text(6), distance, stroke, age,
+            row[Col::MISC] = sessions::GetStandard(o.standard, level, qint32(row.number(Col::CONVT)), text(6), distance, stroke, age,
                                                   course, false);
         }
         rows.push_back(std::move(row));

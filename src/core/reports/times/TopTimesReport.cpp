@@ -199,7 +199,7 @@ Query GetTopTimes(const Session& session, const TopTimesOptions& o) {
         b += QStringLiteral(" AND RESULT.Meet=?");
         bParams << o.meet;
     }
-    if (!convert && !oneMeet) b += basUtil::CourseFilterSQL(o.Course + 1);
+    if (!convert && !oneMeet) b += sessions::CourseFilterSQL(o.Course + 1);
     if (o.Stroke > 0) {
         b += QStringLiteral(" AND RESULT.Stroke=?");
         bParams << o.Stroke;
@@ -331,7 +331,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
     if (improving) {
         const auto timeOf = [&](const Swim& s) -> qint64 {
             if (!convert || s.course.isEmpty() || s.course == toCourse) return s.score;
-            return basUtil::ConvertTime(session.gConvert, s.distance, s.score, s.stroke, s.course, toCourse);
+            return results::ConvertTime(session.gConvert, s.distance, s.score, s.stroke, s.course, toCourse);
         };
         for (size_t first = 0; first < swims.size();) {
             size_t end = first;
@@ -345,11 +345,11 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
                 qint64 baseline = 0;
                 if (bestBefore) {
                     if (convert)
-                        baseline = basUtil::GetBest(session, s.athlete, s.distance, s.stroke, toCourse, true, session.gNoDate,
+                        baseline = results::GetBest(session, s.athlete, s.distance, s.stroke, toCourse, true, session.gNoDate,
                                                     o.SinceDate, o.MeetType.trimmed())
                                        .converted;
                     else
-                        baseline = basUtil::GetFastestByCourseSQL(session, s.athlete, s.distance, s.stroke, toCourse,
+                        baseline = results::GetFastestByCourseSQL(session, s.athlete, s.distance, s.stroke, toCourse,
                                                                   session.gNoDate, o.SinceDate, o.MeetType.trimmed())
                                        .Score;
                 } else {
@@ -372,7 +372,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
         if (s.nt != 0) return 999999;
         if (s.score == 0) return std::nullopt;
         if (convert && s.course != toCourse && !s.course.isEmpty() && s.distance % 25 == 0)
-            return basUtil::ConvertTime(session.gConvert, s.distance, s.score, s.stroke, s.course, toCourse);
+            return results::ConvertTime(session.gConvert, s.distance, s.score, s.stroke, s.course, toCourse);
         return s.score;
     };
     // The distance a swim is listed under: converted times of the long events share one event.
@@ -429,10 +429,10 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
             if (standards) {
                 const int stdAge = o.SortBy == 1 ? o.swimmer.age : (age == 0 ? 99 : age);
                 int level = 0;
-                row[Col::MISC] = basUtil::GetStandard(o.standard, level, rowTime, s.sex, s.distance, s.stroke, stdAge, s.course, false);
+                row[Col::MISC] = sessions::GetStandard(o.standard, level, rowTime, s.sex, s.distance, s.stroke, stdAge, s.course, false);
             }
             if (convert && s.course != toCourse && !s.course.isEmpty() && s.distance % 25 == 0) {
-                const qint32 c = basUtil::ConvertTime(session.gConvert, s.distance, s.score, s.stroke, s.course, toCourse);
+                const qint32 c = results::ConvertTime(session.gConvert, s.distance, s.score, s.stroke, s.course, toCourse);
                 row[Col::CONVT] = c;
                 if (!showActual) {
                     row[Col::SCORE] = basUtil::ScoreToTime(c, true);

@@ -40,7 +40,7 @@ void loadMeetTypes(Workspace& ws, QComboBox* combo) {
     combo->clear();
     combo->addItem(QString(), QString());
     if (!ws.isOpen()) return;
-    if (const auto types = basUtil::LoadMeetTypeCombo(ws.database())) {
+    if (const auto types = sessions::LoadMeetTypeCombo(ws.database())) {
         for (qsizetype i = 1; i < types->size(); ++i) {
             const QString abbr = types->at(i).section(QLatin1Char(';'), 0, 0);
             const QString desc = types->at(i).section(QLatin1Char(';'), 1);
@@ -80,7 +80,7 @@ QList<qint32> loadMeets(Workspace& ws, QComboBox* combo, bool withAllMeets) {
         return ids;
     }
     // The workspace's meets, shared with the other windows until the data changes.
-    const basUtil::MeetList list = ws.meetList(true, withAllMeets, 0);
+    const sessions::MeetList list = ws.meetList(true, withAllMeets, 0);
     combo->addItems(list.entries);
     ids.reserve(list.entries.size());
     for (qsizetype i = 0; i < list.entries.size(); ++i) {

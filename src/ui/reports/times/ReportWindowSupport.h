@@ -24,7 +24,7 @@ void loadStrokeAndDistance(Workspace& ws, QComboBox* strokes, QComboBox* distanc
 // Fills the meet-type combo: a blank item, then "code  description" with the code as data.
 void loadMeetTypes(Workspace& ws, QComboBox* combo);
 // Lets a combo and its open list grow to the longest entry, measuring only the entries given (a
-// list's widest, see basUtil::MeetList::widest).
+// list's widest, see sessions::MeetList::widest).
 void showEntriesWhole(QComboBox* combo, const QList<int>& widest);
 // Fills the meet list, newest first (with "All Meets" first when asked); answers the meet of each
 // item in item order (0 for "All Meets" and for "No Meets Available").

@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         ResultsTest::SetUp();
         const QString demoPath = path(QStringLiteral("demo.mdb"));
-        ASSERT_TRUE(basUtil::BuildSampleDatabase(demoPath));
+        ASSERT_TRUE(services::BuildSampleDatabase(demoPath));
         demo = db::Database::open(demoPath);
         if (demo->scalar(QStringLiteral("SELECT COUNT(*) FROM TEAM")).toInt() == 0)
             demo->execute(QStringLiteral("INSERT INTO TEAM (TCode, TName) VALUES ('DEMO', 'DEMO TEAM')"));

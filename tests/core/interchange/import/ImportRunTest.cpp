@@ -200,8 +200,8 @@ TEST_F(ImportRunTest, PlacesAfterAnImportAreThoseOfAWholeTablePass) {
             {john, "L", "Y", 3100, 0, 2, 50}, {john, "N", "Y", 2800, 0, 2, 50},
         };
         for (const resultstest::Swim& s : stored) addResult(s);
-        basUtil::AddRank(userDb(), leadOff, nullptr);
-        basUtil::AddRankIndividualRelayLeg(userDb(), nullptr);
+        results::AddRank(userDb(), leadOff, nullptr);
+        results::AddRankIndividualRelayLeg(userDb(), nullptr);
         const QString places = QStringLiteral("SELECT RESULT, RANK FROM RESULT ORDER BY RESULT");
         const QStringList before = rows(places);
 
@@ -215,8 +215,8 @@ TEST_F(ImportRunTest, PlacesAfterAnImportAreThoseOfAWholeTablePass) {
         int moved = 0; // stored swims whose place the import changed
         for (const QString& place : before) moved += imported.contains(place) ? 0 : 1;
         EXPECT_GE(moved, 3);
-        basUtil::AddRank(userDb(), leadOff, nullptr);
-        basUtil::AddRankIndividualRelayLeg(userDb(), nullptr);
+        results::AddRank(userDb(), leadOff, nullptr);
+        results::AddRankIndividualRelayLeg(userDb(), nullptr);
         EXPECT_EQ(imported, rows(places));
     }
 }

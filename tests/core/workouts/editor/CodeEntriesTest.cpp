@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         TempHomeTest::SetUp();
         const QString sample = path(QStringLiteral("Sample.mdb"));
-        ASSERT_TRUE(basUtil::BuildSampleDatabase(sample));
+        ASSERT_TRUE(services::BuildSampleDatabase(sample));
         m_db = db::Database::open(sample);
         ASSERT_TRUE(m_db);
     }
