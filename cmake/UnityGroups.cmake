@@ -54,6 +54,7 @@ kvr_unity_group(src_core_3
     src/core/interchange/import/ImportLines.cpp
     src/core/interchange/import/ImportReports.cpp
     src/core/interchange/import/ImportRows.cpp
+    src/core/interchange/import/ImportRun.cpp
     src/core/interchange/import/ImportStore.cpp
     src/core/interchange/import/KvnImport.cpp
 )

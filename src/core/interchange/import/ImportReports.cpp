@@ -3,6 +3,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/app/basUtil.h"
+#include "core/interchange/import/ImportRun.h"
 #include "core/interchange/import/Ov3Import.h"
 #include "core/interchange/import/SdifCheck.h"
 #include "core/interchange/import/SdifImport.h"

@@ -3,6 +3,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/app/basUtil.h"
+#include "core/interchange/import/ImportRun.h"
 #include "core/interchange/import/ImportStore.h"
 #include "core/interchange/import/SdifRecords.h"
 #include "core/results/Ranking.h"
@@ -188,29 +189,16 @@ ImportOutcome ImportKVNFile(ImportState& s, const QStringList& lines, db::Databa
     window.letEventsThrough();
     s.gBusy = true;
     ImportOutcome outcome;
-    QStringList logRecords;
-    bool ok = false;
     int results = 0;
-    try {
-        db::Transaction transaction(database);
-        KvnRun run(s, lines, database, window);
-        ok = run.run();
+    const auto make = [&] { return KvnRun(s, lines, database, window); };
+    const auto take = [&](const KvnRun& run) {
         results = run.results;
         s.gRecordCounts[2] = run.results;
         s.gRecordCounts[4] = run.splits;
-        if (ok) {
-            run.rank();
-            transaction.commit();
-        }
         outcome.message = run.message;
-        logRecords = run.store().logRecords();
-    } catch (const std::exception& e) {
-        ok = false;
-        outcome.message = runErrorMessage(s, e);
-    }
-    outcome.ok = ok;
-    window.setStatusText(QString());
-    if (!FinishImportRun(s, window, outcome, logRecords)) return outcome;
+    };
+    // The ranking's words leave the status bar before the end's box.
+    if (!RunImport(s, database, window, outcome, make, kKeepWhenThrough, take, true)) return outcome;
     MsgBox(QStringLiteral("Results processed: ") + QString::number(results));
     window.setStatusText(QStringLiteral(" Import Successful "));
     return outcome;
