@@ -68,6 +68,25 @@ protected:
 };
 
 
+// Records of comma-separated fields, some quoted: separators inside quotes are kept, the enclosing
+// quotes dropped, an unclosed quote runs to the end and a stray quote inside a field stays.
+TEST(Wk3Format, SplitterFields) {
+    const struct {
+        const char* record;
+        QStringList fields;
+    } cases[] = {
+        {"a,b,,c", {"a", "b", "", "c"}},
+        {"", {""}},
+        {"a,\"b,c\",d", {"a", "b,c", "d"}},
+        {"a,\"x\"", {"a", "x"}},
+        {"a,\"open,end", {"a", "open,end"}},
+        {"a,b\"c,d", {"a", "b\"c", "d"}},
+        {",", {"", ""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitWk3Line(QString::fromLatin1(c.record)), c.fields) << c.record;
+}
+
 TEST(Wk3Format, SplitterAndNumbers) {
     EXPECT_EQ(SplitWk3Line(QStringLiteral("<>,\"a,b\",c")), (QStringList{"<>", "a,b", "c"}));
     EXPECT_EQ(SplitWk3Line(QStringLiteral("a,b,,")), (QStringList{"a", "b", "", ""}));
