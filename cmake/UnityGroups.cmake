@@ -684,7 +684,6 @@ kvr_unity_group(tests_ui_workouts_0
     tests/ui/workouts/PlannerInMainWindowTest.cpp
     tests/ui/workouts/PlannerWindowsTest.cpp
     tests/ui/workouts/WorkoutReportWindowsTest.cpp
-    tests/ui/workouts/WorkoutReportsRunTest.cpp
     tests/ui/workouts/WorkoutWindowHelpersTest.cpp
     tests/ui/workouts/WorkoutWindowsKeysTest.cpp
 )
