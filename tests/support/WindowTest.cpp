@@ -92,8 +92,6 @@ void WindowTest::TearDown() {
     TempHomeTest::TearDown();
 }
 
-kvr::Session& WindowTest::session() const { return workspace().session(); }
-
 namespace {
 
 // While it lives, a modal window that stays up unanswered for a minute and a half is closed and the

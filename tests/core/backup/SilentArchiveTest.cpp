@@ -61,7 +61,7 @@ protected:
 
     // A user database built by the schema code, with rowCount journal rows, closed afterwards.
     void makeDatabase(int rowCount = 0) {
-        ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
+        ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
         db::Database& d = *session().gDB;
         if (rowCount > 0) {
             db::Transaction t(d);

@@ -31,7 +31,7 @@ protected:
         script().answer(sameMeet);
         kvr::converter::ConvertJob job = jobFor(kvr::test::FirstEditionFamily(), 3);
         QString newPath;
-        EXPECT_TRUE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+        EXPECT_TRUE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
         EXPECT_EQ(newPath, workFolder() + QStringLiteral("/KVRTEMP.MDB"));
         m_path = newPath;
         return kvr::db::Database::open(newPath);
@@ -241,7 +241,7 @@ TEST_F(ConversionTest, ConvertedDatabaseOpensInTheMainProgram) {
     auto db = convert(MsgResult::No);
     ASSERT_TRUE(db);
     db->close();
-    kvr::Session& s = kvr::session();
+    kvr::Session& s = session();
     s.gDBPath = m_path;
     EXPECT_TRUE(kvrtest::completeUserDatabase(s));
     ASSERT_TRUE(s.gDB);
@@ -256,7 +256,7 @@ TEST_F(ConversionTest, FamilyListStopsAtABlankRow) {
     kvr::converter::ConvertJob job = jobFor(data, 2);
     script().answer(MsgResult::No);
     QString newPath;
-    ASSERT_TRUE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+    ASSERT_TRUE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
     EXPECT_EQ(opened, (QList<int>{1, 2}));
     auto db = kvr::db::Database::open(newPath);
     EXPECT_EQ(sortedRows(*db, "SELECT First FROM ATHLETE"), sorted(QStringList{"Ann", "Ben"}));
@@ -268,7 +268,7 @@ TEST_F(ConversionTest, UnreadableOldDatabaseFailsWithItsMessage) {
     kvr::converter::ConvertJob job = jobFor(data, 3);
     script().answer(MsgResult::No).answer(MsgResult::OK);
     QString newPath = QStringLiteral("unchanged");
-    EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+    EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
     EXPECT_EQ(newPath, QStringLiteral("unchanged"));
     // The reason, then what it means for the conversion.
     ASSERT_GE(script().messages().size(), 2);
@@ -306,7 +306,7 @@ TEST_F(ConversionTest, AFailingCopyStepFollowsTheAnswerButTheConversionDoesNotCo
         kvr::converter::ConvertJob job = jobFor(data, 3);
         script().answer(MsgResult::No).answer(c.answer);
         QString newPath = QStringLiteral("unchanged");
-        EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+        EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
         EXPECT_EQ(newPath, QStringLiteral("unchanged"));
         EXPECT_EQ(opened, (QList<int>{1, 2, 3}));
         ASSERT_EQ(script().calls().size(), 3);
@@ -328,7 +328,7 @@ TEST_F(ConversionTest, MissingFamilyDatabaseConvertsNothing) {
     job.firstEditionFolder = path("no-kvr-here");
     job.databaseCount = 2;
     QString newPath = QStringLiteral("unchanged");
-    EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+    EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
     EXPECT_EQ(newPath, QStringLiteral("unchanged"));
     EXPECT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(progress.statuses.isEmpty());

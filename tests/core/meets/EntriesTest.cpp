@@ -15,7 +15,7 @@ class EntriesTest : public MeetsTest {
 protected:
     void SetUp() override {
         MeetsTest::SetUp();
-        kvr::basUtil::GetOptions(kvr::session()); // conversion factors of a new database
+        kvr::basUtil::GetOptions(session()); // conversion factors of a new database
         swimmer = addSwimmer("Fish", "F", QDate(1994, 6, 2), 11);
         meetKey = addMeet("Open", QDate(2005, 6, 10), "Y");
         db().execute("UPDATE MEET SET AgeUp = ? WHERE Meet = ?", {QDate(2005, 6, 1), meetKey});
@@ -167,7 +167,7 @@ TEST_F(EntriesTest, BestTimesByTheMeetsCourseRule) {
     addResult(recent, swimmer, 2, 6400, "Y", 100, 1);
     addResult(recent, swimmer, 3, 3000, "Y", 50, 1);
 
-    const qint32 lcm = kvr::basUtil::ConvertTime(kvr::session().gConvert, 100, 6000, 1, "L", "Y");
+    const qint32 lcm = kvr::basUtil::ConvertTime(session().gConvert, 100, 6000, 1, "L", "Y");
     ASSERT_LT(lcm, 6400);
     QList<EntryGridRow> rows = entryGridRows(db(), s(), meet, swimmer, 10, "F");
     ASSERT_EQ(rows.size(), 2);

@@ -195,12 +195,12 @@ TEST_F(MeetListTest, MergeKeepsTheKeptMeetsEventAndMovesTheRest) {
     ASSERT_EQ(rows.size(), 2);
 
     script().answer(MsgResult::No);
-    EXPECT_FALSE(MergeMeets(kvr::session(), *kvr::session().gDB, script(), rows[0], rows[1]).ok);
+    EXPECT_FALSE(MergeMeets(session(), *session().gDB, script(), rows[0], rows[1]).ok);
     EXPECT_EQ(count("MEET"), 2);
 
     script().answer(MsgResult::Yes);
     qint32 current = 0;
-    const Outcome merged = MergeMeets(kvr::session(), *kvr::session().gDB, script(), rows[0], rows[1], &current);
+    const Outcome merged = MergeMeets(session(), *session().gDB, script(), rows[0], rows[1], &current);
     ASSERT_TRUE(merged.ok) << merged.message.toStdString();
     EXPECT_EQ(current, keep);
     EXPECT_EQ(count("MEET"), 1);

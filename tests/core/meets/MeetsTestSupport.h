@@ -25,18 +25,18 @@ class MeetsTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
-        ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), path(QStringLiteral("Family.mdb"))));
-        ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
-        kvr::session().gUseLeadOff = true;
+        ASSERT_TRUE(kvrtest::createUserDatabase(session(), path(QStringLiteral("Family.mdb"))));
+        ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
+        session().gUseLeadOff = true;
     }
     // What the test stored is sound: results under their own race, one event a number, whole numbers.
     void TearDown() override {
-        if (kvr::session().gDB) kvrtest::expectSoundData(*kvr::session().gDB);
+        if (session().gDB) kvrtest::expectSoundData(*session().gDB);
         kvrtest::TempHomeTest::TearDown();
     }
 
-    kvr::Session& s() { return kvr::session(); }
-    kvr::db::Database& db() { return *kvr::session().gDB; }
+    kvr::Session& s() { return session(); }
+    kvr::db::Database& db() { return *session().gDB; }
 
     qint32 insert(const QString& table, const QVariantMap& values, const QString& key = QString()) {
         QStringList names, marks;

@@ -21,7 +21,7 @@ protected:
         s().gRsResult.reset();
         s().gDB->close();
         s().gDB = kvr::db::Database::open(templatePath);
-        kvr::basUtil::GetOptions(kvr::session());
+        kvr::basUtil::GetOptions(session());
     }
 };
 
@@ -39,7 +39,7 @@ TEST_F(SampleDatabaseMeetsTest, OneQueryBestTimesMatchTheLookupsOfEachEvent) {
             for (int distance : {50, 100, 200, 400, 500}) {
                 for (int stroke = 1; stroke <= 5; ++stroke) {
                     const kvr::basUtil::BestTime each =
-                        kvr::basUtil::GetBest(kvr::session(), swimmer, distance, stroke, meet.mCourse, false, {}, {}, {});
+                        kvr::basUtil::GetBest(session(), swimmer, distance, stroke, meet.mCourse, false, {}, {}, {});
                     const kvr::basUtil::BestTimeRec one = times.converted(distance, stroke, meet.mCourse, true);
                     EXPECT_EQ(one.CvtScore, each.converted) << swimmer << ' ' << distance << ' ' << stroke;
                     EXPECT_EQ(one.Course, each.course);

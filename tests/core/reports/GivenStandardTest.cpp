@@ -66,8 +66,6 @@ public:
         ReportsTest::TearDown();
     }
 
-    static Session& session() { return kvr::session(); }
-
     // The first value of a column of the reports database, trimmed.
     QString first(const QString& table, const QString& field) {
         return column(reportsDb(), table, field).value(0).trimmed();
@@ -88,7 +86,7 @@ TEST_F(GivenStandardTest, EachOperationUsesTheStandardItIsGiven) {
     };
     const Case cases[] = {
         {"top times",
-         [](GivenStandardTest& t, const standards::CurrentStandard& standard) {
+         [this](GivenStandardTest& t, const standards::CurrentStandard& standard) {
              times::TopTimesOptions o;
              o.swimmer.key = t.swimmer;
              o.swimmer.name = QStringLiteral("Robin Lake");
@@ -103,7 +101,7 @@ TEST_F(GivenStandardTest, EachOperationUsesTheStandardItIsGiven) {
          },
          "BB", "AA"},
         {"meet results",
-         [](GivenStandardTest& t, const standards::CurrentStandard& standard) {
+         [this](GivenStandardTest& t, const standards::CurrentStandard& standard) {
              times::MeetReportOptions o;
              o.meet = t.meet;
              o.athlete = t.swimmer;
@@ -116,7 +114,7 @@ TEST_F(GivenStandardTest, EachOperationUsesTheStandardItIsGiven) {
          },
          "BB", "AA"},
         {"meet entries",
-         [](GivenStandardTest& t, const standards::CurrentStandard& standard) {
+         [this](GivenStandardTest& t, const standards::CurrentStandard& standard) {
              times::MeetReportOptions o;
              o.meet = t.meet;
              o.athlete = t.swimmer;
@@ -129,7 +127,7 @@ TEST_F(GivenStandardTest, EachOperationUsesTheStandardItIsGiven) {
          },
          "BB", "AA"},
         {"one swimmer",
-         [](GivenStandardTest& t, const standards::CurrentStandard& standard) {
+         [this](GivenStandardTest& t, const standards::CurrentStandard& standard) {
              basReport::ListedSwim swim;
              swim.first = QStringLiteral("Robin");
              swim.last = QStringLiteral("Lake");
@@ -152,13 +150,13 @@ TEST_F(GivenStandardTest, EachOperationUsesTheStandardItIsGiven) {
          },
          "BB", "AA"},
         {"standards report",
-         [](GivenStandardTest& t, const standards::CurrentStandard& standard) {
+         [this](GivenStandardTest& t, const standards::CurrentStandard& standard) {
              EXPECT_TRUE(basReport::StandardsReport(session(), standard.table, QStringLiteral("Y"), false));
              return t.first(QStringLiteral("RPTTSTD"), QStringLiteral("STANDARD"));
          },
          "STDB", "STDA"},
         {"recent database",
-         [](GivenStandardTest&, const standards::CurrentStandard& standard) {
+         [this](GivenStandardTest&, const standards::CurrentStandard& standard) {
              EXPECT_TRUE(basUtil::SaveLastDatabase(session(), standard.table));
              return basUtil::RememberedStandard(session(), session().gDBPath).value_or(QStringLiteral("none"));
          },

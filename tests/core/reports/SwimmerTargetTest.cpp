@@ -52,12 +52,11 @@ protected:
                       {{"MName", name}, {"Start", start}, {"End", start}, {"Course", "Y"}}, QStringLiteral("Meet"))
             .toInt();
     }
-    static Session& session() { return kvr::session(); }
     QString reportColumn(const char* table, const char* field) {
         return column(reportsDb(), QString::fromLatin1(table), QString::fromLatin1(field)).join(QLatin1Char('|'));
     }
 
-    Workspace workspace{kvr::session()};
+    Workspace workspace{session()};
     qint32 owensMeet = 0, mayasMeet = 0;
 };
 

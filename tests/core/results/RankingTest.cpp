@@ -118,15 +118,15 @@ TEST_P(RankingCases, PlacesFollowTheRule) {
         ids.push_back(addResult(row.swim));
 
     if (pass == Pass::WholeTable) {
-        basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
-        basUtil::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
+        basUtil::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
+        basUtil::AddRankIndividualRelayLeg(*session().gDB, nullptr);
     } else {
         for (const Row& row : c.rows) {
             const Swim& s = row.swim;
             if (s.kind == QLatin1String("N"))
-                basUtil::AddRankForOneRelayLeg(*kvr::session().gDB, s.athlete, s.stroke, s.distance, s.course);
+                basUtil::AddRankForOneRelayLeg(*session().gDB, s.athlete, s.stroke, s.distance, s.course);
             else
-                basUtil::AddRankForOne(*kvr::session().gDB, kvr::session().gUseLeadOff, s.athlete, s.stroke, s.distance, s.course);
+                basUtil::AddRankForOne(*session().gDB, session().gUseLeadOff, s.athlete, s.stroke, s.distance, s.course);
         }
     }
     for (size_t i = 0; i < ids.size(); ++i)
@@ -142,9 +142,9 @@ using RankingTest = ResultsTest;
 
 TEST_F(RankingTest, EmptyTableNeverShowsThePanel) {
     RecordingPanel panel;
-    basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, &panel);
+    basUtil::AddRank(*session().gDB, session().gUseLeadOff, &panel);
     EXPECT_EQ(panel.calls, QStringList{"hide"});
-    basUtil::AddRankIndividualRelayLeg(*kvr::session().gDB, &panel);
+    basUtil::AddRankIndividualRelayLeg(*session().gDB, &panel);
     EXPECT_EQ(panel.calls, QStringList{"hide"});
 }
 
@@ -152,20 +152,20 @@ TEST_F(RankingTest, WholeTablePassesShowTheirProgress) {
     addResult(swim("I", "Y", 5000));
     addResult(swim("N", "Y", 3000));
     RecordingPanel panel;
-    basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, &panel);
+    basUtil::AddRank(*session().gDB, session().gUseLeadOff, &panel);
     EXPECT_EQ(panel.calls, (QStringList{"show", "0", "100", "hide"}));
     panel.calls.clear();
-    basUtil::AddRankIndividualRelayLeg(*kvr::session().gDB, &panel);
+    basUtil::AddRankIndividualRelayLeg(*session().gDB, &panel);
     EXPECT_EQ(panel.calls, (QStringList{"show", "0", "100"})); // its caller closes the window
 }
 
 TEST_F(RankingTest, ChangingTheLeadOffOptionMovesThePlaces) {
     const qint32 leg = addResult(swim("L", "Y", 4900));
     const qint32 best = addResult(swim("I", "Y", 5000));
-    basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    basUtil::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     EXPECT_EQ(std::make_pair(rankOf(leg), rankOf(best)), std::make_pair(1, 2));
     session().gUseLeadOff = false;
-    basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    basUtil::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     EXPECT_EQ(std::make_pair(rankOf(leg), rankOf(best)), std::make_pair(1, 1));
 }
 
@@ -255,8 +255,8 @@ TEST_F(RankingTest, WholeTableEqualsEachRunRankedAlone) {
         SCOPED_TRACE(leadOff ? "lead-off on" : "lead-off off");
         session().gUseLeadOff = leadOff;
         userDb().execute(QStringLiteral("UPDATE RESULT SET Rank = 0"));
-        basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
-        basUtil::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
+        basUtil::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
+        basUtil::AddRankIndividualRelayLeg(*session().gDB, nullptr);
         const QMap<qint32, int> whole = storedPlaces(userDb());
         EXPECT_EQ(whole, referencePlaces(userDb(), leadOff));
 
@@ -268,9 +268,9 @@ TEST_F(RankingTest, WholeTableEqualsEachRunRankedAlone) {
             const int stroke = runs.value(1).toInt(), distance = runs.value(2).toInt();
             const QString course = runs.value(3).toString();
             if (runs.value(4).toBool())
-                basUtil::AddRankForOneRelayLeg(*kvr::session().gDB, athlete, stroke, distance, course);
+                basUtil::AddRankForOneRelayLeg(*session().gDB, athlete, stroke, distance, course);
             else
-                basUtil::AddRankForOne(*kvr::session().gDB, kvr::session().gUseLeadOff, athlete, stroke, distance, course);
+                basUtil::AddRankForOne(*session().gDB, session().gUseLeadOff, athlete, stroke, distance, course);
         }
         EXPECT_EQ(storedPlaces(userDb()), whole);
     }
@@ -395,15 +395,15 @@ TEST_F(RankingTest, EveryPassGivesThePlacesOfThePlainRules) {
         session().gUseLeadOff = leadOff;
         const QMap<qint32, QVariant> expected = plainPlaces(userDb(), leadOff);
 
-        basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
-        basUtil::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
+        basUtil::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
+        basUtil::AddRankIndividualRelayLeg(*session().gDB, nullptr);
         expectSamePlaces(placesNow(userDb()), expected);
         EXPECT_EQ(indexDefinitions(userDb()), indexes);
         QString problems;
         EXPECT_TRUE(userDb().integrityCheck(&problems)) << problems.toStdString();
         // Places already right: nothing to write, the same places.
-        basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
-        basUtil::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
+        basUtil::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
+        basUtil::AddRankIndividualRelayLeg(*session().gDB, nullptr);
         expectSamePlaces(placesNow(userDb()), expected);
 
         // Each run on its own, and each swimmer on its own (one outer transaction keeps it quick).
@@ -416,9 +416,9 @@ TEST_F(RankingTest, EveryPassGivesThePlacesOfThePlainRules) {
             const int stroke = runs.value(1).toInt(), distance = runs.value(2).toInt();
             const QString course = runs.value(3).toString();
             if (runs.value(4).toBool())
-                basUtil::AddRankForOneRelayLeg(*kvr::session().gDB, athlete, stroke, distance, course);
+                basUtil::AddRankForOneRelayLeg(*session().gDB, athlete, stroke, distance, course);
             else
-                basUtil::AddRankForOne(*kvr::session().gDB, kvr::session().gUseLeadOff, athlete, stroke, distance, course);
+                basUtil::AddRankForOne(*session().gDB, session().gUseLeadOff, athlete, stroke, distance, course);
         }
         expectSamePlaces(placesNow(userDb()), expected);
         userDb().execute(QStringLiteral("UPDATE RESULT SET Rank = 0 WHERE I_R IN ('I', 'L', 'N')"));
@@ -452,8 +452,8 @@ TEST_F(RankingTest, LongRunsOfALargeTablePlacedByTheirKeys) {
     for (bool leadOff : {true, false}) {
         SCOPED_TRACE(leadOff ? "lead-off on" : "lead-off off");
         session().gUseLeadOff = leadOff;
-        basUtil::AddRank(*kvr::session().gDB, leadOff, nullptr);
-        basUtil::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
+        basUtil::AddRank(*session().gDB, leadOff, nullptr);
+        basUtil::AddRankIndividualRelayLeg(*session().gDB, nullptr);
         // Faster swims of each kind join the long runs: every slower swim moves down.
         db::Transaction pass(userDb());
         int event = 0;
@@ -516,8 +516,8 @@ TEST_F(RankingTest, FractionsOfTimesArePlacedByTheSameRules) {
     for (bool leadOff : {true, false}) {
         SCOPED_TRACE(leadOff ? "lead-off on" : "lead-off off");
         session().gUseLeadOff = leadOff;
-        basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
-        basUtil::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
+        basUtil::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
+        basUtil::AddRankIndividualRelayLeg(*session().gDB, nullptr);
         expectSamePlaces(placesNow(userDb()), plainPlaces(userDb(), leadOff));
     }
 }

@@ -106,10 +106,10 @@ class SchemaTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
-        kvr::session().gDBPath = path(QStringLiteral("Family.mdb"));
-        kvr::session().gDB = kvr::db::Database::create(kvr::session().gDBPath);
+        session().gDBPath = path(QStringLiteral("Family.mdb"));
+        session().gDB = kvr::db::Database::create(session().gDBPath);
     }
-    kvr::db::Database& userDb() { return *kvr::session().gDB; }
+    kvr::db::Database& userDb() { return *session().gDB; }
 };
 
 } // namespace schematest

@@ -156,7 +156,7 @@ TEST_F(DatabaseSessionTest, ADamagedFileIsOfferedForRepair) {
         repaired << file;
         if (++attempts == 2) {
             QFile::remove(file);
-            EXPECT_TRUE(kvrtest::createDatabaseFile(kvr::session(), file));
+            EXPECT_TRUE(kvrtest::createDatabaseFile(session(), file));
         }
         return true;
     };
@@ -198,7 +198,7 @@ TEST_F(DatabaseSessionTest, OpeningAnotherDatabaseClosesTheFirstWithItsValues) {
 }
 
 TEST_F(DatabaseSessionTest, EachDatabaseReopensWithItsRememberedStandard) {
-    ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
+    ASSERT_TRUE(basSetup::OpenSystemDB(session()));
     // Both databases hold the three standards; each is left with its own current.
     auto withStandards = [&](const QString& name) {
         const QString file = openNew(name);
@@ -208,17 +208,17 @@ TEST_F(DatabaseSessionTest, EachDatabaseReopensWithItsRememberedStandard) {
     };
     const QString a = withStandards(QStringLiteral("A.mdb"));
     workspace().setCurrentStandard(QStringLiteral("STDA"));
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
+    ASSERT_TRUE(basUtil::SaveLastDatabase(session(), workspace().currentStandard()));
     const QString b = withStandards(QStringLiteral("B.mdb"));
     EXPECT_EQ(workspace().currentStandard(), QString());
     workspace().setCurrentStandard(QStringLiteral("STDB"));
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
+    ASSERT_TRUE(basUtil::SaveLastDatabase(session(), workspace().currentStandard()));
 
     ASSERT_TRUE(open(a));
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("STDA"));
     EXPECT_TRUE(workspace().standard().rows); // loaded with the database, ready for lookups
     // the switch records it again without losing it
-    ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
+    ASSERT_TRUE(basUtil::SaveLastDatabase(session(), workspace().currentStandard()));
     ASSERT_TRUE(open(b));
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("STDB"));
     ASSERT_TRUE(open(a));
@@ -236,16 +236,16 @@ TEST_F(DatabaseSessionTest, EachDatabaseReopensWithItsRememberedStandard) {
 }
 
 TEST_F(DatabaseSessionTest, ClosingWithNothingOpenIsHarmless) {
-    kvr::closeUserDatabase(kvr::session());
-    kvrtest::closeUserDatabase(kvr::session());
-    basUtil::CloseReportsDB(kvr::session());
+    kvr::closeUserDatabase(session());
+    kvrtest::closeUserDatabase(session());
+    basUtil::CloseReportsDB(session());
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(script().messages(), QStringList());
 }
 
 TEST_F(DatabaseSessionTest, AnEmptyPathOpensNothing) {
     session().gDBPath.clear();
-    EXPECT_FALSE(kvrtest::openUserDatabase(kvr::session()));
+    EXPECT_FALSE(kvrtest::openUserDatabase(session()));
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(script().messages(), QStringList());
 }
@@ -255,7 +255,7 @@ TEST_F(DatabaseSessionTest, SettingsOfTheOpenedDatabaseAreLoaded) {
     Session& s = session();
     s.gNoDate = QDate();
     s.gFavMeetType = QStringLiteral("HS");
-    basUtil::LoadDatabaseSettings(kvr::session());
+    basUtil::LoadDatabaseSettings(session());
     EXPECT_EQ(s.gNoDate, QDate(1900, 1, 1));
     EXPECT_EQ(s.gConvert[0], 1.11);
     EXPECT_EQ(s.gFavMeetType, QString());

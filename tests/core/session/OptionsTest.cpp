@@ -21,7 +21,7 @@ TEST_F(OptionsTest, AnEmptyOptionsTableGainsARowOfDefaults) {
     ASSERT_EQ(optionRows(), 0);
     Session& s = session();
     s.gY2L = false;
-    basUtil::GetOptions(kvr::session());
+    basUtil::GetOptions(session());
     EXPECT_EQ(optionRows(), 1);
     const std::array<double, 10> expected{1.11, 0.8, 0.6, 1, 0.7, 0.8, 0, 0.875, 1.006, 2};
     for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(s.gConvert[i], expected[i]) << i;
@@ -34,16 +34,16 @@ TEST_F(OptionsTest, AnEmptyOptionsTableGainsARowOfDefaults) {
     EXPECT_EQ(script().messages(), QStringList());
 
     // A second load changes nothing in the table.
-    basUtil::GetOptions(kvr::session());
+    basUtil::GetOptions(session());
     EXPECT_EQ(optionRows(), 1);
 }
 
 TEST_F(OptionsTest, StoredValuesAreReadAsTheyStand) {
-    basUtil::GetOptions(kvr::session());
+    basUtil::GetOptions(session());
     userDb().execute(QStringLiteral("UPDATE OPTIONS SET CvtType = 5, CvtFactor = 1.2, BackupCheck = NULL, "
                                     "UpdateCheck = 30, Favorite = 'Champs', RptUCase = 1, UseLeadOff = 0"));
     Session& s = session();
-    basUtil::GetOptions(kvr::session());
+    basUtil::GetOptions(session());
     EXPECT_DOUBLE_EQ(s.gConvert[0], 1.2);
     EXPECT_DOUBLE_EQ(s.gConvert[9], 2);
     EXPECT_EQ(s.gBackupCheck, 0);
@@ -58,12 +58,12 @@ TEST_F(OptionsTest, TheDefaultFavouriteFilter) {
     addRow(QStringLiteral("FAVORITES"), {{"FavName", "champs"}, {"FavMeetType", "HS"}, {"FavCourse", "Y"}});
     Session& s = session();
     s.gFavorite = QStringLiteral("Champs");
-    basUtil::GetFavorites(kvr::session());
+    basUtil::GetFavorites(session());
     EXPECT_EQ(s.gFavMeetType, QStringLiteral("HS"));
     EXPECT_EQ(s.gFavCourse, QStringLiteral("Y"));
 
     s.gFavorite = QStringLiteral("O'Hare"); // no such filter
-    basUtil::GetFavorites(kvr::session());
+    basUtil::GetFavorites(session());
     EXPECT_EQ(s.gFavMeetType, QString());
     EXPECT_EQ(s.gFavCourse, QString());
     EXPECT_EQ(script().messages(), QStringList());
@@ -78,11 +78,11 @@ TEST_F(OptionsTest, AMeetTypeCodeIsCarriedIntoMeetsAndFavourites) {
                    .toString() +
                QLatin1Char('/') + userDb().scalar(QStringLiteral("SELECT FavMeetType FROM FAVORITES")).toString();
     };
-    basUtil::UpdateCodes(*kvr::session().gDB, 3, QStringLiteral("HS"), QStringLiteral("X'"));
+    basUtil::UpdateCodes(*session().gDB, 3, QStringLiteral("HS"), QStringLiteral("X'"));
     EXPECT_EQ(types(), QStringLiteral("X',AG/X'"));
-    basUtil::UpdateCodes(*kvr::session().gDB, 3, QStringLiteral("X'"), QString());
+    basUtil::UpdateCodes(*session().gDB, 3, QStringLiteral("X'"), QString());
     EXPECT_EQ(types(), QStringLiteral(",AG/"));
-    basUtil::UpdateCodes(*kvr::session().gDB, 4, QStringLiteral("AG"), QStringLiteral("ZZ")); // other code sets are not carried
+    basUtil::UpdateCodes(*session().gDB, 4, QStringLiteral("AG"), QStringLiteral("ZZ")); // other code sets are not carried
     EXPECT_EQ(types(), QStringLiteral(",AG/"));
     EXPECT_EQ(script().messages(), QStringList());
 }

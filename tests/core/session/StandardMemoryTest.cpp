@@ -17,7 +17,7 @@ class StandardMemoryTest : public sessiontest::SessionTest {
 protected:
     void SetUp() override {
         sessiontest::SessionTest::SetUp();
-        ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
+        ASSERT_TRUE(basSetup::OpenSystemDB(session()));
     }
 
     // A new database with one standard of that name, recorded in the recent list as an open does.

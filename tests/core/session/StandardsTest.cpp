@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         sessiontest::SessionTest::SetUp();
         openNew(QStringLiteral("Family.mdb"));
-        ASSERT_TRUE(basUtil::CreateStandardsTable(*kvr::session().gDB, QStringLiteral("AG2024")));
+        ASSERT_TRUE(basUtil::CreateStandardsTable(*session().gDB, QStringLiteral("AG2024")));
         addRow(QStringLiteral("STDNAME"), {{"StdFile", "AG2024"}, {"Year", "2024"}, {"Descript", "Age Group"},
                                            {"D1", "B"}, {"D1Des", "Bronze"}, {"D2", "A"}});
     }

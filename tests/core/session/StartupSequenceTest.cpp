@@ -80,7 +80,7 @@ protected:
         ASSERT_TRUE(AppPaths::installProgramFiles());
     }
     void TearDown() override {
-        basUtil::CloseReportsDB(kvr::session());
+        basUtil::CloseReportsDB(session());
         Session& s = session();
         if (s.gSysDB) s.gSysDB->close();
         s.gSysDB.reset();
@@ -92,13 +92,13 @@ protected:
     void rememberDatabase(const QString& file) {
         QDir().mkpath(QFileInfo(file).path());
         Session& s = session();
-        ASSERT_TRUE(kvrtest::createDatabaseFile(kvr::session(), file));
-        ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
+        ASSERT_TRUE(kvrtest::createDatabaseFile(session(), file));
+        ASSERT_TRUE(kvrtest::openUserDatabase(session()));
         s.gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
-        ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
+        ASSERT_TRUE(basSetup::OpenSystemDB(session()));
         basUtil::StoreUserName(*s.gSysDB, QStringLiteral("Smith"));
-        ASSERT_TRUE(basUtil::SaveLastDatabase(kvr::session(), QString()));
-        kvrtest::closeUserDatabase(kvr::session());
+        ASSERT_TRUE(basUtil::SaveLastDatabase(session(), QString()));
+        kvrtest::closeUserDatabase(session());
         s.gSysDB->close();
         s.gSysDB.reset();
         resetSession();
@@ -216,7 +216,7 @@ TEST_F(StartupSequenceTest, TheUserNameIsAskedOnceKeptInCapitalsAndSetAtEverySta
     // The next start reads it without asking.
     session().gSysDB->close();
     session().gSysDB.reset();
-    basUtil::CloseReportsDB(kvr::session());
+    basUtil::CloseReportsDB(session());
     resetSession();
     script().clear();
     RecordedWindows again;
@@ -294,7 +294,7 @@ TEST_F(StartupSequenceTest, AfterACompactionTheCaptionNamesTheSwimmerAgain) {
     session().gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
     const qint32 anna = session().gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
     ASSERT_TRUE(workspace().setCurrentSwimmer(anna));
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
     int reopened = 0;
     QObject::connect(&workspace(), &Workspace::databaseChanged, [&] { ++reopened; });
     basUtil::RepairHooks hooks;
