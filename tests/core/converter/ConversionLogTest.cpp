@@ -47,7 +47,8 @@ TEST_F(ConversionLogTest, AFailingStepIsLoggedWithTheNewDatabase) {
     EXPECT_EQ(kvr::basErrors::registeredHandlerSession(), &session());
 
     kvr::basErrors::LogError(QStringLiteral("frmConvt.Form_Unload"), kvr::Error(53, QStringLiteral("File not found")));
-    EXPECT_EQ(logLines().filter(QStringLiteral("Current Database: ")).last(), QStringLiteral("Current Database: Family"));
+    EXPECT_EQ(logLines().filter(QStringLiteral("Current Database: ")).last(),
+              QStringLiteral("Current Database: Family"));
 }
 
 } // namespace

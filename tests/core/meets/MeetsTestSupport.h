@@ -46,7 +46,8 @@ protected:
             marks << QStringLiteral("?");
             params << it.value();
         }
-        db().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(',')), params);
+        db().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(',')),
+                     params);
         return key.isEmpty() ? 0
                              : db().scalar(QStringLiteral("SELECT MAX(\"%1\") FROM %2").arg(key, table)).toInt();
     }
@@ -61,7 +62,8 @@ protected:
 
     qint32 addEvent(const QString& table, qint32 meet, int number, const QVariant& letter = QVariant(),
                     int distance = 100, int stroke = 1, const QString& kind = QStringLiteral("I"),
-                    const QString& sex = QStringLiteral("F"), int loHi = 99, const QString& course = QStringLiteral("Y")) {
+                    const QString& sex = QStringLiteral("F"), int loHi = 99,
+                    const QString& course = QStringLiteral("Y")) {
         return insert(table,
                       {{"Meet", meet},
                        {"MtEv", number},
@@ -83,8 +85,8 @@ protected:
                       QStringLiteral("Athlete"));
     }
 
-    qint32 addResult(qint32 meet, qint32 athlete, qint32 mtEvent, qint32 score, const QString& course = QStringLiteral("Y"),
-                     int distance = 100, int stroke = 1, int rank = 0) {
+    qint32 addResult(qint32 meet, qint32 athlete, qint32 mtEvent, qint32 score,
+                     const QString& course = QStringLiteral("Y"), int distance = 100, int stroke = 1, int rank = 0) {
         return insert(QStringLiteral("RESULT"),
                       {{"Meet", meet}, {"Athlete", athlete}, {"MtEvent", mtEvent}, {"Score", score},
                        {"Course", course}, {"Distance", distance}, {"Stroke", stroke}, {"I_R", QStringLiteral("I")},

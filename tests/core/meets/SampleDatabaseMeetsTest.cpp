@@ -54,8 +54,10 @@ TEST_F(SampleDatabaseMeetsTest, OneQueryBestTimesMatchTheLookupsOfEachEvent) {
 }
 
 TEST_F(SampleDatabaseMeetsTest, DeletingEveryListedMeetLeavesNoOrphans) {
-    EXPECT_EQ(count("MEET WHERE Type = 'G'"), value("SELECT COUNT(*) FROM MEET").toLongLong() - GetMeets(db(), {}, "MName").size());
-    for (const MeetRow& m : GetMeets(db(), {}, "MName")) ASSERT_TRUE(DeleteOneMeet(db(), s(), m.Meet)) << m.MName.toStdString();
+    EXPECT_EQ(count("MEET WHERE Type = 'G'"),
+              value("SELECT COUNT(*) FROM MEET").toLongLong() - GetMeets(db(), {}, "MName").size());
+    for (const MeetRow& m : GetMeets(db(), {}, "MName"))
+        ASSERT_TRUE(DeleteOneMeet(db(), s(), m.Meet)) << m.MName.toStdString();
     for (const char* table : {"RESULT", "ENTRY", "MTEVENT", "MTEVENTE"})
         EXPECT_EQ(count(QString::fromLatin1(table) + " WHERE Meet NOT IN (SELECT Meet FROM MEET)"), 0) << table;
     EXPECT_EQ(count("SPLITS WHERE SplitID NOT IN (SELECT Result FROM RESULT)"), 0);

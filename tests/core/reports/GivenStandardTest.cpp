@@ -121,8 +121,9 @@ TEST_F(GivenStandardTest, EachOperationUsesTheStandardItIsGiven) {
              o.forEntry = true;
              o.chkStandards = true;
              o.standard = standard;
-             EXPECT_EQ(times::LoadReportTableEntries(t.userDb(), t.reportsDb(), session(), o, times::GetMeetEntries(o), {}),
-                       times::FillResult::Done);
+             EXPECT_EQ(
+                 times::LoadReportTableEntries(t.userDb(), t.reportsDb(), session(), o, times::GetMeetEntries(o), {}),
+                 times::FillResult::Done);
              return t.first(QStringLiteral("RMEETI"), QStringLiteral("MISC"));
          },
          "BB", "AA"},

@@ -118,8 +118,9 @@ protected:
 TEST_F(HeaderTest, FirstCallAddsTheRowAndLaterCallsRewriteIt) {
     setOptions(0, 0);
     session().gUserName = QStringLiteral("SMITH");
-    basReport::FillReportHeader(session(), QStringLiteral("  First  "), QStringLiteral("NSL999"), QStringLiteral("Team"),
-                                QStringLiteral("Meet"), QStringLiteral("Misc"), QStringLiteral("Date"));
+    basReport::FillReportHeader(session(), QStringLiteral("  First  "), QStringLiteral("NSL999"),
+                                QStringLiteral("Team"), QStringLiteral("Meet"), QStringLiteral("Misc"),
+                                QStringLiteral("Date"));
     EXPECT_EQ(count(reportsDb(), QStringLiteral("RPTWINRV")), 1);
     basReport::FillReportHeader(session(), QStringLiteral("Second"), QString(), QString(), QString(), QString(),
                                 QString());

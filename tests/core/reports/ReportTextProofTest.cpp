@@ -111,8 +111,8 @@ TEST(ReportTextTest, CityStateZipLines) {
     };
     for (const auto& c : cases) {
         session().gRptUcase = c.upper;
-        EXPECT_EQ(basReport::FormatCityStateZip(kvr::session(), QString::fromLatin1(c.city), QString::fromLatin1(c.state),
-                                                QString::fromLatin1(c.zip)),
+        EXPECT_EQ(basReport::FormatCityStateZip(kvr::session(), QString::fromLatin1(c.city),
+                                                QString::fromLatin1(c.state), QString::fromLatin1(c.zip)),
                   QLatin1String(c.expected));
     }
     session().gRptUcase = false;
@@ -134,8 +134,9 @@ TEST(ReportOptionCodeTest, Codes) {
     };
     for (const auto& c : cases) {
         session().gRptUcase = c.upper;
-        EXPECT_EQ(basReport::BuildReportOptionCode(kvr::session(), c.t, c.m, c.c, c.count, QString::fromLatin1(c.suffix)),
-                  QLatin1String(c.expected));
+        EXPECT_EQ(
+            basReport::BuildReportOptionCode(kvr::session(), c.t, c.m, c.c, c.count, QString::fromLatin1(c.suffix)),
+            QLatin1String(c.expected));
     }
     session().gRptUcase = false;
 }

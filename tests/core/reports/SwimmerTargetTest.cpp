@@ -123,8 +123,10 @@ TEST_F(SwimmerTargetTest, ReportsAndExportsActOnTheSwimmerAndMeetTheyAreGiven) {
     };
     for (const Case& c : cases) {
         const QString shown = c.run();
-        EXPECT_TRUE(shown.contains(QLatin1String(c.target), Qt::CaseInsensitive)) << c.operation << ": " << shown.toStdString();
-        EXPECT_FALSE(shown.contains(QLatin1String(c.current), Qt::CaseInsensitive)) << c.operation << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(c.target), Qt::CaseInsensitive))
+            << c.operation << ": " << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QLatin1String(c.current), Qt::CaseInsensitive))
+            << c.operation << ": " << shown.toStdString();
     }
     // Nothing of it moved what is current.
     EXPECT_EQ(workspace.currentSwimmer(), a);

@@ -336,7 +336,8 @@ TEST_F(MergeTest, AFailedMergeLeavesEverythingAsItWas) {
         script().answer(c.answer);
 
         const bool meets = c.merge == basUtil::MergeMeet;
-        EXPECT_FALSE(meets ? c.merge(session(), *session().gDB, away, keep) : c.merge(session(), *session().gDB, anne, ann));
+        EXPECT_FALSE(meets ? c.merge(session(), *session().gDB, away, keep)
+                           : c.merge(session(), *session().gDB, anne, ann));
         ASSERT_EQ(script().calls().size(), 1);
         EXPECT_EQ(script().last().title, QStringLiteral("Program Error"));
         EXPECT_TRUE(script().last().text.contains(meets ? "basUtil.MergeMeet" : "basUtil.MergeAthlete"));

@@ -126,7 +126,8 @@ TEST_P(RankingCases, PlacesFollowTheRule) {
             if (s.kind == QLatin1String("N"))
                 basUtil::AddRankForOneRelayLeg(*session().gDB, s.athlete, s.stroke, s.distance, s.course);
             else
-                basUtil::AddRankForOne(*session().gDB, session().gUseLeadOff, s.athlete, s.stroke, s.distance, s.course);
+                basUtil::AddRankForOne(*session().gDB, session().gUseLeadOff, s.athlete, s.stroke, s.distance,
+                                       s.course);
         }
     }
     for (size_t i = 0; i < ids.size(); ++i)
@@ -298,7 +299,8 @@ void fillMixedResults(db::Database& database, int rows, quint32 seed) {
         database.execute(QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, STROKE, "
                                         "MTEVENT, COURSE, RANK) VALUES (1, ?, ?, ?, 'F', ?, ?, ?, ?, ?, ?)"),
                          {random.bounded(1, 5), kind, score, nt, distances[random.bounded(3)], stroke, i + 1,
-                          courses[random.bounded(int(std::size(courses)))], random.bounded(3) ? QVariant(0) : QVariant()});
+                          courses[random.bounded(int(std::size(courses)))],
+                          random.bounded(3) ? QVariant(0) : QVariant()});
     }
     fixture.commit();
 }
@@ -444,9 +446,13 @@ TEST_F(RankingTest, LongRunsOfALargeTablePlacedByTheirKeys) {
         QRandomGenerator random(9);
         db::Transaction fixture(userDb());
         for (int i = 0; i < 700; ++i)
-            userDb().execute(QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, "
-                                            "STROKE, MTEVENT, COURSE, RANK) VALUES (2, 1, ?, ?, 'F', 0, 400, 1, ?, 'Y', 0)"),
-                             {i % 10 == 0 ? "L" : i % 6 == 0 ? "N" : "I", 30000 + random.bounded(60) * 10, i + 1});
+            userDb().execute(
+                QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, "
+                               "STROKE, MTEVENT, COURSE, RANK) VALUES (2, 1, ?, ?, 'F', 0, 400, 1, ?, 'Y', 0)"),
+                {i % 10 == 0  ? "L"
+                 : i % 6 == 0 ? "N"
+                              : "I",
+                 30000 + random.bounded(60) * 10, i + 1});
         fixture.commit();
     }
     for (bool leadOff : {true, false}) {
@@ -458,9 +464,10 @@ TEST_F(RankingTest, LongRunsOfALargeTablePlacedByTheirKeys) {
         db::Transaction pass(userDb());
         int event = 0;
         for (const char* kind : {"I", "I", "L", "N", "N"})
-            userDb().execute(QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, "
-                                            "STROKE, MTEVENT, COURSE, RANK) VALUES (3, 1, ?, 29000, 'F', 0, 400, 1, ?, 'Y', 0)"),
-                             {kind, ++event});
+            userDb().execute(
+                QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, "
+                               "STROKE, MTEVENT, COURSE, RANK) VALUES (3, 1, ?, 29000, 'F', 0, 400, 1, ?, 'Y', 0)"),
+                {kind, ++event});
         const QMap<qint32, QVariant> before = placesNow(userDb());
         results::rankRun(userDb(), 1, 1, 400, QStringLiteral("Y"), leadOff);
         results::rankLegRun(userDb(), 1, 1, 400, QStringLiteral("Y"));
@@ -497,7 +504,8 @@ TEST_F(RankingTest, SeveralRunsInOnePassGetThePlacesOfThePlainRules) {
             runs.push_back({named.value(0).toInt(), named.value(1).toInt(), named.value(2).toInt(),
                             named.value(3).toString()});
         QMap<qint32, QVariant> expected;
-        db::RowSet all = userDb().openRowSet(QStringLiteral("SELECT Result, Athlete IN (1, 3) AND I_R IN ('I', 'L') FROM RESULT"));
+        db::RowSet all =
+            userDb().openRowSet(QStringLiteral("SELECT Result, Athlete IN (1, 3) AND I_R IN ('I', 'L') FROM RESULT"));
         for (all.moveFirst(); !all.eof(); all.moveNext())
             expected[all.value(0).toInt()] = all.value(1).toBool() ? plain.value(all.value(0).toInt()) : QVariant(-1);
         db::Transaction pass(userDb());
@@ -529,12 +537,15 @@ struct FailureCase {
 };
 
 const FailureCase kFailures[] = {
-    {"AddRank", [] { basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr); }, "You fastest times may not be correct.  Run Repair."},
+    {"AddRank", [] { basUtil::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr); },
+     "You fastest times may not be correct.  Run Repair."},
     {"AddRankIndividualRelayLeg", [] { basUtil::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr); },
      "You fastest times may not be correct.  Run Repair."},
-    {"AddRankForOne", [] { basUtil::AddRankForOne(*kvr::session().gDB, kvr::session().gUseLeadOff, 1, 1, 100, QStringLiteral("Y")); },
+    {"AddRankForOne",
+     [] { basUtil::AddRankForOne(*kvr::session().gDB, kvr::session().gUseLeadOff, 1, 1, 100, QStringLiteral("Y")); },
      "Your fastest times may not be correct.  Run Repair."},
-    {"AddRankForOneRelayLeg", [] { basUtil::AddRankForOneRelayLeg(*kvr::session().gDB, 1, 1, 100, QStringLiteral("Y")); },
+    {"AddRankForOneRelayLeg",
+     [] { basUtil::AddRankForOneRelayLeg(*kvr::session().gDB, 1, 1, 100, QStringLiteral("Y")); },
      "Your fastest times may not be correct.  Run Repair."},
 };
 

@@ -30,7 +30,9 @@ protected:
                    const QString& round = QStringLiteral("F"), quint8 status = 0, const QString& ex = QString()) {
         return results::storeScore(userDb(), session(), target(), score, course, status, ex, round, event.I_R).ok;
     }
-    bool writeDQ(bool dq, const QString& round) { return results::storeDQ(userDb(), session(), target(), dq, round).ok; }
+    bool writeDQ(bool dq, const QString& round) {
+        return results::storeDQ(userDb(), session(), target(), dq, round).ok;
+    }
 
     // The stored row of a round as "Score NT Course Ex Place Rank".
     QString row(const QString& round, const QString& kind = QStringLiteral("I")) {

@@ -192,7 +192,8 @@ TEST_F(ReportCheckTest, ImportReasonsAreLoadedWhenEverTheTableIsEmpty) {
     ASSERT_TRUE(basSetup::CheckReportTables(session()));
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
     QStringList codes;
-    for (db::RowSet rows = reports().openRowSet(QStringLiteral("SELECT REASON FROM IMPRULES")); !rows.eof(); rows.moveNext())
+    for (db::RowSet rows = reports().openRowSet(QStringLiteral("SELECT REASON FROM IMPRULES")); !rows.eof();
+         rows.moveNext())
         codes << rows.value(0).toString();
     codes.sort();
     // The reason codes the results-file import writes.

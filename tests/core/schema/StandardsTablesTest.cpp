@@ -65,7 +65,8 @@ TEST_F(StandardsTablesTest, TheDefaultsPassTreatsTextByteAndIntegerOnly) {
     db::FieldDef age = db::field(QStringLiteral("Age"), db::FieldType::Integer);
     age.defaultValue = 5;
     t.fields = {db::textField(QStringLiteral("Name"), 10), age, db::field(QStringLiteral("Kind"), db::FieldType::Byte),
-                db::field(QStringLiteral("Notes"), db::FieldType::Memo), db::field(QStringLiteral("Key"), db::FieldType::Long)};
+                db::field(QStringLiteral("Notes"), db::FieldType::Memo),
+                db::field(QStringLiteral("Key"), db::FieldType::Long)};
     userDb().createTable(t);
 
     ASSERT_TRUE(basUtil::SetFieldDefaults(*session().gDB, QStringLiteral("LOOSE")));
@@ -106,8 +107,10 @@ TEST_F(StandardsTablesTest, TheDefaultsPassFailsSilentlyOnAMissingTable) {
 TEST_F(StandardsTablesTest, TheStandardsRowIsAddedThenUpdated) {
     ASSERT_TRUE(basSetup::CreateStdNameTable(*session().gDB));
     QStringList desig;
-    for (const char* code : {"B", "BB", "A", "AA", "AAA", "AAAA", "", "", "", "", "", ""}) desig << QString::fromLatin1(code);
-    basUtil::AddstandardDefinitionr(*session().gDB, desig, QStringLiteral("AG2024"), QStringLiteral(" 2024 "), QStringLiteral("  Age Group  "));
+    for (const char* code : {"B", "BB", "A", "AA", "AAA", "AAAA", "", "", "", "", "", ""})
+        desig << QString::fromLatin1(code);
+    basUtil::AddstandardDefinitionr(*session().gDB, desig, QStringLiteral("AG2024"), QStringLiteral(" 2024 "),
+                                    QStringLiteral("  Age Group  "));
 
     auto readRow = [&] {
         db::RowSet r = userDb().openRowSet(QStringLiteral("SELECT * FROM STDNAME"));
@@ -123,7 +126,8 @@ TEST_F(StandardsTablesTest, TheStandardsRowIsAddedThenUpdated) {
 
     userDb().execute(QStringLiteral("UPDATE STDNAME SET D1Des = 'Bronze'"));
     desig[0] = QStringLiteral("C");
-    basUtil::AddstandardDefinitionr(*session().gDB, desig, QStringLiteral("ag2024"), QStringLiteral("2025"), QStringLiteral("Renewed"));
+    basUtil::AddstandardDefinitionr(*session().gDB, desig, QStringLiteral("ag2024"), QStringLiteral("2025"),
+                                    QStringLiteral("Renewed"));
     row = readRow();
     EXPECT_EQ(row.mid(0, 3), QStringList({"AG2024", "2025", "Renewed"}));
     EXPECT_EQ(row.at(3), QStringLiteral("C"));

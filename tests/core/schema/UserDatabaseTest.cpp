@@ -60,8 +60,9 @@ QStringList codeRows(db::Database& database) {
     db::RowSet rows = database.openRowSet(QStringLiteral("SELECT * FROM CODE ORDER BY CODE"));
     if (rows.recordCount() == 0) return out;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-        out << rows.value(QStringLiteral("TYPE")).toString() + QLatin1Char(' ') + rows.value(QStringLiteral("ABBR")).toString() +
-                   QLatin1Char(' ') + rows.value(QStringLiteral("DESC")).toString();
+        out << rows.value(QStringLiteral("TYPE")).toString() + QLatin1Char(' ') +
+                   rows.value(QStringLiteral("ABBR")).toString() + QLatin1Char(' ') +
+                   rows.value(QStringLiteral("DESC")).toString();
     return out;
 }
 
@@ -90,7 +91,8 @@ TEST_F(UserDatabaseTest, ANewDatabaseHasTheCoreTablesAndFourCodes) {
 
     EXPECT_EQ(tables(), upperNames(kCoreTables));
     EXPECT_FALSE(userDb().relationExists(QStringLiteral("ResultsSplits")));
-    EXPECT_EQ(codeRows(userDb()), QStringList({"3 HS High School", "3 AG Age Group", "4 JV Junior Varsity", "4 VR Varsity"}));
+    EXPECT_EQ(codeRows(userDb()),
+              QStringList({"3 HS High School", "3 AG Age Group", "4 JV Junior Varsity", "4 VR Varsity"}));
     EXPECT_EQ(meetTypes(userDb()), QStringList({"AG", "HS"}));
     // The marker the open looks for.
     EXPECT_EQ(userDb().fieldNames(QStringLiteral("ATHLETE")).last(), QStringLiteral("KVR2000"));
@@ -302,7 +304,8 @@ protected:
         return userDb().scalar(QStringLiteral("SELECT MAX(RESULT) FROM RESULT")).toInt();
     }
     void addSplit(qint32 result, int index) {
-        addRow(userDb(), QStringLiteral("SPLITS"), {{"SplitID", result}, {"SplitIndex", index}, {"Split", 1000 * index}});
+        addRow(userDb(), QStringLiteral("SPLITS"),
+               {{"SplitID", result}, {"SplitIndex", index}, {"Split", 1000 * index}});
     }
     qint64 splitsOf(qint32 result) {
         return userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM SPLITS WHERE SplitID = ?"), {result}).toLongLong();
@@ -358,7 +361,8 @@ TEST_F(UserDatabaseTest, AddFieldIfMissingAddsOnlyWhatIsMissing) {
     ASSERT_TRUE(basSetup::CreateTeamTable(*session().gReportsDB, true));
 
     // Present in another letter case: nothing added.
-    EXPECT_TRUE(basSetup::AddFieldIfMissing(*session().gDB, QStringLiteral("Options"), 10, QStringLiteral("DBVERSION"), 5));
+    EXPECT_TRUE(
+        basSetup::AddFieldIfMissing(*session().gDB, QStringLiteral("Options"), 10, QStringLiteral("DBVERSION"), 5));
     EXPECT_EQ(userDb().fieldNames(QStringLiteral("OPTIONS")).size(), 33);
 
     // An older OPTIONS without the version field gets a Text 5 field that takes "".
@@ -366,7 +370,8 @@ TEST_F(UserDatabaseTest, AddFieldIfMissingAddsOnlyWhatIsMissing) {
     older.name = QStringLiteral("OLDOPTIONS");
     older.fields.removeLast();
     userDb().createTable(older);
-    EXPECT_TRUE(basSetup::AddFieldIfMissing(*session().gDB, QStringLiteral("OldOptions"), 10, QStringLiteral("DbVersion"), 5));
+    EXPECT_TRUE(
+        basSetup::AddFieldIfMissing(*session().gDB, QStringLiteral("OldOptions"), 10, QStringLiteral("DbVersion"), 5));
     const db::FieldDef added = userDb().tableDef(QStringLiteral("OLDOPTIONS")).fields.last();
     EXPECT_EQ(describe(added), QStringLiteral("DbVersion:T5"));
     EXPECT_TRUE(added.allowZeroLength);
@@ -375,8 +380,10 @@ TEST_F(UserDatabaseTest, AddFieldIfMissingAddsOnlyWhatIsMissing) {
     // Other types take the engine's size; the reports database is kind 1.
     EXPECT_TRUE(basSetup::AddFieldIfMissing(*session().gDB, QStringLiteral("OPTIONS"), 4, QStringLiteral("Extra"), 99));
     EXPECT_EQ(describe(userDb().tableDef(QStringLiteral("OPTIONS")).fields.last()), QStringLiteral("Extra:L"));
-    EXPECT_TRUE(basSetup::AddFieldIfMissing(*session().gReportsDB, QStringLiteral("Team"), 10, QStringLiteral("Coach"), 30));
-    EXPECT_EQ(describe(session().gReportsDB->tableDef(QStringLiteral("TEAM")).fields.last()), QStringLiteral("Coach:T30"));
+    EXPECT_TRUE(
+        basSetup::AddFieldIfMissing(*session().gReportsDB, QStringLiteral("Team"), 10, QStringLiteral("Coach"), 30));
+    EXPECT_EQ(describe(session().gReportsDB->tableDef(QStringLiteral("TEAM")).fields.last()),
+              QStringLiteral("Coach:T30"));
     EXPECT_FALSE(userDb().tableExists(QStringLiteral("TEAM")));
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
 }
@@ -397,10 +404,11 @@ TEST_F(UserDatabaseTest, AddFieldIfMissingReportsWhatItCannotDo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         kvrtest::script().clear();
-        EXPECT_FALSE(basSetup::AddFieldIfMissing(*c.database, QString::fromLatin1(c.table), c.type, QStringLiteral("NewField"), 5));
+        EXPECT_FALSE(basSetup::AddFieldIfMissing(*c.database, QString::fromLatin1(c.table), c.type,
+                                                 QStringLiteral("NewField"), 5));
         ASSERT_EQ(kvrtest::script().messages().size(), 1);
-        EXPECT_EQ(kvrtest::script().last().text,
-                  QStringLiteral("Problem adding Field: NewField to Table: ") + QString::fromLatin1(c.table) + QLatin1Char('.'));
+        EXPECT_EQ(kvrtest::script().last().text, QStringLiteral("Problem adding Field: NewField to Table: ") +
+                                                     QString::fromLatin1(c.table) + QLatin1Char('.'));
         EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("KVR-E"));
     }
     EXPECT_EQ(userDb().fieldNames(QStringLiteral("OPTIONS")).size(), 33);

@@ -249,7 +249,8 @@ TEST_F(UserTablesTest, OneResultPerMeetSwimmerKindEventAndRound) {
 
     db::TableCursor c = userDb().openTable(QStringLiteral("RESULT"));
     c.moveFirst();
-    for (const char* f : {"NT", "AGE", "PLACE", "RANK", "TRANK"}) EXPECT_EQ(c.value(QString::fromLatin1(f)).toInt(), 0) << f;
+    for (const char* f : {"NT", "AGE", "PLACE", "RANK", "TRANK"})
+        EXPECT_EQ(c.value(QString::fromLatin1(f)).toInt(), 0) << f;
 }
 
 TEST_F(UserTablesTest, AnEntryPerSwimmerEventAndKind) {
@@ -359,7 +360,8 @@ TEST_F(UserTablesTest, CatalogueTablesHaveNoKeys) {
     EXPECT_TRUE(r.value(QStringLiteral("SinceDate")).isNull());
 
     // Custom age groups: one row per age group, stroke and distance, whatever the event number.
-    addRow(userDb(), QStringLiteral("CUSTOMAGEGROUP"), {{"Lo_Hi", 1112}, {"Stroke", 1}, {"Distance", 50}, {"EventNum", 1}});
+    addRow(userDb(), QStringLiteral("CUSTOMAGEGROUP"),
+           {{"Lo_Hi", 1112}, {"Stroke", 1}, {"Distance", 50}, {"EventNum", 1}});
     EXPECT_EQ(errorOf([&] {
                   addRow(userDb(), QStringLiteral("CUSTOMAGEGROUP"),
                          {{"Lo_Hi", 1112}, {"Stroke", 1}, {"Distance", 50}, {"EventNum", 2}});

@@ -105,7 +105,8 @@ TEST_F(DatabaseSessionTest, ADatabaseHeldByAnotherProgramIsNamedAndTheCurrentOne
     EXPECT_FALSE(open(busy));
     ::close(fd);
 
-    EXPECT_EQ(script().messages(), QStringList{busy + QStringLiteral(" Database already opened exclusively by another user.")});
+    EXPECT_EQ(script().messages(),
+              QStringList{busy + QStringLiteral(" Database already opened exclusively by another user.")});
     EXPECT_TRUE(session().gDBOpen);
     EXPECT_EQ(session().gDBPath, family);
 }
@@ -130,8 +131,8 @@ TEST_F(DatabaseSessionTest, ADamagedFileIsOfferedForRepair) {
     EXPECT_EQ(workspace().caption(), QStringLiteral("Orvane's KVR ENCORE - Database:") + damaged);
 
     // Yes without a repair available ends as No does, and says the repair could not be done.
-    const QString notRepaired =
-        QStringLiteral("The database ") + damaged + QStringLiteral(" could not be repaired. The file has not been changed.");
+    const QString notRepaired = QStringLiteral("The database ") + damaged +
+                                QStringLiteral(" could not be repaired. The file has not been changed.");
     const QString wasRepaired = QStringLiteral("The database ") + damaged + QStringLiteral(" was repaired.");
     script().clear();
     script().answer(MsgResult::Yes);

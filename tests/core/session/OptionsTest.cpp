@@ -74,7 +74,8 @@ TEST_F(OptionsTest, AMeetTypeCodeIsCarriedIntoMeetsAndFavourites) {
     addRow(QStringLiteral("MEET"), {{"MName", "Open"}, {"Start", QDate(2024, 2, 6)}, {"Type", "AG"}});
     addRow(QStringLiteral("FAVORITES"), {{"FavName", "hs"}, {"FavMeetType", "HS"}});
     auto types = [&] {
-        return userDb().scalar(QStringLiteral("SELECT group_concat(Type, ',') FROM (SELECT Type FROM MEET ORDER BY MName)"))
+        return userDb()
+                   .scalar(QStringLiteral("SELECT group_concat(Type, ',') FROM (SELECT Type FROM MEET ORDER BY MName)"))
                    .toString() +
                QLatin1Char('/') + userDb().scalar(QStringLiteral("SELECT FavMeetType FROM FAVORITES")).toString();
     };
@@ -82,7 +83,8 @@ TEST_F(OptionsTest, AMeetTypeCodeIsCarriedIntoMeetsAndFavourites) {
     EXPECT_EQ(types(), QStringLiteral("X',AG/X'"));
     basUtil::UpdateCodes(*session().gDB, 3, QStringLiteral("X'"), QString());
     EXPECT_EQ(types(), QStringLiteral(",AG/"));
-    basUtil::UpdateCodes(*session().gDB, 4, QStringLiteral("AG"), QStringLiteral("ZZ")); // other code sets are not carried
+    basUtil::UpdateCodes(*session().gDB, 4, QStringLiteral("AG"),
+                         QStringLiteral("ZZ")); // other code sets are not carried
     EXPECT_EQ(types(), QStringLiteral(",AG/"));
     EXPECT_EQ(script().messages(), QStringList());
 }

@@ -32,8 +32,9 @@ protected:
         return file;
     }
     void addSetting(const QString& full, const QDateTime& when, const QString& standard = QString()) {
-        sysDb().execute(QStringLiteral("INSERT INTO Settings (FullName, ShortName, StandardFile, Date) VALUES (?, ?, ?, ?)"),
-                        {full, QStringLiteral("x"), standard, when});
+        sysDb().execute(
+            QStringLiteral("INSERT INTO Settings (FullName, ShortName, StandardFile, Date) VALUES (?, ?, ?, ?)"),
+            {full, QStringLiteral("x"), standard, when});
     }
     QStringList recordedNewestFirst() {
         QStringList out;
@@ -88,7 +89,8 @@ TEST_F(RecentDatabasesTest, ChosenFileNames) {
         script().clear();
         bool askAgain = false;
         const QString result = basUtil::CheckChosenDatabaseFile(c.chosen, askAgain);
-        const QString expected = QFileInfo(c.chosen).fileName().contains(QLatin1Char('.')) ? c.chosen : c.chosen + ".mdb";
+        const QString expected =
+            QFileInfo(c.chosen).fileName().contains(QLatin1Char('.')) ? c.chosen : c.chosen + ".mdb";
         EXPECT_EQ(result, c.accepted ? expected : QString()) << c.chosen.toStdString();
         EXPECT_EQ(askAgain, c.askAgain) << c.chosen.toStdString();
         EXPECT_EQ(script().messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});

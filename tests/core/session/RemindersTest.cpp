@@ -145,8 +145,8 @@ protected:
     int pagesShown = 0;
 };
 
-const QString kUpdateQuestion =
-    QStringLiteral("Automatic Update Check") + QLatin1Char('\r') + QStringLiteral("Do you want to check for new KVR-E Updates.");
+const QString kUpdateQuestion = QStringLiteral("Automatic Update Check") + QLatin1Char('\r') +
+                                QStringLiteral("Do you want to check for new KVR-E Updates.");
 
 TEST_F(UpdateReminderTest, ACheckOfZeroNeverAsksNorWrites) {
     session().gUpdateCheck = 0;

@@ -356,15 +356,19 @@ TEST_F(SampleDatabaseTest, AFreshDemoCopyStartsWithoutTheFilesOfTheLastVisit) {
 
     ASSERT_TRUE(basUtil::OpenDemoFromMenu(workspace()));
     const QString folder = folderOfOpen();
-    const QStringList demoFiles = {QStringLiteral("DEMO-DK-GroupSelLogbook.txt"), QStringLiteral("DEMO-DK-SubgroupSelLogbook.txt"),
-                                   QStringLiteral("DEMO-DKNotes.txt"), QStringLiteral("DEMO-DKNotesOld.txt"),
-                                   QStringLiteral("DEMO-DKmodelNotes.txt"), QStringLiteral("DEMO-DKmodelNotesOld.txt")};
+    const QStringList demoFiles = {QStringLiteral("DEMO-DK-GroupSelLogbook.txt"),
+                                   QStringLiteral("DEMO-DK-SubgroupSelLogbook.txt"),
+                                   QStringLiteral("DEMO-DKNotes.txt"),
+                                   QStringLiteral("DEMO-DKNotesOld.txt"),
+                                   QStringLiteral("DEMO-DKmodelNotes.txt"),
+                                   QStringLiteral("DEMO-DKmodelNotesOld.txt")};
     for (const QString& name : demoFiles) write(folder + QLatin1Char('/') + name);
     openNew(QStringLiteral("Third.mdb"));
     EXPECT_TRUE(basUtil::LeaveDemoDatabase(session()));
 
     ASSERT_TRUE(basUtil::OpenDemoFromMenu(workspace()));
-    for (const QString& name : demoFiles) EXPECT_FALSE(QFile::exists(folder + QLatin1Char('/') + name)) << name.toStdString();
+    for (const QString& name : demoFiles)
+        EXPECT_FALSE(QFile::exists(folder + QLatin1Char('/') + name)) << name.toStdString();
     for (const QString& file : others) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
 }
 

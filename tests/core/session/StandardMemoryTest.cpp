@@ -32,7 +32,9 @@ protected:
     }
 
     QString stored(const QString& file) {
-        return session().gSysDB->scalar(QStringLiteral("SELECT StandardFile FROM Settings WHERE FullName = ?"), {file}).toString();
+        return session()
+            .gSysDB->scalar(QStringLiteral("SELECT StandardFile FROM Settings WHERE FullName = ?"), {file})
+            .toString();
     }
 };
 

@@ -20,7 +20,8 @@ protected:
 
     // One standards row for 50 Free girls: yard times by designator (F lower limit, S upper limit).
     void addYardRow(int low, int high, const QList<QPair<int, int>>& lowerAndUpper, const char* kind = "I") {
-        QVariantMap values{{"Lo_Age", low}, {"Hi_age", high}, {"Distance", 50}, {"Stroke", 1}, {"Sex", "F"}, {"I_R", kind}};
+        QVariantMap values{{"Lo_Age", low}, {"Hi_age", high}, {"Distance", 50},
+                           {"Stroke", 1},   {"Sex", "F"},     {"I_R", kind}};
         for (int k = 0; k < lowerAndUpper.size(); ++k) {
             if (lowerAndUpper[k].first) values.insert(QStringLiteral("F(%1)").arg(24 + k), lowerAndUpper[k].first);
             if (lowerAndUpper[k].second) values.insert(QStringLiteral("S(%1)").arg(24 + k), lowerAndUpper[k].second);
@@ -42,7 +43,8 @@ protected:
     }
 
     QString lookup(int& designator, qint32 time, int age, const char* course = "Y", bool relay = false) {
-        return basUtil::GetStandard(loaded, designator, time, QStringLiteral("F"), 50, 1, age, QString::fromLatin1(course), relay);
+        return basUtil::GetStandard(loaded, designator, time, QStringLiteral("F"), 50, 1, age,
+                                    QString::fromLatin1(course), relay);
     }
 
     standards::CurrentStandard loaded;

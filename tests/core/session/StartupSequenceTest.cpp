@@ -94,7 +94,8 @@ protected:
         Session& s = session();
         ASSERT_TRUE(kvrtest::createDatabaseFile(session(), file));
         ASSERT_TRUE(kvrtest::openUserDatabase(session()));
-        s.gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
+        s.gDB->execute(
+            QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
         ASSERT_TRUE(basSetup::OpenSystemDB(session()));
         basUtil::StoreUserName(*s.gSysDB, QStringLiteral("Smith"));
         ASSERT_TRUE(basUtil::SaveLastDatabase(session(), QString()));
@@ -254,7 +255,8 @@ TEST_F(StartupSequenceTest, TheFamilyNameQuestionRefusesACharacterTheNameCannotH
 
     script().answerText(QStringLiteral("Nguy\u1EC5n")).answerText(QStringLiteral("Rivera"));
     Startup::PrepareStart(workspace(), windows);
-    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("The family's last name can not hold the character \"\u1EC5\".")});
+    EXPECT_EQ(script().messages(),
+              QStringList{QStringLiteral("The family's last name can not hold the character \"\u1EC5\".")});
     EXPECT_EQ(script().calls().last().kind, ScriptedPrompt::Kind::Input);
     EXPECT_EQ(session().gUserName, QStringLiteral("RIVERA"));
     EXPECT_EQ(basUtil::StoredUserName(*session().gSysDB), QStringLiteral("RIVERA"));
@@ -273,7 +275,8 @@ TEST_F(StartupSequenceTest, ACancelledUserNameTakesTheAccountsName) {
 
 TEST_F(StartupSequenceTest, ACreateThatFailsKeepsTheCaptionOfTheOpenDatabase) {
     const QString file = openNew(QStringLiteral("Family.mdb"));
-    session().gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
+    session().gDB->execute(
+        QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
     const qint32 anna = session().gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
     ASSERT_TRUE(workspace().setCurrentSwimmer(anna));
     EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
@@ -291,7 +294,8 @@ TEST_F(StartupSequenceTest, ACreateThatFailsKeepsTheCaptionOfTheOpenDatabase) {
 
 TEST_F(StartupSequenceTest, AfterACompactionTheCaptionNamesTheSwimmerAgain) {
     openNew(QStringLiteral("Family.mdb"));
-    session().gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
+    session().gDB->execute(
+        QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
     const qint32 anna = session().gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
     ASSERT_TRUE(workspace().setCurrentSwimmer(anna));
     ASSERT_TRUE(basSetup::CheckReportTables(session()));

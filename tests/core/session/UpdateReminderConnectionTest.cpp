@@ -21,7 +21,9 @@ protected:
         kvrtest::script().clear();
     }
     bool run() { return reminders::CheckUpdateReminder(session(), [] {}, kToday); }
-    static QDate storedDate(db::Database& sys) { return sys.scalar(QStringLiteral("SELECT LastUpdate FROM Reminders")).toDate(); }
+    static QDate storedDate(db::Database& sys) {
+        return sys.scalar(QStringLiteral("SELECT LastUpdate FROM Reminders")).toDate();
+    }
 };
 
 TEST_F(UpdateReminderConnectionTest, TheSessionsConnectionStaysOpen) {

@@ -261,8 +261,8 @@ bool OV3Report(ImportState& s, const QStringList& lines, Session& session, Impor
 }
 
 bool PrintExceptionReport(const ImportState& s, const Session& session) {
-    basReport::FillReportHeader(session, s.gImportReportTitle, GetImportReportCode(session), QString(), QString(), QString(),
-                                QString());
+    basReport::FillReportHeader(session, s.gImportReportTitle, GetImportReportCode(session), QString(), QString(),
+                                QString(), QString());
     return basReport::RunCrystalReport(session, importReportFile(), QString(), s.gImportReportTitle, 0, 0, 0);
 }
 

@@ -89,9 +89,9 @@ private:
             const int age = basUtil::AgeOnDate(m_s.swimmer.Birth, m_store.meetStart());
             const bool leadOff = round == QLatin1String("R");
             // A lead-off leg belongs to a relay event of four times its distance.
-            const qint32 event = m_store.GetMeetEvent(leadOff ? distance * 4 : distance,
-                                                      leadOff ? relayStrokeOfLeadOff(stroke) : stroke, 99, m_s.swimmer.Sex, 0,
-                                                      QString(), course, leadOff ? QStringLiteral("R") : QStringLiteral("I"));
+            const qint32 event = m_store.GetMeetEvent(
+                leadOff ? distance * 4 : distance, leadOff ? relayStrokeOfLeadOff(stroke) : stroke, 99, m_s.swimmer.Sex,
+                0, QString(), course, leadOff ? QStringLiteral("R") : QStringLiteral("I"));
             QString kind = QStringLiteral("I");
             QString storedRound = round;
             if (leadOff) {

@@ -232,9 +232,9 @@ bool Ov3Run::processEventInfo() {
     const QString course = resultCourse(e.Course, m_store.meetCourse());
     // A lead-off swim belongs to its relay event, which swims four times the leg's distance.
     const bool leadOff = e.LeadOff == QLatin1String("L");
-    const qint32 event = m_store.GetMeetEvent(leadOff ? e.Distance * 4 : e.Distance,
-                                              leadOff ? relayStrokeOfLeadOff(e.Stroke) : e.Stroke, e.LoHi, e.Sex, number,
-                                              e.MTEVX, course, leadOff ? QStringLiteral("R") : QStringLiteral("I"));
+    const qint32 event = m_store.GetMeetEvent(
+        leadOff ? e.Distance * 4 : e.Distance, leadOff ? relayStrokeOfLeadOff(e.Stroke) : e.Stroke, e.LoHi, e.Sex,
+        number, e.MTEVX, course, leadOff ? QStringLiteral("R") : QStringLiteral("I"));
     const bool hw = m_s.gOV3Producer == QLatin1String("HW");
     bool kept = false, stored = false;
     const bool diving = !e.DivingStroke.isEmpty() && e.Score != 0;
