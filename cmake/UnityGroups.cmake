@@ -54,6 +54,7 @@ kvr_unity_group(src_core_3
     src/core/interchange/import/ImportLines.cpp
     src/core/interchange/import/ImportReports.cpp
     src/core/interchange/import/ImportRows.cpp
+    src/core/interchange/import/ImportRun.cpp
     src/core/interchange/import/ImportStore.cpp
     src/core/interchange/import/KvnImport.cpp
 )
@@ -683,7 +684,6 @@ kvr_unity_group(tests_ui_workouts_0
     tests/ui/workouts/PlannerInMainWindowTest.cpp
     tests/ui/workouts/PlannerWindowsTest.cpp
     tests/ui/workouts/WorkoutReportWindowsTest.cpp
-    tests/ui/workouts/WorkoutReportsRunTest.cpp
     tests/ui/workouts/WorkoutWindowHelpersTest.cpp
     tests/ui/workouts/WorkoutWindowsKeysTest.cpp
 )

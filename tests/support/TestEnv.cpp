@@ -44,6 +44,8 @@ void dropModalWaits(bool checkRequired) {
 TempHomeTest::TempHomeTest() : m_workspace(std::make_unique<kvr::Workspace>(kvr::session())) {}
 TempHomeTest::~TempHomeTest() = default;
 
+kvr::Session& TempHomeTest::session() const { return workspace().session(); }
+
 void TempHomeTest::SetUp() {
     m_dir = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(m_dir->isValid());

@@ -10,8 +10,9 @@
 #include <QTemporaryDir>
 
 namespace kvr {
+struct Session;
 class Workspace;
-}
+} // namespace kvr
 
 namespace kvrtest {
 
@@ -41,6 +42,8 @@ protected:
     QString path(const QString& relative) const; // a path under home()
     // What is open and who is current, on the session of the test.
     kvr::Workspace& workspace() const { return *m_workspace; }
+    // The session the test set up (the workspace's).
+    kvr::Session& session() const;
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

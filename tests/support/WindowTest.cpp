@@ -92,8 +92,6 @@ void WindowTest::TearDown() {
     TempHomeTest::TearDown();
 }
 
-kvr::Session& WindowTest::session() const { return workspace().session(); }
-
 namespace {
 
 // While it lives, a modal window that stays up unanswered for a minute and a half is closed and the
@@ -159,7 +157,8 @@ QString WindowTest::openFamilyDatabase() {
 }
 
 void WindowTest::openDemo() {
-    onNextModal([](QWidget* info) { click(find<QAbstractButton>(info, QStringLiteral("cmdOK"))); }, QStringLiteral("frmDemoInfo"));
+    onNextModal([](QWidget* info) { click(find<QAbstractButton>(info, QStringLiteral("cmdOK"))); },
+                QStringLiteral("frmDemoInfo"));
     onNextModal(
         [this](QWidget* login) {
             click(find<QAbstractButton>(login, QStringLiteral("optAthlete(0)")));
@@ -402,13 +401,15 @@ QStringList WindowTest::layoutProblems(QWidget* window) {
         const QString text = label->buddy() ? shownText(label->text()) : label->text();
         const QRect room = label->contentsRect();
         if (label->wordWrap()) {
-            if (label->heightForWidth(room.width()) > label->height() + 1) problems << described(label, text) + " is cut";
+            if (label->heightForWidth(room.width()) > label->height() + 1)
+                problems << described(label, text) + " is cut";
             continue;
         }
         int widest = 0;
         for (const QString& line : text.split(QLatin1Char('\n')))
             widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
-        if (widest > room.width() - 2 * label->margin() - label->indent() + 1) problems << described(label, text) + " is cut";
+        if (widest > room.width() - 2 * label->margin() - label->indent() + 1)
+            problems << described(label, text) + " is cut";
     }
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(window) || button->text().isEmpty() || qobject_cast<QToolButton*>(button)) continue;

@@ -74,7 +74,6 @@ protected:
         runStart(std::move(window));
         return started;
     }
-    kvr::Session& session() const;
 
     // A new user database made and opened through the workspace, as File > Open/New does; its path.
     QString openNewDatabase(const QString& name = QStringLiteral("Family.mdb"));

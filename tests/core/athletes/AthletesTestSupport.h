@@ -14,8 +14,8 @@ protected:
     void SetUp() override {
         ReportsTest::SetUp();
         // The installation's user name, which new swimmers take as last name.
-        kvr::session().gUserName = QStringLiteral("REED");
-        kvr::session().gDataDir = home();
+        session().gUserName = QStringLiteral("REED");
+        session().gDataDir = home();
     }
 
     qint32 addSwimmer(const QString& first, const QString& sex = QStringLiteral("F"),

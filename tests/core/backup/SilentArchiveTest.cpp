@@ -61,7 +61,7 @@ protected:
 
     // A user database built by the schema code, with rowCount journal rows, closed afterwards.
     void makeDatabase(int rowCount = 0) {
-        ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
+        ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
         db::Database& d = *session().gDB;
         if (rowCount > 0) {
             db::Transaction t(d);
@@ -153,7 +153,8 @@ TEST_F(SilentArchiveTest, FiveArchivesRotateByReplacingTheOldest) {
     makeDatabase();
     const QDate day(2024, 5, 2);
     const QTime times[] = {QTime(11, 0), QTime(12, 30), QTime(9, 15), QTime(13, 10), QTime(10, 0)};
-    for (int n = 1; n <= 5; ++n) placeArchive(archive(n), QStringLiteral("old %1").arg(n), QDateTime(day, times[n - 1]));
+    for (int n = 1; n <= 5; ++n)
+        placeArchive(archive(n), QStringLiteral("old %1").arg(n), QDateTime(day, times[n - 1]));
     QList<QByteArray> before;
     for (int n = 1; n <= 5; ++n) before << fileHash(archive(n));
 
@@ -169,7 +170,8 @@ TEST_F(SilentArchiveTest, FiveArchivesRotateByReplacingTheOldest) {
 TEST_F(SilentArchiveTest, AFailedArchiveIsReportedAndLeavesTheOldOneInPlace) {
     makeDatabase(2000);
     const QDate day(2024, 5, 2);
-    for (int n = 1; n <= 5; ++n) placeArchive(archive(n), QStringLiteral("old %1").arg(n), QDateTime(day, QTime(9 + n, 0)));
+    for (int n = 1; n <= 5; ++n)
+        placeArchive(archive(n), QStringLiteral("old %1").arg(n), QDateTime(day, QTime(9 + n, 0)));
     const QByteArray oldest = fileHash(archive(1));
 
     // The write stops partway, as a full disk or a read error would stop it.
@@ -209,7 +211,8 @@ TEST(SilentArchiveKillChild, ArchiveUntilKilled) {
 TEST_F(SilentArchiveTest, KilledWhileArchivingLeavesTheDatabaseIntact) {
     makeDatabase(6000);
     const QDate day(2024, 5, 2);
-    for (int n = 1; n <= 5; ++n) placeArchive(archive(n), QStringLiteral("old %1").arg(n), QDateTime(day, QTime(9 + n, 0)));
+    for (int n = 1; n <= 5; ++n)
+        placeArchive(archive(n), QStringLiteral("old %1").arg(n), QDateTime(day, QTime(9 + n, 0)));
     QList<QByteArray> archivesBefore;
     for (int n = 1; n <= 5; ++n) archivesBefore << fileHash(archive(n));
     const QByteArray dbBefore = fileHash(dbPath());

@@ -22,7 +22,7 @@ protected:
 
     // The stored data is sound after every calendar test.
     void TearDown() override {
-        if (kvr::session().gDB) kvrtest::expectSoundData(*kvr::session().gDB);
+        if (session().gDB) kvrtest::expectSoundData(*session().gDB);
         ReportsTest::TearDown();
     }
     // One tblEvents row; times as "HH:mm" or empty for Null.

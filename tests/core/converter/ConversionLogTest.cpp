@@ -31,12 +31,12 @@ TEST_F(ConversionLogTest, AFailingStepIsLoggedWithTheNewDatabase) {
     // Ben's database has no health table: his health copy fails.
     data.swimmers[1].removeAt(5);
     kvr::converter::ConvertJob job = jobFor(data, 3);
-    kvr::session().gDBName = QStringLiteral("Family");
+    session().gDBName = QStringLiteral("Family");
     script().answer(MsgResult::No).answer(MsgResult::Ignore);
     RecordingProgress progress;
     QString newPath;
     // The conversion does not complete; its error names the new database it was writing.
-    EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+    EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
     newPath = workFolder() + QStringLiteral("/KVRTEMP.MDB");
 
     const QStringList lines = logLines();
@@ -44,10 +44,11 @@ TEST_F(ConversionLogTest, AFailingStepIsLoggedWithTheNewDatabase) {
     EXPECT_TRUE(lines.contains(QStringLiteral("Current Database: ") + newPath)) << lines.join('|').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Current Athlete: 0")));
     EXPECT_EQ(kvr::basErrors::registeredHandlerKeys(), &workspace());
-    EXPECT_EQ(kvr::basErrors::registeredHandlerSession(), &kvr::session());
+    EXPECT_EQ(kvr::basErrors::registeredHandlerSession(), &session());
 
     kvr::basErrors::LogError(QStringLiteral("frmConvt.Form_Unload"), kvr::Error(53, QStringLiteral("File not found")));
-    EXPECT_EQ(logLines().filter(QStringLiteral("Current Database: ")).last(), QStringLiteral("Current Database: Family"));
+    EXPECT_EQ(logLines().filter(QStringLiteral("Current Database: ")).last(),
+              QStringLiteral("Current Database: Family"));
 }
 
 } // namespace

@@ -31,7 +31,7 @@ protected:
         script().answer(sameMeet);
         kvr::converter::ConvertJob job = jobFor(kvr::test::FirstEditionFamily(), 3);
         QString newPath;
-        EXPECT_TRUE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+        EXPECT_TRUE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
         EXPECT_EQ(newPath, workFolder() + QStringLiteral("/KVRTEMP.MDB"));
         m_path = newPath;
         return kvr::db::Database::open(newPath);
@@ -99,16 +99,17 @@ TEST_F(ConversionTest, EveryNewTableHoldsTheFamilyRowByRow) {
                            "Stone|||M|NULL|7|07:00|07:30|17:00|19:00"}));
     EXPECT_EQ(sortedRows(d, "SELECT A.Last, A.First, I.Addr, I.City, I.State, I.Zip, I.DayP1 FROM ATHINFO AS I "
                             "JOIN ATHLETE AS A ON A.Athlete = I.Athlete"),
-              sorted(QStringList{"Reed|Ann|12 Oak Lane|Springfield|Ill|62701|217-555-0101", "Reed|Ben|NULL|NULL|TX|NULL|",
-                           "Stone||NULL|NULL|NULL|NULL|"}));
+              sorted(QStringList{"Reed|Ann|12 Oak Lane|Springfield|Ill|62701|217-555-0101",
+                                 "Reed|Ben|NULL|NULL|TX|NULL|", "Stone||NULL|NULL|NULL|NULL|"}));
     EXPECT_EQ(sortedRows(d, "SELECT A.First, R.HS_Name, R.HS_Addr, R.HS_City, R.HS_State, R.HS_ZIP, R.Grad, "
                             "R.Comments, R.HS_GPA, R.HS_Coach, R.Oth_Team, R.Oth_Coach, R.Oth_Phone, R.T3Name, "
                             "R.T3SName1, R.T3SName2, R.T3Score1, R.T3Score2, R.T1Name, R.T2Name, R.T1Score, R.T2Score "
                             "FROM ATHRECR AS R JOIN ATHLETE AS A ON A.Athlete = R.Athlete"),
-              sorted(QStringList{"|NULL|NULL|NULL||NULL|0|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|0|0|NULL|NULL|0|0",
-                           "Ann|Central High|1 School Rd|Springfield|IL|62702|2008|Strong kicker|3.5|Coach Kim|Sharks|"
-                           "Lee|217-555-0199|SAT|Verbal|Math|610|640|ACT|PSAT|27|0",
-                           "Ben|NULL|NULL|NULL||NULL|0|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|0|0|NULL|NULL|0|0"}));
+              sorted(QStringList{
+                  "|NULL|NULL|NULL||NULL|0|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|0|0|NULL|NULL|0|0",
+                  "Ann|Central High|1 School Rd|Springfield|IL|62702|2008|Strong kicker|3.5|Coach Kim|Sharks|"
+                  "Lee|217-555-0199|SAT|Verbal|Math|610|640|ACT|PSAT|27|0",
+                  "Ben|NULL|NULL|NULL||NULL|0|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|0|0|NULL|NULL|0|0"}));
 
     // Meets: a championship typed as CODE lists it, goals meets "G", meets 0 and below left out.
     EXPECT_EQ(rows(d, "SELECT MName, Start, \"End\", AgeUp, Course, Type FROM MEET ORDER BY Meet"),
@@ -148,10 +149,11 @@ TEST_F(ConversionTest, EveryNewTableHoldsTheFamilyRowByRow) {
     EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM SPLITS").toInt(), 8);
 
     // Comments, also the later swimmer's whose old result number repeats.
-    EXPECT_EQ(sortedRows(d, "SELECT A.First, M.MName, R.SCORE, C.Comment, C.Athlete = R.ATHLETE FROM tblComments AS C "
-                            "JOIN RESULT AS R ON R.RESULT = C.ResultID JOIN ATHLETE AS A ON A.Athlete = R.ATHLETE "
-                            "JOIN MEET AS M ON M.Meet = R.MEET"),
-              sorted(QStringList{"Ann|Spring Open|6000|Felt strong|1", "Ann|Summer Long Course|6500|Great relay start|1",
+    EXPECT_EQ(
+        sortedRows(d, "SELECT A.First, M.MName, R.SCORE, C.Comment, C.Athlete = R.ATHLETE FROM tblComments AS C "
+                      "JOIN RESULT AS R ON R.RESULT = C.ResultID JOIN ATHLETE AS A ON A.Athlete = R.ATHLETE "
+                      "JOIN MEET AS M ON M.Meet = R.MEET"),
+        sorted(QStringList{"Ann|Spring Open|6000|Felt strong|1", "Ann|Summer Long Course|6500|Great relay start|1",
                            "Ben|Spring Open|6200|Second swimmer's comment|1", "|Fall Classic|20000|Fast turn|1"}));
     EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM tblComments").toInt(), 4);
 
@@ -161,13 +163,14 @@ TEST_F(ConversionTest, EveryNewTableHoldsTheFamilyRowByRow) {
                             "JOIN ATHLETE AS A ON A.Athlete = E.Athlete WHERE E.Type <> 2"),
               sorted(QStringList{"Ann|2000-03-01|06:00|06:30|6|Health", "Ann|2000-03-21|16:00|18:00|1|Practice",
                            "Ben|2000-04-01|07:00|07:30|6|Health", "Ben|2000-04-02|19:00|20:00|3|Meeting"}));
-    EXPECT_EQ(sortedRows(d, "SELECT M.MName, E.\"DATE\" = M.Start, E.StartTime, E.EndTime, E.Comment FROM tblEvents AS E "
-                            "JOIN MEET AS M ON M.Meet = E.Athlete WHERE E.Type = 2"),
+    EXPECT_EQ(sortedRows(d,
+                         "SELECT M.MName, E.\"DATE\" = M.Start, E.StartTime, E.EndTime, E.Comment FROM tblEvents AS E "
+                         "JOIN MEET AS M ON M.Meet = E.Athlete WHERE E.Type = 2"),
               sorted(QStringList{"City Champs|1|07:00|12:00|City Champs", "Fall Classic|1|07:00|12:00|Fall Classic",
-                           "Goals|1|07:00|12:00|Goals", "Harbor Invite|1|07:00|12:00|Harbor Invite",
-                           "Spring Open|1|07:00|12:00|Spring Open",
-                           "Summer Long Course|1|07:00|12:00|Summer Long Course",
-                           "Winter Meet|1|07:00|12:00|Winter Meet"}));
+                                 "Goals|1|07:00|12:00|Goals", "Harbor Invite|1|07:00|12:00|Harbor Invite",
+                                 "Spring Open|1|07:00|12:00|Spring Open",
+                                 "Summer Long Course|1|07:00|12:00|Summer Long Course",
+                                 "Winter Meet|1|07:00|12:00|Winter Meet"}));
     EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM tblEvents").toInt(), 11);
 
     // Health records point at their own swimmer's health calendar row (old number 1 in both).
@@ -241,7 +244,7 @@ TEST_F(ConversionTest, ConvertedDatabaseOpensInTheMainProgram) {
     auto db = convert(MsgResult::No);
     ASSERT_TRUE(db);
     db->close();
-    kvr::Session& s = kvr::session();
+    kvr::Session& s = session();
     s.gDBPath = m_path;
     EXPECT_TRUE(kvrtest::completeUserDatabase(s));
     ASSERT_TRUE(s.gDB);
@@ -256,7 +259,7 @@ TEST_F(ConversionTest, FamilyListStopsAtABlankRow) {
     kvr::converter::ConvertJob job = jobFor(data, 2);
     script().answer(MsgResult::No);
     QString newPath;
-    ASSERT_TRUE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+    ASSERT_TRUE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
     EXPECT_EQ(opened, (QList<int>{1, 2}));
     auto db = kvr::db::Database::open(newPath);
     EXPECT_EQ(sortedRows(*db, "SELECT First FROM ATHLETE"), sorted(QStringList{"Ann", "Ben"}));
@@ -268,7 +271,7 @@ TEST_F(ConversionTest, UnreadableOldDatabaseFailsWithItsMessage) {
     kvr::converter::ConvertJob job = jobFor(data, 3);
     script().answer(MsgResult::No).answer(MsgResult::OK);
     QString newPath = QStringLiteral("unchanged");
-    EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+    EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
     EXPECT_EQ(newPath, QStringLiteral("unchanged"));
     // The reason, then what it means for the conversion.
     ASSERT_GE(script().messages().size(), 2);
@@ -306,7 +309,7 @@ TEST_F(ConversionTest, AFailingCopyStepFollowsTheAnswerButTheConversionDoesNotCo
         kvr::converter::ConvertJob job = jobFor(data, 3);
         script().answer(MsgResult::No).answer(c.answer);
         QString newPath = QStringLiteral("unchanged");
-        EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+        EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
         EXPECT_EQ(newPath, QStringLiteral("unchanged"));
         EXPECT_EQ(opened, (QList<int>{1, 2, 3}));
         ASSERT_EQ(script().calls().size(), 3);
@@ -328,7 +331,7 @@ TEST_F(ConversionTest, MissingFamilyDatabaseConvertsNothing) {
     job.firstEditionFolder = path("no-kvr-here");
     job.databaseCount = 2;
     QString newPath = QStringLiteral("unchanged");
-    EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+    EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
     EXPECT_EQ(newPath, QStringLiteral("unchanged"));
     EXPECT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(progress.statuses.isEmpty());

@@ -84,7 +84,7 @@ protected:
         FillingProgress progress(disk, fillAt);
         if (fillAt == 0) disk.fill();
         QString newPath;
-        const bool completed = kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath);
+        const bool completed = kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath);
         if (steps) *steps = progress.steps;
         if (statuses) *statuses = progress.statuses;
         if (!completed) return false;

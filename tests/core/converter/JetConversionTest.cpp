@@ -34,7 +34,7 @@ protected:
         script().answer(MsgResult::No); // the "Same Meet" question
         RecordingProgress progress;
         QString newPath;
-        EXPECT_TRUE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+        EXPECT_TRUE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
         auto db = kvr::db::Database::open(newPath);
         QStringList out = everyRow(*db);
         db->close();
@@ -97,7 +97,7 @@ TEST_F(JetConversionTest, DamagedSwimmerFileIsRefusedAndNothingIsConverted) {
     QDir().mkpath(job.workFolder);
     RecordingProgress progress;
     QString newPath;
-    EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(kvr::session(), job, progress, &newPath));
+    EXPECT_FALSE(kvr::converter::ConvertFromKVR_I(session(), job, progress, &newPath));
     // The refusal names the file once, under the converter's title; then the conversion says it
     // did not complete.
     ASSERT_EQ(script().messages().size(), 2);

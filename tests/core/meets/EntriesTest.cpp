@@ -15,7 +15,7 @@ class EntriesTest : public MeetsTest {
 protected:
     void SetUp() override {
         MeetsTest::SetUp();
-        kvr::sessions::GetOptions(kvr::session()); // conversion factors of a new database
+        kvr::sessions::GetOptions(session()); // conversion factors of a new database
         swimmer = addSwimmer("Fish", "F", QDate(1994, 6, 2), 11);
         meetKey = addMeet("Open", QDate(2005, 6, 10), "Y");
         db().execute("UPDATE MEET SET AgeUp = ? WHERE Meet = ?", {QDate(2005, 6, 1), meetKey});
@@ -25,7 +25,8 @@ protected:
     }
     qint64 entries() { return count("ENTRY"); }
     QVariant entryField(const QString& field, qint32 event) {
-        return value(QStringLiteral("SELECT %1 FROM ENTRY WHERE MtEvent = ? AND Athlete = ?").arg(field), {event, swimmer});
+        return value(QStringLiteral("SELECT %1 FROM ENTRY WHERE MtEvent = ? AND Athlete = ?").arg(field),
+                     {event, swimmer});
     }
     qint32 swimmer = 0, meetKey = 0, ev100 = 0, ev50 = 0;
     EntryMeet meet;
@@ -49,7 +50,8 @@ TEST_F(EntriesTest, EligibilityByAgeAndSex) {
         int number, loHi;
         const char* sex;
     };
-    for (const Ev& e : {Ev{1, 99, "F"}, Ev{2, 1112, "F"}, Ev{3, 8, "F"}, Ev{4, 1399, "F"}, Ev{5, 99, "M"}, Ev{6, 99, "X"}})
+    for (const Ev& e :
+         {Ev{1, 99, "F"}, Ev{2, 1112, "F"}, Ev{3, 8, "F"}, Ev{4, 1399, "F"}, Ev{5, 99, "M"}, Ev{6, 99, "X"}})
         addEvent("MTEVENTE", meetKey, e.number, {}, 100, 1, "I", e.sex, e.loHi);
     addEvent("MTEVENTE", meetKey, 7, {}, 200, 1, "R", "F", 99); // relays are not entered here
     auto listed = [&](int age, const char* sex) {
@@ -167,7 +169,7 @@ TEST_F(EntriesTest, BestTimesByTheMeetsCourseRule) {
     addResult(recent, swimmer, 2, 6400, "Y", 100, 1);
     addResult(recent, swimmer, 3, 3000, "Y", 50, 1);
 
-    const qint32 lcm = kvr::results::ConvertTime(kvr::session().gConvert, 100, 6000, 1, "L", "Y");
+    const qint32 lcm = kvr::results::ConvertTime(session().gConvert, 100, 6000, 1, "L", "Y");
     ASSERT_LT(lcm, 6400);
     QList<EntryGridRow> rows = entryGridRows(db(), s(), meet, swimmer, 10, "F");
     ASSERT_EQ(rows.size(), 2);

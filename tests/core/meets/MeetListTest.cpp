@@ -169,8 +169,10 @@ struct MergeCase {
 
 TEST_F(MeetListTest, MergeChecks) {
     const MergeCase cases[] = {
-        {"Y", QDate(2024, 6, 1), "S", QDate(2024, 6, 1), MergeCheck::Refused, "You can't merge meets for different courses."},
-        {"YO", QDate(2024, 6, 1), "Y", QDate(2024, 6, 2), MergeCheck::Ask, "Operation is not reversible!  Backup is recommended first."},
+        {"Y", QDate(2024, 6, 1), "S", QDate(2024, 6, 1), MergeCheck::Refused,
+         "You can't merge meets for different courses."},
+        {"YO", QDate(2024, 6, 1), "Y", QDate(2024, 6, 2), MergeCheck::Ask,
+         "Operation is not reversible!  Backup is recommended first."},
         {"Y", QDate(2024, 6, 1), "Y", QDate(2024, 6, 3), MergeCheck::Refused,
          "You can't merge meets that are more than one day apart."},
     };
@@ -195,19 +197,21 @@ TEST_F(MeetListTest, MergeKeepsTheKeptMeetsEventAndMovesTheRest) {
     ASSERT_EQ(rows.size(), 2);
 
     script().answer(MsgResult::No);
-    EXPECT_FALSE(MergeMeets(kvr::session(), *kvr::session().gDB, script(), rows[0], rows[1]).ok);
+    EXPECT_FALSE(MergeMeets(session(), *session().gDB, script(), rows[0], rows[1]).ok);
     EXPECT_EQ(count("MEET"), 2);
 
     script().answer(MsgResult::Yes);
     qint32 current = 0;
-    const Outcome merged = MergeMeets(kvr::session(), *kvr::session().gDB, script(), rows[0], rows[1], &current);
+    const Outcome merged = MergeMeets(session(), *session().gDB, script(), rows[0], rows[1], &current);
     ASSERT_TRUE(merged.ok) << merged.message.toStdString();
     EXPECT_EQ(current, keep);
     EXPECT_EQ(count("MEET"), 1);
     EXPECT_EQ(value("SELECT Distance FROM MTEVENT WHERE MtEvent = ?", {keep5}).toInt(), 200);
     // The merged-away event 5 is another race: it moves under the next free number.
     EXPECT_EQ(count("MTEVENT WHERE Meet = ?", {keep}), 3);
-    EXPECT_EQ(value("SELECT MtEv FROM MTEVENT WHERE Meet = ? AND Distance = 100 AND Stroke = 1 AND MtEv <> 6", {keep}).toInt(), 7);
+    EXPECT_EQ(value("SELECT MtEv FROM MTEVENT WHERE Meet = ? AND Distance = 100 AND Stroke = 1 AND MtEv <> 6", {keep})
+                  .toInt(),
+              7);
 }
 
 } // namespace

@@ -25,18 +25,18 @@ class MeetsTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
-        ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), path(QStringLiteral("Family.mdb"))));
-        ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
-        kvr::session().gUseLeadOff = true;
+        ASSERT_TRUE(kvrtest::createUserDatabase(session(), path(QStringLiteral("Family.mdb"))));
+        ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
+        session().gUseLeadOff = true;
     }
     // What the test stored is sound: results under their own race, one event a number, whole numbers.
     void TearDown() override {
-        if (kvr::session().gDB) kvrtest::expectSoundData(*kvr::session().gDB);
+        if (session().gDB) kvrtest::expectSoundData(*session().gDB);
         kvrtest::TempHomeTest::TearDown();
     }
 
-    kvr::Session& s() { return kvr::session(); }
-    kvr::db::Database& db() { return *kvr::session().gDB; }
+    kvr::Session& s() { return session(); }
+    kvr::db::Database& db() { return *session().gDB; }
 
     qint32 insert(const QString& table, const QVariantMap& values, const QString& key = QString()) {
         QStringList names, marks;
@@ -46,7 +46,8 @@ protected:
             marks << QStringLiteral("?");
             params << it.value();
         }
-        db().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(',')), params);
+        db().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(',')),
+                     params);
         return key.isEmpty() ? 0
                              : db().scalar(QStringLiteral("SELECT MAX(\"%1\") FROM %2").arg(key, table)).toInt();
     }
@@ -61,7 +62,8 @@ protected:
 
     qint32 addEvent(const QString& table, qint32 meet, int number, const QVariant& letter = QVariant(),
                     int distance = 100, int stroke = 1, const QString& kind = QStringLiteral("I"),
-                    const QString& sex = QStringLiteral("F"), int loHi = 99, const QString& course = QStringLiteral("Y")) {
+                    const QString& sex = QStringLiteral("F"), int loHi = 99,
+                    const QString& course = QStringLiteral("Y")) {
         return insert(table,
                       {{"Meet", meet},
                        {"MtEv", number},
@@ -83,8 +85,8 @@ protected:
                       QStringLiteral("Athlete"));
     }
 
-    qint32 addResult(qint32 meet, qint32 athlete, qint32 mtEvent, qint32 score, const QString& course = QStringLiteral("Y"),
-                     int distance = 100, int stroke = 1, int rank = 0) {
+    qint32 addResult(qint32 meet, qint32 athlete, qint32 mtEvent, qint32 score,
+                     const QString& course = QStringLiteral("Y"), int distance = 100, int stroke = 1, int rank = 0) {
         return insert(QStringLiteral("RESULT"),
                       {{"Meet", meet}, {"Athlete", athlete}, {"MtEvent", mtEvent}, {"Score", score},
                        {"Course", course}, {"Distance", distance}, {"Stroke", stroke}, {"I_R", QStringLiteral("I")},

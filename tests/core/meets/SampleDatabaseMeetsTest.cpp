@@ -21,7 +21,7 @@ protected:
         s().gRsResult.reset();
         s().gDB->close();
         s().gDB = kvr::db::Database::open(templatePath);
-        kvr::sessions::GetOptions(kvr::session());
+        kvr::sessions::GetOptions(session());
     }
 };
 
@@ -39,7 +39,7 @@ TEST_F(SampleDatabaseMeetsTest, OneQueryBestTimesMatchTheLookupsOfEachEvent) {
             for (int distance : {50, 100, 200, 400, 500}) {
                 for (int stroke = 1; stroke <= 5; ++stroke) {
                     const kvr::results::BestTime each =
-                        kvr::results::GetBest(kvr::session(), swimmer, distance, stroke, meet.mCourse, false, {}, {}, {});
+                        kvr::results::GetBest(session(), swimmer, distance, stroke, meet.mCourse, false, {}, {}, {});
                     const kvr::results::BestTimeRec one = times.converted(distance, stroke, meet.mCourse, true);
                     EXPECT_EQ(one.CvtScore, each.converted) << swimmer << ' ' << distance << ' ' << stroke;
                     EXPECT_EQ(one.Course, each.course);
@@ -54,8 +54,10 @@ TEST_F(SampleDatabaseMeetsTest, OneQueryBestTimesMatchTheLookupsOfEachEvent) {
 }
 
 TEST_F(SampleDatabaseMeetsTest, DeletingEveryListedMeetLeavesNoOrphans) {
-    EXPECT_EQ(count("MEET WHERE Type = 'G'"), value("SELECT COUNT(*) FROM MEET").toLongLong() - GetMeets(db(), {}, "MName").size());
-    for (const MeetRow& m : GetMeets(db(), {}, "MName")) ASSERT_TRUE(DeleteOneMeet(db(), s(), m.Meet)) << m.MName.toStdString();
+    EXPECT_EQ(count("MEET WHERE Type = 'G'"),
+              value("SELECT COUNT(*) FROM MEET").toLongLong() - GetMeets(db(), {}, "MName").size());
+    for (const MeetRow& m : GetMeets(db(), {}, "MName"))
+        ASSERT_TRUE(DeleteOneMeet(db(), s(), m.Meet)) << m.MName.toStdString();
     for (const char* table : {"RESULT", "ENTRY", "MTEVENT", "MTEVENTE"})
         EXPECT_EQ(count(QString::fromLatin1(table) + " WHERE Meet NOT IN (SELECT Meet FROM MEET)"), 0) << table;
     EXPECT_EQ(count("SPLITS WHERE SplitID NOT IN (SELECT Result FROM RESULT)"), 0);

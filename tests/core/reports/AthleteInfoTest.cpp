@@ -50,23 +50,23 @@ protected:
 TEST_F(AthleteInfoTest, AllAthletesOrOneAndAnEmptyFilter) {
     addFamily();
     EXPECT_TRUE(
-        basReport::GetAthletesForReports(kvr::session(), false, false, 0, QStringLiteral(" ORDER BY First"), false, false));
+        basReport::GetAthletesForReports(session(), false, false, 0, QStringLiteral(" ORDER BY First"), false, false));
     EXPECT_EQ(column(reportsDb(), QStringLiteral("RATHINFO"), QStringLiteral("NAME")),
               (QStringList{"Smith, Anna", "Smith, Bob"}));
     // A second fill starts from an empty table.
-    EXPECT_TRUE(basReport::GetAthletesForReports(kvr::session(), false, false, robert, QString(), false, false));
+    EXPECT_TRUE(basReport::GetAthletesForReports(session(), false, false, robert, QString(), false, false));
     EXPECT_EQ(count(reportsDb(), QStringLiteral("RATHINFO")), 1);
-    EXPECT_FALSE(basReport::GetAthletesForReports(kvr::session(), false, false, 4711, QString(), false, false));
+    EXPECT_FALSE(basReport::GetAthletesForReports(session(), false, false, 4711, QString(), false, false));
     EXPECT_EQ(count(reportsDb(), QStringLiteral("RATHINFO")), 0);
     EXPECT_TRUE(script().messages().isEmpty());
 }
 
 TEST_F(AthleteInfoTest, NamesAgeAndMissingValues) {
     addFamily();
-    ASSERT_TRUE(basReport::GetAthletesForReports(kvr::session(), false, false, 0, QString(), true, false));
+    ASSERT_TRUE(basReport::GetAthletesForReports(session(), false, false, 0, QString(), true, false));
     EXPECT_EQ(field("Robert", "NAME").toString(), QStringLiteral("Smith, Robert J"));
     // A preferred name of blanks counts as none.
-    ASSERT_TRUE(basReport::GetAthletesForReports(kvr::session(), false, false, 0, QString(), false, false));
+    ASSERT_TRUE(basReport::GetAthletesForReports(session(), false, false, 0, QString(), false, false));
     EXPECT_EQ(field("Anna", "NAME").toString(), QStringLiteral("Smith, Anna"));
     EXPECT_EQ(field("Anna", "AGE").toInt(), 0);
     EXPECT_EQ(field("Anna", "ID_NO").toString(), QString()); // missing as empty, not Null
@@ -84,7 +84,7 @@ TEST_F(AthleteInfoTest, BirthdayTodayCountsTheNewYear) {
     const QDate today = QDate::currentDate();
     addAthlete({{"Last", "Smith"}, {"First", "Tess"}, {"Birth", today.addYears(-9)}});
     addAthlete({{"Last", "Smith"}, {"First", "Ned"}, {"Birth", QDate(1900, 1, 1)}});
-    ASSERT_TRUE(basReport::GetAthletesForReports(kvr::session(), false, false, 0, QString(), false, false));
+    ASSERT_TRUE(basReport::GetAthletesForReports(session(), false, false, 0, QString(), false, false));
     EXPECT_EQ(field("Tess", "AGE").toInt(), 9);
     EXPECT_EQ(field("Ned", "AGE").toInt(), 0);
 }
@@ -100,7 +100,7 @@ TEST_P(AthleteInfoCaseTest, ContactInformationInTheCaseTheOptionsAsk) {
     const CaseOptions& c = GetParam();
     addFamily();
     session().gRptUcase = c.reportUpper;
-    ASSERT_TRUE(basReport::GetAthletesForReports(kvr::session(), true, c.capitalsPass, 0, QString(), false, false));
+    ASSERT_TRUE(basReport::GetAthletesForReports(session(), true, c.capitalsPass, 0, QString(), false, false));
     EXPECT_EQ(field("Robert", "NAME").toString(), QLatin1String(c.name));
     EXPECT_EQ(field("Robert", "MAILTO").toString(), QLatin1String(c.mailTo));
     EXPECT_EQ(field("Robert", "ADDR").toString(), QLatin1String(c.addr));
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AthleteInfoTest, MedicalFieldsOnlyWhenAsked) {
     addFamily();
-    ASSERT_TRUE(basReport::GetAthletesForReports(kvr::session(), true, false, robert, QString(), false, true));
+    ASSERT_TRUE(basReport::GetAthletesForReports(session(), true, false, robert, QString(), false, true));
     EXPECT_EQ(field("Robert", "MEDCONDITION").toString(), QStringLiteral("Asthma"));
     EXPECT_EQ(field("Robert", "EMERCONTACT").toString(), QStringLiteral("Jane"));
     EXPECT_EQ(field("Robert", "DOCTORNAME").toString(), QString());
@@ -154,7 +154,7 @@ TEST_F(AthleteInfoTest, ANameTooLongForItsFieldIsRefusedAndTheRestIsWritten) {
     addAthlete({{"Last", "Smith"}, {"First", "Anna"}});
     // Go on after the box: the row is written without its name.
     script().answer(MsgResult::Ignore);
-    EXPECT_TRUE(basReport::GetAthletesForReports(kvr::session(), false, false, 0, QString(), false, false));
+    EXPECT_TRUE(basReport::GetAthletesForReports(session(), false, false, 0, QString(), false, false));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().last().text.contains(QStringLiteral("basReport.GetAthletesForReports")));
     EXPECT_EQ(count(reportsDb(), QStringLiteral("RATHINFO")), 2);
@@ -164,7 +164,7 @@ TEST_F(AthleteInfoTest, ANameTooLongForItsFieldIsRefusedAndTheRestIsWritten) {
     // Leave: the fill ends at once and answers False.
     script().clear();
     script().answer(MsgResult::Abort);
-    EXPECT_FALSE(basReport::GetAthletesForReports(kvr::session(), false, false, 0, QString(), false, false));
+    EXPECT_FALSE(basReport::GetAthletesForReports(session(), false, false, 0, QString(), false, false));
 }
 
 } // namespace

@@ -66,8 +66,6 @@ public:
         ReportsTest::TearDown();
     }
 
-    static Session& session() { return kvr::session(); }
-
     // The first value of a column of the reports database, trimmed.
     QString first(const QString& table, const QString& field) {
         return column(reportsDb(), table, field).value(0).trimmed();
@@ -88,7 +86,7 @@ TEST_F(GivenStandardTest, EachOperationUsesTheStandardItIsGiven) {
     };
     const Case cases[] = {
         {"top times",
-         [](GivenStandardTest& t, const standards::CurrentStandard& standard) {
+         [this](GivenStandardTest& t, const standards::CurrentStandard& standard) {
              times::TopTimesOptions o;
              o.swimmer.key = t.swimmer;
              o.swimmer.name = QStringLiteral("Robin Lake");
@@ -103,7 +101,7 @@ TEST_F(GivenStandardTest, EachOperationUsesTheStandardItIsGiven) {
          },
          "BB", "AA"},
         {"meet results",
-         [](GivenStandardTest& t, const standards::CurrentStandard& standard) {
+         [this](GivenStandardTest& t, const standards::CurrentStandard& standard) {
              times::MeetReportOptions o;
              o.meet = t.meet;
              o.athlete = t.swimmer;
@@ -116,20 +114,21 @@ TEST_F(GivenStandardTest, EachOperationUsesTheStandardItIsGiven) {
          },
          "BB", "AA"},
         {"meet entries",
-         [](GivenStandardTest& t, const standards::CurrentStandard& standard) {
+         [this](GivenStandardTest& t, const standards::CurrentStandard& standard) {
              times::MeetReportOptions o;
              o.meet = t.meet;
              o.athlete = t.swimmer;
              o.forEntry = true;
              o.chkStandards = true;
              o.standard = standard;
-             EXPECT_EQ(times::LoadReportTableEntries(t.userDb(), t.reportsDb(), session(), o, times::GetMeetEntries(o), {}),
-                       times::FillResult::Done);
+             EXPECT_EQ(
+                 times::LoadReportTableEntries(t.userDb(), t.reportsDb(), session(), o, times::GetMeetEntries(o), {}),
+                 times::FillResult::Done);
              return t.first(QStringLiteral("RMEETI"), QStringLiteral("MISC"));
          },
          "BB", "AA"},
         {"one swimmer",
-         [](GivenStandardTest& t, const standards::CurrentStandard& standard) {
+         [this](GivenStandardTest& t, const standards::CurrentStandard& standard) {
              basReport::ListedSwim swim;
              swim.first = QStringLiteral("Robin");
              swim.last = QStringLiteral("Lake");
@@ -152,7 +151,7 @@ TEST_F(GivenStandardTest, EachOperationUsesTheStandardItIsGiven) {
          },
          "BB", "AA"},
         {"standards report",
-         [](GivenStandardTest& t, const standards::CurrentStandard& standard) {
+         [this](GivenStandardTest& t, const standards::CurrentStandard& standard) {
              EXPECT_TRUE(basReport::StandardsReport(session(), standard.table, QStringLiteral("Y"), false));
              return t.first(QStringLiteral("RPTTSTD"), QStringLiteral("STANDARD"));
          },

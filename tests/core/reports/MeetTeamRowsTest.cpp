@@ -31,7 +31,7 @@ TEST_F(MeetTeamRowsTest, TheCurrentMeetIsCopiedWithItsKeyAndDates) {
                                 {"Remarks", "Finals at 5"},
                                 {"Type", "AG"}});
     basReport::ReportMeetInfo info;
-    ASSERT_TRUE(basReport::CopyMeetToReports(kvr::session(), key, info));
+    ASSERT_TRUE(basReport::CopyMeetToReports(session(), key, info));
     EXPECT_EQ(info.Meet, key);
     EXPECT_EQ(info.Course, QStringLiteral("LO"));
     EXPECT_EQ(info.Type, QStringLiteral("AG"));
@@ -39,7 +39,7 @@ TEST_F(MeetTeamRowsTest, TheCurrentMeetIsCopiedWithItsKeyAndDates) {
     EXPECT_EQ(info.Since, QDate(2023, 9, 1));
 
     // Twice in a row: one row, holding the meet's own key and dates for the templates' joins.
-    ASSERT_TRUE(basReport::CopyMeetToReports(kvr::session(), key, info));
+    ASSERT_TRUE(basReport::CopyMeetToReports(session(), key, info));
     EXPECT_EQ(count(reportsDb(), QStringLiteral("MEET")), 1);
     EXPECT_EQ(reportsMeet("Meet").toInt(), key);
     EXPECT_EQ(reportsMeet("MName").toString(), QStringLiteral("Spring Open"));
@@ -55,11 +55,11 @@ TEST_F(MeetTeamRowsTest, TheCurrentMeetIsCopiedWithItsKeyAndDates) {
 TEST_F(MeetTeamRowsTest, AnUnknownMeetChangesNothing) {
     const qint32 kept = addMeet({{"MName", "Kept"}, {"Start", QDate(2024, 1, 1)}, {"Course", "S"}});
     basReport::ReportMeetInfo info;
-    ASSERT_TRUE(basReport::CopyMeetToReports(kvr::session(), kept, info));
+    ASSERT_TRUE(basReport::CopyMeetToReports(session(), kept, info));
     basReport::ReportMeetInfo untouched;
     untouched.Meet = 99;
     untouched.Course = QStringLiteral("Z");
-    EXPECT_FALSE(basReport::CopyMeetToReports(kvr::session(), 4711, untouched));
+    EXPECT_FALSE(basReport::CopyMeetToReports(session(), 4711, untouched));
     EXPECT_EQ(untouched.Meet, 99);
     EXPECT_EQ(untouched.Course, QStringLiteral("Z"));
     EXPECT_EQ(reportsMeet("MName").toString(), QStringLiteral("Kept"));
@@ -68,9 +68,9 @@ TEST_F(MeetTeamRowsTest, AnUnknownMeetChangesNothing) {
 TEST_F(MeetTeamRowsTest, AMeetWithoutACourseFailsAndTheCopyStays) {
     const qint32 kept = addMeet({{"MName", "Kept"}, {"Start", QDate(2024, 1, 1)}, {"Course", "S"}});
     basReport::ReportMeetInfo info;
-    ASSERT_TRUE(basReport::CopyMeetToReports(kvr::session(), kept, info));
+    ASSERT_TRUE(basReport::CopyMeetToReports(session(), kept, info));
     const qint32 noCourse = addMeet({{"MName", "No Course"}, {"Start", QDate(2024, 2, 1)}});
-    EXPECT_THROW(basReport::CopyMeetToReports(kvr::session(), noCourse, info), Error);
+    EXPECT_THROW(basReport::CopyMeetToReports(session(), noCourse, info), Error);
     EXPECT_EQ(reportsMeet("MName").toString(), QStringLiteral("Kept"));
 }
 
@@ -97,8 +97,8 @@ TEST_P(TeamRowTest, TheTeamRowIsCopiedInReportCase) {
             {"Fax", "555-0102"},
             {"EMail", "Coach@Sharks.org"}});
     session().gRptUcase = c.upper;
-    ASSERT_TRUE(basReport::CopyTeamToReports(kvr::session()));
-    ASSERT_TRUE(basReport::CopyTeamToReports(kvr::session()));
+    ASSERT_TRUE(basReport::CopyTeamToReports(session()));
+    ASSERT_TRUE(basReport::CopyTeamToReports(session()));
     session().gRptUcase = false;
     EXPECT_EQ(count(reportsDb(), QStringLiteral("TEAM")), 1);
     EXPECT_EQ(reportsTeam("TName").toString(), QLatin1String(c.name));
@@ -118,12 +118,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, TeamRowTest,
                                                     "555-0100 ext", "Coach@Sharks.org"}));
 
 TEST_F(MeetTeamRowsTest, NoTeamRowKeepsTheCopy) {
-    EXPECT_FALSE(basReport::CopyTeamToReports(kvr::session()));
+    EXPECT_FALSE(basReport::CopyTeamToReports(session()));
     EXPECT_EQ(count(reportsDb(), QStringLiteral("TEAM")), 0);
     addRow(userDb(), QStringLiteral("TEAM"), {{"TName", "Sharks"}});
-    ASSERT_TRUE(basReport::CopyTeamToReports(kvr::session()));
+    ASSERT_TRUE(basReport::CopyTeamToReports(session()));
     userDb().execute(QStringLiteral("DELETE FROM TEAM"));
-    EXPECT_FALSE(basReport::CopyTeamToReports(kvr::session()));
+    EXPECT_FALSE(basReport::CopyTeamToReports(session()));
     EXPECT_EQ(reportsTeam("TName").toString(), QStringLiteral("Sharks"));
 }
 

@@ -80,7 +80,7 @@ TEST_F(MiscReportsTest, OneSwimmerRowsWithConversionStatusAndFastestOnly) {
     OneSwimmerOptions o;
     o.showConversion = true;
     // Without DQs: three rows, each with three converted times; Convt holds the long-course time.
-    EXPECT_EQ(LoadOneSwimmerTable(kvr::session(), reportsDb(), swims, o), "Top Times Report for Ann B Smith");
+    EXPECT_EQ(LoadOneSwimmerTable(session(), reportsDb(), swims, o), "Top Times Report for Ann B Smith");
     EXPECT_EQ(count(reportsDb(), "RTT4ONE"), 3);
     EXPECT_EQ(column(reportsDb(), "RTT4ONE", "SCORE"), (QStringList{" 1:00.00", "   53.00", "   31.00"}));
     EXPECT_EQ(column(reportsDb(), "RTT4ONE", "SCOREL").first(), " 1:00.00L");
@@ -89,7 +89,7 @@ TEST_F(MiscReportsTest, OneSwimmerRowsWithConversionStatusAndFastestOnly) {
     EXPECT_EQ(column(reportsDb(), "RTT4ONE", "STROKE").first(), "Free");
     // With DQs the status row has its word and no conversion; fastest-only never keeps it.
     o.includeDQs = true;
-    LoadOneSwimmerTable(kvr::session(), reportsDb(), swims, o);
+    LoadOneSwimmerTable(session(), reportsDb(), swims, o);
     EXPECT_EQ(count(reportsDb(), "RTT4ONE"), 4);
     EXPECT_EQ(column(reportsDb(), "RTT4ONE", "SCORE").at(2), "DQ");
     EXPECT_EQ(column(reportsDb(), "RTT4ONE", "Convt").at(2), "<null>");
@@ -100,18 +100,18 @@ TEST_F(MiscReportsTest, OneSwimmerRowsWithConversionStatusAndFastestOnly) {
     EXPECT_EQ(kept, (QStringList{"   53.00", "   31.00"}));
     // Without conversion nothing is converted.
     o.showConversion = false;
-    LoadOneSwimmerTable(kvr::session(), reportsDb(), swims, o);
+    LoadOneSwimmerTable(session(), reportsDb(), swims, o);
     EXPECT_EQ(column(reportsDb(), "RTT4ONE", "SCOREY").first(), "<null>");
 }
 
 TEST_F(MiscReportsTest, OneSwimmerOfAnEmptyListPrintsNothing) {
-    EXPECT_FALSE(OneSwimmerReport(kvr::session(), reportsDb(), {}, OneSwimmerOptions()));
+    EXPECT_FALSE(OneSwimmerReport(session(), reportsDb(), {}, OneSwimmerOptions()));
     EXPECT_EQ(script().messages(), QStringList{"No Results Available"});
     EXPECT_TRUE(jobs.isEmpty());
 }
 
 TEST_F(MiscReportsTest, OneSwimmerRunsItsTemplateWithTheTitle) {
-    ASSERT_TRUE(OneSwimmerReport(kvr::session(), reportsDb(), {swim(1, 100, "Y", 5300)}, OneSwimmerOptions()));
+    ASSERT_TRUE(OneSwimmerReport(session(), reportsDb(), {swim(1, 100, "Y", 5300)}, OneSwimmerOptions()));
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(jobs[0].ReportFile.endsWith("/Reports/KVRTT1Swimmer.rpt"));
     EXPECT_EQ(jobs[0].ReportTitle, "Top Times Report for Ann B Smith");
@@ -207,14 +207,14 @@ TEST_F(MiscReportsTest, MeetListFiltersAndOrder) {
 TEST_F(MiscReportsTest, MeetListWithNoMeetKeepsTheTableAndSaysSo) {
     addMeet("Bravo", QDate(2024, 3, 2));
     MeetListOptions o;
-    ASSERT_TRUE(MeetReport(kvr::session(), userDb(), reportsDb(), o));
+    ASSERT_TRUE(MeetReport(session(), userDb(), reportsDb(), o));
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(jobs[0].ReportFile.endsWith("/Reports/KVRMeet.RPT"));
-    EXPECT_EQ(kvr::session().gReportFormulas, QStringList{QString()});
+    EXPECT_EQ(session().gReportFormulas, QStringList{QString()});
     EXPECT_EQ(reportsDb().scalar("SELECT Title FROM RPTWINRV").toString(), "Meets (by Dates Descending)");
     o.since = QDate(2024, 6, 1);
     o.until = QDate(2024, 1, 1);
-    EXPECT_FALSE(MeetReport(kvr::session(), userDb(), reportsDb(), o));
+    EXPECT_FALSE(MeetReport(session(), userDb(), reportsDb(), o));
     EXPECT_EQ(script().messages(), QStringList{"No Meets for current selection criteria."});
     EXPECT_EQ(count(reportsDb(), "MEET"), 1);
     EXPECT_EQ(jobs.size(), 1);

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ReportsTest, RunCarriesTheJobWithTheSessionSortsAndAnswersTheRunnersStatus) {
     session().gReportFormulas = {QStringLiteral("+{MEET.START}"), QString()};
-    EXPECT_TRUE(basReport::RunCrystalReport(kvr::session(), QStringLiteral("/x/Reports/KVRMeet.RPT"), QString(),
+    EXPECT_TRUE(basReport::RunCrystalReport(session(), QStringLiteral("/x/Reports/KVRMeet.RPT"), QString(),
                                             QStringLiteral("Meet List"), 0, 0, 0));
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0].ReportFile, QStringLiteral("/x/Reports/KVRMeet.RPT"));
@@ -75,18 +75,18 @@ TEST_F(ReportsTest, RunCarriesTheJobWithTheSessionSortsAndAnswersTheRunnersStatu
 
     // A run that failed says so to its caller.
     runnerAnswer = false;
-    EXPECT_FALSE(basReport::RunCrystalReport(kvr::session(), QStringLiteral("/x/a.RPT"), QString(), QString(), 0, 0, 0));
+    EXPECT_FALSE(basReport::RunCrystalReport(session(), QStringLiteral("/x/a.RPT"), QString(), QString(), 0, 0, 0));
 }
 
 TEST_F(ReportsTest, RunWithoutAnEngineSaysSoAndFails) {
     basReport::setReportRunner({});
-    EXPECT_FALSE(basReport::RunCrystalReport(kvr::session(), QStringLiteral("/x/a.RPT"), QString(), QString(), 0, 0, 0));
+    EXPECT_FALSE(basReport::RunCrystalReport(session(), QStringLiteral("/x/a.RPT"), QString(), QString(), 0, 0, 0));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_EQ(script().last().text, QStringLiteral("Error in Print Engine"));
 }
 
 TEST_F(ReportsTest, ReportTablesComeFromTheDatabaseTheirLocationNames) {
-    const report::TableResolver resolve = basReport::ReportTableResolver(kvr::session());
+    const report::TableResolver resolve = basReport::ReportTableResolver(session());
     report::TableSpec work;
     work.name = QStringLiteral("RPTWINRV");
     work.location = QStringLiteral("C:\\prog\\Reports\\KVRReports.mdb");
@@ -118,10 +118,11 @@ protected:
 TEST_F(HeaderTest, FirstCallAddsTheRowAndLaterCallsRewriteIt) {
     setOptions(0, 0);
     session().gUserName = QStringLiteral("SMITH");
-    basReport::FillReportHeader(kvr::session(), QStringLiteral("  First  "), QStringLiteral("NSL999"), QStringLiteral("Team"),
-                                QStringLiteral("Meet"), QStringLiteral("Misc"), QStringLiteral("Date"));
+    basReport::FillReportHeader(session(), QStringLiteral("  First  "), QStringLiteral("NSL999"),
+                                QStringLiteral("Team"), QStringLiteral("Meet"), QStringLiteral("Misc"),
+                                QStringLiteral("Date"));
     EXPECT_EQ(count(reportsDb(), QStringLiteral("RPTWINRV")), 1);
-    basReport::FillReportHeader(kvr::session(), QStringLiteral("Second"), QString(), QString(), QString(), QString(),
+    basReport::FillReportHeader(session(), QStringLiteral("Second"), QString(), QString(), QString(), QString(),
                                 QString());
     EXPECT_EQ(count(reportsDb(), QStringLiteral("RPTWINRV")), 1);
     EXPECT_EQ(header("Title").toString(), QStringLiteral("Second"));
@@ -134,7 +135,7 @@ TEST_F(HeaderTest, FirstCallAddsTheRowAndLaterCallsRewriteIt) {
 TEST_F(HeaderTest, TitleIsTrimmedAndCutTo78) {
     setOptions(0, 0);
     const QString long100 = QString(100, QLatin1Char('T'));
-    basReport::FillReportHeader(kvr::session(), QStringLiteral("   ") + long100 + QStringLiteral("  "), QString(), QString(),
+    basReport::FillReportHeader(session(), QStringLiteral("   ") + long100 + QStringLiteral("  "), QString(), QString(),
                                 QString(), QString(), QString());
     EXPECT_EQ(header("Title").toString(), QString(78, QLatin1Char('T')));
 }
@@ -150,10 +151,10 @@ TEST_P(HeaderWordsTest, OptionsChooseTheWords) {
     const WordsCase& c = GetParam();
     // The previous report left "Open" behind.
     setOptions(0, 2);
-    basReport::FillReportHeader(kvr::session(), QStringLiteral("Before"), QString(), QString(), QString(), QString(),
+    basReport::FillReportHeader(session(), QStringLiteral("Before"), QString(), QString(), QString(), QString(),
                                 QString());
     setOptions(c.favSex, c.noAge, QVariant(), QVariant());
-    basReport::FillReportHeader(kvr::session(), QStringLiteral("T"), QString(), QString(), QString(), QString(), QString());
+    basReport::FillReportHeader(session(), QStringLiteral("T"), QString(), QString(), QString(), QString(), QString());
     EXPECT_EQ(header("GirlSex").toString(), QLatin1String(c.girl));
     EXPECT_EQ(header("BoySex").toString(), QLatin1String(c.boy));
     EXPECT_EQ(header("OpenEvent").toString(), QLatin1String(c.open));
@@ -168,10 +169,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeaderWordsTest,
 
 TEST_F(HeaderTest, ALineTooLongForItsFieldFailsAndTheRowKeepsItsValues) {
     setOptions(0, 0);
-    basReport::FillReportHeader(kvr::session(), QStringLiteral("Kept"), QString(), QStringLiteral("Team"), QString(),
+    basReport::FillReportHeader(session(), QStringLiteral("Kept"), QString(), QStringLiteral("Team"), QString(),
                                 QString(), QString());
     try {
-        basReport::FillReportHeader(kvr::session(), QStringLiteral("New"), QString(), QString(79, QLatin1Char('x')),
+        basReport::FillReportHeader(session(), QStringLiteral("New"), QString(), QString(79, QLatin1Char('x')),
                                     QString(), QString(), QString());
         FAIL() << "a 79-character team line was stored";
     } catch (const Error& e) {

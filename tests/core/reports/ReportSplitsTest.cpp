@@ -42,7 +42,7 @@ protected:
     }
     void add(qint32 key, int every, const char* course, int stroke, int distance, int mode) {
         db::TableCursor rs = reportsDb().openTable(QStringLiteral("RSPLITS"));
-        basReport::AddSplitsToReport(kvr::session(), rs, key, every, QString::fromLatin1(course), stroke, distance, mode);
+        basReport::AddSplitsToReport(session(), rs, key, every, QString::fromLatin1(course), stroke, distance, mode);
     }
     static QString t(qint32 v) { return basUtil::ScoreToTime(v, true); }
 

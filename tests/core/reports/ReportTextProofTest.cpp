@@ -37,7 +37,7 @@ TEST_P(MeetLineTest, LineOfTheCurrentMeet) {
     QString expected = c.expected;
     expected.replace(QStringLiteral("%A"), c.ageUp.toString(QStringLiteral("MM/dd/yyyy")));
     dates::setUserOrder(0);
-    EXPECT_EQ(basReport::GetMeetHeaderLine(kvr::session(), key.toInt()), expected);
+    EXPECT_EQ(basReport::GetMeetHeaderLine(session(), key.toInt()), expected);
     dates::setUserOrder(-1);
 }
 
@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Northern Regional Long Course Championships 2  05-Apr-03 to 06-Apr-03 LC Meter"}));
 
 TEST_F(ReportsTest, NoMeetLineWithoutACurrentMeet) {
-    EXPECT_EQ(basReport::GetMeetHeaderLine(kvr::session(), 0), QString());
-    EXPECT_EQ(basReport::GetMeetHeaderLine(kvr::session(), 4711), QString());
+    EXPECT_EQ(basReport::GetMeetHeaderLine(session(), 0), QString());
+    EXPECT_EQ(basReport::GetMeetHeaderLine(session(), 4711), QString());
 }
 
 // --- Small text helpers ---
@@ -111,8 +111,8 @@ TEST(ReportTextTest, CityStateZipLines) {
     };
     for (const auto& c : cases) {
         session().gRptUcase = c.upper;
-        EXPECT_EQ(basReport::FormatCityStateZip(kvr::session(), QString::fromLatin1(c.city), QString::fromLatin1(c.state),
-                                                QString::fromLatin1(c.zip)),
+        EXPECT_EQ(basReport::FormatCityStateZip(kvr::session(), QString::fromLatin1(c.city),
+                                                QString::fromLatin1(c.state), QString::fromLatin1(c.zip)),
                   QLatin1String(c.expected));
     }
     session().gRptUcase = false;
@@ -134,8 +134,9 @@ TEST(ReportOptionCodeTest, Codes) {
     };
     for (const auto& c : cases) {
         session().gRptUcase = c.upper;
-        EXPECT_EQ(basReport::BuildReportOptionCode(kvr::session(), c.t, c.m, c.c, c.count, QString::fromLatin1(c.suffix)),
-                  QLatin1String(c.expected));
+        EXPECT_EQ(
+            basReport::BuildReportOptionCode(kvr::session(), c.t, c.m, c.c, c.count, QString::fromLatin1(c.suffix)),
+            QLatin1String(c.expected));
     }
     session().gRptUcase = false;
 }
@@ -199,24 +200,24 @@ protected:
 TEST_F(ProofTimeTest, EntryTimesAndNoTimeMark) {
     results::BestTimeRec best;
     best.CvtScore = 777;
-    EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), entry("Y", 5432, "N"), best, false, QString()),
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y", 5432, "N"), best, false, QString()),
               QStringLiteral("NT"));
     EXPECT_EQ(best.CvtScore, 0);
 
-    EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), entry("L", 6543), best, true, QString()),
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("L", 6543), best, true, QString()),
               QStringLiteral(" 1:05.43Y"));
     EXPECT_EQ(best.CvtScore, 6543);
 
     basReport::EntryProofRow diving = entry("Y", 25050);
     diving.Stroke = 6;
-    EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), diving, best, false, QString()), QStringLiteral("250.50"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), diving, best, false, QString()), QStringLiteral("250.50"));
     EXPECT_TRUE(script().messages().isEmpty());
     EXPECT_TRUE(asked.isEmpty());
 }
 
 TEST_F(ProofTimeTest, AnEntryTimeUnderOneSecondIsReportedAndPrinted) {
     results::BestTimeRec best;
-    EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), entry("Y", 99), best, false, QString()),
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y", 99), best, false, QString()),
               QStringLiteral("   00.99Y"));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_EQ(script().last().text, QStringLiteral("Bad Score"));
@@ -226,15 +227,15 @@ TEST_F(ProofTimeTest, OwnCourseMeetTakesTheFastestTimeOfThatCourseOnly) {
     results::BestTimeRec best;
     // No long-course time yet (a converted yards time does not count).
     swims[QStringLiteral("Y")] = {5000, QStringLiteral("Y"), 9};
-    EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), entry("LO"), best, true, QString()), QStringLiteral("NT"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("LO"), best, true, QString()), QStringLiteral("NT"));
     addLongCourseBest(6001);
-    EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), entry("LO"), best, true, QString()), QStringLiteral(" 1:00.01L"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("LO"), best, true, QString()), QStringLiteral(" 1:00.01L"));
     EXPECT_EQ(best.CvtScore, 6001);
     // A since date or a meet type asks the windowed lookup.
     basReport::EntryProofRow windowed = entry("LO");
     windowed.Since = QDate(2024, 2, 1);
-    EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), windowed, best, true, QString()), QStringLiteral("NT"));
-    EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), entry("LO"), best, true, QStringLiteral("AG")),
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), windowed, best, true, QString()), QStringLiteral("NT"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("LO"), best, true, QStringLiteral("AG")),
               QStringLiteral(" 1:00.01L"));
     EXPECT_TRUE(asked.isEmpty());
 }
@@ -242,16 +243,16 @@ TEST_F(ProofTimeTest, OwnCourseMeetTakesTheFastestTimeOfThatCourseOnly) {
 TEST_F(ProofTimeTest, BestOfTheThreeCoursesIsMarkedWhenConverted) {
     results::BestTimeRec best;
     swims[QStringLiteral("L")] = {5600, QStringLiteral("L"), 13}; // (5600 - 160) / 1.11 = 49.01 yards
-    EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), entry("Y"), best, true, QString()), QStringLiteral("   49.01Y'"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y"), best, true, QString()), QStringLiteral("   49.01Y'"));
     EXPECT_EQ(best.CvtScore, 4901);
     EXPECT_EQ(best.Course, QStringLiteral("L"));
-    EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), entry("Y"), best, false, QString()), QStringLiteral("   49.01Y"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y"), best, false, QString()), QStringLiteral("   49.01Y"));
     // The empty since date sets no window.
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_FALSE(asked.last().window);
 
     swims.clear();
-    EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), entry("Y"), best, true, QString()), QStringLiteral("NT"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), entry("Y"), best, true, QString()), QStringLiteral("NT"));
 }
 
 TEST_F(ProofTimeTest, RelayEntriesTakeTheRelayEventAndSwimmer) {
@@ -263,7 +264,7 @@ TEST_F(ProofTimeTest, RelayEntriesTakeTheRelayEventAndSwimmer) {
     relay.Athlete = 3;
     relay.Since = QStringLiteral("2024-01-01");
     swims[QStringLiteral("S")] = {3210, QStringLiteral("S"), 5};
-    EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), relay, best, true, QString()), QStringLiteral("   32.10S"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), relay, best, true, QString()), QStringLiteral("   32.10S"));
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.first().athlete, 3);
     EXPECT_EQ(asked.first().stroke, 2);
@@ -283,7 +284,7 @@ TEST_F(ProofTimeTest, TheEntriesQueryRowIsReadByItsFieldNames) {
         "MEET.Meet"));
     row.moveFirst();
     results::BestTimeRec best;
-    EXPECT_EQ(basReport::GetEntryProofTime(kvr::session(), row, best, false, QString()), QStringLiteral(" 1:05.43Y"));
+    EXPECT_EQ(basReport::GetEntryProofTime(session(), row, best, false, QString()), QStringLiteral(" 1:05.43Y"));
 }
 
 } // namespace

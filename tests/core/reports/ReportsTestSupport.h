@@ -44,13 +44,13 @@ protected:
             ASSERT_TRUE(QFile::copy(cachedUser, user));
             QDir().mkpath(QFileInfo(reports).path());
             ASSERT_TRUE(QFile::copy(cachedReports, reports));
-            kvr::session().gDBPath = user;
-            ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
-            ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session()));
+            session().gDBPath = user;
+            ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
+            ASSERT_TRUE(kvr::basSetup::CheckReportTables(session()));
         } else {
-            ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), user));
-            ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
-            ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session()));
+            ASSERT_TRUE(kvrtest::createUserDatabase(session(), user));
+            ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
+            ASSERT_TRUE(kvr::basSetup::CheckReportTables(session()));
             if (userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM OPTIONS")).toInt() == 0)
                 addRow(userDb(), QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}});
             ASSERT_TRUE(cache.isValid());
@@ -58,9 +58,9 @@ protected:
             reportsDb().close();
             ASSERT_TRUE(QFile::copy(user, cachedUser));
             ASSERT_TRUE(QFile::copy(reports, cachedReports));
-            kvr::session().gDBPath = user;
-            ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
-            ASSERT_TRUE(kvr::basSetup::CheckReportTables(kvr::session()));
+            session().gDBPath = user;
+            ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
+            ASSERT_TRUE(kvr::basSetup::CheckReportTables(session()));
         }
         kvr::basReport::setReportRunner([this](const kvr::basReport::ReportJob& job) {
             jobs.append(job);
@@ -73,8 +73,8 @@ protected:
         kvrtest::TempHomeTest::TearDown();
     }
 
-    kvr::db::Database& userDb() { return *kvr::session().gDB; }
-    kvr::db::Database& reportsDb() { return *kvr::session().gReportsDB; }
+    kvr::db::Database& userDb() { return *session().gDB; }
+    kvr::db::Database& reportsDb() { return *session().gReportsDB; }
 
     // Adds one row; answers the value of key afterwards (an autonumber) when one is named.
     static QVariant addRow(kvr::db::Database& database, const QString& table, const QVariantMap& values,

@@ -52,12 +52,11 @@ protected:
                       {{"MName", name}, {"Start", start}, {"End", start}, {"Course", "Y"}}, QStringLiteral("Meet"))
             .toInt();
     }
-    static Session& session() { return kvr::session(); }
     QString reportColumn(const char* table, const char* field) {
         return column(reportsDb(), QString::fromLatin1(table), QString::fromLatin1(field)).join(QLatin1Char('|'));
     }
 
-    Workspace workspace{kvr::session()};
+    Workspace workspace{session()};
     qint32 owensMeet = 0, mayasMeet = 0;
 };
 
@@ -124,8 +123,10 @@ TEST_F(SwimmerTargetTest, ReportsAndExportsActOnTheSwimmerAndMeetTheyAreGiven) {
     };
     for (const Case& c : cases) {
         const QString shown = c.run();
-        EXPECT_TRUE(shown.contains(QLatin1String(c.target), Qt::CaseInsensitive)) << c.operation << ": " << shown.toStdString();
-        EXPECT_FALSE(shown.contains(QLatin1String(c.current), Qt::CaseInsensitive)) << c.operation << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(c.target), Qt::CaseInsensitive))
+            << c.operation << ": " << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QLatin1String(c.current), Qt::CaseInsensitive))
+            << c.operation << ": " << shown.toStdString();
     }
     // Nothing of it moved what is current.
     EXPECT_EQ(workspace.currentSwimmer(), a);

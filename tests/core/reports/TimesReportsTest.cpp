@@ -309,7 +309,7 @@ TEST_F(TimesTest, ConvertedShownOrActual) {
     result(m, event(QStringLiteral("MTEVENT"), m, 1, QString(), 100, 1), 100, 1, 6500, "L");
     result(y, event(QStringLiteral("MTEVENT"), y, 1, QString(), 100, 1), 100, 1, 5600, "Y");
     result(m, event(QStringLiteral("MTEVENT"), m, 2, QString(), 400, 1), 400, 1, 30000, "L");
-    const qint32 c100 = results::ConvertTime(kvr::session().gConvert, 100, 6500, 1, QStringLiteral("L"), QStringLiteral("Y"));
+    const qint32 c100 = results::ConvertTime(session().gConvert, 100, 6500, 1, QStringLiteral("L"), QStringLiteral("Y"));
     ASSERT_NE(c100, 6500);
     TopTimesOptions o = topTimes();
     o.TopN = 0;
@@ -336,7 +336,7 @@ TEST_F(TimesTest, ConvertedTopTimesKeepTiesAndListUntimedSwimsLast) {
     const qint32 a = meet(QStringLiteral("Alpha"), QDate(2003, 1, 5), QStringLiteral("Y"));
     const qint32 b = meet(QStringLiteral("Bravo"), QDate(2003, 2, 5), QStringLiteral("Y"));
     const qint32 c = meet(QStringLiteral("Charlie"), QDate(2003, 3, 5), QStringLiteral("L"));
-    const qint32 converted = results::ConvertTime(kvr::session().gConvert, 100, 7000, 1, QStringLiteral("L"), QStringLiteral("Y"));
+    const qint32 converted = results::ConvertTime(session().gConvert, 100, 7000, 1, QStringLiteral("L"), QStringLiteral("Y"));
     ASSERT_GT(converted, 6000);
     result(a, event(QStringLiteral("MTEVENT"), a, 1, QString(), 100, 1), 100, 1, 6000, "Y");
     result(b, event(QStringLiteral("MTEVENT"), b, 1, QString(), 100, 1), 100, 1, 6000, "Y");
@@ -571,7 +571,7 @@ TEST_F(TimesTest, EntryRowsWithProofOfTime) {
     entry(event(QStringLiteral("MTEVENTE"), m, 2, QString(), 100, 2), 0, QString(), QString());
     entry(event(QStringLiteral("MTEVENTE"), m, 3, QString(), 200, 3), 15000, QStringLiteral("L"), QString());
     entry(event(QStringLiteral("MTEVENTE"), m, 4, QString(), 400, 1), 0, QString(), QString());
-    const qint32 converted = results::ConvertTime(kvr::session().gConvert, 100, 7000, 2, QStringLiteral("S"), QStringLiteral("Y"));
+    const qint32 converted = results::ConvertTime(session().gConvert, 100, 7000, 2, QStringLiteral("S"), QStringLiteral("Y"));
     MeetReportOptions o = meetReport();
     o.meet = m;
     o.forEntry = true;

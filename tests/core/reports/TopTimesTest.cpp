@@ -62,7 +62,7 @@ TEST_P(ThinningTest, KeepsTheFastestTimesOfEachGroup) {
     const ThinCase& c = GetParam();
     fill(c.rows);
     int n = c.n;
-    basReport::RemoveExtraTimes(kvr::session(), panels, c.byGroup, false, 3, n);
+    basReport::RemoveExtraTimes(session(), panels, c.byGroup, false, 3, n);
     QStringList k = kept();
     k.sort();
     QStringList expected = c.keptSplits;
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TopTimesTest, NZeroIsWrittenBackAs9999) {
     int n = 0;
-    basReport::RemoveExtraTimes(kvr::session(), panels, false, false, 0, n);
+    basReport::RemoveExtraTimes(session(), panels, false, false, 0, n);
     EXPECT_EQ(n, 9999);
     EXPECT_EQ(panels.percents.last(), 100);
     EXPECT_GE(panels.waitRefreshes, 1);
@@ -159,7 +159,7 @@ TEST_F(TopTimesTest, ByGroupResortPutsTheRowsInStrokeDistanceSexAndTimeOrder) {
           {4, "F", 1, 50, 0, 3000},
           {5, "F", 1, 100, 0, 6400}});
     int n = 0;
-    basReport::RemoveExtraTimes(kvr::session(), panels, true, true, 3, n);
+    basReport::RemoveExtraTimes(session(), panels, true, true, 3, n);
     EXPECT_EQ(kept(), (QStringList{"4", "5", "2", "3", "1"}));
     EXPECT_FALSE(reportsDb().tableExists(QStringLiteral("TEMP")));
     EXPECT_TRUE(script().messages().isEmpty());
@@ -168,9 +168,9 @@ TEST_F(TopTimesTest, ByGroupResortPutsTheRowsInStrokeDistanceSexAndTimeOrder) {
 TEST_F(TopTimesTest, NoResortBySwimmerOrForACourseOfItsOwn) {
     fill({{1, "M", 2, 100, 0, 7000}, {2, "F", 1, 100, 0, 6500}});
     int n = 0;
-    basReport::RemoveExtraTimes(kvr::session(), panels, false, true, 5, n);
+    basReport::RemoveExtraTimes(session(), panels, false, true, 5, n);
     EXPECT_EQ(kept(), (QStringList{"1", "2"}));
-    basReport::RemoveExtraTimes(kvr::session(), panels, true, true, 2, n);
+    basReport::RemoveExtraTimes(session(), panels, true, true, 2, n);
     EXPECT_EQ(kept(), (QStringList{"1", "2"}));
 }
 
@@ -180,7 +180,7 @@ TEST_F(TopTimesTest, AFailedReorderKeepsRmeeti) {
     reportsDb().execute(QStringLiteral("CREATE VIEW TEMP AS SELECT 1 AS X"));
     script().answer(MsgResult::Ignore);
     int n = 0;
-    basReport::RemoveExtraTimes(kvr::session(), panels, true, true, 4, n);
+    basReport::RemoveExtraTimes(session(), panels, true, true, 4, n);
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().last().text.contains(QStringLiteral("basReport.RemoveExtraTimes")));
     EXPECT_TRUE(reportsDb().tableExists(QStringLiteral("RMEETI")));

@@ -52,7 +52,7 @@ TEST_F(CourseConversionTest, ConversionsWithTheDefaultFactors) {
         {1650, 0, 1, "Y", "L", 0},
     };
     for (const ConvertCase& c : cases)
-        EXPECT_EQ(results::ConvertTime(kvr::session().gConvert, c.distance, c.score, c.stroke, QString::fromLatin1(c.from),
+        EXPECT_EQ(results::ConvertTime(session().gConvert, c.distance, c.score, c.stroke, QString::fromLatin1(c.from),
                                        QString::fromLatin1(c.to)),
                   c.expected)
             << c.distance << " " << c.score << " " << c.from << "->" << c.to;
@@ -61,15 +61,15 @@ TEST_F(CourseConversionTest, ConversionsWithTheDefaultFactors) {
 
 TEST_F(CourseConversionTest, ConversionsWithAStraightFactorAndAnotherYardsFactor) {
     session().gConvert[6] = 0.02;
-    EXPECT_EQ(results::ConvertTime(kvr::session().gConvert, 200, 12000, 1, QStringLiteral("S"), QStringLiteral("L")), 12240);
-    EXPECT_EQ(results::ConvertTime(kvr::session().gConvert, 200, 12240, 1, QStringLiteral("L"), QStringLiteral("S")), 11995); // 12240 - 244.8
-    EXPECT_EQ(results::ConvertTime(kvr::session().gConvert, 500, 30000, 1, QStringLiteral("Y"), QStringLiteral("L")), 26850); // 26250 + 600
+    EXPECT_EQ(results::ConvertTime(session().gConvert, 200, 12000, 1, QStringLiteral("S"), QStringLiteral("L")), 12240);
+    EXPECT_EQ(results::ConvertTime(session().gConvert, 200, 12240, 1, QStringLiteral("L"), QStringLiteral("S")), 11995); // 12240 - 244.8
+    EXPECT_EQ(results::ConvertTime(session().gConvert, 500, 30000, 1, QStringLiteral("Y"), QStringLiteral("L")), 26850); // 26250 + 600
 
     session().gConvert[6] = 0;
     session().gConvert[0] = 1.2;
     // The user's yards factor applies to a yard time over 400 as to any other.
-    EXPECT_EQ(results::ConvertTime(kvr::session().gConvert, 400, 27000, 1, QStringLiteral("Y"), QStringLiteral("S")), 32400);
-    EXPECT_EQ(results::ConvertTime(kvr::session().gConvert, 100, 5000, 1, QStringLiteral("Y"), QStringLiteral("S")), 6000);
+    EXPECT_EQ(results::ConvertTime(session().gConvert, 400, 27000, 1, QStringLiteral("Y"), QStringLiteral("S")), 32400);
+    EXPECT_EQ(results::ConvertTime(session().gConvert, 100, 5000, 1, QStringLiteral("Y"), QStringLiteral("S")), 6000);
 }
 
 TEST_F(CourseConversionTest, TheBestTimeAcrossCourses) {
@@ -84,14 +84,14 @@ TEST_F(CourseConversionTest, TheBestTimeAcrossCourses) {
     swims[QStringLiteral("Y")] = {5000, QStringLiteral("Y"), 11};
     swims[QStringLiteral("S")] = {5550, QStringLiteral("S"), 12};
     swims[QStringLiteral("L")] = {6000, QStringLiteral("L"), 13};
-    results::BestTime best = results::GetBest(kvr::session(), 1, 100, 1, QStringLiteral("Y"), false, {}, {}, QString());
+    results::BestTime best = results::GetBest(session(), 1, 100, 1, QStringLiteral("Y"), false, {}, {}, QString());
     EXPECT_EQ(best.score, 5000);
     EXPECT_EQ(best.converted, 5000);
     EXPECT_EQ(best.course, QStringLiteral("Y"));
     EXPECT_EQ(best.meet, 11);
 
     swims[QStringLiteral("L")] = {5600, QStringLiteral("L"), 13}; // (5600 - 160) / 1.11 = 4901
-    best = results::GetBest(kvr::session(), 1, 100, 1, QStringLiteral("Y"), false, {}, {}, QString());
+    best = results::GetBest(session(), 1, 100, 1, QStringLiteral("Y"), false, {}, {}, QString());
     EXPECT_EQ(best.course, QStringLiteral("L"));
     EXPECT_EQ(best.converted, 4901);
     EXPECT_EQ(best.meet, 13);
@@ -99,7 +99,7 @@ TEST_F(CourseConversionTest, TheBestTimeAcrossCourses) {
     // The long distances are asked for in each course's own distance.
     asked.clear();
     swims.clear();
-    best = results::GetBest(kvr::session(), 1, 400, 1, QStringLiteral("L"), true, QDate(2024, 1, 1), {}, QStringLiteral("HS"));
+    best = results::GetBest(session(), 1, 400, 1, QStringLiteral("L"), true, QDate(2024, 1, 1), {}, QStringLiteral("HS"));
     ASSERT_EQ(asked.size(), 3);
     EXPECT_EQ(asked[0].distance, 500);
     EXPECT_EQ(asked[1].distance, 400);

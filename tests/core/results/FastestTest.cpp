@@ -24,12 +24,12 @@ protected:
         return QStringLiteral("%1 %2 %3 %4").arg(r.Score).arg(r.CvtScore).arg(r.Course).arg(r.Meet);
     }
     results::BestTimeRec bySeek(int stroke = 1, const char* course = "Y") {
-        return results::GetFastestByCourse(kvr::session(), 1, 100, stroke, QString::fromLatin1(course));
+        return results::GetFastestByCourse(session(), 1, 100, stroke, QString::fromLatin1(course));
     }
     results::BestTimeRec byQuery(const QDate& since = {}, const QDate& until = {}, const QString& type = {},
                                  int stroke = 1) {
         const QDate none = session().gNoDate;
-        return results::GetFastestByCourseSQL(kvr::session(), 1, 100, stroke, QStringLiteral("Y"),
+        return results::GetFastestByCourseSQL(session(), 1, 100, stroke, QStringLiteral("Y"),
                                               since.isValid() ? since : none, until.isValid() ? until : none,
                                               type);
     }
@@ -38,7 +38,7 @@ protected:
 TEST_F(FastestTest, NothingFoundGivesTheEmptyRecord) {
     const qint32 m = addMeet("Open", QDate(2005, 6, 1));
     swimIn(m, 6000, "I", 0, "S");
-    results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     EXPECT_EQ(text(bySeek()), QStringLiteral("0 0  0"));
     EXPECT_EQ(text(byQuery()), QStringLiteral("0 0  0"));
 }
@@ -50,7 +50,7 @@ TEST_F(FastestTest, BothFormsFindTheFastestSwim) {
     swimIn(b, 5900);
     swimIn(a, 5800, "I", 5); // disqualified
     swimIn(a, 0);            // no time
-    results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     EXPECT_EQ(text(bySeek()), QStringLiteral("5900 5900 Y %1").arg(b));
     EXPECT_EQ(text(byQuery()), QStringLiteral("5900 0 Y %1").arg(b));
 }
@@ -60,7 +60,7 @@ TEST_F(FastestTest, TiesGiveTheSameTime) {
     const qint32 b = addMeet("B", QDate(2005, 7, 1));
     swimIn(a, 5900);
     swimIn(b, 5900);
-    results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     EXPECT_EQ(bySeek().Score, 5900);
     EXPECT_EQ(byQuery().Score, 5900);
     EXPECT_EQ(byQuery().Meet, a); // first in time, then in order of entry
@@ -74,7 +74,7 @@ TEST_F(FastestTest, AFasterLeadOffLegCountsOnlyWithTheOption) {
     for (bool leadOff : {true, false}) {
         SCOPED_TRACE(leadOff);
         session().gUseLeadOff = leadOff;
-        results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+        results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
         const qint32 expectMeet = leadOff ? relay : a;
         const qint32 expectTime = leadOff ? 5800 : 6000;
         EXPECT_EQ(std::make_pair(bySeek().Score, bySeek().Meet), std::make_pair(expectTime, expectMeet));
@@ -85,7 +85,7 @@ TEST_F(FastestTest, AFasterLeadOffLegCountsOnlyWithTheOption) {
 TEST_F(FastestTest, LeadOffLegAloneIsFoundWithTheOption) {
     const qint32 relay = addMeet("Relays", QDate(2005, 7, 1));
     swimIn(relay, 5800, "L");
-    results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     EXPECT_EQ(text(bySeek()), QStringLiteral("5800 5800 Y %1").arg(relay));
 }
 
@@ -132,7 +132,7 @@ TEST_F(FastestTest, DivingPointsComeOnlyFromThePlaces) {
     const qint32 m = addMeet("Dive", QDate(2005, 6, 1));
     swimIn(m, -30000, "I", 0, "Y", 6);
     swimIn(m, -25000, "I", 0, "Y", 6);
-    results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     EXPECT_EQ(bySeek(6).Score, -30000);
     EXPECT_EQ(text(byQuery({}, {}, {}, 6)), QStringLiteral("0 0  0"));
 }
@@ -140,7 +140,7 @@ TEST_F(FastestTest, DivingPointsComeOnlyFromThePlaces) {
 TEST_F(FastestTest, SeekFormIsAsCurrentAsThePlaces) {
     const qint32 m = addMeet("A", QDate(2005, 6, 1));
     swimIn(m, 6000);
-    results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     swimIn(m, 5000); // written without ranking
     EXPECT_EQ(bySeek().Score, 6000);
     EXPECT_EQ(byQuery().Score, 5000);

@@ -78,11 +78,11 @@ TEST_F(MergeTest, MeetMergeMovesEveryRowAndJoinsLikeEvents) {
     calendar(away, 2, QDate(2005, 7, 1));
     calendar(keep, 2, QDate(2005, 7, 2));
     calendar(away, 0, QDate(2005, 7, 1)); // a workout of the swimmer whose key equals the meet's
-    results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     ASSERT_EQ(rankOf(kept), 4);
 
     workspace().setCurrentMeet(away);
-    ASSERT_TRUE(results::MergeMeet(kvr::session(), *kvr::session().gDB, away, keep));
+    ASSERT_TRUE(results::MergeMeet(session(), *session().gDB, away, keep));
     // The current meet is the caller's to change.
     EXPECT_EQ(workspace().currentMeet(), away);
     EXPECT_EQ(count("MEET WHERE Meet = ?", {away}), 0);
@@ -165,7 +165,7 @@ TEST_F(MergeTest, MeetMergeJoinsOnlyEventsOfTheSameRace) {
     const qint32 leadOff = addResult(swim);
     entry(1, away, awayE1, "I");
 
-    ASSERT_TRUE(results::MergeMeet(kvr::session(), *kvr::session().gDB, away, keep));
+    ASSERT_TRUE(results::MergeMeet(session(), *session().gDB, away, keep));
 
     // The like event joined; every other one moved under a number neither meet had.
     EXPECT_EQ(count("MTEVENT WHERE MtEvent = ?", {away3}), 0);
@@ -208,7 +208,7 @@ TEST_F(MergeTest, MeetMergeRenumbersARaceAlikeInBothListsWithinTheEventNumbers) 
     const qint32 swim = addResult(backstroke);
     entry(1, away, backE, "I");
 
-    ASSERT_TRUE(results::MergeMeet(kvr::session(), *kvr::session().gDB, away, keep));
+    ASSERT_TRUE(results::MergeMeet(session(), *session().gDB, away, keep));
 
     for (const auto& [resultEvent, entryEvent] : {std::pair{back, backE}, std::pair{free, freeE}}) {
         const int number = field("MTEVENT", "MtEvent", resultEvent, "MtEv").toInt();
@@ -249,13 +249,13 @@ TEST_F(MergeTest, AthleteMergeMovesEveryKindOfRowAndRanksAgain) {
     calendar(away, 6, QDate(2005, 6, 3));
     calendar(away, 2, QDate(2005, 6, 4)); // a meet whose key equals the swimmer's
     addRow("tblHealth", {{"Athlete", away}, {"ID", 77}, {"DATE", QDate(2005, 6, 3)}});
-    results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     ASSERT_EQ(rankOf(kept), 1);
     ASSERT_EQ(rankOf(faster), 1);
-    kvr::session().gDBOpen = true; // the fixture's database, opened without the open sequence
+    session().gDBOpen = true; // the fixture's database, opened without the open sequence
     ASSERT_TRUE(workspace().setCurrentSwimmer(away));
 
-    ASSERT_TRUE(results::MergeAthlete(kvr::session(), *kvr::session().gDB, away, keep));
+    ASSERT_TRUE(results::MergeAthlete(session(), *session().gDB, away, keep));
     // The current swimmer is the caller's to change.
     EXPECT_EQ(workspace().currentSwimmer(), away);
 
@@ -287,10 +287,10 @@ TEST_F(MergeTest, KeysThatNameNoRowChangeNothing) {
     const qint32 keep = addSwimmer("Ann");
     const qint32 m = addMeet("Open", QDate(2005, 6, 1));
     result(keep, m, 0, "I", 6000);
-    results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     const QStringList before = snapshot();
-    EXPECT_TRUE(results::MergeMeet(kvr::session(), *kvr::session().gDB, 900, m));
-    EXPECT_TRUE(results::MergeAthlete(kvr::session(), *kvr::session().gDB, 900, keep));
+    EXPECT_TRUE(results::MergeMeet(session(), *session().gDB, 900, m));
+    EXPECT_TRUE(results::MergeAthlete(session(), *session().gDB, 900, keep));
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -323,7 +323,7 @@ TEST_F(MergeTest, AFailedMergeLeavesEverythingAsItWas) {
     calendar(away, 2, QDate(2005, 7, 1));
     calendar(anne, 0, QDate(2005, 7, 3));
     addRow("tblHealth", {{"Athlete", anne}, {"ID", 5}, {"DATE", QDate(2005, 7, 3)}});
-    results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
 
     for (const FailureCase& c : kFailures) {
         SCOPED_TRACE(c.name);
@@ -353,8 +353,8 @@ TEST_F(MergeTest, ARecordIsNeverMergedIntoItself) {
     const qint32 m = addMeet("Open", QDate(2005, 6, 1));
     result(ann, m, 0, "I", 6000);
     const QStringList before = snapshot();
-    EXPECT_FALSE(results::MergeMeet(kvr::session(), *kvr::session().gDB, m, m));
-    EXPECT_FALSE(results::MergeAthlete(kvr::session(), *kvr::session().gDB, ann, ann));
+    EXPECT_FALSE(results::MergeMeet(session(), *session().gDB, m, m));
+    EXPECT_FALSE(results::MergeAthlete(session(), *session().gDB, ann, ann));
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -364,14 +364,14 @@ TEST_F(MergeTest, AthleteMergeMovesWorkoutsAndDropsThePicture) {
     addRow("WkParam", {{"wk_num", 1}, {"group_abbr", QString::number(away)}});
     addRow("WkParam", {{"wk_num", 2}, {"group_abbr", QString::number(keep)}});
     addRow("WkParam", {{"wk_num", 3}, {"group_abbr", QStringLiteral("ALL")}});
-    const QString picture = kvr::athletes::AthletePicturePath(kvr::session(), away);
+    const QString picture = kvr::athletes::AthletePicturePath(session(), away);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(picture).absolutePath()));
     QFile file(picture);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("BM");
     file.close();
 
-    ASSERT_TRUE(results::MergeAthlete(kvr::session(), *kvr::session().gDB, away, keep));
+    ASSERT_TRUE(results::MergeAthlete(session(), *session().gDB, away, keep));
 
     EXPECT_EQ(count("WkParam WHERE group_abbr = ?", {QString::number(keep)}), 2);
     EXPECT_EQ(count("WkParam WHERE group_abbr = ?", {QString::number(away)}), 0);

@@ -118,15 +118,15 @@ TEST_P(RankingCases, PlacesFollowTheRule) {
         ids.push_back(addResult(row.swim));
 
     if (pass == Pass::WholeTable) {
-        results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
-        results::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
+        results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
+        results::AddRankIndividualRelayLeg(*session().gDB, nullptr);
     } else {
         for (const Row& row : c.rows) {
             const Swim& s = row.swim;
             if (s.kind == QLatin1String("N"))
-                results::AddRankForOneRelayLeg(*kvr::session().gDB, s.athlete, s.stroke, s.distance, s.course);
+                results::AddRankForOneRelayLeg(*session().gDB, s.athlete, s.stroke, s.distance, s.course);
             else
-                results::AddRankForOne(*kvr::session().gDB, kvr::session().gUseLeadOff, s.athlete, s.stroke, s.distance, s.course);
+                results::AddRankForOne(*session().gDB, session().gUseLeadOff, s.athlete, s.stroke, s.distance, s.course);
         }
     }
     for (size_t i = 0; i < ids.size(); ++i)
@@ -142,9 +142,9 @@ using RankingTest = ResultsTest;
 
 TEST_F(RankingTest, EmptyTableNeverShowsThePanel) {
     RecordingPanel panel;
-    results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, &panel);
+    results::AddRank(*session().gDB, session().gUseLeadOff, &panel);
     EXPECT_EQ(panel.calls, QStringList{"hide"});
-    results::AddRankIndividualRelayLeg(*kvr::session().gDB, &panel);
+    results::AddRankIndividualRelayLeg(*session().gDB, &panel);
     EXPECT_EQ(panel.calls, QStringList{"hide"});
 }
 
@@ -152,20 +152,20 @@ TEST_F(RankingTest, WholeTablePassesShowTheirProgress) {
     addResult(swim("I", "Y", 5000));
     addResult(swim("N", "Y", 3000));
     RecordingPanel panel;
-    results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, &panel);
+    results::AddRank(*session().gDB, session().gUseLeadOff, &panel);
     EXPECT_EQ(panel.calls, (QStringList{"show", "0", "100", "hide"}));
     panel.calls.clear();
-    results::AddRankIndividualRelayLeg(*kvr::session().gDB, &panel);
+    results::AddRankIndividualRelayLeg(*session().gDB, &panel);
     EXPECT_EQ(panel.calls, (QStringList{"show", "0", "100"})); // its caller closes the window
 }
 
 TEST_F(RankingTest, ChangingTheLeadOffOptionMovesThePlaces) {
     const qint32 leg = addResult(swim("L", "Y", 4900));
     const qint32 best = addResult(swim("I", "Y", 5000));
-    results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     EXPECT_EQ(std::make_pair(rankOf(leg), rankOf(best)), std::make_pair(1, 2));
     session().gUseLeadOff = false;
-    results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
+    results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
     EXPECT_EQ(std::make_pair(rankOf(leg), rankOf(best)), std::make_pair(1, 1));
 }
 
@@ -255,8 +255,8 @@ TEST_F(RankingTest, WholeTableEqualsEachRunRankedAlone) {
         SCOPED_TRACE(leadOff ? "lead-off on" : "lead-off off");
         session().gUseLeadOff = leadOff;
         userDb().execute(QStringLiteral("UPDATE RESULT SET Rank = 0"));
-        results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
-        results::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
+        results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
+        results::AddRankIndividualRelayLeg(*session().gDB, nullptr);
         const QMap<qint32, int> whole = storedPlaces(userDb());
         EXPECT_EQ(whole, referencePlaces(userDb(), leadOff));
 
@@ -268,9 +268,9 @@ TEST_F(RankingTest, WholeTableEqualsEachRunRankedAlone) {
             const int stroke = runs.value(1).toInt(), distance = runs.value(2).toInt();
             const QString course = runs.value(3).toString();
             if (runs.value(4).toBool())
-                results::AddRankForOneRelayLeg(*kvr::session().gDB, athlete, stroke, distance, course);
+                results::AddRankForOneRelayLeg(*session().gDB, athlete, stroke, distance, course);
             else
-                results::AddRankForOne(*kvr::session().gDB, kvr::session().gUseLeadOff, athlete, stroke, distance, course);
+                results::AddRankForOne(*session().gDB, session().gUseLeadOff, athlete, stroke, distance, course);
         }
         EXPECT_EQ(storedPlaces(userDb()), whole);
     }
@@ -298,7 +298,8 @@ void fillMixedResults(db::Database& database, int rows, quint32 seed) {
         database.execute(QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, STROKE, "
                                         "MTEVENT, COURSE, RANK) VALUES (1, ?, ?, ?, 'F', ?, ?, ?, ?, ?, ?)"),
                          {random.bounded(1, 5), kind, score, nt, distances[random.bounded(3)], stroke, i + 1,
-                          courses[random.bounded(int(std::size(courses)))], random.bounded(3) ? QVariant(0) : QVariant()});
+                          courses[random.bounded(int(std::size(courses)))],
+                          random.bounded(3) ? QVariant(0) : QVariant()});
     }
     fixture.commit();
 }
@@ -395,15 +396,15 @@ TEST_F(RankingTest, EveryPassGivesThePlacesOfThePlainRules) {
         session().gUseLeadOff = leadOff;
         const QMap<qint32, QVariant> expected = plainPlaces(userDb(), leadOff);
 
-        results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
-        results::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
+        results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
+        results::AddRankIndividualRelayLeg(*session().gDB, nullptr);
         expectSamePlaces(placesNow(userDb()), expected);
         EXPECT_EQ(indexDefinitions(userDb()), indexes);
         QString problems;
         EXPECT_TRUE(userDb().integrityCheck(&problems)) << problems.toStdString();
         // Places already right: nothing to write, the same places.
-        results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
-        results::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
+        results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
+        results::AddRankIndividualRelayLeg(*session().gDB, nullptr);
         expectSamePlaces(placesNow(userDb()), expected);
 
         // Each run on its own, and each swimmer on its own (one outer transaction keeps it quick).
@@ -416,9 +417,9 @@ TEST_F(RankingTest, EveryPassGivesThePlacesOfThePlainRules) {
             const int stroke = runs.value(1).toInt(), distance = runs.value(2).toInt();
             const QString course = runs.value(3).toString();
             if (runs.value(4).toBool())
-                results::AddRankForOneRelayLeg(*kvr::session().gDB, athlete, stroke, distance, course);
+                results::AddRankForOneRelayLeg(*session().gDB, athlete, stroke, distance, course);
             else
-                results::AddRankForOne(*kvr::session().gDB, kvr::session().gUseLeadOff, athlete, stroke, distance, course);
+                results::AddRankForOne(*session().gDB, session().gUseLeadOff, athlete, stroke, distance, course);
         }
         expectSamePlaces(placesNow(userDb()), expected);
         userDb().execute(QStringLiteral("UPDATE RESULT SET Rank = 0 WHERE I_R IN ('I', 'L', 'N')"));
@@ -444,23 +445,28 @@ TEST_F(RankingTest, LongRunsOfALargeTablePlacedByTheirKeys) {
         QRandomGenerator random(9);
         db::Transaction fixture(userDb());
         for (int i = 0; i < 700; ++i)
-            userDb().execute(QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, "
-                                            "STROKE, MTEVENT, COURSE, RANK) VALUES (2, 1, ?, ?, 'F', 0, 400, 1, ?, 'Y', 0)"),
-                             {i % 10 == 0 ? "L" : i % 6 == 0 ? "N" : "I", 30000 + random.bounded(60) * 10, i + 1});
+            userDb().execute(
+                QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, "
+                               "STROKE, MTEVENT, COURSE, RANK) VALUES (2, 1, ?, ?, 'F', 0, 400, 1, ?, 'Y', 0)"),
+                {i % 10 == 0  ? "L"
+                 : i % 6 == 0 ? "N"
+                              : "I",
+                 30000 + random.bounded(60) * 10, i + 1});
         fixture.commit();
     }
     for (bool leadOff : {true, false}) {
         SCOPED_TRACE(leadOff ? "lead-off on" : "lead-off off");
         session().gUseLeadOff = leadOff;
-        results::AddRank(*kvr::session().gDB, leadOff, nullptr);
-        results::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
+        results::AddRank(*session().gDB, leadOff, nullptr);
+        results::AddRankIndividualRelayLeg(*session().gDB, nullptr);
         // Faster swims of each kind join the long runs: every slower swim moves down.
         db::Transaction pass(userDb());
         int event = 0;
         for (const char* kind : {"I", "I", "L", "N", "N"})
-            userDb().execute(QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, "
-                                            "STROKE, MTEVENT, COURSE, RANK) VALUES (3, 1, ?, 29000, 'F', 0, 400, 1, ?, 'Y', 0)"),
-                             {kind, ++event});
+            userDb().execute(
+                QStringLiteral("INSERT INTO RESULT (MEET, ATHLETE, I_R, SCORE, F_P, NT, DISTANCE, "
+                               "STROKE, MTEVENT, COURSE, RANK) VALUES (3, 1, ?, 29000, 'F', 0, 400, 1, ?, 'Y', 0)"),
+                {kind, ++event});
         const QMap<qint32, QVariant> before = placesNow(userDb());
         results::rankRun(userDb(), 1, 1, 400, QStringLiteral("Y"), leadOff);
         results::rankLegRun(userDb(), 1, 1, 400, QStringLiteral("Y"));
@@ -497,7 +503,8 @@ TEST_F(RankingTest, SeveralRunsInOnePassGetThePlacesOfThePlainRules) {
             runs.push_back({named.value(0).toInt(), named.value(1).toInt(), named.value(2).toInt(),
                             named.value(3).toString()});
         QMap<qint32, QVariant> expected;
-        db::RowSet all = userDb().openRowSet(QStringLiteral("SELECT Result, Athlete IN (1, 3) AND I_R IN ('I', 'L') FROM RESULT"));
+        db::RowSet all =
+            userDb().openRowSet(QStringLiteral("SELECT Result, Athlete IN (1, 3) AND I_R IN ('I', 'L') FROM RESULT"));
         for (all.moveFirst(); !all.eof(); all.moveNext())
             expected[all.value(0).toInt()] = all.value(1).toBool() ? plain.value(all.value(0).toInt()) : QVariant(-1);
         db::Transaction pass(userDb());
@@ -516,8 +523,8 @@ TEST_F(RankingTest, FractionsOfTimesArePlacedByTheSameRules) {
     for (bool leadOff : {true, false}) {
         SCOPED_TRACE(leadOff ? "lead-off on" : "lead-off off");
         session().gUseLeadOff = leadOff;
-        results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr);
-        results::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr);
+        results::AddRank(*session().gDB, session().gUseLeadOff, nullptr);
+        results::AddRankIndividualRelayLeg(*session().gDB, nullptr);
         expectSamePlaces(placesNow(userDb()), plainPlaces(userDb(), leadOff));
     }
 }
@@ -529,12 +536,12 @@ struct FailureCase {
 };
 
 const FailureCase kFailures[] = {
-    {"AddRank", [] { results::AddRank(*kvr::session().gDB, kvr::session().gUseLeadOff, nullptr); }, "You fastest times may not be correct.  Run Repair."},
-    {"AddRankIndividualRelayLeg", [] { results::AddRankIndividualRelayLeg(*kvr::session().gDB, nullptr); },
+    {"AddRank", [] { results::AddRank(*session().gDB, session().gUseLeadOff, nullptr); }, "You fastest times may not be correct.  Run Repair."},
+    {"AddRankIndividualRelayLeg", [] { results::AddRankIndividualRelayLeg(*session().gDB, nullptr); },
      "You fastest times may not be correct.  Run Repair."},
-    {"AddRankForOne", [] { results::AddRankForOne(*kvr::session().gDB, kvr::session().gUseLeadOff, 1, 1, 100, QStringLiteral("Y")); },
+    {"AddRankForOne", [] { results::AddRankForOne(*session().gDB, session().gUseLeadOff, 1, 1, 100, QStringLiteral("Y")); },
      "Your fastest times may not be correct.  Run Repair."},
-    {"AddRankForOneRelayLeg", [] { results::AddRankForOneRelayLeg(*kvr::session().gDB, 1, 1, 100, QStringLiteral("Y")); },
+    {"AddRankForOneRelayLeg", [] { results::AddRankForOneRelayLeg(*session().gDB, 1, 1, 100, QStringLiteral("Y")); },
      "Your fastest times may not be correct.  Run Repair."},
 };
 

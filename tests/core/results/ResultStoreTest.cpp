@@ -94,11 +94,11 @@ TEST_F(ResultStoreTest, DisqualificationReplacesTheFastestTime) {
     userDb().execute(QStringLiteral("UPDATE RESULT SET Ex = 'X' WHERE F_P = 'P'"));
 
     // A lookup leaves the shared cursor on another index; the writer sets its own.
-    EXPECT_EQ(results::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y")).Score, 6000);
+    EXPECT_EQ(results::GetFastestByCourse(session(), kSwimmer, 100, 2, QStringLiteral("Y")).Score, 6000);
     ASSERT_TRUE(writeDQ(true, QStringLiteral("P")));
     EXPECT_EQ(row("P"), QStringLiteral("6000 5 Y X 0 999")); // time, course and mark stay
     EXPECT_EQ(row("F"), QStringLiteral("6100 0 Y  0 1"));
-    EXPECT_EQ(results::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y")).Score, 6100);
+    EXPECT_EQ(results::GetFastestByCourse(session(), kSwimmer, 100, 2, QStringLiteral("Y")).Score, 6100);
 
     ASSERT_TRUE(writeDQ(false, QStringLiteral("P")));
     EXPECT_EQ(row("P"), QStringLiteral("6000 0 Y X 0 1"));
@@ -126,15 +126,15 @@ TEST_F(ResultStoreTest, PlaceNeedsAResultFirst) {
     EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
 
     ASSERT_TRUE(writeTime(6000));
-    results::GetFastestByCourse(kvr::session(), kSwimmer, 100, 2, QStringLiteral("Y"));
+    results::GetFastestByCourse(session(), kSwimmer, 100, 2, QStringLiteral("Y"));
     EXPECT_TRUE(meets::storePlace(userDb(), target(), 3, QStringLiteral("F")).ok);
     EXPECT_EQ(row("F"), QStringLiteral("6000 0 Y  3 1"));
 }
 
 TEST_F(ResultStoreTest, HasMeetsTellsWhetherAnyMeetExists) {
-    EXPECT_TRUE(results::HasMeets(*kvr::session().gDB));
+    EXPECT_TRUE(results::HasMeets(*session().gDB));
     userDb().execute(QStringLiteral("DELETE FROM MEET"));
-    EXPECT_FALSE(results::HasMeets(*kvr::session().gDB));
+    EXPECT_FALSE(results::HasMeets(*session().gDB));
 }
 
 TEST_F(ResultStoreTest, AFailedWriteReportsFailure) {

@@ -53,18 +53,18 @@ class ResultsTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
-        ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), path(QStringLiteral("Family.mdb"))));
-        ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
-        kvr::session().gUseLeadOff = true;
+        ASSERT_TRUE(kvrtest::createUserDatabase(session(), path(QStringLiteral("Family.mdb"))));
+        ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
+        session().gUseLeadOff = true;
     }
     // What the test stored is sound: results under their own race, one event a number, whole numbers.
     void TearDown() override {
-        if (checkStoredData && kvr::session().gDB) kvrtest::expectSoundData(*kvr::session().gDB);
+        if (checkStoredData && session().gDB) kvrtest::expectSoundData(*session().gDB);
         kvrtest::TempHomeTest::TearDown();
     }
     bool checkStoredData = true; // off only for a test that damages the data on purpose
 
-    kvr::db::Database& userDb() { return *kvr::session().gDB; }
+    kvr::db::Database& userDb() { return *session().gDB; }
 
     qint32 addRow(const QString& table, const QVariantMap& values, const QString& key = QString()) {
         kvr::db::TableCursor cursor = userDb().openTable(table);

@@ -77,7 +77,7 @@ TEST_F(ReportCheckTest, FirstCheckCreatesFolderEveryTableAndCompactsTheNewFile) 
     RecordedStatus status;
     const QStringList& shown = status.texts;
 
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), &status));
+    ASSERT_TRUE(basSetup::CheckReportTables(session(), &status));
 
     EXPECT_TRUE(kvrtest::script().messages().isEmpty()) << kvrtest::script().messages().join('|').toStdString();
     ASSERT_FALSE(shown.isEmpty());
@@ -103,7 +103,7 @@ TEST_F(ReportCheckTest, NewFileIsCompactedThroughTheScratchFile) {
     writeFile(scratchFile(), "left over");
     AppPaths::installProgramFiles();
 
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
 
     // The stale scratch file was cleared for the copy, and the copy took the database's place.
     EXPECT_FALSE(QFileInfo::exists(scratchFile()));
@@ -113,7 +113,7 @@ TEST_F(ReportCheckTest, NewFileIsCompactedThroughTheScratchFile) {
 
 TEST_F(ReportCheckTest, ExistingFileLackingOneTableGetsOnlyThatTableWithoutCompaction) {
     AppPaths::installProgramFiles();
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
     reports().execute(QStringLiteral("INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Kept')"));
     reports().dropTable(QStringLiteral("RSPREAD"));
     closeReports();
@@ -122,7 +122,7 @@ TEST_F(ReportCheckTest, ExistingFileLackingOneTableGetsOnlyThatTableWithoutCompa
     RecordedStatus status;
     const QStringList& shown = status.texts;
 
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
 
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
     EXPECT_TRUE(shown.isEmpty()); // no status texts without the flag
@@ -139,14 +139,14 @@ TEST_F(ReportCheckTest, ExistingFileLackingOneTableGetsOnlyThatTableWithoutCompa
 
 TEST_F(ReportCheckTest, FilesAreFoundWhateverTheirLetterCase) {
     AppPaths::installProgramFiles();
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
     closeReports();
     ASSERT_TRUE(QDir(programFolder()).rename(QStringLiteral("Reports"), QStringLiteral("reports")));
     const QString lower = programFolder() + QStringLiteral("/reports/kvrreports.mdb");
     ASSERT_TRUE(QFile::rename(programFolder() + QStringLiteral("/reports/KVRReports.MDB"), lower));
     const ino_t before = inode(lower);
 
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
 
     EXPECT_EQ(QDir(programFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("reports", Qt::CaseInsensitive),
               QStringList{QStringLiteral("reports")});
@@ -157,11 +157,11 @@ TEST_F(ReportCheckTest, FilesAreFoundWhateverTheirLetterCase) {
 
 TEST_F(ReportCheckTest, CompactionReplacesTheFileOnlyWithAGoodCopy) {
     AppPaths::installProgramFiles();
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
     reports().execute(QStringLiteral("INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Kept')"));
 
     const ino_t before = inode(reportsFile());
-    EXPECT_TRUE(schema::compactReportsDatabase(kvr::session()));
+    EXPECT_TRUE(schema::compactReportsDatabase(session()));
     EXPECT_NE(inode(reportsFile()), before);
     EXPECT_FALSE(QFileInfo::exists(scratchFile()));
     ASSERT_TRUE(session().gReportsDB->isOpen());
@@ -170,7 +170,7 @@ TEST_F(ReportCheckTest, CompactionReplacesTheFileOnlyWithAGoodCopy) {
     // A scratch name that cannot be written: the old file stays and is open again.
     ASSERT_TRUE(QDir().mkpath(scratchFile()));
     const ino_t kept = inode(reportsFile());
-    EXPECT_FALSE(schema::compactReportsDatabase(kvr::session()));
+    EXPECT_FALSE(schema::compactReportsDatabase(session()));
     EXPECT_EQ(inode(reportsFile()), kept);
     ASSERT_TRUE(session().gReportsDB->isOpen());
     EXPECT_EQ(count(QStringLiteral("RMEETI")), 1);
@@ -179,7 +179,7 @@ TEST_F(ReportCheckTest, CompactionReplacesTheFileOnlyWithAGoodCopy) {
 
 TEST_F(ReportCheckTest, ImportReasonsAreLoadedWhenEverTheTableIsEmpty) {
     // No reasons file: the check says so, names the load, and still makes the later tables.
-    ASSERT_FALSE(basSetup::CheckReportTables(kvr::session()));
+    ASSERT_FALSE(basSetup::CheckReportTables(session()));
     EXPECT_EQ(kvrtest::script().messages(),
               (QStringList{QStringLiteral("Required KVR-Eimprul.txt file not found."),
                            QStringLiteral("Problem Creating the Report Import Reasons Table\r\n")}));
@@ -189,10 +189,11 @@ TEST_F(ReportCheckTest, ImportReasonsAreLoadedWhenEverTheTableIsEmpty) {
 
     // The file is back: the empty table is loaded at the next check.
     ASSERT_TRUE(AppPaths::installProgramFiles());
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
     QStringList codes;
-    for (db::RowSet rows = reports().openRowSet(QStringLiteral("SELECT REASON FROM IMPRULES")); !rows.eof(); rows.moveNext())
+    for (db::RowSet rows = reports().openRowSet(QStringLiteral("SELECT REASON FROM IMPRULES")); !rows.eof();
+         rows.moveNext())
         codes << rows.value(0).toString();
     codes.sort();
     // The reason codes the results-file import writes.
@@ -201,7 +202,7 @@ TEST_F(ReportCheckTest, ImportReasonsAreLoadedWhenEverTheTableIsEmpty) {
 
     // A loaded table is not read again, so the file may go.
     QFile::remove(programFolder() + QStringLiteral("/KVR-Eimprul.txt"));
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
     EXPECT_EQ(count(QStringLiteral("IMPRULES")), 2);
 }
@@ -214,7 +215,7 @@ TEST_F(ReportCheckTest, AFileFoundCompleteIsNotCheckedAgainUntilItChanges) {
     const QString dkStep = QStringLiteral("Checking DK Report tables...");
     const auto check = [&] {
         RecordedStatus status;
-        EXPECT_TRUE(basSetup::CheckReportTables(kvr::session(), &status));
+        EXPECT_TRUE(basSetup::CheckReportTables(session(), &status));
         EXPECT_EQ(status.texts.value(0), QStringLiteral("Checking Report tables..."));
         return status.texts.contains(dkStep);
     };
@@ -259,13 +260,13 @@ TEST_F(ReportCheckTest, TheEndRecordsAFileStillComplete) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+        ASSERT_TRUE(basSetup::CheckReportTables(session()));
         reports().execute(QString::fromLatin1(c.sql));
-        basSetup::RememberReportTables(kvr::session());
+        basSetup::RememberReportTables(session());
         closeReports();
 
         RecordedStatus status;
-        ASSERT_TRUE(basSetup::CheckReportTables(kvr::session(), &status));
+        ASSERT_TRUE(basSetup::CheckReportTables(session(), &status));
         EXPECT_EQ(status.texts.contains(QStringLiteral("Checking DK Report tables...")), !c.recorded);
         EXPECT_EQ(storedTables().size(), kAllTables.size());
         EXPECT_EQ(count(QStringLiteral("IMPRULES")), 2);
@@ -280,7 +281,7 @@ TEST_F(ReportCheckTest, AFileThatIsNoDatabaseIsNamedWithItsCauseAndBuiltAnewOnYe
 
     // No: nothing is changed and the start goes on without it.
     kvrtest::script().answer(MsgResult::No);
-    EXPECT_FALSE(basSetup::CheckReportTables(kvr::session()));
+    EXPECT_FALSE(basSetup::CheckReportTables(session()));
     ASSERT_EQ(kvrtest::script().messages(), QStringList{expected});
     EXPECT_EQ(kvrtest::script().last().style, mb::YesNo + mb::Exclamation);
     EXPECT_FALSE(session().gReportsDB);
@@ -289,7 +290,7 @@ TEST_F(ReportCheckTest, AFileThatIsNoDatabaseIsNamedWithItsCauseAndBuiltAnewOnYe
     // Yes: the file is built anew with every table, as the repair of a database does.
     kvrtest::script().clear();
     kvrtest::script().answer(MsgResult::Yes);
-    EXPECT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    EXPECT_TRUE(basSetup::CheckReportTables(session()));
     EXPECT_EQ(kvrtest::script().messages(), QStringList{expected});
     ASSERT_TRUE(session().gReportsDB && session().gReportsDB->isOpen());
     EXPECT_EQ(storedTables().size(), kAllTables.size());
@@ -298,13 +299,13 @@ TEST_F(ReportCheckTest, AFileThatIsNoDatabaseIsNamedWithItsCauseAndBuiltAnewOnYe
 
 TEST_F(ReportCheckTest, AReportMakesAWorkTableDroppedByAnotherProgramAgain) {
     AppPaths::installProgramFiles();
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
     const QString record = reportsFile() + QStringLiteral(".checked");
     ASSERT_TRUE(QFileInfo::exists(record));
     for (const char* table : {"MEET", "RPTWINRV", "IMPRULES", "DKSTATS"})
         reports().execute(QStringLiteral("DROP TABLE ") + QString::fromLatin1(table));
 
-    db::Database* ready = basSetup::ReportTablesForRun(kvr::session());
+    db::Database* ready = basSetup::ReportTablesForRun(session());
     EXPECT_EQ(ready, session().gReportsDB.get());
     EXPECT_TRUE(kvrtest::script().messages().isEmpty()) << kvrtest::script().messages().join('|').toStdString();
     EXPECT_EQ(storedTables().size(), kAllTables.size());
@@ -313,16 +314,16 @@ TEST_F(ReportCheckTest, AReportMakesAWorkTableDroppedByAnotherProgramAgain) {
     EXPECT_FALSE(QFileInfo::exists(record));
 
     // A report's run with every table in place reads the names only.
-    EXPECT_EQ(basSetup::ReportTablesForRun(kvr::session()), session().gReportsDB.get());
+    EXPECT_EQ(basSetup::ReportTablesForRun(session()), session().gReportsDB.get());
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
 }
 
 TEST_F(ReportCheckTest, RebuildStartsAnEmptyDatabaseWithEveryTable) {
     AppPaths::installProgramFiles();
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
     reports().execute(QStringLiteral("INSERT INTO RMEETI (SPLIT, MEET) VALUES (1, 'Gone')"));
 
-    basSetup::RebuildReportsDB(kvr::session());
+    basSetup::RebuildReportsDB(session());
 
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
     ASSERT_TRUE(session().gReportsDB && session().gReportsDB->isOpen());

@@ -60,8 +60,8 @@ TEST_F(ReportTablesTest, EachCreatorMakesItsTableAsSpecified) {
 }
 
 TEST_F(ReportTablesTest, IndexesKeepOneSplitsRowPerResultButListMayRepeatAKey) {
-    ASSERT_TRUE(basSetup::CreateRptIndivMeetTable(*kvr::session().gReportsDB));
-    ASSERT_TRUE(basSetup::CreateRptSplitsTable(*kvr::session().gReportsDB));
+    ASSERT_TRUE(basSetup::CreateRptIndivMeetTable(*session().gReportsDB));
+    ASSERT_TRUE(basSetup::CreateRptSplitsTable(*session().gReportsDB));
 
     db::TableCursor listing = reports().openTable(QStringLiteral("RMEETI"));
     for (int i = 0; i < 2; ++i) {
@@ -103,7 +103,7 @@ TEST_F(ReportTablesTest, DefaultsPassSetsTextAndIntegerOnlyAndFindsTheNameInAnyC
                   db::field(QStringLiteral("Total"), db::FieldType::Long)};
     reports().createTable(def);
 
-    EXPECT_TRUE(basSetup::FixReportFieldDefaults(*kvr::session().gReportsDB, QStringLiteral("Team")));
+    EXPECT_TRUE(basSetup::FixReportFieldDefaults(*session().gReportsDB, QStringLiteral("Team")));
     const db::TableDef stored = reports().tableDef(QStringLiteral("TEAM"));
     ASSERT_EQ(stored.fields.size(), 4);
     EXPECT_TRUE(stored.fields[0].allowZeroLength);
@@ -111,7 +111,7 @@ TEST_F(ReportTablesTest, DefaultsPassSetsTextAndIntegerOnlyAndFindsTheNameInAnyC
     EXPECT_EQ(stored.fields[2].defaultValue.toString(), QStringLiteral("0"));
     EXPECT_FALSE(stored.fields[3].defaultValue.isValid());
 
-    EXPECT_FALSE(basSetup::FixReportFieldDefaults(*kvr::session().gReportsDB, QStringLiteral("NOSUCH")));
+    EXPECT_FALSE(basSetup::FixReportFieldDefaults(*session().gReportsDB, QStringLiteral("NOSUCH")));
     EXPECT_TRUE(kvrtest::script().messages().isEmpty());
 }
 
@@ -133,31 +133,31 @@ TEST_F(ReportTablesTest, ImportReasonsAreReadAsSequentialFields) {
         {"code too long", "AB,First\nB,Second\n", {"B=Second"}, false, true},
         {"last line holds only a code", "A,First\nB\n", {"A=First"}, false, true},
     };
-    ASSERT_TRUE(basSetup::CreateImpRulesTable(*kvr::session().gReportsDB));
+    ASSERT_TRUE(basSetup::CreateImpRulesTable(*session().gReportsDB));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         kvrtest::script().clear();
         reports().execute(QStringLiteral("INSERT INTO IMPRULES (REASON) VALUES ('Z')"));
         writeReasonsFile(c.file);
-        EXPECT_EQ(basSetup::LoadImportRules(*kvr::session().gReportsDB), c.answer);
+        EXPECT_EQ(basSetup::LoadImportRules(*session().gReportsDB), c.answer);
         EXPECT_EQ(reasonRows(), c.rows); // the row there before is replaced
         EXPECT_EQ(!kvrtest::script().messages().isEmpty(), c.boxShown);
     }
 }
 
 TEST_F(ReportTablesTest, MissingReasonsFileIsReportedAndTableLeftAlone) {
-    ASSERT_TRUE(basSetup::CreateImpRulesTable(*kvr::session().gReportsDB));
+    ASSERT_TRUE(basSetup::CreateImpRulesTable(*session().gReportsDB));
     reports().execute(QStringLiteral("INSERT INTO IMPRULES (REASON) VALUES ('Z')"));
-    EXPECT_FALSE(basSetup::LoadImportRules(*kvr::session().gReportsDB));
+    EXPECT_FALSE(basSetup::LoadImportRules(*session().gReportsDB));
     EXPECT_EQ(kvrtest::script().messages(), QStringList{QStringLiteral("Required KVR-Eimprul.txt file not found.")});
     EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("KVR-E"));
     EXPECT_EQ(reasonRows(), QStringList{QStringLiteral("Z=")});
 }
 
 TEST_F(ReportTablesTest, ClearingEmptiesTheThreeWorkTablesAndPassesOverMissingOnes) {
-    ASSERT_TRUE(basSetup::CreateRptAthInfoTable(*kvr::session().gReportsDB));
-    ASSERT_TRUE(basSetup::CreateRptSpreadTable(*kvr::session().gReportsDB));
-    ASSERT_TRUE(basSetup::CreateRptEventTable(*kvr::session().gReportsDB));
+    ASSERT_TRUE(basSetup::CreateRptAthInfoTable(*session().gReportsDB));
+    ASSERT_TRUE(basSetup::CreateRptSpreadTable(*session().gReportsDB));
+    ASSERT_TRUE(basSetup::CreateRptEventTable(*session().gReportsDB));
     reports().execute(QStringLiteral("INSERT INTO RATHINFO DEFAULT VALUES"));
     reports().execute(QStringLiteral("INSERT INTO RSPREAD DEFAULT VALUES"));
     reports().execute(QStringLiteral("INSERT INTO REVENT DEFAULT VALUES"));

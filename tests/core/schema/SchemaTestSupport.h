@@ -55,7 +55,8 @@ inline QString describe(const kvr::db::IndexDef& index) {
     QString flags;
     if (index.primary) flags += QLatin1Char('P');
     if (index.unique) flags += QLatin1Char('U');
-    return index.name + QLatin1Char('=') + fields.join(QLatin1Char(',')) + (flags.isEmpty() ? QString() : QLatin1Char(' ') + flags);
+    return index.name + QLatin1Char('=') + fields.join(QLatin1Char(',')) +
+           (flags.isEmpty() ? QString() : QLatin1Char(' ') + flags);
 }
 
 inline QStringList indexesOf(const kvr::db::Database& database, const QString& table) {
@@ -106,10 +107,10 @@ class SchemaTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
-        kvr::session().gDBPath = path(QStringLiteral("Family.mdb"));
-        kvr::session().gDB = kvr::db::Database::create(kvr::session().gDBPath);
+        session().gDBPath = path(QStringLiteral("Family.mdb"));
+        session().gDB = kvr::db::Database::create(session().gDBPath);
     }
-    kvr::db::Database& userDb() { return *kvr::session().gDB; }
+    kvr::db::Database& userDb() { return *session().gDB; }
 };
 
 } // namespace schematest

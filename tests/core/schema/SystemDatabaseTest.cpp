@@ -20,7 +20,7 @@ protected:
 
 TEST_F(SystemDatabaseTest, TheFirstStartCreatesTheFileWithBothTablesEmpty) {
     session().gNoDate = QDate(1899, 12, 30); // no user database opened yet
-    ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
+    ASSERT_TRUE(basSetup::OpenSystemDB(session()));
     ASSERT_TRUE(session().gSysDB && session().gSysDB->isOpen());
     EXPECT_EQ(session().gSysDB->mode(), db::OpenMode::Shared);
     EXPECT_EQ(programEntries().filter(QStringLiteral("KVR-Esys"), Qt::CaseInsensitive),
@@ -39,8 +39,8 @@ TEST_F(SystemDatabaseTest, TheFirstStartCreatesTheFileWithBothTablesEmpty) {
     EXPECT_EQ(rowCount(sysDb(), QStringLiteral("Settings")), 0);
     EXPECT_EQ(rowCount(sysDb(), QStringLiteral("Reminders")), 0);
 
-    EXPECT_TRUE(basSetup::TableExists(*kvr::session().gSysDB, QStringLiteral("SETTINGS")));
-    EXPECT_FALSE(basSetup::TableExists(*kvr::session().gSysDB, QStringLiteral("Settings")));
+    EXPECT_TRUE(basSetup::TableExists(*session().gSysDB, QStringLiteral("SETTINGS")));
+    EXPECT_FALSE(basSetup::TableExists(*session().gSysDB, QStringLiteral("Settings")));
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
 }
 
@@ -51,7 +51,7 @@ TEST_F(SystemDatabaseTest, AFileLackingRemindersGetsOnlyThat) {
         addRow(*file, QStringLiteral("Settings"), {{"FullName", "/data/Smith.mdb"}, {"ShortName", "Smith"}});
         file->close();
     }
-    ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
+    ASSERT_TRUE(basSetup::OpenSystemDB(session()));
     // The file on disk is used whatever its letter case; no second one appears.
     EXPECT_EQ(programEntries().filter(QStringLiteral("KVR-Esys"), Qt::CaseInsensitive), QStringList({"kvr-esys.MDB"}));
     EXPECT_TRUE(sysDb().tableExists(QStringLiteral("Reminders")));
@@ -60,16 +60,16 @@ TEST_F(SystemDatabaseTest, AFileLackingRemindersGetsOnlyThat) {
 }
 
 TEST_F(SystemDatabaseTest, AnExistingCompleteFileIsOpenedAsItIs) {
-    ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
+    ASSERT_TRUE(basSetup::OpenSystemDB(session()));
     addRow(sysDb(), QStringLiteral("Reminders"), {{"LastUpdate", QDate(2024, 1, 2)}});
     session().gSysDB.reset();
-    ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
+    ASSERT_TRUE(basSetup::OpenSystemDB(session()));
     EXPECT_EQ(upperNames(sysDb().tableNames()), upperNames({"Settings", "Reminders", "Installation"}));
     EXPECT_EQ(rowCount(sysDb(), QStringLiteral("Reminders")), 1);
 }
 
 TEST_F(SystemDatabaseTest, SettingsFieldWidthsAreKept) {
-    ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
+    ASSERT_TRUE(basSetup::OpenSystemDB(session()));
     EXPECT_EQ(errorOf([&] { addRow(sysDb(), QStringLiteral("Settings"), {{"FullName", QString(81, 'p')}}); }),
               err::FieldTooSmall);
     EXPECT_EQ(errorOf([&] { addRow(sysDb(), QStringLiteral("Settings"), {{"StandardFile", QString(9, 's')}}); }),
@@ -87,7 +87,7 @@ TEST_F(SystemDatabaseTest, AnUnreadableFileIsReportedAndReleased) {
     file.write(QByteArray(4096, 'x'));
     file.close();
 
-    EXPECT_FALSE(basSetup::OpenSystemDB(kvr::session()));
+    EXPECT_FALSE(basSetup::OpenSystemDB(session()));
     EXPECT_FALSE(session().gSysDB);
     ASSERT_EQ(kvrtest::script().messages().size(), 1);
     EXPECT_FALSE(kvrtest::script().last().text.isEmpty());

@@ -60,8 +60,9 @@ QStringList codeRows(db::Database& database) {
     db::RowSet rows = database.openRowSet(QStringLiteral("SELECT * FROM CODE ORDER BY CODE"));
     if (rows.recordCount() == 0) return out;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext())
-        out << rows.value(QStringLiteral("TYPE")).toString() + QLatin1Char(' ') + rows.value(QStringLiteral("ABBR")).toString() +
-                   QLatin1Char(' ') + rows.value(QStringLiteral("DESC")).toString();
+        out << rows.value(QStringLiteral("TYPE")).toString() + QLatin1Char(' ') +
+                   rows.value(QStringLiteral("ABBR")).toString() + QLatin1Char(' ') +
+                   rows.value(QStringLiteral("DESC")).toString();
     return out;
 }
 
@@ -83,14 +84,15 @@ protected:
 // --- CreateNewDatabase ---
 
 TEST_F(UserDatabaseTest, ANewDatabaseHasTheCoreTablesAndFourCodes) {
-    ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
+    ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
     EXPECT_EQ(session().gDBPath, dbPath());
     ASSERT_TRUE(session().gDB && session().gDB->isOpen());
     EXPECT_TRUE(QFile::exists(dbPath()));
 
     EXPECT_EQ(tables(), upperNames(kCoreTables));
     EXPECT_FALSE(userDb().relationExists(QStringLiteral("ResultsSplits")));
-    EXPECT_EQ(codeRows(userDb()), QStringList({"3 HS High School", "3 AG Age Group", "4 JV Junior Varsity", "4 VR Varsity"}));
+    EXPECT_EQ(codeRows(userDb()),
+              QStringList({"3 HS High School", "3 AG Age Group", "4 JV Junior Varsity", "4 VR Varsity"}));
     EXPECT_EQ(meetTypes(userDb()), QStringList({"AG", "HS"}));
     // The marker the open looks for.
     EXPECT_EQ(userDb().fieldNames(QStringLiteral("ATHLETE")).last(), QStringLiteral("KVR2000"));
@@ -98,9 +100,9 @@ TEST_F(UserDatabaseTest, ANewDatabaseHasTheCoreTablesAndFourCodes) {
 }
 
 TEST_F(UserDatabaseTest, AnExistingFileIsLeftToTheCaller) {
-    ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
+    ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
     session().gDB.reset();
-    EXPECT_THROW(kvrtest::createUserDatabase(kvr::session(), dbPath()), Error);
+    EXPECT_THROW(kvrtest::createUserDatabase(session(), dbPath()), Error);
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
 }
 
@@ -133,7 +135,7 @@ TEST_F(UserDatabaseTest, ADiskFullWhileCreatingNamesTheTableThatFailed) {
     bool created = true;
     {
         FileSizeLimit limit{static_cast<rlim_t>(emptySize)};
-        created = kvrtest::createUserDatabase(kvr::session(), dbPath());
+        created = kvrtest::createUserDatabase(session(), dbPath());
     }
     EXPECT_FALSE(created);
     // The refused database is handed to no one; its file is left without the table.
@@ -153,9 +155,9 @@ TEST_F(UserDatabaseTest, ADiskFullWhileCreatingNamesTheTableThatFailed) {
 // --- CheckUserTables ---
 
 TEST_F(UserDatabaseTest, TheFirstOpenCompletesANewDatabase) {
-    ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
+    ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
     session().gDB.reset();
-    ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
+    ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
 
     const QStringList after = tables();
     for (const QString& t : kCoreTables + kOpenTables) EXPECT_TRUE(after.contains(t)) << t.toStdString();
@@ -167,7 +169,7 @@ TEST_F(UserDatabaseTest, TheFirstOpenCompletesANewDatabase) {
 
 TEST_F(UserDatabaseTest, NoFileMakesACompleteDatabaseWithTheRebuiltCodes) {
     session().gDBPath = dbPath();
-    ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
+    ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
     EXPECT_TRUE(QFile::exists(dbPath()));
     const QStringList after = tables();
     for (const QString& t : kCoreTables + kOpenTables) EXPECT_TRUE(after.contains(t)) << t.toStdString();
@@ -183,7 +185,7 @@ TEST_F(UserDatabaseTest, AMissingTableComesBackAloneAndTheRestIsUntouched) {
     session().gDB = db::Database::create(full);
     for (const Creator& c : kCreators) ASSERT_TRUE(c.create(*session().gDB));
     addRow(userDb(), QStringLiteral("MEET"), {{"MName", "Kept"}});
-    ASSERT_TRUE(basDKUtil::CheckDKTables(*kvr::session().gDB));
+    ASSERT_TRUE(basDKUtil::CheckDKTables(*session().gDB));
     const QStringList complete = tables();
     session().gDB.reset();
 
@@ -196,9 +198,9 @@ TEST_F(UserDatabaseTest, AMissingTableComesBackAloneAndTheRestIsUntouched) {
         session().gDBPath = file;
         session().gDB = db::Database::open(file);
         userDb().dropTable(QString::fromLatin1(missing.table));
-        ASSERT_FALSE(basSetup::TableExists(*kvr::session().gDB, QString::fromLatin1(missing.table)));
+        ASSERT_FALSE(basSetup::TableExists(*session().gDB, QString::fromLatin1(missing.table)));
 
-        ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
+        ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
         EXPECT_EQ(tables(), complete);
         const QLatin1String name(missing.table);
         EXPECT_EQ(rowCount(userDb(), QStringLiteral("MEET")), name == QLatin1String("MEET") ? 0 : 1);
@@ -211,12 +213,12 @@ TEST_F(UserDatabaseTest, AMissingTableComesBackAloneAndTheRestIsUntouched) {
 
 TEST_F(UserDatabaseTest, ACompleteDatabaseOnlyPassesTheChecks) {
     session().gDBPath = dbPath();
-    ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
+    ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
     addRow(userDb(), QStringLiteral("ATHLETE"), {{"Last", "Smith"}});
     const QStringList before = tables();
     const auto firstHandle = session().gDB;
 
-    ASSERT_TRUE(kvrtest::completeUserDatabase(kvr::session()));
+    ASSERT_TRUE(kvrtest::completeUserDatabase(session()));
     EXPECT_NE(session().gDB, firstHandle); // its own open of the file
     EXPECT_EQ(tables(), before);
     EXPECT_EQ(rowCount(userDb(), QStringLiteral("ATHLETE")), 1);
@@ -226,12 +228,12 @@ TEST_F(UserDatabaseTest, ACompleteDatabaseOnlyPassesTheChecks) {
 }
 
 TEST_F(UserDatabaseTest, AFailingCreatorIsReportedOnce) {
-    ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
+    ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
     // Something that is not a table holds the name, so creating the table fails.
     userDb().execute(QStringLiteral("CREATE VIEW tblWebPages AS SELECT 1 AS x"));
     session().gDB.reset();
 
-    EXPECT_FALSE(kvrtest::completeUserDatabase(kvr::session()));
+    EXPECT_FALSE(kvrtest::completeUserDatabase(session()));
     const QStringList messages = kvrtest::script().messages();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(kvrtest::script().calls().at(0).title, QStringLiteral("Program Error"));
@@ -244,21 +246,21 @@ TEST_F(UserDatabaseTest, AFailingCreatorIsReportedOnce) {
 
 TEST_F(UserDatabaseTest, TableNamesAreTestedInUpperCase) {
     session().gDB = db::Database::create(dbPath());
-    ASSERT_TRUE(basSetup::CreateAthleteTable(*kvr::session().gDB));
-    ASSERT_TRUE(basSetup::CreateWebPagesTable(*kvr::session().gDB));
-    EXPECT_TRUE(basSetup::TableExists(*kvr::session().gDB, QStringLiteral("ATHLETE")));
-    EXPECT_TRUE(basSetup::TableExists(*kvr::session().gDB, QStringLiteral("TBLWEBPAGES")));
-    EXPECT_FALSE(basSetup::TableExists(*kvr::session().gDB, QStringLiteral("athlete")));
-    EXPECT_FALSE(basSetup::TableExists(*kvr::session().gDB, QStringLiteral("Athlete")));
-    EXPECT_FALSE(basSetup::TableExists(*kvr::session().gDB, QStringLiteral("tblWebPages")));
+    ASSERT_TRUE(basSetup::CreateAthleteTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateWebPagesTable(*session().gDB));
+    EXPECT_TRUE(basSetup::TableExists(*session().gDB, QStringLiteral("ATHLETE")));
+    EXPECT_TRUE(basSetup::TableExists(*session().gDB, QStringLiteral("TBLWEBPAGES")));
+    EXPECT_FALSE(basSetup::TableExists(*session().gDB, QStringLiteral("athlete")));
+    EXPECT_FALSE(basSetup::TableExists(*session().gDB, QStringLiteral("Athlete")));
+    EXPECT_FALSE(basSetup::TableExists(*session().gDB, QStringLiteral("tblWebPages")));
 }
 
 // --- CODE rows ---
 
 TEST_F(UserDatabaseTest, CodesAreUniqueWithinTheirSet) {
     session().gDB = db::Database::create(dbPath());
-    ASSERT_TRUE(basSetup::CreateCodeTable(*kvr::session().gDB, false));
-    ASSERT_TRUE(basSetup::PopulateCodeTable(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::CreateCodeTable(*session().gDB, false));
+    ASSERT_TRUE(basSetup::PopulateCodeTable(*session().gDB));
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("CODE"), {{"ABBR", "HS"}, {"TYPE", 3}}); }),
               err::DuplicateKey);
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("CODE"), {{"ABBR", "hs"}, {"TYPE", 3}}); }),
@@ -273,17 +275,17 @@ TEST_F(UserDatabaseTest, CodesAreUniqueWithinTheirSet) {
 
 TEST_F(UserDatabaseTest, DefaultCodesAreWrittenAllOrNothing) {
     session().gDB = db::Database::create(dbPath());
-    ASSERT_TRUE(basSetup::CreateCodeTable(*kvr::session().gDB, false));
+    ASSERT_TRUE(basSetup::CreateCodeTable(*session().gDB, false));
     addRow(userDb(), QStringLiteral("CODE"), {{"ABBR", "AG"}, {"TYPE", 3}, {"DESC", "Mine"}});
 
-    EXPECT_FALSE(basSetup::PopulateCodeTable(*kvr::session().gDB));
+    EXPECT_FALSE(basSetup::PopulateCodeTable(*session().gDB));
     EXPECT_EQ(session().gErrSource, QStringLiteral("basSetup.PopulateCodeTable"));
     EXPECT_EQ(kvrtest::script().messages().size(), 1);
     EXPECT_EQ(codeRows(userDb()), QStringList({"3 AG Mine"}));
 
     kvrtest::script().clear();
     addRow(userDb(), QStringLiteral("CODE"), {{"ABBR", "HS"}, {"TYPE", 3}, {"DESC", "Mine"}});
-    EXPECT_FALSE(basSetup::InsertDefaultCodeRows(*kvr::session().gDB));
+    EXPECT_FALSE(basSetup::InsertDefaultCodeRows(*session().gDB));
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
     EXPECT_EQ(codeRows(userDb()).size(), 2);
 }
@@ -294,7 +296,7 @@ class ResultsSplitsTest : public UserDatabaseTest {
 protected:
     void SetUp() override {
         UserDatabaseTest::SetUp();
-        ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
+        ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
     }
     qint32 addResult(int event) {
         addRow(userDb(), QStringLiteral("RESULT"),
@@ -302,7 +304,8 @@ protected:
         return userDb().scalar(QStringLiteral("SELECT MAX(RESULT) FROM RESULT")).toInt();
     }
     void addSplit(qint32 result, int index) {
-        addRow(userDb(), QStringLiteral("SPLITS"), {{"SplitID", result}, {"SplitIndex", index}, {"Split", 1000 * index}});
+        addRow(userDb(), QStringLiteral("SPLITS"),
+               {{"SplitID", result}, {"SplitIndex", index}, {"Split", 1000 * index}});
     }
     qint64 splitsOf(qint32 result) {
         return userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM SPLITS WHERE SplitID = ?"), {result}).toLongLong();
@@ -318,7 +321,7 @@ TEST_F(ResultsSplitsTest, OrphanSplitsGoAndTheRelationCascades) {
     addSplit(99999, 2);
     const auto handle = session().gDB;
 
-    ASSERT_TRUE(basSetup::AddResultsSplitsRelation(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::AddResultsSplitsRelation(*session().gDB));
     EXPECT_EQ(session().gDB, handle);
     EXPECT_TRUE(handle->isOpen());
     EXPECT_TRUE(userDb().relationExists(QStringLiteral("ResultsSplits")));
@@ -333,7 +336,7 @@ TEST_F(ResultsSplitsTest, OrphanSplitsGoAndTheRelationCascades) {
     // Present already: nothing changes.
     const qint32 again = addResult(3);
     addSplit(again, 2);
-    ASSERT_TRUE(basSetup::AddResultsSplitsRelation(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::AddResultsSplitsRelation(*session().gDB));
     EXPECT_EQ(splitsOf(again), 1);
     EXPECT_EQ(userDb().relations().size(), 1);
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
@@ -341,7 +344,7 @@ TEST_F(ResultsSplitsTest, OrphanSplitsGoAndTheRelationCascades) {
 
 TEST_F(ResultsSplitsTest, AFailureIsShownLoggedAndAnswered) {
     userDb().dropTable(QStringLiteral("SPLITS"));
-    EXPECT_FALSE(basSetup::AddResultsSplitsRelation(*kvr::session().gDB));
+    EXPECT_FALSE(basSetup::AddResultsSplitsRelation(*session().gDB));
     ASSERT_EQ(kvrtest::script().messages().size(), 1);
     EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("KVR-E"));
     EXPECT_FALSE(kvrtest::script().last().text.isEmpty());
@@ -354,11 +357,12 @@ TEST_F(ResultsSplitsTest, AFailureIsShownLoggedAndAnswered) {
 TEST_F(UserDatabaseTest, AddFieldIfMissingAddsOnlyWhatIsMissing) {
     session().gDB = db::Database::create(dbPath());
     session().gReportsDB = db::Database::create(dbPath("Reports.mdb"));
-    ASSERT_TRUE(basSetup::CreateOptionsTable(*kvr::session().gDB));
-    ASSERT_TRUE(basSetup::CreateTeamTable(*kvr::session().gReportsDB, true));
+    ASSERT_TRUE(basSetup::CreateOptionsTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateTeamTable(*session().gReportsDB, true));
 
     // Present in another letter case: nothing added.
-    EXPECT_TRUE(basSetup::AddFieldIfMissing(*kvr::session().gDB, QStringLiteral("Options"), 10, QStringLiteral("DBVERSION"), 5));
+    EXPECT_TRUE(
+        basSetup::AddFieldIfMissing(*session().gDB, QStringLiteral("Options"), 10, QStringLiteral("DBVERSION"), 5));
     EXPECT_EQ(userDb().fieldNames(QStringLiteral("OPTIONS")).size(), 33);
 
     // An older OPTIONS without the version field gets a Text 5 field that takes "".
@@ -366,24 +370,27 @@ TEST_F(UserDatabaseTest, AddFieldIfMissingAddsOnlyWhatIsMissing) {
     older.name = QStringLiteral("OLDOPTIONS");
     older.fields.removeLast();
     userDb().createTable(older);
-    EXPECT_TRUE(basSetup::AddFieldIfMissing(*kvr::session().gDB, QStringLiteral("OldOptions"), 10, QStringLiteral("DbVersion"), 5));
+    EXPECT_TRUE(
+        basSetup::AddFieldIfMissing(*session().gDB, QStringLiteral("OldOptions"), 10, QStringLiteral("DbVersion"), 5));
     const db::FieldDef added = userDb().tableDef(QStringLiteral("OLDOPTIONS")).fields.last();
     EXPECT_EQ(describe(added), QStringLiteral("DbVersion:T5"));
     EXPECT_TRUE(added.allowZeroLength);
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("OLDOPTIONS"), {{"DbVersion", ""}}); }), 0);
 
     // Other types take the engine's size; the reports database is kind 1.
-    EXPECT_TRUE(basSetup::AddFieldIfMissing(*kvr::session().gDB, QStringLiteral("OPTIONS"), 4, QStringLiteral("Extra"), 99));
+    EXPECT_TRUE(basSetup::AddFieldIfMissing(*session().gDB, QStringLiteral("OPTIONS"), 4, QStringLiteral("Extra"), 99));
     EXPECT_EQ(describe(userDb().tableDef(QStringLiteral("OPTIONS")).fields.last()), QStringLiteral("Extra:L"));
-    EXPECT_TRUE(basSetup::AddFieldIfMissing(*kvr::session().gReportsDB, QStringLiteral("Team"), 10, QStringLiteral("Coach"), 30));
-    EXPECT_EQ(describe(session().gReportsDB->tableDef(QStringLiteral("TEAM")).fields.last()), QStringLiteral("Coach:T30"));
+    EXPECT_TRUE(
+        basSetup::AddFieldIfMissing(*session().gReportsDB, QStringLiteral("Team"), 10, QStringLiteral("Coach"), 30));
+    EXPECT_EQ(describe(session().gReportsDB->tableDef(QStringLiteral("TEAM")).fields.last()),
+              QStringLiteral("Coach:T30"));
     EXPECT_FALSE(userDb().tableExists(QStringLiteral("TEAM")));
     EXPECT_EQ(kvrtest::script().messages(), QStringList());
 }
 
 TEST_F(UserDatabaseTest, AddFieldIfMissingReportsWhatItCannotDo) {
     session().gDB = db::Database::create(dbPath());
-    ASSERT_TRUE(basSetup::CreateOptionsTable(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::CreateOptionsTable(*session().gDB));
     // A database that is not open, as the reports database before start-up has opened it.
     std::shared_ptr<db::Database> closed = db::Database::create(path(QStringLiteral("Closed.mdb")));
     closed->close();
@@ -397,10 +404,11 @@ TEST_F(UserDatabaseTest, AddFieldIfMissingReportsWhatItCannotDo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         kvrtest::script().clear();
-        EXPECT_FALSE(basSetup::AddFieldIfMissing(*c.database, QString::fromLatin1(c.table), c.type, QStringLiteral("NewField"), 5));
+        EXPECT_FALSE(basSetup::AddFieldIfMissing(*c.database, QString::fromLatin1(c.table), c.type,
+                                                 QStringLiteral("NewField"), 5));
         ASSERT_EQ(kvrtest::script().messages().size(), 1);
-        EXPECT_EQ(kvrtest::script().last().text,
-                  QStringLiteral("Problem adding Field: NewField to Table: ") + QString::fromLatin1(c.table) + QLatin1Char('.'));
+        EXPECT_EQ(kvrtest::script().last().text, QStringLiteral("Problem adding Field: NewField to Table: ") +
+                                                     QString::fromLatin1(c.table) + QLatin1Char('.'));
         EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("KVR-E"));
     }
     EXPECT_EQ(userDb().fieldNames(QStringLiteral("OPTIONS")).size(), 33);

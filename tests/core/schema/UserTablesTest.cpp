@@ -130,9 +130,9 @@ TEST_F(UserTablesTest, EveryTableHasItsFieldsIndexesAndDefaults) {
 }
 
 TEST_F(UserTablesTest, ACreatorFailsOnAnExistingTableAndKeepsIt) {
-    ASSERT_TRUE(basSetup::CreateMeetTable(*kvr::session().gDB, false));
+    ASSERT_TRUE(basSetup::CreateMeetTable(*session().gDB, false));
     addRow(userDb(), QStringLiteral("MEET"), {{"MName", "Spring Invite"}});
-    EXPECT_FALSE(basSetup::CreateMeetTable(*kvr::session().gDB, false));
+    EXPECT_FALSE(basSetup::CreateMeetTable(*session().gDB, false));
     EXPECT_EQ(session().gErrSource, QStringLiteral("basSetup.CreateMeetTable"));
     EXPECT_EQ(kvrtest::script().last().title, QStringLiteral("Program Error"));
     EXPECT_EQ(rowCount(userDb(), QStringLiteral("MEET")), 1);
@@ -140,7 +140,7 @@ TEST_F(UserTablesTest, ACreatorFailsOnAnExistingTableAndKeepsIt) {
 
 TEST_F(UserTablesTest, ACreatorWithoutAnOpenDatabaseReportsAndFails) {
     session().gDB->close();
-    EXPECT_FALSE(basSetup::CreateJournalTable(*kvr::session().gDB));
+    EXPECT_FALSE(basSetup::CreateJournalTable(*session().gDB));
     EXPECT_EQ(session().gErrSource, QStringLiteral("basSetup.CreateJournalTable"));
     EXPECT_EQ(kvrtest::script().messages().size(), 1);
 }
@@ -148,10 +148,10 @@ TEST_F(UserTablesTest, ACreatorWithoutAnOpenDatabaseReportsAndFails) {
 TEST_F(UserTablesTest, ReportsVariantsBuildTheSameLayoutInTheReportsDatabaseOnly) {
     session().gReportsDB = db::Database::create(path(QStringLiteral("Reports.mdb")));
     db::Database& reports = *session().gReportsDB;
-    ASSERT_TRUE(basSetup::CreateAthRecrTable(*kvr::session().gReportsDB, true));
-    ASSERT_TRUE(basSetup::CreateCodeTable(*kvr::session().gReportsDB, true));
-    ASSERT_TRUE(basSetup::CreateMeetTable(*kvr::session().gReportsDB, true));
-    ASSERT_TRUE(basSetup::CreateTeamTable(*kvr::session().gReportsDB, true));
+    ASSERT_TRUE(basSetup::CreateAthRecrTable(*session().gReportsDB, true));
+    ASSERT_TRUE(basSetup::CreateCodeTable(*session().gReportsDB, true));
+    ASSERT_TRUE(basSetup::CreateMeetTable(*session().gReportsDB, true));
+    ASSERT_TRUE(basSetup::CreateTeamTable(*session().gReportsDB, true));
     EXPECT_TRUE(userDb().tableNames().isEmpty());
 
     for (const TableCase& c : kTables) {
@@ -173,7 +173,7 @@ TEST_F(UserTablesTest, ReportsVariantsBuildTheSameLayoutInTheReportsDatabaseOnly
 // --- Rows the tables accept and refuse ---
 
 TEST_F(UserTablesTest, AthleteRowsTakeTheirDefaultsAndNamesNeedNotBeUnique) {
-    ASSERT_TRUE(basSetup::CreateAthleteTable(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::CreateAthleteTable(*session().gDB));
     const QVariantMap swimmer{{"Last", "Smith"}, {"First", "Ann"}, {"Initial", ""}, {"ID_NO", ""}};
     addRow(userDb(), QStringLiteral("ATHLETE"), swimmer);
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("ATHLETE"), swimmer); }), 0);
@@ -189,8 +189,8 @@ TEST_F(UserTablesTest, AthleteRowsTakeTheirDefaultsAndNamesNeedNotBeUnique) {
 }
 
 TEST_F(UserTablesTest, OneInfoAndOneRecruitingRowPerSwimmer) {
-    ASSERT_TRUE(basSetup::CreateAthInfoTable(*kvr::session().gDB));
-    ASSERT_TRUE(basSetup::CreateAthRecrTable(*kvr::session().gDB, false));
+    ASSERT_TRUE(basSetup::CreateAthInfoTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateAthRecrTable(*session().gDB, false));
     for (const char* table : {"ATHINFO", "ATHRECR"}) {
         SCOPED_TRACE(table);
         addRow(userDb(), QString::fromLatin1(table), {{"Athlete", 1}});
@@ -204,7 +204,7 @@ TEST_F(UserTablesTest, OneInfoAndOneRecruitingRowPerSwimmer) {
 }
 
 TEST_F(UserTablesTest, MeetNamesAreUniquePerStartDate) {
-    ASSERT_TRUE(basSetup::CreateMeetTable(*kvr::session().gDB, false));
+    ASSERT_TRUE(basSetup::CreateMeetTable(*session().gDB, false));
     const QDate d1(2024, 3, 1), d2(2024, 3, 8);
     addRow(userDb(), QStringLiteral("MEET"), {{"MName", "Spring Invite"}, {"Start", d1}});
     EXPECT_EQ(errorOf([&] {
@@ -217,8 +217,8 @@ TEST_F(UserTablesTest, MeetNamesAreUniquePerStartDate) {
 }
 
 TEST_F(UserTablesTest, EventNumbersAreUniquePerMeetAndLetter) {
-    ASSERT_TRUE(basSetup::CreateMtEventTable(*kvr::session().gDB));
-    ASSERT_TRUE(basSetup::CreateMtEventETable(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::CreateMtEventTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateMtEventETable(*session().gDB));
     for (const char* table : {"MTEVENT", "MTEVENTE"}) {
         SCOPED_TRACE(table);
         const QString t = QString::fromLatin1(table);
@@ -235,7 +235,7 @@ TEST_F(UserTablesTest, EventNumbersAreUniquePerMeetAndLetter) {
 }
 
 TEST_F(UserTablesTest, OneResultPerMeetSwimmerKindEventAndRound) {
-    ASSERT_TRUE(basSetup::CreateResultTable(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::CreateResultTable(*session().gDB));
     const QVariantMap finals{{"MEET", 1}, {"ATHLETE", 2}, {"I_R", "I"}, {"MTEVENT", 3}, {"F_P", "F"}};
     addRow(userDb(), QStringLiteral("RESULT"), finals);
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("RESULT"), finals); }), err::DuplicateKey);
@@ -249,11 +249,12 @@ TEST_F(UserTablesTest, OneResultPerMeetSwimmerKindEventAndRound) {
 
     db::TableCursor c = userDb().openTable(QStringLiteral("RESULT"));
     c.moveFirst();
-    for (const char* f : {"NT", "AGE", "PLACE", "RANK", "TRANK"}) EXPECT_EQ(c.value(QString::fromLatin1(f)).toInt(), 0) << f;
+    for (const char* f : {"NT", "AGE", "PLACE", "RANK", "TRANK"})
+        EXPECT_EQ(c.value(QString::fromLatin1(f)).toInt(), 0) << f;
 }
 
 TEST_F(UserTablesTest, AnEntryPerSwimmerEventAndKind) {
-    ASSERT_TRUE(basSetup::CreateEntryTable(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::CreateEntryTable(*session().gDB));
     const QVariantMap entry{{"Meet", 1}, {"Athlete", 2}, {"MtEvent", 3}, {"I_R", "I"}};
     addRow(userDb(), QStringLiteral("ENTRY"), entry);
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("ENTRY"), entry); }), err::DuplicateKey);
@@ -263,7 +264,7 @@ TEST_F(UserTablesTest, AnEntryPerSwimmerEventAndKind) {
 }
 
 TEST_F(UserTablesTest, SplitsAreKeyedByResultAndIndex) {
-    ASSERT_TRUE(basSetup::CreateSplitsTable(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::CreateSplitsTable(*session().gDB));
     addRow(userDb(), QStringLiteral("SPLITS"), {{"SplitID", 1}, {"SplitIndex", 4}, {"Split", 3010}});
     EXPECT_EQ(errorOf([&] {
                   addRow(userDb(), QStringLiteral("SPLITS"), {{"SplitID", 1}, {"SplitIndex", 4}, {"Split", 3020}});
@@ -274,7 +275,7 @@ TEST_F(UserTablesTest, SplitsAreKeyedByResultAndIndex) {
 }
 
 TEST_F(UserTablesTest, WebPagesNeedADistinctNonEmptyAddress) {
-    ASSERT_TRUE(basSetup::CreateWebPagesTable(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::CreateWebPagesTable(*session().gDB));
     addRow(userDb(), QStringLiteral("tblWebPages"), {{"URL", "https://example.org"}, {"Comment", ""}});
     EXPECT_EQ(errorOf([&] { addRow(userDb(), QStringLiteral("tblWebPages"), {{"URL", "https://example.org"}}); }),
               err::DuplicateKey);
@@ -288,9 +289,9 @@ TEST_F(UserTablesTest, WebPagesNeedADistinctNonEmptyAddress) {
 }
 
 TEST_F(UserTablesTest, OneCommentPerResultAndHealthKeyedByCalendarEntry) {
-    ASSERT_TRUE(basSetup::CreatetblComments(*kvr::session().gDB));
-    ASSERT_TRUE(basSetup::CreatetblHealth(*kvr::session().gDB));
-    ASSERT_TRUE(basSetup::CreatetblEvents(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::CreatetblComments(*session().gDB));
+    ASSERT_TRUE(basSetup::CreatetblHealth(*session().gDB));
+    ASSERT_TRUE(basSetup::CreatetblEvents(*session().gDB));
     addRow(userDb(), QStringLiteral("tblComments"), {{"Athlete", 1}, {"ResultID", 7}, {"Comment", "PB"}});
     EXPECT_EQ(errorOf([&] {
                   addRow(userDb(), QStringLiteral("tblComments"), {{"Athlete", 1}, {"ResultID", 7}, {"Comment", "x"}});
@@ -319,7 +320,7 @@ TEST_F(UserTablesTest, OneCommentPerResultAndHealthKeyedByCalendarEntry) {
 }
 
 TEST_F(UserTablesTest, OptionsStoredDefaultsAndSizes) {
-    ASSERT_TRUE(basSetup::CreateOptionsTable(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::CreateOptionsTable(*session().gDB));
     addRow(userDb(), QStringLiteral("OPTIONS"), {{"Line1", QString(40, 'x')}});
     db::TableCursor c = userDb().openTable(QStringLiteral("OPTIONS"));
     c.moveFirst();
@@ -340,10 +341,10 @@ TEST_F(UserTablesTest, OptionsStoredDefaultsAndSizes) {
 }
 
 TEST_F(UserTablesTest, CatalogueTablesHaveNoKeys) {
-    ASSERT_TRUE(basSetup::CreateFavoritesTable(*kvr::session().gDB));
-    ASSERT_TRUE(basSetup::CreateStdNameTable(*kvr::session().gDB));
-    ASSERT_TRUE(basSetup::CreateCustomRptsTable(*kvr::session().gDB));
-    ASSERT_TRUE(basSetup::CreateCustomAgeGroupTable(*kvr::session().gDB));
+    ASSERT_TRUE(basSetup::CreateFavoritesTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateStdNameTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateCustomRptsTable(*session().gDB));
+    ASSERT_TRUE(basSetup::CreateCustomAgeGroupTable(*session().gDB));
     for (int i = 0; i < 2; ++i) {
         addRow(userDb(), QStringLiteral("FAVORITES"), {{"FavName", "Fav"}});
         addRow(userDb(), QStringLiteral("STDNAME"), {{"StdFile", "AG2024"}});
@@ -359,7 +360,8 @@ TEST_F(UserTablesTest, CatalogueTablesHaveNoKeys) {
     EXPECT_TRUE(r.value(QStringLiteral("SinceDate")).isNull());
 
     // Custom age groups: one row per age group, stroke and distance, whatever the event number.
-    addRow(userDb(), QStringLiteral("CUSTOMAGEGROUP"), {{"Lo_Hi", 1112}, {"Stroke", 1}, {"Distance", 50}, {"EventNum", 1}});
+    addRow(userDb(), QStringLiteral("CUSTOMAGEGROUP"),
+           {{"Lo_Hi", 1112}, {"Stroke", 1}, {"Distance", 50}, {"EventNum", 1}});
     EXPECT_EQ(errorOf([&] {
                   addRow(userDb(), QStringLiteral("CUSTOMAGEGROUP"),
                          {{"Lo_Hi", 1112}, {"Stroke", 1}, {"Distance", 50}, {"EventNum", 2}});

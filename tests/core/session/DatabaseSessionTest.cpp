@@ -105,7 +105,8 @@ TEST_F(DatabaseSessionTest, ADatabaseHeldByAnotherProgramIsNamedAndTheCurrentOne
     EXPECT_FALSE(open(busy));
     ::close(fd);
 
-    EXPECT_EQ(script().messages(), QStringList{busy + QStringLiteral(" Database already opened exclusively by another user.")});
+    EXPECT_EQ(script().messages(),
+              QStringList{busy + QStringLiteral(" Database already opened exclusively by another user.")});
     EXPECT_TRUE(session().gDBOpen);
     EXPECT_EQ(session().gDBPath, family);
 }
@@ -130,8 +131,8 @@ TEST_F(DatabaseSessionTest, ADamagedFileIsOfferedForRepair) {
     EXPECT_EQ(workspace().caption(), QStringLiteral("Orvane's KVR ENCORE - Database:") + damaged);
 
     // Yes without a repair available ends as No does, and says the repair could not be done.
-    const QString notRepaired =
-        QStringLiteral("The database ") + damaged + QStringLiteral(" could not be repaired. The file has not been changed.");
+    const QString notRepaired = QStringLiteral("The database ") + damaged +
+                                QStringLiteral(" could not be repaired. The file has not been changed.");
     const QString wasRepaired = QStringLiteral("The database ") + damaged + QStringLiteral(" was repaired.");
     script().clear();
     script().answer(MsgResult::Yes);
@@ -156,7 +157,7 @@ TEST_F(DatabaseSessionTest, ADamagedFileIsOfferedForRepair) {
         repaired << file;
         if (++attempts == 2) {
             QFile::remove(file);
-            EXPECT_TRUE(kvrtest::createDatabaseFile(kvr::session(), file));
+            EXPECT_TRUE(kvrtest::createDatabaseFile(session(), file));
         }
         return true;
     };
@@ -198,7 +199,7 @@ TEST_F(DatabaseSessionTest, OpeningAnotherDatabaseClosesTheFirstWithItsValues) {
 }
 
 TEST_F(DatabaseSessionTest, EachDatabaseReopensWithItsRememberedStandard) {
-    ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
+    ASSERT_TRUE(basSetup::OpenSystemDB(session()));
     // Both databases hold the three standards; each is left with its own current.
     auto withStandards = [&](const QString& name) {
         const QString file = openNew(name);
@@ -208,17 +209,17 @@ TEST_F(DatabaseSessionTest, EachDatabaseReopensWithItsRememberedStandard) {
     };
     const QString a = withStandards(QStringLiteral("A.mdb"));
     workspace().setCurrentStandard(QStringLiteral("STDA"));
-    ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
+    ASSERT_TRUE(sessions::SaveLastDatabase(session(), workspace().currentStandard()));
     const QString b = withStandards(QStringLiteral("B.mdb"));
     EXPECT_EQ(workspace().currentStandard(), QString());
     workspace().setCurrentStandard(QStringLiteral("STDB"));
-    ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
+    ASSERT_TRUE(sessions::SaveLastDatabase(session(), workspace().currentStandard()));
 
     ASSERT_TRUE(open(a));
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("STDA"));
     EXPECT_TRUE(workspace().standard().rows); // loaded with the database, ready for lookups
     // the switch records it again without losing it
-    ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), workspace().currentStandard()));
+    ASSERT_TRUE(sessions::SaveLastDatabase(session(), workspace().currentStandard()));
     ASSERT_TRUE(open(b));
     EXPECT_EQ(workspace().currentStandard(), QStringLiteral("STDB"));
     ASSERT_TRUE(open(a));
@@ -236,16 +237,16 @@ TEST_F(DatabaseSessionTest, EachDatabaseReopensWithItsRememberedStandard) {
 }
 
 TEST_F(DatabaseSessionTest, ClosingWithNothingOpenIsHarmless) {
-    kvr::closeUserDatabase(kvr::session());
-    kvrtest::closeUserDatabase(kvr::session());
-    sessions::CloseReportsDB(kvr::session());
+    kvr::closeUserDatabase(session());
+    kvrtest::closeUserDatabase(session());
+    sessions::CloseReportsDB(session());
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(script().messages(), QStringList());
 }
 
 TEST_F(DatabaseSessionTest, AnEmptyPathOpensNothing) {
     session().gDBPath.clear();
-    EXPECT_FALSE(kvrtest::openUserDatabase(kvr::session()));
+    EXPECT_FALSE(kvrtest::openUserDatabase(session()));
     EXPECT_FALSE(session().gDBOpen);
     EXPECT_EQ(script().messages(), QStringList());
 }
@@ -255,7 +256,7 @@ TEST_F(DatabaseSessionTest, SettingsOfTheOpenedDatabaseAreLoaded) {
     Session& s = session();
     s.gNoDate = QDate();
     s.gFavMeetType = QStringLiteral("HS");
-    sessions::LoadDatabaseSettings(kvr::session());
+    sessions::LoadDatabaseSettings(session());
     EXPECT_EQ(s.gNoDate, QDate(1900, 1, 1));
     EXPECT_EQ(s.gConvert[0], 1.11);
     EXPECT_EQ(s.gFavMeetType, QString());

@@ -117,7 +117,7 @@ protected:
 };
 
 TEST_F(BackgroundPictureTest, SwimmersOwnThenFirstNameThenTheProgramsPicture) {
-    kvr::Session& s = kvr::session();
+    kvr::Session& s = session();
     EXPECT_TRUE(kvr::BackgroundPicture::forSwimmer(s, 0, QString()).isEmpty());
     const QString program = make(programFolder() + QStringLiteral("/kvr-e.PNG"));
     EXPECT_EQ(chosen(s, 0, QString()), program);

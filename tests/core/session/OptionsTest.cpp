@@ -21,7 +21,7 @@ TEST_F(OptionsTest, AnEmptyOptionsTableGainsARowOfDefaults) {
     ASSERT_EQ(optionRows(), 0);
     Session& s = session();
     s.gY2L = false;
-    sessions::GetOptions(kvr::session());
+    sessions::GetOptions(session());
     EXPECT_EQ(optionRows(), 1);
     const std::array<double, 10> expected{1.11, 0.8, 0.6, 1, 0.7, 0.8, 0, 0.875, 1.006, 2};
     for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(s.gConvert[i], expected[i]) << i;
@@ -34,16 +34,16 @@ TEST_F(OptionsTest, AnEmptyOptionsTableGainsARowOfDefaults) {
     EXPECT_EQ(script().messages(), QStringList());
 
     // A second load changes nothing in the table.
-    sessions::GetOptions(kvr::session());
+    sessions::GetOptions(session());
     EXPECT_EQ(optionRows(), 1);
 }
 
 TEST_F(OptionsTest, StoredValuesAreReadAsTheyStand) {
-    sessions::GetOptions(kvr::session());
+    sessions::GetOptions(session());
     userDb().execute(QStringLiteral("UPDATE OPTIONS SET CvtType = 5, CvtFactor = 1.2, BackupCheck = NULL, "
                                     "UpdateCheck = 30, Favorite = 'Champs', RptUCase = 1, UseLeadOff = 0"));
     Session& s = session();
-    sessions::GetOptions(kvr::session());
+    sessions::GetOptions(session());
     EXPECT_DOUBLE_EQ(s.gConvert[0], 1.2);
     EXPECT_DOUBLE_EQ(s.gConvert[9], 2);
     EXPECT_EQ(s.gBackupCheck, 0);
@@ -58,12 +58,12 @@ TEST_F(OptionsTest, TheDefaultFavouriteFilter) {
     addRow(QStringLiteral("FAVORITES"), {{"FavName", "champs"}, {"FavMeetType", "HS"}, {"FavCourse", "Y"}});
     Session& s = session();
     s.gFavorite = QStringLiteral("Champs");
-    sessions::GetFavorites(kvr::session());
+    sessions::GetFavorites(session());
     EXPECT_EQ(s.gFavMeetType, QStringLiteral("HS"));
     EXPECT_EQ(s.gFavCourse, QStringLiteral("Y"));
 
     s.gFavorite = QStringLiteral("O'Hare"); // no such filter
-    sessions::GetFavorites(kvr::session());
+    sessions::GetFavorites(session());
     EXPECT_EQ(s.gFavMeetType, QString());
     EXPECT_EQ(s.gFavCourse, QString());
     EXPECT_EQ(script().messages(), QStringList());
@@ -74,15 +74,16 @@ TEST_F(OptionsTest, AMeetTypeCodeIsCarriedIntoMeetsAndFavourites) {
     addRow(QStringLiteral("MEET"), {{"MName", "Open"}, {"Start", QDate(2024, 2, 6)}, {"Type", "AG"}});
     addRow(QStringLiteral("FAVORITES"), {{"FavName", "hs"}, {"FavMeetType", "HS"}});
     auto types = [&] {
-        return userDb().scalar(QStringLiteral("SELECT group_concat(Type, ',') FROM (SELECT Type FROM MEET ORDER BY MName)"))
+        return userDb()
+                   .scalar(QStringLiteral("SELECT group_concat(Type, ',') FROM (SELECT Type FROM MEET ORDER BY MName)"))
                    .toString() +
                QLatin1Char('/') + userDb().scalar(QStringLiteral("SELECT FavMeetType FROM FAVORITES")).toString();
     };
-    sessions::UpdateCodes(*kvr::session().gDB, 3, QStringLiteral("HS"), QStringLiteral("X'"));
+    sessions::UpdateCodes(*session().gDB, 3, QStringLiteral("HS"), QStringLiteral("X'"));
     EXPECT_EQ(types(), QStringLiteral("X',AG/X'"));
-    sessions::UpdateCodes(*kvr::session().gDB, 3, QStringLiteral("X'"), QString());
+    sessions::UpdateCodes(*session().gDB, 3, QStringLiteral("X'"), QString());
     EXPECT_EQ(types(), QStringLiteral(",AG/"));
-    sessions::UpdateCodes(*kvr::session().gDB, 4, QStringLiteral("AG"), QStringLiteral("ZZ")); // other code sets are not carried
+    sessions::UpdateCodes(*session().gDB, 4, QStringLiteral("AG"), QStringLiteral("ZZ")); // other code sets are not carried
     EXPECT_EQ(types(), QStringLiteral(",AG/"));
     EXPECT_EQ(script().messages(), QStringList());
 }

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(PrinterMemoryTest, WithoutTheFileTheDefaultPrinterIsTakenAndRemembered) {
-    sessions::GetPrinterInfo(kvr::session(), {QStringLiteral("Laser"), QStringLiteral("pdrv"), QStringLiteral("lp0")});
+    sessions::GetPrinterInfo(session(), {QStringLiteral("Laser"), QStringLiteral("pdrv"), QStringLiteral("lp0")});
     const Session& s = session();
     EXPECT_EQ(s.gRptPrinter, QStringLiteral("Laser"));
     EXPECT_EQ(s.gRptDriver, QStringLiteral("pdrv"));
@@ -38,14 +38,14 @@ TEST_F(PrinterMemoryTest, WithoutTheFileTheDefaultPrinterIsTakenAndRemembered) {
 TEST_F(PrinterMemoryTest, TheFileIsReadLineByLine) {
     Session& s = session();
     writeMemory("  Office Jet  \r\n drv \r\nusb1\r\nextra\r\n");
-    sessions::GetPrinterInfo(kvr::session(), {});
+    sessions::GetPrinterInfo(session(), {});
     EXPECT_EQ(s.gRptPrinter, QStringLiteral("Office Jet"));
     EXPECT_EQ(s.gRptDriver, QStringLiteral("drv"));
     EXPECT_EQ(s.gRptPort, QStringLiteral("usb1"));
 
     // One line sets the printer only.
     writeMemory("Laser\r\n");
-    sessions::GetPrinterInfo(kvr::session(), {QStringLiteral("Default"), QString(), QString()});
+    sessions::GetPrinterInfo(session(), {QStringLiteral("Default"), QString(), QString()});
     EXPECT_EQ(s.gRptPrinter, QStringLiteral("Laser"));
     EXPECT_EQ(s.gRptDriver, QStringLiteral("drv"));
     EXPECT_EQ(s.gRptPort, QStringLiteral("usb1"));
@@ -57,10 +57,10 @@ TEST_F(PrinterMemoryTest, FolderOptions) {
     const QString imports = path(QStringLiteral("imports"));
     QDir().mkpath(imports);
     addRow(QStringLiteral("OPTIONS"), {{"ImportDir", imports}, {"ExportDir", path(QStringLiteral("gone"))}});
-    EXPECT_EQ(sessions::GetDirectories(kvr::session(), 0), imports);
-    EXPECT_EQ(sessions::GetDirectories(kvr::session(), 1), QString()); // no longer exists
-    EXPECT_EQ(sessions::GetDirectories(kvr::session(), 2), QString()); // not set
-    EXPECT_EQ(sessions::GetDirectories(kvr::session(), 4), QString());
+    EXPECT_EQ(sessions::GetDirectories(session(), 0), imports);
+    EXPECT_EQ(sessions::GetDirectories(session(), 1), QString()); // no longer exists
+    EXPECT_EQ(sessions::GetDirectories(session(), 2), QString()); // not set
+    EXPECT_EQ(sessions::GetDirectories(session(), 4), QString());
 }
 
 TEST_F(PrinterMemoryTest, WorkFoldersAreCreatedAndEmptied) {

@@ -21,7 +21,7 @@ class RecentDatabasesTest : public sessiontest::SessionTest {
 protected:
     void SetUp() override {
         sessiontest::SessionTest::SetUp();
-        ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
+        ASSERT_TRUE(basSetup::OpenSystemDB(session()));
     }
     db::Database& sysDb() { return *session().gSysDB; }
 
@@ -32,8 +32,9 @@ protected:
         return file;
     }
     void addSetting(const QString& full, const QDateTime& when, const QString& standard = QString()) {
-        sysDb().execute(QStringLiteral("INSERT INTO Settings (FullName, ShortName, StandardFile, Date) VALUES (?, ?, ?, ?)"),
-                        {full, QStringLiteral("x"), standard, when});
+        sysDb().execute(
+            QStringLiteral("INSERT INTO Settings (FullName, ShortName, StandardFile, Date) VALUES (?, ?, ?, ?)"),
+            {full, QStringLiteral("x"), standard, when});
     }
     QStringList recordedNewestFirst() {
         QStringList out;
@@ -99,7 +100,7 @@ TEST_F(RecentDatabasesTest, TheChooserOpensAgainAfterANameRuleRefusal) {
     session().gDataDir = home();
     const QString good = path(QStringLiteral("Smith.mdb"));
     script().answerText(path(QString(21, QLatin1Char('a')) + QStringLiteral(".mdb"))).answerText(good);
-    EXPECT_EQ(sessions::GetRVFileName(kvr::session()), good);
+    EXPECT_EQ(sessions::GetRVFileName(session()), good);
     int choosers = 0;
     for (const auto& call : script().calls())
         if (call.kind != ScriptedPrompt::Kind::Message) {
@@ -111,7 +112,7 @@ TEST_F(RecentDatabasesTest, TheChooserOpensAgainAfterANameRuleRefusal) {
 
     script().clear();
     script().answerCancel();
-    EXPECT_EQ(sessions::GetRVFileName(kvr::session()), QString());
+    EXPECT_EQ(sessions::GetRVFileName(session()), QString());
     EXPECT_EQ(script().messages(), QStringList());
 }
 
@@ -125,17 +126,17 @@ TEST_F(RecentDatabasesTest, ASixthDatabasePushesTheOldestOut) {
     Session& s = session();
     s.gDBPath = touch(QStringLiteral("Sixth.mdb"));
     s.gDBName = QStringLiteral("Sixth");
-    ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), QStringLiteral("AG2024")));
+    ASSERT_TRUE(sessions::SaveLastDatabase(session(), QStringLiteral("AG2024")));
 
     const QStringList expected{s.gDBPath, files[4], files[3], files[2], files[1]};
     EXPECT_EQ(recordedNewestFirst(), expected);
 
     // The list refill gives the same order and, with nothing open, the newest database and standard.
     s.gDBPath.clear();
-    const sessions::RecentDatabaseList list = sessions::GetLastDatabase(kvr::session());
+    const sessions::RecentDatabaseList list = sessions::GetLastDatabase(session());
     EXPECT_TRUE(list.showSeparator);
     EXPECT_EQ(list.files, expected);
-    EXPECT_EQ(sessions::RememberedStandard(kvr::session(), expected.first()), QStringLiteral("AG2024"));
+    EXPECT_EQ(sessions::RememberedStandard(session(), expected.first()), QStringLiteral("AG2024"));
     // The refill names them; the session is left as it was.
     EXPECT_EQ(s.gDBPath, QString());
     EXPECT_EQ(workspace().currentStandard(), QString());
@@ -145,28 +146,28 @@ TEST_F(RecentDatabasesTest, SavingTheSameDatabaseAgainUpdatesItsRow) {
     Session& s = session();
     s.gDBPath = touch(QStringLiteral("O'Brien.mdb")); // a quote mark is just a character
     s.gDBName = QStringLiteral("O'Brien");
-    ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), QStringLiteral("STD1")));
-    ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), QStringLiteral("STD2")));
+    ASSERT_TRUE(sessions::SaveLastDatabase(session(), QStringLiteral("STD1")));
+    ASSERT_TRUE(sessions::SaveLastDatabase(session(), QStringLiteral("STD2")));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 1);
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT StandardFile FROM Settings")).toString(), QStringLiteral("STD2"));
     EXPECT_EQ(script().messages(), QStringList());
 
     // A file whose name differs only in letter case is another file.
     s.gDBPath = touch(QStringLiteral("o'brien.mdb"));
-    ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), QStringLiteral("STD2")));
+    ASSERT_TRUE(sessions::SaveLastDatabase(session(), QStringLiteral("STD2")));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 2);
 }
 
 TEST_F(RecentDatabasesTest, APathTooLongToStoreIsNotRecorded) {
     Session& s = session();
     s.gDBPath = QStringLiteral("/") + QString(80, QLatin1Char('a')) + QStringLiteral(".mdb");
-    EXPECT_FALSE(sessions::SaveLastDatabase(kvr::session(), QString()));
+    EXPECT_FALSE(sessions::SaveLastDatabase(session(), QString()));
     ASSERT_EQ(script().messages().size(), 1);
     EXPECT_TRUE(script().last().text.contains(QStringLiteral("80")));
     EXPECT_EQ(sysDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Settings")).toInt(), 0);
 
     s.gDBPath = QStringLiteral("  ");
-    EXPECT_FALSE(sessions::SaveLastDatabase(kvr::session(), QString()));
+    EXPECT_FALSE(sessions::SaveLastDatabase(session(), QString()));
 }
 
 TEST_F(RecentDatabasesTest, RowsOfVanishedFilesAreDropped) {
@@ -174,14 +175,14 @@ TEST_F(RecentDatabasesTest, RowsOfVanishedFilesAreDropped) {
     const QString kept = touch(QStringLiteral("Kept.mdb"));
     addSetting(path(QStringLiteral("Gone.mdb")), now, QStringLiteral("GONE"));
     addSetting(kept, now.addDays(-1), QStringLiteral("KEPT"));
-    sessions::RecentDatabaseList list = sessions::GetLastDatabase(kvr::session());
+    sessions::RecentDatabaseList list = sessions::GetLastDatabase(session());
     EXPECT_EQ(list.files, QStringList{kept});
-    EXPECT_EQ(sessions::RememberedStandard(kvr::session(), kept), QStringLiteral("KEPT"));
+    EXPECT_EQ(sessions::RememberedStandard(session(), kept), QStringLiteral("KEPT"));
     EXPECT_EQ(recordedNewestFirst(), QStringList{kept});
 
     // Every file gone: the separator shows with no items and no database is named.
     QFile::remove(kept);
-    list = sessions::GetLastDatabase(kvr::session());
+    list = sessions::GetLastDatabase(session());
     EXPECT_TRUE(list.showSeparator);
     EXPECT_EQ(list.files, QStringList());
 }
@@ -189,7 +190,7 @@ TEST_F(RecentDatabasesTest, RowsOfVanishedFilesAreDropped) {
 TEST_F(RecentDatabasesTest, AnOpenDatabaseKeepsItsPathWhenTheListIsRefilled) {
     const QString family = openNew(QStringLiteral("Family.mdb"));
     addSetting(touch(QStringLiteral("Other.mdb")), QDateTime::currentDateTime(), QStringLiteral("OTHER"));
-    const sessions::RecentDatabaseList list = sessions::GetLastDatabase(kvr::session());
+    const sessions::RecentDatabaseList list = sessions::GetLastDatabase(session());
     EXPECT_EQ(list.files.size(), 1);
     EXPECT_EQ(session().gDBPath, family);
     EXPECT_TRUE(session().gDBOpen);
@@ -208,7 +209,7 @@ TEST_F(RecentDatabasesTest, CreatingADatabaseLeavesTheOpenOneAlone) {
     const QString family = openNew(QStringLiteral("Family.mdb"));
     const auto current = session().gDB;
     const QString created = path(QStringLiteral("New.mdb"));
-    ASSERT_TRUE(kvrtest::createDatabaseFile(kvr::session(), created));
+    ASSERT_TRUE(kvrtest::createDatabaseFile(session(), created));
     EXPECT_TRUE(QFile::exists(created));
     EXPECT_EQ(session().gDB, current);
     EXPECT_TRUE(current->isOpen());
@@ -217,7 +218,7 @@ TEST_F(RecentDatabasesTest, CreatingADatabaseLeavesTheOpenOneAlone) {
 
     // A file that cannot be created is reported; the open database stays as it was.
     script().clear();
-    EXPECT_FALSE(kvrtest::createDatabaseFile(kvr::session(), path(QStringLiteral("no/such/folder/X.mdb"))));
+    EXPECT_FALSE(kvrtest::createDatabaseFile(session(), path(QStringLiteral("no/such/folder/X.mdb"))));
     EXPECT_EQ(script().messages().size(), 1);
     EXPECT_EQ(script().last().title, QStringLiteral("Program Error"));
     EXPECT_EQ(session().gDB, current);

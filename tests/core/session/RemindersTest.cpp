@@ -26,12 +26,12 @@ protected:
         kvrtest::TempHomeTest::SetUp();
         QDir().mkpath(dataDir());
         // A database made by the schema code and opened as the program opens it at start.
-        ASSERT_TRUE(kvrtest::createUserDatabase(kvr::session(), dbPath()));
+        ASSERT_TRUE(kvrtest::createUserDatabase(session(), dbPath()));
         session().gDB->close();
         session().gDB.reset();
         session().gDBPath = dbPath();
-        ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
-        sessions::LoadDatabaseSettings(kvr::session());
+        ASSERT_TRUE(kvrtest::openUserDatabase(session()));
+        sessions::LoadDatabaseSettings(session());
         session().gBackupCheck = 7;
         kvrtest::script().clear();
     }
@@ -49,7 +49,7 @@ protected:
         reminders::BackupReminderHooks hooks;
         hooks.setBusy = [this](bool busy) { busyCalls << busy; };
         hooks.database.owner = &workspace();
-        return reminders::CheckBackupReminder(kvr::session(), hooks, kToday);
+        return reminders::CheckBackupReminder(session(), hooks, kToday);
     }
 
     QList<bool> busyCalls;
@@ -124,7 +124,7 @@ class UpdateReminderTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
-        ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
+        ASSERT_TRUE(basSetup::OpenSystemDB(session()));
         kvrtest::script().clear();
     }
     db::Database& sysDB() { return *session().gSysDB; }
@@ -140,13 +140,13 @@ protected:
     }
     // Runs the reminder on the given day; counts the offers of the update page.
     bool run(const QDate& today) {
-        return reminders::CheckUpdateReminder(kvr::session(), [this] { ++pagesShown; }, today);
+        return reminders::CheckUpdateReminder(session(), [this] { ++pagesShown; }, today);
     }
     int pagesShown = 0;
 };
 
-const QString kUpdateQuestion =
-    QStringLiteral("Automatic Update Check") + QLatin1Char('\r') + QStringLiteral("Do you want to check for new KVR-E Updates.");
+const QString kUpdateQuestion = QStringLiteral("Automatic Update Check") + QLatin1Char('\r') +
+                                QStringLiteral("Do you want to check for new KVR-E Updates.");
 
 TEST_F(UpdateReminderTest, ACheckOfZeroNeverAsksNorWrites) {
     session().gUpdateCheck = 0;

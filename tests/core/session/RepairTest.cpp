@@ -112,9 +112,9 @@ TEST_F(RepairTest, RemovesOrphansKeepsRelaysRanksAndSaysDoneOnce) {
     hooks.reached = [&](RepairStep step) { steps << step; };
     hooks.setBusy = [&](bool b) { busy << b; };
 
-    ASSERT_TRUE(kvr::services::RepairDB(kvr::session(), owned(hooks)));
+    ASSERT_TRUE(kvr::services::RepairDB(session(), owned(hooks)));
 
-    const kvr::Session& s = kvr::session();
+    const kvr::Session& s = session();
     ASSERT_TRUE(s.gDBOpen);
     EXPECT_EQ(s.gDBPath, m_file);
     EXPECT_EQ(workspace().currentSwimmer(), m_kept);
@@ -140,7 +140,7 @@ TEST_F(RepairTest, RemovesOrphansKeepsRelaysRanksAndSaysDoneOnce) {
 }
 
 TEST_F(RepairTest, CompactsTheWorkoutNotesOfTheDatabase) {
-    const kvr::Session& s = kvr::session();
+    const kvr::Session& s = session();
     for (int p : {5, 7})
         userDb().execute(QStringLiteral("INSERT INTO WkParam (wk_ptr, wk_num) VALUES (?, 1)"), {p});
     const QString notes = s.gDataDir + QLatin1Char('/') + s.gDBName + QStringLiteral("-DKNotes.txt");
@@ -149,7 +149,7 @@ TEST_F(RepairTest, CompactsTheWorkoutNotesOfTheDatabase) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<#0000005#> a\r\nA\r\n<#0000007#> b\r\nB\r\n<#0000005#> c\r\nC\r\n<#0000009#> d\r\nD\r\n");
     }
-    ASSERT_TRUE(kvr::services::RepairDB(kvr::session(), owned()));
+    ASSERT_TRUE(kvr::services::RepairDB(session(), owned()));
     QFile f(notes);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("<#0000007#> b\r\nB\r\n<#0000005#> c\r\nC\r\n"));
@@ -169,8 +169,8 @@ TEST_F(RepairTest, FreeSpaceMarginOfAThousandKilobytes) {
         kvr::services::RepairHooks hooks;
         hooks.freeDiskSpace = freeWithMargin(c.margin);
 
-        EXPECT_EQ(kvr::services::RepairDB(kvr::session(), owned(hooks)), c.repaired);
-        ASSERT_TRUE(kvr::session().gDBOpen);
+        EXPECT_EQ(kvr::services::RepairDB(session(), owned(hooks)), c.repaired);
+        ASSERT_TRUE(session().gDBOpen);
         if (c.repaired) {
             EXPECT_EQ(script().last().text, kCompleted);
             continue;
@@ -194,9 +194,9 @@ TEST_F(RepairTest, FailedCompactionKeepsTheOriginalOpen) {
     const qint64 results = count(QStringLiteral("RESULT"));
     script().answer(MsgResult::Abort);
 
-    EXPECT_FALSE(kvr::services::RepairDB(kvr::session(), owned()));
+    EXPECT_FALSE(kvr::services::RepairDB(session(), owned()));
 
-    const kvr::Session& s = kvr::session();
+    const kvr::Session& s = session();
     ASSERT_TRUE(s.gDBOpen);
     EXPECT_EQ(s.gDBPath, m_file);
     EXPECT_EQ(workspace().currentSwimmer(), m_kept);
@@ -217,7 +217,7 @@ TEST_F(RepairTest, DamagedFileIsRebuiltFromWhatCanBeRead) {
     const qint64 root =
         userDb().scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Athlete'")).toLongLong();
     ASSERT_GT(root, 1);
-    kvrtest::closeUserDatabase(kvr::session());
+    kvrtest::closeUserDatabase(session());
     {
         QFile f(m_file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -274,7 +274,7 @@ class RepairKillTest : public RepairTest {};
 
 TEST_F(RepairKillTest, DatabaseSurvivesSigkillAtEveryStep) {
     const qint64 results = count(QStringLiteral("RESULT"));
-    kvrtest::closeUserDatabase(kvr::session());
+    kvrtest::closeUserDatabase(session());
     for (const RepairStep step : {RepairStep::OrphansDeleted, RepairStep::Closed, RepairStep::CopyWritten,
                                   RepairStep::Replaced, RepairStep::Reopened, RepairStep::Ranked}) {
         SCOPED_TRACE(int(step));
@@ -306,12 +306,12 @@ TEST_F(RepairKillTest, DatabaseSurvivesSigkillAtEveryStep) {
         EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toLongLong(), results - 1);
         database->close();
         ASSERT_TRUE(open(m_file));
-        kvrtest::closeUserDatabase(kvr::session());
+        kvrtest::closeUserDatabase(session());
     }
     // A copy left behind by a killed run does not stop the next repair.
     ASSERT_TRUE(open(m_file));
     script().clear();
-    EXPECT_TRUE(kvr::services::RepairDB(kvr::session(), owned()));
+    EXPECT_TRUE(kvr::services::RepairDB(session(), owned()));
     EXPECT_EQ(script().messages(), QStringList{kCompleted});
     EXPECT_FALSE(QFileInfo::exists(kvr::services::RepairScratchPath()));
 }

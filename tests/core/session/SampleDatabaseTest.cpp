@@ -311,14 +311,14 @@ TEST_F(SampleDatabaseTest, TheDemoOpensFromAFreshCopyAndItsChangesAreGoneAfterLe
     // A change, then leaving it: while the copy is still current nothing is thrown away.
     s.gDB->execute(QStringLiteral("DELETE FROM ATHLETE WHERE Sex = 'M'"));
     script().clear();
-    EXPECT_FALSE(services::LeaveDemoDatabase(kvr::session()));
+    EXPECT_FALSE(services::LeaveDemoDatabase(session()));
     EXPECT_TRUE(s.gDemoOpen);
     EXPECT_TRUE(QFile::exists(demo));
     EXPECT_EQ(texts(), QStringList());
 
     // Once another database is open (or all are closed at exit) the copy goes.
     openNew(QStringLiteral("Other.mdb"));
-    EXPECT_TRUE(services::LeaveDemoDatabase(kvr::session()));
+    EXPECT_TRUE(services::LeaveDemoDatabase(session()));
     EXPECT_EQ(texts(),
               QStringList{QStringLiteral("Changes to the KVR-E Demo Database have not beed saved.")});
     EXPECT_EQ(script().last().style, mb::OKOnly);
@@ -330,9 +330,9 @@ TEST_F(SampleDatabaseTest, TheDemoOpensFromAFreshCopyAndItsChangesAreGoneAfterLe
     EXPECT_EQ(count(*s.gDB, QStringLiteral("SELECT COUNT(*) FROM ATHLETE")), 3);
 
     // Exit: the database closed first, then the copy goes with the message.
-    kvrtest::closeUserDatabase(kvr::session());
+    kvrtest::closeUserDatabase(session());
     script().clear();
-    EXPECT_TRUE(services::LeaveDemoDatabase(kvr::session()));
+    EXPECT_TRUE(services::LeaveDemoDatabase(session()));
     EXPECT_EQ(texts(),
               QStringList{QStringLiteral("Changes to the KVR-E Demo Database have not beed saved.")});
     EXPECT_FALSE(QFile::exists(demo));
@@ -356,12 +356,15 @@ TEST_F(SampleDatabaseTest, AFreshDemoCopyStartsWithoutTheFilesOfTheLastVisit) {
 
     ASSERT_TRUE(services::OpenDemoFromMenu(workspace()));
     const QString folder = folderOfOpen();
-    const QStringList demoFiles = {QStringLiteral("DEMO-DK-GroupSelLogbook.txt"), QStringLiteral("DEMO-DK-SubgroupSelLogbook.txt"),
-                                   QStringLiteral("DEMO-DKNotes.txt"), QStringLiteral("DEMO-DKNotesOld.txt"),
-                                   QStringLiteral("DEMO-DKmodelNotes.txt"), QStringLiteral("DEMO-DKmodelNotesOld.txt")};
+    const QStringList demoFiles = {QStringLiteral("DEMO-DK-GroupSelLogbook.txt"),
+                                   QStringLiteral("DEMO-DK-SubgroupSelLogbook.txt"),
+                                   QStringLiteral("DEMO-DKNotes.txt"),
+                                   QStringLiteral("DEMO-DKNotesOld.txt"),
+                                   QStringLiteral("DEMO-DKmodelNotes.txt"),
+                                   QStringLiteral("DEMO-DKmodelNotesOld.txt")};
     for (const QString& name : demoFiles) write(folder + QLatin1Char('/') + name);
     openNew(QStringLiteral("Third.mdb"));
-    EXPECT_TRUE(services::LeaveDemoDatabase(kvr::session()));
+    EXPECT_TRUE(services::LeaveDemoDatabase(session()));
 
     ASSERT_TRUE(services::OpenDemoFromMenu(workspace()));
     for (const QString& name : demoFiles) EXPECT_FALSE(QFile::exists(folder + QLatin1Char('/') + name)) << name.toStdString();

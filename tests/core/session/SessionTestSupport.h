@@ -22,14 +22,14 @@ namespace sessiontest {
 class SessionTest : public kvrtest::TempHomeTest {
 protected:
     void TearDown() override {
-        kvrtest::closeUserDatabase(kvr::session());
+        kvrtest::closeUserDatabase(session());
         kvrtest::TempHomeTest::TearDown();
     }
 
     // Creates the database file name in the home folder and opens it; returns its path.
     QString openNew(const QString& name) {
         const QString file = path(name);
-        EXPECT_TRUE(kvrtest::createDatabaseFile(kvr::session(), file));
+        EXPECT_TRUE(kvrtest::createDatabaseFile(session(), file));
         EXPECT_TRUE(open(file));
         return file;
     }
@@ -42,7 +42,7 @@ protected:
     }
     kvr::sessions::RepairHook repair;
 
-    kvr::db::Database& userDb() { return *kvr::session().gDB; }
+    kvr::db::Database& userDb() { return *session().gDB; }
 
     // Adds one row; returns the autonumber of field key when given.
     qint64 addRow(const QString& table, const QVariantMap& values, const QString& key = QString()) {

@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(SqlClausesTest, NoMeets) {
-    const sessions::MeetList list = sessions::LoadMeetArray(kvr::session(), true, true, 0);
+    const sessions::MeetList list = sessions::LoadMeetArray(session(), true, true, 0);
     EXPECT_EQ(list.entries, QStringList{QStringLiteral("No Meets Available")});
     EXPECT_EQ(list.ids, QList<qint32>{0});
 }
@@ -46,7 +46,7 @@ TEST_F(SqlClausesTest, MeetsNewestFirst) {
     addMeet(QStringLiteral("Undated"), QDate(1900, 1, 1), "Y");                               // the empty date
     const qint32 goals = addMeet(QStringLiteral("Goals"), QDate(2024, 1, 1), "S", "G");
 
-    const sessions::MeetList all = sessions::LoadMeetArray(kvr::session(), false, true, 0);
+    const sessions::MeetList all = sessions::LoadMeetArray(session(), false, true, 0);
     EXPECT_TRUE(all.allCourses);
     EXPECT_EQ(all.entries, QStringList({"All Meets", "05-Mar-24 Spring Championships of the N",
                                         "02-Dec-23 Winter Invitational", "01-Jan-90 New Year Splash"}));
@@ -54,7 +54,7 @@ TEST_F(SqlClausesTest, MeetsNewestFirst) {
     EXPECT_EQ(all.ids.mid(0, 4), QList<qint32>({0, newest, older, oldest}));
 
     // One course, goals meets included; without "All Meets" the first entry is a meet.
-    const sessions::MeetList shortCourse = sessions::LoadMeetArray(kvr::session(), false, false, 2);
+    const sessions::MeetList shortCourse = sessions::LoadMeetArray(session(), false, false, 2);
     EXPECT_FALSE(shortCourse.allCourses);
     EXPECT_EQ(shortCourse.entries, QStringList({"05-Mar-24 Spring Championships of the N", "01-Jan-24 Goals"}));
     ASSERT_GE(shortCourse.ids.size(), 3);
@@ -106,14 +106,14 @@ TEST_F(SqlClausesTest, MeetListsReadTheMeetsOncePerChange) {
 }
 
 TEST_F(SqlClausesTest, MeetTypesAndCourses) {
-    const std::optional<QStringList> types = sessions::LoadMeetTypeCombo(kvr::userDatabase(kvr::session()));
+    const std::optional<QStringList> types = sessions::LoadMeetTypeCombo(kvr::userDatabase(session()));
     ASSERT_TRUE(types);
     EXPECT_EQ(*types, QStringList({";", "AG;Age Group", "HS;High School"}));
     userDb().execute(QStringLiteral("DELETE FROM CODE WHERE Type = 3"));
-    EXPECT_FALSE(sessions::LoadMeetTypeCombo(kvr::userDatabase(kvr::session())));
+    EXPECT_FALSE(sessions::LoadMeetTypeCombo(kvr::userDatabase(session())));
 
     session().gCourses = QStringList{QString(), QStringLiteral("Yards"), QStringLiteral("SCM"), QStringLiteral("LCM")};
-    EXPECT_EQ(sessions::LoadCourseCombo(kvr::session()), QStringList({"", "Yards", "SCM", "LCM"}));
+    EXPECT_EQ(sessions::LoadCourseCombo(session()), QStringList({"", "Yards", "SCM", "LCM"}));
 }
 
 TEST_F(SqlClausesTest, ResultQueriesJoinAndFilterByCourse) {

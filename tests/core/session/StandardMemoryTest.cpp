@@ -17,7 +17,7 @@ class StandardMemoryTest : public sessiontest::SessionTest {
 protected:
     void SetUp() override {
         sessiontest::SessionTest::SetUp();
-        ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
+        ASSERT_TRUE(basSetup::OpenSystemDB(session()));
     }
 
     // A new database with one standard of that name, recorded in the recent list as an open does.
@@ -32,7 +32,9 @@ protected:
     }
 
     QString stored(const QString& file) {
-        return session().gSysDB->scalar(QStringLiteral("SELECT StandardFile FROM Settings WHERE FullName = ?"), {file}).toString();
+        return session()
+            .gSysDB->scalar(QStringLiteral("SELECT StandardFile FROM Settings WHERE FullName = ?"), {file})
+            .toString();
     }
 };
 

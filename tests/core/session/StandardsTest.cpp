@@ -13,14 +13,15 @@ protected:
     void SetUp() override {
         sessiontest::SessionTest::SetUp();
         openNew(QStringLiteral("Family.mdb"));
-        ASSERT_TRUE(schema::CreateStandardsTable(*kvr::session().gDB, QStringLiteral("AG2024")));
+        ASSERT_TRUE(schema::CreateStandardsTable(*session().gDB, QStringLiteral("AG2024")));
         addRow(QStringLiteral("STDNAME"), {{"StdFile", "AG2024"}, {"Year", "2024"}, {"Descript", "Age Group"},
                                            {"D1", "B"}, {"D1Des", "Bronze"}, {"D2", "A"}});
     }
 
     // One standards row for 50 Free girls: yard times by designator (F lower limit, S upper limit).
     void addYardRow(int low, int high, const QList<QPair<int, int>>& lowerAndUpper, const char* kind = "I") {
-        QVariantMap values{{"Lo_Age", low}, {"Hi_age", high}, {"Distance", 50}, {"Stroke", 1}, {"Sex", "F"}, {"I_R", kind}};
+        QVariantMap values{{"Lo_Age", low}, {"Hi_age", high}, {"Distance", 50},
+                           {"Stroke", 1},   {"Sex", "F"},     {"I_R", kind}};
         for (int k = 0; k < lowerAndUpper.size(); ++k) {
             if (lowerAndUpper[k].first) values.insert(QStringLiteral("F(%1)").arg(24 + k), lowerAndUpper[k].first);
             if (lowerAndUpper[k].second) values.insert(QStringLiteral("S(%1)").arg(24 + k), lowerAndUpper[k].second);

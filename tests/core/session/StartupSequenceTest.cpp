@@ -80,7 +80,7 @@ protected:
         ASSERT_TRUE(AppPaths::installProgramFiles());
     }
     void TearDown() override {
-        sessions::CloseReportsDB(kvr::session());
+        sessions::CloseReportsDB(session());
         Session& s = session();
         if (s.gSysDB) s.gSysDB->close();
         s.gSysDB.reset();
@@ -92,13 +92,13 @@ protected:
     void rememberDatabase(const QString& file) {
         QDir().mkpath(QFileInfo(file).path());
         Session& s = session();
-        ASSERT_TRUE(kvrtest::createDatabaseFile(kvr::session(), file));
-        ASSERT_TRUE(kvrtest::openUserDatabase(kvr::session()));
+        ASSERT_TRUE(kvrtest::createDatabaseFile(session(), file));
+        ASSERT_TRUE(kvrtest::openUserDatabase(session()));
         s.gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
-        ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
+        ASSERT_TRUE(basSetup::OpenSystemDB(session()));
         sessions::StoreUserName(*s.gSysDB, QStringLiteral("Smith"));
-        ASSERT_TRUE(sessions::SaveLastDatabase(kvr::session(), QString()));
-        kvrtest::closeUserDatabase(kvr::session());
+        ASSERT_TRUE(sessions::SaveLastDatabase(session(), QString()));
+        kvrtest::closeUserDatabase(session());
         s.gSysDB->close();
         s.gSysDB.reset();
         resetSession();
@@ -216,7 +216,7 @@ TEST_F(StartupSequenceTest, TheUserNameIsAskedOnceKeptInCapitalsAndSetAtEverySta
     // The next start reads it without asking.
     session().gSysDB->close();
     session().gSysDB.reset();
-    sessions::CloseReportsDB(kvr::session());
+    sessions::CloseReportsDB(session());
     resetSession();
     script().clear();
     RecordedWindows again;
@@ -254,7 +254,8 @@ TEST_F(StartupSequenceTest, TheFamilyNameQuestionRefusesACharacterTheNameCannotH
 
     script().answerText(QStringLiteral("Nguy\u1EC5n")).answerText(QStringLiteral("Rivera"));
     Startup::PrepareStart(workspace(), windows);
-    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("The family's last name can not hold the character \"\u1EC5\".")});
+    EXPECT_EQ(script().messages(),
+              QStringList{QStringLiteral("The family's last name can not hold the character \"\u1EC5\".")});
     EXPECT_EQ(script().calls().last().kind, ScriptedPrompt::Kind::Input);
     EXPECT_EQ(session().gUserName, QStringLiteral("RIVERA"));
     EXPECT_EQ(sessions::StoredUserName(*session().gSysDB), QStringLiteral("RIVERA"));
@@ -273,7 +274,8 @@ TEST_F(StartupSequenceTest, ACancelledUserNameTakesTheAccountsName) {
 
 TEST_F(StartupSequenceTest, ACreateThatFailsKeepsTheCaptionOfTheOpenDatabase) {
     const QString file = openNew(QStringLiteral("Family.mdb"));
-    session().gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
+    session().gDB->execute(
+        QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
     const qint32 anna = session().gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
     ASSERT_TRUE(workspace().setCurrentSwimmer(anna));
     EXPECT_EQ(workspace().caption(), QStringLiteral("KVR-E for Anna Smith"));
@@ -291,10 +293,11 @@ TEST_F(StartupSequenceTest, ACreateThatFailsKeepsTheCaptionOfTheOpenDatabase) {
 
 TEST_F(StartupSequenceTest, AfterACompactionTheCaptionNamesTheSwimmerAgain) {
     openNew(QStringLiteral("Family.mdb"));
-    session().gDB->execute(QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
+    session().gDB->execute(
+        QStringLiteral("INSERT INTO ATHLETE (Last, First, Sex, KVR2000) VALUES ('Smith', 'Anna', 'F', 1)"));
     const qint32 anna = session().gDB->scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
     ASSERT_TRUE(workspace().setCurrentSwimmer(anna));
-    ASSERT_TRUE(basSetup::CheckReportTables(kvr::session()));
+    ASSERT_TRUE(basSetup::CheckReportTables(session()));
     int reopened = 0;
     QObject::connect(&workspace(), &Workspace::databaseChanged, [&] { ++reopened; });
     services::RepairHooks hooks;

@@ -17,11 +17,13 @@ class UpdateReminderConnectionTest : public kvrtest::TempHomeTest {
 protected:
     void SetUp() override {
         kvrtest::TempHomeTest::SetUp();
-        ASSERT_TRUE(basSetup::OpenSystemDB(kvr::session()));
+        ASSERT_TRUE(basSetup::OpenSystemDB(session()));
         kvrtest::script().clear();
     }
-    bool run() { return reminders::CheckUpdateReminder(kvr::session(), [] {}, kToday); }
-    static QDate storedDate(db::Database& sys) { return sys.scalar(QStringLiteral("SELECT LastUpdate FROM Reminders")).toDate(); }
+    bool run() { return reminders::CheckUpdateReminder(session(), [] {}, kToday); }
+    static QDate storedDate(db::Database& sys) {
+        return sys.scalar(QStringLiteral("SELECT LastUpdate FROM Reminders")).toDate();
+    }
 };
 
 TEST_F(UpdateReminderConnectionTest, TheSessionsConnectionStaysOpen) {

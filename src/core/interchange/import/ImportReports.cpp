@@ -3,6 +3,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/app/basUtil.h"
+#include "core/interchange/import/ImportRun.h"
 #include "core/interchange/import/Ov3Import.h"
 #include "core/interchange/import/SdifCheck.h"
 #include "core/interchange/import/SdifImport.h"
@@ -260,8 +261,8 @@ bool OV3Report(ImportState& s, const QStringList& lines, Session& session, Impor
 }
 
 bool PrintExceptionReport(const ImportState& s, const Session& session) {
-    basReport::FillReportHeader(session, s.gImportReportTitle, GetImportReportCode(session), QString(), QString(), QString(),
-                                QString());
+    basReport::FillReportHeader(session, s.gImportReportTitle, GetImportReportCode(session), QString(), QString(),
+                                QString(), QString());
     return basReport::RunCrystalReport(session, importReportFile(), QString(), s.gImportReportTitle, 0, 0, 0);
 }
 

@@ -3,6 +3,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/app/basUtil.h"
+#include "core/interchange/import/ImportRun.h"
 #include "core/interchange/import/ImportStore.h"
 #include "core/interchange/import/SdifRecords.h"
 #include "core/results/Ranking.h"
@@ -88,9 +89,9 @@ private:
             const int age = basUtil::AgeOnDate(m_s.swimmer.Birth, m_store.meetStart());
             const bool leadOff = round == QLatin1String("R");
             // A lead-off leg belongs to a relay event of four times its distance.
-            const qint32 event = m_store.GetMeetEvent(leadOff ? distance * 4 : distance,
-                                                      leadOff ? relayStrokeOfLeadOff(stroke) : stroke, 99, m_s.swimmer.Sex, 0,
-                                                      QString(), course, leadOff ? QStringLiteral("R") : QStringLiteral("I"));
+            const qint32 event = m_store.GetMeetEvent(
+                leadOff ? distance * 4 : distance, leadOff ? relayStrokeOfLeadOff(stroke) : stroke, 99, m_s.swimmer.Sex,
+                0, QString(), course, leadOff ? QStringLiteral("R") : QStringLiteral("I"));
             QString kind = QStringLiteral("I");
             QString storedRound = round;
             if (leadOff) {
@@ -188,29 +189,16 @@ ImportOutcome ImportKVNFile(ImportState& s, const QStringList& lines, db::Databa
     window.letEventsThrough();
     s.gBusy = true;
     ImportOutcome outcome;
-    QStringList logRecords;
-    bool ok = false;
     int results = 0;
-    try {
-        db::Transaction transaction(database);
-        KvnRun run(s, lines, database, window);
-        ok = run.run();
+    const auto make = [&] { return KvnRun(s, lines, database, window); };
+    const auto take = [&](const KvnRun& run) {
         results = run.results;
         s.gRecordCounts[2] = run.results;
         s.gRecordCounts[4] = run.splits;
-        if (ok) {
-            run.rank();
-            transaction.commit();
-        }
         outcome.message = run.message;
-        logRecords = run.store().logRecords();
-    } catch (const std::exception& e) {
-        ok = false;
-        outcome.message = runErrorMessage(s, e);
-    }
-    outcome.ok = ok;
-    window.setStatusText(QString());
-    if (!FinishImportRun(s, window, outcome, logRecords)) return outcome;
+    };
+    // The ranking's words leave the status bar before the end's box.
+    if (!RunImport(s, database, window, outcome, make, kKeepWhenThrough, take, true)) return outcome;
     MsgBox(QStringLiteral("Results processed: ") + QString::number(results));
     window.setStatusText(QStringLiteral(" Import Successful "));
     return outcome;

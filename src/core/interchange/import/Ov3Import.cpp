@@ -4,6 +4,7 @@
 #include "core/app/Session.h"
 #include "core/app/basUtil.h"
 #include "core/interchange/import/FileInfo.h"
+#include "core/interchange/import/ImportRun.h"
 #include "core/interchange/import/ImportStore.h"
 #include "core/interchange/import/SdifCheck.h"
 #include "core/interchange/import/SdifRecords.h"
@@ -231,9 +232,9 @@ bool Ov3Run::processEventInfo() {
     const QString course = resultCourse(e.Course, m_store.meetCourse());
     // A lead-off swim belongs to its relay event, which swims four times the leg's distance.
     const bool leadOff = e.LeadOff == QLatin1String("L");
-    const qint32 event = m_store.GetMeetEvent(leadOff ? e.Distance * 4 : e.Distance,
-                                              leadOff ? relayStrokeOfLeadOff(e.Stroke) : e.Stroke, e.LoHi, e.Sex, number,
-                                              e.MTEVX, course, leadOff ? QStringLiteral("R") : QStringLiteral("I"));
+    const qint32 event = m_store.GetMeetEvent(
+        leadOff ? e.Distance * 4 : e.Distance, leadOff ? relayStrokeOfLeadOff(e.Stroke) : e.Stroke, e.LoHi, e.Sex,
+        number, e.MTEVX, course, leadOff ? QStringLiteral("R") : QStringLiteral("I"));
     const bool hw = m_s.gOV3Producer == QLatin1String("HW");
     bool kept = false, stored = false;
     const bool diving = !e.DivingStroke.isEmpty() && e.Score != 0;
@@ -303,26 +304,15 @@ ImportOutcome OV3Import(ImportState& s, const QStringList& lines, db::Database& 
     startRun(s, database, window, options);
     s.gUseLeadOff = session.gUseLeadOff;
     ImportOutcome outcome;
-    QStringList logRecords;
-    bool ok = false, found = false;
-    try {
-        db::Transaction transaction(database);
-        Ov3Run run(s, lines, database, window);
-        ok = run.run();
+    bool found = false;
+    const auto make = [&] { return Ov3Run(s, lines, database, window); };
+    // A file without a swim of the swimmer (an entries file, say) writes nothing: not even its meets.
+    const auto keep = [](const Ov3Run& run) { return run.found; };
+    const auto take = [&](const Ov3Run& run) {
         found = run.found;
-        // A file without a swim of the swimmer (an entries file, say) writes nothing: not even its meets.
-        if (ok && found) {
-            run.rank();
-            transaction.commit();
-        }
         outcome.message = run.message;
-        logRecords = run.store().logRecords();
-    } catch (const std::exception& e) {
-        ok = false;
-        outcome.message = runErrorMessage(s, e);
-    }
-    outcome.ok = ok;
-    if (!FinishImportRun(s, window, outcome, logRecords)) return outcome;
+    };
+    if (!RunImport(s, database, window, outcome, make, keep, take)) return outcome;
     if (!found) {
         // Nothing was stored, not even the file's meets and teams: the counts say so.
         for (int i = 0; i < 5; ++i) {

@@ -1,9 +1,9 @@
 #include "core/interchange/import/SdifImport.h"
 
-#include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/app/basUtil.h"
 #include "core/interchange/import/FileInfo.h"
+#include "core/interchange/import/ImportRun.h"
 #include "core/interchange/import/ImportStore.h"
 #include "core/interchange/import/SdifRecords.h"
 #include "core/reports/engine/ReportText.h"
@@ -12,10 +12,7 @@
 #include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
 #include "platform/prompt/Prompt.h"
-#include "platform/text/CodePage.h"
 
-#include <QDir>
-#include <QSaveFile>
 #include <cmath>
 
 namespace kvr::import {
@@ -409,18 +406,6 @@ QDate GetMeetAgeUpDate(ImportState& s, db::Database& database) {
     return kNoDate;
 }
 
-void writeImportLog(const QString& folder, const QStringList& records) {
-    QDir().mkpath(folder);
-    QSaveFile file(QDir(folder).filePath(QStringLiteral("IMPERR.LOG")));
-    if (!file.open(QIODevice::WriteOnly)) return;
-    for (const QString& r : records) // each record ends with its CR LF
-        file.write(r.endsWith(QLatin1String("\r\n")) ? codepage::toWindows1252(QStringView(r).chopped(2)) + "\r\n"
-                                                       : codepage::toWindows1252(r));
-    file.commit();
-}
-
-const QString kNothingImported = QStringLiteral("No records were imported.");
-
 QString fileProcessingMessage(const ImportState& s, int index, const QString& line) {
     QString text = QStringLiteral("File processing error for file: ") + s.fileName +
                    QStringLiteral("\rThe error is on line: ") + QString::number(index) +
@@ -428,32 +413,6 @@ QString fileProcessingMessage(const ImportState& s, int index, const QString& li
                    QStringLiteral("<<\r>>") + line.mid(80, 82) + QStringLiteral("<<\r");
     if (!s.gImportProblem.isEmpty()) text += QStringLiteral("Problem: ") + s.gImportProblem;
     return text;
-}
-
-QString runErrorMessage(const ImportState& s, const std::exception& e) {
-    return QStringLiteral("File processing error for file: ") + s.fileName + QLatin1Char('\r') +
-           QString::fromUtf8(e.what());
-}
-
-bool FinishImportRun(ImportState& s, ImportWindow& window, ImportOutcome& outcome, const QStringList& logRecords) {
-    writeImportLog(AppPaths::programFolder(), logRecords);
-    s.gBusy = false;
-    s.gSwimmerMatched = false;
-    s.gAthlete = s.swimmer.Athlete;
-    window.setProgressVisible(false);
-    if (outcome.ok) return true;
-    // The transaction rolled back: no count of the run stands, and the box says so once.
-    outcome.exceptionRows.clear();
-    for (int i = 0; i < 5; ++i) {
-        s.gRecordCounts[i] = 0;
-        window.showImportedCount(i, 0);
-    }
-    QString text = outcome.message;
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
-        text += QStringLiteral("\r\n");
-    MsgBox(text + kNothingImported, mb::OKOnly | mb::Critical, QStringLiteral("error"));
-    window.setStatusText(QStringLiteral(" Import Incomplete "));
-    return false;
 }
 
 ImportOutcome SDIFImport(ImportState& s, const QStringList& lines, db::Database& database, Session& session,
@@ -476,25 +435,9 @@ ImportOutcome SDIFImport(ImportState& s, const QStringList& lines, db::Database&
     s.gOtherSwimmersFound = false;
 
     ImportOutcome outcome;
-    QStringList logRecords;
-    bool ok = false;
-    try {
-        db::Transaction transaction(database);
-        SdifRun run(s, lines, database, window, options);
-        ok = run.run();
-        if (ok) {
-            run.rank();
-            transaction.commit();
-        }
-        outcome = run.outcome;
-        logRecords = run.store().logRecords();
-    } catch (const std::exception& e) {
-        // The transaction has rolled back: nothing of this file stays.
-        ok = false;
-        outcome.message = runErrorMessage(s, e);
-    }
-    outcome.ok = ok;
-    if (!FinishImportRun(s, window, outcome, logRecords)) return outcome;
+    const auto make = [&] { return SdifRun(s, lines, database, window, options); };
+    const auto take = [&](SdifRun& run) { outcome = run.outcome; };
+    if (!RunImport(s, database, window, outcome, make, kKeepWhenThrough, take)) return outcome;
     window.setStatusText(QStringLiteral(" Import Successful "));
     if (!outcome.exceptionRows.isEmpty()) {
         if (session.gReportsDB) writeReportRows(*session.gReportsDB, outcome.exceptionRows);

@@ -385,37 +385,6 @@ TEST_F(WorkoutFilesTest, CheckGroupRange) {
 
 // --- Input helpers ---
 
-TEST(WorkoutInputHelpers, SplitDelimited) {
-    const struct {
-        const char* record;
-        bool quoted;
-        QStringList fields;
-    } cases[] = {
-        {"a,b,,c", false, {"a", "b", "", "c"}},
-        {"", false, {""}},
-        {"", true, {""}},
-        {"a,\"b,c\",d", true, {"a", "b,c", "d"}},
-        {"a,\"x\"", true, {"a", "x"}},
-        {"\"lead\",x", true, {"lead", "x"}},
-        {"a,\"say \"\"hi\"\"\",b", true, {"a", "say \"hi\"", "b"}},
-        {"a,\"open,end", true, {"a", "open,end"}},
-        {"a,b\"c,d", true, {"a", "b\"c", "d"}},
-        {"a,\"b,c\",d", false, {"a", "\"b", "c\"", "d"}},
-        {",", true, {"", ""}},
-    };
-    for (const auto& c : cases) {
-        QStringList fields{QStringLiteral("stale")};
-        int count = -1;
-        EXPECT_TRUE(SplitDelimited(QString::fromLatin1(c.record), fields, count, QLatin1Char(','), c.quoted));
-        EXPECT_EQ(fields, c.fields) << c.record;
-        EXPECT_EQ(count, c.fields.size()) << c.record;
-    }
-    QStringList fields;
-    int count = 0;
-    SplitDelimited(QStringLiteral("a;\"b;c\";d"), fields, count, QLatin1Char(';'), true);
-    EXPECT_EQ(fields, QStringList({"a", "b;c", "d"}));
-}
-
 TEST_F(WorkoutFilesTest, CheckDateRange) {
     const QDateTime day(QDate(2026, 3, 1), QTime(12, 0));
     EXPECT_TRUE(CheckDateRange(day, day));

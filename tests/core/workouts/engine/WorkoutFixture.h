@@ -28,7 +28,7 @@ protected:
         m_db = kvr::db::Database::create(path(QStringLiteral("swim.mdb")));
         m_db->createTable(kvr::basDKUtil::workoutTableDef());
         m_db->createTable(kvr::basDKUtil::wkParamTableDef());
-        kvr::Session& s = kvr::session();
+        kvr::Session& s = session();
         s.gDataDir = path(QStringLiteral("data"));
         s.gDBName = QStringLiteral("swim");
         // Energy levels 1 "REC" (stress 1), 2 "EN1" (stress 2), 3 "EN2" (stress 3); the rest blank.

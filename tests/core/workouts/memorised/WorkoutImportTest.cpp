@@ -68,6 +68,25 @@ protected:
 };
 
 
+// Records of comma-separated fields, some quoted: separators inside quotes are kept, the enclosing
+// quotes dropped, an unclosed quote runs to the end and a stray quote inside a field stays.
+TEST(Wk3Format, SplitterFields) {
+    const struct {
+        const char* record;
+        QStringList fields;
+    } cases[] = {
+        {"a,b,,c", {"a", "b", "", "c"}},
+        {"", {""}},
+        {"a,\"b,c\",d", {"a", "b,c", "d"}},
+        {"a,\"x\"", {"a", "x"}},
+        {"a,\"open,end", {"a", "open,end"}},
+        {"a,b\"c,d", {"a", "b\"c", "d"}},
+        {",", {"", ""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitWk3Line(QString::fromLatin1(c.record)), c.fields) << c.record;
+}
+
 TEST(Wk3Format, SplitterAndNumbers) {
     EXPECT_EQ(SplitWk3Line(QStringLiteral("<>,\"a,b\",c")), (QStringList{"<>", "a,b", "c"}));
     EXPECT_EQ(SplitWk3Line(QStringLiteral("a,b,,")), (QStringList{"a", "b", "", ""}));
@@ -103,8 +122,9 @@ TEST_F(WorkoutImportTest, HeaderChecks) {
 }
 
 TEST_F(WorkoutImportTest, ExportedWorkoutsComeBackWithLinesNotesAndCategories) {
-    m_db->execute("INSERT INTO WkParam (wk_num, wk_date, group_abbr, subgroup_abbr, start_time, rest_period, course_yls) "
-                  "VALUES (57, '2026-01-01', '3', ' ', 0, 0, 'Y')");
+    m_db->execute(
+        "INSERT INTO WkParam (wk_num, wk_date, group_abbr, subgroup_abbr, start_time, rest_period, course_yls) "
+        "VALUES (57, '2026-01-01', '3', ' ', 0, 0, 'Y')");
     Wk3Writer w;
     w.category("C", "FR", "  free  ")       // not matched: only the local side is trimmed
         .category("C", "FLY", "Butterfly")  // FLY taken: FL1
@@ -153,7 +173,8 @@ TEST_F(WorkoutImportTest, ExportedWorkoutsComeBackWithLinesNotesAndCategories) {
     EXPECT_EQ(lines[1].category, QStringLiteral("FL1"));
     EXPECT_EQ(lines[1].setType, QStringLiteral("SS")); // the first map row of S wins
     EXPECT_EQ(lines[2].setType, QStringLiteral("S"));
-    EXPECT_EQ(m_db->scalar("SELECT stroke_abbr FROM WorkCategory WHERE stroke_name = 'Drill'").toString(), QStringLiteral("A"));
+    EXPECT_EQ(m_db->scalar("SELECT stroke_abbr FROM WorkCategory WHERE stroke_name = 'Drill'").toString(),
+              QStringLiteral("A"));
     EXPECT_EQ(lines[2].category, QStringLiteral("BK"));
     EXPECT_EQ(lines[2].note, QStringLiteral(" "));
     EXPECT_EQ(lines[2].circuitLine, 2);
@@ -224,11 +245,17 @@ TEST_F(WorkoutImportTest, ArchiveMembersByBareName) {
 // Categories are matched by name whatever the letter case, accented letters included; a category
 // the import cannot map is a problem of its own, not a workout left out.
 TEST_F(WorkoutImportTest, CategoriesMatchInEveryAlphabetAndTheirProblemsAreNoLostWorkouts) {
-    m_db->execute("INSERT INTO StrokeCategory (stroke_abbr, stroke_name) VALUES ('RU', ?)", {QStringLiteral("R\u00FCcken")});
-    m_db->execute("INSERT INTO WorkCategory (stroke_abbr, stroke_name) VALUES ('E', ?)", {QStringLiteral("\u00C9ducatif")});
+    m_db->execute("INSERT INTO StrokeCategory (stroke_abbr, stroke_name) VALUES ('RU', ?)",
+                  {QStringLiteral("R\u00FCcken")});
+    m_db->execute("INSERT INTO WorkCategory (stroke_abbr, stroke_name) VALUES ('E', ?)",
+                  {QStringLiteral("\u00C9ducatif")});
     Wk3Writer w;
-    w.lines << QStringLiteral("<C>,RK,R\u00DCCKEN") << QStringLiteral("<T>,D,\u00E9ducatif") << QStringLiteral("<C>,XX,");
-    w.workout().line(1, "S", 0, 0, 0, 4, 100, 90, "Back", 1, "D", "RK").line(2, "S", 0, 0, 0, 1, 50, 60, "x", 1, "S", "XX").notes({});
+    w.lines << QStringLiteral("<C>,RK,R\u00DCCKEN") << QStringLiteral("<T>,D,\u00E9ducatif")
+            << QStringLiteral("<C>,XX,");
+    w.workout()
+        .line(1, "S", 0, 0, 0, 4, 100, 90, "Back", 1, "D", "RK")
+        .line(2, "S", 0, 0, 0, 1, 50, 60, "x", 1, "S", "XX")
+        .notes({});
     const Wk3File f = read(w.bytes());
     const qint64 strokes = m_db->scalar("SELECT COUNT(*) FROM StrokeCategory").toLongLong();
     const qint64 types = m_db->scalar("SELECT COUNT(*) FROM WorkCategory").toLongLong();
@@ -236,7 +263,8 @@ TEST_F(WorkoutImportTest, CategoriesMatchInEveryAlphabetAndTheirProblemsAreNoLos
         const ImportOutcome out = MergeTheWorkouts(*m_db, session(), f, QStringLiteral("1"));
         EXPECT_EQ(out.imported, 1);
         EXPECT_EQ(out.failed, 0);
-        EXPECT_EQ(out.problems, QStringList{QStringLiteral("Category with code \"XX\" has no name; its lines show none")});
+        EXPECT_EQ(out.problems,
+                  QStringList{QStringLiteral("Category with code \"XX\" has no name; its lines show none")});
         EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM StrokeCategory").toLongLong(), strokes);
         EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM WorkCategory").toLongLong(), types);
     }
@@ -262,8 +290,8 @@ TEST_F(WorkoutImportTest, TotalsAreStoredAsTheFileGivesThem) {
     ASSERT_EQ(out.imported, 1);
     const qint32 ptr = m_db->scalar("SELECT MAX(wk_ptr) FROM WkParam").toInt();
     QList<int> totals;
-    for (db::RowSet r = m_db->openRowSet("SELECT tot_yards FROM Workout WHERE wk_ptr = ? ORDER BY wk_line", {ptr}); !r.eof();
-         r.moveNext())
+    for (db::RowSet r = m_db->openRowSet("SELECT tot_yards FROM Workout WHERE wk_ptr = ? ORDER BY wk_line", {ptr});
+         !r.eof(); r.moveNext())
         totals << r.value(0).toInt();
     EXPECT_EQ(totals, (QList<int>{0, 0, 0}));
     EXPECT_EQ(m_db->scalar("SELECT tot_yards FROM WkParam WHERE wk_ptr = ?", {ptr}).toInt(), 1500);
@@ -309,7 +337,8 @@ TEST_F(WorkoutImportTest, ADatePartThatIsNoNumberRefusesTheWorkout) {
         const Wk3File f = read(w.bytes());
         if (c.stored.isNull()) {
             EXPECT_TRUE(f.workouts.empty()) << c.date;
-            EXPECT_EQ(f.problems, QStringList{QStringLiteral("Workout at line 2: ") + QLatin1String(c.reason)}) << c.date;
+            EXPECT_EQ(f.problems, QStringList{QStringLiteral("Workout at line 2: ") + QLatin1String(c.reason)})
+                << c.date;
         } else {
             ASSERT_EQ(f.workouts.size(), 1u) << c.date;
             EXPECT_EQ(f.workouts[0].date, c.stored) << c.date;
