@@ -157,7 +157,7 @@ TEST_F(GivenStandardTest, EachOperationUsesTheStandardItIsGiven) {
          },
          "STDB", "STDA"},
         {"recent database",
-         [](GivenStandardTest&, const standards::CurrentStandard& standard) {
+         [this](GivenStandardTest&, const standards::CurrentStandard& standard) {
              EXPECT_TRUE(sessions::SaveLastDatabase(session(), standard.table));
              return sessions::RememberedStandard(session(), session().gDBPath).value_or(QStringLiteral("none"));
          },

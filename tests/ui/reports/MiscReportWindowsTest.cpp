@@ -5,6 +5,7 @@
 #include "core/session/DatabaseSession.h"
 #include "core/services/Workspace.h"
 #include "platform_gui/report/ReportRun.h"
+#include "support/ReportLayout.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/reports/frmRptOneSwimmer.h"
 #include "ui/widgets/DateBox.h"
@@ -34,13 +35,7 @@ protected:
         DateBox::setSystemOrder(-1);
         PdfReportWindowTest::TearDown();
     }
-    report::Document layout() {
-        report::ReportResult result;
-        std::optional<report::Document> doc =
-            report::ReportRun::layout(ui::ReportRunner::request(session(), jobs.last(), m_output), &result);
-        EXPECT_TRUE(doc.has_value()) << result.message.toStdString() << " " << result.detail.toStdString();
-        return doc ? *doc : report::Document();
-    }
+    report::Document layout() { return kvrtest::laidOut(ui::ReportRunner::request(session(), jobs.last(), m_output)); }
     qint32 addMeet(const QString& name, const QDate& start, const QString& type, const QString& remarks = QString()) {
         QVariantMap m{{"MName", name}, {"Start", start}, {"End", start}, {"Course", "Y"}, {"Type", type},
                       {"Location", "City Pool"}};

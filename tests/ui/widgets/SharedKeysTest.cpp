@@ -43,6 +43,23 @@ protected:
         script().clear();
     }
 
+    // Shows a dialog of the test's own as the active window.
+    static bool showActive(QDialog& window) {
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+    // Once a message was answered: the dialog is the active window again and its events have run.
+    void backInto(QDialog& window) {
+        cancelModalWaits();
+        if (!QApplication::activeWindow()) {
+            window.activateWindow();
+            QApplication::setActiveWindow(&window);
+        }
+        settle();
+    }
+
     // The control that the frame marks in window, when it shows.
     static QWidget* framed(const QWidget* window) {
         auto* frame = window->findChild<QFocusFrame*>(QStringLiteral("keyboardFocusFrame"));
@@ -255,21 +272,13 @@ TEST_F(SharedKeysTest, AfterARefusalDuringACommitTheKeyboardIsBackInTheList) {
         refusing = false;
     });
     QSignalSpy pressed(remove, &QAbstractButton::clicked);
-    window.show();
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive(window));
     list->setFocus(Qt::TabFocusReason);
     list->setCurrentCell(1, 0);
     type(QStringLiteral("Alpha"));
     ASSERT_TRUE(list->viewport()->isAncestorOf(focused()));
     key(Qt::Key_Return);
-    cancelModalWaits();
-    if (!QApplication::activeWindow()) {
-        window.activateWindow();
-        QApplication::setActiveWindow(&window);
-    }
-    settle();
+    backInto(window);
     EXPECT_EQ(shown, QStringList{QStringLiteral("This name already exists.")});
     QWidget* now = focused();
     EXPECT_TRUE(now == list || list->isAncestorOf(now)) << (now ? now->objectName().toStdString() : "none");
@@ -302,18 +311,10 @@ TEST_F(SharedKeysTest, AMessageFromAnEnterPressedButtonGivesTheKeyboardBackToThe
         });
         refusal.exec();
     });
-    window.show();
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive(window));
     first->setFocus(Qt::TabFocusReason);
     key(Qt::Key_Return);
-    cancelModalWaits();
-    if (!QApplication::activeWindow()) {
-        window.activateWindow();
-        QApplication::setActiveWindow(&window);
-    }
-    settle();
+    backInto(window);
     EXPECT_EQ(refused, 1);
     EXPECT_EQ(focused(), first) << focusedName().toStdString();
     key(Qt::Key_Down);

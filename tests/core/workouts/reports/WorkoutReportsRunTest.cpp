@@ -6,6 +6,7 @@
 #include "core/workouts/reports/StatsBuilder.h"
 #include "core/workouts/reports/WorkoutReportRun.h"
 #include "platform/text/DateOrder.h"
+#include "support/ReportLayout.h"
 #include "ui/reports/engine/ReportRunner.h"
 
 #include <QLocale>
@@ -38,13 +39,7 @@ protected:
             return ui::ReportRunner::run(session(), job, output);
         });
     }
-    report::Document layout() {
-        report::ReportResult result;
-        std::optional<report::Document> doc =
-            report::ReportRun::layout(ui::ReportRunner::request(session(), jobs.last(), output), &result);
-        EXPECT_TRUE(doc.has_value()) << result.message.toStdString() << " " << result.detail.toStdString();
-        return doc ? *doc : report::Document();
-    }
+    report::Document layout() { return kvrtest::laidOut(ui::ReportRunner::request(session(), jobs.last(), output)); }
     // Keeps the PDF and a picture of its first page where KVR_SCREENSHOTS names a folder.
     void keep(const QString& name) {
         const QString dir = qEnvironmentVariable("KVR_SCREENSHOTS");
