@@ -135,7 +135,8 @@ void BM_AddRankForOneAfterWrite(benchmark::State& state) {
         const Write& w = gWrites[next++ % gWrites.size()];
         db.execute(QStringLiteral("UPDATE RESULT SET SCORE = SCORE + ? WHERE RESULT = ?"),
                    {random.bounded(-50, 50), w.result});
-        kvr::results::AddRankForOne(*kvr::session().gDB, kvr::session().gUseLeadOff, w.athlete, w.stroke, w.distance, w.course);
+        kvr::results::AddRankForOne(*kvr::session().gDB, kvr::session().gUseLeadOff, w.athlete, w.stroke, w.distance,
+                                    w.course);
     }
     if (state.range(0)) db.commitTrans();
 }

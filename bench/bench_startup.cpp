@@ -85,7 +85,8 @@ void buildDatabase(const QString& root) {
                                 1 + random.bounded(5), i + 1, courses[random.bounded(3)]});
         transaction.commit();
     }
-    if (!kvr::basSetup::OpenSystemDB(s) || !kvr::sessions::SaveLastDatabase(s, QString())) qFatal("could not record the database");
+    if (!kvr::basSetup::OpenSystemDB(s) || !kvr::sessions::SaveLastDatabase(s, QString()))
+        qFatal("could not record the database");
     kvrtest::closeUserDatabase(s);
     kvr::resetSession();
     kvr::setPrompt(nullptr);

@@ -86,7 +86,8 @@ protected:
                    !w->parentWidget()->inherits("kvr::DateBox");
         return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
                qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
-               qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) || w->inherits("kvr::DateBox");
+               qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+               w->inherits("kvr::DateBox");
     }
     static QString plain(QString text) { return text.remove(QLatin1Char('&')).trimmed(); }
     static bool usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
@@ -102,7 +103,8 @@ protected:
             Base::key(Qt::Key_Tab);
             QWidget* now = Base::focused();
             if (!now || (now != window && !window->isAncestorOf(now))) {
-                out.problems << QStringLiteral("Tab leaves the window at %1").arg(now ? now->objectName() : QStringLiteral("nothing"));
+                out.problems << QStringLiteral("Tab leaves the window at %1")
+                                    .arg(now ? now->objectName() : QStringLiteral("nothing"));
                 break;
             }
             if (now == start) {
@@ -114,7 +116,8 @@ protected:
         if (!round && out.problems.isEmpty()) {
             QStringList names;
             for (int i = 0; i < reached.size() && i < 40; ++i) names << reached[i]->objectName();
-            out.problems << QStringLiteral("Tab does not come round to %1 (%2)").arg(start->objectName(), names.join(' '));
+            out.problems
+                << QStringLiteral("Tab does not come round to %1 (%2)").arg(start->objectName(), names.join(' '));
         }
         // Commands of the window's own menus.
         QStringList commands;
@@ -126,7 +129,8 @@ protected:
             }
         QStringList keys;
         for (QLabel* label : window->findChildren<QLabel*>())
-            if (label->buddy() && !QKeySequence::mnemonic(label->text()).isEmpty()) keys << label->buddy()->objectName();
+            if (label->buddy() && !QKeySequence::mnemonic(label->text()).isEmpty())
+                keys << label->buddy()->objectName();
         const QList<QAbstractButton*> buttons = buttonsOf(window);
         for (QWidget* w : window->findChildren<QWidget*>()) {
             // A grid's headings and corner are parts of the grid; a popup's controls are the popup's.
@@ -135,11 +139,13 @@ protected:
                 continue;
             bool tabbed = false;
             for (QWidget* r : reached)
-                tabbed = tabbed || r == w || w->isAncestorOf(r) || r->isAncestorOf(w) || r->focusProxy() == w || w->focusProxy() == r;
+                tabbed = tabbed || r == w || w->isAncestorOf(r) || r->isAncestorOf(w) || r->focusProxy() == w ||
+                         w->focusProxy() == r;
             bool ok = tabbed;
             // An option of a group whose chosen option Tab reaches is reached by the arrows.
             for (QWidget* r : reached)
-                ok = ok || (qobject_cast<QRadioButton*>(w) && qobject_cast<QRadioButton*>(r) && r->parentWidget() == w->parentWidget());
+                ok = ok || (qobject_cast<QRadioButton*>(w) && qobject_cast<QRadioButton*>(r) &&
+                            r->parentWidget() == w->parentWidget());
             if (auto* b = qobject_cast<QAbstractButton*>(w)) {
                 const int index = int(buttons.indexOf(b));
                 const bool pushed = qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b);
@@ -158,7 +164,9 @@ protected:
                 ok = ok || commands.contains(plain(b->text())) || commands.contains(plain(b->toolTip()));
             }
             ok = ok || keys.contains(w->objectName());
-            if (!ok) out.problems << QStringLiteral("%1 (%2) is not reached by the keyboard").arg(nameOf(w), w->metaObject()->className());
+            if (!ok)
+                out.problems << QStringLiteral("%1 (%2) is not reached by the keyboard")
+                                    .arg(nameOf(w), w->metaObject()->className());
         }
         out.problems << gridProblems(window);
         return out;
@@ -190,7 +198,8 @@ protected:
                 const bool tick = model->index(0, c).data(Qt::CheckStateRole).isValid();
                 if ((flags & Qt::ItemIsEnabled) && ((flags & Qt::ItemIsEditable) || tick)) wanted << c;
                 // A tick the user sets (not a mark the grid shows, such as the current swimmer's).
-                if ((flags & Qt::ItemIsEnabled) && tick && ((flags & Qt::ItemIsUserCheckable) || kvr::spaceTogglesTicks(grid)))
+                if ((flags & Qt::ItemIsEnabled) && tick &&
+                    ((flags & Qt::ItemIsUserCheckable) || kvr::spaceTogglesTicks(grid)))
                     ticks << c;
             }
             if (wanted.isEmpty()) continue;
@@ -209,9 +218,14 @@ protected:
                 const QVariant set = model->index(row, at.column()).data(Qt::CheckStateRole);
                 Base::key(Qt::Key_Space);
                 const QVariant again = model->index(row, at.column()).data(Qt::CheckStateRole);
-                if (set == before) out << QStringLiteral("%1 column %2: Space does not set the tick").arg(grid->objectName()).arg(at.column());
+                if (set == before)
+                    out << QStringLiteral("%1 column %2: Space does not set the tick")
+                               .arg(grid->objectName())
+                               .arg(at.column());
                 else if (again != before)
-                    out << QStringLiteral("%1 column %2: a second Space does not give the tick back").arg(grid->objectName()).arg(at.column());
+                    out << QStringLiteral("%1 column %2: a second Space does not give the tick back")
+                               .arg(grid->objectName())
+                               .arg(at.column());
                 else ++ticksSet();
             };
             look();

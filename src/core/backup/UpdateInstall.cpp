@@ -443,10 +443,10 @@ bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHoo
         }
     const QString staging = stagingFolder(QStringLiteral("update"));
     archive::ArchiveResult extracted =
-        staging.isEmpty()
-            ? archive::ArchiveResult::failure(archive::code::WriteFailed,
-                                              QStringLiteral("The work folder %1/update cannot be made.").arg(sessions::kTempFolder))
-            : reader.extract(staging, wanted);
+        staging.isEmpty() ? archive::ArchiveResult::failure(
+                                archive::code::WriteFailed,
+                                QStringLiteral("The work folder %1/update cannot be made.").arg(sessions::kTempFolder))
+                          : reader.extract(staging, wanted);
     // A listed file the archive lacks is named by the check below.
     if (extracted.code == archive::code::NoMatch) extracted = archive::ArchiveResult::success();
     if (!extracted.ok()) {

@@ -447,8 +447,8 @@ qint64 GetEntries(db::Database& database, const Session& session, const QString&
                 course = swim.course;
                 if (swim.score < 1) course.clear();
             } else {
-                const results::BestTime best = results::GetBest(session.gConvert, lookup, athlete, distance, stroke, meetLetter, hasSince,
-                                                                since, QDate(), QString());
+                const results::BestTime best = results::GetBest(session.gConvert, lookup, athlete, distance, stroke,
+                                                                meetLetter, hasSince, since, QDate(), QString());
                 if (best.converted > 0)
                     timeText = basUtil::ScoreToTime(best.converted, true);
                 else if (best.score >= 1)

@@ -128,7 +128,8 @@ results::BestTimeRec BestTimes::converted(int distance, int stroke, const QStrin
     const results::FastestLookup lookup = [this](const results::FastestQuery& q) {
         return results::FastestSwim{fastest(q.distance, q.stroke, q.course), q.course, 0};
     };
-    const results::BestTime best = results::GetBest(m_factors, lookup, m_athlete, distance, stroke, course, false, {}, {}, {});
+    const results::BestTime best =
+        results::GetBest(m_factors, lookup, m_athlete, distance, stroke, course, false, {}, {}, {});
     results::BestTimeRec rec;
     rec.Score = best.score;
     rec.CvtScore = best.converted;

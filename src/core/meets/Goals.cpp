@@ -147,8 +147,8 @@ QList<ReportGoal> GetGoals(db::Database& database, qint32 goalsMeet, qint32 athl
     return out;
 }
 
-bool LoadGoals(db::Database& reports, Session& session, const results::ShownSwimmer& swimmer, const QList<ReportGoal>& goals,
-               qint32 goalsMeet, const QString& course) {
+bool LoadGoals(db::Database& reports, Session& session, const results::ShownSwimmer& swimmer,
+               const QList<ReportGoal>& goals, qint32 goalsMeet, const QString& course) {
     return basErrors::guarded(
         QStringLiteral("frmGoals.LoadGoals"),
         [&] {
@@ -198,8 +198,9 @@ QString goalReportSortCode(const Session& session) {
     return session.gRptUcase ? QStringLiteral("YSM   ") : QStringLiteral("NSM   ");
 }
 
-bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session, const results::ShownSwimmer& swimmer,
-                     qint32 goalsMeet, const QString& goalsMeetName, const QString& course) {
+bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session,
+                     const results::ShownSwimmer& swimmer, qint32 goalsMeet, const QString& goalsMeetName,
+                     const QString& course) {
     return basErrors::guarded(
         QStringLiteral("frmGoals.PrintGoalReport"),
         [&] {

@@ -71,14 +71,15 @@ struct ReportGoal {
 QList<ReportGoal> GetGoals(db::Database& database, qint32 goalsMeet, qint32 athlete);
 // Empties RMEETI and RSPLITS of the reports database and writes one row per goal of the swimmer (and
 // its splits); true when RMEETI then holds a row.
-bool LoadGoals(db::Database& reports, Session& session, const results::ShownSwimmer& swimmer, const QList<ReportGoal>& goals,
-               qint32 goalsMeet, const QString& course);
+bool LoadGoals(db::Database& reports, Session& session, const results::ShownSwimmer& swimmer,
+               const QList<ReportGoal>& goals, qint32 goalsMeet, const QString& course);
 // The report's title and sort code.
 QString goalReportTitle(const results::ShownSwimmer& swimmer, const QString& goalsMeetName);
 QString goalReportSortCode(const Session& session);
 // Prints the swimmer's goals of the course: "No Goals to report." without goals, "No Goals to
 // Report." when nothing was written; true when the report ran.
-bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session, const results::ShownSwimmer& swimmer,
-                     qint32 goalsMeet, const QString& goalsMeetName, const QString& course);
+bool PrintGoalReport(db::Database& database, db::Database& reports, Session& session,
+                     const results::ShownSwimmer& swimmer, qint32 goalsMeet, const QString& goalsMeetName,
+                     const QString& course);
 
 } // namespace kvr::meets

@@ -177,7 +177,8 @@ Outcome MergeMeets(Session& s, db::Database& database, Prompt& prompt, const Mee
     if (check.kind == MergeCheck::Nothing) return Outcome::declined();
     if (check.kind == MergeCheck::Refused) return Outcome::refused(check.text);
     if (prompt.msgBox(check.text, mb::YesNo, kAppTitle) != MsgResult::Yes) return Outcome::declined();
-    if (!results::MergeMeet(s, database, dragged.Meet, target.Meet)) return Outcome::refused(QStringLiteral("Merge Failed."));
+    if (!results::MergeMeet(s, database, dragged.Meet, target.Meet))
+        return Outcome::refused(QStringLiteral("Merge Failed."));
     if (current) *current = target.Meet;
     return Outcome::success();
 }

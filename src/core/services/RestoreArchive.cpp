@@ -140,7 +140,8 @@ bool RestoreRVDatabase(Workspace& workspace, const RestorePlan& plan, const arch
         }
     } emptied{work};
     archive::ArchiveResult extracted = archive::ArchiveResult::failure(
-        archive::code::WriteFailed, QStringLiteral("The work folder %1/restore cannot be made.").arg(sessions::kTempFolder));
+        archive::code::WriteFailed,
+        QStringLiteral("The work folder %1/restore cannot be made.").arg(sessions::kTempFolder));
     if (!work.isEmpty()) {
         archive::ZipReader reader(plan.zipPath);
         if (progress) reader.setProgressHandler(progress);

@@ -190,7 +190,8 @@ void createStandards(db::Database& database, const QList<SampleSection>& section
             QStringList desig(39);
             for (int k = 0; k < 12; ++k)
                 desig[k] = cell(QStringLiteral("D%1").arg(k + 1));
-            schema::AddstandardDefinitionr(database, desig, name, cell(QStringLiteral("Year")), cell(QStringLiteral("Descript")));
+            schema::AddstandardDefinitionr(database, desig, name, cell(QStringLiteral("Year")),
+                                           cell(QStringLiteral("Descript")));
             if (database.scalar(QStringLiteral("SELECT COUNT(*) FROM STDNAME WHERE StdFile = ?"), {name})
                     .toInt() != 1)
                 throw Error(err::GeneralDatabase, QStringLiteral("Standard %1 not catalogued").arg(name));

@@ -318,7 +318,8 @@ void ReopenAfterFileWork(Workspace& workspace, StartupWindows& windows, const QS
 
 void CloseForExit(Workspace& workspace, StartupWindows& windows, bool recordDatabase) {
     Session& s = workspace.session();
-    if (recordDatabase && !s.gDemoOpen) ignoringErrors([&] { sessions::SaveLastDatabase(s, workspace.currentStandard()); });
+    if (recordDatabase && !s.gDemoOpen)
+        ignoringErrors([&] { sessions::SaveLastDatabase(s, workspace.currentStandard()); });
     // Child windows close before the databases they read.
     ignoringErrors([&] { windows.closeChildWindows(); });
     ignoringErrors([&] { workspace.closeDatabase(); });

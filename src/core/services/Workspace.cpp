@@ -194,7 +194,8 @@ bool Workspace::repairCompact(const services::RepairHooks& hooks) {
 bool Workspace::setCurrentSwimmer(qint32 athlete) {
     if (!isOpen()) return false;
     const Before was = before();
-    const std::optional<basUtil::SwimmerValues> values = athletes::SwimmerValuesByKey(database(), athlete, m_session.gNoDate);
+    const std::optional<basUtil::SwimmerValues> values =
+        athletes::SwimmerValuesByKey(database(), athlete, m_session.gNoDate);
     if (!values) return false;
     takeSwimmer(*values);
     // Taking the same swimmer again still refreshes what shows the swimmer's values.
@@ -263,7 +264,8 @@ void Workspace::showStatus(const QString& text) { emit statusChanged(text); }
 void Workspace::showStateCaption() {
     if (!isOpen()) {
         // A failed open leaves its own text naming the file; anything else says nothing is open.
-        if (!m_caption.startsWith(sessions::kProductCaption + QStringLiteral(" - Database:"))) setCaption(kNoDatabaseOpen);
+        if (!m_caption.startsWith(sessions::kProductCaption + QStringLiteral(" - Database:")))
+            setCaption(kNoDatabaseOpen);
         return;
     }
     if (m_swimmer.key != 0 && !m_swimmer.name.isEmpty())

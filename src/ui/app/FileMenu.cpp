@@ -120,7 +120,8 @@ void Restore(frmMDI& mdi, int mode) {
     Startup::AfterDatabaseChange(workspace, mdi);
 }
 
-bool RepairCompactDatabase(Workspace& workspace, const services::RepairHooks& hooks, const std::function<void()>& openNew) {
+bool RepairCompactDatabase(Workspace& workspace, const services::RepairHooks& hooks,
+                           const std::function<void()>& openNew) {
     const MsgResult answer =
         MsgBox(QStringLiteral("You should do a backup before the optimize/repair operation.") + CR +
                    QStringLiteral("Do you still want to optimize/repair?") + CR,

@@ -35,7 +35,8 @@ void InstallPreparedUpdate(frmMDI& mdi, const QString& version, const update::Up
 // Repair/Compact Database: asks whether to go on (a backup first is advised); Yes runs RepairDB.
 // When the repair failed and left no database open, openNew is called (the Open/New dialog).
 // True when the database was repaired.
-bool RepairCompactDatabase(Workspace& workspace, const services::RepairHooks& hooks, const std::function<void()>& openNew);
+bool RepairCompactDatabase(Workspace& workspace, const services::RepairHooks& hooks,
+                           const std::function<void()>& openNew);
 // The same with the main window's busy state, wait window and progress panel; Open/New is its
 // mnuFile_Click(0).
 bool RepairCompactDatabase(frmMDI& mdi);

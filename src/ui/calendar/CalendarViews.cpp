@@ -283,7 +283,8 @@ QSize YearView::sizeHint() const {
     return QSize(4 * (7 * (fontMetrics().horizontalAdvance(QStringLiteral("00")) + 8) + 16), 3 * (9 * (fontMetrics().height() + 3) + 6));
 }
 QSize YearView::minimumSizeHint() const {
-    return QSize(4 * (7 * (fontMetrics().horizontalAdvance(QStringLiteral("00")) + 2) + 4), 27 * fontMetrics().height());
+    return QSize(4 * (7 * (fontMetrics().horizontalAdvance(QStringLiteral("00")) + 2) + 4),
+                 27 * fontMetrics().height());
 }
 
 void YearView::paintEvent(QPaintEvent*) {

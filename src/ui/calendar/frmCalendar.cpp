@@ -113,8 +113,8 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent)
     m_dayScroll->setWidgetResizable(true);
     // The day shows across its whole width: only its hours scroll.
     m_dayScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_dayScroll->setMinimumWidth(SSDay1->minimumSizeHint().width() + m_dayScroll->verticalScrollBar()->sizeHint().width() +
-                                 2 * m_dayScroll->frameWidth());
+    m_dayScroll->setMinimumWidth(SSDay1->minimumSizeHint().width() +
+                                 m_dayScroll->verticalScrollBar()->sizeHint().width() + 2 * m_dayScroll->frameWidth());
     txtEvents = new QPlainTextEdit(dayBox);
     txtEvents->setObjectName(QStringLiteral("txtEvents"));
     txtEvents->setReadOnly(true);

@@ -115,8 +115,8 @@ QString ResultsGridModel::computed(int row, int column) const {
             int age = r.Age == 0 ? 99 : r.Age;
             if (m_display.useCurrentAge && m_display.currentAge > 0) age = m_display.currentAge;
             int level = 0;
-            value = sessions::GetStandard(m_display.standard, level, r.Score, results::ResultList::code(r.Sex), r.Distance,
-                                         r.Stroke, age, course, false);
+            value = sessions::GetStandard(m_display.standard, level, r.Score, results::ResultList::code(r.Sex),
+                                          r.Distance, r.Stroke, age, course, false);
         }
     } else {
         QString to;
@@ -125,7 +125,9 @@ QString ResultsGridModel::computed(int row, int column) const {
         else if (r.Course == u'L') to = m_session.gY2L ? QStringLiteral("Y") : QStringLiteral("S");
         if (!m_display.convertTo.isEmpty()) to = m_display.convertTo;
         if (r.Score != 0)
-            value = basUtil::ScoreToTime(results::ConvertTime(m_session.gConvert, r.Distance, r.Score, r.Stroke, course, to), true) + to;
+            value = basUtil::ScoreToTime(
+                        results::ConvertTime(m_session.gConvert, r.Distance, r.Score, r.Stroke, course, to), true) +
+                    to;
         m_convertedWith = conversionOptions();
     }
     slot = value;

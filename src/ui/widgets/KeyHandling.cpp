@@ -71,8 +71,9 @@ protected:
         case QEvent::KeyPress: return keyPress(receiver, static_cast<QKeyEvent*>(event));
         case QEvent::ShortcutOverride:
             // Alt+C closes a secondary window even where its own menu bar has an item of that access key.
-            if (auto* widget = qobject_cast<QWidget*>(receiver); widget && widget == QApplication::focusWidget() &&
-                                                                 closes(widget->window(), static_cast<QKeyEvent*>(event))) {
+            if (auto* widget = qobject_cast<QWidget*>(receiver);
+                widget && widget == QApplication::focusWidget() &&
+                closes(widget->window(), static_cast<QKeyEvent*>(event))) {
                 event->accept();
                 return true;
             }
@@ -114,15 +115,16 @@ private:
 
     // True when key is Alt+C and closes window (a secondary window without a button of its own for it).
     static bool closes(QWidget* window, const QKeyEvent* key) {
-        if (key->key() != Qt::Key_C || key->modifiers() != Qt::AltModifier || !secondary(window) || hasAltCButton(window))
+        if (key->key() != Qt::Key_C || key->modifiers() != Qt::AltModifier || !secondary(window) ||
+            hasAltCButton(window))
             return false;
         return qobject_cast<QDialog*>(window) || !window->windowFlags().testFlag(Qt::CustomizeWindowHint) ||
                window->windowFlags().testFlag(Qt::WindowCloseButtonHint);
     }
     // A window the shared closing and help keys act on: not a popup, a message box or a main window.
     static bool secondary(QWidget* window) {
-        return window->windowType() != Qt::Popup && !qobject_cast<QMainWindow*>(window) && !qobject_cast<QMessageBox*>(window) &&
-               !QApplication::activePopupWidget();
+        return window->windowType() != Qt::Popup && !qobject_cast<QMainWindow*>(window) &&
+               !qobject_cast<QMessageBox*>(window) && !QApplication::activePopupWidget();
     }
 
     // Alt+C, F1 and Esc of a secondary window (dialogs close on Esc themselves, the main windows and
@@ -383,7 +385,8 @@ void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* sco
         if (target && target->isVisible() && target->isEnabled()) target->click();
     });
     QVariantList keys = button->property(kButtonKeys).toList();
-    keys << QVariant::fromValue(QVariantList{QVariant::fromValue(key), QVariant::fromValue(static_cast<QObject*>(scope))});
+    keys << QVariant::fromValue(
+        QVariantList{QVariant::fromValue(key), QVariant::fromValue(static_cast<QObject*>(scope))});
     button->setProperty(kButtonKeys, keys);
     // A scope that goes first takes its key with it.
     QObject::connect(scope, &QObject::destroyed, button, [button](QObject* gone) {
@@ -399,7 +402,8 @@ QList<ButtonKey> keysOf(const QAbstractButton* button) {
     if (!button) return out;
     for (const QVariant& entry : button->property(kButtonKeys).toList()) {
         const QVariantList pair = entry.toList();
-        if (pair.size() == 2) out << ButtonKey{pair[0].value<QKeySequence>(), qobject_cast<QWidget*>(pair[1].value<QObject*>())};
+        if (pair.size() == 2)
+            out << ButtonKey{pair[0].value<QKeySequence>(), qobject_cast<QWidget*>(pair[1].value<QObject*>())};
     }
     return out;
 }

@@ -288,7 +288,8 @@ void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame
     if (size != window->size()) window->resize(size);
     // A body that scrolls up and down takes the width of its scroll bar beside it, as far as the
     // room allows, so that it does not scroll sideways as well.
-    if (auto* body = inner ? inner->findChild<QScrollArea*>(QLatin1String(kBodyName), Qt::FindDirectChildrenOnly) : nullptr;
+    if (auto* body =
+            inner ? inner->findChild<QScrollArea*>(QLatin1String(kBodyName), Qt::FindDirectChildrenOnly) : nullptr;
         body && body->widget()) {
         for (QWidget* w : {window, inner})
             if (QLayout* layout = w->layout()) layout->invalidate(), layout->activate();

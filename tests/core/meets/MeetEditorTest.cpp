@@ -83,7 +83,8 @@ TEST_F(MeetEditorTest, CalendarDaysKeepTheUsersTimesAndTakeTheSwimmersDefaultTim
     const qint32 ann = insert("ATHLETE", {{"Last", "Reed"}, {"First", "Ann"}, {"Sex", "F"}}, "Athlete");
     db().execute("UPDATE ATHLETE SET StartMeet = ?, EndMeet = ? WHERE Athlete = ?",
                  {QDateTime(zero, QTime(7, 30)), QDateTime(zero, QTime(17, 0)), ann});
-    const std::optional<kvr::basUtil::SwimmerValues> swimmer = kvr::athletes::SwimmerValuesByKey(db(), ann, s().gNoDate);
+    const std::optional<kvr::basUtil::SwimmerValues> swimmer =
+        kvr::athletes::SwimmerValuesByKey(db(), ann, s().gNoDate);
     ASSERT_TRUE(swimmer);
     const MeetDayTimes days{swimmer->dayStart, swimmer->dayEnd};
     const MeetSaveResult added = SaveMeet(db(), s(), script(), days, 0, meet("Spring", QDate(2024, 3, 3), "Y", QDate(2024, 3, 4)));

@@ -309,7 +309,8 @@ TEST_F(TimesTest, ConvertedShownOrActual) {
     result(m, event(QStringLiteral("MTEVENT"), m, 1, QString(), 100, 1), 100, 1, 6500, "L");
     result(y, event(QStringLiteral("MTEVENT"), y, 1, QString(), 100, 1), 100, 1, 5600, "Y");
     result(m, event(QStringLiteral("MTEVENT"), m, 2, QString(), 400, 1), 400, 1, 30000, "L");
-    const qint32 c100 = results::ConvertTime(session().gConvert, 100, 6500, 1, QStringLiteral("L"), QStringLiteral("Y"));
+    const qint32 c100 =
+        results::ConvertTime(session().gConvert, 100, 6500, 1, QStringLiteral("L"), QStringLiteral("Y"));
     ASSERT_NE(c100, 6500);
     TopTimesOptions o = topTimes();
     o.TopN = 0;
@@ -336,7 +337,8 @@ TEST_F(TimesTest, ConvertedTopTimesKeepTiesAndListUntimedSwimsLast) {
     const qint32 a = meet(QStringLiteral("Alpha"), QDate(2003, 1, 5), QStringLiteral("Y"));
     const qint32 b = meet(QStringLiteral("Bravo"), QDate(2003, 2, 5), QStringLiteral("Y"));
     const qint32 c = meet(QStringLiteral("Charlie"), QDate(2003, 3, 5), QStringLiteral("L"));
-    const qint32 converted = results::ConvertTime(session().gConvert, 100, 7000, 1, QStringLiteral("L"), QStringLiteral("Y"));
+    const qint32 converted =
+        results::ConvertTime(session().gConvert, 100, 7000, 1, QStringLiteral("L"), QStringLiteral("Y"));
     ASSERT_GT(converted, 6000);
     result(a, event(QStringLiteral("MTEVENT"), a, 1, QString(), 100, 1), 100, 1, 6000, "Y");
     result(b, event(QStringLiteral("MTEVENT"), b, 1, QString(), 100, 1), 100, 1, 6000, "Y");
@@ -571,7 +573,8 @@ TEST_F(TimesTest, EntryRowsWithProofOfTime) {
     entry(event(QStringLiteral("MTEVENTE"), m, 2, QString(), 100, 2), 0, QString(), QString());
     entry(event(QStringLiteral("MTEVENTE"), m, 3, QString(), 200, 3), 15000, QStringLiteral("L"), QString());
     entry(event(QStringLiteral("MTEVENTE"), m, 4, QString(), 400, 1), 0, QString(), QString());
-    const qint32 converted = results::ConvertTime(session().gConvert, 100, 7000, 2, QStringLiteral("S"), QStringLiteral("Y"));
+    const qint32 converted =
+        results::ConvertTime(session().gConvert, 100, 7000, 2, QStringLiteral("S"), QStringLiteral("Y"));
     MeetReportOptions o = meetReport();
     o.meet = m;
     o.forEntry = true;
@@ -642,7 +645,8 @@ TEST_F(TimesTest, RelayEntryTakesItsOwnTimeOrNoTime) {
 TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
     session().gRptUcase = true;
     // Names as long as their fields: "Last, First I" is longer than NAME holds and is cut.
-    userDb().execute(QStringLiteral("UPDATE ATHLETE SET Last = 'Montgomery-Whitfield', First = 'Alexandrina-Beatrice'"));
+    userDb().execute(
+        QStringLiteral("UPDATE ATHLETE SET Last = 'Montgomery-Whitfield', First = 'Alexandrina-Beatrice'"));
     const qint32 m1 = meet(QStringLiteral("Winter Invitational"), QDate(2003, 1, 10), QStringLiteral("Y"),
                            QStringLiteral("A"), QDate(2002, 9, 1));
     const qint32 m2 = meet(QStringLiteral("Spring Open"), QDate(2003, 4, 5), QStringLiteral("L"), QString(), QVariant(),
@@ -655,10 +659,14 @@ TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
            QStringLiteral("I"), QStringLiteral("P"), 2);
     result(m2, event(QStringLiteral("MTEVENT"), m2, 4, QString(), 1500, 1), 1500, 1, 0, "L", 1);
     userDb().execute(QStringLiteral("UPDATE RESULT SET Split = Result"));
-    addRow(userDb(), QStringLiteral("tblComments"), {{"ResultID", r}, {"Comment", QStringLiteral("Best 100 fly ever")}});
+    addRow(userDb(), QStringLiteral("tblComments"),
+           {{"ResultID", r}, {"Comment", QStringLiteral("Best 100 fly ever")}});
     addRow(userDb(), QStringLiteral("ENTRY"),
-           {{"Meet", m2}, {"Athlete", swimmer}, {"MtEvent", event(QStringLiteral("MTEVENTE"), m2, 3, QString(), 100, 4)},
-            {"Score", 0}, {"I_R", "I"}});
+           {{"Meet", m2},
+            {"Athlete", swimmer},
+            {"MtEvent", event(QStringLiteral("MTEVENTE"), m2, 3, QString(), 100, 4)},
+            {"Score", 0},
+            {"I_R", "I"}});
 
     // The whole table as the report engine reads it, against the same columns of the kept rows.
     const auto sameAsTable = [&](RmeetiRows& kept, int written, const char* what) {
@@ -686,9 +694,23 @@ TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
         std::function<void(TopTimesOptions&)> set;
     };
     const TopCase tops[] = {
-        {"all times in yards with splits and comments", [](TopTimesOptions& o) { o.Course = 0; o.Splits = 1; o.chkComments = true; }},
-        {"converted to yards, top 3", [](TopTimesOptions& o) { o.Course = 3; o.TopN = 3; }},
-        {"chronological", [](TopTimesOptions& o) { o.Course = 3; o.chkChronological = true; o.chkNT = true; }},
+        {"all times in yards with splits and comments",
+         [](TopTimesOptions& o) {
+             o.Course = 0;
+             o.Splits = 1;
+             o.chkComments = true;
+         }},
+        {"converted to yards, top 3",
+         [](TopTimesOptions& o) {
+             o.Course = 3;
+             o.TopN = 3;
+         }},
+        {"chronological",
+         [](TopTimesOptions& o) {
+             o.Course = 3;
+             o.chkChronological = true;
+             o.chkNT = true;
+         }},
     };
     for (const TopCase& c : tops) {
         TopTimesOptions o = topTimes();
@@ -735,7 +757,8 @@ TEST_F(TimesTest, KeptRowsKnowOnlyTheWorkTable) {
         return 0;
     };
     EXPECT_EQ(errorOf(QStringLiteral("RSPLITS"), {QStringLiteral("SPLIT")}), kvr::err::TableNotFound);
-    EXPECT_EQ(errorOf(QStringLiteral("RMEETI"), {QStringLiteral("LAST"), QStringLiteral("NOSUCH")}), kvr::err::ItemNotFound);
+    EXPECT_EQ(errorOf(QStringLiteral("RMEETI"), {QStringLiteral("LAST"), QStringLiteral("NOSUCH")}),
+              kvr::err::ItemNotFound);
     EXPECT_EQ(errorOf(QStringLiteral("Rmeeti"), {QStringLiteral("last")}), 0);
 }
 

@@ -62,8 +62,10 @@ TEST_F(CourseConversionTest, ConversionsWithTheDefaultFactors) {
 TEST_F(CourseConversionTest, ConversionsWithAStraightFactorAndAnotherYardsFactor) {
     session().gConvert[6] = 0.02;
     EXPECT_EQ(results::ConvertTime(session().gConvert, 200, 12000, 1, QStringLiteral("S"), QStringLiteral("L")), 12240);
-    EXPECT_EQ(results::ConvertTime(session().gConvert, 200, 12240, 1, QStringLiteral("L"), QStringLiteral("S")), 11995); // 12240 - 244.8
-    EXPECT_EQ(results::ConvertTime(session().gConvert, 500, 30000, 1, QStringLiteral("Y"), QStringLiteral("L")), 26850); // 26250 + 600
+    EXPECT_EQ(results::ConvertTime(session().gConvert, 200, 12240, 1, QStringLiteral("L"), QStringLiteral("S")),
+              11995); // 12240 - 244.8
+    EXPECT_EQ(results::ConvertTime(session().gConvert, 500, 30000, 1, QStringLiteral("Y"), QStringLiteral("L")),
+              26850); // 26250 + 600
 
     session().gConvert[6] = 0;
     session().gConvert[0] = 1.2;
@@ -99,7 +101,8 @@ TEST_F(CourseConversionTest, TheBestTimeAcrossCourses) {
     // The long distances are asked for in each course's own distance.
     asked.clear();
     swims.clear();
-    best = results::GetBest(session(), 1, 400, 1, QStringLiteral("L"), true, QDate(2024, 1, 1), {}, QStringLiteral("HS"));
+    best =
+        results::GetBest(session(), 1, 400, 1, QStringLiteral("L"), true, QDate(2024, 1, 1), {}, QStringLiteral("HS"));
     ASSERT_EQ(asked.size(), 3);
     EXPECT_EQ(asked[0].distance, 500);
     EXPECT_EQ(asked[1].distance, 400);

@@ -143,7 +143,8 @@ TEST_F(GoalsTest, TheReportFollowsStrokeDistanceAndTime) {
     userDb().execute("UPDATE RESULT SET Split = 50 WHERE Result = ?", {back});
 
     script().clear();
-    ASSERT_TRUE(meets::PrintGoalReport(userDb(), reports(), session(), shown, goals, "Goals - Yard Pools", "Y")) << script().messages().join("|").toStdString();
+    ASSERT_TRUE(meets::PrintGoalReport(userDb(), reports(), session(), shown, goals, "Goals - Yard Pools", "Y"))
+        << script().messages().join("|").toStdString();
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
     QStringList printed;
     db::RowSet r = reports().openRowSet("SELECT DISTANCE, STROKE, SCORE, CONVT, COMMENT, SPLIT, NAME, COURSE FROM RMEETI ORDER BY rowid");

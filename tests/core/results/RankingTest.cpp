@@ -126,7 +126,8 @@ TEST_P(RankingCases, PlacesFollowTheRule) {
             if (s.kind == QLatin1String("N"))
                 results::AddRankForOneRelayLeg(*session().gDB, s.athlete, s.stroke, s.distance, s.course);
             else
-                results::AddRankForOne(*session().gDB, session().gUseLeadOff, s.athlete, s.stroke, s.distance, s.course);
+                results::AddRankForOne(*session().gDB, session().gUseLeadOff, s.athlete, s.stroke, s.distance,
+                                       s.course);
         }
     }
     for (size_t i = 0; i < ids.size(); ++i)
@@ -536,10 +537,12 @@ struct FailureCase {
 };
 
 const FailureCase kFailures[] = {
-    {"AddRank", [] { results::AddRank(*session().gDB, session().gUseLeadOff, nullptr); }, "You fastest times may not be correct.  Run Repair."},
+    {"AddRank", [] { results::AddRank(*session().gDB, session().gUseLeadOff, nullptr); },
+     "You fastest times may not be correct.  Run Repair."},
     {"AddRankIndividualRelayLeg", [] { results::AddRankIndividualRelayLeg(*session().gDB, nullptr); },
      "You fastest times may not be correct.  Run Repair."},
-    {"AddRankForOne", [] { results::AddRankForOne(*session().gDB, session().gUseLeadOff, 1, 1, 100, QStringLiteral("Y")); },
+    {"AddRankForOne",
+     [] { results::AddRankForOne(*session().gDB, session().gUseLeadOff, 1, 1, 100, QStringLiteral("Y")); },
      "Your fastest times may not be correct.  Run Repair."},
     {"AddRankForOneRelayLeg", [] { results::AddRankForOneRelayLeg(*session().gDB, 1, 1, 100, QStringLiteral("Y")); },
      "Your fastest times may not be correct.  Run Repair."},

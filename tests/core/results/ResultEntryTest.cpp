@@ -31,7 +31,8 @@ protected:
         return QStringLiteral("%1 %2 %3 %4 %5 %6")
             .arg(r->Score).arg(r->NT).arg(r->Course, r->Ex).arg(r->Place).arg(rankOf(r->Result));
     }
-    meets::CellWrite type(const QString& text, const QString& round = QStringLiteral("F"), const QString& previous = {}) {
+    meets::CellWrite type(const QString& text, const QString& round = QStringLiteral("F"),
+                          const QString& previous = {}) {
         return meets::typeTime(userDb(), session(), target, round, text, previous);
     }
     qint32 meet = 0, swimmer = 0, event = 0;
@@ -44,11 +45,12 @@ TEST_F(ResultEntryTest, TheCellMapGivesRoundAndKind) {
         const char* round;
         meets::CellKind kind;
     };
-    const Case cases[] = {{6, "F", meets::CellKind::Time},  {7, "F", meets::CellKind::DQ},   {8, "F", meets::CellKind::Place},
-                          {9, "P", meets::CellKind::Time},  {10, "P", meets::CellKind::DQ},  {11, "P", meets::CellKind::Place},
-                          {12, "I", meets::CellKind::Time}, {13, "I", meets::CellKind::DQ},  {14, "I", meets::CellKind::Place},
-                          {15, "S", meets::CellKind::Time}, {16, "S", meets::CellKind::DQ},  {17, "T", meets::CellKind::Time},
-                          {18, "T", meets::CellKind::DQ}};
+    const Case cases[] = {
+        {6, "F", meets::CellKind::Time},  {7, "F", meets::CellKind::DQ},  {8, "F", meets::CellKind::Place},
+        {9, "P", meets::CellKind::Time},  {10, "P", meets::CellKind::DQ}, {11, "P", meets::CellKind::Place},
+        {12, "I", meets::CellKind::Time}, {13, "I", meets::CellKind::DQ}, {14, "I", meets::CellKind::Place},
+        {15, "S", meets::CellKind::Time}, {16, "S", meets::CellKind::DQ}, {17, "T", meets::CellKind::Time},
+        {18, "T", meets::CellKind::DQ}};
     for (const Case& c : cases) {
         const auto cell = meets::cellColumn(c.column);
         ASSERT_TRUE(cell.has_value()) << c.column;
@@ -208,7 +210,8 @@ TEST_F(ResultEntryTest, SwimmersAndEventsOfTheWindow) {
     addRow("MTEVENT", {{"Meet", meet}, {"MtEv", 2}, {"MtEvX", "A"}, {"Sex", "X"}, {"I_R", "I"}, {"Distance", 50}, {"Stroke", 1}});
     addRow("MTEVENT", {{"Meet", meet}, {"MtEv", 4}, {"Sex", "F"}, {"I_R", "R"}, {"Distance", 200}, {"Stroke", 1}});
     QStringList numbers;
-    for (const meets::EventRow& e : meets::resultEvents(userDb(), meet, "F")) numbers << QString::number(e.MtEv) + e.MtEvX;
+    for (const meets::EventRow& e : meets::resultEvents(userDb(), meet, "F"))
+        numbers << QString::number(e.MtEv) + e.MtEvX;
     EXPECT_EQ(numbers, (QStringList{"1", "2A"}));
     EXPECT_TRUE(meets::hasRelayEvents(userDb(), meet, "F"));
     EXPECT_FALSE(meets::hasRelayEvents(userDb(), meet, "M"));

@@ -108,7 +108,8 @@ TEST_F(StandardsTablesTest, TheStandardsRowIsAddedThenUpdated) {
     ASSERT_TRUE(basSetup::CreateStdNameTable(*session().gDB));
     QStringList desig;
     for (const char* code : {"B", "BB", "A", "AA", "AAA", "AAAA", "", "", "", "", "", ""}) desig << QString::fromLatin1(code);
-    schema::AddstandardDefinitionr(*session().gDB, desig, QStringLiteral("AG2024"), QStringLiteral(" 2024 "), QStringLiteral("  Age Group  "));
+    schema::AddstandardDefinitionr(*session().gDB, desig, QStringLiteral("AG2024"), QStringLiteral(" 2024 "),
+                                   QStringLiteral("  Age Group  "));
 
     auto readRow = [&] {
         db::RowSet r = userDb().openRowSet(QStringLiteral("SELECT * FROM STDNAME"));
@@ -124,7 +125,8 @@ TEST_F(StandardsTablesTest, TheStandardsRowIsAddedThenUpdated) {
 
     userDb().execute(QStringLiteral("UPDATE STDNAME SET D1Des = 'Bronze'"));
     desig[0] = QStringLiteral("C");
-    schema::AddstandardDefinitionr(*session().gDB, desig, QStringLiteral("ag2024"), QStringLiteral("2025"), QStringLiteral("Renewed"));
+    schema::AddstandardDefinitionr(*session().gDB, desig, QStringLiteral("ag2024"), QStringLiteral("2025"),
+                                   QStringLiteral("Renewed"));
     row = readRow();
     EXPECT_EQ(row.mid(0, 3), QStringList({"AG2024", "2025", "Renewed"}));
     EXPECT_EQ(row.at(3), QStringLiteral("C"));

@@ -32,7 +32,8 @@ TEST_F(DatabaseSessionTest, ShortNameAndFolderOfAPath) {
         {"", "", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(sessions::CurrentDbShortName(QString::fromLatin1(c.path)), QString::fromLatin1(c.shortName)) << c.path;
+        EXPECT_EQ(sessions::CurrentDbShortName(QString::fromLatin1(c.path)), QString::fromLatin1(c.shortName))
+            << c.path;
         EXPECT_EQ(sessions::GetFolderOfPath(QString::fromLatin1(c.path)), QString::fromLatin1(c.folder)) << c.path;
     }
 }

@@ -83,7 +83,8 @@ TEST_F(OptionsTest, AMeetTypeCodeIsCarriedIntoMeetsAndFavourites) {
     EXPECT_EQ(types(), QStringLiteral("X',AG/X'"));
     sessions::UpdateCodes(*session().gDB, 3, QStringLiteral("X'"), QString());
     EXPECT_EQ(types(), QStringLiteral(",AG/"));
-    sessions::UpdateCodes(*session().gDB, 4, QStringLiteral("AG"), QStringLiteral("ZZ")); // other code sets are not carried
+    sessions::UpdateCodes(*session().gDB, 4, QStringLiteral("AG"),
+                          QStringLiteral("ZZ")); // other code sets are not carried
     EXPECT_EQ(types(), QStringLiteral(",AG/"));
     EXPECT_EQ(script().messages(), QStringList());
 }

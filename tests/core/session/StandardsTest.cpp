@@ -43,7 +43,8 @@ protected:
     }
 
     QString lookup(int& designator, qint32 time, int age, const char* course = "Y", bool relay = false) {
-        return sessions::GetStandard(loaded, designator, time, QStringLiteral("F"), 50, 1, age, QString::fromLatin1(course), relay);
+        return sessions::GetStandard(loaded, designator, time, QStringLiteral("F"), 50, 1, age,
+                                     QString::fromLatin1(course), relay);
     }
 
     standards::CurrentStandard loaded;

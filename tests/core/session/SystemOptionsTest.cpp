@@ -34,7 +34,8 @@ TEST_F(AgeUpDateTest, DatesAreReadInTheSystemOrder) {
     };
     for (const Case& c : cases) {
         session().gDateOrder = static_cast<quint8>(c.order);
-        EXPECT_EQ(sessions::ParseAgeUpDate(QString::fromLatin1(c.text), quint8(c.order)), c.expected) << c.order << " " << c.text;
+        EXPECT_EQ(sessions::ParseAgeUpDate(QString::fromLatin1(c.text), quint8(c.order)), c.expected)
+            << c.order << " " << c.text;
     }
     for (int order : {0, 1, 2}) {
         session().gDateOrder = static_cast<quint8>(order);

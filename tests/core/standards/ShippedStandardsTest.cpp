@@ -142,7 +142,8 @@ TEST_F(ShippedStandardsDbTest, ImportedItGivesEachSwimThePublishedLevel) {
             const int age = n % 2 ? e.high : std::max(e.low, 8); // both ends of the age group
             const int level = publishedLevel(e, time);
             int designator = -1;
-            const QString got = sessions::GetStandard(standard, designator, time, e.sex, e.distance, e.stroke, age, e.course, false);
+            const QString got =
+                sessions::GetStandard(standard, designator, time, e.sex, e.distance, e.stroke, age, e.course, false);
             EXPECT_EQ(got, level < 0 ? QStringLiteral("    ") : publishedLevels()[level])
                 << e.sex << " " << e.distance << e.course << " " << time << " age " << age;
             EXPECT_EQ(designator, level + 1) << time;

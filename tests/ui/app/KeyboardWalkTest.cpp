@@ -130,8 +130,9 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
         QList<Press> presses;
         QString windowName;
         // The walk, closed by Alt+C; then opened again and closed by Esc.
-        for (const auto& [closeKey, modifiers] : {std::pair{int(Qt::Key_C), Qt::KeyboardModifiers(Qt::AltModifier)},
-                                                  std::pair{int(Qt::Key_Escape), Qt::KeyboardModifiers(Qt::NoModifier)}}) {
+        for (const auto& [closeKey, modifiers] :
+             {std::pair{int(Qt::Key_C), Qt::KeyboardModifiers(Qt::AltModifier)},
+              std::pair{int(Qt::Key_Escape), Qt::KeyboardModifiers(Qt::NoModifier)}}) {
             const bool first = closeKey == Qt::Key_C;
             bool closed = false;
             const QString name = open(item, [&](QWidget* window) {
@@ -144,7 +145,9 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
             });
             if (name.isEmpty()) break;
             if (first) walked << (windowName = name);
-            if (!closed) found << QStringLiteral("%1 does not close on %2").arg(name, QKeySequence(closeKey | modifiers).toString());
+            if (!closed)
+                found << QStringLiteral("%1 does not close on %2")
+                             .arg(name, QKeySequence(closeKey | modifiers).toString());
         }
         // Every button the walk reached, pressed by its key (the window opened again where a press closed it).
         for (int next = 0, opened = 0; next < presses.size() && opened < 20; ++opened) {
@@ -160,9 +163,9 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
     // The grids with editable or tick columns are walked too, and their ticks set by Space.
     EXPECT_GE(gridsWalked(), 3);
     EXPECT_GE(ticksSet(), 1);
-    std::cout << walked.size() << " windows, " << gridsWalked() << " grids walked, " << ticksSet() << " ticks set by Space, "
-              << pressed - pressesLeft() << " buttons pressed by keys (" << pressesLeft() << " left, changed by an earlier press)"
-              << std::endl;
+    std::cout << walked.size() << " windows, " << gridsWalked() << " grids walked, " << ticksSet()
+              << " ticks set by Space, " << pressed - pressesLeft() << " buttons pressed by keys (" << pressesLeft()
+              << " left, changed by an earlier press)" << std::endl;
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems\n" << problems.join('\n').toStdString();
 }
 

@@ -156,7 +156,8 @@ QStringList fitProblems(QWidget* window) {
     // Their parts that scroll (the calendar's day) show their whole width.
     if (arranged.contains(window->objectName()))
         for (QScrollArea* part : window->findChildren<QScrollArea*>())
-            if (part != body && part->isVisibleTo(window) && part->widget() && part->horizontalScrollBar()->maximum() > 0)
+            if (part != body && part->isVisibleTo(window) && part->widget() &&
+                part->horizontalScrollBar()->maximum() > 0)
                 out << QStringLiteral("%1 is cut on the right: %2 wide in %3")
                            .arg(part->objectName())
                            .arg(part->widget()->minimumSizeHint().width())
@@ -515,7 +516,8 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
     ASSERT_TRUE(update::BuildUpdateArchive(download, {{path(QStringLiteral("src/prog")), update::kProgramMember}},
                                            QStringLiteral("2.2Aa"), QDate(2026, 12, 1), maker)
                     .ok());
-    main().setUpdateTargets({path(QStringLiteral("inst")), path(QStringLiteral("inst/bin")), QStringLiteral("KVR-E"), maker.publicKey});
+    main().setUpdateTargets(
+        {path(QStringLiteral("inst")), path(QStringLiteral("inst/bin")), QStringLiteral("KVR-E"), maker.publicKey});
     const QString updates = path(QStringLiteral("Updates"));
     QDir().mkpath(updates);
 
@@ -536,7 +538,8 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
                 settle();
             }
             if (!buttons.isEmpty() && window->isVisible()) {
-                for (const QString& p : problemsOf(window)) problems << window->objectName() + " after " + buttons.last() + " -> " + p;
+                for (const QString& p : problemsOf(window))
+                    problems << window->objectName() + " after " + buttons.last() + " -> " + p;
                 shoot(window);
             }
             if (window->isVisible()) window->close();
@@ -610,7 +613,8 @@ TEST_F(ConverterSizesTest, WindowsOfTheConverterOpenAtAUsableSize) {
         }
     }
     for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
-    for (const char* name : {"frmSrch", "frmHelp", "frmConvertRestore"}) EXPECT_TRUE(seen.contains(QLatin1String(name))) << name << " " << seen.join(' ').toStdString();
+    for (const char* name : {"frmSrch", "frmHelp", "frmConvertRestore"})
+        EXPECT_TRUE(seen.contains(QLatin1String(name))) << name << " " << seen.join(' ').toStdString();
 }
 
 } // namespace

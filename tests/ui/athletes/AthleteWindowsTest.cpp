@@ -725,7 +725,8 @@ TEST_F(AthleteWindowsTest, ABirthDateTypedAsDigitsFollowsTheUsersOrder) {
 TEST_F(AthleteWindowsTest, ThePreviewOfTheRecruitingReportComesUpOverTheProfile) {
     addSwimmer("Ann");
     ui::ReportOutput preview; // the preview window
-    basReport::setReportRunner([&](const basReport::ReportJob& job) { return ui::ReportRunner::run(session(), job, preview); });
+    basReport::setReportRunner(
+        [&](const basReport::ReportJob& job) { return ui::ReportRunner::run(session(), job, preview); });
     frmAthlete* list = openList();
     ASSERT_NE(list, nullptr);
     clickCell(grid(list), 0, AthleteListModel::FirstName);

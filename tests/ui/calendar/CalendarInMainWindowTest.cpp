@@ -99,7 +99,8 @@ TEST_F(CalendarInMainWindowTest, TheMenusOpenTheWindowsAndTheExitButtonClosesThe
     menu(QStringLiteral("mnuCalendar")); // the open calendar comes forward, no second one
     EXPECT_EQ(childWindows().size(), 1);
     EXPECT_EQ(activeChild(), cal.data());
-    for (const auto& [item, index, name] : {std::tuple{"mnuHealth", -1, "frmHealth"}, std::tuple{"mnuFile", int(Menu::File::Journal), "frmJourn"}}) {
+    for (const auto& [item, index, name] :
+         {std::tuple{"mnuHealth", -1, "frmHealth"}, std::tuple{"mnuFile", int(Menu::File::Journal), "frmJourn"}}) {
         QString shown;
         onNextModal([&shown](QWidget* modal) {
             shown = modal->objectName();

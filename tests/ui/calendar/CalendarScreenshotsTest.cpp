@@ -110,14 +110,16 @@ TEST_F(CalendarSampleTest, HealthLogJournalAndPrint) {
                 [this](QWidget* report) { shoot(report, QStringLiteral("health-report")); });
     });
     backToMain();
-    inModalWindow(QStringLiteral("frmJourn"), [this] { menu(QStringLiteral("mnuFile"), Menu::File::Journal); }, [this](QWidget* journal) {
-        EXPECT_EQ(find<QTableView>(journal, "TDBGJournal")->model()->rowCount(), 3);
-        shoot(journal, QStringLiteral("journal"));
-        click(tool(journal, 1));
-        EXPECT_TRUE(find<QGroupBox>(journal, "SSFJournal")->isVisible());
-        shoot(journal, QStringLiteral("journal-edit"));
-        click(find<QPushButton>(journal, "cmdSave(1)"));
-    });
+    inModalWindow(
+        QStringLiteral("frmJourn"), [this] { menu(QStringLiteral("mnuFile"), Menu::File::Journal); },
+        [this](QWidget* journal) {
+            EXPECT_EQ(find<QTableView>(journal, "TDBGJournal")->model()->rowCount(), 3);
+            shoot(journal, QStringLiteral("journal"));
+            click(tool(journal, 1));
+            EXPECT_TRUE(find<QGroupBox>(journal, "SSFJournal")->isVisible());
+            shoot(journal, QStringLiteral("journal-edit"));
+            click(find<QPushButton>(journal, "cmdSave(1)"));
+        });
     backToMain();
 
     // The month print as laid out by the report engine: one group per day, the events under it.

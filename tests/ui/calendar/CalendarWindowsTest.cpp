@@ -693,81 +693,83 @@ TEST_F(CalendarWindowsTest, HealthReportWindowSelection) {
 }
 
 TEST_F(CalendarWindowsTest, JournalListEditAndRefusals) {
-    inModalWindow(QStringLiteral("frmJourn"), [this] { menu(QStringLiteral("mnuFile"), Menu::File::Journal); }, [&](QWidget* j) {
-        auto* frame = find<QGroupBox>(j, "SSFJournal");
-        auto* subject = find<QLineEdit>(j, "txtSubject");
-        auto* text = find<QPlainTextEdit>(j, "txtJournal");
-        auto* grid = find<QTableView>(j, "TDBGJournal");
-        EXPECT_EQ(j->windowTitle(), "Journal");
-        EXPECT_FALSE(frame->isVisible());
-        script().clear();
-        click(tool(j, 1));
-        EXPECT_EQ(script().messages(),
-                  QStringList{"You must first add a Jornal Entry before you can use the Edit command."});
-        click(tool(j, 2)); // nothing to remove
-        EXPECT_EQ(script().calls().size(), 1);
-
-        EXPECT_EQ(subject->maxLength(), 20);
-        struct Add {
-            QDate date;
-            QString subject, comment;
-        } adds[] = {{QDate(2026, 2, 22), "  Regionals ", "Best meet"},
-                    {QDate(2026, 7, 26), "LC Champs", "Sunny"},
-                    {QDate(2026, 12, 6), "Holiday", "Fly leg"}};
-        for (const Add& add : adds) {
-            click(tool(j, 0));
-            EXPECT_TRUE(frame->isVisible());
-            typeDate(find<QDateEdit>(j, "SSDate"), add.date);
-            typeOver(subject, add.subject);
-            typeOver(text, add.comment);
-            click(find<QPushButton>(j, "cmdSave(0)"));
+    inModalWindow(
+        QStringLiteral("frmJourn"), [this] { menu(QStringLiteral("mnuFile"), Menu::File::Journal); },
+        [&](QWidget* j) {
+            auto* frame = find<QGroupBox>(j, "SSFJournal");
+            auto* subject = find<QLineEdit>(j, "txtSubject");
+            auto* text = find<QPlainTextEdit>(j, "txtJournal");
+            auto* grid = find<QTableView>(j, "TDBGJournal");
+            EXPECT_EQ(j->windowTitle(), "Journal");
             EXPECT_FALSE(frame->isVisible());
-        }
-        ASSERT_EQ(grid->model()->rowCount(), 3);
-        EXPECT_EQ(cell(j, "TDBGJournal", 0, 1), "Regionals");
-        EXPECT_EQ(cell(j, "TDBGJournal", 0, 0), "Feb 22, 2026");
+            script().clear();
+            click(tool(j, 1));
+            EXPECT_EQ(script().messages(),
+                      QStringList{"You must first add a Jornal Entry before you can use the Edit command."});
+            click(tool(j, 2)); // nothing to remove
+            EXPECT_EQ(script().calls().size(), 1);
 
-        // A blank subject is refused and the frame stays; the comment box takes 255 characters at most.
-        click(tool(j, 0));
-        typeOver(subject, "   ");
-        typeOver(text, QString(300, QLatin1Char('x')));
-        EXPECT_EQ(text->toPlainText().size(), 255);
-        script().clear();
-        click(find<QPushButton>(j, "cmdSave(0)"));
-        EXPECT_EQ(script().messages(), QStringList{"You must enter a subject for this Journal Entry"});
-        EXPECT_TRUE(frame->isVisible());
-        // The Delete key does nothing while an entry is typed (on a button it goes to the window).
-        find<QPushButton>(j, "cmdSave(1)")->setFocus(Qt::TabFocusReason);
-        key(Qt::Key_Delete);
-        EXPECT_EQ(script().calls().size(), 1);
-        click(find<QPushButton>(j, "cmdSave(1)"));
-        EXPECT_FALSE(frame->isVisible());
-        EXPECT_EQ(grid->model()->rowCount(), 3);
+            EXPECT_EQ(subject->maxLength(), 20);
+            struct Add {
+                QDate date;
+                QString subject, comment;
+            } adds[] = {{QDate(2026, 2, 22), "  Regionals ", "Best meet"},
+                        {QDate(2026, 7, 26), "LC Champs", "Sunny"},
+                        {QDate(2026, 12, 6), "Holiday", "Fly leg"}};
+            for (const Add& add : adds) {
+                click(tool(j, 0));
+                EXPECT_TRUE(frame->isVisible());
+                typeDate(find<QDateEdit>(j, "SSDate"), add.date);
+                typeOver(subject, add.subject);
+                typeOver(text, add.comment);
+                click(find<QPushButton>(j, "cmdSave(0)"));
+                EXPECT_FALSE(frame->isVisible());
+            }
+            ASSERT_EQ(grid->model()->rowCount(), 3);
+            EXPECT_EQ(cell(j, "TDBGJournal", 0, 1), "Regionals");
+            EXPECT_EQ(cell(j, "TDBGJournal", 0, 0), "Feb 22, 2026");
 
-        // Date heading: newest, oldest, newest first; the heading turns yellow.
-        const QStringList newest = {"Holiday", "LC Champs", "Regionals"};
-        QHeaderView* header = grid->horizontalHeader();
-        for (const QStringList& order : {newest, QStringList{"Regionals", "LC Champs", "Holiday"}, newest}) {
-            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
-            settle();
-            QStringList subjects;
-            for (int r = 0; r < grid->model()->rowCount(); ++r) subjects << cell(j, "TDBGJournal", r, 1);
-            EXPECT_EQ(subjects, order);
-        }
-        EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
-                  QColor(Qt::yellow));
+            // A blank subject is refused and the frame stays; the comment box takes 255 characters at most.
+            click(tool(j, 0));
+            typeOver(subject, "   ");
+            typeOver(text, QString(300, QLatin1Char('x')));
+            EXPECT_EQ(text->toPlainText().size(), 255);
+            script().clear();
+            click(find<QPushButton>(j, "cmdSave(0)"));
+            EXPECT_EQ(script().messages(), QStringList{"You must enter a subject for this Journal Entry"});
+            EXPECT_TRUE(frame->isVisible());
+            // The Delete key does nothing while an entry is typed (on a button it goes to the window).
+            find<QPushButton>(j, "cmdSave(1)")->setFocus(Qt::TabFocusReason);
+            key(Qt::Key_Delete);
+            EXPECT_EQ(script().calls().size(), 1);
+            click(find<QPushButton>(j, "cmdSave(1)"));
+            EXPECT_FALSE(frame->isVisible());
+            EXPECT_EQ(grid->model()->rowCount(), 3);
 
-        // Removing the last row makes the new last row current.
-        clickCell(grid, 2, 0);
-        script().clear();
-        script().answer(MsgResult::Yes);
-        key(Qt::Key_Delete);
-        ASSERT_EQ(script().calls().size(), 1);
-        EXPECT_EQ(script().last().title, "Remove Journal Entry");
-        EXPECT_EQ(grid->model()->rowCount(), 2);
-        EXPECT_EQ(grid->currentIndex().row(), 1);
-    });
+            // Date heading: newest, oldest, newest first; the heading turns yellow.
+            const QStringList newest = {"Holiday", "LC Champs", "Regionals"};
+            QHeaderView* header = grid->horizontalHeader();
+            for (const QStringList& order : {newest, QStringList{"Regionals", "LC Champs", "Holiday"}, newest}) {
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+                settle();
+                QStringList subjects;
+                for (int r = 0; r < grid->model()->rowCount(); ++r) subjects << cell(j, "TDBGJournal", r, 1);
+                EXPECT_EQ(subjects, order);
+            }
+            EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
+                      QColor(Qt::yellow));
+
+            // Removing the last row makes the new last row current.
+            clickCell(grid, 2, 0);
+            script().clear();
+            script().answer(MsgResult::Yes);
+            key(Qt::Key_Delete);
+            ASSERT_EQ(script().calls().size(), 1);
+            EXPECT_EQ(script().last().title, "Remove Journal Entry");
+            EXPECT_EQ(grid->model()->rowCount(), 2);
+            EXPECT_EQ(grid->currentIndex().row(), 1);
+        });
 }
 
 } // namespace

@@ -569,7 +569,8 @@ protected:
     }
     // The buttons of the dialog W that command opens, pressed by their keys (the dialog opened again
     // where a press closed it); what was wrong.
-    template <class W> QStringList pressedIn(const char* command, const QList<Press>& presses, const QString& answer = {}) {
+    template <class W>
+    QStringList pressedIn(const char* command, const QList<Press>& presses, const QString& answer = {}) {
         QStringList problems;
         for (int next = 0, opened = 0; next < presses.size() && opened < 10; ++opened) {
             const int from = next;

@@ -49,7 +49,8 @@ protected:
     }
     // Reports > Memorized Reports, acted on in its list.
     bool inList(const std::function<void(QWidget*)>& act) {
-        return inWindow(QStringLiteral("mnuReport"), Menu::Reports::MemorizedReports, QStringLiteral("frmRptCustom"), act);
+        return inWindow(QStringLiteral("mnuReport"), Menu::Reports::MemorizedReports, QStringLiteral("frmRptCustom"),
+                        act);
     }
     static QTableWidget* grid(QWidget* w) { return find<QTableWidget>(w, QStringLiteral("TDBGRpt")); }
     static QStringList gridColumn(QWidget* w, int column) {
@@ -135,17 +136,18 @@ TEST_F(MemorisedWindowsTest, SaveWindowListsNamesOfItsTypeAndAsksBeforeOverwriti
               8);
     // An empty name: the message and the window closes without saving.
     bool closed = false;
-    ASSERT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::MeetEntries, QStringLiteral("frmRptMeet"), [&](QWidget* entries) {
-        onNextModal(
-            [&](QWidget* w) {
-                EXPECT_EQ(find<QLabel>(w, "lblType")->text(), "Meet Entries");
-                typeName(w, "  ");
-                click(find<QAbstractButton>(w, QStringLiteral("cmdOK")));
-                closed = !w->isVisible() && static_cast<QDialog*>(w)->result() == QDialog::Rejected;
-            },
-            QStringLiteral("frmRptSaveCustom"));
-        click(find<QAbstractButton>(entries, QStringLiteral("cmdSaveRpt")));
-    }));
+    ASSERT_TRUE(inWindow(
+        QStringLiteral("mnuPerfRpt"), Menu::Reports::MeetEntries, QStringLiteral("frmRptMeet"), [&](QWidget* entries) {
+            onNextModal(
+                [&](QWidget* w) {
+                    EXPECT_EQ(find<QLabel>(w, "lblType")->text(), "Meet Entries");
+                    typeName(w, "  ");
+                    click(find<QAbstractButton>(w, QStringLiteral("cmdOK")));
+                    closed = !w->isVisible() && static_cast<QDialog*>(w)->result() == QDialog::Rejected;
+                },
+                QStringLiteral("frmRptSaveCustom"));
+            click(find<QAbstractButton>(entries, QStringLiteral("cmdSaveRpt")));
+        }));
     EXPECT_EQ(script().messages().last(), "You must enter a name.");
     EXPECT_TRUE(closed);
     EXPECT_EQ(memorised(), 3);
@@ -314,16 +316,17 @@ TEST_F(MemorisedWindowsTest, NameOfTheLastRunReportCarriesToTheNextReportWindowU
     const auto fresh = [this] {
         QString name;
         int topN = -1;
-        EXPECT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes, QStringLiteral("frmRptTopTimes"), [&](QWidget* top) {
-            topN = find<QSpinBox>(top, QStringLiteral("CSSpinTopN"))->value();
-            onNextModal(
-                [&](QWidget* save) {
-                    name = find<QComboBox>(save, QStringLiteral("cboReports"))->currentText();
-                    QTest::keyClick(save, Qt::Key_Escape);
-                },
-                QStringLiteral("frmRptSaveCustom"));
-            click(find<QAbstractButton>(top, QStringLiteral("cmdSaveRpt")));
-        }));
+        EXPECT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes, QStringLiteral("frmRptTopTimes"),
+                             [&](QWidget* top) {
+                                 topN = find<QSpinBox>(top, QStringLiteral("CSSpinTopN"))->value();
+                                 onNextModal(
+                                     [&](QWidget* save) {
+                                         name = find<QComboBox>(save, QStringLiteral("cboReports"))->currentText();
+                                         QTest::keyClick(save, Qt::Key_Escape);
+                                     },
+                                     QStringLiteral("frmRptSaveCustom"));
+                                 click(find<QAbstractButton>(top, QStringLiteral("cmdSaveRpt")));
+                             }));
         return std::pair{name, topN};
     };
     // Escape keeps the name.

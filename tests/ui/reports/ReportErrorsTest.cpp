@@ -152,10 +152,11 @@ TEST_F(ReportErrorsTest, CreateReportWithAnUnusableReportsDatabaseSaysSoAndOffer
     }
     const QString expected = reporttest::unusableReportsDatabase(reportsFile());
     const auto topTimes = [this] {
-        return inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes, QStringLiteral("frmRptTopTimes"), [](QWidget* w) {
-            tick(find<QRadioButton>(w, QStringLiteral("SSOCourse(3)")));
-            click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(0)")));
-        });
+        return inWindow(QStringLiteral("mnuPerfRpt"), Menu::Reports::TopTimes, QStringLiteral("frmRptTopTimes"),
+                        [](QWidget* w) {
+                            tick(find<QRadioButton>(w, QStringLiteral("SSOCourse(3)")));
+                            click(find<QAbstractButton>(w, QStringLiteral("SSCPrint(0)")));
+                        });
     };
     script().answer(MsgResult::No);
     ASSERT_TRUE(topTimes());
@@ -179,21 +180,22 @@ TEST_F(ReportErrorsTest, AnErrorEscapingACommandIsShownAndLoggedAndTheProgramGoe
     {
         // From the window's making on: the button's guard is made there and left counted by the unwinding.
         const kvrtest::ThrowingThroughQt unwinding;
-        ASSERT_TRUE(inWindow(QStringLiteral("mnuAdminRpt"), Menu::Reports::Meets, QStringLiteral("frmRptMeets"), [&](QWidget* w) {
-            auto* ok = find<QPushButton>(w, QStringLiteral("cmdOK"));
-            // A faulty command: Create Report throws.
-            QObject::disconnect(ok, &QPushButton::clicked, nullptr, nullptr);
-            QObject::connect(ok, &QPushButton::clicked, w, [&thrown] {
-                ++thrown;
-                throw Error(3078, QStringLiteral("The work table is gone."));
-            });
-            click(ok);
-            // The same from the keyboard: Space on the focused button.
-            ok->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(ok, Qt::Key_Space);
-            settle();
-            stillOpen = w->isVisible();
-        }));
+        ASSERT_TRUE(inWindow(QStringLiteral("mnuAdminRpt"), Menu::Reports::Meets, QStringLiteral("frmRptMeets"),
+                             [&](QWidget* w) {
+                                 auto* ok = find<QPushButton>(w, QStringLiteral("cmdOK"));
+                                 // A faulty command: Create Report throws.
+                                 QObject::disconnect(ok, &QPushButton::clicked, nullptr, nullptr);
+                                 QObject::connect(ok, &QPushButton::clicked, w, [&thrown] {
+                                     ++thrown;
+                                     throw Error(3078, QStringLiteral("The work table is gone."));
+                                 });
+                                 click(ok);
+                                 // The same from the keyboard: Space on the focused button.
+                                 ok->setFocus(Qt::TabFocusReason);
+                                 QTest::keyClick(ok, Qt::Key_Space);
+                                 settle();
+                                 stillOpen = w->isVisible();
+                             }));
     }
     EXPECT_EQ(thrown, 2);
     EXPECT_TRUE(stillOpen);

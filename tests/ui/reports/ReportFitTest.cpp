@@ -162,8 +162,8 @@ protected:
             calendar::PrintCalendar(u, s, swimmer.key, swimmer.name, QDate(2026, 11, 1));
             const qint32 goals = meets::GetGoalMeet(u, QStringLiteral("Y"));
             if (goals > 0)
-                meets::PrintGoalReport(u, reportsDb(), s, results::shownSwimmer(swimmer), goals, QStringLiteral("Goals"),
-                                         QStringLiteral("Y"));
+                meets::PrintGoalReport(u, reportsDb(), s, results::shownSwimmer(swimmer), goals,
+                                       QStringLiteral("Goals"), QStringLiteral("Y"));
             athletes::RecruitingReport(s, athlete, athletes::LoadRecruitingBoxes(u, athlete));
         }
         // Meet results and entries of every meet, in every order.

@@ -545,7 +545,8 @@ TEST_F(TimesWindowTest, MeetEntriesReportPrintsWithProof) {
     EXPECT_TRUE(jobs.last().ReportFile.endsWith(QStringLiteral("KVREntriesEventProof.rpt")));
     const QStringList page = firstPage();
     // The fastest swim converted to long course: the yards 100 free of the spring meet.
-    const qint32 converted = results::ConvertTime(session().gConvert, 100, 6050, 1, QStringLiteral("Y"), QStringLiteral("L"));
+    const qint32 converted =
+        results::ConvertTime(session().gConvert, 100, 6050, 1, QStringLiteral("Y"), QStringLiteral("L"));
     ASSERT_LT(converted, 6890);
     const QString best = basUtil::ScoreToTime(converted, true) + QStringLiteral("L'");
     const QStringList expected = {"LAKE", "Northside Swim Club", "Meet Entries Report",

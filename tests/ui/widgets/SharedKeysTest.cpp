@@ -109,7 +109,8 @@ TEST_F(SharedKeysTest, TheMeetReportWindowsHaveADefaultButtonAndAccessKeys) {
         const char* menu;
         int index;
         const char* window;
-    } cases[] = {{"mnuAdminRpt", Menu::Reports::Meets, "frmRptMeets"}, {"mnuPerfRpt", Menu::Reports::MeetResults, "frmRptMeet"}};
+    } cases[] = {{"mnuAdminRpt", Menu::Reports::Meets, "frmRptMeets"},
+                 {"mnuPerfRpt", Menu::Reports::MeetResults, "frmRptMeet"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
         QString defaultText;
@@ -261,8 +262,8 @@ TEST_F(SharedKeysTest, AfterARefusalDuringACommitTheKeyboardIsBackInTheList) {
     QObject::connect(list, &QTableWidget::itemChanged, &window, [&](QTableWidgetItem* item) {
         if (refusing || item->text() != QStringLiteral("Alpha")) return;
         refusing = true;
-        QMessageBox refusal(QMessageBox::Information, QStringLiteral("KVR-E"), QStringLiteral("This name already exists."),
-                            QMessageBox::Ok, &window);
+        QMessageBox refusal(QMessageBox::Information, QStringLiteral("KVR-E"),
+                            QStringLiteral("This name already exists."), QMessageBox::Ok, &window);
         onNextModal([&](QWidget* box) {
             shown << static_cast<QMessageBox*>(box)->text();
             QTest::keyClick(box, Qt::Key_Return);
@@ -303,8 +304,8 @@ TEST_F(SharedKeysTest, AMessageFromAnEnterPressedButtonGivesTheKeyboardBackToThe
     int refused = 0;
     QObject::connect(ok, &QPushButton::clicked, &window, [&] {
         if (first->isChecked() || second->isChecked()) return window.accept();
-        QMessageBox refusal(QMessageBox::Information, QStringLiteral("KVR-E"), QStringLiteral("Please select a swimmer."),
-                            QMessageBox::Ok, &window);
+        QMessageBox refusal(QMessageBox::Information, QStringLiteral("KVR-E"),
+                            QStringLiteral("Please select a swimmer."), QMessageBox::Ok, &window);
         onNextModal([&](QWidget* box) {
             ++refused;
             QTest::keyClick(box, Qt::Key_Return);

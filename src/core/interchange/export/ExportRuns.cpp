@@ -212,8 +212,9 @@ EntryTime ChooseEntryTime(db::Database& database, const Session& session, const 
         text = swim.score >= 1 ? timeText(swim.score) + meetLetter : noTime;
         return t;
     }
-    const results::BestTime best = results::GetBest(session.gConvert, lookup, e.Athlete, e.Distance, e.Stroke, meetLetter, useSince,
-                                                    useSince ? since : session.gNoDate, session.gNoDate, QString());
+    const results::BestTime best =
+        results::GetBest(session.gConvert, lookup, e.Athlete, e.Distance, e.Stroke, meetLetter, useSince,
+                         useSince ? since : session.gNoDate, session.gNoDate, QString());
     t.Score = best.score;
     t.CvtScore = best.converted;
     t.Course = best.course;

@@ -116,14 +116,15 @@ QString LoadOneSwimmerTable(Session& session, db::Database& reports, const QList
             if (o.standardsByCurrentAge && o.currentAge >= 1) age = o.currentAge;
             else if (s.resultAge != 0) age = s.resultAge;
             int designator = 0;
-            table.setValue(QStringLiteral("MISC"), sessions::GetStandard(o.standard, designator, s.score, s.sex, s.distance,
-                                                                         s.stroke, age, s.course, false)
+            table.setValue(QStringLiteral("MISC"), sessions::GetStandard(o.standard, designator, s.score, s.sex,
+                                                                         s.distance, s.stroke, age, s.course, false)
                                                        .left(4));
         }
         if (timed && o.showConversion) {
             for (const char* c : {"Y", "S", "L"}) {
                 const QString to = QString::fromLatin1(c);
-                const qint32 converted = results::ConvertTime(session.gConvert, s.distance, s.score, s.stroke, s.course.left(1), to);
+                const qint32 converted =
+                    results::ConvertTime(session.gConvert, s.distance, s.score, s.stroke, s.course.left(1), to);
                 table.setValue(QStringLiteral("Convt"), converted);
                 table.setValue(QStringLiteral("SCORE") + to, paddedTime(converted) + to);
             }

@@ -171,13 +171,15 @@ FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, 
                 row[Col::CONVT] = score;
                 if (o.chkStandards && !o.standard.table.isEmpty()) {
                     int level = 0;
-                    row[Col::MISC] = sessions::GetStandard(o.standard, level, score, text(6), distance, stroke, age == 0 ? 99 : age,
-                                                          course, false);
+                    row[Col::MISC] = sessions::GetStandard(o.standard, level, score, text(6), distance, stroke,
+                                                           age == 0 ? 99 : age, course, false);
                 }
                 const qint32 athlete = r[7].toInt();
                 qint64 baseline = 0;
                 if (o.chkImprove)
-                    baseline = results::GetBest(session, athlete, distance, stroke, course, true, lower, start, QString()).converted;
+                    baseline =
+                        results::GetBest(session, athlete, distance, stroke, course, true, lower, start, QString())
+                            .converted;
                 else
                     baseline = results::GetFastestByCourseSQL(session, athlete, distance, stroke, course, lower, start,
                                                               o.improveMeetType.trimmed())
@@ -343,8 +345,8 @@ FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, Ses
             // The level of the time printed, judged in that time's course.
             const QString course = ownTime ? entryCourse.left(1) : meetLetter;
             int level = 0;
-            row[Col::MISC] = sessions::GetStandard(o.standard, level, qint32(row.number(Col::CONVT)), text(6), distance, stroke, age,
-                                                  course, false);
+            row[Col::MISC] = sessions::GetStandard(o.standard, level, qint32(row.number(Col::CONVT)), text(6), distance,
+                                                   stroke, age, course, false);
         }
         rows.push_back(std::move(row));
         report(progress, n, raw.size());

@@ -345,8 +345,8 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
                 qint64 baseline = 0;
                 if (bestBefore) {
                     if (convert)
-                        baseline = results::GetBest(session, s.athlete, s.distance, s.stroke, toCourse, true, session.gNoDate,
-                                                    o.SinceDate, o.MeetType.trimmed())
+                        baseline = results::GetBest(session, s.athlete, s.distance, s.stroke, toCourse, true,
+                                                    session.gNoDate, o.SinceDate, o.MeetType.trimmed())
                                        .converted;
                     else
                         baseline = results::GetFastestByCourseSQL(session, s.athlete, s.distance, s.stroke, toCourse,
@@ -429,10 +429,12 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
             if (standards) {
                 const int stdAge = o.SortBy == 1 ? o.swimmer.age : (age == 0 ? 99 : age);
                 int level = 0;
-                row[Col::MISC] = sessions::GetStandard(o.standard, level, rowTime, s.sex, s.distance, s.stroke, stdAge, s.course, false);
+                row[Col::MISC] = sessions::GetStandard(o.standard, level, rowTime, s.sex, s.distance, s.stroke, stdAge,
+                                                       s.course, false);
             }
             if (convert && s.course != toCourse && !s.course.isEmpty() && s.distance % 25 == 0) {
-                const qint32 c = results::ConvertTime(session.gConvert, s.distance, s.score, s.stroke, s.course, toCourse);
+                const qint32 c =
+                    results::ConvertTime(session.gConvert, s.distance, s.score, s.stroke, s.course, toCourse);
                 row[Col::CONVT] = c;
                 if (!showActual) {
                     row[Col::SCORE] = basUtil::ScoreToTime(c, true);

@@ -258,7 +258,8 @@ bool frmRptMeet::PrintMeetReports() {
                     b.message = QStringLiteral("Report File Not Found.");
                     return b;
                 }
-                const FillResult r = LoadReportTableIndResults(m_ws.database(), *reports, s, o, q, progress, &rows, b.rows.get());
+                const FillResult r =
+                    LoadReportTableIndResults(m_ws.database(), *reports, s, o, q, progress, &rows, b.rows.get());
                 if (r == FillResult::Done && rows == 0) {
                     b.message = QStringLiteral("No results to report for '") + meetText + QStringLiteral("'.");
                     return b;
@@ -270,7 +271,8 @@ bool frmRptMeet::PrintMeetReports() {
             } else {
                 const Query q = GetMeetEntries(o);
                 b.titles = GetEntryTitles(o);
-                const FillResult r = LoadReportTableEntries(m_ws.database(), *reports, s, o, q, progress, &rows, b.rows.get());
+                const FillResult r =
+                    LoadReportTableEntries(m_ws.database(), *reports, s, o, q, progress, &rows, b.rows.get());
                 if (r == FillResult::Done && rows == 0) {
                     b.message = QStringLiteral("There are no entries for the selected meet: ") + meetText;
                     return b;

@@ -403,7 +403,8 @@ bool frmRptTopTimes::PrintTTReport() {
         [] { return false; });
     if (!header) return false;
     // The report takes the rows the fill wrote from memory.
-    return basReport::RunCrystalReport(s, file, QString(), build.titles.reportTitle, 0, 0, 0, KeptRowsResolver(s, build.rows));
+    return basReport::RunCrystalReport(s, file, QString(), build.titles.reportTitle, 0, 0, 0,
+                                       KeptRowsResolver(s, build.rows));
 }
 
 void frmRptTopTimes::cmdCancelPrint_Click() {

@@ -61,7 +61,8 @@ TEST_F(WorkoutReportsRunTest, OneColumnLogbookOfTheSampleWorkouts) {
     output.pdfPath = path(QStringLiteral("logbook1.pdf"));
     request.notes = true;
     request.analysis = true;
-    ASSERT_TRUE(RunLogbook(*session().gDB, reportsDb(), session(), request)) << script().messages().join(" | ").toStdString();
+    ASSERT_TRUE(RunLogbook(*session().gDB, reportsDb(), session(), request))
+        << script().messages().join(" | ").toStdString();
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0].ReportTitle, "LogBooks");
     EXPECT_TRUE(jobs[0].settings.sectionFormats.isEmpty());
@@ -133,19 +134,24 @@ TEST_F(WorkoutReportsRunTest, StatisticsOfTheSampleWorkouts) {
     stats.endDate = QDate(2026, 12, 20);
     stats.cycleDays = 7;
     stats.users = request.users;
-    ASSERT_TRUE(RunStats(*session().gDB, reportsDb(), session(), stats)) << script().messages().join(" | ").toStdString();
+    ASSERT_TRUE(RunStats(*session().gDB, reportsDb(), session(), stats))
+        << script().messages().join(" | ").toStdString();
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0].ReportTitle, "Statistics");
     EXPECT_TRUE(jobs[0].ReportFile.endsWith("KVRdkstats.rpt"));
     EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(), "Energy Analysis");
-    EXPECT_TRUE(reportsDb().scalar(QStringLiteral("SELECT header1 FROM RPTWINRV")).toString().startsWith("Total Yards Every 7 Days - "));
+    EXPECT_TRUE(reportsDb()
+                    .scalar(QStringLiteral("SELECT header1 FROM RPTWINRV"))
+                    .toString()
+                    .startsWith("Total Yards Every 7 Days - "));
     const report::Document doc = layout();
     ASSERT_GE(doc.pageCount(), 1);
     const QStringList texts = doc.texts(0);
     // Each swimmer's table under the swimmer's name: heading, rule, two cycles, rule, total, average.
     const int at = int(texts.indexOf(QStringLiteral("Owen J Wrenfield")));
     ASSERT_GE(at, 0) << texts.join("\n").toStdString();
-    EXPECT_TRUE(texts[at + 1].startsWith("       Date  Total Yds     REC  %     EN1  %")) << texts[at + 1].toStdString();
+    EXPECT_TRUE(texts[at + 1].startsWith("       Date  Total Yds     REC  %     EN1  %"))
+        << texts[at + 1].toStdString();
     EXPECT_TRUE(texts[at + 3].startsWith(" 07/12/2026      3,900     700 18"))
         << texts[at + 3].toStdString();
     EXPECT_EQ(texts[at + 6], "      Total      3,900     700 18     400 10   1,200 31   1,200 31     400 10");
@@ -158,7 +164,8 @@ TEST_F(WorkoutReportsRunTest, MissingTemplateIsNamedAndNothingChanges) {
     reportsDb().execute(QStringLiteral("DELETE FROM DKLOGBOOK"));
     reportsDb().execute(QStringLiteral("INSERT INTO DKLOGBOOK (text_line) VALUES ('old')"));
     EXPECT_FALSE(RunLogbook(*session().gDB, reportsDb(), session(), request));
-    EXPECT_EQ(script().messages(), QStringList{QStringLiteral("Cannot find the report file named: ") + LogbookTemplate(1)});
+    EXPECT_EQ(script().messages(),
+              QStringList{QStringLiteral("Cannot find the report file named: ") + LogbookTemplate(1)});
     EXPECT_TRUE(jobs.isEmpty());
     EXPECT_EQ(count(reportsDb(), QStringLiteral("DKLOGBOOK")), 1);
 }
@@ -175,7 +182,8 @@ TEST_F(WorkoutReportsRunTest, RefusalEmptiesTheWorkTable) {
 
 TEST_F(WorkoutReportsRunTest, HeaderRecordIsTrimmedAndCut) {
     FillWorkoutReportHeader(reportsDb(), QString(90, QLatin1Char('t')), QStringLiteral(" "), QStringLiteral("  h2  "));
-    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(), QString(78, QLatin1Char('t')));
+    EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT Title FROM RPTWINRV")).toString(),
+              QString(78, QLatin1Char('t')));
     EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT header1 FROM RPTWINRV")).toString(), "");
     EXPECT_EQ(reportsDb().scalar(QStringLiteral("SELECT header2 FROM RPTWINRV")).toString(), "h2");
     EXPECT_EQ(count(reportsDb(), QStringLiteral("RPTWINRV")), 1);
