@@ -39,6 +39,7 @@
 #include <QScreen>
 #include <QPointer>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTest>
 #include <QTableView>
 #include <QTimer>
@@ -54,11 +55,13 @@ const bool kSmallScreen = [] {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && platform != "offscreen") return false;
     const QString file = QDir(QDir::tempPath()).filePath(QStringLiteral("kvr-screen-800x600.json"));
-    QFile config(file);
-    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    // Written aside and renamed into place: the test processes that run side by side each write it,
+    // and one that reads it meanwhile must find it whole.
+    QSaveFile config(file);
+    if (!config.open(QIODevice::WriteOnly)) return false;
     config.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 800, "height": 600,)"
                  R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    config.close();
+    if (!config.commit()) return false;
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
     return true;
 }();
