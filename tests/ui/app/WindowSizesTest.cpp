@@ -345,6 +345,34 @@ TEST_F(WindowSizesTest, AWindowThatGrowsWhileItShowsStaysOnTheScreen) {
     dialog.close();
 }
 
+// A window manager may place a dialog again just after it became active (openbox centres a dialog that
+// grew while being mapped on its parent once more): that place is kept inside the screen too. A move
+// made later is the user's, and the window stays where it was put.
+TEST_F(WindowSizesTest, AWindowManagersSecondPlacingStaysOnTheScreenAndTheUsersMoveIsKept) {
+    QDialog dialog(&main());
+    dialog.setObjectName(QStringLiteral("frmPlaced"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Backup Information"), &dialog));
+    layout->addWidget(new QPushButton(QStringLiteral("OK"), &dialog));
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const QRect room = dialog.screen()->availableGeometry();
+    // The second placing, a moment after the activation, puts the frame past the bottom edge.
+    dialog.move(dialog.x(), room.bottom() - dialog.height() / 2);
+    settle();
+    const QStringList problems = fitProblems(&dialog);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(' ').toStdString();
+    // Well after it showed, the user drags it half off the screen: it stays there.
+    QTest::qWait(700);
+    const QPoint dragged(dialog.x(), room.bottom() - dialog.height() / 2);
+    dialog.move(dragged);
+    settle();
+    EXPECT_EQ(dialog.pos(), dragged);
+    dialog.close();
+}
+
 // Top Times Report, arranged to fit, starts the report with Enter and reaches its fields and buttons
 // with access keys, each letter once.
 TEST_F(WindowSizesTest, TopTimesReportHasOneAccessKeyPerLetter) {
