@@ -171,6 +171,15 @@ TEST(DateBoxTest, EmptyMeansTheEmptyDate) {
 
 // A click on the box's calendar button; inMenu runs once its drop-down calendar is open (the drop-down
 // runs its own event loop until it closes).
+// A date box alone in window, shown as the active window.
+DateBox* shownBoxIn(QWidget& window) {
+    auto* box = new DateBox(&window);
+    (new QVBoxLayout(&window))->addWidget(box);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return box;
+}
+
 void openCalendar(DateBox& box, const std::function<void(QCalendarWidget*)>& inMenu) {
     auto* button = box.findChild<QToolButton*>(QStringLiteral("dateCalendar"));
     ASSERT_NE(button, nullptr);
@@ -192,10 +201,7 @@ void openCalendar(DateBox& box, const std::function<void(QCalendarWidget*)>& inM
 
 TEST(DateBoxTest, TheCalendarOpensAtTheDateOrToday) {
     QWidget window;
-    auto* box = new DateBox(&window);
-    (new QVBoxLayout(&window))->addWidget(box);
-    window.show();
-    QApplication::setActiveWindow(&window);
+    DateBox* box = shownBoxIn(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     openCalendar(*box, [](QCalendarWidget* calendar) {
         ASSERT_NE(calendar, nullptr);
@@ -230,10 +236,7 @@ TEST(DateBoxTest, TheCalendarOpensAtTheDateOrToday) {
 // the day and Enter picks it; keys go where a keyboard sends them while the calendar is open.
 TEST(DateBoxTest, AltDownOpensTheCalendarAndTheKeysPickADay) {
     QWidget window;
-    auto* box = new DateBox(&window);
-    (new QVBoxLayout(&window))->addWidget(box);
-    window.show();
-    QApplication::setActiveWindow(&window);
+    DateBox* box = shownBoxIn(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     box->setDate(QDate(2024, 3, 5));
     box->setFocus(Qt::TabFocusReason);

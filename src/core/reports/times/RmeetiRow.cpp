@@ -94,6 +94,12 @@ template <typename T> T unpack(const char*& at) {
     return value;
 }
 
+// A number is read into v when take is set, and stepped over when not.
+template <typename T> void readOrSkip(const char*& at, QVariant& v, bool take) {
+    if (take) v = unpack<T>(at);
+    else at += sizeof(T);
+}
+
 // The column of RMEETI with the name (any case); -1 when it has none.
 int rmeetiColumn(const QString& name) {
     for (int i = 0; i < kRmeetiColumns; ++i)
@@ -214,22 +220,10 @@ void RmeetiRows::readRows(const QString& table, const QStringList& columns,
             case Null:
                 if (take) v = QVariant();
                 break;
-            case Int:
-                if (take) v = unpack<qint32>(at);
-                else at += sizeof(qint32);
-                break;
-            case Long:
-                if (take) v = unpack<qint64>(at);
-                else at += sizeof(qint64);
-                break;
-            case Real:
-                if (take) v = unpack<double>(at);
-                else at += sizeof(double);
-                break;
-            case Float:
-                if (take) v = unpack<float>(at);
-                else at += sizeof(float);
-                break;
+            case Int: readOrSkip<qint32>(at, v, take); break;
+            case Long: readOrSkip<qint64>(at, v, take); break;
+            case Real: readOrSkip<double>(at, v, take); break;
+            case Float: readOrSkip<float>(at, v, take); break;
             case Truth:
                 if (take) v = *at != 0;
                 ++at;
