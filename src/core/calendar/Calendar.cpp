@@ -302,6 +302,8 @@ HealthValues healthValuesOf(db::Database& database, qint32 id, bool* found) {
 
 SaveOutcome saveEvent(db::Database& database, qint32 athlete, const EventInput& input) {
     SaveOutcome out;
+    // A new event is stored on a date, never on none.
+    if (input.addNew && !input.date.isValid()) return {false, 0, QStringLiteral("Invalid Date"), -1};
     const QString startText = basUtil::ValidClockTime(input.startText);
     const std::optional<QTime> start = parseTimeText(startText);
     if (!start) return {false, 0, QStringLiteral("Invalid Start Time"), 0};

@@ -9,6 +9,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/calendar/frmKVREVENT.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DateBox.h"
 #include "ui/widgets/DialogStart.h"
 #include "ui/widgets/KeepPlace.h"
 #include "ui/widgets/ProgramIcon.h"
@@ -17,7 +18,6 @@
 #include <QBrush>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -121,9 +121,9 @@ frmHealth::frmHealth(Workspace& ws, QWidget* parent)
     SSDateCombo1[0] = m_ui->SSDateCombo1__0;
     SSDateCombo1[1] = m_ui->SSDateCombo1__1;
     for (int i = 0; i < 2; ++i) {
-        SSDateCombo1[i]->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
         SSDateCombo1[i]->setDate(QDate::currentDate());
-        connect(SSDateCombo1[i], &QDateEdit::dateChanged, this, [this, i] { pickerChanged(i); });
+        connect(SSDateCombo1[i], &DateBox::dateChanged, this, [this, i] { pickerChanged(i); });
+        connect(SSDateCombo1[i], &DateBox::editingFinished, this, [this, i] { pickerLeft(i); });
     }
     chkHealth[0] = m_ui->chkHealth__0;
     chkHealth[1] = m_ui->chkHealth__1;
@@ -217,10 +217,25 @@ void frmHealth::RefreshGrid() {
     selectRow(row);
 }
 
+// A typed date filters once it is whole or the box is left; an emptied box leaves its bound open.
 void frmHealth::pickerChanged(int picker) {
     if (m_loading) return;
-    (picker == 0 ? m_since : m_until) = SSDateCombo1[picker]->date();
+    const DateBox* box = SSDateCombo1[picker];
+    if (box->hasUnreadText()) return;
+    std::optional<QDate>& bound = picker == 0 ? m_since : m_until;
+    const std::optional<QDate> now = box->hasDate() ? std::optional<QDate>(box->date()) : std::nullopt;
+    if (now == bound) return;
+    bound = now;
     RefreshGrid();
+}
+
+QString frmHealth::pickerRefusal(int picker) {
+    return picker == 0 ? QStringLiteral("Invalid Start Date") : QStringLiteral("Invalid End Date");
+}
+
+void frmHealth::pickerLeft(int picker) {
+    if (m_loading || SSDateCombo1[picker]->refuseNoDate(pickerRefusal(picker))) return;
+    pickerChanged(picker);
 }
 
 int frmHealth::selectedRow() const {
@@ -303,6 +318,8 @@ std::optional<health::GraphRequest> frmHealth::graphRequest() {
         MsgBox(health::kNoGraphValue);
         return std::nullopt;
     }
+    for (int i = 0; i < 2; ++i)
+        if (SSDateCombo1[i]->refuseNoDate(pickerRefusal(i))) return std::nullopt;
     g.SinceDate = SSDateCombo1[0]->date();
     g.EndDate = SSDateCombo1[1]->date();
     g.GraphType = 99;
@@ -320,10 +337,7 @@ frmRptHealth::frmRptHealth(Workspace& ws, QWidget* parent) : QDialog(parent), m_
     chkUntil = m_ui->chkUntil;
     SSDateSince = m_ui->SSDateSince;
     SSDateUntil = m_ui->SSDateUntil;
-    for (QDateEdit* d : {SSDateSince, SSDateUntil}) {
-        d->setDateRange(QDate(1950, 1, 1), QDate(9999, 12, 31));
-        d->setDate(QDate::currentDate());
-    }
+    for (DateBox* d : {SSDateSince, SSDateUntil}) d->setDate(QDate::currentDate());
     connect(chkSince, &QCheckBox::toggled, SSDateSince, &QWidget::setEnabled);
     connect(chkUntil, &QCheckBox::toggled, SSDateUntil, &QWidget::setEnabled);
     optSort[1] = m_ui->optSort__1;
@@ -345,19 +359,25 @@ frmRptHealth::~frmRptHealth() = default;
 health::ReportSelection frmRptHealth::selection(int sortOrder) const {
     health::ReportSelection s;
     s.sortOrder = sortOrder;
-    if (chkSince->isChecked()) {
+    // A ticked box that holds no date adds no bound.
+    if (chkSince->isChecked() && SSDateSince->hasDate()) {
         s.since = SSDateSince->date();
-        s.sinceText = SSDateSince->text();
+        s.sinceText = DateBox::displayText(s.since);
     }
-    if (chkUntil->isChecked()) {
+    if (chkUntil->isChecked() && SSDateUntil->hasDate()) {
         s.until = SSDateUntil->date();
-        s.untilText = SSDateUntil->text();
+        s.untilText = DateBox::displayText(s.until);
     }
     return s;
 }
 
+bool frmRptHealth::refuseDates() {
+    return (chkSince->isChecked() && SSDateSince->refuseNoDate(QStringLiteral("Invalid Health Since Date"))) ||
+           (chkUntil->isChecked() && SSDateUntil->refuseNoDate(QStringLiteral("Invalid Health Until Date")));
+}
+
 bool frmRptHealth::HealthReport(int sortOrder) {
-    if (!m_ws.isOpen()) return false;
+    if (!m_ws.isOpen() || refuseDates()) return false;
     SSPProgress->setValue(0);
     const bool ran = basErrors::guarded(
         QStringLiteral("frmRptHealth.HealthReport"),

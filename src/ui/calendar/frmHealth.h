@@ -8,7 +8,6 @@
 #include <optional>
 
 class QCheckBox;
-class QDateEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -22,6 +21,7 @@ class frmRptHealth;
 
 namespace kvr {
 
+class DateBox;
 class Workspace;
 
 // The health log's rows: date, start time, the four values and the comment.
@@ -68,13 +68,17 @@ private:
     void selectRow(int row);
 
     QTableView* TDBGHealth = nullptr;
-    QDateEdit* SSDateCombo1[2] = {};
+    DateBox* SSDateCombo1[2] = {};
     QCheckBox* chkHealth[4] = {};
 
     void ConfigureHealthGrid();
     void fill(bool allDates);
     void takeDateRange();
     void pickerChanged(int picker);
+    // Refuses a filter box left holding text that is no date (the list stays as it was).
+    void pickerLeft(int picker);
+    // The filter boxes' refusal, naming the box.
+    static QString pickerRefusal(int picker);
 
     Workspace& m_ws;
     qint32 m_athlete = 0; // the swimmer whose log is shown: the current one when it opened
@@ -97,11 +101,13 @@ private:
     // 1 date descending, 2 ascending. True when the report ran.
     bool HealthReport(int sortOrder);
     health::ReportSelection selection(int sortOrder) const;
+    // Refuses a ticked date box holding text that is no date; true when one was refused.
+    bool refuseDates();
 
     QCheckBox* chkSince = nullptr;
     QCheckBox* chkUntil = nullptr;
-    QDateEdit* SSDateSince = nullptr;
-    QDateEdit* SSDateUntil = nullptr;
+    DateBox* SSDateSince = nullptr;
+    DateBox* SSDateUntil = nullptr;
     QRadioButton* optSort[3] = {};
     QProgressBar* SSPProgress = nullptr;
     QPushButton* cmdOk = nullptr;

@@ -9,12 +9,12 @@
 #include "platform/text/DateOrder.h"
 #include "ui/calendar/frmKVREVENT.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DateBox.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui_frmJourn.h"
 
 #include <QBrush>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLayout>
 #include <QKeyEvent>
@@ -90,8 +90,6 @@ frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
 
     SSFJournal = m_ui->SSFJournal;
     SSDate = m_ui->SSDate;
-    // No fixed last date: today is always in range.
-    SSDate->setDateRange(QDate(1950, 1, 1), QDate(9999, 12, 31));
     txtSubject = m_ui->txtSubject;
     txtSubject->setMaxLength(journal::kSubjectLength);
     txtSubject->setMinimumWidth(txtSubject->fontMetrics().averageCharWidth() * 24);
@@ -238,6 +236,11 @@ void frmJourn::Save() {
         },
         [] { return false; });
     if (!ran) return;
+    if (message == journal::kNoDate) {
+        // Empty, or typed text that is no date: the box says how a date is typed and takes the focus.
+        SSDate->refuseNoDate(message, false);
+        return;
+    }
     if (!message.isEmpty()) {
         MsgBox(message);
         return;

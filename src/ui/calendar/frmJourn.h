@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <memory>
 
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -19,6 +18,7 @@ class frmJourn;
 
 namespace kvr {
 
+class DateBox;
 class Workspace;
 
 // The journal's rows: date ("MMM dd, yyyy"), subject, comment; the sorted column's heading yellow.
@@ -64,7 +64,7 @@ private:
 
     QTableView* TDBGJournal = nullptr;
     QGroupBox* SSFJournal = nullptr;
-    QDateEdit* SSDate = nullptr;
+    DateBox* SSDate = nullptr;
     QLineEdit* txtSubject = nullptr;
     QPlainTextEdit* txtJournal = nullptr;
 

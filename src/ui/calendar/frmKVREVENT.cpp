@@ -10,13 +10,13 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DateBox.h"
 #include "ui/widgets/DialogStart.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui_frmKVREVENT.h"
 #include "platform/text/DateOrder.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -224,15 +224,13 @@ void frmKVREVENT::SaveEventRecord() {
 frmKVREVENTHealth::frmKVREVENTHealth(Workspace& ws, bool forEdit, qint32 eventId, QWidget* parent)
     : EventEditorBase(ws, QStringLiteral("frmKVREVENTHealth"), QStringLiteral("Health Record"), parent),
       ForEdit(forEdit), m_eventId(eventId) {
-    SSDateHealth = new QDateEdit(dateRow);
+    SSDateHealth = new DateBox(dateRow);
     SSDateHealth->setObjectName(QStringLiteral("SSDateHealth"));
-    SSDateHealth->setCalendarPopup(true);
-    // No fixed last date: the picker opens on today, whatever year that is.
-    SSDateHealth->setDateRange(QDate(1890, 1, 1), QDate(9999, 12, 31));
     SSDateHealth->setDate(QDate::currentDate());
     auto* dateLayout = static_cast<QHBoxLayout*>(dateRow->layout());
     auto* dateCaption = new QLabel(QStringLiteral("Date"), dateRow);
     dateCaption->setObjectName(QStringLiteral("lblDate"));
+    dateCaption->setBuddy(SSDateHealth);
     dateLayout->insertWidget(0, dateCaption);
     dateLayout->insertWidget(1, SSDateHealth);
     FrameEvent6->setVisible(true);
@@ -282,6 +280,8 @@ void frmKVREVENTHealth::ShowHealthRecord() {
 }
 
 bool frmKVREVENTHealth::SaveEventRecord() {
+    // A new record is stored on the date typed, or not at all.
+    if (!ForEdit && SSDateHealth->refuseNoDate(QStringLiteral("Invalid Date"), false)) return false;
     calendar::EventInput in;
     in.addNew = !ForEdit;
     in.id = m_eventId;

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <memory>
 
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -19,6 +18,7 @@ class frmKVREVENT;
 
 namespace kvr {
 
+class DateBox;
 class Workspace;
 
 // A text box of several lines that takes at most maxLength characters.
@@ -101,7 +101,7 @@ public:
 
 private:
     bool ForEdit = false;
-    QDateEdit* SSDateHealth = nullptr;
+    DateBox* SSDateHealth = nullptr;
     void ShowHealthRecord();
     bool SaveEventRecord();
 

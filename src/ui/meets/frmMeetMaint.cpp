@@ -155,7 +155,7 @@ bool frmMeetMaint::SaveMeet() {
     if (!result.saved) {
         // A refused date says how a date is typed.
         if (!result.message.isEmpty())
-            MsgBox(result.dateForm ? result.message + QLatin1Char('\r') + DateBox::expectedForm() : result.message);
+            MsgBox(result.dateForm ? DateBox::refusalText(result.message) : result.message);
         switch (result.focus) {
         case meets::MeetSaveResult::Name: txtName->setFocus(); break;
         case meets::MeetSaveResult::Course: CSCboCourse->setFocus(); break;

@@ -1,6 +1,7 @@
 #include "ui/widgets/DateBox.h"
 
 #include "core/app/basUtil.h"
+#include "platform/prompt/Prompt.h"
 #include "platform/text/DateOrder.h"
 #include "ui/widgets/KeyHandling.h"
 
@@ -117,6 +118,23 @@ QString DateBox::formText(int order) {
 
 QString DateBox::expectedForm(int order) {
     return QStringLiteral("Type the date as ") + formText(order) + QStringLiteral(" or pick it from the calendar.");
+}
+
+QString DateBox::refusalText(const QString& message) {
+    return message + QLatin1Char('\r') + expectedForm();
+}
+
+bool DateBox::refuseNoDate(const QString& message, bool emptyAllowed) {
+    if (hasDate() || (emptyAllowed && isEmpty())) return false;
+    MsgBox(refusalText(message));
+    // Again once the event that left the box is done, so the focus stays here.
+    const auto back = [this] {
+        m_edit->setFocus(Qt::OtherFocusReason);
+        m_edit->selectAll();
+    };
+    back();
+    QTimer::singleShot(0, m_edit, back);
+    return true;
 }
 
 QString DateBox::displayText(const QDate& date) {

@@ -51,6 +51,12 @@ public:
     // The typed form of a date in an order ("mm/dd/yyyy"), and the sentence that tells it.
     static QString formText(int order = systemOrder());
     static QString expectedForm(int order = systemOrder());
+    // A refusal of a date box: the message naming the box, then the form a date is typed in.
+    static QString refusalText(const QString& message);
+    // When the box holds text that reads as no date (or is empty, unless emptyAllowed): shows the
+    // refusal (message names the box), gives the box the focus with its text selected and answers
+    // true. Answers false when the box holds a date, or nothing where that is allowed.
+    bool refuseNoDate(const QString& message, bool emptyAllowed = true);
 
     QLineEdit* lineEdit() const { return m_edit; }
     QToolButton* calendarButton() const { return m_button; }

@@ -8,15 +8,16 @@ using namespace kvr;
 
 namespace {
 
-// The graphs' axis labels take the user's order of day and month; the medium form keeps its name.
+// The graphs' point labels are numeric dates as every other: the user's order of day and month,
+// two-digit day and month, four-digit year; the medium form keeps its name.
 TEST(GraphDates, AxisLabelsTakeTheUsersOrder) {
     struct Case {
         QLocale locale;
         const char* shortText;
     };
-    const Case cases[] = {{QLocale(QLocale::English, QLocale::UnitedKingdom), "7/11/2026"},
-                          {QLocale(QLocale::German, QLocale::Germany), "7/11/2026"},
-                          {QLocale(QLocale::English, QLocale::UnitedStates), "11/7/2026"}};
+    const Case cases[] = {{QLocale(QLocale::English, QLocale::UnitedKingdom), "07/11/2026"},
+                          {QLocale(QLocale::German, QLocale::Germany), "07/11/2026"},
+                          {QLocale(QLocale::English, QLocale::UnitedStates), "11/07/2026"}};
     const QLocale before;
     dates::setUserOrder(-1);
     for (const Case& c : cases) {

@@ -126,7 +126,7 @@ TEST_F(GraphsTest, ResultsInDateRoundAndTimeOrderWithFastestFirstOfEqual) {
     EXPECT_EQ(g->points[2].score, 6100);
     EXPECT_EQ(g->fastestPoint, 1);
     EXPECT_EQ(g->since, QDate(2024, 3, 2));
-    EXPECT_EQ(g->data.rowLabels, (QStringList{"3/2/2024", "6/8/2024", "6/8/2024"}));
+    EXPECT_EQ(g->data.rowLabels, (QStringList{"03/02/2024", "06/08/2024", "06/08/2024"}));
     EXPECT_TRUE(script().messages().isEmpty());
 }
 
@@ -200,7 +200,7 @@ TEST_F(GraphsTest, HealthOfOneSwimmerWithGapsAndSleepScaling) {
     auto g = GraphHealth(userDb(), 7, all, QDate(), QDate());
     ASSERT_TRUE(g.has_value());
     EXPECT_EQ(g->data.seriesLabels, (QStringList{"Heart Rate", "Sleep", "Weight", "Wellness"}));
-    EXPECT_EQ(g->data.rowLabels, (QStringList{"1/3/2024", "1/3/2024", "1/5/2024"}));
+    EXPECT_EQ(g->data.rowLabels, (QStringList{"01/03/2024", "01/03/2024", "01/05/2024"}));
     using V = std::vector<std::optional<double>>;
     EXPECT_EQ(g->data.values[0], (V{std::nullopt, 62.0, std::nullopt}));
     EXPECT_EQ(g->data.values[1], (V{80.0, 75.0, std::nullopt}));

@@ -15,12 +15,11 @@
 #include "ui/calendar/frmHealth.h"
 #include "ui/calendar/frmKVREVENT.h"
 #include "ui/reports/GraphWindows.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QAction>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -124,20 +123,10 @@ protected:
         key(Qt::Key_Home);
         for (int i = 0; i < index; ++i) key(Qt::Key_Down);
     }
-    // A date picked in a date box's calendar: a click on the box's arrow opens it, Page Up/Down go to
-    // the month, the arrow keys to the day, Enter takes it.
-    static void typeDate(QDateEdit* box, const QDate& date) {
+    // A date typed into a date box in the user's order of day and month, as the box shows it asks.
+    static void typeDate(DateBox* box, const QDate& date) {
         ASSERT_NE(box, nullptr);
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() - 8, box->height() / 2));
-        settle();
-        QCalendarWidget* calendar = box->calendarWidget();
-        ASSERT_TRUE(calendar && calendar->isVisible());
-        auto monthOf = [](const QDate& d) { return d.year() * 12 + d.month(); };
-        while (monthOf(calendar->selectedDate()) != monthOf(date))
-            key(monthOf(calendar->selectedDate()) < monthOf(date) ? Qt::Key_PageDown : Qt::Key_PageUp);
-        for (qint64 days = calendar->selectedDate().daysTo(date); days != 0; days = calendar->selectedDate().daysTo(date))
-            key(days >= 7 ? Qt::Key_Down : days <= -7 ? Qt::Key_Up : days > 0 ? Qt::Key_Right : Qt::Key_Left);
-        key(Qt::Key_Return);
+        typeOver(box->lineEdit(), dates::numericText(date));
         ASSERT_EQ(box->date(), date);
     }
     // Runs act in the modal window of that name that the next step opens (which must show).
@@ -593,7 +582,7 @@ TEST_F(CalendarWindowsTest, HealthLogEmptyRefusalsAndGraphOptions) {
             EXPECT_EQ(editor->windowTitle(), "Health Record");
             EXPECT_EQ(find<QLineEdit>(editor, "TextTime(0)")->text(), "5:00 AM");
             EXPECT_EQ(find<QLineEdit>(editor, "TextTime(1)")->text(), "9:00 PM");
-            auto* date = find<QDateEdit>(editor, "SSDateHealth");
+            auto* date = find<DateBox>(editor, "SSDateHealth");
             EXPECT_TRUE(date->isVisibleTo(editor));
             EXPECT_FALSE(find<QLabel>(editor, "LabelDate")->isVisibleTo(editor));
             typeDate(date, QDate(2026, 11, 1));
@@ -618,10 +607,10 @@ TEST_F(CalendarWindowsTest, HealthLogPickersChangeAndDelete) {
     const qint32 other = event(b, QDate(2026, 11, 8), calendar::Health, "06:30", "06:45");
     health(other, b, QDate(2026, 11, 8), 60);
     inModalWindow(QStringLiteral("frmHealth"), [this] { menu(QStringLiteral("mnuHealth")); }, [&](QWidget* log) {
-        auto* since = find<QDateEdit>(log, "SSDateCombo1(0)");
+        auto* since = find<DateBox>(log, "SSDateCombo1(0)");
         auto* grid = find<QTableView>(log, "TDBGHealth");
         EXPECT_EQ(since->date(), QDate(2026, 11, 1));
-        EXPECT_EQ(find<QDateEdit>(log, "SSDateCombo1(1)")->date(), QDate(2026, 11, 15));
+        EXPECT_EQ(find<DateBox>(log, "SSDateCombo1(1)")->date(), QDate(2026, 11, 15));
         ASSERT_EQ(grid->model()->rowCount(), 3);
         EXPECT_EQ(cell(log, "TDBGHealth", 0, HealthListModel::Start), "6:30 AM");
         typeDate(since, QDate(2026, 11, 8));
@@ -636,7 +625,7 @@ TEST_F(CalendarWindowsTest, HealthLogPickersChangeAndDelete) {
         bool accepted = false;
         inModal(QStringLiteral("frmKVREVENTHealth"), [&](QWidget* editor) {
             EXPECT_EQ(find<QLineEdit>(editor, "TextTime(0)")->text(), "06:30AM");
-            EXPECT_FALSE(find<QDateEdit>(editor, "SSDateHealth")->isVisibleTo(editor));
+            EXPECT_FALSE(find<DateBox>(editor, "SSDateHealth")->isVisibleTo(editor));
             typeOver(find<QLineEdit>(editor, "TextHealth(1)"), "54");
             click(find<QPushButton>(editor, "SSCommSave"));
             accepted = !editor->isVisible() && static_cast<QDialog*>(editor)->result() == QDialog::Accepted;
@@ -669,7 +658,7 @@ TEST_F(CalendarWindowsTest, HealthReportWindowSelection) {
     inModalWindow(QStringLiteral("frmHealth"), [this] { menu(QStringLiteral("mnuHealth")); }, [&](QWidget* log) {
         inModal(QStringLiteral("frmRptHealth"), [&](QWidget* report) {
             EXPECT_EQ(report->windowTitle(), "Health Reports");
-            auto* since = find<QDateEdit>(report, "SSDateSince");
+            auto* since = find<DateBox>(report, "SSDateSince");
             EXPECT_FALSE(since->isEnabled());
             click(find<QCheckBox>(report, "chkSince"));
             EXPECT_TRUE(since->isEnabled());
@@ -719,7 +708,7 @@ TEST_F(CalendarWindowsTest, JournalListEditAndRefusals) {
             for (const Add& add : adds) {
                 click(tool(j, 0));
                 EXPECT_TRUE(frame->isVisible());
-                typeDate(find<QDateEdit>(j, "SSDate"), add.date);
+                typeDate(find<DateBox>(j, "SSDate"), add.date);
                 typeOver(subject, add.subject);
                 typeOver(text, add.comment);
                 click(find<QPushButton>(j, "cmdSave(0)"));

@@ -7,11 +7,15 @@
 #include "core/reports/engine/ReportRun.h"
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowSet.h"
+#include "platform/text/DateOrder.h"
 #include "ui/calendar/CalendarViews.h"
 #include "ui/calendar/frmCalendar.h"
+#include "ui/calendar/frmHealth.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -22,6 +26,17 @@ using namespace kvr;
 using kvrtest::script;
 
 namespace {
+
+// Dates are typed in one order of day, month and year for as long as this lives.
+struct TypedOrder {
+    explicit TypedOrder(int order) { DateBox::setSystemOrder(order); }
+    ~TypedOrder() { DateBox::setSystemOrder(-1); }
+};
+
+// The refusal of a date box: the message naming it, then how a date is typed (month first here).
+QString refusal(const char* message) {
+    return QString::fromLatin1(message) + QStringLiteral("\rType the date as mm/dd/yyyy or pick it from the calendar.");
+}
 
 // The health log, its reports, the journal and the calendar's words, opened from the main window.
 class HealthJournalWindowsTest : public kvrtest::CalendarWindowTest {
@@ -56,8 +71,188 @@ protected:
         EXPECT_TRUE(shown);
     }
 
+    // Text typed over a date box's own text as a user does (a click into it, Ctrl+A, the keys), then
+    // Tab to leave it.
+    static void typeDate(QWidget* window, const QString& box, const QString& text) {
+        auto* dateBox = find<QWidget>(window, box);
+        ASSERT_NE(dateBox, nullptr);
+        typeOver(dateBox->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly), text);
+        key(Qt::Key_Tab);
+    }
+    static QString shownDate(QWidget* window, const QString& box) {
+        return find<QWidget>(window, box)->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)->text();
+    }
+    // The ISO dates of a table's rows (a date column), in the order of their key.
+    QStringList storedDates(const QString& table, const QString& column, const QString& key) const {
+        QStringList out;
+        db::RowSet rows = workspace().database().openRowSet(QStringLiteral("SELECT date(\"%1\") FROM %2 ORDER BY %3")
+                                                                .arg(column, table, key));
+        for (; !rows.eof(); rows.moveNext()) out << rows.value(0).toString();
+        return out;
+    }
+    // A health record added through the health log's Add with the date typed.
+    void addHealthTyped(const QString& typed, bool saves) {
+        inHealthLog([&](QWidget* log) {
+            onNextModal(
+                [&](QWidget* editor) {
+                    settle();
+                    typeDate(editor, QStringLiteral("SSDateHealth"), typed);
+                    click(find<QPushButton>(editor, QStringLiteral("SSCommSave")));
+                    EXPECT_EQ(editor->isVisible(), !saves) << typed.toStdString();
+                    if (!saves) {
+                        EXPECT_TRUE(find<QWidget>(editor, QStringLiteral("SSDateHealth"))->isAncestorOf(focused()));
+                        click(find<QPushButton>(editor, QStringLiteral("SSCommDone")));
+                    }
+                },
+                QStringLiteral("frmKVREVENTHealth"));
+            click(find<QWidget>(log, QStringLiteral("SSCTool(0)")));
+        });
+    }
+
     qint32 ann = 0;
 };
+
+// A new health record is stored on the date as typed, in the user's order of day and month, two-digit
+// years of 30-99 in the 1900s; a date that is no date is refused naming the box, and nothing is stored.
+TEST_F(HealthJournalWindowsTest, AHealthRecordIsStoredOnTheDateTyped) {
+    const struct {
+        int order;
+        const char* typed;
+        const char* stored;
+    } cases[] = {{0, "2/29/24", "2024-02-29"}, {1, "05.03.99", "1999-03-05"}, {0, "12/17/99", "1999-12-17"}};
+    QStringList expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const TypedOrder order(c.order);
+        addHealthTyped(QString::fromLatin1(c.typed), true);
+        expected << QString::fromLatin1(c.stored);
+        EXPECT_EQ(storedDates(QStringLiteral("tblHealth"), QStringLiteral("DATE"), QStringLiteral("ID")), expected);
+        EXPECT_EQ(storedDates(QStringLiteral("tblEvents"), QStringLiteral("DATE"), QStringLiteral("ID")), expected);
+    }
+    EXPECT_TRUE(script().messages().isEmpty());
+
+    const TypedOrder order(0);
+    for (const char* typed : {"2/30/2024", ""}) {
+        script().clear();
+        addHealthTyped(QString::fromLatin1(typed), false);
+        EXPECT_EQ(script().messages(), QStringList{refusal("Invalid Date")}) << typed;
+    }
+    EXPECT_EQ(storedDates(QStringLiteral("tblHealth"), QStringLiteral("DATE"), QStringLiteral("ID")), expected);
+    EXPECT_EQ(storedDates(QStringLiteral("tblEvents"), QStringLiteral("DATE"), QStringLiteral("ID")), expected);
+}
+
+// The Start and End boxes filter the list by the dates typed; an emptied box leaves its bound open,
+// and text that is no date is refused naming the box, the list staying as it was.
+TEST_F(HealthJournalWindowsTest, TheFilterBoxesFilterByTheDatesTyped) {
+    for (const QDate& d : {QDate(2025, 3, 1), QDate(2025, 3, 15), QDate(2025, 4, 1)})
+        healthRecord(d, QStringLiteral("05:00"));
+    const TypedOrder order(0);
+    inHealthLog([&](QWidget* window) {
+        auto* log = static_cast<frmHealth*>(window);
+        const QString start = QStringLiteral("SSDateCombo1(0)"), end = QStringLiteral("SSDateCombo1(1)");
+        ASSERT_EQ(log->rows().size(), 3);
+        typeDate(log, start, QStringLiteral("3/15/25"));
+        EXPECT_EQ(log->sinceDate(), QDate(2025, 3, 15));
+        EXPECT_EQ(shownDate(log, start), QStringLiteral("Mar 15, 2025"));
+        ASSERT_EQ(log->rows().size(), 2);
+        EXPECT_EQ(log->rows()[0].date, QDate(2025, 3, 15));
+        typeDate(log, end, QStringLiteral("03/31/2025"));
+        EXPECT_EQ(log->untilDate(), QDate(2025, 3, 31));
+        EXPECT_EQ(log->rows().size(), 1);
+
+        typeDate(log, end, QStringLiteral("3/32/25"));
+        EXPECT_EQ(script().messages(), QStringList{refusal("Invalid End Date")});
+        EXPECT_EQ(log->untilDate(), QDate(2025, 3, 31));
+        EXPECT_EQ(log->rows().size(), 1);
+        settle();
+        EXPECT_TRUE(find<QWidget>(log, end)->isAncestorOf(focused()));
+
+        script().clear();
+        typeDate(log, end, QString());
+        EXPECT_FALSE(log->untilDate().has_value());
+        EXPECT_EQ(log->rows().size(), 2);
+        EXPECT_TRUE(script().messages().isEmpty());
+    });
+}
+
+// The health report's Since and Until boxes take the dates typed; a ticked box holding text that is no
+// date is refused naming it, and no report runs.
+TEST_F(HealthJournalWindowsTest, TheHealthReportTakesTheDatesTyped) {
+    for (const QDate& d : {QDate(2024, 1, 10), QDate(2024, 2, 29), QDate(2024, 3, 20)})
+        healthRecord(d, QStringLiteral("05:00"));
+    addRow(QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}}); // the report header reads it
+    int runs = 0;
+    basReport::setReportRunner([&](const basReport::ReportJob&) { return ++runs > 0; });
+    const TypedOrder order(0);
+    db::Database& reports = *session().gReportsDB;
+    inHealthLog([&](QWidget* log) {
+        onNextModal(
+            [&](QWidget* window) {
+                settle();
+                click(find<QCheckBox>(window, QStringLiteral("chkSince")));
+                click(find<QCheckBox>(window, QStringLiteral("chkUntil")));
+                typeDate(window, QStringLiteral("SSDateSince"), QStringLiteral("2/29/24"));
+                typeDate(window, QStringLiteral("SSDateUntil"), QStringLiteral("2/30/24"));
+                click(find<QPushButton>(window, QStringLiteral("cmdOk")));
+                EXPECT_EQ(script().messages(), QStringList{refusal("Invalid Health Until Date")});
+                EXPECT_EQ(runs, 0);
+                typeDate(window, QStringLiteral("SSDateUntil"), QStringLiteral("3/20/24"));
+                script().clear();
+                click(find<QPushButton>(window, QStringLiteral("cmdOk")));
+                EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
+                EXPECT_EQ(runs, 1);
+                click(find<QPushButton>(window, QStringLiteral("cmdCancel")));
+            },
+            QStringLiteral("frmRptHealth"));
+        click(find<QWidget>(log, QStringLiteral("SSCTool(5)")));
+    });
+    basReport::setReportRunner({});
+    EXPECT_EQ(reports.scalar(QStringLiteral("SELECT COUNT(*) FROM HEALTH")).toInt(), 2);
+    EXPECT_EQ(reports.scalar(QStringLiteral("SELECT date(MIN(\"DATE\")) FROM HEALTH")).toString(), "2024-02-29");
+    const QString title = reports.scalar(QStringLiteral("SELECT Title FROM RPTWINRV ORDER BY rowid")).toString();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("  Since: Feb 29, 2024  Until: Mar 20, 2024"))) << title.toStdString();
+}
+
+// A journal entry is stored on the date as typed in either order; a date that is no date is refused.
+TEST_F(HealthJournalWindowsTest, AJournalEntryIsStoredOnTheDateTyped) {
+    const struct {
+        int order;
+        const char* typed;
+        const char* stored; // empty: refused
+    } cases[] = {{0, "2/29/24", "2024-02-29"}, {1, "05.03.99", "1999-03-05"}, {1, "30.02.2024", ""}};
+    QStringList expected;
+    bool shown = false;
+    onNextModal(
+        [&](QWidget* journal) {
+            shown = true;
+            settle();
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.typed);
+                const TypedOrder order(c.order);
+                script().clear();
+                click(find<QWidget>(journal, QStringLiteral("SSCTool(0)")));
+                typeDate(journal, QStringLiteral("SSDate"), QString::fromLatin1(c.typed));
+                typeOver(find<QLineEdit>(journal, QStringLiteral("txtSubject")), QStringLiteral("Meet"));
+                click(find<QPushButton>(journal, QStringLiteral("cmdSave(0)")));
+                if (*c.stored) {
+                    expected << QString::fromLatin1(c.stored);
+                    EXPECT_TRUE(script().messages().isEmpty());
+                } else {
+                    EXPECT_EQ(script().messages(),
+                              QStringList{"You must select a date for this Journal Entry\r"
+                                          "Type the date as dd/mm/yyyy or pick it from the calendar."});
+                    click(find<QPushButton>(journal, QStringLiteral("cmdSave(1)")));
+                }
+                EXPECT_EQ(storedDates(QStringLiteral("JOURNAL"), QStringLiteral("JDate"), QStringLiteral("rowid")),
+                          expected);
+            }
+            journal->close();
+        },
+        QStringLiteral("frmJourn"));
+    menu(QStringLiteral("mnuFile"), Menu::File::Journal);
+    cancelModalWaits();
+    EXPECT_TRUE(shown);
+}
 
 TEST_F(HealthJournalWindowsTest, TheDeleteQuestionGivesTheStartAsATimeOfDayWithoutAZone) {
     healthRecord(QDate(2024, 1, 10), QStringLiteral("05:00"));
@@ -94,7 +289,7 @@ TEST_F(HealthJournalWindowsTest, HealthReportsKeepTheirSizeAndShowNoBarWithoutRe
                 before = reports->size();
                 // Since a date after the only record: nothing to report.
                 tickBox(find<QCheckBox>(reports, QStringLiteral("chkSince")));
-                find<QDateEdit>(reports, QStringLiteral("SSDateSince"))->setDate(QDate(2030, 1, 1));
+                typeDate(reports, QStringLiteral("SSDateSince"), dates::numericText(QDate(2030, 1, 1)));
                 click(find<QPushButton>(reports, QStringLiteral("cmdOk")));
                 settle();
                 afterNone = reports->size();

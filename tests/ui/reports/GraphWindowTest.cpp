@@ -234,7 +234,7 @@ TEST_F(GraphWindowTest, ResultsGraphOpensOnTheChosenRowWithTimeAxisAndFastestPoi
         EXPECT_EQ(w->valueAxisLabels().first(), ":56.00");
         EXPECT_EQ(w->valueAxisLabels().last(), "1:03.00");
         EXPECT_EQ(w->FastestPoint(), 2);
-        EXPECT_EQ(panel(w, 1), " 3/9/2024 ");
+        EXPECT_EQ(panel(w, 1), " 03/09/2024 ");
         EXPECT_EQ(panel(w, 2), "   58.31   Spring Champs ");
         EXPECT_EQ(find<DateBox>(w, "SSDateSince")->date(), QDate(2024, 1, 13));
         EXPECT_EQ(footnote(w), QStringLiteral(" SMITH, ANN B  100 Free 13-Jan-24 to ") +
@@ -269,7 +269,7 @@ TEST_F(GraphWindowTest, LineBarAndRotationToggles) {
         EXPECT_EQ(chart(w)->legend()->markers().size(), 3); // one entry per result
         ASSERT_EQ(chart(w)->series().size(), 1);
         EXPECT_NE(qobject_cast<QBarSeries*>(chart(w)->series().first()), nullptr);
-        EXPECT_EQ(panel(w, 1), " 3/9/2024 ");
+        EXPECT_EQ(panel(w, 1), " 03/09/2024 ");
         clickBar(w, 2);
         EXPECT_EQ(panel(w, 2), " 1:00.00   Summer Classic ");
         click(tool(w, 1)); // the same button again does not turn twice
@@ -383,7 +383,7 @@ TEST_F(GraphWindowTest, HealthGraphOfChosenValues) {
             if (s->name() == "Heart Rate") ++heartPieces;
         EXPECT_EQ(heartPieces, 2);
         clickPoint(w, "Sleep", 0);
-        EXPECT_EQ(panel(w, 1), " 2/1/2024 ");
+        EXPECT_EQ(panel(w, 1), " 02/01/2024 ");
         EXPECT_EQ(panel(w, 2), " Sleep  7.5 hours ");
         click(tool(w, 1)); // bars of the same data, no new query
         EXPECT_TRUE(w->barMode());

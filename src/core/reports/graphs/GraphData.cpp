@@ -9,7 +9,7 @@
 namespace kvr::graphs {
 
 QString shortDateText(const QDate& date) {
-    return date.isValid() ? date.toString(dates::numericPattern(QStringLiteral("M/d/yyyy"))) : QString();
+    return dates::numericText(date);
 }
 
 QString mediumDateText(const QDate& date) {

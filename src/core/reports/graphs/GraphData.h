@@ -18,8 +18,8 @@ struct ChartData {
     std::vector<std::vector<std::optional<double>>> values; // values[series][row]
 };
 
-// The date texts of the graphs: the short form "3/7/2024" (day and month in the user's order) and
-// the medium form "07-Mar-24".
+// The date texts of the graphs: the program's numeric form "03/07/2024" (day and month in the user's
+// order, as every numeric date) and the medium form "07-Mar-24".
 QString shortDateText(const QDate& date);
 QString mediumDateText(const QDate& date);
 
