@@ -233,6 +233,10 @@ frmKVREVENTHealth::frmKVREVENTHealth(Workspace& ws, bool forEdit, qint32 eventId
     dateCaption->setBuddy(SSDateHealth);
     dateLayout->insertWidget(0, dateCaption);
     dateLayout->insertWidget(1, SSDateHealth);
+    // The date is typed first: it leads the tab order, before the times.
+    QWidget* const tabOrder[] = {SSDateHealth, TextTime[0], TextTime[1], TextComment, TextHealth[1],
+                                 TextHealth[2], TextHealth[3], TextHealth[4], SSCommSave, SSCommDone};
+    for (size_t i = 1; i < std::size(tabOrder); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     FrameEvent6->setVisible(true);
     connect(SSCommSave, &QPushButton::clicked, this, [this] {
         if (SaveEventRecord()) accept();

@@ -97,6 +97,7 @@ protected:
                 [&](QWidget* editor) {
                     settle();
                     typeDate(editor, QStringLiteral("SSDateHealth"), typed);
+                    EXPECT_EQ(focused(), find<QWidget>(editor, QStringLiteral("TextTime(0)"))); // the date comes first
                     click(find<QPushButton>(editor, QStringLiteral("SSCommSave")));
                     EXPECT_EQ(editor->isVisible(), !saves) << typed.toStdString();
                     if (!saves) {
