@@ -175,14 +175,17 @@ TEST_F(CalendarTest, SaveEventRules) {
         const char* end;
         const char* message;
         int focus;
+        bool noDate = false; // a new event without a date
     } refusals[] = {{"", "9:00", "Invalid Start Time", 0},
                     {"10:00", "", "Invalid End Time", 1},
-                    {"10:00", "9:00", "Error: End Time can not be earlier than Start Time", -1}};
+                    {"10:00", "9:00", "Error: End Time can not be earlier than Start Time", -1},
+                    {"10:00", "11:00", "Invalid Date", -1, true}};
     const qint64 before = rows("tblEvents");
     for (const Refusal& r : refusals) {
         EventInput bad = in;
         bad.startText = r.start;
         bad.endText = r.end;
+        if (r.noDate) bad.date = QDate();
         out = saveEvent(userDb(), a, bad);
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(out.message, r.message);
