@@ -37,7 +37,8 @@ TEST_F(GraphOneHealthValueTest, DatesFootnoteAndTooFewEntries) {
         QDate since, end;
         QString footnote; // empty: no graph, the too-few message instead
     } cases[] = {
-        {{QDate(2024, 2, 1), QDate(2024, 2, 5)}, QDate(2024, 1, 1), QDate(), " Ann Smith Weight 02/01/2024 > 02/05/2024 "},
+        {{QDate(2024, 2, 1), QDate(2024, 2, 5)}, QDate(2024, 1, 1), QDate(),
+         " Ann Smith Weight 02/01/2024 > 02/05/2024 "},
         {{QDate(2024, 2, 1)}, QDate(2024, 1, 1), QDate(2024, 3, 1), ""},
     };
     for (const Case& c : cases) {
