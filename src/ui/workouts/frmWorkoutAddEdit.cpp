@@ -114,8 +114,10 @@ void frmWorkoutAddEdit::save() {
     }
     if (outcome.wkPtr == 0) return; // the write failed and was reported
     m_wkPtrNew = outcome.wkPtr;
-    workouts::StoreColumnSwitches(m_ws.session(), ui.chkDisable__0->isChecked(),
-                                  ui.chkDisable__1->isChecked());
+    // The header is written; switches the start parameters cannot keep are said so.
+    if (QString failure; !workouts::StoreColumnSwitches(m_ws.session(), ui.chkDisable__0->isChecked(),
+                                                        ui.chkDisable__1->isChecked(), &failure))
+        MsgBox(basDKUtil::files::notSavedMessage("The start parameters", failure));
     m_accept = true;
     accept();
 }
