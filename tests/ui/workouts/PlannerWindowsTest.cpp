@@ -218,33 +218,34 @@ TEST_F(PlannerWindowsTest, AWorkoutDateThatIsNoDateIsRefusedAndNothingIsStored) 
         EXPECT_EQ(focused(), find<DateBox>(dialog, QString::fromLatin1(box))->lineEdit());
     };
 
-    bool refused[3] = {};
+    bool refused = false;
     expectModal([&](QWidget* d) {
-        refused[0] = typeDateAndOk(d, "SSDateWkOut", QStringLiteral("30/2/2026"));
+        refused = typeDateAndOk(d, "SSDateWkOut", QStringLiteral("30/2/2026"));
         stillOpenInTheBox(d, "SSDateWkOut");
         EXPECT_EQ(storedDate(), before);
         EXPECT_FALSE(typeDateAndOk(d, "SSDateWkOut", QStringLiteral("10/12/2026"))); // a date: saved
     }, QStringLiteral("frmWorkoutAddEdit"));
-    click(tool(w, 1));
-    EXPECT_TRUE(refused[0]);
+    click(tool(w, 1)); // Edit
+    EXPECT_TRUE(refused);
     EXPECT_EQ(storedDate(), QDate(2026, 12, 10));
 
-    expectModal([&](QWidget* d) {
-        refused[1] = typeDateAndOk(d, "SSDateWkOut", QStringLiteral("31/02/2026"));
-        stillOpenInTheBox(d, "SSDateWkOut");
-        key(Qt::Key_Escape);
-    }, QStringLiteral("frmWorkoutAddEdit"));
-    click(tool(w, 0));
-    EXPECT_TRUE(refused[1]);
+    // Add, and Workout Find (the list is in date order), each left with Esc after the refusal.
+    const struct {
+        const char* dialog;
+        int tool;
+        const char* typed;
+    } others[] = {{"frmWorkoutAddEdit", 0, "31/02/2026"}, {"frmDKSearch", 4, "32/13/2026"}};
+    for (const auto& c : others) {
+        refused = false;
+        expectModal([&](QWidget* d) {
+            refused = typeDateAndOk(d, "SSDateWkOut", QString::fromLatin1(c.typed));
+            stillOpenInTheBox(d, "SSDateWkOut");
+            key(Qt::Key_Escape);
+        }, QString::fromLatin1(c.dialog));
+        click(tool(w, c.tool));
+        EXPECT_TRUE(refused) << c.dialog;
+    }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM WkParam").toLongLong(), workouts);
-
-    expectModal([&](QWidget* d) {
-        refused[2] = typeDateAndOk(d, "SSDateWkOut", QStringLiteral("32/13/2026"));
-        stillOpenInTheBox(d, "SSDateWkOut");
-        key(Qt::Key_Escape);
-    }, QStringLiteral("frmDKSearch"));
-    click(tool(w, 4));
-    EXPECT_TRUE(refused[2]);
     EXPECT_EQ(script().messages(), QStringList(3, refusal));
     EXPECT_EQ(currentWkPtr(w), 3);
 }

@@ -50,7 +50,8 @@ StartParamOutcome SaveStartParamForm(const Session& s, QStringList& params, Star
         return refuse(StartParamOutcome::Interval, "Set Interval is invalid.");
     form.interval = normal;
     // The planner reads these as whole numbers every time it opens: they are checked here.
-    if (!wholeNumber(form.reps, kRepsChars)) return refuse(StartParamOutcome::Reps, "Number of Reps for Set is invalid.");
+    if (!wholeNumber(form.reps, kRepsChars))
+        return refuse(StartParamOutcome::Reps, "Number of Reps for Set is invalid.");
     if (!wholeNumber(form.dist, kDistChars)) return refuse(StartParamOutcome::Distance, "Distance for Set is invalid.");
     if (!wholeNumber(form.circuitReps, kRepsChars))
         return refuse(StartParamOutcome::CircuitReps, "Number of Reps for Circuit Set is invalid.");

@@ -124,9 +124,9 @@ void readLine(const QStringList& f, Wk3Workout& w) {
     l.reps = bounded(f, 7, 0, kMaxReps, "repetitions");
     l.dist = bounded(f, 8, 0, kMaxDist, "distance");
     l.interval = bounded(f, 9, 0, kMaxInterval, "interval");
-    const QString desc = field(f, 10).left(30); // cut as the description field cuts typed text
+    const QString desc = field(f, 10).left(kDescLength); // cut as the description field cuts typed text
     l.desc = desc.isEmpty() ? QStringLiteral(" ") : desc;
-    const QString note = boundedText(field(f, 11), 55, "note");
+    const QString note = boundedText(field(f, 11), kNoteLength, "note");
     l.note = note.trimmed().isEmpty() ? QStringLiteral(" ") : note;
     l.energyNo = bounded(f, 12, 0, 32767, "energy level");
     if (l.energyNo > 9) l.energyNo = 0; // no such level: undefined
