@@ -2,8 +2,10 @@
 
 #include "core/services/Workspace.h"
 #include "core/workouts/engine/GroupSelection.h"
+#include "core/workouts/engine/WorkoutFiles.h"
 #include "core/workouts/reports/WorkoutReportSetup.h"
 #include "platform_gui/help/HelpKey.h"
+#include "platform/prompt/Prompt.h"
 #include "ui/workouts/frmWorkoutGroupsSelect.h"
 
 #include <QDialog>
@@ -30,7 +32,9 @@ void chooseReportUsers(Workspace& ws, QRadioButton* selected, XArrayObject& user
     groups.exec();
     if (!groups.Accept()) return;
     users = groups.GrpNew_();
-    basDKUtil::SaveGroupSelection(users, path);
+    // The choice holds for this window even when the file that keeps it for later cannot be written.
+    if (QString failure; !basDKUtil::SaveGroupSelection(users, path, &failure))
+        MsgBox(basDKUtil::files::notSavedMessage("The group selection", failure));
 }
 
 } // namespace kvr

@@ -3,6 +3,8 @@
 #include "core/app/basUtil.h"
 #include "platform/base/Error.h"
 #include "platform/grid/Twips.h"
+#include "platform/prompt/Prompt.h"
+#include "ui/widgets/DateBox.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -22,6 +24,24 @@ QWidget* required(QWidget& window, const char* name) {
 }
 
 } // namespace
+
+bool DatesRead(std::initializer_list<DateBox*> boxes, const QString& message) {
+    for (DateBox* box : boxes) {
+        if (box->hasDate()) continue;
+        MsgBox(message, mb::OKOnly);
+        box->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool WorkoutDateRead(DateBox* box) {
+    return DatesRead({box}, QStringLiteral("Workout Date is invalid.\r") + DateBox::expectedForm());
+}
+
+bool RangeDatesRead(DateBox* start, DateBox* end) {
+    return DatesRead({start, end}, QStringLiteral("Please enter a valid start and end date."));
+}
 
 void PositionForm(QWidget& window, float xFraction, float yFraction) {
     QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();

@@ -2,11 +2,26 @@
 
 #include "ui/widgets/ButtonPair.h"
 
+#include <initializer_list>
+
 class QBoxLayout;
 class QDialog;
+class QString;
 class QWidget;
 
+namespace kvr {
+class DateBox;
+}
+
 namespace kvr::basDKUtil {
+
+// True when every box holds a date; otherwise shows message, puts the keyboard into the first box
+// that holds none and answers false, so that the window stays open with nothing done.
+bool DatesRead(std::initializer_list<DateBox*> boxes, const QString& message);
+// The same for a workout's date box, with the message that names it and the form it takes.
+bool WorkoutDateRead(DateBox* box);
+// The same for the start and end dates of a report's range.
+bool RangeDatesRead(DateBox* start, DateBox* end);
 
 // Moves window to (free screen width × xFraction, free screen height × yFraction) on its screen:
 // 0.5 and 0.5 centre it, 0 puts it against the left or top edge.

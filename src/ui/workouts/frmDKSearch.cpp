@@ -29,8 +29,10 @@ void frmDKSearch::showEvent(QShowEvent* event) {
 }
 
 void frmDKSearch::ok() {
+    // A date that is no date is said so; the window stays open with the keyboard in the box.
+    if (!basDKUtil::WorkoutDateRead(SSDateWkOut)) return;
     m_newDate = SSDateWkOut->date();
-    m_accept = m_newDate.isValid();
+    m_accept = true;
     accept();
 }
 

@@ -3,6 +3,7 @@
 #include "core/app/basErrors.h"
 #include "core/services/Workspace.h"
 #include "core/workouts/editor/WorkoutList.h"
+#include "core/workouts/engine/WorkoutFiles.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
@@ -82,13 +83,15 @@ void frmWorkoutAddEdit::showEvent(QShowEvent* event) {
 
 void frmWorkoutAddEdit::save() {
     Ui::frmWorkoutAddEdit& ui = *m_ui;
+    // A date that is no date is refused before anything is checked or written.
+    if (!basDKUtil::WorkoutDateRead(ui.SSDateWkOut)) return;
     ui.txtRestPeriod->setText(workouts::NormaliseRestText(ui.txtRestPeriod->text()));
     workouts::HeaderForm f;
     f.mode = AddWkOut;
     f.wkPtr = WkPtr;
     f.proposedNumber = WkNum;
     f.numberText = ui.txtWkNum->text();
-    f.date = ui.SSDateWkOut->date().isValid() ? ui.SSDateWkOut->date() : QDate::currentDate();
+    f.date = ui.SSDateWkOut->date();
     f.startTime = ui.txtStartTime->text();
     f.restText = ui.txtRestPeriod->text();
     f.yards = ui.optYards__1->isChecked();
@@ -111,8 +114,10 @@ void frmWorkoutAddEdit::save() {
     }
     if (outcome.wkPtr == 0) return; // the write failed and was reported
     m_wkPtrNew = outcome.wkPtr;
-    workouts::StoreColumnSwitches(m_ws.session(), ui.chkDisable__0->isChecked(),
-                                  ui.chkDisable__1->isChecked());
+    // The header is written; switches the start parameters cannot keep are said so.
+    if (QString failure; !workouts::StoreColumnSwitches(m_ws.session(), ui.chkDisable__0->isChecked(),
+                                                        ui.chkDisable__1->isChecked(), &failure))
+        MsgBox(basDKUtil::files::notSavedMessage("The start parameters", failure));
     m_accept = true;
     accept();
 }

@@ -104,13 +104,18 @@ frmWorkoutLineAddEdit::frmWorkoutLineAddEdit(Workspace& ws, QWidget* parent)
     cboWkCombo[0] = ui.cboWkCombo__0;
     cboWkCombo[1] = ui.cboWkCombo__1;
     cboWkCombo[2] = ui.cboWkCombo__2;
+    txtSet[0]->setMaxLength(workouts::kRepsChars);
+    txtSet[1]->setMaxLength(workouts::kDistChars);
+    txtSet[2]->setMaxLength(workouts::kIntervalChars);
     txtSet[3]->setMaxLength(workouts::kNoteLength);
+    txtSet[4]->setMaxLength(workouts::kRepsChars);
     for (QLineEdit* e : txtSet) {
         // A box selects its text on receiving the focus; Enter moves on.
         e->installEventFilter(this);
         connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     }
-    txtSet[2]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[: 0-9]{0,5}")), txtSet[2]));
+    const QRegularExpression intervalChars(QStringLiteral("[: 0-9]{0,%1}").arg(workouts::kIntervalChars));
+    txtSet[2]->setValidator(new QRegularExpressionValidator(intervalChars, txtSet[2]));
     connect(txtSet[2], &QLineEdit::editingFinished, this,
             [this] { txtSet[2]->setText(workouts::NormaliseIntervalText(txtSet[2]->text())); });
     cboSetDesc->lineEdit()->setMaxLength(workouts::kDescLength);

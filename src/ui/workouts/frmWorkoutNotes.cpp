@@ -1,6 +1,7 @@
 #include "ui/workouts/frmWorkoutNotes.h"
 
 #include "core/services/Workspace.h"
+#include "core/workouts/engine/WorkoutFiles.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
@@ -60,9 +61,9 @@ void frmWorkoutNotes::ok() {
             return;
         }
     }
-    if (!basDKUtil::AppendWorkoutNotes(m_ws.session(), text, m_marker, Daily)) {
-        // The file could not be written: say so and keep the window, so the text is not lost.
-        MsgBox(QStringLiteral("The notes could not be saved."));
+    if (QString failure; !basDKUtil::AppendWorkoutNotes(m_ws.session(), text, m_marker, Daily, &failure)) {
+        // The file could not be written: say which and why, and keep the window so the text is not lost.
+        MsgBox(basDKUtil::files::notSavedMessage("The notes", failure));
         return;
     }
     accept();

@@ -10,6 +10,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/workouts/WorkoutReportControls.h"
+#include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui_frmWorkoutRptLogBook.h"
 
 #include <QApplication>
@@ -198,10 +199,7 @@ basDKReports::LogbookRequest frmWorkoutRptLogBook::request() const {
 bool frmWorkoutRptLogBook::cmdOK_Click() {
     Session& s = m_ws.session();
     const basDKReports::LogbookRequest r = request();
-    if (r.byDate && (!r.startDate.isValid() || !r.endDate.isValid())) {
-        MsgBox(QStringLiteral("Please enter a valid start and end date."), mb::OKOnly);
-        return false;
-    }
+    if (r.byDate && !basDKUtil::RangeDatesRead(SSDateWkOut[0], SSDateWkOut[1])) return false;
     // A work table another program dropped is made again; an unusable file is reported there.
     if (!basSetup::ReportTablesForRun(s)) {
         MsgBox(QStringLiteral("Error in Print Engine"), mb::OKOnly);

@@ -10,6 +10,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/workouts/WorkoutReportControls.h"
+#include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui_frmWorkoutRptStats.h"
 
 #include <QEvent>
@@ -158,10 +159,7 @@ basDKReports::StatsRequest frmWorkoutRptStats::request() const {
 bool frmWorkoutRptStats::cmdOK_Click() {
     Session& s = m_ws.session();
     const basDKReports::StatsRequest r = request();
-    if (!r.startDate.isValid() || !r.endDate.isValid()) {
-        MsgBox(QStringLiteral("Please enter a valid start and end date."), mb::OKOnly);
-        return false;
-    }
+    if (!basDKUtil::RangeDatesRead(SSDateWkOut[0], SSDateWkOut[1])) return false;
     // A work table another program dropped is made again; an unusable file is reported there.
     if (!basSetup::ReportTablesForRun(s)) {
         MsgBox(QStringLiteral("Error in Print Engine"), mb::OKOnly);

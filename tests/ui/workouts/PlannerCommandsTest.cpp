@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -286,6 +287,48 @@ TEST_F(PlannerCommandsTest, StartParametersCheckedAndStoredKeepingOtherEntries) 
     EXPECT_EQ(params[9], QStringLiteral("-1"));
     EXPECT_EQ(params[11], QStringLiteral("1"));
     EXPECT_EQ(params[12], QStringLiteral("7"));
+}
+
+// A notes or start parameters file that cannot be written (a folder stands at its path) is named to
+// the user with the reason, and the window stays open with what was typed.
+TEST_F(PlannerCommandsTest, NotesAndStartParametersThatCannotBeSavedAreSaid) {
+    const QString notes = basDKUtil::NotesFileName(session(), QStringLiteral("W"));
+    const QString params = basDKUtil::StartParamsPath(session());
+    QFile::remove(notes);
+    QFile::remove(params);
+    ASSERT_TRUE(QDir().mkpath(notes));
+    ASSERT_TRUE(QDir().mkpath(params));
+    QWidget* w = openPlanner();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* name;
+        const char* said;
+        const QString& file;
+    } windows[] = {{"frmWorkoutNotes", "The notes could not be saved.\rCould not ", notes},
+                   {"frmWorkoutStartParam", "The start parameters could not be saved.\rCould not write ", params}};
+    for (const auto& c : windows) {
+        bool open = false;
+        kvrtest::expectModal([&](QWidget* d) {
+            if (QString(c.name) == QLatin1String("frmWorkoutNotes")) {
+                click(find<QPlainTextEdit>(d, "txtBoxNotes"));
+                type(QStringLiteral("Kept"));
+            }
+            script().clear();
+            clickButton(d, "cmdSave(0)");
+            open = d->isVisible();
+            clickButton(d, "cmdSave(1)");
+        }, QString::fromLatin1(c.name));
+        if (QString(c.name) == QLatin1String("frmWorkoutNotes"))
+            key(Qt::Key_F8);
+        else
+            menu(QStringLiteral("mnuWkStartParam"));
+        EXPECT_TRUE(open) << c.name;
+        ASSERT_EQ(script().messages().size(), 1) << c.name;
+        const QString message = script().messages().first();
+        EXPECT_TRUE(message.startsWith(QLatin1String(c.said))) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.file + QStringLiteral(": "))) << message.toStdString();
+        EXPECT_FALSE(message.endsWith(QStringLiteral(": "))) << message.toStdString(); // the reason
+    }
 }
 
 TEST_F(PlannerCommandsTest, AnalysisTableOfTheWorkout) {

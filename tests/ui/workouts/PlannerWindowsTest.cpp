@@ -5,6 +5,7 @@
 #include "core/workouts/engine/WorkoutCodeLists.h"
 #include "core/workouts/engine/WorkoutEngine.h"
 #include "platform/text/DateOrder.h"
+#include "ui/widgets/DateBox.h"
 #include "ui/workouts/WorkoutLinesModel.h"
 #include "ui/workouts/WorkoutListModel.h"
 
@@ -187,6 +188,66 @@ TEST_F(PlannerWindowsTest, DatesShowInWordsAndInTheUsersOrder) {
     click(tool(w, 2));
     EXPECT_EQ(script().messages().last(), QStringLiteral("Delete Workout #1 dated 2026/12/08 ?"));
     EXPECT_EQ(rows(list), 3);
+}
+
+// A workout date that is no date (day first here) is refused by name with the form it takes: the
+// dialog stays open with the keyboard in the box and nothing is written; Workout Find says so too.
+TEST_F(PlannerWindowsTest, AWorkoutDateThatIsNoDateIsRefusedAndNothingIsStored) {
+    struct Restore {
+        Restore() { dates::setUserOrder(1); }
+        ~Restore() { dates::setUserOrder(-1); }
+    } dayFirst;
+    const QString refusal = QStringLiteral("Workout Date is invalid.\r") + DateBox::expectedForm();
+    chooseSwimmer(3);
+    QWidget* w = openPlanner();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(currentWkPtr(w), 3);
+    const auto storedDate = [this] { return db().scalar("SELECT wk_date FROM WkParam WHERE wk_ptr = 3").toDate(); };
+    const QDate before = storedDate();
+    const qint64 workouts = db().scalar("SELECT COUNT(*) FROM WkParam").toLongLong();
+    // The date typed over the box's text, then Alt+O: true when a refusal was shown.
+    const auto typeDateAndOk = [](QWidget* dialog, const char* box, const QString& text) {
+        WindowTest::typeOver(find<DateBox>(dialog, QString::fromLatin1(box))->lineEdit(), text);
+        const qsizetype shown = script().messages().size();
+        key(Qt::Key_O, Qt::AltModifier);
+        return QTest::qWaitFor([&] { return script().messages().size() > shown || !dialog->isVisible(); }, 3000) &&
+               script().messages().size() > shown;
+    };
+    const auto stillOpenInTheBox = [](QWidget* dialog, const char* box) {
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(focused(), find<DateBox>(dialog, QString::fromLatin1(box))->lineEdit());
+    };
+
+    bool refused = false;
+    expectModal([&](QWidget* d) {
+        refused = typeDateAndOk(d, "SSDateWkOut", QStringLiteral("30/2/2026"));
+        stillOpenInTheBox(d, "SSDateWkOut");
+        EXPECT_EQ(storedDate(), before);
+        EXPECT_FALSE(typeDateAndOk(d, "SSDateWkOut", QStringLiteral("10/12/2026"))); // a date: saved
+    }, QStringLiteral("frmWorkoutAddEdit"));
+    click(tool(w, 1)); // Edit
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(storedDate(), QDate(2026, 12, 10));
+
+    // Add, and Workout Find (the list is in date order), each left with Esc after the refusal.
+    const struct {
+        const char* dialog;
+        int tool;
+        const char* typed;
+    } others[] = {{"frmWorkoutAddEdit", 0, "31/02/2026"}, {"frmDKSearch", 4, "32/13/2026"}};
+    for (const auto& c : others) {
+        refused = false;
+        expectModal([&](QWidget* d) {
+            refused = typeDateAndOk(d, "SSDateWkOut", QString::fromLatin1(c.typed));
+            stillOpenInTheBox(d, "SSDateWkOut");
+            key(Qt::Key_Escape);
+        }, QString::fromLatin1(c.dialog));
+        click(tool(w, c.tool));
+        EXPECT_TRUE(refused) << c.dialog;
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM WkParam").toLongLong(), workouts);
+    EXPECT_EQ(script().messages(), QStringList(3, refusal));
+    EXPECT_EQ(currentWkPtr(w), 3);
 }
 
 TEST_F(PlannerWindowsTest, CircuitsAndDragAndDropThroughTheModel) {

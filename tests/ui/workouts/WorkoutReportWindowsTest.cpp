@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,6 +268,31 @@ TEST_F(WorkoutReportWindowTest, SelectedUsersFromTheGroupList) {
         EXPECT_EQ(script().messages().last(), "There are no Users Selected.");
         key(Qt::Key_Escape);
     });
+}
+
+// A selection file that cannot be written (a folder stands at its path) is named to the user with
+// the reason; the choice still holds for the report of the open window.
+TEST_F(WorkoutReportWindowTest, AGroupSelectionThatCannotBeSavedIsSaid) {
+    const QString file = basDKUtil::GroupSelectionPath(session(), 5, QStringLiteral("Logbook"));
+    ASSERT_TRUE(QDir().mkpath(file));
+    const QString said = QStringLiteral("The group selection could not be saved.\rCould not write ") + file +
+                         QStringLiteral(": ");
+    inLogBook([&](QWidget* w) {
+        inUserList(w, [&](QWidget* m) {
+            clickCell(find<QTableWidget>(m, "TDBGridGrp"), 1, 2);
+            click(find<QPushButton>(m, "cmdSave(0)"));
+        });
+        EXPECT_EQ(script().messages().size(), 1);
+        const QString message = script().messages().value(0);
+        EXPECT_TRUE(message.startsWith(said)) << message.toStdString();
+        EXPECT_GT(message.size(), said.size()); // the reason
+        EXPECT_TRUE(find<QRadioButton>(w, "optGroup(5)")->isChecked());
+        click(find<QPushButton>(w, "cmdOK"));
+        EXPECT_EQ(jobs.size(), 1);
+        EXPECT_EQ(column(reportsDb(), "DKLOGBOOK", "text_line").filter(QStringLiteral("Workout #")).size(), 1);
+        key(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(QFileInfo(file).isDir());
 }
 
 // The user list's OK and Cancel stand in the workout dialogs' bottom bar: 1100 by 360 twips each, 60

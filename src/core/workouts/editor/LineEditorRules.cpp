@@ -2,6 +2,8 @@
 
 #include "core/workouts/engine/WorkoutFormats.h"
 
+#include <limits>
+
 namespace kvr::workouts {
 
 QString NormaliseIntervalText(const QString& text) {
@@ -69,15 +71,15 @@ LineCheck CheckLineForm(const Session& s, const LineForm& form) {
         v.strokeAbbr = QStringLiteral(" ");
         return out;
     }
-    v.reps = SliceValue(form.repsText.left(3));
-    v.dist = SliceValue(form.distText.left(5));
-    v.interval = basDKUtil::IntervalToSeconds(form.intervalText.rightJustified(5, QLatin1Char('0')));
+    v.reps = SliceValue(form.repsText.left(kRepsChars));
+    v.dist = SliceValue(form.distText.left(kDistChars));
+    v.interval = basDKUtil::IntervalToSeconds(form.intervalText.rightJustified(kIntervalChars, QLatin1Char('0')));
     if (v.reps == 0 && v.dist == 0) return refuse(LineCheck::Reps, "Reps and Distance cannot both be zero !");
     if (v.reps == 0 && v.dist > 0) return refuse(LineCheck::Reps, "Please enter a number for Reps !");
     if (v.interval == 0) return refuse(LineCheck::Interval, "Please enter an interval !");
     v.desc = form.desc.trimmed();
     if (v.desc.size() > kDescLength) return refuse(LineCheck::Desc, "The Set Description is too long !");
-    v.circuitReps = SliceValue(form.circuitRepsText.left(3));
+    v.circuitReps = SliceValue(form.circuitRepsText.left(kRepsChars));
     v.energyNo = form.energyNo;
     if (form.energyShown) {
         v.energyNo = energyLevelOf(s, form.energyText);
@@ -98,6 +100,25 @@ LineCheck CheckLineForm(const Session& s, const LineForm& form) {
         return refuse(LineCheck::Stroke, "Please choose a Stroke category from the list !");
     if (v.desc.isEmpty()) v.desc = QStringLiteral(" ");
     return out;
+}
+
+LineSums SumLines(const std::vector<StoredLine>& lines, qint32 restPeriod, qint32 startTime) {
+    LineSums sums;
+    sums.seconds = qint64(startTime) * 60;
+    for (const StoredLine& l : lines) {
+        const qint64 times = l.type == QLatin1String("C") ? l.circuitReps : 1;
+        if (l.dist > 0) sums.distance += qint64(l.reps) * l.dist * times;
+        sums.seconds += qint64(l.reps) * l.interval * times + restPeriod + 59;
+    }
+    return sums;
+}
+
+bool LineSumsFit(const LineSums& sums, std::size_t lineCount) {
+    constexpr qint64 most = std::numeric_limits<qint32>::max();
+    const qint64 lines = qint64(lineCount);
+    // Each line's stress is at most its distance x 0.99, plus one for each of its two roundings.
+    const qint64 stress = (sums.distance * kMaxStressIndex / 100 + lines) * 11 / 10 + 2 * lines;
+    return sums.distance <= most && stress <= most && sums.seconds + 59 <= most;
 }
 
 } // namespace kvr::workouts

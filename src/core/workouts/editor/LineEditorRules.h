@@ -40,6 +40,23 @@ QString CleanWorkTypes(const Session& s, const QString& text);
 // The longest texts the stored fields take.
 constexpr int kDescLength = 30, kNoteLength = 55, kMemNoteLength = 30, kWorkLength = 4, kStrokeLength = 3;
 
+// The editor's number fields: repetitions (of a set and of a circuit) take 3 digits, a distance 5,
+// an interval "mm:ss" at most 99:99. A workout file's lines are held to the same bounds.
+constexpr int kRepsChars = 3, kDistChars = 5, kIntervalChars = 5;
+constexpr qint32 kMaxReps = 999, kMaxDist = 99999, kMaxInterval = 99 * 60 + 99;
+// The highest stress index of an energy level (its box takes two digits).
+constexpr qint32 kMaxStressIndex = 99;
+
+// What the engine adds up from a workout's lines, in 64 bits: the distance (a circuit's lines by
+// its repetitions) and the seconds of its clock from the start time, a rest after every set.
+struct LineSums {
+    qint64 distance = 0, seconds = 0;
+};
+LineSums SumLines(const std::vector<StoredLine>& lines, qint32 restPeriod, qint32 startTime);
+// True when the engine's 32-bit totals hold the sums: the distance, the stress at the highest
+// stress index (1.1 times on metres, each line rounded up) and the clock.
+bool LineSumsFit(const LineSums& sums, std::size_t lineCount);
+
 // Checks the form in the editor's order and gives the values to store.
 LineCheck CheckLineForm(const Session& s, const LineForm& form);
 

@@ -1,6 +1,8 @@
 #include "core/workouts/editor/StartParamForm.h"
 
 #include "core/app/Session.h"
+#include "core/workouts/editor/LineEditorRules.h"
+#include "core/workouts/engine/WorkoutFiles.h"
 #include "core/workouts/engine/WorkoutFormats.h"
 #include "core/workouts/engine/WorkoutStartParams.h"
 
@@ -48,9 +50,10 @@ StartParamOutcome SaveStartParamForm(const Session& s, QStringList& params, Star
         return refuse(StartParamOutcome::Interval, "Set Interval is invalid.");
     form.interval = normal;
     // The planner reads these as whole numbers every time it opens: they are checked here.
-    if (!wholeNumber(form.reps, 3)) return refuse(StartParamOutcome::Reps, "Number of Reps for Set is invalid.");
-    if (!wholeNumber(form.dist, 5)) return refuse(StartParamOutcome::Distance, "Distance for Set is invalid.");
-    if (!wholeNumber(form.circuitReps, 3))
+    if (!wholeNumber(form.reps, kRepsChars))
+        return refuse(StartParamOutcome::Reps, "Number of Reps for Set is invalid.");
+    if (!wholeNumber(form.dist, kDistChars)) return refuse(StartParamOutcome::Distance, "Distance for Set is invalid.");
+    if (!wholeNumber(form.circuitReps, kRepsChars))
         return refuse(StartParamOutcome::CircuitReps, "Number of Reps for Circuit Set is invalid.");
     while (params.size() < basDKUtil::kStartParamCount)
         params << basDKUtil::StartParamDefaults().value(params.size());
@@ -63,9 +66,9 @@ StartParamOutcome SaveStartParamForm(const Session& s, QStringList& params, Star
     params[6] = (QStringLiteral("00000") + form.interval).right(5);
     params[7] = form.circuitReps.trimmed();
     params[8] = form.desc;
-    if (!basDKUtil::SaveStartParams(s, params)) {
+    if (QString failure; !basDKUtil::SaveStartParams(s, params, &failure)) {
         out.field = StartParamOutcome::StartTime;
-        out.message = QStringLiteral("The start parameters could not be saved.");
+        out.message = basDKUtil::files::notSavedMessage("The start parameters", failure);
     }
     return out;
 }

@@ -161,14 +161,14 @@ QString NormaliseRestText(const QString& text) {
     return last.left(2) + QLatin1Char(':') + last.right(2);
 }
 
-bool StoreColumnSwitches(Session& s, bool hideEnergy, bool hideCategories) {
+bool StoreColumnSwitches(Session& s, bool hideEnergy, bool hideCategories, QString* failure) {
     s.gDisableEnergyColumn = hideEnergy;
     s.gDisableStrokeColumn = hideCategories;
     QStringList params;
     basDKUtil::LoadStartParams(s, params);
     params[9] = hideEnergy ? QStringLiteral("-1") : QStringLiteral("0");
     params[10] = hideCategories ? QStringLiteral("-1") : QStringLiteral("0");
-    return basDKUtil::SaveStartParams(s, params);
+    return basDKUtil::SaveStartParams(s, params, failure);
 }
 
 int FindWorkoutByDate(const QList<WorkoutRow>& rows, const QDate& date, bool ascending) {

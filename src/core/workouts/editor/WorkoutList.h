@@ -93,7 +93,8 @@ HeaderOutcome SaveWorkoutHeader(db::Database& db, const HeaderForm& form);
 QString NormaliseRestText(const QString& text);
 
 // Stores the hide switches of the energy and category columns in the session and the start
-// parameters (lines 10 and 11). False when the file could not be written.
-bool StoreColumnSwitches(Session& s, bool hideEnergy, bool hideCategories);
+// parameters (lines 10 and 11). False when the file could not be written (failure, when given, gets
+// the file and the reason).
+bool StoreColumnSwitches(Session& s, bool hideEnergy, bool hideCategories, QString* failure = nullptr);
 
 } // namespace kvr::workouts

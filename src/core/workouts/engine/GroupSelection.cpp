@@ -43,18 +43,15 @@ void LoadGroupSelection(const Session& s, XArrayObject& list, QString& path, int
     }
 }
 
-bool SaveGroupSelection(const XArrayObject& list, const QString& path) {
+bool SaveGroupSelection(const XArrayObject& list, const QString& path, QString* failure) {
     QStringList codes;
     for (int i = 1; i <= lastRow(list); ++i)
         if (ticked(list, i)) codes << list.value(i, 1).toString();
     if (codes.isEmpty()) {
-        if (QFile::exists(path) && !QFile::remove(path)) {
-            basErrors::WriteErrorLog(QStringLiteral("Could not delete ") + path);
-            return false;
-        }
-        return true;
+        QFile file(path);
+        return !file.exists() || file.remove() || files::noteFailure("delete", path, file.errorString(), failure);
     }
-    return files::writeAtomically(path, files::crlfText(codes));
+    return files::writeAtomically(path, files::crlfText(codes), failure);
 }
 
 bool IsGroupSelected(const XArrayObject& list, const QString& code) {

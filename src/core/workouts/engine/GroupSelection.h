@@ -16,8 +16,9 @@ QString GroupSelectionPath(const Session& s, int kind, const QString& suffix);
 void LoadGroupSelection(const Session& s, XArrayObject& list, QString& path, int kind, const QString& suffix);
 
 // Writes the codes of the ticked rows in list order, or deletes the file when none is ticked.
-// False (noted in the error log) when the file could not be written or deleted.
-bool SaveGroupSelection(const XArrayObject& list, const QString& path);
+// False (noted in the error log, and in failure when given: the file and the reason) when the file
+// could not be written or deleted.
+bool SaveGroupSelection(const XArrayObject& list, const QString& path, QString* failure = nullptr);
 
 // The chosen flag of the first row whose code is code trimmed; false when no row has it.
 bool IsGroupSelected(const XArrayObject& list, const QString& code);

@@ -33,14 +33,23 @@ bool readLines(const QString& path, QStringList& lines, bool* garbled, qint64 ma
     return true;
 }
 
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
+bool writeAtomically(const QString& path, const QByteArray& bytes, QString* failure) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        basErrors::WriteErrorLog(QStringLiteral("Could not write ") + path + QStringLiteral(": ") + file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return noteFailure("write", path, file.errorString(), failure);
     return true;
+}
+
+QString notSavedMessage(const char* what, const QString& failure) {
+    return QLatin1String(what) + QStringLiteral(" could not be saved.\r") + failure;
+}
+
+bool noteFailure(const char* doing, const QString& path, const QString& reason, QString* failure) {
+    const QString note = QStringLiteral("Could not %1 %2: %3").arg(QLatin1String(doing), path, reason);
+    basErrors::WriteErrorLog(note);
+    if (failure) *failure = note;
+    return false;
 }
 
 QByteArray crlfText(const QStringList& lines) {

@@ -16,8 +16,14 @@ namespace kvr::basDKUtil::files {
 bool readLines(const QString& path, QStringList& lines, bool* garbled = nullptr, qint64 maxBytes = 64 << 20);
 
 // Writes bytes through a temporary file renamed into place; false (with a note in the error log)
-// when that failed, leaving the old file as it was.
-bool writeAtomically(const QString& path, const QByteArray& bytes);
+// when that failed, leaving the old file as it was. failure, when given, gets the note: the file
+// and the reason.
+bool writeAtomically(const QString& path, const QByteArray& bytes, QString* failure = nullptr);
+// Notes "Could not <doing> <path>: <reason>" in the error log and in failure (when given); false.
+bool noteFailure(const char* doing, const QString& path, const QString& reason, QString* failure);
+// What the user is told of a failed save: "<what> could not be saved." and, on a line of its own,
+// the failure (the file and the reason).
+QString notSavedMessage(const char* what, const QString& failure);
 
 // The lines joined, each followed by CR LF.
 QByteArray crlfText(const QStringList& lines);

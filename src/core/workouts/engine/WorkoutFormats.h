@@ -36,6 +36,8 @@ bool ValidStartTime(const QString& text);
 // success normalised becomes "mm:ss"; texts without exactly one colon or with other characters
 // are refused and normalised is left alone.
 bool ValidIntervalTime(const QString& text, QString& normalised);
+// The longest time ValidIntervalTime accepts (59:59), in seconds: a workout's rest is at most that.
+constexpr qint32 kMaxIntervalTime = 59 * 60 + 59;
 
 // The value with thousands separators (1234567 gives 1,234,567); ten or more digits come back
 // unchanged; a negative value is "-" followed by the text of its absolute value.

@@ -85,13 +85,14 @@ QString NotesCharactersLost(const QString& notes) {
     return lost.join(CRLF);
 }
 
-bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& marker, bool workoutFile) {
+bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& marker, bool workoutFile,
+                        QString* failure) {
     const QString path = notesFile(s, workoutFile);
     QByteArray bytes;
     {
         QFile old(path);
         if (old.exists()) {
-            if (!old.open(QIODevice::ReadOnly)) return false;
+            if (!old.open(QIODevice::ReadOnly)) return files::noteFailure("read", path, old.errorString(), failure);
             bytes = old.readAll();
             if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += "\r\n";
         }
@@ -110,7 +111,7 @@ bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& m
         if (IsNotesMarkerLine(line)) line.prepend(QLatin1Char(' '));
     }
     block += lines.join(CRLF) + CRLF;
-    return files::writeAtomically(path, bytes + files::fileText(block));
+    return files::writeAtomically(path, bytes + files::fileText(block), failure);
 }
 
 bool SplitNotesFile(const QString& path, QMap<qint32, QString>& blocks) {

@@ -31,9 +31,11 @@ bool ReadWorkoutNotes(const Session& s, qint32 pointer, QString& notes, QString&
                       bool workoutFile);
 
 // Appends a block: the stamp line (marker, the date and the time) and the notes. A note line that
-// would read as a marker line is written with a blank before it. False (noted in the error log)
-// when the file could not be written; the file is then as it was.
-bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& marker, bool workoutFile);
+// would read as a marker line is written with a blank before it. False (noted in the error log, and
+// in failure when given: the file and the reason) when the file could not be read or written; the
+// file is then as it was.
+bool AppendWorkoutNotes(const Session& s, const QString& notes, const QString& marker, bool workoutFile,
+                        QString* failure = nullptr);
 
 // The characters of notes that the notes file's code page cannot hold, each with what is written in
 // its place ("→ as ?"), one a line; empty when the file keeps every character.

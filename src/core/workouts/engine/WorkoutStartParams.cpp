@@ -81,8 +81,8 @@ void LoadStartParams(const Session& s, QStringList& params) {
                                             .arg(lines.size()));
 }
 
-bool SaveStartParams(const Session& s, const QStringList& params) {
-    return files::writeAtomically(StartParamsPath(s), files::crlfText(params));
+bool SaveStartParams(const Session& s, const QStringList& params, QString* failure) {
+    return files::writeAtomically(StartParamsPath(s), files::crlfText(params), failure);
 }
 
 bool gSetStartParmeters(Session& s, StartParameters& out) {

@@ -24,9 +24,9 @@ QString StartParamsPath(const Session& s);
 // it in the error log. Lines after the thirteenth are not read.
 void LoadStartParams(const Session& s, QStringList& params);
 
-// Writes params, one entry a line; false (with a note in the error log) when the file could not
-// be written, which leaves the old file as it was.
-bool SaveStartParams(const Session& s, const QStringList& params);
+// Writes params, one entry a line; false (with a note in the error log, and in failure when given:
+// the file and the reason) when the file could not be written, which leaves the old file as it was.
+bool SaveStartParams(const Session& s, const QStringList& params, QString* failure = nullptr);
 
 // The typed defaults of a new workout header and a new set.
 struct StartParameters {

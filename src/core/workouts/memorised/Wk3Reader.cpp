@@ -1,5 +1,7 @@
 #include "core/workouts/memorised/WorkoutImport.h"
 
+#include "core/workouts/editor/LineEditorRules.h"
+#include "core/workouts/engine/WorkoutFormats.h"
 #include "platform/text/CodePage.h"
 
 #include <QRegularExpression>
@@ -103,13 +105,14 @@ Wk3Workout readHeader(const QStringList& f) {
     w.date = QDate(y, 1, 1).addMonths(m - 1).addDays(d - 1);
     if (!w.date.isValid() || w.date.year() < 100 || w.date.year() > 9999) throw Reject{QStringLiteral("date out of range")};
     w.startTime = bounded(f, 6, 0, 1439, "start time");
-    w.restPeriod = bounded(f, 7, 0, 32767, "rest period");
+    w.restPeriod = bounded(f, 7, 0, basDKUtil::kMaxIntervalTime, "rest period");
     w.course = field(f, 10).trimmed().toUpper() == QLatin1String("M") ? QStringLiteral("M") : QStringLiteral("Y");
-    w.totYards = bounded(f, 11, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), "total distance");
+    w.totYards = bounded(f, 11, 0, std::numeric_limits<qint32>::max(), "total distance");
     w.totStress = bounded(f, 12, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), "total stress");
     return w;
 }
 
+// A line record, held to what the line editor takes.
 void readLine(const QStringList& f, Wk3Workout& w) {
     if (f.size() < 14) throw Reject{QStringLiteral("line record has %1 fields, 14 needed").arg(f.size())};
     if (w.lines.size() >= std::size_t(kMaxWorkoutLines)) throw Reject{QStringLiteral("more than %1 lines").arg(kMaxWorkoutLines)};
@@ -117,13 +120,13 @@ void readLine(const QStringList& f, Wk3Workout& w) {
     StoredLine l;
     l.type = field(f, 3) == QLatin1String("C") ? QStringLiteral("C") : QStringLiteral("S");
     l.circuitLine = bounded(f, 4, 0, 32767, "circuit line");
-    l.circuitReps = bounded(f, 6, 0, 32767, "circuit repetitions");
-    l.reps = bounded(f, 7, 0, big, "repetitions");
-    l.dist = bounded(f, 8, 0, big, "distance");
-    l.interval = bounded(f, 9, 0, big, "interval");
-    const QString desc = field(f, 10).left(30); // cut as the description field cuts typed text
+    l.circuitReps = bounded(f, 6, 0, kMaxReps, "circuit repetitions");
+    l.reps = bounded(f, 7, 0, kMaxReps, "repetitions");
+    l.dist = bounded(f, 8, 0, kMaxDist, "distance");
+    l.interval = bounded(f, 9, 0, kMaxInterval, "interval");
+    const QString desc = field(f, 10).left(kDescLength); // cut as the description field cuts typed text
     l.desc = desc.isEmpty() ? QStringLiteral(" ") : desc;
-    const QString note = boundedText(field(f, 11), 55, "note");
+    const QString note = boundedText(field(f, 11), kNoteLength, "note");
     l.note = note.trimmed().isEmpty() ? QStringLiteral(" ") : note;
     l.energyNo = bounded(f, 12, 0, 32767, "energy level");
     if (l.energyNo > 9) l.energyNo = 0; // no such level: undefined
@@ -292,7 +295,12 @@ bool ReadWk3(const QByteArray& data, Wk3File& out, QString& error) {
                     break;
                 }
                 if (lf.first() == QLatin1String("<W>") || lf.first() == QLatin1String("<Z>")) break;
-                if (lf.first() == QLatin1String("<>")) readLine(lf, w);
+                if (lf.first() != QLatin1String("<>")) continue;
+                try {
+                    readLine(lf, w);
+                } catch (const Reject& r) {
+                    throw Reject{QStringLiteral("line %1 has %2").arg(i + 1).arg(r.reason)};
+                }
             }
             if (!notesMark) throw Reject{QStringLiteral("no notes mark \"<N>\" before the next workout")};
             QString notes;
@@ -309,6 +317,12 @@ bool ReadWk3(const QByteArray& data, Wk3File& out, QString& error) {
             }
             if (ended && !isBlankNotes(notes)) w.notes = notes;
             repairCircuits(w.lines);
+            // The engine adds the lines up in 32 bits: a workout whose sums it cannot hold is left out.
+            const LineSums sums = SumLines(w.lines, w.restPeriod, w.startTime);
+            if (!LineSumsFit(sums, w.lines.size()))
+                throw Reject{QStringLiteral("lines that add up past what a workout holds (distance %1, %2 seconds)")
+                                 .arg(sums.distance)
+                                 .arg(sums.seconds)};
             out.workouts.push_back(std::move(w));
         } catch (const Reject& r) {
             out.problems << QStringLiteral("Workout at line %1: %2").arg(start + 1).arg(r.reason);

@@ -2,6 +2,7 @@
 
 #include "../engine/WorkoutFixture.h"
 
+#include "core/workouts/engine/WorkoutEngine.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "platform/archive/ZipComponent.h"
 #include "platform/db/RowSet.h"
@@ -347,6 +348,75 @@ TEST_F(WorkoutImportTest, ADatePartThatIsNoNumberRefusesTheWorkout) {
     Wk3Writer header;
     header.lines[0] = QStringLiteral("<H>,Orvane's Workout Export,Coach Pro,3.1,,,,2026,x,30");
     EXPECT_FALSE(read(header.bytes()).created.isValid());
+}
+
+// A workout holds only what the line editor takes and what the engine can add up: a value past
+// either leaves the workout out with the file's line and the value, and nothing of it is stored.
+TEST_F(WorkoutImportTest, ValuesPastTheLineEditorOrTheEnginesTotalsLeaveTheWorkoutOut) {
+    const char* rest3600 = "<W>,7,2026,3,9,960,3600,,,Y,1500,40";
+    const char* negativeTotal = "<W>,7,2026,3,9,960,30,,,Y,-5,40";
+    const struct {
+        const char* header; // null: the writer's
+        int reps, dist, interval, circuitReps;
+        const char* problem;
+    } cases[] = {
+        {nullptr, 2147483647, 2147483647, 2147483647, 0, "line 3 has repetitions out of range (2147483647)"},
+        {nullptr, 1000, 100, 90, 0, "line 3 has repetitions out of range (1000)"},
+        {nullptr, 4, 100000, 90, 0, "line 3 has distance out of range (100000)"},
+        {nullptr, 4, 100, 6040, 0, "line 3 has interval out of range (6040)"},
+        {nullptr, 4, 100, 90, 1000, "line 3 has circuit repetitions out of range (1000)"},
+        {nullptr, -1, 100, 90, 0, "line 3 has repetitions out of range (-1)"},
+        // Each value within the editor's bounds, their products past the engine's 32-bit totals.
+        {nullptr, 999, 99999, 60, 999, "lines that add up past what a workout holds (distance 99799101999, "},
+        {nullptr, 999, 1, 6039, 999, "lines that add up past what a workout holds (distance 998001, "},
+        {rest3600, 4, 100, 90, 0, "rest period out of range (3600)"},
+        {negativeTotal, 4, 100, 90, 0, "total distance out of range (-5)"},
+    };
+    for (const auto& c : cases) {
+        Wk3Writer w;
+        if (c.header)
+            w.lines << QString::fromLatin1(c.header);
+        else
+            w.workout();
+        if (c.circuitReps)
+            w.line(1, "C", 1, 1, c.circuitReps, c.reps, c.dist, c.interval, "Big");
+        else
+            w.line(1, "S", 0, 0, 0, c.reps, c.dist, c.interval, "Big");
+        w.notes({"Never stored"});
+        const Wk3File f = read(w.bytes());
+        EXPECT_TRUE(f.workouts.empty()) << c.problem;
+        ASSERT_EQ(f.problems.size(), 1) << c.problem;
+        EXPECT_TRUE(f.problems.first().startsWith(QStringLiteral("Workout at line 2: ") + QLatin1String(c.problem)))
+            << f.problems.first().toStdString();
+        const ImportOutcome out = MergeTheWorkouts(*m_db, session(), f, QStringLiteral("1"));
+        EXPECT_EQ(out.imported, 0);
+        EXPECT_EQ(out.failed, 1);
+        EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM WkParam").toInt(), 0) << c.problem;
+        EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM Workout").toInt(), 0) << c.problem;
+    }
+    // A later line is named by its own line of the file.
+    Wk3Writer second;
+    second.workout().line(1, "S", 0, 0, 0, 4, 100, 90, "ok").line(2, "S", 0, 0, 0, 4, 100, 7000, "slow").notes({});
+    EXPECT_EQ(read(second.bytes()).problems,
+              QStringList{QStringLiteral("Workout at line 2: line 4 has interval out of range (7000)")});
+    EXPECT_FALSE(QFile::exists(basDKUtil::NotesFileName(session(), QStringLiteral("W")))); // no notes either
+
+    // The largest values the editor takes come in whole, and the engine adds them up.
+    Wk3Writer edge;
+    edge.lines << QStringLiteral("<W>,7,2026,3,9,960,3599,,,Y,1500,40");
+    edge.line(1, "S", 0, 0, 0, 999, 99999, 6039, "Long", 3).line(2, "C", 1, 1, 999, 1, 1, 1, "Many").notes({});
+    const ImportOutcome out = MergeTheWorkouts(*m_db, session(), read(edge.bytes()), QStringLiteral("1"));
+    ASSERT_EQ(out.imported, 1);
+    const qint32 ptr = m_db->scalar("SELECT MAX(wk_ptr) FROM WkParam").toInt();
+    EXPECT_EQ(m_db->scalar("SELECT rest_period FROM WkParam WHERE wk_ptr = ?", {ptr}).toInt(), 3599);
+    XArray rows;
+    qint32 stress = 0, distance = 0;
+    int count = 0;
+    basDKUtil::gGetWorkoutLines(*m_db, rows, false, ptr, stress, distance, count, 50, QStringLiteral("Y"), 3599, true,
+                                960, session());
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(distance, 999 * 99999 + 999);
+    EXPECT_EQ(stress, 2996970 + 10); // 99,899,001 at stress 3, 999 at stress 1
 }
 
 // Every problem of an import is kept in a log, however many the summary shows.
