@@ -40,7 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         LoadJ1Rec(s, line) && ValidateJ1Record(s);
         LoadJ2Rec(s, line) && ValidateJ2Record(s);
         LoadZ0Rec(s, line);
-        CheckTrailerCounts(s);
         ShowSDIFFileInfo(s, window);
     }
 

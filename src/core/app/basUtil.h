@@ -53,8 +53,14 @@ bool ParseEntryTime(QString& text, qint32& score, QString& ex, QString& course, 
 // Checks a result typed in a result grid. text is trimmed and upper-cased; an empty text gives
 // false without a message. A leading "X" sets ex to "X"; a status word ("SCR", "NS", "DNF", "NT",
 // "DQ") sets status and gives true with no time; otherwise a trailing course letter sets course
-// and the rest is read as a time, which must be 8.00 or more, else "Invalid Time" is shown.
+// and the rest is read as a time, which must be 8.00 or more, else "Invalid Time" is shown (with
+// DecimalCommaHint after it).
 bool ParseResultTime(QString& text, qint32& score, QString& ex, QString& course, quint8 stroke, quint8& status);
+
+// The line a refusal of a typed time ends with when the time holds a decimal comma ("1:05,43"): a
+// line break and words that name the point, with the time as it is typed ("1:05.43"). Empty when
+// the text holds no comma or would not be a time with points in place of its commas.
+QString DecimalCommaHint(const QString& typed);
 
 // The text of one result in lists and grids: a status text, diving points, a time followed by the
 // exhibition mark, the empty text for no time, or "Error" for a score that cannot be a swim.

@@ -204,8 +204,19 @@ bool ParseResultTime(QString& text, qint32& score, QString& ex, QString& course,
             course.clear();
         }
     }
-    MsgBox(QStringLiteral("Invalid Time"), mb::OKOnly, kAppTitle);
+    MsgBox(QStringLiteral("Invalid Time") + DecimalCommaHint(text), mb::OKOnly, kAppTitle);
     return false;
+}
+
+QString DecimalCommaHint(const QString& typed) {
+    QString time = vb::Trim(typed).toUpper();
+    if (!time.contains(QLatin1Char(','))) return {};
+    time.replace(QLatin1Char(','), QLatin1Char('.'));
+    QStringView digits(time);
+    if (digits.startsWith(QLatin1Char('X'))) digits = digits.mid(1);
+    if (!digits.isEmpty() && isCourseLetter(digits.back())) digits.chop(1);
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isTimeCharacter)) return {};
+    return QStringLiteral("\rA time takes a point before its hundredths: ") + time;
 }
 
 QString ScoreOrCodeText(qint32 score, int stroke, const QString& ex, int status) {

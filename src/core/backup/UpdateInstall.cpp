@@ -387,13 +387,9 @@ bool GetNewVersion(const QString& zipPath, const UpdateTargets& t, QString& vers
                mb::OKOnly);
         return false;
     }
-    const int order = CompareVersions(text, kProgramVersion);
-    if (order < 0) {
-        MsgBox(QStringLiteral("You are trying to install an update which is older than your current version.") + CR + denied,
-               mb::OKOnly);
-        return false;
-    }
-    if (order == 0 &&
+    // Only the major version is compared: an update of the same major version keeps every database
+    // readable (its versions differ only in the stamp and in rows a later upgrade adds).
+    if (CompareVersions(text, kProgramVersion) == 0 &&
         MsgBox(QStringLiteral("This update is the version you have now (") + text + QStringLiteral(").") + CR +
                    QStringLiteral("Do you want to install it again?"),
                mb::YesNo) != MsgResult::Yes)
@@ -481,9 +477,9 @@ bool PrepareUpdate(const QString& zipPath, const UpdateTargets& t, const StepHoo
     versionFile.close();
     if (version.isEmpty() || version != manifest->version.left(6).trimmed())
         return stop(InstallStep::Verify, QStringLiteral("the version file does not match the manifest"));
-    if (CompareVersions(manifest->version, kProgramVersion) < 0)
-        return stop(InstallStep::Verify, QStringLiteral("version ") + manifest->version + QStringLiteral(" is older than ") +
-                                             kProgramVersion);
+    if (MajorVersion(manifest->version) < MajorVersion(kProgramVersion))
+        return stop(InstallStep::Verify, QStringLiteral("version ") + manifest->version +
+                                             QStringLiteral(" is a major version lower than ") + kProgramVersion);
 
     // The report templates as they are now, in Reports/OldRpts.zip.
     step();

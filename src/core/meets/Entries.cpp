@@ -319,7 +319,7 @@ TypedEntry typeEntryTime(db::Database& database, const EntryMeet& meet, qint32 a
     QString ex, course;
     quint8 status = 0;
     if (!basUtil::ParseEntryTime(text, score, ex, course, quint8(qBound(0, event.Stroke, 255)), status)) {
-        out.message = QStringLiteral("Invalid Entry");
+        out.message = QStringLiteral("Invalid Entry") + basUtil::DecimalCommaHint(typed);
         return out;
     }
     if (course.isEmpty()) course = meet.mCourse;

@@ -208,6 +208,11 @@ TEST_F(ParseTimeTest, ParseResultTimeAcceptsTimesAndStatusWords) {
         {"X", 1, 0, 777, "", "Y", false, 0, "X", "", 0, "", ""},
         {"", 1, 0, 777, "", "Y", false, 777, "", "Y", 0, "", ""}, // nothing changed
         {"1:02.34", 1, 3, 777, "", "Y", true, 0, "", "", 3, "1:02.34", ""}, // status passed in
+        // A decimal comma is refused with the point it takes; other stray commas are not explained.
+        {"1:05,43", 1, 0, 0, "", "", false, 0, "", "", 0, "1:05,43",
+         "Invalid Time\rA time takes a point before its hundredths: 1:05.43"},
+        {"x59,9y", 1, 0, 0, "", "", false, 0, "X", "", 0, "59,9", "Invalid Time\rA time takes a point before its hundredths: 59.9"},
+        {"1,05,4Q", 1, 0, 0, "", "", false, 0, "", "", 0, "1,05,4Q", "Invalid Time"},
     };
     checkParses(ParseResultTime, cases);
 }

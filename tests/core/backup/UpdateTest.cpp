@@ -176,7 +176,9 @@ TEST_F(UpdateTest, VersionsCompareAsWholeVersions) {
     EXPECT_EQ(update::MajorVersion(QStringLiteral("x")), 0);
 }
 
-TEST_F(UpdateTest, TheVersionCheckRefusesOlderUpdatesAndAsksForTheSameOne) {
+// Only the major version is compared: an update of the same major version installs whether it is
+// newer or older; a lower major version is refused, naming both versions.
+TEST_F(UpdateTest, TheVersionCheckRefusesALowerMajorVersionAndAsksForTheSameOne) {
     struct Case {
         QString version;
         QList<MsgResult> answers;
@@ -188,9 +190,9 @@ TEST_F(UpdateTest, TheVersionCheckRefusesOlderUpdatesAndAsksForTheSameOne) {
         {QStringLiteral("1.9Zz"), {}, false,
          {QStringLiteral("You are trying to install an update which is a major version lower than your current one.\r"
                          "Permission is denied to install 1.9Zz over 2.1Da.")}},
-        {QStringLiteral("2.0Xa"), {}, false,
-         {QStringLiteral("You are trying to install an update which is older than your current version.\r"
-                         "Permission is denied to install 2.0Xa over 2.1Da.")}},
+        {QStringLiteral("2.0Xa"), {}, true, {}},
+        {QStringLiteral("2.0Bb"), {}, true, {}},
+        {QStringLiteral("2.1Ca"), {}, true, {}},
         {QStringLiteral("2.1Da"), {MsgResult::No}, false,
          {QStringLiteral("This update is the version you have now (2.1Da).\rDo you want to install it again?")}},
         {QStringLiteral("2.1Da"), {MsgResult::Yes}, true,
@@ -276,6 +278,18 @@ TEST_F(UpdateTest, AGoodUpdateInstallsAndKeepsThePreviousFilesUntilTheNextStart)
     EXPECT_EQ(update::CompleteUpdateAtStart(targets), update::PendingUpdate::None);
 }
 
+// An update older than the program but of its major version installs like any other.
+TEST_F(UpdateTest, AnOlderUpdateOfTheSameMajorVersionInstalls) {
+    QString version;
+    const QString zip = goodArchive(QStringLiteral("2.0Bb"));
+    ASSERT_TRUE(update::GetNewVersion(zip, targets, version));
+    EXPECT_EQ(version, QStringLiteral("2.0Bb"));
+    ASSERT_TRUE(update::PrepareUpdate(zip, targets));
+    ASSERT_TRUE(update::ApplyPreparedUpdate(targets));
+    EXPECT_TRUE(kvrtest::script().messages().isEmpty());
+    EXPECT_EQ(readFile(program()), "new program");
+}
+
 TEST_F(UpdateTest, ArchivesThatFailTheirCheckChangeNothing) {
     const QList<RawEntry> members = {{"KVR-E.ex_", "new program"}, {"KVRMeet.RPT", "new report"}};
     struct Case {
@@ -289,14 +303,15 @@ TEST_F(UpdateTest, ArchivesThatFailTheirCheckChangeNothing) {
     badSum.files[1].sha256 = sumOf("something else");
     update::Manifest missing = manifestFor(members);
     update::Manifest extra = manifestFor(members);
-    update::Manifest older = manifestFor(members, QStringLiteral("2.0Aa"));
+    update::Manifest older = manifestFor(members, QStringLiteral("1.9Aa"));
     update::Manifest noProgram = manifestFor({{"KVRMeet.RPT", "new report"}});
     const QList<Case> cases = {
         {"bad sum", members, badSum, QStringLiteral("2.2Aa"), QStringLiteral("KVRMeet.RPT has a wrong sum")},
         {"missing member", {members[0]}, missing, QStringLiteral("2.2Aa"), QStringLiteral("KVRMeet.RPT is missing")},
         {"member not listed", members + QList<RawEntry>{{"evil.so", "x"}}, extra, QStringLiteral("2.2Aa"),
          QStringLiteral("evil.so is not in the manifest")},
-        {"older version", members, older, QStringLiteral("2.0Aa"), QStringLiteral("older than 2.1Da")},
+        {"lower major version", members, older, QStringLiteral("1.9Aa"),
+         QStringLiteral("version 1.9Aa is a major version lower than 2.1Da")},
         {"record differs", members, manifestFor(members, QStringLiteral("2.2Aa"), QStringLiteral("2.3Aa")), QStringLiteral("2.3Aa"), QStringLiteral("does not match")},
         {"no program", {{"KVRMeet.RPT", "new report"}}, noProgram, QStringLiteral("2.2Aa"), QStringLiteral("KVR-E.ex_ is missing")},
         {"other program", members + QList<RawEntry>{{"ls.ex_", "x"}}, manifestFor(members + QList<RawEntry>{{"ls.ex_", "x"}}),

@@ -116,6 +116,9 @@ TEST_F(EntriesTest, TypedTimes) {
     EXPECT_EQ(entries(), 1);
 
     EXPECT_EQ(typeEntryTime(db(), meet, swimmer, event, "DQ").message, "Invalid Entry");
+    // A decimal comma is answered with the point the time takes.
+    EXPECT_EQ(typeEntryTime(db(), meet, swimmer, event, "1:05,43").message,
+              "Invalid Entry\rA time takes a point before its hundredths: 1:05.43");
     script().clear();
     EXPECT_EQ(typeEntryTime(db(), meet, swimmer, event, "7.5").message, "Invalid Entry");
     EXPECT_EQ(script().messages(), QStringList{"Time entered is too low."});

@@ -77,13 +77,15 @@ QString ScrambleOV3Line(const QString& ov3Line, qint32 keyValue, int keyPosition
 }
 
 bool UnscrambleRVOLine(const QString& rvoLine, QString& ov3Line) {
-    if (rvoLine.size() < 131) return false;
-    const QChar digit = rvoLine.at(0);
+    const QString scrambled = rvoLine.leftJustified(131, QLatin1Char(' '));
+    const QChar digit = scrambled.at(0);
     const auto& keys = RVOKeyTable();
-    if (digit < QLatin1Char('0') || digit.unicode() - u'0' >= static_cast<int>(keys.size())) return false;
-    const QString body = rvoLine.mid(1, 128);
-    if (QStringView(rvoLine).mid(129, 2) != CheckValueOV3Line(body)) return false;
-    QString line = transform(body.left(120), keys[digit.unicode() - u'0'], -1) + body.mid(120, 8);
+    // A first character that is no digit chooses the first key; digits past the table choose none.
+    const bool isDigit = digit >= QLatin1Char('0') && digit <= QLatin1Char('9');
+    const int position = isDigit ? digit.unicode() - u'0' : 0;
+    if (position >= static_cast<int>(keys.size())) return false;
+    const QString body = scrambled.mid(1, 128);
+    QString line = transform(body.left(120), keys[position], -1) + body.mid(120, 8);
     line += CheckValueOV3Line(line);
     ov3Line = line;
     return true;

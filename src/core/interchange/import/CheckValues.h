@@ -30,9 +30,9 @@ const std::array<qint32, 5>& RVOKeyTable();
 // scrambled, columns 121-128 upper-cased, and the OV3 check value of the 128 characters before it.
 QString ScrambleOV3Line(const QString& ov3Line, qint32 keyValue, int keyPosition);
 
-// Turns a scrambled text line of 131 characters back into an OV3 line of 130 characters (with its
-// own check value). False when the key digit is not a position of the key table or the line's
-// check value is wrong.
+// Turns a scrambled text line of 131 characters (a shorter one read with blanks) back into an OV3
+// line of 130 characters with its own check value; the line's check value is not tested. A first
+// character that is no digit chooses the first key. False when the key digit is past the key table.
 bool UnscrambleRVOLine(const QString& rvoLine, QString& ov3Line);
 
 } // namespace kvr::interchange

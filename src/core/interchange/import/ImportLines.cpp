@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 namespace kvr::import {
 
 const QString kPX2IntegrityText =
@@ -21,7 +23,13 @@ FileKind kindFromName(const QString& path) {
     return FileKind::Unknown;
 }
 
-LineRead splitFixedLines(const QByteArray& data, int width, bool stopAtZ0) {
+namespace {
+
+// The lines of a results file: the first as it stands (blanks read where it is short), every later
+// line exactly width long, each turned by convert (the descrambling of a text file) before it is
+// stored and tested for the trailer; nothing after the first Z0 line is read.
+LineRead readFixedLines(const QByteArray& data, int width, bool stopAtZ0,
+                        const std::function<QString(QString&, int)>& convert = {}) {
     LineRead read;
     const char separator = data.contains('\n') ? '\n' : '\r';
     qsizetype start = 0;
@@ -36,14 +44,23 @@ LineRead splitFixedLines(const QByteArray& data, int width, bool stopAtZ0) {
         // An end-of-file mark and blank lines at the end of the file are no records.
         if (line == QLatin1String("\x1a")) continue;
         if (line.trimmed().isEmpty() && data.mid(start).trimmed().isEmpty()) break;
-        if (line.size() > width) {
+        if (read.lines.isEmpty()) {
+            if (line.size() < width) line = line.leftJustified(width, QLatin1Char(' '));
+        } else if (line.size() != width) {
             read.lines.clear();
             read.problem = QStringLiteral("Line length error. Line length should be %1. Found %2")
                                .arg(width)
                                .arg(line.size());
             return read;
         }
-        if (line.size() < width) line = line.leftJustified(width, QLatin1Char(' '));
+        if (convert) {
+            const QString problem = convert(line, int(read.lines.size()) + 1);
+            if (!problem.isEmpty()) {
+                read.lines.clear();
+                read.problem = problem;
+                return read;
+            }
+        }
         const bool trailer = stopAtZ0 && line.startsWith(QLatin1String("Z0"));
         read.lines << line;
         if (trailer) break;
@@ -52,8 +69,14 @@ LineRead splitFixedLines(const QByteArray& data, int width, bool stopAtZ0) {
     return read;
 }
 
+} // namespace
+
+LineRead splitFixedLines(const QByteArray& data, int width, bool stopAtZ0) {
+    return readFixedLines(data, width, stopAtZ0);
+}
+
 LineRead readSdifLines(const QByteArray& data, FileKind byName) {
-    LineRead read = splitFixedLines(data, 160, true);
+    LineRead read = readFixedLines(data, 160, true);
     if (!read.ok()) return read;
     const QString& header = read.lines.first();
     const bool marked = header.at(157) == QLatin1Char('N') && interchange::TestPX2Line(header);
@@ -70,7 +93,7 @@ LineRead readSdifLines(const QByteArray& data, FileKind byName) {
 }
 
 LineRead readOv3Lines(const QByteArray& data) {
-    LineRead read = splitFixedLines(data, 130, false);
+    LineRead read = readFixedLines(data, 130, true);
     read.kind = FileKind::OV3;
     if (!read.ok()) return read;
     for (const QString& line : std::as_const(read.lines))
@@ -83,18 +106,17 @@ LineRead readOv3Lines(const QByteArray& data) {
 }
 
 LineRead readRvoLines(const QByteArray& data) {
-    LineRead read = splitFixedLines(data, 131, false);
-    read.kind = FileKind::RVOText;
-    if (!read.ok()) return read;
-    for (QString& line : read.lines) {
+    // The check values of a text file are not tested: its lines are only descrambled.
+    LineRead read = readFixedLines(data, 131, true, [](QString& line, int number) {
         QString ov3;
-        if (!interchange::UnscrambleRVOLine(line, ov3)) {
-            read.lines.clear();
-            read.problem = kOV3IntegrityText;
-            return read;
-        }
+        if (!interchange::UnscrambleRVOLine(line, ov3))
+            return QStringLiteral("line %1 begins with the key digit %2, which names no key.")
+                .arg(number)
+                .arg(line.at(0));
         line = ov3;
-    }
+        return QString();
+    });
+    read.kind = FileKind::RVOText;
     return read;
 }
 

@@ -7,7 +7,8 @@
 #include "platform/archive/ZipReader.h"
 
 // Reading a results file into its lines: fixed widths by file family, line ends CR LF or LF,
-// trailing blanks that a mail program cut off restored, check values tested.
+// every line after the first exactly as long as its family asks, check values tested where the
+// family carries them, nothing read after the trailer (Z0) line.
 namespace kvr::import {
 
 enum class FileKind { Unknown, SDIF, PX2, OV3, RVOText };
@@ -22,8 +23,9 @@ struct LineRead {
     bool ok() const { return problem.isEmpty(); }
 };
 
-// Splits raw bytes (Latin-1) into lines of the given width, blanks restored at their ends. A
-// longer line gives the line-length problem. With stopAtZ0 the lines end with the first Z0 line.
+// Splits raw bytes (Latin-1) into lines of the given width: the first line as it stands (blanks
+// read where it is short), every later line of another length gives the line-length problem. With
+// stopAtZ0 the lines end with the first Z0 line.
 LineRead splitFixedLines(const QByteArray& data, int width, bool stopAtZ0);
 
 // SDIF and PX2 lines (160 columns, up to and including the first Z0). A file whose header line
@@ -31,10 +33,11 @@ LineRead splitFixedLines(const QByteArray& data, int width, bool stopAtZ0);
 // line of a PX2 file must carry its check value.
 LineRead readSdifLines(const QByteArray& data, FileKind byName);
 
-// OV3 lines (130 columns), each with its check value.
+// OV3 lines (130 columns, up to and including the first Z0), each with its check value.
 LineRead readOv3Lines(const QByteArray& data);
 
-// Scrambled text lines (131 columns) turned back into OV3 lines.
+// Scrambled text lines (131 columns) turned back into OV3 lines, up to and including the first
+// line that reads Z0 once descrambled; their check values are not tested.
 LineRead readRvoLines(const QByteArray& data);
 
 // By the kind the name gives; an unknown name is recognised by the first line.

@@ -116,23 +116,27 @@ bool SDIFCheck(ImportState& s, const QStringList& lines, bool forReports, Import
             LoadZ0Rec(s, line);
             break;
         }
-        bool ok = s.kind == SdifKind::PX2 || CheckBlankColumn(s, line.at(157));
-        if (ok) ok = loadAndValidate(s, code, line);
-        if (!ok) {
+        // A failing line is named with its number and its text, and the reason after them.
+        auto failLine = [&] {
             window.setStatusText(QStringLiteral("Error Checking Import File "));
             return refuse(s, window,
                           problemLineText(QStringLiteral("This file did not pass the initial SDIF certification "
                                                          "check that is required for importing.  \r\n"),
                                           QStringLiteral("The error is on line: "), index + 1, line,
                                           s.gImportProblem));
-        }
+        };
+        bool ok = s.kind == SdifKind::PX2 || CheckBlankColumn(s, line.at(157));
+        if (ok) ok = loadAndValidate(s, code, line);
+        if (!ok) return failLine();
         if (code == QLatin1String("B1") || code == QLatin1String("B2")) count(s, window, 0);
         else if (code == QLatin1String("C1")) count(s, window, 1);
         else if (code == QLatin1String("D0")) {
             if (s.gSwimmerMatched) resultsFound = true;
             ++s.gRecordCounts[2];
-            if (s.gRecordCounts[2] >= 2 && !s.gD3Seen && sd3)
-                return refuse(s, window, QStringLiteral("Invalid SD3 file.  Missing required D3 records for Athletes."));
+            if (s.gRecordCounts[2] >= 2 && !s.gD3Seen && sd3) {
+                s.gImportProblem = QStringLiteral("Invalid SD3 file.  Missing required D3 records for Athletes.");
+                return failLine();
+            }
             window.showCheckedCount(2, s.gRecordCounts[2]);
         } else if (code == QLatin1String("D1")) {
             if (s.gRosterFile) count(s, window, 2);

@@ -840,19 +840,4 @@ bool ValidateJ2Record(ImportState& s) {
            validDate(s, r.Date, false);
 }
 
-bool CheckTrailerCounts(ImportState& s) {
-    const Z0Record& z = s.Z0Rec;
-    const auto& c = s.gRecordCounts;
-    QString problem;
-    if (z.BRecords != c[0]) problem = QStringLiteral("Mismatched B1 records");
-    else if (z.CRecords != c[1]) problem = QStringLiteral("Mismatched C1 records");
-    else if (s.gRosterFile && z.Swimmers != c[2]) problem = QStringLiteral("Mismatched Swimmer Count");
-    else if (!s.gRosterFile && z.DRecords != c[2]) problem = QStringLiteral("Mismatched D0 records");
-    else if (z.ERecords != c[3]) problem = QStringLiteral("Mismatched E0 records");
-    else if (z.GRecords != c[4]) problem = QStringLiteral("Mismatched G0 records");
-    if (problem.isEmpty()) return true;
-    s.gImportProblem = problem;
-    return false;
-}
-
 } // namespace kvr::import

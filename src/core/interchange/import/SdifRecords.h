@@ -64,8 +64,6 @@ bool ValidateG0Record(ImportState& s);
 bool ValidateJ0Record(ImportState& s);
 bool ValidateJ1Record(ImportState& s);
 bool ValidateJ2Record(ImportState& s);
-// Compares the trailer's counts with gRecordCounts.
-bool CheckTrailerCounts(ImportState& s);
 // Code-set test: a blank passes; otherwise the trimmed value must occur in the set text (an
 // exact, case-sensitive substring search). On failure the label becomes gImportProblem.
 bool InCodeSet(ImportState& s, const QString& value, const QString& set, const QString& label);

@@ -98,10 +98,19 @@ TEST_F(CheckPassTest, PX2LinesAreCoveredByTheirCheckValues) {
     EXPECT_TRUE(check(px2(lines), QStringLiteral("meet.res")));
 }
 
+// An .SD3 file without D3 records is refused at its second D0 line, named like every failing line,
+// and the status bar says the check failed.
 TEST_F(CheckPassTest, D3RecordsOfAnSd3File) {
     const QString missing = QStringLiteral("Invalid SD3 file.  Missing required D3 records for Athletes.");
-    EXPECT_FALSE(check({a0(), d0("SMITH, JOHN"), d0("DOE, JIM"), d3(), z0()}));
-    EXPECT_EQ(lastBox(), missing);
+    const Line second = d0("DOE, JIM");
+    EXPECT_FALSE(check({a0(), d0("SMITH, JOHN"), second, d3(), z0()}));
+    EXPECT_EQ(lastBox(), QStringLiteral("This file did not pass the initial SDIF certification check that is required "
+                                        "for importing.  \r\nThe error is on line: 3\r\nThe problem line is listed "
+                                        "below in two parts: \r\n>>") +
+                             second.text().left(80) + QStringLiteral("<<\r\n>>") + second.text().mid(80) +
+                             QStringLiteral("<<\r\nProblem: ") + missing);
+    EXPECT_EQ(window.status.last(), QStringLiteral("Error Checking Import File "));
+    kvrtest::script().clear();
     kvrtest::script().clear();
     EXPECT_TRUE(check({a0(), d0("SMITH, JOHN"), d3(), d0("DOE, JIM"), z0()}));
     EXPECT_TRUE(state.gD3Seen);

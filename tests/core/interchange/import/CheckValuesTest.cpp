@@ -68,24 +68,74 @@ TEST(CheckValues, ScrambledLinesRoundTrip) {
         EXPECT_EQ(back.left(128), ov3.left(128).toUpper());
         EXPECT_TRUE(interchange::TestOV3Line(back));
     }
-    // A changed character breaks the line's check value.
+}
+
+// A scrambled line's check value is not tested; its first character chooses the key, the first key
+// when it is no digit, none when it is a digit past the key table.
+TEST(CheckValues, ScrambledLinesAreDescrambledWithoutTheirCheckValue) {
+    const QString ov3 = Line("D1", 130).put(3, "SMITH, JOHN  123").put(121, "TAIL1234").ov3();
     QString rvo = interchange::ScrambleOV3Line(ov3, interchange::RVOKeyTable()[1], 1);
-    rvo[10] = rvo[10] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    const QString changed = rvo.left(129) + (rvo.mid(129, 2) == QLatin1String("00") ? "11" : "00");
     QString back;
-    EXPECT_FALSE(interchange::UnscrambleRVOLine(rvo, back));
+    ASSERT_TRUE(interchange::UnscrambleRVOLine(changed, back));
+    EXPECT_EQ(back, ov3);
+
+    const QString byFirstKey = interchange::ScrambleOV3Line(ov3, interchange::RVOKeyTable()[0], 0);
+    ASSERT_TRUE(interchange::UnscrambleRVOLine(QLatin1Char('X') + byFirstKey.mid(1), back));
+    EXPECT_EQ(back, ov3);
+    for (const char* digit : {"5", "9"})
+        EXPECT_FALSE(interchange::UnscrambleRVOLine(QLatin1String(digit) + byFirstKey.mid(1), back)) << digit;
 }
 
 // --- Line readers ---
 
-TEST(ImportLines, LineEndsAndCutBlanks) {
+TEST(ImportLines, LineEndsAndExactLengths) {
     const QStringList lines{a0(), b1(), z0()};
     for (const char* end : {"\r\n", "\n"}) {
-        QByteArray data;
-        for (const QString& l : lines) data += l.trimmed().toLatin1() + end; // a mail program cut the blanks
-        const import::LineRead read = import::readImportData(data, import::FileKind::SDIF);
+        const import::LineRead read = import::readImportData(crlf(lines, end), import::FileKind::SDIF);
         ASSERT_TRUE(read.ok()) << read.problem.toStdString();
         EXPECT_EQ(read.kind, import::FileKind::SDIF);
         EXPECT_EQ(read.lines, lines);
+    }
+    // A later line must have the whole record length, also when only blanks are missing; the first
+    // line is not measured (what it lacks reads as blanks).
+    const import::LineRead cut = import::readImportData(crlf({a0(), b1().text().trimmed(), z0()}), import::FileKind::SDIF);
+    EXPECT_EQ(cut.problem, QStringLiteral("Line length error. Line length should be 160. Found %1")
+                               .arg(b1().text().trimmed().size()));
+    EXPECT_TRUE(cut.lines.isEmpty());
+    const import::LineRead shortHeader = import::readImportData(crlf({a0().text().trimmed(), b1(), z0()}),
+                                                                import::FileKind::SDIF);
+    ASSERT_TRUE(shortHeader.ok()) << shortHeader.problem.toStdString();
+    EXPECT_EQ(shortHeader.lines, lines);
+}
+
+// Each family's record length, one character short and one too many.
+TEST(ImportLines, EveryFamilyAsksForItsExactLength) {
+    const QString ov3Header = Line("A102", 130).put(30, "Orvane, Ltd").ov3();
+    const QString ov3Line = Line("B1", 130).put(3, "CITY MEET").ov3();
+    const QString rvoHeader = interchange::ScrambleOV3Line(ov3Header, interchange::RVOKeyTable()[2], 2);
+    const QString rvoLine = interchange::ScrambleOV3Line(ov3Line, interchange::RVOKeyTable()[3], 3);
+    struct Case {
+        const char* what;
+        import::FileKind kind;
+        QString header, line;
+        int width;
+    };
+    const Case cases[] = {
+        {"SDIF", import::FileKind::SDIF, a0(), b1(), 160},
+        {"PX2", import::FileKind::PX2, marked(a0()), marked(b1()), 160},
+        {"OV3", import::FileKind::OV3, ov3Header, ov3Line, 130},
+        {"text", import::FileKind::RVOText, rvoHeader, rvoLine, 131},
+    };
+    for (const Case& c : cases) {
+        for (const QString& line : {c.line.left(c.width - 1), c.line + QLatin1Char(' ')}) {
+            const import::LineRead read = import::readImportData(crlf({c.header, line}), c.kind);
+            EXPECT_EQ(read.problem, QStringLiteral("Line length error. Line length should be %1. Found %2")
+                                        .arg(c.width)
+                                        .arg(line.size()))
+                << c.what;
+        }
+        EXPECT_TRUE(import::readImportData(crlf({c.header, c.line}), c.kind).ok()) << c.what;
     }
 }
 
@@ -156,6 +206,35 @@ TEST(ImportLines, OV3AndScrambledText) {
     for (const QString& l : ov3) upper << Line("", 130).put(1, l.toUpper()).ov3();
     EXPECT_EQ(read.lines, upper);
     EXPECT_EQ(import::readImportData(crlf(rvo), import::FileKind::Unknown).lines, upper);
+
+    // A text file's lines are read whatever their check values hold.
+    QStringList changed = rvo;
+    for (QString& line : changed) line = line.left(129) + (line.mid(129, 2) == QLatin1String("00") ? "11" : "00");
+    read = import::readImportData(crlf(changed), import::FileKind::RVOText);
+    ASSERT_TRUE(read.ok()) << read.problem.toStdString();
+    EXPECT_EQ(read.lines, upper);
+    // A key digit past the key table is an error of reading that names the line.
+    changed[1][0] = QLatin1Char('7');
+    EXPECT_EQ(import::readImportData(crlf(changed), import::FileKind::RVOText).problem,
+              QStringLiteral("line 2 begins with the key digit 7, which names no key."));
+}
+
+// What follows an OV3 or text file's trailer (Z0) line is neither read nor stored, so junk there
+// does not refuse the file.
+TEST(ImportLines, OV3AndTextFilesEndAtTheirTrailer) {
+    const QStringList ov3{Line("A102", 130).put(30, "Orvane, Ltd").ov3(), Line("B1", 130).put(3, "CITY MEET").ov3(),
+                          Line("Z0", 130).put(3, "END").ov3()};
+    import::LineRead read = import::readImportData(crlf(ov3) + "junk after the end\r\n", import::FileKind::OV3);
+    ASSERT_TRUE(read.ok()) << read.problem.toStdString();
+    EXPECT_EQ(read.lines, ov3);
+
+    QStringList rvo;
+    for (int i = 0; i < ov3.size(); ++i)
+        rvo << interchange::ScrambleOV3Line(ov3[i], interchange::RVOKeyTable()[i % 5], i % 5);
+    read = import::readImportData(crlf(rvo) + "junk\r\n" + crlf({rvo[1]}), import::FileKind::RVOText);
+    ASSERT_TRUE(read.ok()) << read.problem.toStdString();
+    EXPECT_EQ(read.lines.size(), 3);
+    EXPECT_TRUE(read.lines.last().startsWith(QLatin1String("Z0")));
 }
 
 // --- Results files inside ZIP archives ---

@@ -1,9 +1,12 @@
 #include "core/reports/ReportsTestSupport.h"
 
+#include "core/app/AppPaths.h"
 #include "core/interchange/import/ImportReports.h"
+#include "core/schema/ReportTables.h"
 #include "platform/report/DatabaseDataSource.h"
 #include "platform_gui/report/Layout.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <cmath>
@@ -51,8 +54,10 @@ TEST_F(ImportReportLayoutTest, TheReportOfAFileSaysWhyAndKeepsItsColumnsApart) {
 
     const report::Document mixed = laidOut(false);
     EXPECT_EQ(find(mixed, QStringLiteral("Smith, John")).text, QStringLiteral("Smith, John"));
-    EXPECT_EQ(find(mixed, QStringLiteral("Already in database")).text, QStringLiteral("Already in database"));
-    EXPECT_EQ(find(mixed, QStringLiteral("Listed from file")).text, QStringLiteral("Listed from file"));
+    // Each reason in the words of the shipped reasons file.
+    const int reasonColumn = find(mixed, QStringLiteral("Reason")).rect.left();
+    EXPECT_EQ(find(mixed, QStringLiteral("Result already in the database; not imported")).rect.left(), reasonColumn);
+    EXPECT_EQ(find(mixed, QStringLiteral("Swim listed in the file")).rect.left(), reasonColumn);
     const report::DisplayItem id = find(mixed, QStringLiteral("12345678901234567"));
     const report::DisplayItem event = find(mixed, QStringLiteral("M 100 Free"));
     // Measured as the layout measures: on a device where a pixel is a twip.
@@ -65,6 +70,43 @@ TEST_F(ImportReportLayoutTest, TheReportOfAFileSaysWhyAndKeepsItsColumnsApart) {
 
     const report::Document upper = laidOut(true);
     EXPECT_EQ(find(upper, QStringLiteral("SMITH, JOHN")).text, QStringLiteral("SMITH, JOHN"));
+}
+
+// The exception report prints each reason as the reasons file words it: a text edited there is
+// the text the user reads once the reasons are loaded again.
+TEST_F(ImportReportLayoutTest, TheReasonsAreTheWordsOfTheReasonsFile) {
+    QFile rules(AppPaths::programFile(QStringLiteral("KVR-Eimprul.txt")));
+    ASSERT_TRUE(rules.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rules.write("\"1\",\"Stored before, kept as it was\"\r\n\"Y\",\"In the file\"\r\n");
+    rules.close();
+    ASSERT_TRUE(basSetup::LoadImportRules(*session().gReportsDB));
+
+    import::ReportRow row;
+    row.REASON = QStringLiteral("1");
+    row.MEETNAME = QStringLiteral("CITY CHAMPIONSHIPS");
+    row.LN = QStringLiteral("Smith");
+    row.FN = QStringLiteral("John");
+    import::ReportRow athlete = row; // an athlete's own row carries no reason
+    athlete.REASON.clear();
+    athlete.FN = QStringLiteral("Jim");
+    import::writeReportRows(*session().gReportsDB, {row, athlete});
+    import::ImportState s;
+    s.gImportReportTitle = QStringLiteral("Export/Import File Report - Individual Results");
+    ASSERT_TRUE(import::PrintExceptionReport(s, session()));
+    auto source = std::make_shared<report::DatabaseDataSource>(session().gReportsDB);
+    const report::ReportData data(report::Template::load(import::importReportFile()),
+                                  [source](const report::TableSpec&) { return source; });
+    const report::Document doc = report::Layout::run(data);
+    // What the Reason column prints below its heading.
+    const report::DisplayList items = doc.pages.value(0).items;
+    int column = -1;
+    for (const report::DisplayItem& item : items)
+        if (item.kind == report::DisplayItem::Kind::Text && item.text == QLatin1String("Reason")) column = item.rect.left();
+    QStringList reasons;
+    for (const report::DisplayItem& item : items)
+        if (item.kind == report::DisplayItem::Kind::Text && item.rect.left() == column && !item.text.isEmpty())
+            reasons << item.text;
+    EXPECT_EQ(reasons, QStringList({QStringLiteral("Reason"), QStringLiteral("Stored before, kept as it was")}));
 }
 
 } // namespace
