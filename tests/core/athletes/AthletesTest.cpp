@@ -442,6 +442,24 @@ TEST_F(AthletesTest, RecruitingBoxesRoundTrip) {
     EXPECT_EQ(userDb().scalar("SELECT Height FROM ATHRECR WHERE Athlete = ?", {ann}).toInt(), 72);
 }
 
+// The recruiting report with its work tables (the profile, the swimmers' information and the report
+// header) dropped by another program: they are made again, filled, and the report runs.
+TEST_F(AthletesTest, TheRecruitingReportMakesItsDroppedWorkTablesAgain) {
+    const qint32 ann = addSwimmer("Ann");
+    ASSERT_TRUE(athletes::EnsureRecruitingRow(*session().gDB, ann));
+    athletes::RecruitingBoxes boxes = athletes::LoadRecruitingBoxes(*session().gDB, ann);
+    boxes.texts["HS_Name"] = "Central High";
+    for (const char* table : {"ATHRECR", "RATHINFO", "RPTWINRV"})
+        reportsDb().execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+    script().clear();
+    ASSERT_TRUE(athletes::RecruitingReport(session(), ann, boxes)) << script().messages().join('|').toStdString();
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+    EXPECT_EQ(reportsDb().scalar("SELECT HS_Name FROM ATHRECR WHERE Athlete = ?", {ann}).toString(), "Central High");
+    EXPECT_EQ(reportsDb().scalar("SELECT COUNT(*) FROM RATHINFO").toInt(), 1);
+    EXPECT_EQ(reportsDb().scalar("SELECT Title FROM RPTWINRV").toString(), "Athlete Recruiting");
+    EXPECT_EQ(jobs.size(), 1);
+}
+
 // --- Team ---
 
 TEST_F(AthletesTest, TeamSaveAddsOneRowThenRewritesTheFirst) {
