@@ -279,6 +279,30 @@ TEST_F(AthleteWindowsTest, APreferredNameTypedWithBlanksShowsTrimmed) {
     EXPECT_EQ(caption(), "KVR-E for Annie Mae Reed");
 }
 
+// File > Login follows the number of swimmers: grey with one, usable once a second is added in the
+// Athletes window, without opening the database again.
+TEST_F(AthleteWindowsTest, LoginBecomesUsableWhenASecondSwimmerIsAdded) {
+    const qint32 ann = addSwimmer("Ann");
+    frmAthlete* list = openList();
+    ASSERT_NE(list, nullptr);
+    clickCell(grid(list), rowOf(list, "Ann"), AthleteListModel::Active);
+    ASSERT_EQ(workspace().currentSwimmer(), ann);
+    closeFrame(list);
+    QAction* login = main().menuItem(QStringLiteral("mnuFile"), Menu::File::Login);
+    ASSERT_NE(login, nullptr);
+    EXPECT_FALSE(login->isEnabled());
+
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    fillAndSave("Bea");
+    click(tool(list, 0));
+    backToMain();
+    EXPECT_EQ(shown(list), 2);
+    closeFrame(list);
+    EXPECT_EQ(workspace().currentSwimmer(), ann);
+    EXPECT_TRUE(login->isEnabled());
+}
+
 TEST_F(AthleteWindowsTest, TheActiveColumnChoosesTheCurrentSwimmer) {
     addSwimmer("Ann");
     const qint32 bea = addSwimmer("Bea", "F", QVariant(), "K");
