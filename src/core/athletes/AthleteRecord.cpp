@@ -262,7 +262,8 @@ QString TimeBoxName(int box) {
                                        "Meet",               "Goal",         "Meeting",
                                        "Note",               "Health",       "Vacation"};
     if (box < 0 || box >= 18) return {};
-    return QLatin1String(rows[box / 2]) + (box % 2 ? QStringLiteral(" - Ending Time") : QStringLiteral(" - Starting Time"));
+    const QString column = box % 2 ? QStringLiteral(" - Ending Time") : QStringLiteral(" - Starting Time");
+    return QLatin1String(rows[box / 2]) + column;
 }
 
 QString CheckTimes(const std::array<QString, 18>& boxes, int* box) {
@@ -277,9 +278,11 @@ QString CheckTimes(const std::array<QString, 18>& boxes, int* box) {
         if (!t) return refuse(i, QStringLiteral("Invalid Time format\r\n") + TimeBoxName(i));
         times[i] = *t;
     }
-    if (!(times[0] < times[1])) return refuse(0, QStringLiteral("Visible Range Start Time must be less than Ending Time"));
+    if (!(times[0] < times[1]))
+        return refuse(0, QStringLiteral("Visible Range Start Time must be less than Ending Time"));
     for (int i = 2; i < 18; i += 2)
-        if (times[i].secsTo(times[i + 1]) < 60) return refuse(i, QStringLiteral(" Start Time must be less than End Time"));
+        if (times[i].secsTo(times[i + 1]) < 60)
+            return refuse(i, QStringLiteral(" Start Time must be less than End Time"));
     return {};
 }
 

@@ -60,7 +60,8 @@ TEST_F(WorkspaceTest, TheCaptionFollowsOpeningAndClosingThroughTheSignal) {
 TEST_F(WorkspaceTest, ADatabaseOfANewerVersionIsRefusedAndLeftAsItWas) {
     const auto md5 = [](const QString& file) {
         QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5) : QByteArray();
+        if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5);
     };
     const struct {
         const char* version;
@@ -72,7 +73,8 @@ TEST_F(WorkspaceTest, ADatabaseOfANewerVersionIsRefusedAndLeftAsItWas) {
         ASSERT_TRUE(kvrtest::createDatabaseFile(session(), file));
         {
             auto stamped = db::Database::open(file, db::OpenMode::Exclusive);
-            stamped->execute(QStringLiteral("INSERT INTO Options (DbVersion) VALUES (?)"), {QString::fromLatin1(c.version)});
+            stamped->execute(QStringLiteral("INSERT INTO Options (DbVersion) VALUES (?)"),
+                             {QString::fromLatin1(c.version)});
             ASSERT_EQ(stamped->scalar(QStringLiteral("SELECT DbVersion FROM Options")).toString(),
                       QLatin1String(c.version));
             stamped->close();

@@ -339,7 +339,7 @@ text x=0 w=3000 h=240 field=RMEETI.MEET wrap=yes
     QImage twips(1, 1, QImage::Format_ARGB32);
     twips.setDotsPerMeterX(int(std::lround(1440 / 0.0254)));
     twips.setDotsPerMeterY(twips.dotsPerMeterX());
-    const QFontMetricsF metrics(toQFont(t.bands.last().items.first().font), &twips);
+    const QFontMetricsF metrics(toQFont(t.bands.last().items.first().font), &twips); // as the layout measures
     for (const QString& line : lines) {
         // Whole words but for the long one, each narrow enough for breaking at blanks to print it.
         for (const QString& part : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -350,7 +350,8 @@ text x=0 w=3000 h=240 field=RMEETI.MEET wrap=yes
     }
     EXPECT_EQ(lines.first(), QStringLiteral("Notes: ")); // the long word starts a line of its own
     // The band grows to hold every line.
-    EXPECT_GE(doc.pages.at(0).items.at(0).rect.height(), Layout::wrappedHeight(printed, t.bands.last().items.first().font, 3000));
+    const FontSpec& font = t.bands.last().items.first().font;
+    EXPECT_GE(doc.pages.at(0).items.at(0).rect.height(), Layout::wrappedHeight(printed, font, 3000));
     EXPECT_GT(doc.pages.at(0).items.at(0).rect.height(), 240 * 2);
 }
 
