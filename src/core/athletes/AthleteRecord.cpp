@@ -257,23 +257,41 @@ QString ValidTime(const QString& text, bool clock12) {
     return TimeBoxText(*time, clock12);
 }
 
-QString CheckTimes(const std::array<QString, 18>& boxes) {
+QString TimeBoxName(int box) {
+    static const char* const rows[] = {"Visible Time Range", "Swim Workout", "Dryland Workout",
+                                       "Meet",               "Goal",         "Meeting",
+                                       "Note",               "Health",       "Vacation"};
+    if (box < 0 || box >= 18) return {};
+    const QString column = box % 2 ? QStringLiteral(" - Ending Time") : QStringLiteral(" - Starting Time");
+    return QLatin1String(rows[box / 2]) + column;
+}
+
+QString CheckTimes(const std::array<QString, 18>& boxes, int* box) {
+    const auto refuse = [box](int at, const QString& text) {
+        if (box) *box = at;
+        return text;
+    };
+    if (box) *box = -1;
     std::array<QTime, 18> times;
     for (int i = 0; i < 18; ++i) {
         const std::optional<QTime> t = TimeFromBox(boxes[i]);
-        if (!t) return QStringLiteral("Invalid Time format");
+        if (!t) return refuse(i, QStringLiteral("Invalid Time format\r\n") + TimeBoxName(i));
         times[i] = *t;
     }
-    if (!(times[0] < times[1])) return QStringLiteral("Visible Range Start Time must be less than Ending Time");
+    if (!(times[0] < times[1]))
+        return refuse(0, QStringLiteral("Visible Range Start Time must be less than Ending Time"));
     for (int i = 2; i < 18; i += 2)
-        if (times[i].secsTo(times[i + 1]) < 60) return QStringLiteral(" Start Time must be less than End Time");
+        if (times[i].secsTo(times[i + 1]) < 60)
+            return refuse(i, QStringLiteral(" Start Time must be less than End Time"));
     return {};
 }
 
 // --- The save ---
 
-SaveOutcome SaveAthlete(Session& s, db::Database& database, AthleteRecord& record, const std::array<QString, 18>& timeBoxes, bool forEdit,
-                        const MergeChoice& askMerge) {
+SaveOutcome SaveAthlete(Session& s, db::Database& database, AthleteRecord& record,
+                        const std::array<QString, 18>& timeBoxes, bool forEdit, const MergeChoice& askMerge,
+                        int* timeBox) {
+    if (timeBox) *timeBox = -1;
     if (record.first.trimmed().isEmpty()) {
         message(QStringLiteral("You must enter a First Name."));
         return SaveOutcome::Refused;
@@ -282,7 +300,7 @@ SaveOutcome SaveAthlete(Session& s, db::Database& database, AthleteRecord& recor
         message(QStringLiteral("You must select the gender of the athlete."));
         return SaveOutcome::Refused;
     }
-    const QString timeProblem = CheckTimes(timeBoxes);
+    const QString timeProblem = CheckTimes(timeBoxes, timeBox);
     if (!timeProblem.isEmpty()) {
         message(timeProblem);
         return SaveOutcome::Refused;

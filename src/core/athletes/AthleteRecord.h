@@ -70,9 +70,12 @@ std::array<QString, 18> DefaultTimeTexts(bool clock12);
 // The check of a time box when it is left: the text it receives (shown in the clock style), or the
 // empty text when the entry is refused; refusals that explain themselves show their message.
 QString ValidTime(const QString& text, bool clock12);
+// The name of time box i as the window labels it: its row and column ("Swim Workout - Ending Time").
+QString TimeBoxName(int box);
 // The save's check of the 18 boxes: the refusal text, or empty when they pass. A box that holds
-// no time is refused with "Invalid Time format".
-QString CheckTimes(const std::array<QString, 18>& boxes);
+// no time is refused with "Invalid Time format" and the box's name. box, when given, receives the
+// box the refusal is about (the start box of a range), -1 when they pass.
+QString CheckTimes(const std::array<QString, 18>& boxes, int* box = nullptr);
 
 // --- The save ---
 
@@ -88,7 +91,9 @@ using MergeChoice = std::function<int()>;
 // their message; a database failure goes to the error exit "frmAthMt.SaveAthlete" and refuses.
 // timeBoxes are the boxes' texts; the record's times are set from them.
 // A merge leaves the current swimmer alone: the caller makes the kept one (record.key) current.
-SaveOutcome SaveAthlete(Session& session, db::Database& database, AthleteRecord& record, const std::array<QString, 18>& timeBoxes, bool forEdit,
-                        const MergeChoice& askMerge);
+// timeBox, when given, receives the time box a refusal of the times is about, else -1.
+SaveOutcome SaveAthlete(Session& session, db::Database& database, AthleteRecord& record,
+                        const std::array<QString, 18>& timeBoxes, bool forEdit, const MergeChoice& askMerge,
+                        int* timeBox = nullptr);
 
 } // namespace kvr::athletes

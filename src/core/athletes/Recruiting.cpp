@@ -6,6 +6,7 @@
 #include "core/reports/engine/AthleteInfo.h"
 #include "core/reports/engine/ReportHeader.h"
 #include "core/reports/engine/ReportRun.h"
+#include "core/schema/ReportTables.h"
 #include "core/schema/SchemaSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"
@@ -138,11 +139,13 @@ void LoadRecruitingInfo(db::Database& reports, qint32 athlete, const RecruitingB
 
 bool RecruitingReport(Session& s, qint32 athlete, const RecruitingBoxes& boxes) {
     const QString file = AppPaths::programFile(QStringLiteral("Reports/KVRAthRecruiting.rpt"));
+    db::Database* reports = basSetup::ReportTablesForRun(s);
+    if (!reports) return false;
     if (!basReport::GetAthletesForReports(s, true, false, athlete, QString(), false, false)) {
         MsgBox(QStringLiteral("No Athletes to report"));
         return false;
     }
-    LoadRecruitingInfo(schema::require(s.gReportsDB), athlete, boxes);
+    LoadRecruitingInfo(*reports, athlete, boxes);
     basReport::FillReportHeader(s, QStringLiteral("Athlete Recruiting"), QString(), QString(), QString(), QString(),
                                 QString());
     return basReport::RunCrystalReport(s, file, QString(), QStringLiteral("Athlete Recruiting Report"), 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "core/calendar/Calendar.h"
 #include "core/reports/engine/ReportHeader.h"
 #include "core/reports/engine/ReportRun.h"
+#include "core/schema/ReportTables.h"
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
@@ -60,8 +61,9 @@ bool PrintCalendar(db::Database& user, Session& session, qint32 athlete, const Q
         ~ClearFormulas() { s.gReportFormulas.clear(); }
     } clear{session};
     session.gReportFormulas.clear();
-    if (!session.gReportsDB) return false;
-    fillCalendarTable(*session.gReportsDB, calendarPrintRows(user, athlete, monthDate));
+    db::Database* reports = basSetup::ReportTablesForRun(session);
+    if (!reports) return false;
+    fillCalendarTable(*reports, calendarPrintRows(user, athlete, monthDate));
     const QString title = calendarPrintTitle(athleteName);
     basReport::FillReportHeader(session, title, QString(), QString(), QString(), QString(), QString());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

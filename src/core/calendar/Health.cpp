@@ -4,6 +4,7 @@
 #include "core/app/Session.h"
 #include "core/reports/engine/ReportHeader.h"
 #include "core/reports/engine/ReportRun.h"
+#include "core/schema/ReportTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/prompt/Prompt.h"
@@ -128,9 +129,9 @@ bool HealthReport(db::Database& user, Session& session, qint32 athlete, const QS
     session.gReportFormulas = {selection.sortOrder == 1 ? QStringLiteral("-{HEALTH.DATE}")
                                                          : QStringLiteral("+{HEALTH.DATE}"),
                                QString()};
-    if (!session.gReportsDB) return false;
-    const int count = fillHealthTable(user, *session.gReportsDB, athlete, athleteName, selection,
-                                      progress);
+    db::Database* reports = basSetup::ReportTablesForRun(session);
+    if (!reports) return false;
+    const int count = fillHealthTable(user, *reports, athlete, athleteName, selection, progress);
     if (count == 0) {
         MsgBox(kNoReportRows);
         return false;

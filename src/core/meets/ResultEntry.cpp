@@ -282,8 +282,12 @@ CellWrite typeTime(db::Database& database, const Session& session, const CellTar
     if (typed.isEmpty()) {
         if (!previous.trimmed().isEmpty())
             return {false, QStringLiteral("Please use the Results Browser to Delete a Meet Result."), {}};
-        return {};
+        // An empty cell left empty: nothing to store, and the user moves on.
+        return {true, {}, {}};
     }
+    // The exhibition mark alone is no time; the parser refuses it without a word.
+    if (typed.compare(QLatin1String("X"), Qt::CaseInsensitive) == 0)
+        return {false, QStringLiteral("Invalid Time"), {}};
     qint32 score = 0;
     QString ex, course;
     quint8 status = 0;

@@ -129,7 +129,8 @@ CellWrite storePlace(db::Database& database, const CellTarget& target, int place
 
 // A text typed into a time cell, previous the text it showed: checked by the result parser (its
 // "Invalid Time" shown by it) and stored. Emptying a cell that showed something is refused with
-// "Please use the Results Browser to Delete a Meet Result."; emptying an empty one does nothing.
+// "Please use the Results Browser to Delete a Meet Result."; an empty one left empty is accepted and
+// stores nothing. The exhibition mark alone is refused with "Invalid Time".
 CellWrite typeTime(db::Database& database, const Session& session, const CellTarget& target, const QString& round,
                    const QString& text, const QString& previous);
 // The place typed into a place cell: its leading number, halves to even; a number outside 0 to

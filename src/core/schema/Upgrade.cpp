@@ -98,6 +98,12 @@ bool VersionOlder(const QString& version, const QString& reference) {
     return letterAt(rest, 1) < letterAt(referenceRest, 1);
 }
 
+QString NewerDbVersion(db::Database& database) {
+    if (!database.fieldExists(QStringLiteral("Options"), QStringLiteral("DbVersion"))) return {};
+    const QString stored = storedVersion(database);
+    return VersionOlder(kCurrentDbVersion, stored) ? stored : QString();
+}
+
 QString StampDbVersion(db::Database& database) {
     schema::require(database);
     const QString old = storedVersion(database);

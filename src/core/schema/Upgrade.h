@@ -23,6 +23,10 @@ bool UpgradeDatabase(db::Database& database);
 // and stores the current version when the stored one is older. A newer version is never lowered.
 QString StampDbVersion(db::Database& database);
 
+// The version stored in OPTIONS when it is later than this program's (a database written by a newer
+// program, which this one must not change); empty otherwise, also without the field or a value.
+QString NewerDbVersion(db::Database& database);
+
 // True when version is older than reference: versions are a three-character number ("2.1") and
 // a major and an optional minor letter compared by character code; a missing letter is lowest.
 bool VersionOlder(const QString& version, const QString& reference);

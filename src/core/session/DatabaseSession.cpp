@@ -6,6 +6,7 @@
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
+#include "core/schema/Upgrade.h"
 #include "core/schema/UserTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
@@ -54,6 +55,16 @@ ProvedDatabase ProveDatabase(const QString& path, bool haveCurrent, const Databa
                     setMainCaption(hooks, kProductCaption + QStringLiteral(" - Database: No Database Open"));
                     proved.clearPath = true;
                 }
+                return proved;
+            }
+            // A database of a newer program is not this one's to change: it is not opened at all.
+            if (const QString newer = basSetup::NewerDbVersion(*candidate); !newer.isEmpty()) {
+                candidate->close();
+                MsgBox(path + CRLF + CRLF + QStringLiteral("This database is version ") + newer +
+                           QStringLiteral(", made by a newer program; this program knows versions up to ") +
+                           basSetup::kCurrentDbVersion + QStringLiteral(". It has not been opened or changed."),
+                       mb::OKOnly + mb::Exclamation, kAppTitle);
+                refused(hooks, haveCurrent, path, proved, true);
                 return proved;
             }
             proved.database = std::move(candidate);

@@ -106,7 +106,7 @@ void MenuRules::EnableDatabaseMenus(bool On, const Session& s) {
 void MenuRules::swimmerChosen(qint32 athlete, int athleteCount) {
     if (athlete != 0) {
         ActivateMainMenu(true);
-        set(kFile, 20, athleteCount != 1);
+        swimmersCounted(athlete, athleteCount);
     } else {
         ActivateMenuForNoAthletes();
         set(QStringLiteral("mnuAthlete"), true);
@@ -117,12 +117,16 @@ void MenuRules::swimmerChanged(const Session& s, qint32 athlete, int athleteCoun
     if (athlete != 0) {
         ActivateMainMenu(true);
         EnableDatabaseMenus(!s.gDBPath.isEmpty(), s);
-        // The swimmer choice has a use only with more than one swimmer.
-        set(kFile, 20, athleteCount != 1);
+        swimmersCounted(athlete, athleteCount);
     } else if (databaseOpen) {
         ActivateMenuForNoAthletes();
         set(QStringLiteral("mnuAthlete"), true);
     }
+}
+
+void MenuRules::swimmersCounted(qint32 athlete, int athleteCount) {
+    // The swimmer choice has a use only with more than one swimmer.
+    if (athlete != 0) set(kFile, 20, athleteCount != 1);
 }
 
 bool MenuRules::isOn(const QString& key, const Session& s, qint32 athlete) const {

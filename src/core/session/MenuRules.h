@@ -32,6 +32,9 @@ public:
     // The current swimmer changed: as swimmerChosen with the database items set again; with no
     // swimmer and no database open nothing changes.
     void swimmerChanged(const Session& s, qint32 athlete, int athleteCount, bool databaseOpen);
+    // The number of swimmers changed (one added or deleted): with a current swimmer the choice of
+    // another is offered only when there is more than one.
+    void swimmersCounted(qint32 athlete, int athleteCount);
 
     // Whether the item is on for the session and its current swimmer (0: none), before its command's
     // availability and a busy window.

@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QMutex>
 #include <QSet>
+#include <QTextBoundaryFinder>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -199,6 +200,49 @@ QImage& twipDevice() {
 }
 
 } // namespace
+
+QString Layout::breakLongWords(const QString& text, const FontSpec& font, int width) {
+    if (width <= 0 || text.isEmpty())
+        return text;
+    const QFontMetricsF metrics(toQFont(font), &twipDevice());
+    // Some room is kept: a printer or screen may set the same glyphs a shade wider.
+    const qreal room = width * 0.95;
+    if (text.size() * metrics.maxWidth() <= room || metrics.horizontalAdvance(text) <= room)
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (text.at(at).isSpace()) {
+            out += text.at(at++);
+            continue;
+        }
+        qsizetype end = at;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QString word = text.mid(at, end - at);
+        at = end;
+        if (metrics.horizontalAdvance(word) <= room) {
+            out += word;
+            continue;
+        }
+        // Cut between characters (never inside one), each piece as long as fits, at least one character;
+        // the first piece starts a line, as breaking at blanks would put it.
+        if (!out.isEmpty() && !out.endsWith(QLatin1Char('\n')))
+            out += QLatin1Char('\n');
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+        qsizetype start = 0, fits = 0;
+        for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
+            if (fits > start && metrics.horizontalAdvance(word.mid(start, next - start)) > room) {
+                out += word.mid(start, fits - start) + QLatin1Char('\n');
+                start = fits;
+            }
+            fits = next;
+        }
+        out += word.mid(start);
+    }
+    return out;
+}
 
 int Layout::wrappedHeight(const QString& text, const FontSpec& font, int width) {
     const QFontMetricsF metrics(toQFont(font), &twipDevice());
@@ -434,6 +478,8 @@ Arrangement LayoutRun::arrange(const Band& band, const Scope& scope) const {
         } else if (item.kind == Item::Kind::Text) {
             a.texts[i] = m_data.text(item.text, scope);
             a.shown[i] = !(item.suppressIfEmpty && blank(item, a.texts.at(i), scope));
+            if (item.wrap)
+                a.texts[i] = Layout::breakLongWords(a.texts.at(i), item.font, item.w);
         } else {
             a.shown[i] = true;
         }

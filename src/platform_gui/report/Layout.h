@@ -173,6 +173,9 @@ public:
     // Laid out in full when measuring, or when a text of the body prints a page number.
     static Document runOnDemand(std::shared_ptr<const ReportData> data, const LayoutOptions& options = {});
 
+    // A wrapping text with every word wider than the width (twips) broken onto lines of their own,
+    // between characters, so that breaking at blanks prints all of it; other texts as they are.
+    static QString breakLongWords(const QString& text, const FontSpec& font, int width);
     // The height in twips of a text broken into lines of the width (twips) in the font.
     static int wrappedHeight(const QString& text, const FontSpec& font, int width);
     // The texts of the laid-out pages that do not fit their boxes, page by page.

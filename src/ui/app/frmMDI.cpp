@@ -61,7 +61,10 @@ frmMDI::frmMDI(Workspace& workspace, QWidget* parent)
     // Caption, menus, picture and status follow what is open and who is current.
     connect(&m_workspace, &Workspace::captionChanged, this, [this](const QString& text) { setWindowTitle(text); });
     connect(&m_workspace, &Workspace::swimmerChanged, this, &frmMDI::followSwimmer);
-    connect(&m_workspace, &Workspace::swimmersChanged, this, [this] { applyMenuState(); });
+    connect(&m_workspace, &Workspace::swimmersChanged, this, [this] {
+        m_rules.swimmersCounted(m_workspace.currentSwimmer(), m_workspace.swimmerCount());
+        applyMenuState();
+    });
     connect(&m_workspace, &Workspace::statusChanged, this, &frmMDI::showStatus);
     placeInWorkArea();
     Form_Load();

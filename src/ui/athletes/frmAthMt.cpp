@@ -284,13 +284,20 @@ bool frmAthMt::SaveAthlete() {
     for (int i = 0; i < 18; ++i)
         boxes[i] = TextTime[i]->text();
 
-    const athletes::SaveOutcome outcome = athletes::SaveAthlete(m_ws.session(), m_ws.database(), record, boxes, ForEdit, [this] {
-        frmMerge dialog(this);
-        dialog.exec();
-        return dialog.MergeOption();
-    });
+    int timeBox = -1;
+    const athletes::SaveOutcome outcome = athletes::SaveAthlete(
+        m_ws.session(), m_ws.database(), record, boxes, ForEdit,
+        [this] {
+            frmMerge dialog(this);
+            dialog.exec();
+            return dialog.MergeOption();
+        },
+        &timeBox);
     if (outcome == athletes::SaveOutcome::Refused) {
-        txtFirst->setFocus();
+        // A refused time takes the keyboard to its box; any other refusal to the first name.
+        QLineEdit* box = timeBox >= 0 ? TextTime[timeBox] : txtFirst;
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
         return false;
     }
     // A merge makes the kept swimmer current when either of the two was.

@@ -3,6 +3,7 @@
 #include "core/app/Session.h"
 #include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
+#include "core/schema/ReportTables.h"
 #include "core/services/Workspace.h"
 #include "platform/grid/Twips.h"
 #include "platform_gui/help/HelpWindow.h"
@@ -287,9 +288,11 @@ void frmGoals::ShowSplits(int column) {
 
 void frmGoals::Print() {
     commitPending();
-    if (!m_ws.isOpen() || !m_ws.session().gReportsDB) return;
-    meets::PrintGoalReport(m_ws.database(), *m_ws.session().gReportsDB, m_ws.session(), m_swimmer, m_goalsMeet,
-                             m_goalsMeetName, m_course);
+    if (!m_ws.isOpen()) return;
+    db::Database* reports = basSetup::ReportTablesForRun(m_ws.session());
+    if (!reports) return;
+    meets::PrintGoalReport(m_ws.database(), *reports, m_ws.session(), m_swimmer, m_goalsMeet, m_goalsMeetName,
+                           m_course);
 }
 
 void frmGoals::TimeCalc() {

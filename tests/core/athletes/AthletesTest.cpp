@@ -233,20 +233,25 @@ TEST_F(SaveTest, RefusalsComeInOrderAndWriteNothing) {
         int box;
         QString text;
         QString message;
+        int refusedBox; // the box the keyboard goes back to; -1 for none
     } cases[] = {
-        {"  ", "", 0, "", "You must enter a First Name."},
-        {"Ann", "", 0, "20:00", "You must select the gender of the athlete."},
-        {"Ann", "F", 0, "20:00", "Visible Range Start Time must be less than Ending Time"},
-        {"Ann", "F", 3, "7:30", " Start Time must be less than End Time"},
-        {"Ann", "F", 5, "", "Invalid Time format"},
+        {"  ", "", 0, "", "You must enter a First Name.", -1},
+        {"Ann", "", 0, "20:00", "You must select the gender of the athlete.", -1},
+        {"Ann", "F", 0, "20:00", "Visible Range Start Time must be less than Ending Time", 0},
+        {"Ann", "F", 3, "7:30", " Start Time must be less than End Time", 2},
+        {"Ann", "F", 5, "", "Invalid Time format\r\nDryland Workout - Ending Time", 5},
+        {"Ann", "F", 16, "", "Invalid Time format\r\nVacation - Starting Time", 16},
     };
     for (const Case& c : cases) {
         script().clear();
         std::array<QString, 18> boxes = athletes::DefaultTimeTexts(false);
-        if (!c.text.isEmpty() || c.box == 5) boxes[c.box] = c.text;
+        if (!c.text.isEmpty() || c.box >= 5) boxes[c.box] = c.text;
         athletes::AthleteRecord r = record(c.first, c.sex);
-        EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, r, boxes, false, choose(1)), athletes::SaveOutcome::Refused);
+        int box = 99;
+        EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, r, boxes, false, choose(1), &box),
+                  athletes::SaveOutcome::Refused);
         EXPECT_EQ(script().messages(), QStringList{c.message});
+        EXPECT_EQ(box, c.refusedBox) << c.message.toStdString();
     }
     EXPECT_EQ(rows("ATHLETE"), 0);
     EXPECT_EQ(rows("ATHINFO"), 0);
@@ -440,6 +445,24 @@ TEST_F(AthletesTest, RecruitingBoxesRoundTrip) {
     b.inches = "";
     athletes::SaveRecruitingInfo(*session().gDB, ann, b);
     EXPECT_EQ(userDb().scalar("SELECT Height FROM ATHRECR WHERE Athlete = ?", {ann}).toInt(), 72);
+}
+
+// The recruiting report with its work tables (the profile, the swimmers' information and the report
+// header) dropped by another program: they are made again, filled, and the report runs.
+TEST_F(AthletesTest, TheRecruitingReportMakesItsDroppedWorkTablesAgain) {
+    const qint32 ann = addSwimmer("Ann");
+    ASSERT_TRUE(athletes::EnsureRecruitingRow(*session().gDB, ann));
+    athletes::RecruitingBoxes boxes = athletes::LoadRecruitingBoxes(*session().gDB, ann);
+    boxes.texts["HS_Name"] = "Central High";
+    for (const char* table : {"ATHRECR", "RATHINFO", "RPTWINRV"})
+        reportsDb().execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+    script().clear();
+    ASSERT_TRUE(athletes::RecruitingReport(session(), ann, boxes)) << script().messages().join('|').toStdString();
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+    EXPECT_EQ(reportsDb().scalar("SELECT HS_Name FROM ATHRECR WHERE Athlete = ?", {ann}).toString(), "Central High");
+    EXPECT_EQ(reportsDb().scalar("SELECT COUNT(*) FROM RATHINFO").toInt(), 1);
+    EXPECT_EQ(reportsDb().scalar("SELECT Title FROM RPTWINRV").toString(), "Athlete Recruiting");
+    EXPECT_EQ(jobs.size(), 1);
 }
 
 // --- Team ---

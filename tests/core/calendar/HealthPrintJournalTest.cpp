@@ -3,6 +3,10 @@
 #include "core/calendar/CalendarPrint.h"
 #include "core/calendar/Health.h"
 #include "core/calendar/Journal.h"
+#include "core/schema/ReportTables.h"
+
+#include <QFileInfo>
+#include <functional>
 
 using namespace kvr;
 using calendartest::CalendarTest;
@@ -109,6 +113,38 @@ TEST_F(HealthTest, ReportFillsHealthInOrderAndTitles) {
     EXPECT_EQ(count(reportsDb(), "HEALTH"), 2);
     EXPECT_TRUE(jobs.isEmpty());
     EXPECT_TRUE(session().gReportFormulas.isEmpty());
+}
+
+// The calendar print and the health report, their work table and the report header dropped by
+// another program: each is made again, filled, and the report runs without a word.
+TEST_F(HealthTest, ThePrintsMakeTheirDroppedWorkTablesAgain) {
+    struct Case {
+        QString table;
+        std::function<bool()> print;
+        qint64 rows;
+    };
+    const Case cases[] = {
+        {"CALENDAR", [&] { return calendar::PrintCalendar(userDb(), session(), a, "Owen Wrenfield", kNov1); }, 31},
+        {"HEALTH",
+         [&] {
+             return health::HealthReport(userDb(), session(), a, "Owen Wrenfield", {1, {}, {}, "s", "u"});
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        jobs.clear();
+        script().clear();
+        for (const QString& table : {c.table, QStringLiteral("RPTWINRV")})
+            reportsDb().execute(QStringLiteral("DROP TABLE ") + table);
+        ASSERT_TRUE(c.print()) << script().messages().join('|').toStdString();
+        EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+        EXPECT_EQ(count(reportsDb(), c.table), c.rows);
+        EXPECT_TRUE(reportsDb().tableExists(QStringLiteral("RPTWINRV")));
+        EXPECT_EQ(jobs.size(), 1);
+        // The file is no longer the one the start found complete: the next start reads its tables.
+        EXPECT_FALSE(QFileInfo::exists(schema::reportsDatabasePath() + QStringLiteral(".checked")));
+    }
 }
 
 TEST_F(CalendarTest, CalendarPrintRowsPerDayAndEvent) {

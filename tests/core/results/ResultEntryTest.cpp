@@ -98,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"ns", "", true, "", "0 2 Y  0 999", "NS"},
                       TypedCase{"x59.99", "", true, "", "5999 0 Y X 0 1", "00:59.99"},
                       TypedCase{"59.99L", "", true, "", "5999 0 L  0 1", "00:59.99"},
-                      TypedCase{"X", "", false, "", "none", ""},
-                      TypedCase{"", "", false, "", "none", ""},
+                      TypedCase{"X", "", false, "Invalid Time", "none", ""},
+                      TypedCase{"", "", true, "", "none", ""},
+                      TypedCase{"  ", "", true, "", "none", ""},
                       TypedCase{"  ", "59.99Y", false, "Please use the Results Browser to Delete a Meet Result.", "none", ""}));
 
 TEST_F(ResultEntryTest, TheCellsShowTimesWordsMarksAndPlaces) {

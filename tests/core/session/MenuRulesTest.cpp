@@ -96,6 +96,12 @@ TEST(MenuRules, SwimmerChoiceOffersLoginOnlyWithSeveralSwimmers) {
         rules.swimmerChanged(s, 5, count, true);
         EXPECT_EQ(rules.isOn(QStringLiteral("mnuFile(20)"), s, 5), count != 1) << count;
     }
+    // A second swimmer added or one of two deleted while the first is current.
+    rules.swimmerChosen(5, 1);
+    rules.swimmersCounted(5, 2);
+    EXPECT_TRUE(rules.isOn(QStringLiteral("mnuFile(20)"), s, 5));
+    rules.swimmersCounted(5, 1);
+    EXPECT_FALSE(rules.isOn(QStringLiteral("mnuFile(20)"), s, 5));
     // No swimmer and no database: a swimmer change leaves the menus of the closed database.
     const kvr::Session closed;
     rules.ActivateMainMenu(false);

@@ -5,6 +5,7 @@
 #include "core/services/Workspace.h"
 #include "platform/prompt/Prompt.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,49 @@ TEST_F(WorkspaceTest, TheCaptionFollowsOpeningAndClosingThroughTheSignal) {
     // Closing with nothing open shows nothing new.
     workspace.closeDatabase();
     EXPECT_EQ(shown.size(), 4);
+}
+
+// A database stamped by a newer program is refused with its file and both versions named, and not a
+// byte of it changes; one of this version or an older one opens.
+TEST_F(WorkspaceTest, ADatabaseOfANewerVersionIsRefusedAndLeftAsItWas) {
+    const auto md5 = [](const QString& file) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5);
+    };
+    const struct {
+        const char* version;
+        bool opens;
+    } cases[] = {{"9.9Zz", false}, {"2.1Db", false}, {"2.1Da", true}, {"2.0Aa", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        const QString file = path(QStringLiteral("Stamped %1.mdb").arg(QLatin1String(c.version)));
+        ASSERT_TRUE(kvrtest::createDatabaseFile(session(), file));
+        {
+            auto stamped = db::Database::open(file, db::OpenMode::Exclusive);
+            stamped->execute(QStringLiteral("INSERT INTO Options (DbVersion) VALUES (?)"),
+                             {QString::fromLatin1(c.version)});
+            ASSERT_EQ(stamped->scalar(QStringLiteral("SELECT DbVersion FROM Options")).toString(),
+                      QLatin1String(c.version));
+            stamped->close();
+        }
+        const QByteArray before = md5(file);
+        ASSERT_FALSE(before.isEmpty());
+        Workspace workspace(session());
+        script().clear();
+        EXPECT_EQ(workspace.openDatabase(file), c.opens);
+        if (c.opens) {
+            EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+            workspace.closeDatabase();
+            continue;
+        }
+        EXPECT_EQ(script().messages(),
+                  QStringList{file + QStringLiteral("\r\n\r\nThis database is version ") + QLatin1String(c.version) +
+                              QStringLiteral(", made by a newer program; this program knows versions up to 2.1Da. "
+                                             "It has not been opened or changed.")});
+        EXPECT_FALSE(workspace.isOpen());
+        EXPECT_EQ(md5(file), before);
+    }
 }
 
 // An open through the workspace offers the workspace's repair for a damaged file.

@@ -3,6 +3,9 @@
 #include "platform_gui/report/Layout.h"
 #include "platform/report/RunSettings.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kvr::report;
@@ -305,6 +308,51 @@ text x=0 w=1500 h=240 field=RMEETI.MEET wrap=yes
     EXPECT_EQ(items.at(0).rect.height(), 240);
     EXPECT_GT(items.at(1).rect.height(), 400);
     EXPECT_EQ(items.at(2).rect.y(), items.at(1).rect.y() + items.at(1).rect.height());
+}
+
+// A word longer than its wrapping box (a comment typed without blanks) is broken onto the next lines:
+// every character is printed, each line fits the box, and the words around it stay whole.
+TEST(ReportLayout, AWordLongerThanItsWrappingBoxIsBrokenOntoTheNextLines) {
+    const Template t = Template::parse(QStringLiteral(R"TPL([report]
+paper = 8000 30000
+margins = 0
+font = DejaVu Sans 10
+[table RMEETI]
+location = PROG/r.mdb
+[detail]
+height = 240
+text x=0 w=3000 h=240 field=RMEETI.MEET wrap=yes
+)TPL"));
+    QString word;
+    for (int i = 0; i < 255; ++i)
+        word += QChar(u'A' + i % 26);
+    const QString comment = QStringLiteral("Notes: ") + word + QStringLiteral(" end");
+    auto data = std::make_shared<MemoryDataSource>();
+    data->addTable(QStringLiteral("RMEETI"), {QStringLiteral("MEET")}, {{comment}});
+    const Document doc = layout(t, data);
+    const QStringList texts = doc.texts(0);
+    ASSERT_EQ(texts.size(), 1);
+    const QString printed = texts.first();
+    EXPECT_EQ(QString(printed).remove(QLatin1Char('\n')), comment);
+    const QStringList lines = printed.split(QLatin1Char('\n'));
+    EXPECT_GT(lines.size(), 2);
+    QImage twips(1, 1, QImage::Format_ARGB32);
+    twips.setDotsPerMeterX(int(std::lround(1440 / 0.0254)));
+    twips.setDotsPerMeterY(twips.dotsPerMeterX());
+    const QFontMetricsF metrics(toQFont(t.bands.last().items.first().font), &twips); // as the layout measures
+    for (const QString& line : lines) {
+        // Whole words but for the long one, each narrow enough for breaking at blanks to print it.
+        for (const QString& part : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            EXPECT_TRUE(part == QLatin1String("Notes:") || part == QLatin1String("end") || word.contains(part))
+                << part.toStdString();
+            EXPECT_LE(metrics.horizontalAdvance(part), 3000) << part.toStdString();
+        }
+    }
+    EXPECT_EQ(lines.first(), QStringLiteral("Notes: ")); // the long word starts a line of its own
+    // The band grows to hold every line.
+    const FontSpec& font = t.bands.last().items.first().font;
+    EXPECT_GE(doc.pages.at(0).items.at(0).rect.height(), Layout::wrappedHeight(printed, font, 3000));
+    EXPECT_GT(doc.pages.at(0).items.at(0).rect.height(), 240 * 2);
 }
 
 TEST(ReportLayout, MeasuringReportsCutWrappedAndTouchingTexts) {

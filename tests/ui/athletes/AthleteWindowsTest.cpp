@@ -221,6 +221,30 @@ TEST_F(AthleteWindowsTest, AnEmptyListOpensTheAddWindowAndRefusesTheOtherCommand
     }
 }
 
+// A time box left empty (a time it could not read, "7:3", empties it without a word) refuses the save
+// with the box's name, and the keyboard goes to that box: what is typed next fills it and the save
+// goes through.
+TEST_F(AthleteWindowsTest, AnEmptyTimeBoxIsNamedAndTakesTheKeyboard) {
+    inModal("frmAthMt", [this](QWidget* w) {
+        typeInto(w, "txtFirst", "Ann");
+        click(button(w, "SSOSex(1)"));
+        typeInto(w, "TextTime(5)", QStringLiteral("7:3"));
+        auto* box = find<QLineEdit>(w, QStringLiteral("TextTime(5)"));
+        click(button(w, "cmdSave(0)"));
+        EXPECT_TRUE(box->text().isEmpty());
+        EXPECT_EQ(script().messages(), QStringList{"Invalid Time format\r\nDryland Workout - Ending Time"});
+        EXPECT_EQ(QApplication::activeModalWidget(), w);
+        EXPECT_EQ(focused(), box);
+        type(QStringLiteral("18:00"));
+        click(button(w, "cmdSave(0)"));
+        EXPECT_EQ(script().messages().size(), 1) << script().messages().join('|').toStdString();
+    });
+    frmAthlete* list = openList(); // the first showing of the empty list opens the record window
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(rows("ATHLETE", "First = 'Ann'"), 1);
+    EXPECT_TRUE(userDb().scalar("SELECT EndDry FROM ATHLETE").toString().contains("18:00"));
+}
+
 TEST_F(AthleteWindowsTest, EditChangesTheRecordAndRefusesWithTheWindowOpen) {
     const qint32 ann = addSwimmer("Ann");
     frmAthlete* list = openList();
@@ -277,6 +301,30 @@ TEST_F(AthleteWindowsTest, APreferredNameTypedWithBlanksShowsTrimmed) {
     EXPECT_TRUE(names.contains("Annie Mae Reed")) << names.join("|").toStdString();
     EXPECT_EQ(workspace().currentSwimmer(), ann);
     EXPECT_EQ(caption(), "KVR-E for Annie Mae Reed");
+}
+
+// File > Login follows the number of swimmers: grey with one, usable once a second is added in the
+// Athletes window, without opening the database again.
+TEST_F(AthleteWindowsTest, LoginBecomesUsableWhenASecondSwimmerIsAdded) {
+    const qint32 ann = addSwimmer("Ann");
+    frmAthlete* list = openList();
+    ASSERT_NE(list, nullptr);
+    clickCell(grid(list), rowOf(list, "Ann"), AthleteListModel::Active);
+    ASSERT_EQ(workspace().currentSwimmer(), ann);
+    closeFrame(list);
+    QAction* login = main().menuItem(QStringLiteral("mnuFile"), Menu::File::Login);
+    ASSERT_NE(login, nullptr);
+    EXPECT_FALSE(login->isEnabled());
+
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    fillAndSave("Bea");
+    click(tool(list, 0));
+    backToMain();
+    EXPECT_EQ(shown(list), 2);
+    closeFrame(list);
+    EXPECT_EQ(workspace().currentSwimmer(), ann);
+    EXPECT_TRUE(login->isEnabled());
 }
 
 TEST_F(AthleteWindowsTest, TheActiveColumnChoosesTheCurrentSwimmer) {

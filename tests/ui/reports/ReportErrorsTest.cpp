@@ -12,6 +12,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/reports/frmRptOneSwimmer.h"
+#include "ui/results/frmGoals.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -20,6 +21,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
 
 using namespace kvr;
 using kvrtest::script;
@@ -138,6 +141,30 @@ TEST_F(ReportErrorsTest, TheOneSwimmerReportMakesItsDroppedWorkTableAgain) {
     EXPECT_EQ(jobs.size(), 1);
     EXPECT_TRUE(hasTable(QStringLiteral("RTT4ONE")));
     if (report) report->close();
+}
+
+// The goals report of the Goals window, its work tables dropped by another program: Print makes them
+// again and the report runs.
+TEST_F(ReportErrorsTest, TheGoalsReportMakesItsDroppedWorkTablesAgain) {
+    menu(QStringLiteral("mnuGoal"), Menu::Goals::Yards);
+    QPointer<frmGoals> goals = qobject_cast<frmGoals*>(activeChild());
+    ASSERT_NE(goals, nullptr);
+    auto* view = find<QTableView>(goals, QStringLiteral("TDBGMtEvents"));
+    ASSERT_GT(view->model()->rowCount(), 0);
+    clickCell(view, 0, GoalsModel::GoalTime);
+    type(QStringLiteral("30.50"));
+    key(Qt::Key_Return);
+    for (const char* table : {"RMEETI", "RSPLITS", "RPTWINRV"})
+        reports().execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+    script().clear();
+    const qsizetype before = jobs.size();
+    click(tool<QToolButton>(goals, 5));
+    EXPECT_TRUE(programErrors().isEmpty()) << programErrors().join('|').toStdString();
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+    EXPECT_EQ(jobs.size(), before + 1);
+    for (const char* table : {"RMEETI", "RSPLITS", "RPTWINRV"}) EXPECT_TRUE(hasTable(QLatin1String(table))) << table;
+    EXPECT_GT(reports().scalar(QStringLiteral("SELECT COUNT(*) FROM RMEETI")).toInt(), 0);
+    if (goals) closeFrame(goals);
 }
 
 // The reports database overwritten by another program while the start could not open it: Create

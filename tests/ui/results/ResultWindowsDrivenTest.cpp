@@ -252,6 +252,29 @@ TEST_F(ResultsByNameTest, EscCancelsTheTypingAndTheSameCellTakesEveryKeyTypedNex
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
 }
 
+// A blank typed into an empty time cell leaves it empty and lets the user go on; the exhibition mark
+// alone is no time and says so, keeping the user in the cell.
+TEST_F(ResultsByNameTest, ABlankInAnEmptyTimeCellIsLeftEmptyAndAMarkAloneSaysWhy) {
+    frmResNa* w = openResultsByName();
+    ASSERT_NE(w, nullptr);
+    const QModelIndex final = events(w)->model()->index(0, ResNaEventModel::FinalTime);
+    clickCell(events(w), 0, ResNaEventModel::FinalTime);
+    type(QStringLiteral(" "));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
+    EXPECT_EQ(events(w)->indexWidget(final), nullptr); // not held in the cell
+    EXPECT_EQ(cell(events(w), 0, ResNaEventModel::FinalTime), "");
+
+    clickCell(events(w), 0, ResNaEventModel::FinalTime);
+    type(QStringLiteral("x"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(script().messages(), QStringList{"Invalid Time"});
+    EXPECT_EQ(count(QStringLiteral("RESULT")), 0);
+    EXPECT_NE(events(w)->indexWidget(events(w)->currentIndex()), nullptr); // editing again
+    EXPECT_EQ(events(w)->currentIndex(), final);
+}
+
 TEST_F(ResultsByNameTest, F4AndF5StoreTheTypedCellBeforeTheyStep) {
     frmResNa* w = openResultsByName();
     ASSERT_NE(w, nullptr);

@@ -10,6 +10,7 @@
 #include "core/interchange/import/SdifRecords.h"
 #include "core/reports/engine/ReportHeader.h"
 #include "core/reports/engine/ReportRun.h"
+#include "core/schema/ReportTables.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QFileInfo>
@@ -147,7 +148,7 @@ bool SDIFReport(ImportState& s, const QStringList& lines, Session& session, Impo
     QList<ReportRow> rows;
     const bool complete = sdifReportRows(s, lines, window, rows);
     const bool cancelled = !s.gBusy;
-    if (session.gReportsDB) writeReportRows(*session.gReportsDB, rows);
+    if (db::Database* reports = basSetup::ReportTablesForRun(session)) writeReportRows(*reports, rows);
     window.setProgressVisible(false);
     s.gBusy = false;
     if (!complete) {
@@ -245,7 +246,7 @@ bool OV3Report(ImportState& s, const QStringList& lines, Session& session, Impor
     QList<ReportRow> rows;
     QString message;
     const bool complete = ov3ReportRows(s, lines, window, rows, message);
-    if (session.gReportsDB) writeReportRows(*session.gReportsDB, rows);
+    if (db::Database* reports = basSetup::ReportTablesForRun(session)) writeReportRows(*reports, rows);
     s.gBusy = false;
     window.setProgressVisible(false);
     if (!complete) {

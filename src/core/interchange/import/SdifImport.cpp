@@ -8,6 +8,7 @@
 #include "core/interchange/import/SdifRecords.h"
 #include "core/reports/engine/ReportText.h"
 #include "core/results/Ranking.h"
+#include "core/schema/ReportTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowSet.h"
 #include "platform/db/TableCursor.h"
@@ -440,7 +441,8 @@ ImportOutcome SDIFImport(ImportState& s, const QStringList& lines, db::Database&
     if (!RunImport(s, database, window, outcome, make, kKeepWhenThrough, take)) return outcome;
     window.setStatusText(QStringLiteral(" Import Successful "));
     if (!outcome.exceptionRows.isEmpty()) {
-        if (session.gReportsDB) writeReportRows(*session.gReportsDB, outcome.exceptionRows);
+        if (db::Database* reports = basSetup::ReportTablesForRun(session))
+            writeReportRows(*reports, outcome.exceptionRows);
         outcome.exceptionReportWanted =
             MsgBox(QStringLiteral("Not all data was imported.  Do you want to view the exception report?"),
                    mb::YesNo) == MsgResult::Yes;

@@ -143,6 +143,47 @@ TEST_F(ImportReportsTest, ExceptionReportOfASecondImport) {
               QStringLiteral("Export/Import File Report - Individual Results"));
 }
 
+// The file report and the exception rows of an import, with their work table and the report header
+// dropped by another program: both are made again and filled, and the reports run.
+TEST_F(ImportReportsTest, TheImportReportsMakeTheirDroppedWorkTablesAgain) {
+    const auto drop = [this] {
+        for (const char* table : {"RPTISDIN", "RPTWINRV"})
+            reportsDb().execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+    };
+    const QStringList lines{a0(), b1(), c1(), d0("SMITH, JOHN"), d3(), z0()};
+    {
+        drop();
+        ImportState s;
+        BeginImportFile(s, john(), false, {}, QStringLiteral("/tmp/meet.sd3"));
+        ASSERT_TRUE(AcceptSdifHeader(s, lines, false, true));
+        RecordingWindow w;
+        ASSERT_TRUE(SDIFCheck(s, lines, true, w));
+        ASSERT_TRUE(SDIFReport(s, lines, session(), w)) << kvrtest::script().messages().join('|').toStdString();
+        EXPECT_EQ(reportColumn(QStringLiteral("LN")), QStringList{"SMITH"});
+        EXPECT_EQ(jobs.size(), 1);
+    }
+    // A swim already stored: the second import leaves it out and lists it in the exception rows.
+    addRow(userDb(), QStringLiteral("ATHLETE"), {{"Last", "Smith"}, {"First", "John"}, {"Sex", "M"}});
+    const qint32 athlete = userDb().scalar(QStringLiteral("SELECT Athlete FROM ATHLETE")).toInt();
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) drop();
+        ImportState s;
+        BeginImportFile(s, john(athlete), false, {}, QStringLiteral("meet.sd3"));
+        ASSERT_TRUE(AcceptSdifHeader(s, lines, false, false));
+        RecordingWindow w;
+        ASSERT_TRUE(SDIFCheck(s, lines, false, w));
+        kvrtest::script().clear();
+        kvrtest::script().answer(MsgResult::Yes);
+        const ImportOutcome outcome = SDIFImport(s, lines, userDb(), session(), w, {});
+        ASSERT_TRUE(outcome.ok);
+        if (pass == 0) continue;
+        ASSERT_TRUE(outcome.exceptionReportWanted) << kvrtest::script().messages().join('|').toStdString();
+        EXPECT_EQ(reportColumn(QStringLiteral("REASON")), QStringList{"1"});
+        EXPECT_TRUE(PrintExceptionReport(s, session()));
+        EXPECT_EQ(jobs.size(), 2);
+    }
+}
+
 TEST_F(ImportReportsTest, DatesInTheProgramsFormWhateverTheLocale) {
     // Printed dates take the user's order of day and month, with the program's "/" between.
     const QLocale before;

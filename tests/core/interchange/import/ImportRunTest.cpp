@@ -117,6 +117,8 @@ TEST_F(ImportRunTest, ImportsTheSwimmersResultsAndRanksThem) {
 }
 
 TEST_F(ImportRunTest, SecondImportChangesNothingOverlayRewrites) {
+    // The program's files, from which the exception rows make the reports database they go to.
+    ASSERT_TRUE(AppPaths::installProgramFiles());
     ASSERT_TRUE(importLines(basic()));
     const QStringList before = snapshot();
     kvrtest::script().answer(MsgResult::No);
