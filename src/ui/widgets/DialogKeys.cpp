@@ -1,12 +1,16 @@
 #include "ui/widgets/DialogKeys.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace kvr {
 
 namespace {
+
+const char* const kEnterMeans = "kvrEnterMeans";
 
 // Enter in a box moves on: the box is given Tab in its place.
 class EnterMovesOn : public QObject {
@@ -25,6 +29,23 @@ protected:
     }
 };
 
+// Gives control the keyboard when its window first shows (a window's show may hand it elsewhere).
+class StartsAt : public QObject {
+public:
+    StartsAt(QWidget* window, QWidget* control) : QObject(window), m_control(control) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        if (m_control && m_control->isEnabled()) m_control->setFocus(Qt::OtherFocusReason);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_control;
+};
+
 } // namespace
 
 void enterMovesOn(QWidget* box) {
@@ -35,6 +56,28 @@ void acceptOnEnter(QPushButton* ok) {
     if (!ok || !ok->window()) return;
     // The program's key handling presses it.
     ok->setDefault(true);
+}
+
+void startsAt(QWidget* control) {
+    if (!control) return;
+    control->setFocus(Qt::OtherFocusReason);
+    // The form itself (a child window's widget, or the dialog) sees its first show.
+    QWidget* form = control;
+    while (!form->isWindow() && form->parentWidget() && !form->parentWidget()->inherits("QMdiSubWindow"))
+        form = form->parentWidget();
+    if (!form->isVisible()) form->installEventFilter(new StartsAt(form, control));
+}
+
+void enterMeans(QWidget* formOrField, const QString& what) {
+    if (formOrField) formOrField->setProperty(kEnterMeans, what);
+}
+
+QString enterMeaning(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        const QString what = w->property(kEnterMeans).toString();
+        if (!what.isEmpty() || w->isWindow()) return what;
+    }
+    return {};
 }
 
 } // namespace kvr
