@@ -14,6 +14,7 @@
 #include "ui/athletes/frmAthMt.h"
 #include "ui/athletes/frmRecr.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmAthlete.h"
 
 #include <QCloseEvent>
@@ -86,6 +87,8 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     ConfigureAthleteGrid();
     GetAthletes();
     resize(sizeHint());
+    // The keyboard starts in the list of swimmers, not on the tool bar.
+    startsAt(TDBGAthlete);
 }
 
 frmAthlete::~frmAthlete() = default;

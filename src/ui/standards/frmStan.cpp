@@ -11,6 +11,7 @@
 #include "ui/standards/frmRptStandards.h"
 #include "ui/standards/frmStanAdd.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui/widgets/DialogKeys.h"
 
 #include "ui_frmStan.h"
 
@@ -163,6 +164,10 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_
     LoadStandardsCombo();
     m_loading = false;
     if (!m_noStandard) LoadAgeGroups();
+    // The keyboard starts in the standard's times (in the choice of standard while none is chosen); the
+    // standard chosen applies as it changes.
+    startsAt(TDBGStan->isHidden() ? static_cast<QWidget*>(m_ui->cboStandards) : TDBGStan);
+    enterMeans(this, QStringLiteral("the standard chosen applies as it changes"));
 }
 
 frmStan::~frmStan() = default;

@@ -1,16 +1,19 @@
 #include "ui/widgets/DialogKeys.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace kvr {
 
 namespace {
 
 const char* const kEnterMeans = "kvrEnterMeans";
+const char* const kStartsHere = "kvrStartsHere";
 
 // Enter in a box moves on: the box is given Tab in its place.
 class EnterMovesOn : public QObject {
@@ -37,12 +40,22 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::Show) return false;
-        if (m_control && m_control->isEnabled()) m_control->setFocus(Qt::OtherFocusReason);
+        place();
+        // Again once the showing is over: a child window's frame hands the keyboard on as it activates.
+        QTimer::singleShot(0, m_control, [control = m_control] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (control && control->isEnabled() && control->window()->focusWidget() != control &&
+                (!modal || modal == control->window()))
+                control->setFocus(Qt::OtherFocusReason);
+        });
         deleteLater();
         return false;
     }
 
 private:
+    void place() {
+        if (m_control && m_control->isEnabled()) m_control->setFocus(Qt::OtherFocusReason);
+    }
     QPointer<QWidget> m_control;
 };
 
@@ -60,6 +73,7 @@ void acceptOnEnter(QPushButton* ok) {
 
 void startsAt(QWidget* control) {
     if (!control) return;
+    control->setProperty(kStartsHere, true);
     control->setFocus(Qt::OtherFocusReason);
     // The form itself (a child window's widget, or the dialog) sees its first show.
     QWidget* form = control;
@@ -71,6 +85,8 @@ void startsAt(QWidget* control) {
 void enterMeans(QWidget* formOrField, const QString& what) {
     if (formOrField) formOrField->setProperty(kEnterMeans, what);
 }
+
+bool declaredStart(const QWidget* control) { return control && control->property(kStartsHere).toBool(); }
 
 QString enterMeaning(const QWidget* w) {
     for (; w; w = w->parentWidget()) {

@@ -85,6 +85,7 @@ protected:
             return false;
         case QEvent::Show:
             if (auto* box = qobject_cast<QMessageBox*>(receiver)) boxShown(box);
+            else if (auto* dialog = qobject_cast<QDialog*>(receiver)) noAutomaticDefault(dialog);
             return false;
         case QEvent::Hide:
             if (auto* box = qobject_cast<QMessageBox*>(receiver)) boxHidden(box);
@@ -94,6 +95,15 @@ protected:
     }
 
 private:
+    // Only the default button a window of ours declares is pressed by Enter in a field: the dialog would
+    // otherwise make one of its buttons the default once shown (a helper such as Browse...). Enter on a
+    // focused button presses it all the same.
+    static void noAutomaticDefault(QDialog* dialog) {
+        if (!QByteArray(dialog->metaObject()->className()).startsWith("kvr::")) return;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (!button->isDefault() && button->window() == dialog) button->setAutoDefault(false);
+    }
+
     bool keyPress(QObject* receiver, QKeyEvent* key) {
         auto* widget = qobject_cast<QWidget*>(receiver);
         if (!widget) return false;
