@@ -164,9 +164,8 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_
     LoadStandardsCombo();
     m_loading = false;
     if (!m_noStandard) LoadAgeGroups();
-    // The keyboard starts in the standard's times (in the choice of standard while none is chosen); the
-    // standard chosen applies as it changes.
-    startsAt(TDBGStan->isHidden() ? static_cast<QWidget*>(m_ui->cboStandards) : TDBGStan);
+    // The keyboard starts in the choice of standard, which applies as it changes.
+    startsAt(m_ui->cboStandards);
     enterMeans(this, QStringLiteral("the standard chosen applies as it changes"));
 }
 

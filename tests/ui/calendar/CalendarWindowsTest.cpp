@@ -356,7 +356,7 @@ TEST_F(CalendarWindowsTest, EscAndAltCCloseTheEditorWithoutCheckingTheTime) {
             script().clear();
             key(int(k.key()), k.keyboardModifiers());
             settle();
-            EXPECT_EQ(script().messages(), QStringList());
+            EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
             closed = !editor->isVisible() && static_cast<QDialog*>(editor)->result() == QDialog::Rejected;
         });
         windowMenu(cal, QStringLiteral("mnuAdd(%1)").arg(calendar::Note));
