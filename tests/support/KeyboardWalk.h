@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/WindowTest.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui/widgets/KeyHandling.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -26,6 +30,92 @@
 #include <QToolButton>
 
 namespace kvrtest {
+
+// Where a window's keys start and what Enter does in its fields, as every window must have them.
+struct FormKeys {
+    static bool usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+    // A control the user types into or chooses from: a field, a list or a grid.
+    static bool isField(const QWidget* w) {
+        if (auto* box = qobject_cast<const QLineEdit*>(w)) return box->parentWidget() != nullptr;
+        return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
+               qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w) ||
+               qobject_cast<const QPlainTextEdit*>(w) || w->inherits("kvr::DateBox");
+    }
+    // A one-line field of window, where Enter is meant to press its default button (a box inside a
+    // spin box, a combo box, a date box or a grid's cell is its control's).
+    static bool isOneLineField(const QWidget* w, const QWidget* window) {
+        if (!usable(w) || !(w->focusPolicy() & Qt::TabFocus) || w->window() != window->window()) return false;
+        for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+                qobject_cast<const QComboBox*>(p) || p->inherits("kvr::DateBox"))
+                return false;
+        return (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+                qobject_cast<const QComboBox*>(w)) &&
+               kvr::enterMeaning(w).isEmpty();
+    }
+    static QList<QWidget*> oneLineFields(const QWidget* window) {
+        QList<QWidget*> out;
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (isOneLineField(w, window)) out << w;
+        return out;
+    }
+    // The form window is part of: the child window itself or the dialog.
+    static QPushButton* defaultButton(const QWidget* window) {
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->isDefault() && usable(b) && b->window() == window->window()) return b;
+        return nullptr;
+    }
+    static QString nameOf(const QWidget* w) {
+        if (!w) return QStringLiteral("nothing");
+        if (!w->objectName().isEmpty()) return w->objectName();
+        if (auto* b = qobject_cast<const QAbstractButton*>(w)) return QStringLiteral("\"%1\"").arg(b->text());
+        return QString::fromLatin1(w->metaObject()->className());
+    }
+    static bool deletes(const QWidget* w) {
+        const auto* b = qobject_cast<const QAbstractButton*>(w);
+        if (!b) return false;
+        for (const QString& text : {b->text(), b->toolTip()})
+            if (text.contains(QLatin1String("Delete"), Qt::CaseInsensitive) ||
+                text.contains(QLatin1String("Remove"), Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
+    // What is wrong with where the keyboard starts in window (start: the control that has it).
+    static QStringList startProblems(const QWidget* window, const QWidget* start) {
+        if (!start || !window->isAncestorOf(start))
+            return {QStringLiteral("the keyboard does not start in the window")};
+        const QString at = QStringLiteral(" (%1, %2)").arg(nameOf(start), start->metaObject()->className());
+        if (qobject_cast<const QToolBar*>(start->parentWidget()) || qobject_cast<const QToolButton*>(start))
+            return {QStringLiteral("the keyboard starts on a tool button") + at};
+        if (deletes(start)) return {QStringLiteral("the keyboard starts on a command that deletes") + at};
+        // A field, list or grid, or a view the window declares as its start (a calendar's month).
+        if (isField(start) || (kvr::declaredStart(start) && !qobject_cast<const QAbstractButton*>(start))) return {};
+        for (const QWidget* w : window->findChildren<QWidget*>())
+            if (isField(w) && usable(w) && (w->focusPolicy() & Qt::TabFocus) && w->window() == window->window())
+                return {QStringLiteral("the keyboard starts outside the fields, lists and grids") + at};
+        return {};
+    }
+    // A form (a window with a one-line field) without a default button, unless Enter means something else
+    // in each of its fields.
+    static QStringList defaultProblems(const QWidget* window) {
+        const QList<QWidget*> fields = oneLineFields(window);
+        if (fields.isEmpty() || defaultButton(window)) return {};
+        return {QStringLiteral("no default button: Enter in %1 presses nothing").arg(nameOf(fields.first()))};
+    }
+    // The problems of the modal windows a press opened (each window once).
+    static QStringList& modalProblems() {
+        static QStringList problems;
+        return problems;
+    }
+    static void lookAtModal(QWidget* modal) {
+        static QSet<QString> seen;
+        if (qobject_cast<QMessageBox*>(modal) || modal->inherits("QFileDialog") || seen.contains(modal->objectName()))
+            return;
+        seen << modal->objectName();
+        for (const QString& p : startProblems(modal, modal->focusWidget()) + defaultProblems(modal))
+            modalProblems() << modal->objectName() + QStringLiteral(" (opened by a button): ") + p;
+    }
+};
 
 // While it lives, every popup and every modal window but keep that shows is closed at once, as a
 // user who dismisses whatever a pressed button opens.
@@ -45,11 +135,16 @@ private:
         }
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal == m_keep || !modal->isVisible()) return;
+        // The window is looked at once its keyboard is placed (a moment after it shows).
+        if (!modal->focusWidget() && ++m_waited < 40) return;
+        m_waited = 0;
+        FormKeys::lookAtModal(modal);
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         else if (!modal->close()) modal->hide();
     }
     QTimer m_timer;
     QPointer<QWidget> m_keep;
+    int m_waited = 0;
 };
 
 // The keyboard walk of a window: Tab goes round the whole window and stays in it; every control the
@@ -64,8 +159,9 @@ protected:
     // How the walk presses a button: the index of the button among the window's buttons, the key.
     struct Press {
         int button = 0;
-        enum How { Enter, AccessKey, OwnKey } how = Enter;
+        enum How { Enter, AccessKey, OwnKey, EnterInField } how = Enter;
         QKeySequence key;
+        int field = -1; // EnterInField: the index of the field among the window's one-line fields
     };
     struct Walked {
         QStringList problems;
@@ -73,11 +169,7 @@ protected:
     };
 
     static QList<QAbstractButton*> buttonsOf(const QWidget* window) { return window->findChildren<QAbstractButton*>(); }
-    static QString nameOf(const QWidget* w) {
-        if (!w->objectName().isEmpty()) return w->objectName();
-        if (auto* b = qobject_cast<const QAbstractButton*>(w)) return QStringLiteral("\"%1\"").arg(b->text());
-        return QString::fromLatin1(w->metaObject()->className());
-    }
+    static QString nameOf(const QWidget* w) { return FormKeys::nameOf(w); }
 
     // The controls a click can use.
     static bool isControl(const QWidget* w) {
@@ -90,13 +182,18 @@ protected:
                w->inherits("kvr::DateBox");
     }
     static QString plain(QString text) { return text.remove(QLatin1Char('&')).trimmed(); }
-    static bool usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+    static bool usable(const QWidget* w) { return FormKeys::usable(w); }
 
-    // Walks window, the control with the keyboard being in it.
+    // Walks window, the control with the keyboard being in it: where the keyboard starts, the default
+    // button of a form, Tab round the window.
     static Walked walk(QWidget* window) {
         Walked out;
         QWidget* start = Base::focused();
         if (!start || !window->isAncestorOf(start)) return {{QStringLiteral("the keyboard is not in the window")}, {}};
+        out.problems << FormKeys::startProblems(window, start) << FormKeys::defaultProblems(window);
+        if (FormKeys::defaultButton(window))
+            for (int f = 0; f < FormKeys::oneLineFields(window).size(); ++f)
+                out.presses << Press{-1, Press::EnterInField, {}, f};
         QList<QWidget*> reached{start};
         bool round = false;
         for (int i = 0; i < 300; ++i) {
@@ -255,6 +352,44 @@ protected:
         Base::settle();
     }
 
+    // Enter in the field of that index (and on along the way Enter moves on, where the form moves on)
+    // presses the form's default button exactly once.
+    static void enterInField(QWidget* window, int index, QStringList& problems) {
+        const QList<QWidget*> fields = FormKeys::oneLineFields(window);
+        QPushButton* ok = FormKeys::defaultButton(window);
+        if (index >= fields.size() || !ok) {
+            ++pressesLeft();
+            return;
+        }
+        QWidget* field = fields[index];
+        field->setFocus(Qt::TabFocusReason);
+        if (Base::focused() != field && !field->isAncestorOf(Base::focused())) {
+            ++pressesLeft();
+            return;
+        }
+        QPointer<QWidget> guard(window);
+        QSignalSpy clicks(ok, &QAbstractButton::clicked);
+        const QString name = FormKeys::nameOf(ok), in = FormKeys::nameOf(field);
+        {
+            ModalCloser closer(window->isModal() ? window : nullptr);
+            for (int t = 0; t < 30 && clicks.count() == 0 && guard && guard->isVisible(); ++t) {
+                if (!window->isAncestorOf(Base::focused())) break;
+                Base::key(Qt::Key_Return);
+                for (int w = 0; w < 4 && clicks.count() == 0; ++w) QTest::qWait(10);
+            }
+            QTest::qWait(20);
+        }
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top != window->window() && top->windowType() != Qt::Popup &&
+                !qobject_cast<QMainWindow*>(top))
+                top->close();
+        Base::settle();
+        if (clicks.count() != 1)
+            problems << QStringLiteral("Enter in %1 presses the default button %2 %3 times")
+                            .arg(in, name)
+                            .arg(clicks.count());
+    }
+
     // Presses the buttons of presses from the one at from on, each by its key, while window stays
     // open; the index of the next press when window closed, presses.size() when all were pressed.
     int pressAll(QWidget* window, const QList<Press>& presses, int from, QStringList& problems) {
@@ -263,6 +398,11 @@ protected:
         for (int i = from; i < presses.size(); ++i) {
             if (!guard || !guard->isVisible()) return i;
             const Press& p = presses[i];
+            if (p.how == Press::EnterInField) {
+                enterInField(window, p.field, problems);
+                if (guard) tidyAfterPress(window);
+                continue;
+            }
             const QList<QAbstractButton*> buttons = buttonsOf(window);
             QAbstractButton* b = p.button >= 0 && p.button < buttons.size() ? buttons[p.button] : nullptr;
             // A button an earlier press disabled or hid is left.

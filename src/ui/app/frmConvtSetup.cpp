@@ -7,6 +7,7 @@
 #include "core/session/Options.h"
 #include "core/services/Workspace.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/DialogKeys.h"
 #include "platform/prompt/Prompt.h"
 #include "ui_frmConvtSetup.h"
 
@@ -48,6 +49,8 @@ frmConvtSetup::frmConvtSetup(Workspace& ws, QWidget* parent)
     m_y2l = OptionArray::find(this, QStringLiteral("SSOY2L"));
     for (int i = 0; i < 2; ++i) SSOY2L[i] = m_y2l[i];
     m_buttons = ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) { cmdSave_Click(i); });
+    // Enter in a factor leaves it (its check runs) and presses OK, which keeps it.
+    acceptOnEnter(m_buttons[0]);
     for (int i = 0; i < 2; ++i) cmdSave[i] = m_buttons[i];
 
     connect(txtConvert[kStraight], &QLineEdit::textChanged, this, [this] { txtConvert_Change(kStraight); });

@@ -8,6 +8,7 @@
 #include "platform/prompt/Prompt.h"
 
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmDirectories.h"
 
 #include <QDir>
@@ -72,6 +73,9 @@ frmDirectories::frmDirectories(Workspace& ws, QWidget* parent)
         connect(m_cmdDirectory[i], &QPushButton::clicked, this, [this, i] { cmdDirectory_Click(i); });
     }
     connect(m_ui->cmdCalc__1, &QPushButton::clicked, this, &QDialog::reject);
+    // Each "Set Directory" stores its folder at once: Enter closes, the folder box is where typing starts.
+    acceptOnEnter(m_ui->cmdCalc__1);
+    startsAt(m_ui->Dir1);
 
     // The chooser starts in the data folder, else in the process's current folder.
     const QString dataDir = m_ws.session().gDataDir;

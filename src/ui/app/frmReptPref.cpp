@@ -10,6 +10,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/InstalledPrinters.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmReptPref.h"
 
 #include <QButtonGroup>
@@ -59,8 +60,10 @@ frmReptPref::frmReptPref(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws
     m_keyGroup = optionGroup(this, "SSOKey", m_SSOKey);
     m_openGroup = optionGroup(this, "optOpenSenior", m_optOpenSenior);
     m_paperGroup = optionGroup(this, "optPaper", m_optPaper);
-    for (QRadioButton* b : m_SSOKey) b->installEventFilter(this);
-    for (QRadioButton* b : m_optOpenSenior) b->installEventFilter(this);
+    // Enter in a header box or on these options moves on; the move ends on OK, where Enter saves.
+    for (QLineEdit* box : m_txtRptHead) enterMovesOn(box);
+    for (QRadioButton* b : m_SSOKey) enterMovesOn(b);
+    for (QRadioButton* b : m_optOpenSenior) enterMovesOn(b);
 
     // The printer box lists device, driver and port of each printer; the running number is hidden.
     m_printerRows = new QStandardItemModel(0, ColumnCount, this);
@@ -85,6 +88,7 @@ frmReptPref::frmReptPref(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws
     for (QPushButton* b : {m_cmdOK, m_cmdCancel})
         b->setMinimumSize(twipsToPixels(place.buttonWidth, dpi), twipsToPixels(place.buttonHeight, dpi));
     connect(m_cmdOK, &QPushButton::clicked, this, &frmReptPref::cmdOK_Click);
+    acceptOnEnter(m_cmdOK);
     connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -165,13 +169,7 @@ void frmReptPref::showEvent(QShowEvent* event) {
 }
 
 bool frmReptPref::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-            focusNextChild();
-            return true;
-        }
-    } else if (event->type() == QEvent::FocusIn) {
+    if (event->type() == QEvent::FocusIn) {
         // A header box takes the focus with its caret at the start of the text.
         if (auto* box = qobject_cast<QLineEdit*>(watched))
             QTimer::singleShot(0, box, [box] { box->setCursorPosition(0); });

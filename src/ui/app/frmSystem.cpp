@@ -10,6 +10,7 @@
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/NameBox.h"
 #include "ui/app/ProgressBarPanel.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmSystem.h"
 
 #include <QBoxLayout>
@@ -49,6 +50,8 @@ frmSystem::frmSystem(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws)
     nameRow->addWidget(txtFamilyName, 1);
     if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertLayout(0, nameRow);
     txtFamilyName->setText(m_ws.session().gUserName);
+    // The keyboard starts in the first field, the family's name at the top.
+    startsAt(txtFamilyName);
 
     m_ui->pnlAuto->setText(sessions::AutoReminderText());
     m_loaded = LoadFields();

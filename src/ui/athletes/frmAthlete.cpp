@@ -14,6 +14,7 @@
 #include "ui/athletes/frmAthMt.h"
 #include "ui/athletes/frmRecr.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmAthlete.h"
 
 #include <QCloseEvent>
@@ -86,6 +87,14 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     ConfigureAthleteGrid();
     GetAthletes();
     resize(sizeHint());
+    // The keyboard starts in the list of swimmers, not on the tool bar: off the active column, so that
+    // taking the keyboard chooses no swimmer.
+    if (!TDBGAthlete->currentIndex().isValid() && !rows().isEmpty()) {
+        const QSignalBlocker block(TDBGAthlete->selectionModel());
+        TDBGAthlete->selectionModel()->setCurrentIndex(m_model->index(0, AthleteListModel::LastName),
+                                                       QItemSelectionModel::NoUpdate);
+    }
+    startsAt(TDBGAthlete);
 }
 
 frmAthlete::~frmAthlete() = default;

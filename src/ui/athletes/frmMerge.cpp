@@ -1,9 +1,11 @@
 #include "ui/athletes/frmMerge.h"
 
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmMerge.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 
 namespace kvr {
 
@@ -16,6 +18,11 @@ frmMerge::frmMerge(QWidget* parent) : QDialog(parent), m_ui(new Ui::frmMerge) {
             m_option = i;
             accept();
         });
+    }
+    // Enter keeps the user editing: neither merging nor saving happens by a key pressed in passing.
+    if (auto* keepEditing = qobject_cast<QPushButton*>(buttons.value(2))) {
+        acceptOnEnter(keepEditing);
+        startsAt(keepEditing);
     }
 }
 

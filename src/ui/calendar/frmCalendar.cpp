@@ -12,6 +12,7 @@
 #include "ui/calendar/frmKVREVENT.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui/widgets/DialogKeys.h"
 #include "platform/text/DateOrder.h"
 
 #include <QComboBox>
@@ -179,6 +180,9 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent)
     lblDayCaption->setText(kvr::dates::longText(SSMonth1->selectedDate()));
     UpdateDayView();
     resize(sizeHint().expandedTo(QSize(980, 620)));
+    // The keyboard starts in the month shown; the choices above apply as they change.
+    startsAt(SSMonth1);
+    enterMeans(this, QStringLiteral("the choices apply as they change"));
 }
 
 frmCalendar::~frmCalendar() = default;

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include "ui/reports/frmGraph.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmHealth.h"
 #include "ui_frmRptHealth.h"
 #include "platform/text/DateOrder.h"
@@ -141,6 +142,9 @@ frmHealth::frmHealth(Workspace& ws, QWidget* parent)
     takeDateRange();
     ConfigureHealthGrid();
     m_loading = false;
+    // The keyboard starts in the list; the dates above choose what it shows as they change.
+    startsAt(TDBGHealth);
+    enterMeans(this, QStringLiteral("the dates apply as they change"));
 }
 
 frmHealth::~frmHealth() = default;

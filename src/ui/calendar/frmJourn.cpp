@@ -12,6 +12,7 @@
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmJourn.h"
 
 #include <QBrush>
@@ -95,12 +96,14 @@ frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     txtSubject->setMinimumWidth(txtSubject->fontMetrics().averageCharWidth() * 24);
     txtJournal = m_ui->txtJournal;
     limitLength(txtJournal, journal::kCommentLength);
-    ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) {
+    const ButtonArray saveCancel = ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) {
         if (i == 0)
             Save();
         else
             Cancel();
     });
+    // Enter in the subject saves; in the entry's text it starts a new line.
+    saveCancel.setDefault(0);
 
     installHelpKey(this);
 
@@ -108,6 +111,8 @@ frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     GetJournalEntries();
     HideGrid(true);
     selectRow(0);
+    // The keyboard starts in the list of entries, not on the tool bar.
+    startsAt(TDBGJournal);
 }
 
 frmJourn::~frmJourn() = default;

@@ -101,6 +101,13 @@ bool EventEditorBase::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+void EventEditorBase::reject() {
+    // Esc, Alt+C and the close box close as Cancel does: the time box being left is not checked.
+    m_checking = true;
+    QDialog::reject();
+    m_checking = false;
+}
+
 void EventEditorBase::checkTimeBox(int box) {
     if (m_checking) return;
     // Leaving for Cancel runs no check.

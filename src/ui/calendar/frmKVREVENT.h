@@ -49,6 +49,7 @@ protected:
     bool m_timeRefused = false;
     EventEditorBase(Workspace& ws, const QString& name, const QString& caption, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
     // Fills the health boxes (empty for Null).
     void showHealthValues(const calendar::HealthValues& values);
     // Saves through the core; shows a refusal and puts the focus where it belongs. True when saved.

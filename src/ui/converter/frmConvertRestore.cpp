@@ -7,6 +7,7 @@
 #include "ui/widgets/ChildWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogKeys.h"
 #include "platform/text/DateOrder.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ frmConvertRestore::frmConvertRestore(const QString& workFolder, QWidget* parent)
     new ChildWindow(this, nullptr, Follow::Nothing);
     connect(m_ui->cmdDoBackup__0, &QPushButton::clicked, this, [this] { cmdDoBackup_Click(0); });
     connect(m_ui->cmdDoBackup__1, &QPushButton::clicked, this, [this] { cmdDoBackup_Click(1); });
+    acceptOnEnter(m_ui->cmdDoBackup__0);
 }
 
 frmConvertRestore::~frmConvertRestore() = default;

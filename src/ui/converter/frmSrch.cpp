@@ -1,4 +1,5 @@
 #include "ui/converter/frmSrch.h"
+#include "ui/widgets/DialogKeys.h"
 
 #include "ui_frmSrch.h"
 
@@ -19,6 +20,7 @@ frmSrch::frmSrch(const QStringList& roots, const QString& current, QWidget* pare
     m_ui->Drive1->setCurrentIndex(int(offered.indexOf(current)));
     connect(m_ui->Drive1, &QComboBox::currentIndexChanged, this, &frmSrch::Drive1_Change);
     connect(m_ui->cmdOk, &QPushButton::clicked, this, &frmSrch::cmdOk_Click);
+    acceptOnEnter(m_ui->cmdOk);
     adjustSize();
 }
 

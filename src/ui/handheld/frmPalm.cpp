@@ -10,6 +10,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogKeys.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,6 +62,7 @@ frmPalm::frmPalm(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_
     m_ui->CSCboCourse->setCurrentIndex(fav >= 0 ? fav : 0);
     connect(m_ui->CSCboCourse, &QComboBox::currentIndexChanged, this, &frmPalm::CSCboCourse_Click);
     CSCboCourse_Click();
+    startsAt(m_ui->lstMeets);
 }
 
 frmPalm::~frmPalm() = default;

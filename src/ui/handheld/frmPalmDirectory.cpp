@@ -9,6 +9,7 @@
 #include "ui/widgets/ChildWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogKeys.h"
 
 #include <QDir>
 
@@ -27,6 +28,8 @@ frmPalmDirectory::frmPalmDirectory(Workspace& ws, const QString& palmBackupPath,
     new ChildWindow(this, nullptr, Follow::Nothing);
     connect(m_ui->cmdDirectory, &QPushButton::clicked, this, &frmPalmDirectory::cmdDirectory_Click);
     connect(m_ui->cmdCalc, &QPushButton::clicked, this, &QDialog::accept);
+    // Enter in the folder box sets it as the import folder.
+    acceptOnEnter(m_ui->cmdDirectory);
     connect(m_ui->cmdBrowse, &QPushButton::clicked, this, &frmPalmDirectory::chooseFolder);
     m_ui->lblInfo->setText(QStringLiteral("First select the drive and directory. ") +
                            QStringLiteral("Then, use 'Set Directory' button to save the Handheld Backup Directory.  This is the directory that your Palm OS Handheld uses to backup its files.") +

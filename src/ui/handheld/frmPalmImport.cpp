@@ -11,6 +11,7 @@
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/RowTableModel.h"
+#include "ui/widgets/DialogKeys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -100,6 +101,7 @@ frmPalmImport::frmPalmImport(Workspace& ws, QWidget* parent)
     });
     m_ui->TDBGPalm->setModel(m_model.get());
     connect(m_ui->OKButton, &QPushButton::clicked, this, &frmPalmImport::OKButton_Click);
+    acceptOnEnter(m_ui->OKButton);
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &frmPalmImport::CancelButton_Click);
     connect(m_ui->cmdDirectory, &QPushButton::clicked, this, &frmPalmImport::cmdDirectory_Click);
     connect(m_ui->TDBGPalm->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmPalmImport::sortBy);

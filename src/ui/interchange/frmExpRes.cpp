@@ -5,6 +5,7 @@
 #include "core/services/Workspace.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
+#include "ui/widgets/DialogKeys.h"
 
 namespace kvr {
 
@@ -52,6 +53,10 @@ bool frmExpRes::Activate() {
     m_ui->lblBest->setVisible(forBest);
     m_ui->lblCombo__0->setVisible(!forProof);
     m_ui->ComboArray__3->setVisible(!forProof);
+    // The keyboard starts in the first choice shown.
+    startsAt(!forBest ? static_cast<QWidget*>(m_ui->cboMeets)
+             : !forProof ? static_cast<QWidget*>(m_ui->ComboArray__3)
+                         : static_cast<QWidget*>(m_ui->Dir1));
     m_ui->chkSplits->setVisible(!forProof);
     courseChosen();
     return true;

@@ -15,6 +15,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogKeys.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -74,6 +75,7 @@ frmImpPX::frmImpPX(Workspace& ws, QWidget* parent)
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdImp_Click(i); });
     }
+    acceptOnEnter(cmdImp(0));
     // A modal window: nothing it shows changes under it; the helper gives its keys and runs the
     // file choice once the window shows.
     (new ChildWindow(this, nullptr, Follow::Nothing))->onActivate([this] {

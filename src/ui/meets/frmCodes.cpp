@@ -69,6 +69,8 @@ frmCodes::frmCodes(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     ConfigureCodeGrid();
     GetCodes();
     if (!rows().isEmpty()) selectRow(0);
+    // The keyboard starts in the list, not on the tool bar.
+    startsAt(TDBGCodes);
 }
 
 frmCodes::~frmCodes() = default;

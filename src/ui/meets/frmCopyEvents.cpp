@@ -8,6 +8,7 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ProgramIcon.h"
+#include "ui/widgets/DialogKeys.h"
 
 #include "ui_frmCopyEvents.h"
 
@@ -41,6 +42,8 @@ frmCopyEvents::frmCopyEvents(Workspace& ws, qint32 meet, QWidget* parent)
         if (i == 1) return reject();
         CopyEvents();
     });
+    acceptOnEnter(cmdDone[0]);
+    startsAt(cboMeets);
     installHelpKey(this);
 
     // The meets of the course of the meet copied into, newest first.

@@ -134,6 +134,8 @@ frmFav::frmFav(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_ui
     read(QString());
     if (!m_ws.session().gFavorite.isEmpty()) ShowFavorite();
     HideGrid(true);
+    // The keyboard starts in the list, not on the tool bar.
+    startsAt(TDBGFav);
 }
 
 frmFav::~frmFav() = default;

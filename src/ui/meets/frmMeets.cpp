@@ -23,6 +23,7 @@
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/ProgramIcon.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmMeets.h"
 
 #include <QApplication>
@@ -138,6 +139,8 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
     }
     for (auto [from, to] : {std::pair(TDBGMeets, m_fixed), std::pair(m_fixed, TDBGMeets)})
         connect(from->verticalScrollBar(), &QScrollBar::valueChanged, to->verticalScrollBar(), &QScrollBar::setValue);
+    // The keyboard starts in the list of meets, not on the tool bar above it.
+    startsAt(TDBGMeets);
     // The left part leaves the room of the right part's horizontal scroll bar, so rows line up.
     m_ui->fixedColumn->addSpacing(TDBGMeets->horizontalScrollBar()->sizeHint().height());
 
@@ -170,6 +173,7 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
         if (m_ui->chkSince->isChecked()) filterChanged();
     });
     resize(sizeHint());
+    enterMeans(this, QStringLiteral("the filters apply as they change"));
 }
 
 frmMeets::~frmMeets() = default;

@@ -6,6 +6,8 @@
 #include "ui/reports/times/frmRptTopTimes.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
+#include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/KeyboardFocus.h"
 #include "ui/widgets/ToolButtons.h"
 #include "ui_frmRptCustom.h"
 
@@ -47,7 +49,6 @@ constexpr int twips(int t) {
 
 frmRptCustom::frmRptCustom(Workspace& ws, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_options(ws.session().CustomReportOptions), m_ui(new Ui::frmRptCustom) {
-    // The tool bar first, so that its buttons lead the tab order as they lead the window.
     QToolBar* tools = makeToolButtons(
         this, {{2, QStringLiteral("Delete"), QStringLiteral("Delete Current Memorized Report"), QStyle::SP_TrashIcon,
                 [this] { SSCTool_Click(2); }},
@@ -73,6 +74,12 @@ frmRptCustom::frmRptCustom(Workspace& ws, QWidget* parent)
     connect(TDBGRpt, &QTableWidget::cellDoubleClicked, this, [this](int, int) { cmdOK_Click(); });
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &frmRptCustom::cmdOK_Click);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &frmRptCustom::cmdCancel_Click);
+    // The keyboard starts in the list and Enter runs its report; the tool bar (with Delete) comes last.
+    setKeyboardOrder({optType->button(0), optType->button(2), optType->button(3), optType->button(99), TDBGRpt,
+                      m_ui->cmdOK, m_ui->cmdCancel},
+                     tools);
+    acceptOnEnter(m_ui->cmdOK);
+    startsAt(TDBGRpt);
 
     // The first showing lists the reports, or closes the window when none is memorised (unless
     // the opener has done so already).

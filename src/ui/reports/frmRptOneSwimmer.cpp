@@ -7,6 +7,7 @@
 #include "core/services/Workspace.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/KeepPlace.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmRptOneSwimmer.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ frmRptOneSwimmer::frmRptOneSwimmer(Workspace& ws, ResultsListSource source, QWid
                                                              list.showConversion));
     m_ui->SSPInfo->setVisible(false);
     keepPlaceWhenHidden(m_ui->SSPInfo);
-    ButtonArray::find(this, QStringLiteral("SSCPrint"), [this](int i) { SSCPrint_Click(i); });
+    ButtonArray::find(this, QStringLiteral("SSCPrint"), [this](int i) { SSCPrint_Click(i); }).setDefault(0);
     // The keyboard starts on Create Report and Cancel, then goes through the splits and the boxes:
     // each step moves the next control after the one before it, then Cancel goes after Create Report.
     const QList<QWidget*> order{m_ui->SSCPrint__0,  m_ui->SSOSplits__0, m_ui->SSOSplits__1, m_ui->SSOSplits__2,

@@ -18,6 +18,7 @@
 #include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/KeyboardFocus.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmResNa.h"
 
 #include <QCloseEvent>
@@ -176,6 +177,9 @@ frmResNa::frmResNa(Workspace& ws, qint32 meet, QWidget* parent) : QWidget(parent
 
     if (m_ws.isOpen() && m_meet.Meet != 0) m_ws.setCurrentMeet(m_meet.Meet);
     GetAthletes();
+    // The keyboard starts on the events, whose current cell is the one shown selected: the first
+    // arrow moves among the events and a typed time goes into the cell, never to another swimmer.
+    startsAt(TDBGMtEvents);
 }
 
 frmResNa::~frmResNa() = default;

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include "ui/reports/frmGraph.h"
 #include "ui/reports/frmRptOneSwimmer.h"
+#include "ui/widgets/DialogKeys.h"
 
 #include <QTableView>
 #include <QSet>
@@ -150,6 +151,9 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     swimmerChanged();
     fitColumns();
     resize(std::min(1000, twipsToPixels(15000, logicalDpiX())), 560);
+    // The keyboard starts in the list of results, not on the tool bar above it.
+    startsAt(TDBGResults);
+    enterMeans(this, QStringLiteral("the filters apply as they change"));
 }
 
 frmResults::~frmResults() = default;

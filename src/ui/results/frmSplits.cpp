@@ -7,6 +7,7 @@
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/KeyboardFocus.h"
 #include "ui/widgets/RowTableModel.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmSplits.h"
 
 #include <QCloseEvent>
@@ -89,6 +90,8 @@ frmSplits::frmSplits(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws)
             if (on) SSOSplit_Click(i);
         });
     m_cmdSave = ButtonArray::find(this, QStringLiteral("cmdSave"), [this](int i) { cmdSave_Click(i); });
+    // Enter in a split (its cell left first, so the typed time counts) presses OK.
+    acceptOnEnter(m_cmdSave[0]);
     // Esc and Alt+C close at once, discarding changes; F1 opens the help. The splits belong to a result
     // of the open database: another database closes the editor without saving.
     new ChildWindow(this, &m_ws, Follow::Nothing);

@@ -5,6 +5,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/standards/StandardsCombo.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmExStd.h"
 
 #include <QDate>
@@ -23,6 +24,7 @@ frmExStd::frmExStd(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     m_ui->SSPImp->hide();
     connect(m_ui->cmdBrowse, &QPushButton::clicked, this, [this] { chooseFolder(); });
     connect(m_ui->OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    acceptOnEnter(m_ui->OKButton);
     connect(m_ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     new ChildWindow(this, &ws);
 }

@@ -6,6 +6,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/standards/StandardsCombo.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmRptStandards.h"
 
 #include <QButtonGroup>
@@ -35,6 +36,7 @@ frmRptStandards::frmRptStandards(Workspace& ws, bool fromStandardForm, int brows
     connect(optCourse.group(), &QButtonGroup::idClicked, this,
             [this](int k) { m_course = optCourse[k]->text().left(1); });
     connect(m_ui->SSCPrint__0, &QPushButton::clicked, this, [this] { SSCPrint_Click(0); });
+    acceptOnEnter(m_ui->SSCPrint__0);
     connect(m_ui->SSCPrint__1, &QPushButton::clicked, this, [this] { SSCPrint_Click(1); });
 
     if (m_fromStandardForm) {

@@ -11,6 +11,7 @@
 #include "ui/standards/frmRptStandards.h"
 #include "ui/standards/frmStanAdd.h"
 #include "ui/widgets/ToolButtons.h"
+#include "ui/widgets/DialogKeys.h"
 
 #include "ui_frmStan.h"
 
@@ -163,6 +164,9 @@ frmStan::frmStan(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), m_
     LoadStandardsCombo();
     m_loading = false;
     if (!m_noStandard) LoadAgeGroups();
+    // The keyboard starts in the choice of standard, which applies as it changes.
+    startsAt(m_ui->cboStandards);
+    enterMeans(this, QStringLiteral("the standard chosen applies as it changes"));
 }
 
 frmStan::~frmStan() = default;

@@ -85,6 +85,7 @@ protected:
             return false;
         case QEvent::Show:
             if (auto* box = qobject_cast<QMessageBox*>(receiver)) boxShown(box);
+            else if (auto* dialog = qobject_cast<QDialog*>(receiver)) noAutomaticDefault(dialog);
             return false;
         case QEvent::Hide:
             if (auto* box = qobject_cast<QMessageBox*>(receiver)) boxHidden(box);
@@ -94,6 +95,15 @@ protected:
     }
 
 private:
+    // Only the default button a window of ours declares is pressed by Enter in a field: the dialog would
+    // otherwise make one of its buttons the default once shown (a helper such as Browse...). Enter on a
+    // focused button presses it all the same.
+    static void noAutomaticDefault(QDialog* dialog) {
+        if (!QByteArray(dialog->metaObject()->className()).startsWith("kvr::")) return;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (!button->isDefault() && button->window() == dialog) button->setAutoDefault(false);
+    }
+
     bool keyPress(QObject* receiver, QKeyEvent* key) {
         auto* widget = qobject_cast<QWidget*>(receiver);
         if (!widget) return false;
@@ -163,15 +173,21 @@ private:
         QWidget* form = formOf(focus);
         QPushButton* ok = form ? defaultButton(form) : nullptr;
         if (!ok) return false;
-        // A grid of a child window keeps Enter: only dialogs press their default button from a grid.
-        if (qobject_cast<QAbstractItemView*>(focus) && !qobject_cast<QDialog*>(form)) return false;
+        // A grid of a child window keeps Enter: only windows of their own press their default button from a grid.
+        if (qobject_cast<QAbstractItemView*>(focus) && !form->isWindow()) return false;
         // As a click does: the field is left first (its checks on leaving run), then OK is pressed.
         ok->setFocus(Qt::OtherFocusReason);
         if (ok->hasFocus()) {
             // A message the press shows gives the keyboard back to the field, not to the button.
             const QPointer<QWidget> before = std::exchange(m_pressedFrom, QPointer<QWidget>(focus));
+            const QPointer<QWidget> from(focus);
+            const QPointer<QPushButton> pressed(ok);
             ok->click();
             m_pressedFrom = before;
+            // A window that stays open after its press (a list that runs a report) keeps the keyboard
+            // where the user was, unless the press put it elsewhere.
+            if (pressed && pressed->window()->focusWidget() == pressed && usable(from))
+                from->setFocus(Qt::OtherFocusReason);
         }
         return true;
     }

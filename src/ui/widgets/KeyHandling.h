@@ -15,7 +15,8 @@ namespace kvr {
 // first window; later calls do nothing. Each key acts only once the focused control and its window
 // let it through, so a window that gives a key another meaning keeps it:
 // - Enter on a focused push or tool button presses it; Enter in a field presses the default button
-//   of its window where there is one (the field is left first, so its checks on leaving run);
+//   its window declares (DialogKeys.h), once: the field is left first, so its checks on leaving run,
+//   and the keyboard stays in it where the window stays open; no other button becomes the default;
 // - in a dialog Alt+C closes it (unless one of its buttons takes Alt+C), F1 opens the help; in another
 //   secondary window Esc and Alt+C close it (child windows of the main window have their own keys);
 // - F10 opens the main window's first menu, from any window inside it; the arrows go on from there;

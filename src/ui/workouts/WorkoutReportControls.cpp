@@ -7,6 +7,7 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/workouts/frmWorkoutGroupsSelect.h"
+#include "ui/widgets/DialogKeys.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -21,6 +22,8 @@ void wireReportUsers(QRadioButton* selected, QPushButton* button, const std::fun
 
 void wireReportButtons(QDialog* dialog, QPushButton* ok, QPushButton* cancel, const std::function<void()>& create) {
     QObject::connect(ok, &QPushButton::clicked, dialog, create);
+    // "Create Report" is the main action: Enter in a field runs it.
+    acceptOnEnter(ok);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     installHelpKey(dialog);
 }

@@ -18,6 +18,7 @@
 #include "ui/workouts/WorkoutListModel.h"
 #include "ui/workouts/frmWorkoutRptLogBook.h"
 #include "ui/workouts/frmWorkoutRptStats.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmWorkout.h"
 
 #include <QComboBox>
@@ -145,6 +146,8 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     m_child->onActivate([this] { Form_Activate(); }).onChange([this](Follow what) { reload(what); });
     ResetWkLines();
     ConfigWkLinesGrid();
+    // The user and filters chosen apply as they change; Enter in the lines edits them.
+    enterMeans(this, QStringLiteral("the choices apply as they change"));
 }
 
 frmWorkout::~frmWorkout() = default;

@@ -8,6 +8,7 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmWorkoutCopyFile.h"
 #include "ui_frmWorkoutPurge.h"
 
@@ -22,6 +23,7 @@ frmWorkoutCopyFile::frmWorkoutCopyFile(Workspace& ws, QWidget* parent)
     m_ui->setupUi(this);
     connect(m_ui->cmdBrowse, &QPushButton::clicked, this, &frmWorkoutCopyFile::browse);
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &frmWorkoutCopyFile::ok);
+    acceptOnEnter(m_ui->cmdOK);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
 }

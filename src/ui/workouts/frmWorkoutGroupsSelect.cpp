@@ -4,6 +4,7 @@
 #include "platform_gui/help/HelpKey.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmWorkoutGroupsSelect.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ frmWorkoutGroupsSelect::frmWorkoutGroupsSelect(const XArrayObject& list, int kin
         reject();
     });
     basDKUtil::LayoutButtonBar(*this);
+    acceptOnEnter(m_ui->cmdSave__0);
     // Space on the current row ticks it as a click does.
     grid->installEventFilter(this);
     installHelpKey(this);

@@ -10,6 +10,7 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmWorkoutImportWorkouts.h"
 #include "platform/text/DateOrder.h"
 
@@ -40,6 +41,7 @@ frmWorkoutImportWorkouts::frmWorkoutImportWorkouts(Workspace& ws, QWidget* paren
     cmdOK = m_ui->cmdOK;
     cmdCancel = m_ui->cmdCancel;
     connect(cmdOK, &QPushButton::clicked, this, &frmWorkoutImportWorkouts::ok);
+    acceptOnEnter(cmdOK);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
 }

@@ -15,6 +15,7 @@
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DialogStart.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmWorkoutInsertMemCircuit.h"
 
 #include <QLineEdit>
@@ -93,6 +94,8 @@ frmWorkoutInsertMemCircuit::frmWorkoutInsertMemCircuit(Workspace& ws, QWidget* p
     TDBGridMem->setModel(m_lineModel);
 
     connect(m_ui->cmdAccept, &QPushButton::clicked, this, &frmWorkoutInsertMemCircuit::Select);
+    // Enter in Cycles (or in the list of circuits) selects the highlighted set.
+    acceptOnEnter(m_ui->cmdAccept);
     connect(TDBGridCirName, &QTableView::doubleClicked, this, &frmWorkoutInsertMemCircuit::Select);
     connect(TDBGridMem, &QTableView::doubleClicked, this, &frmWorkoutInsertMemCircuit::AddEditMemLine);
     connect(TDBGridCirName->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -109,6 +112,8 @@ frmWorkoutInsertMemCircuit::frmWorkoutInsertMemCircuit(Workspace& ws, QWidget* p
     setCurrentTitleRow(1);
     titleRowChanged();
     resize(std::max(twipsToPixels(9465), sizeHint().width()), twipsToPixels(7600));
+    // The keyboard starts in the list of circuits, not on the tool bar.
+    startsAt(TDBGridCirName);
 }
 
 frmWorkoutInsertMemCircuit::~frmWorkoutInsertMemCircuit() = default;

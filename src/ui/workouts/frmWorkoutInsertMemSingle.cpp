@@ -13,6 +13,7 @@
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui/workouts/frmWorkoutLineAddEdit.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmWorkoutInsertMemSingle.h"
 
 #include <QHeaderView>
@@ -72,6 +73,8 @@ frmWorkoutInsertMemSingle::frmWorkoutInsertMemSingle(Workspace& ws, QWidget* par
     SortMemSets(m_sortColumn);
     m_firstActivation = false;
     resize(std::max(twipsToPixels(9465), sizeHint().width()), twipsToPixels(6000));
+    // The keyboard starts in the list of sets, not on the tool bar.
+    startsAt(TDBGridMem);
 }
 
 frmWorkoutInsertMemSingle::~frmWorkoutInsertMemSingle() = default;

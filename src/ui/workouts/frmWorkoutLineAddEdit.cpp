@@ -8,6 +8,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmWorkoutLineAddEdit.h"
 
 #include <QComboBox>
@@ -112,7 +113,7 @@ frmWorkoutLineAddEdit::frmWorkoutLineAddEdit(Workspace& ws, QWidget* parent)
     for (QLineEdit* e : txtSet) {
         // A box selects its text on receiving the focus; Enter moves on.
         e->installEventFilter(this);
-        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+        enterMovesOn(e);
     }
     const QRegularExpression intervalChars(QStringLiteral("[: 0-9]{0,%1}").arg(workouts::kIntervalChars));
     txtSet[2]->setValidator(new QRegularExpressionValidator(intervalChars, txtSet[2]));
@@ -126,10 +127,11 @@ frmWorkoutLineAddEdit::frmWorkoutLineAddEdit(Workspace& ws, QWidget* parent)
     codeCombo(cboWkCombo[1], workouts::kWorkLength, 2);
     codeCombo(cboWkCombo[2], workouts::kStrokeLength, 2);
     // Enter in a list moves on to the next field, as in the boxes.
-    for (QComboBox* combo : {cboSetDesc, cboWkCombo[0], cboWkCombo[1], cboWkCombo[2]})
-        connect(combo->lineEdit(), &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    // The move ends on OK, where Enter saves.
+    for (QComboBox* combo : {cboSetDesc, cboWkCombo[0], cboWkCombo[1], cboWkCombo[2]}) enterMovesOn(combo);
     basDKUtil::LayoutButtonBar(*this);
     connect(ui.cmdSave__0, &QPushButton::clicked, this, &frmWorkoutLineAddEdit::save);
+    acceptOnEnter(ui.cmdSave__0);
     connect(ui.cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);
     // Alt+C is the access key of "&Cancel".
     installHelpKey(this);

@@ -10,6 +10,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/workouts/WorkoutReportControls.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
 #include "ui_frmWorkoutRptStats.h"
 
@@ -73,6 +74,7 @@ frmWorkoutRptStats::frmWorkoutRptStats(Workspace& ws, QWidget* parent)
     wireReportButtons(this, cmdOK, cmdCancel, [this] { cmdOK_Click(); });
     restoreChoices();
     ShowStatsFrames();
+    startsAt(txtDays);
 }
 
 frmWorkoutRptStats::~frmWorkoutRptStats() {

@@ -12,6 +12,7 @@
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmWorkoutSetupEnergyEdit.h"
 
 #include <QLabel>
@@ -60,6 +61,8 @@ frmWorkoutSetupEnergy::frmWorkoutSetupEnergy(Workspace& ws, QWidget* parent) : Q
     SetEnergyLevels();
     setCurrentRow(1);
     resize(twipsToPixels(6600), std::max(twipsToPixels(3610), 9 * 20 + 150));
+    // The keyboard starts in the list, not on the tool bar.
+    startsAt(TDBGridEnergy);
 }
 
 void frmWorkoutSetupEnergy::SetEnergyLevels() {
@@ -129,6 +132,7 @@ frmWorkoutSetupEnergyEdit::frmWorkoutSetupEnergyEdit(Workspace& ws, QWidget* par
     });
     basDKUtil::LayoutButtonBar(*this);
     connect(m_ui->cmdSave__0, &QPushButton::clicked, this, &frmWorkoutSetupEnergyEdit::save);
+    acceptOnEnter(m_ui->cmdSave__0);
     connect(m_ui->cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
 }

@@ -12,6 +12,7 @@
 #include "ui/widgets/ToolButtons.h"
 #include "ui/workouts/WorkoutGrids.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmWorkoutSetupStokeCatEdit.h"
 
 #include <QFormLayout>
@@ -81,6 +82,8 @@ frmWorkoutSetupStokeCat::frmWorkoutSetupStokeCat(Workspace& ws, const QString& c
     SetCategoryList();
     setCurrentRow(1);
     resize(twipsToPixels(5200), twipsToPixels(5000));
+    // The keyboard starts in the list, not on the tool bar.
+    startsAt(TDBGridStroke);
 }
 
 void frmWorkoutSetupStokeCat::SetCategoryList() {
@@ -191,6 +194,7 @@ frmWorkoutSetupStokeCatEdit::frmWorkoutSetupStokeCatEdit(Workspace& ws, const QS
     }
     basDKUtil::LayoutButtonBar(*this);
     connect(m_ui->cmdSave__0, &QPushButton::clicked, this, &frmWorkoutSetupStokeCatEdit::save);
+    acceptOnEnter(m_ui->cmdSave__0);
     connect(m_ui->cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
 }

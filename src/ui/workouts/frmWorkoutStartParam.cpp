@@ -8,6 +8,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/workouts/WorkoutWindowHelpers.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui_frmWorkoutStartParam.h"
 
 #include <QLineEdit>
@@ -39,11 +40,13 @@ frmWorkoutStartParam::frmWorkoutStartParam(Workspace& ws, QWidget* parent)
         allowOnly(e, QStringLiteral("[: 0-9]{0,5}"));
         connect(e, &QLineEdit::editingFinished, this, [e] { e->setText(workouts::NormaliseRestText(e->text())); });
     }
+    // Enter in a box moves on; the move ends on OK, where Enter saves.
     for (QLineEdit* e : {ui.txtStartTime, ui.txtRestPeriod__0, ui.txtNumReps__0, ui.txtSetDist,
                          ui.txtRestPeriod__1, ui.txtNumReps__1, ui.txtDesc})
-        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+        enterMovesOn(e);
     basDKUtil::LayoutButtonBar(*this);
     connect(ui.cmdSave__0, &QPushButton::clicked, this, &frmWorkoutStartParam::save);
+    acceptOnEnter(ui.cmdSave__0);
     connect(ui.cmdSave__1, &QPushButton::clicked, this, &QDialog::reject);
     installHelpKey(this);
 }

@@ -141,15 +141,13 @@ TEST_F(KeyboardFirstHourTest, AMeetAnEntryAResultWithSplitsAndAReportByKeysAlone
     key(Qt::Key_Escape);
     ASSERT_EQ(openWindow<frmEntNa>(), nullptr);
 
-    // Alt+M, Alt+R: Results by Name; Tab to the events, the 100 free's final time, then its splits.
+    // Alt+M, Alt+R: Results by Name, which opens on the events; the 100 free's final time, then its splits.
     key(Qt::Key_M, Qt::AltModifier);
     script().answer(MsgResult::Yes).answer(MsgResult::Yes);
     key(Qt::Key_R, Qt::AltModifier);
     backToMain();
     auto* results = openWindow<frmResNa>();
     ASSERT_NE(results, nullptr);
-    ASSERT_EQ(focusedName(), QStringLiteral("TDBGAthlete"));
-    key(Qt::Key_Tab);
     ASSERT_EQ(focusedName(), QStringLiteral("TDBGMtEvents"));
     ASSERT_TRUE(arrowToEvent(find<QTableView>(results, QStringLiteral("TDBGMtEvents")), 4, QStringLiteral("100"), QStringLiteral("Free")));
     for (int i = 0; i < 6; ++i) key(Qt::Key_Right); // the Final Time

@@ -158,7 +158,7 @@ TEST_F(KeyboardWalkTest, EveryWindowOfTheMenusIsWalkedAndClosedByKeys) {
         pressed += int(presses.size());
         for (const QString& p : found) problems << item->objectName() + " " + windowName + ": " + p;
     }
-    problems << m_opened;
+    problems << m_opened << kvrtest::FormKeys::modalProblems();
     EXPECT_GE(walked.size(), 20) << walked.join(' ').toStdString();
     // The grids with editable or tick columns are walked too, and their ticks set by Space.
     EXPECT_GE(gridsWalked(), 3);

@@ -333,6 +333,27 @@ TEST_F(CalendarWindowsTest, EditorLayoutsAndSaveRules) {
     EXPECT_EQ(values[3].toInt(), 7);
 }
 
+// Esc and Alt+C close the editor as Cancel does, with no check of the time box the keyboard is in.
+TEST_F(CalendarWindowsTest, EscAndAltCCloseTheEditorWithoutCheckingTheTime) {
+    frmCalendar* cal = openCalendar();
+    ASSERT_NE(cal, nullptr);
+    const qint64 before = rows("tblEvents");
+    for (const QKeyCombination k : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ALT, Qt::Key_C)}) {
+        bool closed = false;
+        inModal(QStringLiteral("frmKVREVENT"), [&](QWidget* editor) {
+            typeOver(find<QLineEdit>(editor, "TextTime(0)"), "7:10 AM");
+            script().clear();
+            key(int(k.key()), k.keyboardModifiers());
+            settle();
+            EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
+            closed = !editor->isVisible() && static_cast<QDialog*>(editor)->result() == QDialog::Rejected;
+        });
+        windowMenu(cal, QStringLiteral("mnuAdd(%1)").arg(calendar::Note));
+        EXPECT_TRUE(closed) << QKeySequence(k).toString().toStdString();
+    }
+    EXPECT_EQ(rows("tblEvents"), before);
+}
+
 TEST_F(CalendarWindowsTest, AddAsksOnDuplicateWithThreeAnswers) {
     db().execute("UPDATE ATHLETE SET StartNote = ?, EndNote = ?, StartMeeting = ?, EndMeeting = ? WHERE Athlete = ?",
                  {calendar::storedTime(QTime(8, 0)), calendar::storedTime(QTime(8, 30)),

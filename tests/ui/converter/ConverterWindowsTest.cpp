@@ -591,7 +591,7 @@ TEST_F(ConverterKeysTest, EveryWindowIsWalkedByTabAndItsDialogsCloseByKeys) {
     installFirstEdition();
     frmConvt& window = startConverter();
     const Walked main = walk(&window);
-    EXPECT_EQ(main.problems, QStringList());
+    EXPECT_TRUE(main.problems.isEmpty()) << main.problems.join('\n').toStdString();
     QList<Press> drivePresses, restorePresses;
     const QString zipPath = backupArchive();
     for (const auto& [k, modifiers] : {std::pair{int(Qt::Key_C), Qt::KeyboardModifiers(Qt::AltModifier)},
@@ -606,7 +606,7 @@ TEST_F(ConverterKeysTest, EveryWindowIsWalkedByTabAndItsDialogsCloseByKeys) {
             closed = closedBy(drives, k, modifiers);
         });
         converterMenu("mnuDrive");
-        EXPECT_EQ(problems, QStringList());
+        EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
         EXPECT_TRUE(closed);
 
         script().answerText(zipPath);
@@ -618,12 +618,12 @@ TEST_F(ConverterKeysTest, EveryWindowIsWalkedByTabAndItsDialogsCloseByKeys) {
             closed = closedBy(restore, k, modifiers);
         });
         converterMenu("mnuConvertBackup");
-        EXPECT_EQ(problems, QStringList());
+        EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
         EXPECT_TRUE(closed);
         cancelModalWaits();
         backToConverter();
     }
-    EXPECT_EQ(drivePresses.size(), 1);
+    EXPECT_EQ(drivePresses.size(), 2); // OK by its key, and Enter in the drive box presses it
     EXPECT_EQ(restorePresses.size(), 2);
     EXPECT_EQ(pressedIn<frmSrch>("mnuDrive", drivePresses), QStringList());
     EXPECT_EQ(pressedIn<frmConvertRestore>("mnuConvertBackup", restorePresses, zipPath), QStringList());

@@ -359,6 +359,32 @@ TEST_F(MemorisedWindowsTest, RemoveAsksAndClosesWhenNoneRemain) {
     EXPECT_TRUE(closed);
 }
 
+// The keyboard starts in the list, not on the tool bar's Delete: Return, Return right after opening runs
+// the first report twice and removes nothing.
+TEST_F(MemorisedWindowsTest, TheKeyboardStartsInTheListWhereReturnRunsTheReport) {
+    save("One", 0);
+    save("Two", 2);
+    QStringList ran;
+    ASSERT_TRUE(inList([&](QWidget* w) {
+        EXPECT_EQ(focused(), grid(w));
+        for (int i = 0; i < 2; ++i) {
+            // Should a remove be asked, Return on the question answers it as its default does.
+            script().answer(MsgResult::Yes);
+            onNextModal([&](QWidget* report) {
+                ran << report->objectName();
+                QTest::keyClick(report, Qt::Key_Escape);
+            });
+            key(Qt::Key_Return);
+            cancelModalWaits();
+        }
+        EXPECT_EQ(memorised(), 2);
+        EXPECT_EQ(focused(), grid(w)) << (focused() ? focused()->objectName().toStdString() : "none");
+    }));
+    EXPECT_EQ(memorised(), 2);
+    EXPECT_EQ(ran, (QStringList{"frmRptTopTimes", "frmRptTopTimes"}));
+    for (const QString& m : script().messages()) EXPECT_FALSE(m.startsWith("Remove")) << m.toStdString();
+}
+
 TEST_F(MemorisedWindowsTest, ASinceDateOfThe1800sComesUpACenturyOnAndIsKeptSo) {
     CustomReportOptions o;
     o.chkSince = true;

@@ -48,11 +48,10 @@ protected:
         return workspace().database().scalar(sql, params).toLongLong();
     }
 
-    // Tab from Results by Name's swimmer list onto its events grid, then the arrows to the first
-    // event's Final Time; the grid, or null when Tab went elsewhere.
+    // From Results by Name's events grid, where the window opens, the arrows to the first event's Final
+    // Time; the grid, or null when the keyboard is elsewhere.
     QTableView* toFirstFinalTime(frmResNa* w) {
         auto* events = find<QTableView>(w, QStringLiteral("TDBGMtEvents"));
-        key(Qt::Key_Tab);
         if (focused() != events) return nullptr;
         for (int i = 0; i < ResNaEventModel::FinalTime; ++i) key(Qt::Key_Right);
         return events;
@@ -126,19 +125,24 @@ TEST_F(ByNameKeyboardTest, ResultsTabRunsFromTheSwimmersToTheEventsAndTheCommand
     frmResNa* w = openByKeys<frmResNa>();
     ASSERT_NE(w, nullptr);
     auto* swimmers = find<QTableView>(w, QStringLiteral("TDBGAthlete"));
-    // The window opens on the swimmers, and the grid with the keyboard is framed.
-    EXPECT_EQ(focused(), swimmers);
-    EXPECT_EQ(framed(w), swimmers);
+    auto* events = find<QTableView>(w, QStringLiteral("TDBGMtEvents"));
+    // The window opens on the events, whose current cell is the one shown: the first Down moves among
+    // the events, never to another swimmer; the grid with the keyboard is framed.
+    EXPECT_EQ(focused(), events);
+    EXPECT_EQ(framed(w), events);
     ASSERT_EQ(highlighted(w), "Reed");
-    EXPECT_EQ(tabWalk(8), (QStringList{"TDBGMtEvents", "SSCTool(0)", "SSCTool(1)", "SSCTool(2)", "SSCTool(5)",
-                                       "SSCTool(8)", "SSCTool(6)", "TDBGAthlete"}));
-    EXPECT_EQ(framed(w), swimmers);
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused(), events);
     EXPECT_EQ(highlighted(w), "Reed");
-    // Shift+Tab goes back the same way.
+    key(Qt::Key_Up);
+    EXPECT_EQ(tabWalk(8), (QStringList{"SSCTool(0)", "SSCTool(1)", "SSCTool(2)", "SSCTool(5)", "SSCTool(8)",
+                                       "SSCTool(6)", "TDBGAthlete", "TDBGMtEvents"}));
+    EXPECT_EQ(framed(w), events);
+    EXPECT_EQ(highlighted(w), "Reed");
+    // Shift+Tab goes back the same way, to the swimmers.
     key(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(focusedName(), QStringLiteral("SSCTool(6)"));
+    EXPECT_EQ(focused(), swimmers);
     EXPECT_EQ(framed(w), focused());
-    key(Qt::Key_Tab);
     // An explicit choice changes the swimmer: the arrow in the swimmer list, or F5.
     key(Qt::Key_Down);
     EXPECT_EQ(highlighted(w), "Stone");
@@ -170,11 +174,10 @@ TEST_F(ByNameKeyboardTest, AResultWithSplitsIsTypedStoredAndLeftByKeysAlone) {
     ASSERT_EQ(focusedControl(), find<QTableView>(splits, QStringLiteral("TDBGSplits")));
     type(QStringLiteral("34.20"));
     key(Qt::Key_Return);
-    // Tab leaves the splits for the split distance, then OK; Space presses it.
+    // Tab leaves the splits for the split distance, where Enter presses OK (the window's default).
     key(Qt::Key_Tab);
     EXPECT_TRUE(focusedName().startsWith(QStringLiteral("SSOSplit"))) << focusedName().toStdString();
-    ASSERT_TRUE(tabTo(QStringLiteral("cmdSave(0)")));
-    key(Qt::Key_Space);
+    key(Qt::Key_Return);
     EXPECT_EQ(resultstest::splitsEditor(), nullptr);
     const qint32 result = qint32(number(QStringLiteral("SELECT Result FROM RESULT WHERE Athlete = ? AND MtEvent = ?"),
                                         {ann, back100[QStringLiteral("MTEVENT")]}));
