@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/widgets/ButtonPair.h"
-
 class QBoxLayout;
 class QDialog;
 class QWidget;
