@@ -30,17 +30,17 @@ for name in $names; do
     maxlen=8192
     if [ "$name" = mdb ]; then
         # Jet files are whole pages: the seeds come from the fixture writer, not from the repository.
-        [ -n "$(ls -A "$work")" ] || "$build/make_mdb_seeds" "$work"
+        [ -n "$(ls -A "$work")" ] || "$build/tests/fuzz/make_mdb_seeds" "$work"
         maxlen=65536
     fi
     if [ "$name" = zip ]; then
         # The archives of 65,535 members (an end record of 0xffff) are a few MB: written here, not kept.
-        [ -e "$work/shared-65535.zip" ] || "$build/make_zip_seeds" --large "$work"
+        [ -e "$work/shared-65535.zip" ] || "$build/tests/fuzz/make_zip_seeds" --large "$work"
         maxlen=8388608
     fi
     echo "== $name: $seconds s"
     ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=4:quarantine_size_mb=32} \
-        "$build/${name}_fuzz" -max_total_time="$seconds" -max_len="$maxlen" -print_final_stats=1 \
+        "$build/tests/fuzz/${name}_fuzz" -max_total_time="$seconds" -max_len="$maxlen" -print_final_stats=1 \
         -artifact_prefix="$build/$name-" "$work" || status=1
 done
 exit $status
