@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
+  # python3: tools/unity_groups.py makes the unity batches at configure time
+  python3
   qt6-base-dev qt6-charts-dev qt6-webengine-dev libgl-dev
   mdbtools-dev mdbtools lld
   # libzip4: the programs open it when an archive is first written or read (not linked)

@@ -1,20 +1,9 @@
-// The error exit of the shared time helpers, reduced for the fuzz targets: an error found while
-// reading a line makes the helper leave (it is never retried).
-#include "core/app/basErrors.h"
-
-namespace kvr::basErrors {
-
-Error toError(const std::exception& e) {
-    if (const auto* error = dynamic_cast<const Error*>(&e)) return *error;
-    return Error(5, QString::fromUtf8(e.what()));
-}
-
-int HandleAtExit(const QString&, const Error&, bool) { return Retry + 2; }
-
-} // namespace kvr::basErrors
-
-// Message boxes answered at once with their first button, without a word on the console.
+// What every fuzz target shares: message boxes answered at once without a word on the console (an
+// error box is answered Abort, so a reader's error leaves it at once), and a program folder of its
+// own for the error log, removed at the end.
 #include "platform/prompt/Prompt.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -25,6 +14,8 @@ public:
         case kvr::mb::YesNoCancel:
         case kvr::mb::YesNo:
             return kvr::MsgResult::Yes;
+        case kvr::mb::AbortRetryIgnore:
+            return kvr::MsgResult::Abort;
         default:
             return kvr::MsgResult::OK;
         }
@@ -36,8 +27,10 @@ public:
 };
 
 SilentPrompt g_silent;
+QTemporaryDir g_home;
 const bool g_installed = [] {
     kvr::setPrompt(&g_silent);
+    qputenv("KVR_E_HOME", g_home.path().toLocal8Bit());
     return true;
 }();
 

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(dir.path());
     test::JetFixtureTable all;
     all.def.name = QStringLiteral("ATHLETE");
     all.def.fields = {db::field(QStringLiteral("ID"), FieldType::Long), db::textField(QStringLiteral("Name"), 30),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/TestEnv.h"
-#include "ui/app/MenuItems.h"
+#include "core/session/MenuItems.h"
 
 #include <QAbstractButton>
 #include <QList>

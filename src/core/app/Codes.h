@@ -22,15 +22,6 @@ inline QString kindCode(ResultKind kind) {
     return QString();
 }
 
-// The kind of a stored letter (any case, surrounding blanks ignored); none for other texts.
-inline std::optional<ResultKind> resultKind(const QString& code) {
-    const QString c = code.trimmed().toUpper();
-    for (ResultKind k : {ResultKind::Individual, ResultKind::Relay, ResultKind::LeadOff, ResultKind::RelayLeg,
-                         ResultKind::Goal, ResultKind::RelaySwimmer})
-        if (c == kindCode(k)) return k;
-    return std::nullopt;
-}
-
 // The status code of a swim (field NT): 0 a timed swim, else why it has no time.
 enum class SwimStatus : quint8 { Timed = 0, Scratch = 1, NoShow = 2, DidNotFinish = 3, NoTime = 4, Disqualified = 5 };
 

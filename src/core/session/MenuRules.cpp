@@ -2,58 +2,60 @@
 
 #include "core/app/Session.h"
 
+#include <vector>
+
 namespace kvr {
 
 namespace {
 
 struct Setting {
-    const char* name;
-    int index;
+    QString key;
     bool on;
 };
 
 // The menus of a database without a current swimmer: only what is needed to add one, to change
 // databases and to get help.
-constexpr Setting kNoSwimmerMenus[] = {
-    {"mnuFile", 7, false},
-    {"mnuFile", 8, false},
-    {"mnuFile", 10, false},
-    {"mnuFile", 18, false},
-    {"mnuFile", 20, false},
-    {"mnuFiles", -1, true},
-    {"mnuHelps", -1, true},
-    {"mnuOptions", -1, true},
-    {"mnuAthlete", -1, true},
-    {"mnuTeam", -1, false},
-    {"mnuPref", 0, false},
-    {"mnuPref", 3, false},
-    {"mnuPref", 4, false},
-    {"mnuFavorites", -1, false},
-    {"mnuCodes", -1, false},
-    {"mnuConvert", -1, false},
-    {"mnuWkWorkoutSetup", -1, false},
-    {"mnuMeets", -1, false},
-    {"mnuStandards", -1, false},
-    {"mnuReports", -1, false},
-    {"mnuWkmgr", -1, false},
-    {"mnuCalendar", -1, false},
-    {"mnuGoals", -1, false},
-    {"mnuHealth", -1, false},
-    {"mnuResults", -1, false},
-    {"mnuInternet", -1, true},
-};
+const std::vector<Setting>& noSwimmerMenus() {
+    using namespace Menu;
+    static const std::vector<Setting> settings = {
+        {MenuRules::key(File::UnzipFile), false},
+        {MenuRules::key(File::RepairCompactDatabase), false},
+        {MenuRules::key(File::Import), false},
+        {MenuRules::key(File::Journal), false},
+        {MenuRules::key(File::Login), false},
+        {QStringLiteral("mnuFiles"), true},
+        {QStringLiteral("mnuHelps"), true},
+        {QStringLiteral("mnuOptions"), true},
+        {QStringLiteral("mnuAthlete"), true},
+        {QStringLiteral("mnuTeam"), false},
+        {MenuRules::key(Setup::SystemPreferences), false},
+        {MenuRules::key(Setup::ReportPreferences), false},
+        {MenuRules::key(Setup::DirectoryPreferences), false},
+        {QStringLiteral("mnuFavorites"), false},
+        {QStringLiteral("mnuCodes"), false},
+        {QStringLiteral("mnuConvert"), false},
+        {QStringLiteral("mnuWkWorkoutSetup"), false},
+        {QStringLiteral("mnuMeets"), false},
+        {QStringLiteral("mnuStandards"), false},
+        {QStringLiteral("mnuReports"), false},
+        {QStringLiteral("mnuWkmgr"), false},
+        {QStringLiteral("mnuCalendar"), false},
+        {QStringLiteral("mnuGoals"), false},
+        {QStringLiteral("mnuHealth"), false},
+        {QStringLiteral("mnuResults"), false},
+        {QStringLiteral("mnuInternet"), true},
+    };
+    return settings;
+}
 
-const QHash<QString, bool>& noSwimmerMenus() {
+const QHash<QString, bool>& noSwimmerMenusByKey() {
     static const QHash<QString, bool> byKey = [] {
         QHash<QString, bool> h;
-        for (const Setting& s : kNoSwimmerMenus)
-            h.insert(MenuRules::key(QString::fromLatin1(s.name), s.index), s.on);
+        for (const Setting& s : noSwimmerMenus()) h.insert(s.key, s.on);
         return h;
     }();
     return byKey;
 }
-
-const QString kFile = QStringLiteral("mnuFile");
 
 } // namespace
 
@@ -61,27 +63,26 @@ QString MenuRules::key(const QString& name, int index) {
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
-void MenuRules::set(const QString& name, int index, bool on) { m_wanted.insert(key(name, index), on); }
-
 void MenuRules::ActivateMainMenu(bool TurnOn) {
+    using namespace Menu;
     const bool on = TurnOn;
-    for (int index : {0, 1, 2, 6})
-        set(kFile, index, true);
-    for (int index : {3, 5, 8, 10, 11, 18, 20})
-        set(kFile, index, on);
+    for (File::Item item : {File::OpenNew, File::OpenDemoDatabase, File::Convert, File::Restore})
+        set(item, true);
+    for (File::Item item : {File::InstallMobile, File::Backup, File::RepairCompactDatabase, File::Import, File::Export,
+                            File::Journal, File::Login})
+        set(item, on);
     set(QStringLiteral("mnuFiles"), true);
     set(QStringLiteral("mnuHelps"), true);
     for (const char* name : {"mnuOptions", "mnuAthlete", "mnuGoals", "mnuHealth", "mnuResults", "mnuMeets",
                              "mnuStandards", "mnuReports", "mnuInternet", "mnuWkmgr", "mnuWkWorkoutSetup",
                              "mnuCalendar", "mnuTeam", "mnuFavorites", "mnuCodes", "mnuConvert"})
         set(QString::fromLatin1(name), on);
-    for (int index : {0, 3, 4})
-        set(QStringLiteral("mnuPref"), index, on);
+    for (Setup::Preferences item : {Setup::SystemPreferences, Setup::ReportPreferences, Setup::DirectoryPreferences})
+        set(item, on);
 }
 
 void MenuRules::ActivateMenuForNoAthletes() {
-    for (const Setting& s : kNoSwimmerMenus)
-        set(QString::fromLatin1(s.name), s.index, s.on);
+    for (const Setting& s : noSwimmerMenus()) m_wanted.insert(s.key, s.on);
 }
 
 void MenuRules::EnableMainMenus(bool On) {
@@ -91,13 +92,17 @@ void MenuRules::EnableMainMenus(bool On) {
 }
 
 void MenuRules::EnableDatabaseMenus(bool On, const Session& s) {
-    for (int index : {7, 8, 10, 11, 13, 14, 18})
-        set(kFile, index, On);
-    set(kFile, 5, On && !s.gDemoOpen);
-    set(kFile, 6, !s.gDemoOpen);
+    using namespace Menu;
+    for (File::Item item : {File::UnzipFile, File::RepairCompactDatabase, File::Import, File::Export,
+                            File::InstallUpdate, File::CreateUpdate, File::Journal})
+        set(item, On);
+    set(File::Backup, On && !s.gDemoOpen);
+    set(File::Restore, !s.gDemoOpen);
     if (!s.gDBOpen) {
-        set(kFile, 12, true);
-        set(kFile, 20, false);
+        // The separator above Install Update, as the menu procedure has always set it (a separator
+        // shows no state).
+        set(File::SeparatorAboveInstallUpdate, true);
+        set(File::Login, false);
     }
     for (const char* name : {"mnuCalendar", "mnuResults", "mnuGoals", "mnuHealth"})
         set(QString::fromLatin1(name), On);
@@ -126,13 +131,13 @@ void MenuRules::swimmerChanged(const Session& s, qint32 athlete, int athleteCoun
 
 void MenuRules::swimmersCounted(qint32 athlete, int athleteCount) {
     // The swimmer choice has a use only with more than one swimmer.
-    if (athlete != 0) set(kFile, 20, athleteCount != 1);
+    if (athlete != 0) set(Menu::File::Login, athleteCount != 1);
 }
 
 bool MenuRules::isOn(const QString& key, const Session& s, qint32 athlete) const {
     if (s.gDBOpen && athlete == 0) {
-        const auto it = noSwimmerMenus().constFind(key);
-        if (it != noSwimmerMenus().constEnd()) return *it;
+        const auto it = noSwimmerMenusByKey().constFind(key);
+        if (it != noSwimmerMenusByKey().constEnd()) return *it;
     }
     return m_wanted.value(key, true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/MenuItems.h"
+
 #include <QHash>
 #include <QString>
 
@@ -13,10 +15,17 @@ struct Session;
 class MenuRules {
 public:
     static QString key(const QString& name, int index = -1);
+    // The key of an element of an item array, by its name in the menu (Menu::File::Backup).
+    template <typename Item>
+    static QString key(Item item) {
+        return key(QString::fromLatin1(Menu::arrayName(item)), int(item));
+    }
 
-    // One item as a menu procedure sets it; items never set are on.
-    void set(const QString& name, int index, bool on);
-    void set(const QString& name, bool on) { set(name, -1, on); }
+    // One item as a menu procedure sets it: an element of an item array by its menu's name for it,
+    // any other item by its name ("mnuAthlete"). Items never set are on.
+    void set(Menu::File::Item item, bool on) { m_wanted.insert(key(item), on); }
+    void set(Menu::Setup::Preferences item, bool on) { m_wanted.insert(key(item), on); }
+    void set(const QString& name, bool on) { m_wanted.insert(name, on); }
 
     // The menus of a closed (false) or open database (true).
     void ActivateMainMenu(bool TurnOn);

@@ -440,13 +440,6 @@ QVariant ReportData::value(const Scope& scope, const FieldRef& field) const {
     return c < 0 ? QVariant() : m_tables.at(t).rows.value(r, c);
 }
 
-QString ReportData::formulaText(const QString& name, int row, const PageInfo& page) const {
-    Scope s;
-    s.row = row;
-    s.page = page;
-    return valueText(formulaValue(name, s));
-}
-
 QVariant ReportData::formulaValue(const QString& name, const Scope& scope) const {
     const QString key = name.toLower();
     auto it = m_formulaValues.constFind(key);

@@ -48,7 +48,6 @@ public:
     QVariant value(int row, const FieldRef& field) const;
     QVariant value(const Scope& scope, const FieldRef& field) const;
     QVariant keyValue(int row, const KeyRef& key) const;
-    QString formulaText(const QString& name, int row, const PageInfo& page = {}) const;
     QVariant formulaValue(const QString& name, const Scope& scope) const;
     QString text(const TextTemplate& text, int row, const PageInfo& page = {}) const;
     QString text(const TextTemplate& text, const Scope& scope) const;

@@ -4,7 +4,7 @@
 #include "core/app/basUtil.h"
 #include "core/backup/UpdateInstall.h"
 #include "core/services/SampleDatabase.h"
-#include "ui/app/MenuItems.h"
+#include "core/session/MenuItems.h"
 #include "core/services/Startup.h"
 #include "core/handheld/HandheldFolders.h"
 #include "core/app/Session.h"

@@ -1,6 +1,6 @@
 #include "ui/app/MainMenu.h"
 
-#include "ui/app/MenuItems.h"
+#include "core/session/MenuItems.h"
 
 #include "core/session/MenuRules.h"
 #include "core/session/RecentDatabases.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/app/MenuItems.h"
+#include "core/session/MenuItems.h"
 
 #include <QString>
 

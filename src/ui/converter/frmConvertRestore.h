@@ -22,7 +22,6 @@ public:
 
     // True after a successful extraction.
     bool FileRestored() const { return m_fileRestored; }
-    QString backupPath() const { return m_backupPath; }
 
 protected:
     void showEvent(QShowEvent* event) override;

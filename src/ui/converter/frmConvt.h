@@ -51,7 +51,6 @@ public:
     // The path given for the finished database (empty until a name is accepted), and the path
     // recorded for the main program when the window closes (set once the copy succeeded).
     QString targetPath() const { return m_targetPath; }
-    QString convertedPath() const { return m_convertedPath; }
     const FamilyList& familyList() const { return m_family; }
     QString userName() const { return m_userName; }
     // Status bar panel 1 or 2.

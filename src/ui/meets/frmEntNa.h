@@ -93,7 +93,6 @@ private:
     const meets::EntryMeet& meet() const { return m_meet; }
     EntryAthleteModel* athletes() const { return m_athletes; }
     EntryGridModel* entries() const { return m_entries; }
-    qint32 selectedAthlete() const { return mAthlete; }
     QTableView* TDBGAthlete = nullptr;
     QLabel* lblCaption = nullptr;
 

@@ -72,7 +72,6 @@ private:
     void Events();
     // Opens the entries window on the selected meet when it has entry events (offering the defaults).
     void Entries();
-    QWidget* entriesWindow() const { return m_entries.data(); }
     // The Results command: its offers of events; the events window on result events after a No;
     // results entry by name on the selected meet once it has result events.
     void Results();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/widgets/ButtonPair.h"
-
 #include <initializer_list>
 
 class QBoxLayout;

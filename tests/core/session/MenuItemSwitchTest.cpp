@@ -18,7 +18,7 @@ TEST(MenuRules, AnItemSwitchedAloneKeepsItsStateUntilAProcedureSetsIt) {
     rules.set(QStringLiteral("mnuGoals"), true);
     for (const char* key : {"mnuGoals", "mnuGoal(0)", "mnuGoal(1)", "mnuGoal(2)"})
         EXPECT_TRUE(rules.isOn(QString::fromLatin1(key), s, 0)) << key;
-    rules.set(QStringLiteral("mnuFile"), 8, false);
+    rules.set(kvr::Menu::File::RepairCompactDatabase, false);
     EXPECT_TRUE(rules.isOn(QStringLiteral("mnuGoals"), s, 0));
     rules.EnableDatabaseMenus(false, s);
     EXPECT_FALSE(rules.isOn(QStringLiteral("mnuGoals"), s, 0));

@@ -25,7 +25,21 @@ void expectItems(const MenuRules& rules, const kvr::Session& s, qint32 athlete, 
         EXPECT_EQ(rules.isOn(QString::fromLatin1(e.key), s, athlete), e.on) << when << ": " << e.key;
 }
 
+// The switches take an item of the menu's own array, never a bare number or another menu's item.
+template <typename Item>
+constexpr bool switches = requires(MenuRules& rules, Item item) { rules.set(item, true); };
+static_assert(switches<kvr::Menu::File::Item> && switches<kvr::Menu::Setup::Preferences>);
+static_assert(!switches<int> && !switches<kvr::Menu::Help::Item> && !switches<kvr::Menu::Goals::Item>);
+
 } // namespace
+
+TEST(MenuRules, ItemsAreKeyedByTheirArrayAndIndex) {
+    using namespace kvr::Menu;
+    EXPECT_EQ(MenuRules::key(File::Backup), QStringLiteral("mnuFile(5)"));
+    EXPECT_EQ(MenuRules::key(File::SeparatorAboveInstallUpdate), QStringLiteral("mnuFile(12)"));
+    EXPECT_EQ(MenuRules::key(File::Login), QStringLiteral("mnuFile(20)"));
+    EXPECT_EQ(MenuRules::key(Setup::DirectoryPreferences), QStringLiteral("mnuPref(4)"));
+}
 
 TEST(MenuRules, ClosedDatabaseLeavesOpeningRestoreAndHelp) {
     kvr::Session s;
@@ -50,7 +64,7 @@ TEST(MenuRules, DatabaseWithoutSwimmerOverridesWhatTheProceduresSet) {
     // Whatever was switched, only adding a swimmer, changing databases and help are usable.
     for (const bool on : {true, false}) {
         rules.ActivateMainMenu(on);
-        rules.set(QStringLiteral("mnuFile"), 8, true);
+        rules.set(kvr::Menu::File::RepairCompactDatabase, true);
         expectItems(rules, s, 0,
                     {{"mnuAthlete", true}, {"mnuOptions", true}, {"mnuInternet", true}, {"mnuFile(8)", false},
                      {"mnuFile(20)", false}, {"mnuMeets", false}, {"mnuTeam", false}, {"mnuPref(3)", false}},
@@ -75,7 +89,7 @@ TEST(MenuRules, DatabaseMenusFollowTheSampleDatabaseAndAClosedDatabase) {
         s.gDemoOpen = c.demo;
         MenuRules rules;
         rules.ActivateMainMenu(true);
-        rules.set(QStringLiteral("mnuFile"), 12, false);
+        rules.set(kvr::Menu::File::SeparatorAboveInstallUpdate, false);
         rules.EnableDatabaseMenus(c.on, s);
         const std::string when = "on " + std::to_string(c.on) + " demo " + std::to_string(c.demo) + " open " +
                                  std::to_string(c.open);

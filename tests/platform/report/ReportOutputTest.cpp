@@ -71,8 +71,6 @@ TEST_F(ReportOutput, RunWritesAPdfWithThePagesTexts) {
     EXPECT_GT(bytes.size(), 2000);
 
     const QString text = kvrtest::pdfText(r.pdfPath);
-    if (text.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the PDF's text is not checked";
     EXPECT_TRUE(text.contains(QStringLiteral("Swims by Swimmer")));
     EXPECT_TRUE(text.contains(QStringLiteral("Licensed to Pat")));
     EXPECT_TRUE(text.contains(QStringLiteral("JONES, AMY")));
@@ -325,8 +323,6 @@ TEST_F(ReportOutput, PaintedPagesMatchTextsDrawnOneByOne) {
     const QString reference = path(QStringLiteral("by-hand.pdf"));
     reporttest::writeByHandPdf(reference, byHand);
     const QString text = kvrtest::pdfText(pdf);
-    if (text.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the PDF's text is not checked";
     EXPECT_EQ(text, kvrtest::pdfText(reference));
     EXPECT_TRUE(text.contains(QStringLiteral("Swims by Swimmer")));
 }

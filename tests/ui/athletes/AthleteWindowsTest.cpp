@@ -445,10 +445,10 @@ TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
         EXPECT_EQ(userDb().scalar("SELECT HS_Name FROM ATHRECR WHERE Athlete = ?", {ann}).toString(), "");
         EXPECT_EQ(reportsDb().scalar("SELECT Height FROM ATHRECR").toInt(), 67);
 
-        const QString text = kvrtest::pdfText(pdf); // empty without pdftotext
+        const QString text = kvrtest::pdfText(pdf);
         for (const char* expected : {"Athlete Recruiting", "Reed", "Central High", "3.8", "Dolphins Aquatics", "67 in",
                                      "Riverton", "06/01/2008"}) {
-            EXPECT_TRUE(text.isEmpty() || text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
         }
         // The day it was printed in the long form, as the log book and the calendar show dates in words.
         static const QRegularExpression printed(QStringLiteral("Printed [A-Z][a-z]+day, \\d\\d [A-Z][a-z]+ \\d{4}\\b"));
@@ -813,7 +813,6 @@ TEST_F(AthleteWindowsTest, TheRecruitingReportLeavesEmptyValuesOut) {
     if (!keep.isEmpty() && !pdftoppm.isEmpty())
         QProcess::execute(pdftoppm, {"-png", "-r", "70", "-f", "1", "-l", "1", pdf, keep + "/KVRAthRecruiting"});
     const QString text = kvrtest::pdfText(pdf);
-    if (text.isEmpty()) GTEST_SKIP() << "pdftotext not installed";
     for (const char* present : {"Central High", "Day phone: 555-0101-2222", "Evening phone: 555-0199-3333",
                                 "E-mail: ann.reed.swimmer@example-mail.com"})
         EXPECT_TRUE(text.contains(QLatin1String(present))) << present << "\n" << text.toStdString();

@@ -361,7 +361,6 @@ TEST_F(GraphWindowTest, PrintPaintsTheChartAndLeavesTheClipboard) {
     EXPECT_EQ(QApplication::clipboard()->text(), "mine");
     // The printed chart names the swimmer, the event and the period.
     const QString text = kvrtest::pdfText(pdf + ".pdf");
-    if (text.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     EXPECT_TRUE(text.contains(QStringLiteral("SMITH, ANN B")) && text.contains(QStringLiteral("100 Free")))
         << text.toStdString();
 }

@@ -199,7 +199,6 @@ TEST_F(StandardsRunTest, PagesCarryTheHeaderTheSectionsAndEveryRowInOrder) {
 
     // The same run wrote the PDF; the PDF text holds the title, a section, a time and the page numbers.
     ASSERT_TRUE(QFile::exists(pdf.pdfPath));
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     const QString text = kvrtest::pdfText(pdf.pdfPath);
     // (pdftotext may give the two blanks of the title as one)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("AG04 STANDARDS +Age Group Yards"))))

@@ -1,4 +1,3 @@
-#include "core/app/basUtil.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 
@@ -8,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,10 +81,26 @@ TEST(DateBoxTest, OnlyAWholeDateIsComplete) {
     EXPECT_EQ(DateBox::formText(1), QStringLiteral("dd/mm/yyyy"));
     EXPECT_EQ(DateBox::formText(2), QStringLiteral("yyyy/mm/dd"));
     EXPECT_EQ(DateBox::expectedForm(1), QStringLiteral("Type the date as dd/mm/yyyy or pick it from the calendar."));
-    // Boxes read the system's order and show its form while empty.
+    // Boxes read the system's order (its short date format) and show its form while empty.
     DateBox::setSystemOrder(-1);
-    EXPECT_EQ(DateBox::systemOrder(), basUtil::GetDateOrder());
-    EXPECT_EQ(DateBox().lineEdit()->placeholderText(), DateBox::formText(basUtil::GetDateOrder()));
+    const QLocale before;
+    const struct {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        int order;
+        const char* form;
+    } systems[] = {
+        {QLocale::English, QLocale::UnitedStates, 0, "mm/dd/yyyy"},
+        {QLocale::English, QLocale::UnitedKingdom, 1, "dd/mm/yyyy"},
+        {QLocale::German, QLocale::Germany, 1, "dd/mm/yyyy"},
+        {QLocale::Japanese, QLocale::Japan, 2, "yyyy/mm/dd"},
+    };
+    for (const auto& system : systems) {
+        QLocale::setDefault(QLocale(system.language, system.territory));
+        EXPECT_EQ(DateBox::systemOrder(), system.order) << system.form;
+        EXPECT_EQ(DateBox().lineEdit()->placeholderText(), QString::fromLatin1(system.form));
+    }
+    QLocale::setDefault(before);
 }
 
 // Every box reads the program's one order of typed dates; these tests type month first.

@@ -73,7 +73,7 @@ TEST(KeyDragRowModelTest, AthleteAndMeetListsDragKeysAndReportDrops) {
     checkKeyDrag(meetList, meetRows, 9, AthleteListModel::kMimeType);
     // A dragged meet also carries its text for other programs.
     std::unique_ptr<QMimeData> data(meetList.mimeData({meetList.index(1, 0)}));
-    EXPECT_EQ(data->text(), meets::dragMeetText(meetRows[1]));
+    EXPECT_EQ(data->text(), QStringLiteral("06-Mar-24  Bravo"));
 }
 
 TEST(KeyDragRowModelTest, OneHeadingAtATimeIsYellow) {

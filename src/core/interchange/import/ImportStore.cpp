@@ -248,7 +248,6 @@ qint32 ImportStore::SaveResult(const QString& timeText, int distance, int stroke
     m_results->setValue(QStringLiteral("NT"), NTFromStatusText(timeText));
     m_results->update();
     m_lastResult = m_results->value(QStringLiteral("RESULT")).toInt();
-    m_athletes.insert(m_s.gAthlete);
     if (const char places = placesOf(kind)) m_runs.emplace(m_s.gAthlete, stroke, distance, course.left(1), places);
     return m_lastResult;
 }

@@ -74,8 +74,6 @@ public:
 
     // The notes for IMPERR.LOG, each an 80-byte record.
     const QStringList& logRecords() const { return m_log; }
-    // Athletes whose results were written.
-    const QSet<qint32>& athletesWritten() const { return m_athletes; }
     // The runs (athlete, stroke, distance, course, places) a written result joined or left; places
     // is 'T' for individual swims and lead-off legs, placed by time, and 'N' for other relay legs.
     using Run = std::tuple<qint32, int, int, QString, char>;
@@ -96,7 +94,6 @@ private:
     QDate m_meetStart;
     qint32 m_lastResult = 0;
     QSet<qint32> m_addedMeets;
-    QSet<qint32> m_athletes;
     std::set<Run> m_runs;
     QStringList m_log;
     QTime m_dayStart, m_dayEnd;

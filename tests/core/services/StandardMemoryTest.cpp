@@ -1,4 +1,4 @@
-#include "SessionTestSupport.h"
+#include "core/session/SessionTestSupport.h"
 #include "support/SessionDatabase.h"
 
 #include "core/schema/StandardsTables.h"

@@ -3,7 +3,7 @@
 #include "core/services/Repair.h"
 #include "core/results/Ranking.h"
 
-#include "SessionTestSupport.h"
+#include "core/session/SessionTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,8 @@
 
 // The elements of the main menu's item arrays by name, one namespace per menu: "mnuReport" element
 // MemorizedReports is Reports > Memorized Reports. The values are the elements' indexes, which
-// follow the menu's own order; the enums are plain so that an index converts to and from int.
+// follow the menu's own order; the enums are plain so that an index converts to int (not back).
+// Core's menu rules and ui's menu both use them.
 namespace kvr::Menu {
 
 // File (mnuFile)
@@ -73,5 +74,9 @@ enum Report { MemorizedReports = 4, ImportExportFiles = 5 };               // mn
 namespace Help {
 enum Item { Contents = 0, ReleaseNotes = 1, About = 2, TechSupport = 3 };
 } // namespace Help
+
+// The item array an enum numbers, as its elements' keys name it ("mnuFile(5)").
+constexpr const char* arrayName(File::Item) { return "mnuFile"; }
+constexpr const char* arrayName(Setup::Preferences) { return "mnuPref"; }
 
 } // namespace kvr::Menu
