@@ -51,7 +51,7 @@ bool RepairCompactNewDatabase(const QString& path, const QString& scratchFolder,
     } catch (const Error& e) {
         // A scratch file of an earlier run in the way, a full disk, a failed check: the original stays.
         services::RemoveFileQuietly(scratch);
-        showRepairError(e);
+        showRepairError(services::CopyError(e, QDir(scratchFolder).absolutePath()));
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "core/backup/UnzipArchive.h"
 #include "core/interchange/import/ImportLines.h"
 #include "support/OverlappingArchive.h"
+#include "support/SmallDisk.h"
 #include "support/QtPrint.h"
 
 #include <QDir>
@@ -12,32 +13,12 @@
 
 #include <functional>
 
-#include <sys/mount.h>
-#include <unistd.h>
-
 using namespace kvr;
 using namespace backuptest;
 
 namespace {
 
-// A small disk of its own (a tmpfs), where the machine lets the test mount one.
-class SmallDisk {
-public:
-    SmallDisk(const QString& folder, qint64 bytes, bool readOnly = false) : m_folder(folder) {
-        QDir().mkpath(folder);
-        const QByteArray options = "size=" + QByteArray::number(bytes);
-        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
-                                                readOnly ? MS_RDONLY : 0, options.constData()) == 0;
-    }
-    ~SmallDisk() {
-        if (m_mounted) ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-};
+using kvrtest::SmallDisk;
 
 class ArchiveRefusalTest : public kvrtest::TempHomeTest {
 protected:
