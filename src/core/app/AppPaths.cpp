@@ -9,6 +9,10 @@
 #include <QStandardPaths>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace kvr::AppPaths {
 
 QString programFolder() {
@@ -23,6 +27,15 @@ QString programFolder() {
 }
 
 QString dataFolder() { return QDir::homePath() + QStringLiteral("/KVR-E-Data"); }
+
+QString writeRefusal(const QString& path) {
+    if (path.isEmpty()) return {};
+    const QByteArray name = QFile::encodeName(path);
+    // A folder is written by making entries in it, which also needs it searchable.
+    const int mode = QFileInfo(path).isDir() ? W_OK | X_OK : W_OK;
+    if (::access(name.constData(), mode) == 0 || errno == ENOENT) return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 bool sameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;

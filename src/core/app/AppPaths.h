@@ -21,6 +21,10 @@ QString findNoCase(const QString& folder, const QString& name);
 // path names no file.
 bool sameFile(const QString& a, const QString& b);
 
+// Why this program cannot write the file or folder at path that is there (the system's reason, such as
+// "Read-only file system"); empty when it can, and when nothing is at path.
+QString writeRefusal(const QString& path);
+
 // The program folder's copy of a file the program ships (relative as in programFile), or the copy
 // built into the program when the program folder has none.
 QString shippedFile(const QString& relative);

@@ -46,12 +46,13 @@ bool RepairCompactNewDatabase(const QString& path, const QString& scratchFolder,
         db::Database::compact(path, scratch);
         QString report;
         if (!services::DatabaseFileChecksOut(scratch, &report))
-            throw Error(err::UnrecognisedDatabase, QStringLiteral("The compacted copy of the database is damaged. ") + report);
+            throw Error(err::UnrecognisedDatabase,
+                        QStringLiteral("The compacted copy of the database is damaged. ") + report);
         services::ReplaceWithCopy(scratch, path);
     } catch (const Error& e) {
         // A scratch file of an earlier run in the way, a full disk, a failed check: the original stays.
         services::RemoveFileQuietly(scratch);
-        showRepairError(e);
+        showRepairError(services::CopyError(e, QDir(scratchFolder).absolutePath()));
     }
     return true;
 }

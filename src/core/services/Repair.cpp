@@ -10,18 +10,20 @@
 #include "core/schema/ReportTables.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "platform/db/Database.h"
-#include "platform/db/RowSet.h"
+#include "platform/db/Salvage.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <limits>
+#include <optional>
+#include <vector>
 #include <unistd.h>
 
 namespace kvr::services {
@@ -30,6 +32,10 @@ namespace {
 
 const QString kSource = QStringLiteral("basUtil.RepairDB");
 const QString CR = QStringLiteral("\r");
+const QString CRLF = QStringLiteral("\r\n");
+const QString kCompleted = QStringLiteral("Database Optimization Completed.");
+// The database engine's "Not enough space on disk."
+constexpr int kEngineDiskFull = 3026;
 
 // The statements that remove what belongs to swimmers who no longer exist; relay rows stay.
 const char* const kOrphanDeletes[] = {
@@ -41,10 +47,6 @@ const char* const kOrphanDeletes[] = {
 // Lets the wait window paint; the main window is busy, so no command can reach the closed file.
 void letEventsThrough() {
     for (int i = 0; i < 2; ++i) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-QString quoted(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 void syncPath(const QString& path, int flags) {
@@ -65,89 +67,195 @@ void prove(const QString& copy) {
                     QStringLiteral("The repaired copy of the database is damaged. ") + report);
 }
 
-// Copies the rows of one table that can be read; rows the copy refuses are left out.
-void copyRows(db::Database& source, db::Database& target, const db::TableDef& def) {
-    QStringList columns;
-    for (const db::FieldDef& f : def.fields) columns << quoted(f.name);
-    if (columns.isEmpty()) return;
-    const QString list = columns.join(QStringLiteral(", "));
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(quoted(def.name), list, marks.join(QStringLiteral(", ")));
-    db::Transaction transaction(target);
-    try {
-        db::RowSet rows = source.openRowSet(QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(def.name)));
-        for (; !rows.eof(); rows.moveNext()) {
-            db::Params values;
-            for (qsizetype i = 0; i < columns.size(); ++i) values << rows.value(int(i));
+// Runs the statements that remove what belongs to missing swimmers on database. A damaged file may
+// refuse them where they meet a page that cannot be read: true then, and the copy made from what
+// can be read has them run again.
+bool deleteOrphans(db::Database& database, basErrors::ErrorExit* exit) {
+    bool damaged = false;
+    for (const char* sql : kOrphanDeletes) {
+        const auto run = [&] {
             try {
-                target.execute(insert, values);
-            } catch (const Error&) {
+                database.execute(QString::fromLatin1(sql));
+            } catch (const Error& e) {
+                if (e.number() != err::UnrecognisedDatabase) throw;
+                damaged = true;
             }
-        }
-    } catch (const Error&) {
-        // The rest of a damaged table cannot be read; what was read is kept.
+        };
+        if (exit)
+            exit->step(run);
+        else
+            run();
     }
-    transaction.commit();
+    return damaged;
 }
 
-// Writes what can be read of source into the new file destination: each table with its
-// definition and readable rows, then the relations the copied rows satisfy.
-void salvage(const QString& source, const QString& destination) {
-    std::shared_ptr<db::Database> from = db::Database::open(source, db::OpenMode::Shared);
-    std::shared_ptr<db::Database> to = db::Database::create(destination);
-    for (const QString& table : from->tableNames()) {
-        db::TableDef def;
-        try {
-            def = from->tableDef(table);
-            to->createTable(def);
-        } catch (const Error&) {
-            continue;
-        }
-        copyRows(*from, *to, def);
+// A name beside path for the damaged original: "Family (damaged).mdb", then "(damaged 2)" and so on.
+QString keptName(const QString& path) {
+    const QFileInfo info(path);
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 1;; ++n) {
+        const QString name = stem + (n == 1 ? QStringLiteral(" (damaged)") : QStringLiteral(" (damaged %1)").arg(n)) +
+                             suffix;
+        if (!QFileInfo::exists(name)) return name;
     }
-    QList<db::RelationDef> relations;
-    try {
-        relations = from->relations();
-    } catch (const Error&) {
-    }
-    for (const db::RelationDef& relation : std::as_const(relations)) {
-        try {
-            to->createRelation(relation);
-        } catch (const Error&) {
-            // Rows without their parent: the open of the database offers to mend this relation.
-        }
-    }
-    to->close();
-    from->close();
 }
+
+Error diskFull(const QString& folder) {
+    return Error(err::DiskFull,
+                 QStringLiteral("The disk that holds the folder ") + folder +
+                     QStringLiteral(" is full: there is no room left there for the copy of the database."));
+}
+
+[[noreturn]] void failFileAccess(const QString& path, int error) {
+    if (error == ENOSPC || error == EDQUOT) throw diskFull(QFileInfo(path).absolutePath());
+    throw Error(err::PathFileAccess, QStringLiteral("Path/File access error: ") + path + QStringLiteral(" (") +
+                                         QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(")"));
+}
+
+// Copies the file from into a new file beside target, flushed to disk, and returns its name.
+QString copyBeside(const QString& from, const QString& target) {
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) failFileAccess(from, errno);
+    QByteArray name = QFile::encodeName(target + QStringLiteral(".XXXXXX"));
+    const int out = ::mkostemp(name.data(), O_CLOEXEC);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        failFileAccess(target, error);
+    }
+    int error = 0;
+    std::vector<char> block(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) error = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < n && error == 0;) {
+            const ssize_t w = ::write(out, block.data() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) error = w < 0 ? errno : ENOSPC;
+            else done += w;
+        }
+        if (error) break;
+    }
+    if (error == 0 && ::fsync(out) != 0) error = errno;
+    ::close(in);
+    if (::close(out) != 0 && error == 0) error = errno;
+    if (error) {
+        ::unlink(name.constData());
+        failFileAccess(error == ENOSPC || error == EDQUOT ? target : from, error);
+    }
+    return QFile::decodeName(name);
+}
+
+// Keeps the damaged original beside path under a new name (the same file where the file system
+// allows a second name for it, else a copy) and returns that name.
+QString keepOriginal(const QString& path) {
+    const QString kept = keptName(path);
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) != 0) {
+        const QString copy = copyBeside(path, kept);
+        if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(kept).constData()) != 0) {
+            const int error = errno;
+            QFile::remove(copy);
+            failFileAccess(kept, error);
+        }
+    }
+    syncPath(QFileInfo(kept).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return kept;
+}
+
+// What a repair of a closed file did.
+struct Rebuilt {
+    bool damaged = false;     // the file was damaged and has been rebuilt from what could be read
+    db::SalvageReport losses; // what the rebuilt file lacks
+    QString kept;             // where the damaged original is kept
+};
 
 // Writes the repaired and compacted copy of the closed file path to the scratch file, proves it
-// and puts it in place of path. The original is untouched until the rename; on an error the
-// scratch file is removed and the error thrown.
-void rebuildFile(const QString& path, const QString& scratch, const std::function<void(RepairStep)>& reached,
-                 const std::function<void(const QString&)>& status) {
+// and puts it in place of path; a damaged original is kept beside it. The original is untouched
+// until the rename; on an error the scratch file is removed and the error thrown (a full disk as
+// such). damaged: the file is known to be damaged; orphansLeft: the orphan deletes could not all
+// run on the file, so they run on the copy.
+Rebuilt rebuildFile(const QString& path, const QString& scratch, bool damaged, bool orphansLeft,
+                    const std::function<void(RepairStep)>& reached, const std::function<void(const QString&)>& status) {
+    Rebuilt rebuilt;
     try {
         if (status) status(QStringLiteral("Repairing Database..."));
-        const bool damaged = !DatabaseFileChecksOut(path);
+        rebuilt.damaged = damaged || orphansLeft || !DatabaseFileChecksOut(path);
         // A copy left by an interrupted run goes first.
         RemoveFileQuietly(scratch);
         if (status) status(QStringLiteral("Compacting Database..."));
-        if (damaged)
-            salvage(path, scratch);
-        else
-            db::Database::compact(path, scratch);
+        if (!rebuilt.damaged) {
+            try {
+                db::Database::compact(path, scratch);
+            } catch (const Error& e) {
+                // A damage the check did not see: what can be read is copied instead.
+                if (e.number() != err::UnrecognisedDatabase) throw;
+                rebuilt.damaged = true;
+                RemoveFileQuietly(scratch);
+            }
+        }
+        if (rebuilt.damaged) {
+            rebuilt.losses = db::salvage(path, scratch);
+            if (orphansLeft) {
+                std::shared_ptr<db::Database> copy = db::Database::open(scratch, db::OpenMode::Exclusive);
+                deleteOrphans(*copy, nullptr);
+                copy->close();
+            }
+        }
         prove(scratch);
         if (reached) reached(RepairStep::CopyWritten);
+        if (rebuilt.damaged) rebuilt.kept = keepOriginal(path);
         ReplaceWithCopy(scratch, path);
+    } catch (const Error& e) {
+        RemoveFileQuietly(scratch);
+        if (!rebuilt.kept.isEmpty()) QFile::remove(rebuilt.kept);
+        throw CopyError(e, QFileInfo(scratch).absolutePath());
     } catch (...) {
         RemoveFileQuietly(scratch);
+        if (!rebuilt.kept.isEmpty()) QFile::remove(rebuilt.kept);
         throw;
     }
+    return rebuilt;
 }
 
+QString rowCount(qint64 n) { return n == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(n); }
 
+// One line of the repair's report: what of a table is not in the repaired file.
+QString lossLine(const db::TableLoss& loss) {
+    QStringList parts;
+    if (loss.wholeTable) parts << QStringLiteral("the whole table, which could not be read");
+    if (loss.uncounted)
+        parts << (loss.unread > 0 ? QStringLiteral("at least ") + rowCount(loss.unread) : QStringLiteral("rows")) +
+                     QStringLiteral(" that could not be read (how many is not known)");
+    else if (loss.unread > 0)
+        parts << rowCount(loss.unread) + QStringLiteral(" that could not be read");
+    if (loss.refused > 0)
+        parts << rowCount(loss.refused) + QStringLiteral(" whose values the repaired database refuses (") +
+                     loss.refusal + QLatin1Char(')');
+    if (loss.orphaned > 0)
+        parts << rowCount(loss.orphaned) + QStringLiteral(" that belonged to rows of ") + loss.parentTable +
+                     QStringLiteral(" that could not be read");
+    return loss.table + QStringLiteral(": ") + parts.join(QStringLiteral("; "));
+}
+
+// The repair's last message after a damaged file was rebuilt: what the repaired file lacks, table
+// by table (the completion text when nothing), and where the damaged original is kept.
+QString salvageText(const Rebuilt& rebuilt, const QString& lineBreak) {
+    QString text;
+    if (rebuilt.losses.isEmpty()) {
+        text = kCompleted;
+    } else {
+        text = QStringLiteral("The database was repaired, but not all of it could be read. "
+                              "These rows are not in the repaired database:");
+        for (const db::TableLoss& loss : rebuilt.losses) text += lineBreak + lossLine(loss);
+    }
+    return text + lineBreak + lineBreak + QStringLiteral("The damaged original is kept as ") + rebuilt.kept +
+           QLatin1Char('.');
+}
 
 } // namespace
 
@@ -177,14 +285,23 @@ bool RepairDB(Session& s, const RepairHooks& hooks) {
         letEventsThrough();
     };
 
-    // Room for the copy is measured before anything changes, so a refusal leaves the database
-    // open and as it was.
+    // A file or folder that cannot be written, and room for the copy, are found before anything
+    // changes, so a refusal leaves the database open and as it was.
+    QString refusal = sessions::DatabaseWriteRefusal(path);
+    if (refusal.isEmpty()) refusal = ProgramFolderWriteRefusal(programFolder);
+    if (!refusal.isEmpty()) {
+        MsgBox(refusal + CR + CR +
+                   QStringLiteral("The database cannot be repaired or compacted. Nothing has been changed."),
+               mb::OKOnly + mb::Exclamation);
+        return false;
+    }
     const qint32 freeBytes = hooks.freeDiskSpace ? hooks.freeDiskSpace(programFolder) : FreeDiskSpace(programFolder);
     if (!RoomForCopy(path, programFolder, freeBytes, CR)) return false;
 
     basErrors::ErrorExit exit(kSource);
+    bool orphansLeft = false;
     try {
-        for (const char* sql : kOrphanDeletes) exit.step([&] { s.gDB->execute(QString::fromLatin1(sql)); });
+        orphansLeft = deleteOrphans(*s.gDB, &exit);
     } catch (const basErrors::ErrorExit::LeaveProcedure&) {
         return false;
     }
@@ -197,12 +314,11 @@ bool RepairDB(Session& s, const RepairHooks& hooks) {
 
     // The file is repaired and compacted into the scratch copy; on any failure the original stays.
     const QString scratch = RepairScratchPath();
-    bool rebuilt = false;
+    std::optional<Rebuilt> rebuilt;
     int lastNumber = -1;
     for (;;) {
         try {
-            rebuildFile(path, scratch, hooks.reached, status);
-            rebuilt = true;
+            rebuilt = rebuildFile(path, scratch, false, orphansLeft, hooks.reached, status);
             break;
         } catch (const std::exception& e) {
             const Error error = basErrors::toError(e);
@@ -225,6 +341,8 @@ bool RepairDB(Session& s, const RepairHooks& hooks) {
     if (!closed.reopen()) {
         wait(false);
         if (hooks.setBusy) hooks.setBusy(false);
+        // The repaired file could not be opened: what it lacks, and where the original is, are still told.
+        if (rebuilt->damaged) MsgBox(salvageText(*rebuilt, CR), mb::OKOnly + mb::Exclamation);
         return false;
     }
     reached(RepairStep::Reopened);
@@ -238,23 +356,36 @@ bool RepairDB(Session& s, const RepairHooks& hooks) {
     wait(false);
     if (hooks.setBusy) hooks.setBusy(false);
 
-    MsgBox(QStringLiteral("Database Optimization Completed."), mb::OKOnly);
+    if (rebuilt->damaged)
+        MsgBox(salvageText(*rebuilt, CR), rebuilt->losses.isEmpty() ? mb::OKOnly : mb::OKOnly + mb::Exclamation);
+    else
+        MsgBox(kCompleted, mb::OKOnly);
     return true;
 }
 
 bool RepairDatabaseFile(const QString& path) {
     const QString scratch = RepairScratchPath();
+    std::optional<Rebuilt> rebuilt;
     try {
         if (DatabaseFileChecksOut(path)) return true;
-        RemoveFileQuietly(scratch);
-        salvage(path, scratch);
-        prove(scratch);
-        ReplaceWithCopy(scratch, path);
-        return true;
+        rebuilt = rebuildFile(path, scratch, true, false, {}, {});
     } catch (const std::exception&) {
-        RemoveFileQuietly(scratch);
         return false;
     }
+    MsgBox(salvageText(*rebuilt, CRLF), rebuilt->losses.isEmpty() ? mb::OKOnly : mb::OKOnly + mb::Exclamation,
+           kAppTitle);
+    return true;
+}
+
+Error CopyError(const Error& error, const QString& folder) {
+    return error.number() == kEngineDiskFull ? diskFull(folder) : error;
+}
+
+QString ProgramFolderWriteRefusal(const QString& folder) {
+    const QString why = AppPaths::writeRefusal(folder);
+    if (why.isEmpty()) return {};
+    return QStringLiteral("The program folder ") + folder +
+           QStringLiteral(", where the repaired copy is made, cannot be written (") + why + QStringLiteral(").");
 }
 
 bool RoomForCopy(const QString& path, const QString& folder, qint32 freeBytes, const QString& lineBreak,
@@ -285,25 +416,19 @@ bool DatabaseFileChecksOut(const QString& path, QString* report) {
 
 void ReplaceWithCopy(const QString& copy, const QString& target) {
     syncPath(copy, O_RDWR);
-    namespace fs = std::filesystem;
-    const fs::path from(QFile::encodeName(copy).toStdString());
-    const fs::path to(QFile::encodeName(target).toStdString());
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec == std::errc::cross_device_link) {
+    const QByteArray from = QFile::encodeName(copy);
+    const QByteArray to = QFile::encodeName(target);
+    if (::rename(from.constData(), to.constData()) != 0) {
+        if (errno != EXDEV) failFileAccess(target, errno);
         // Across file systems the copy is first written beside target and renamed there.
-        QFile in(copy);
-        QSaveFile out(target);
-        bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
-        while (ok && !in.atEnd()) {
-            const QByteArray block = in.read(1 << 20);
-            ok = !block.isEmpty() && out.write(block) == block.size();
+        const QString beside = copyBeside(copy, target);
+        if (::rename(QFile::encodeName(beside).constData(), to.constData()) != 0) {
+            const int error = errno;
+            QFile::remove(beside);
+            failFileAccess(target, error);
         }
-        if (!ok) out.cancelWriting();
-        ec = ok && out.commit() ? std::error_code() : std::make_error_code(std::errc::io_error);
-        if (!ec) QFile::remove(copy);
+        QFile::remove(copy);
     }
-    if (ec) throw Error(err::PathFileAccess, QStringLiteral("Path/File access error"));
     syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 

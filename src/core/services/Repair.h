@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/DatabaseSession.h"
+#include "platform/base/Error.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QString>
@@ -58,13 +59,16 @@ qint32 FreeDiskSpace(const QString& folder);
 // longer exist (relay rows stay), then repairs and compacts the database file, rebuilds the
 // reports database, opens the database again, compacts the workout notes and ranks every
 // individual result again, and says "Database Optimization Completed.". True when all of that was
-// done. With too little room for the copy nothing is changed and the database stays open. When
-// the copy cannot be made or proved the original is kept and opened again; false then, and
-// gDBOpen says whether it could be opened.
+// done. A damaged file is rebuilt from every row that can be read; its original is kept beside it,
+// and the last message names that file and what could not be read. With a file or folder that
+// cannot be written, or too little room for the copy, nothing is changed and the database stays
+// open. When the copy cannot be made or proved the original is kept and opened again; false then,
+// and gDBOpen says whether it could be opened.
 bool RepairDB(Session& s, const RepairHooks& hooks = {});
 
 // Repairs a damaged database file that is not open: the readable tables and rows are copied into
-// a fresh file that replaces it once it opens and passes the integrity check. A file that already
+// a fresh file that replaces it once it opens and passes the integrity check; the damaged original
+// is kept beside it, and a message names that file and what could not be read. A file that already
 // passes the check is left as it is. True when the file may be opened again. A file the database
 // layer refuses to open at all cannot be read here and gives false.
 bool RepairDatabaseFile(const QString& path);
@@ -75,13 +79,19 @@ bool RepairDatabaseFile(const QString& path);
 // returned.
 bool RoomForCopy(const QString& path, const QString& folder, qint32 freeBytes, const QString& lineBreak,
                  const QString& title = kAppTitle);
+// The error of a copy of the database written in folder as the user is told it: the engine's full
+// disk as "Disk full" (61) naming the folder, any other error as it is.
+Error CopyError(const Error& error, const QString& folder);
+// Why the repair cannot make its copy in the program folder, in words naming it; empty when it can.
+QString ProgramFolderWriteRefusal(const QString& folder);
 // Removes a plain file; anything else at that path is left for the next step to refuse.
 void RemoveFileQuietly(const QString& path);
 // True when the closed file opens and passes the integrity check (its report in report); the
 // open's errors are thrown.
 bool DatabaseFileChecksOut(const QString& path, QString* report = nullptr);
 // Flushes the proved copy to disk and puts it in place of target in one step, so that target is
-// always a whole database; across file systems it is first written beside target. Errors thrown.
+// always a whole database; across file systems it is first written beside target. Errors thrown,
+// a full disk as CopyError names it.
 void ReplaceWithCopy(const QString& copy, const QString& target);
 
 

@@ -67,7 +67,7 @@ bool Workspace::openDatabase(const QString& path) {
     return opened;
 }
 
-bool Workspace::openFile(const QString& path) {
+bool Workspace::openFile(const QString& path, bool again) {
     Session& s = m_session;
     const std::shared_ptr<db::Database> current = (s.gDB && s.gDB->isOpen()) ? s.gDB : nullptr;
     if (path.isEmpty()) {
@@ -75,7 +75,7 @@ bool Workspace::openFile(const QString& path) {
         return false;
     }
     const sessions::DatabaseHooks hooks = databaseHooks();
-    sessions::ProvedDatabase proved = sessions::ProveDatabase(path, current != nullptr, hooks);
+    sessions::ProvedDatabase proved = sessions::ProveDatabase(path, current != nullptr, hooks, !again);
     if (!proved.database) {
         // A refusal keeps the current database; with none open the failed path stays named unless
         // the refusal cleared it.
@@ -158,7 +158,7 @@ void Workspace::releaseForFileWork() {
 }
 
 bool Workspace::retakeAfterFileWork() {
-    if (!openFile(m_fileWork.path)) return false;
+    if (!openFile(m_fileWork.path, true)) return false;
     Session& s = m_session;
     takeStandard(sessions::OpenStandards(*s.gDB, m_fileWork.standard));
     m_swimmer.key = m_fileWork.athlete;

@@ -131,8 +131,9 @@ signals:
     void statusChanged(const QString& text);
 
 private:
-    // Opens path as the user database (the steps of openDatabase without its signals).
-    bool openFile(const QString& path);
+    // Opens path as the user database (the steps of openDatabase without its signals); again: the
+    // same file taken back after work on it, whose open says nothing it said before.
+    bool openFile(const QString& path, bool again = false);
     // Lets the open database go with what is tied to it (favourite, standard, swimmer, meet,
     // swimmer count); its path stays.
     void releaseDatabase();

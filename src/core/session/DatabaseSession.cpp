@@ -27,7 +27,8 @@ void setMainCaption(const DatabaseHooks& hooks, const QString& text) {
 
 // After a refusal with no database open: the caption names the path that failed (none when
 // nothing stays named).
-void refused(const DatabaseHooks& hooks, bool haveCurrent, const QString& path, ProvedDatabase& proved, bool clearPath) {
+void refused(const DatabaseHooks& hooks, bool haveCurrent, const QString& path, ProvedDatabase& proved,
+             bool clearPath) {
     proved.clearPath = clearPath;
     if (haveCurrent) return;
     setMainCaption(hooks, kProductCaption + QStringLiteral(" - Database:") + (clearPath ? QString() : path));
@@ -41,7 +42,20 @@ QString StandardFor(const Session& s, const QString& path, const QString& curren
     return RememberedStandard(s, path).value_or(QString());
 }
 
-ProvedDatabase ProveDatabase(const QString& path, bool haveCurrent, const DatabaseHooks& hooks) {
+QString DatabaseWriteRefusal(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    QString why = AppPaths::writeRefusal(folder);
+    if (!why.isEmpty())
+        return QStringLiteral("The database ") + path + QStringLiteral(" cannot be written: its folder ") + folder +
+               QStringLiteral(" does not allow changes (") + why + QStringLiteral(").");
+    why = AppPaths::writeRefusal(path);
+    if (!why.isEmpty())
+        return QStringLiteral("The database ") + path + QStringLiteral(" cannot be written: the file is read-only (") +
+               why + QStringLiteral(").");
+    return {};
+}
+
+ProvedDatabase ProveDatabase(const QString& path, bool haveCurrent, const DatabaseHooks& hooks, bool tellReadOnly) {
     ProvedDatabase proved;
     int lastNumber = -1;
     for (;;) {
@@ -68,6 +82,10 @@ ProvedDatabase ProveDatabase(const QString& path, bool haveCurrent, const Databa
                 return proved;
             }
             proved.database = std::move(candidate);
+            if (const QString refusal = tellReadOnly ? DatabaseWriteRefusal(path) : QString(); !refusal.isEmpty())
+                MsgBox(refusal + CRLF + CRLF +
+                           QStringLiteral("It is opened, but nothing can be changed or saved in it."),
+                       mb::OKOnly + mb::Exclamation, kAppTitle);
             return proved;
         } catch (const std::exception& e) {
             if (candidate) {
@@ -79,8 +97,9 @@ ProvedDatabase ProveDatabase(const QString& path, bool haveCurrent, const Databa
             const Error error = basErrors::toError(e);
             const int n = error.number();
             if (n == err::UnrecognisedDatabase) {
-                const MsgResult answer = MsgBox(error.description() + CRLF + CRLF + QStringLiteral("Attempt to Repair it?"),
-                                                mb::YesNo + mb::Exclamation, kAppTitle);
+                const MsgResult answer =
+                    MsgBox(error.description() + CRLF + CRLF + QStringLiteral("Attempt to Repair it?"),
+                           mb::YesNo + mb::Exclamation, kAppTitle);
                 if (answer == MsgResult::Yes) {
                     // The user hears what became of the repair; one that could not be done ends
                     // the open as a No does.

@@ -51,8 +51,14 @@ struct ProvedDatabase {
 
 // Opens the file at path exclusively and proves it is a database of this program; a damaged file
 // is offered for repair. A refusal says why; with no database open (haveCurrent false) the caption
-// names the path that failed.
-ProvedDatabase ProveDatabase(const QString& path, bool haveCurrent, const DatabaseHooks& hooks = {});
+// names the path that failed. A proved file that cannot be written is opened with a message that
+// says so (unless tellReadOnly is false: the same file opened again after work on it).
+ProvedDatabase ProveDatabase(const QString& path, bool haveCurrent, const DatabaseHooks& hooks = {},
+                             bool tellReadOnly = true);
+
+// Why the database file at path cannot be written, in words naming the file or its folder (a new
+// file beside it is needed for each change); empty when it can be written.
+QString DatabaseWriteRefusal(const QString& path);
 
 // How completing the tables of an opened database ended.
 enum class Completion { Done, Failed, FailedAndLeft };

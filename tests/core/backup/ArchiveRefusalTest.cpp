@@ -5,6 +5,7 @@
 #include "core/backup/UnzipArchive.h"
 #include "core/interchange/import/ImportLines.h"
 #include "support/OverlappingArchive.h"
+#include "support/SmallDisk.h"
 #include "support/QtPrint.h"
 
 #include <QDir>
@@ -12,32 +13,12 @@
 
 #include <functional>
 
-#include <sys/mount.h>
-#include <unistd.h>
-
 using namespace kvr;
 using namespace backuptest;
 
 namespace {
 
-// A small disk of its own (a tmpfs), where the machine lets the test mount one.
-class SmallDisk {
-public:
-    SmallDisk(const QString& folder, qint64 bytes, bool readOnly = false) : m_folder(folder) {
-        QDir().mkpath(folder);
-        const QByteArray options = "size=" + QByteArray::number(bytes);
-        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
-                                                readOnly ? MS_RDONLY : 0, options.constData()) == 0;
-    }
-    ~SmallDisk() {
-        if (m_mounted) ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-};
+using kvrtest::SmallDisk;
 
 class ArchiveRefusalTest : public kvrtest::TempHomeTest {
 protected:
@@ -86,8 +67,8 @@ TEST_F(ArchiveRefusalTest, AReadOnlyFolderOrAFullDiskIsNamedAsTheCause) {
     kvrtest::script().answer(MsgResult::No);
     EXPECT_FALSE(backup::BackupRVDatabase(workspace(), readOnly, QStringLiteral("weekly")).done);
     EXPECT_EQ(kvrtest::script().messages(),
-              QStringList({QStringLiteral("There was an error creating the backup file.  Error: The folder ") + readOnly +
-                           QStringLiteral(" cannot be written (") + reason + QStringLiteral(").")}));
+              QStringList({QStringLiteral("There was an error creating the backup file.  Error: The folder ") +
+                           readOnly + QStringLiteral(" cannot be written (") + reason + QStringLiteral(").")}));
     EXPECT_TRUE(workspace().isOpen());
 
     const QString full = path(QStringLiteral("Full"));
@@ -105,7 +86,8 @@ TEST_F(ArchiveRefusalTest, AReadOnlyFolderOrAFullDiskIsNamedAsTheCause) {
     EXPECT_FALSE(backup::BackupRVDatabase(workspace(), full, QStringLiteral("weekly")).done);
     EXPECT_EQ(kvrtest::script().messages(),
               QStringList({QStringLiteral("Backup Family to:\r") + full,
-                           QStringLiteral("Backup can not be executed as specified.  Not Enough disk space on: ") + full,
+                           QStringLiteral("Backup can not be executed as specified.  Not Enough disk space on: ") +
+                               full,
                            QStringLiteral("Backup cancelled.")}));
     EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
 }
@@ -120,7 +102,8 @@ TEST_F(ArchiveRefusalTest, MembersSharingTheirDataAreRefusedByUnzipAndRestore) {
     const QString unzipped = path(QStringLiteral("ZIPTemp"));
     EXPECT_FALSE(backup::UnZIPFile(zip, zip, unzipped));
     ASSERT_FALSE(kvrtest::script().messages().isEmpty());
-    EXPECT_TRUE(kvrtest::script().messages().last().startsWith(QStringLiteral("There was an error Unzipping the file.  Error: ")));
+    EXPECT_TRUE(kvrtest::script().messages().last().startsWith(
+        QStringLiteral("There was an error Unzipping the file.  Error: ")));
     EXPECT_TRUE(kvrtest::script().messages().last().contains(QStringLiteral("share their packed data")));
     EXPECT_TRUE(QDir(unzipped).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
@@ -129,7 +112,8 @@ TEST_F(ArchiveRefusalTest, MembersSharingTheirDataAreRefusedByUnzipAndRestore) {
     const backup::RestorePlan plan{zip, QStringLiteral("A00.PX2"), backup::RestoreOption::ToSelectedFolder,
                                    path(QStringLiteral("Chosen")), QStringLiteral("A00"), false};
     EXPECT_FALSE(backup::RestoreRVDatabase(workspace(), plan));
-    EXPECT_TRUE(QDir(programFolder() + QStringLiteral("/KVR-ETemp/restore")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(programFolder() + QStringLiteral("/KVR-ETemp/restore")).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Chosen/A00.PX2"))));
 }
 
@@ -144,13 +128,16 @@ TEST_F(ArchiveRefusalTest, ArchivesMadeToFillTheDiskAreRefusedBeforeAnythingIsWr
         QString inText;
     };
     const QList<Case> cases = {
-        {"65,535 members over one stream", [](const QString& p) { return kvrtest::writeOverlappingArchive(p, 65535, 400, 5); },
+        {"65,535 members over one stream",
+         [](const QString& p) { return kvrtest::writeOverlappingArchive(p, 65535, 400, 5); },
          QStringLiteral("A00000.PX2"), QStringLiteral("share their packed data")},
         {"400 members of packed zeros", [](const QString& p) { return kvrtest::writePackedZerosArchive(p, 400); },
          QStringLiteral("B000.PX2"), QStringLiteral("made to fill the disk")},
     };
     const auto nothingIn = [](const QString& folder) {
-        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::AllDirs | QDir::NoDotAndDotDot).isEmpty();
+        return QDir(folder)
+            .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::AllDirs | QDir::NoDotAndDotDot)
+            .isEmpty();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -164,7 +151,8 @@ TEST_F(ArchiveRefusalTest, ArchivesMadeToFillTheDiskAreRefusedBeforeAnythingIsWr
         QDir().mkpath(unzipped);
         EXPECT_FALSE(backup::UnZIPFile(zip, zip, unzipped));
         const QString message = kvrtest::script().messages().value(0);
-        EXPECT_TRUE(message.startsWith(QStringLiteral("There was an error Unzipping the file.  Error: "))) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("There was an error Unzipping the file.  Error: ")))
+            << message.toStdString();
         EXPECT_TRUE(message.contains(c.inText)) << message.toStdString();
         EXPECT_TRUE(nothingIn(unzipped));
 
@@ -177,11 +165,16 @@ TEST_F(ArchiveRefusalTest, ArchivesMadeToFillTheDiskAreRefusedBeforeAnythingIsWr
 
         // Restore into a chosen folder.
         kvrtest::script().clear();
-        const backup::RestorePlan plan{zip, c.member, backup::RestoreOption::ToSelectedFolder, path(QStringLiteral("Chosen")),
-                                       QStringLiteral("Filled"), false};
+        const backup::RestorePlan plan{zip,
+                                       c.member,
+                                       backup::RestoreOption::ToSelectedFolder,
+                                       path(QStringLiteral("Chosen")),
+                                       QStringLiteral("Filled"),
+                                       false};
         EXPECT_FALSE(backup::RestoreRVDatabase(workspace(), plan));
         const QString restore = kvrtest::script().messages().value(0);
-        EXPECT_TRUE(restore.startsWith(QStringLiteral("There was an error extracting the backup file.  Error: "))) << restore.toStdString();
+        EXPECT_TRUE(restore.startsWith(QStringLiteral("There was an error extracting the backup file.  Error: ")))
+            << restore.toStdString();
         EXPECT_TRUE(restore.contains(c.inText)) << restore.toStdString();
         EXPECT_TRUE(nothingIn(programFolder() + QStringLiteral("/KVR-ETemp/restore")));
         EXPECT_TRUE(nothingIn(path(QStringLiteral("Chosen"))));

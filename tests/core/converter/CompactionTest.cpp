@@ -3,6 +3,7 @@
 #include "ConverterTestSupport.h"
 
 #include "core/converter/Compaction.h"
+#include "support/FullDisk.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
@@ -82,6 +83,22 @@ TEST_F(CompactionTest, FailedCompactionLeavesTheOriginalUntouched) {
     EXPECT_TRUE(script().messages().first().endsWith(" Error Number: 3204"));
     auto d = kvr::db::Database::open(m_path);
     EXPECT_TRUE(d->integrityCheck());
+}
+
+// A disk that fills while the compacted copy is written is named as full; the file stays as it was.
+TEST_F(CompactionTest, AFullDiskIsNamedAndTheFileKept) {
+    kvrtest::FullDisk disk(programFolder());
+    disk.fill();
+    const QByteArray before = bytes();
+    EXPECT_TRUE(kvr::converter::RepairCompactNewDatabase(m_path, programFolder(), freeKb(1000000)));
+    EXPECT_GT(disk.refusedWrites(), 0);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(script().messages(),
+              QStringList{QStringLiteral("RepairDB: The disk that holds the folder ") + programFolder() +
+                          QStringLiteral(" is full: there is no room left there for the copy of the database. "
+                                         "Error Number: 61")});
+    EXPECT_EQ(script().last().title, QStringLiteral("KVR-ECONVERT"));
+    EXPECT_FALSE(QFileInfo::exists(programFolder() + "/REPAIR.MDB"));
 }
 
 TEST_F(CompactionTest, DamagedFileIsRefusedAndKept) {

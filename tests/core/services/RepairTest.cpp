@@ -2,14 +2,18 @@
 #include "support/SessionDatabase.h"
 #include "core/services/Repair.h"
 #include "core/results/Ranking.h"
+#include "platform/db/RowSet.h"
 
 #include "core/session/SessionTestSupport.h"
+#include "support/FullDisk.h"
+#include "support/SmallDisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStorageInfo>
 
 #include <csignal>
@@ -226,7 +230,16 @@ TEST_F(RepairTest, DamagedFileIsRebuiltFromWhatCanBeRead) {
     }
     ASSERT_FALSE(kvr::db::Database::open(m_file)->integrityCheck());
 
+    script().clear();
     ASSERT_TRUE(kvr::services::RepairDatabaseFile(m_file));
+
+    // The rows of the damaged table are counted from its indexes; the original is kept.
+    EXPECT_EQ(script().messages(),
+              QStringList{QStringLiteral("The database was repaired, but not all of it could be read. These rows are "
+                                         "not in the repaired database:\r\nAthlete: 401 rows that could not be read"
+                                         "\r\n\r\nThe damaged original is kept as ") +
+                          path(QStringLiteral("Family (damaged).mdb")) + QLatin1Char('.')});
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Family (damaged).mdb"))));
 
     std::shared_ptr<kvr::db::Database> database = kvr::db::Database::open(m_file);
     EXPECT_TRUE(database->integrityCheck());
@@ -236,6 +249,229 @@ TEST_F(RepairTest, DamagedFileIsRebuiltFromWhatCanBeRead) {
     database->close();
     EXPECT_FALSE(QFileInfo::exists(kvr::services::RepairScratchPath()));
     EXPECT_TRUE(open(m_file));
+}
+
+// A disk that fills while the compacted copy is written: the Program Error box says the disk is
+// full and names the folder; the database is opened again as it was.
+TEST_F(RepairTest, AFullDiskDuringTheCompactionIsNamedAndTheDatabaseKept) {
+    const qint64 results = count(QStringLiteral("RESULT"));
+    kvrtest::FullDisk disk(kvr::AppPaths::programFolder());
+    disk.fill();
+    script().answer(MsgResult::Abort);
+
+    EXPECT_FALSE(kvr::services::RepairDB(session(), owned()));
+
+    EXPECT_GT(disk.refusedWrites(), 0);
+    disk.makeRoom();
+    ASSERT_EQ(script().messages().size(), 1) << script().messages().join('\n').toStdString();
+    EXPECT_EQ(script().last().title, QStringLiteral("Program Error"));
+    EXPECT_TRUE(script().last().text.startsWith(QStringLiteral("Disk is full. Continue?\r\n\r\n")));
+    EXPECT_TRUE(script().last().text.contains(QStringLiteral("Error Description: The disk that holds the folder ") +
+                                              kvr::AppPaths::programFolder() + QStringLiteral(" is full")))
+        << script().last().text.toStdString();
+    ASSERT_TRUE(session().gDBOpen);
+    EXPECT_EQ(count(QStringLiteral("RESULT")), results - 1);
+    EXPECT_TRUE(userDb().integrityCheck());
+    EXPECT_FALSE(QFileInfo::exists(kvr::services::RepairScratchPath()));
+}
+
+// --- A database that cannot be written ---
+
+// The family's database in a folder of its own that is made read-only (a read-only disk where the
+// test may mount one, else a folder without write permission), or a read-only file in a folder
+// that can be written.
+class ReadOnlyRepairTest : public RepairTest {
+protected:
+    void SetUp() override {
+        RepairTest::SetUp();
+        kvrtest::closeUserDatabase(session());
+        m_folder = path(QStringLiteral("Locked"));
+        m_disk = std::make_unique<kvrtest::SmallDisk>(m_folder, 16 * 1024 * 1024);
+        m_locked = m_folder + QStringLiteral("/Family.mdb");
+        ASSERT_TRUE(QFile::copy(m_file, m_locked));
+    }
+    void TearDown() override {
+        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(m_locked, QFile::ReadOwner | QFile::WriteOwner);
+        RepairTest::TearDown();
+        m_disk.reset();
+    }
+    // The system's reason given for the locked folder, or empty when it cannot be locked here.
+    QString lockFolder() {
+        if (m_disk->makeReadOnly()) return QStringLiteral("Read-only file system");
+        if (::geteuid() == 0) return {};
+        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner);
+        return QStringLiteral("Permission denied");
+    }
+    QByteArray lockedBytes() const {
+        QFile f(m_locked);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Opens the locked database, which says it cannot be written, and repairs it, which says why not
+    // and changes nothing.
+    void openAndRepair(const QString& refusal) {
+        script().clear();
+        ASSERT_TRUE(open(m_locked));
+        EXPECT_EQ(script().messages(),
+                  QStringList{refusal +
+                              QStringLiteral("\r\n\r\nIt is opened, but nothing can be changed or saved in it.")});
+        EXPECT_EQ(script().last().style, kvr::mb::OKOnly + kvr::mb::Exclamation);
+        const QByteArray before = lockedBytes();
+        script().clear();
+
+        EXPECT_FALSE(kvr::services::RepairDB(session(), owned()));
+
+        EXPECT_EQ(script().messages(), QStringList{refusal + QStringLiteral("\r\rThe database cannot be repaired or "
+                                                                            "compacted. Nothing has been changed.")});
+        EXPECT_TRUE(session().gDBOpen);
+        EXPECT_EQ(session().gDBPath, m_locked);
+        EXPECT_EQ(lockedBytes(), before);
+        EXPECT_EQ(count(QStringLiteral("RESULT")), 5);
+    }
+    QString m_folder;
+    QString m_locked;
+    std::unique_ptr<kvrtest::SmallDisk> m_disk;
+};
+
+TEST_F(ReadOnlyRepairTest, AReadOnlyFolderIsNamedWhenOpenedAndRepaired) {
+    const QString reason = lockFolder();
+    if (reason.isEmpty()) GTEST_SKIP() << "a folder cannot be made read-only here";
+    openAndRepair(QStringLiteral("The database ") + m_locked + QStringLiteral(" cannot be written: its folder ") +
+                  m_folder + QStringLiteral(" does not allow changes (") + reason + QStringLiteral(")."));
+}
+
+TEST_F(ReadOnlyRepairTest, AReadOnlyFileIsNamedWhenOpenedAndRepaired) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the file's permissions do not hold for the superuser";
+    QFile::setPermissions(m_locked, QFile::ReadOwner);
+    openAndRepair(QStringLiteral("The database ") + m_locked +
+                  QStringLiteral(" cannot be written: the file is read-only (Permission denied)."));
+}
+
+// --- A damaged page ---
+
+// The family with 1,200 more swims of the kept swimmer, two splits each: the results table spans
+// many pages. One of its leaf pages is overwritten with random bytes in the closed file.
+class DamagedPageRepairTest : public RepairTest {
+protected:
+    struct Swim {
+        qint32 athlete;
+        QString kind;
+        qint32 score;
+        bool operator==(const Swim&) const = default;
+    };
+
+    void SetUp() override {
+        RepairTest::SetUp();
+        kvr::db::Transaction transaction(userDb());
+        for (int i = 0; i < 1200; ++i) addResult(m_kept, "I", 5000 + i, 10 + i);
+        for (int split = 1; split <= 2; ++split)
+            userDb().execute(QStringLiteral("INSERT INTO SPLITS (SplitID, SplitIndex, Split) "
+                                            "SELECT Result, ?, Score / 2 FROM RESULT"),
+                             {split});
+        transaction.commit();
+        m_results = count(QStringLiteral("RESULT"));
+        m_lastRowid = userDb().scalar(QStringLiteral("SELECT MAX(rowid) FROM RESULT")).toLongLong();
+    }
+
+    // Overwrites a leaf page in the middle of the results table with random bytes in the closed file,
+    // which is then opened again.
+    void damageResultsPage() {
+        QList<qint64> leaves;
+        kvr::db::RowSet pages = userDb().openRowSet(
+            QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'RESULT' AND pagetype = 'leaf' ORDER BY pageno"));
+        for (; !pages.eof(); pages.moveNext()) leaves << pages.value(0).toLongLong();
+        ASSERT_GT(leaves.size(), 6);
+        const qint64 pageSize = userDb().scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        kvrtest::closeUserDatabase(session());
+        QFile f(m_file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((leaves[leaves.size() / 2] - 1) * pageSize));
+        m_noiseAt = (leaves[leaves.size() / 2] - 1) * pageSize;
+        m_noise = QByteArray(int(pageSize), '\0');
+        QRandomGenerator random(81);
+        for (char& c : m_noise) c = char(random.bounded(256));
+        ASSERT_EQ(f.write(m_noise), pageSize);
+        f.close();
+        ASSERT_TRUE(open(m_file));
+        ASSERT_TRUE(workspace().setCurrentSwimmer(m_kept));
+        script().clear();
+    }
+
+    // The swim of a row read as Result, Athlete, I_R, Score.
+    static Swim swimOf(const kvr::db::RowSet& row) {
+        return {row.value(1).toInt(), row.value(2).toString(), row.value(3).toInt()};
+    }
+
+    // The swims of the file that a read of each row on its own can return, by key.
+    QMap<qint32, Swim> readableSwims(const QString& file) const {
+        QMap<qint32, Swim> swims;
+        std::shared_ptr<kvr::db::Database> database = kvr::db::Database::open(file, kvr::db::OpenMode::Shared);
+        for (qint64 rowid = 1; rowid <= m_lastRowid; ++rowid) {
+            try {
+                kvr::db::RowSet row = database->openRowSet(
+                    QStringLiteral("SELECT Result, Athlete, I_R, Score FROM RESULT WHERE rowid = ?"), {rowid});
+                if (row.eof()) continue;
+                swims.insert(row.value(0).toInt(), swimOf(row));
+            } catch (const kvr::Error&) {
+            }
+        }
+        database->close();
+        return swims;
+    }
+
+    QMap<qint32, Swim> swimsNow() {
+        QMap<qint32, Swim> swims;
+        kvr::db::RowSet rows = userDb().openRowSet(QStringLiteral("SELECT Result, Athlete, I_R, Score FROM RESULT"));
+        for (; !rows.eof(); rows.moveNext())
+            swims.insert(rows.value(0).toInt(), swimOf(rows));
+        return swims;
+    }
+
+    qint64 m_results = 0;
+    qint64 m_lastRowid = 0;
+    qint64 m_noiseAt = 0;
+    QByteArray m_noise;
+};
+
+TEST_F(DamagedPageRepairTest, KeepsEveryReadableRowAndTheOriginalAndSaysWhatIsLost) {
+    damageResultsPage();
+    QMap<qint32, Swim> expected = readableSwims(m_file);
+    const qint64 unread = m_results - expected.size();
+    ASSERT_GT(unread, 20);
+    ASSERT_LT(unread, m_results / 4);
+    // The repair removes the swim of the deleted swimmer as always.
+    for (auto it = expected.begin(); it != expected.end();)
+        it = it->athlete == m_gone && it->kind == QStringLiteral("I") ? expected.erase(it) : std::next(it);
+
+    ASSERT_TRUE(kvr::services::RepairDB(session(), owned()));
+
+    // The damaged page has cost no Program Error box, only the rows on it.
+    const QString kept = path(QStringLiteral("Family (damaged).mdb"));
+    const QString report =
+        QStringLiteral("The database was repaired, but not all of it could be read. These rows are not in the repaired "
+                       "database:\rRESULT: %1 rows that could not be read\r"
+                       "SPLITS: %2 rows that belonged to rows of RESULT that could not be read\r\r"
+                       "The damaged original is kept as %3.")
+            .arg(unread)
+            .arg(2 * unread)
+            .arg(kept);
+    EXPECT_EQ(script().messages(), QStringList{report});
+    ASSERT_TRUE(session().gDBOpen);
+    EXPECT_EQ(swimsNow(), expected);
+    // Every split of a kept swim is kept, and the relation holds.
+    EXPECT_EQ(count(QStringLiteral("SPLITS")), 2 * expected.size());
+    EXPECT_EQ(count(QStringLiteral("SPLITS WHERE SplitID NOT IN (SELECT Result FROM RESULT)")), 0);
+    EXPECT_TRUE(userDb().relationExists(QStringLiteral("ResultsSplits")));
+    EXPECT_TRUE(userDb().integrityCheck());
+    EXPECT_EQ(count(QStringLiteral("ATHLETE")), 1);
+    // The original is kept with its damaged page, and what could be read of it still can be.
+    QFile original(kept);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(original.seek(m_noiseAt));
+    EXPECT_EQ(original.read(m_noise.size()), m_noise);
+    original.close();
+    EXPECT_EQ(readableSwims(kept).size(), m_results - unread);
+    EXPECT_FALSE(QFileInfo::exists(kvr::services::RepairScratchPath()));
 }
 
 TEST(FreeDiskSpace, IsALongOrTwoThousandMillion) {
