@@ -235,8 +235,8 @@ void placeLegs(std::vector<Swim>& swims) {
 // table holds, the updates what they change, so the choice follows the share of the table changed.
 constexpr size_t kRebuildIndexShare = 4; // at least one row in four
 // Places are written by one statement that walks the whole table when they are a sizeable share of
-// it (the walk costs what the table holds), otherwise each by its key (a seek per place): a pass
-// over a few runs of a large table then costs what it changes.
+// it (the walk costs what the table holds), otherwise by one statement that seeks each by its key
+// (a seek per place): a pass over a few runs of a large table then costs what it changes.
 constexpr size_t kWalkTableShare = 16; // at least one row in sixteen
 constexpr size_t kOneStatementFrom = 512;
 
@@ -263,9 +263,14 @@ bool placeInMemory(db::Database& database, PassKind pass, bool useLeadOff, const
         if (changes.size() * kRebuildIndexShare >= tableRows)
             suspended.emplace(database, QStringLiteral("RESULT"), QStringLiteral("RANK"));
     }
-    if (!walk) { // the runs an import or a typed time touched: each row by its key
-        db::Statement write(database, QStringLiteral("UPDATE RESULT SET \"RANK\" = ? WHERE rowid = ?"));
-        for (const auto& [rowid, place] : changes) write.bind(1, place).bind(2, rowid).run();
+    if (!walk) { // the runs an import or a typed time touched: each row sought by its key, in one statement
+        QByteArray places = "{";
+        for (const auto& [rowid, place] : changes)
+            places.append('"').append(QByteArray::number(rowid)).append("\":").append(QByteArray::number(place)).append(',');
+        places.back() = '}';
+        database.execute(QStringLiteral("UPDATE RESULT SET \"RANK\" = p.value FROM json_each(?) AS p "
+                                        "WHERE RESULT.rowid = p.key"),
+                         {QString::fromLatin1(places)});
     } else {
         db::updateByRowid(database, QStringLiteral("RESULT"), QStringLiteral("RANK"), changes);
     }
