@@ -45,14 +45,29 @@ RmeetiRow::RmeetiRow() {
         if (kColumns[size_t(i)].integer) v[size_t(i)] = 0;
 }
 
-RmeetiWriter::RmeetiWriter(db::Database& reports, RmeetiRows* keep) : m_keep(keep) {
+namespace {
+
+// Rows written by one INSERT: 38 values each, well inside the engine's limit of bound values.
+constexpr int kRowsPerInsert = 64;
+
+// The INSERT of rows rows into RMEETI, the values in column order row after row.
+QString insertRows(int rows) {
     QStringList names, marks;
     for (const ColumnInfo& c : kColumns) {
         names << QString::fromLatin1(c.name);
         marks << QStringLiteral("?");
     }
-    m_insert = std::make_unique<db::Statement>(
-        reports, QStringLiteral("INSERT INTO RMEETI (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')));
+    const QString row = QLatin1Char('(') + marks.join(u',') + QLatin1Char(')');
+    QStringList values;
+    for (int i = 0; i < rows; ++i) values << row;
+    return QStringLiteral("INSERT INTO RMEETI (%1) VALUES %2").arg(names.join(u','), values.join(u','));
+}
+
+} // namespace
+
+RmeetiWriter::RmeetiWriter(db::Database& reports, RmeetiRows* keep) : m_reports(reports), m_keep(keep) {
+    m_insert = std::make_unique<db::Statement>(reports, insertRows(kRowsPerInsert));
+    m_pending.reserve(kRowsPerInsert);
     if (!m_keep) return;
     // The kept rows are typed as the table's own columns type what is read from them.
     const db::TableDef def = reports.tableDef(QStringLiteral("RMEETI"));
@@ -68,17 +83,33 @@ RmeetiWriter::RmeetiWriter(db::Database& reports, RmeetiRows* keep) : m_keep(kee
 
 RmeetiWriter::~RmeetiWriter() = default;
 
-void RmeetiWriter::add(const RmeetiRow& row) {
-    for (int i = 0; i < kRmeetiColumns; ++i) {
-        const QVariant& value = row.v[size_t(i)];
-        const int size = kColumns[size_t(i)].textSize;
-        if (size > 0 && !value.isNull() && value.toString().size() > size)
-            m_insert->bind(i + 1, QVariant(value.toString().left(size)));
-        else
-            m_insert->bind(i + 1, value);
-    }
-    m_insert->run();
+void RmeetiWriter::add(const RmeetiRow& row) { add(RmeetiRow(row)); }
+
+void RmeetiWriter::add(RmeetiRow&& row) {
     if (m_keep) m_keep->add(row, m_types);
+    m_pending.push_back(std::move(row));
+    if (int(m_pending.size()) == kRowsPerInsert) write(*m_insert);
+}
+
+void RmeetiWriter::finish() {
+    if (m_pending.empty()) return;
+    db::Statement rest(m_reports, insertRows(int(m_pending.size())));
+    write(rest);
+}
+
+void RmeetiWriter::write(db::Statement& insert) {
+    int mark = 1;
+    for (const RmeetiRow& row : m_pending)
+        for (int i = 0; i < kRmeetiColumns; ++i, ++mark) {
+            const QVariant& value = row.v[size_t(i)];
+            const int size = kColumns[size_t(i)].textSize;
+            if (size > 0 && !value.isNull() && value.toString().size() > size)
+                insert.bind(mark, QVariant(value.toString().left(size)));
+            else
+                insert.bind(mark, value);
+        }
+    insert.run();
+    m_pending.clear();
 }
 
 namespace {
