@@ -37,7 +37,7 @@
 #include "ui/reports/frmRptOneSwimmer.h"
 
 #include <QTableView>
-#include <QSet>
+#include <QHash>
 #include <QTimer>
 #include <QToolBar>
 
@@ -159,17 +159,25 @@ void frmResults::fitColumns() {
     const QList<GridColumn> cols = ResultsGridModel::columns();
     QHeaderView* header = TDBGResults->horizontalHeader();
     const QFontMetrics fm = TDBGResults->fontMetrics();
+    // The widths of the texts measured, kept for the process in the grid's font: the lists repeat
+    // their strokes, courses, meets and times from one opening to the next.
+    static QString widthsFont;
+    static QHash<QString, int> widths;
+    const QString font = TDBGResults->font().key() + QLatin1Char('@') + QString::number(TDBGResults->logicalDpiX());
+    if (font != widthsFont || widths.size() > 20000) {
+        widths.clear();
+        widthsFont = font;
+    }
     const int sample = std::min(kFitRows, m_model->rowCount());
     for (int c = 0; c < cols.size(); ++c) {
         const int base = twipsToPixels(cols[c].widthTwips, logicalDpiX());
         int wanted = std::max(base, header->sectionSizeHint(c));
-        // A column repeats its texts (strokes, courses, meets): each text is measured once.
-        QSet<QString> measured;
         for (int r = 0; r < sample; ++r) {
             const QString text = m_model->text(r, c);
-            if (text.isEmpty() || measured.contains(text)) continue;
-            measured.insert(text);
-            wanted = std::max(wanted, fm.horizontalAdvance(text) + 12);
+            if (text.isEmpty()) continue;
+            auto width = widths.constFind(text);
+            if (width == widths.cend()) width = widths.insert(text, fm.horizontalAdvance(text));
+            wanted = std::max(wanted, *width + 12);
         }
         // The long texts (meet name, comment) grow to twice their width at most.
         if (c == ResultsGridModel::Meet || c == ResultsGridModel::Comment) wanted = std::min(wanted, 2 * base);
