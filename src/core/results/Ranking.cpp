@@ -263,17 +263,10 @@ bool placeInMemory(db::Database& database, PassKind pass, bool useLeadOff, const
         if (changes.size() * kRebuildIndexShare >= tableRows)
             suspended.emplace(database, QStringLiteral("RESULT"), QStringLiteral("RANK"));
     }
-    if (!walk) { // the runs an import or a typed time touched: each row sought by its key, in one statement
-        QByteArray places = "{";
-        for (const auto& [rowid, place] : changes)
-            places.append('"').append(QByteArray::number(rowid)).append("\":").append(QByteArray::number(place)).append(',');
-        places.back() = '}';
-        database.execute(QStringLiteral("UPDATE RESULT SET \"RANK\" = p.value FROM json_each(?) AS p "
-                                        "WHERE RESULT.rowid = p.key"),
-                         {QString::fromLatin1(places)});
-    } else {
-        db::updateByRowid(database, QStringLiteral("RESULT"), QStringLiteral("RANK"), changes);
-    }
+    // One statement, walking the table for a large share of it, else seeking each row by its key
+    // (the runs an import or a typed time touched).
+    db::updateByRowid(database, QStringLiteral("RESULT"), QStringLiteral("RANK"), changes,
+                      walk ? db::RowsVisited::Walked : db::RowsVisited::Sought);
     if (suspended) suspended->finish();
     return true;
 }

@@ -148,7 +148,6 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     ShowMeetDetails(true);
     HeadClick(ResultsGridModel::Stroke); // opens sorted by stroke
     swimmerChanged();
-    fitColumns();
     resize(std::min(1000, twipsToPixels(15000, logicalDpiX())), 560);
 }
 
@@ -229,6 +228,9 @@ void frmResults::swimmerChanged() {
     m_ui->lblCaption->setText(caption());
     refreshDisplay();
     GetResults();
+    // Fitted to the swimmer's rows here, with the widths measured before: the grid's own refit
+    // after a new list would measure every cell again.
+    fitColumns();
 }
 
 results::ResultsFilter frmResults::filter() const {

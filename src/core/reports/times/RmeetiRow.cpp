@@ -98,16 +98,43 @@ void RmeetiWriter::finish() {
 }
 
 void RmeetiWriter::write(db::Statement& insert) {
+    // The texts go in as UTF-8 gathered in one buffer, bound without a copy once it is complete.
+    struct Text {
+        int mark;
+        qsizetype at, size;
+    };
+    std::vector<Text> texts;
+    texts.reserve(m_pending.size() * kRmeetiColumns);
+    m_utf8.clear();
     int mark = 1;
     for (const RmeetiRow& row : m_pending)
         for (int i = 0; i < kRmeetiColumns; ++i, ++mark) {
             const QVariant& value = row.v[size_t(i)];
+            if (value.typeId() != QMetaType::QString || value.isNull()) {
+                const int size = kColumns[size_t(i)].textSize;
+                if (size > 0 && !value.isNull() && value.toString().size() > size)
+                    insert.bind(mark, QVariant(value.toString().left(size)));
+                else
+                    insert.bind(mark, value);
+                continue;
+            }
+            const QString& text = *static_cast<const QString*>(value.constData());
             const int size = kColumns[size_t(i)].textSize;
-            if (size > 0 && !value.isNull() && value.toString().size() > size)
-                insert.bind(mark, QVariant(value.toString().left(size)));
-            else
-                insert.bind(mark, value);
+            const QStringView cut = size > 0 && text.size() > size ? QStringView(text).left(size) : QStringView(text);
+            const qsizetype at = m_utf8.size();
+            const char16_t* chars = cut.utf16();
+            qsizetype n = 0;
+            while (n < cut.size() && chars[n] < 0x80) ++n;
+            if (n == cut.size()) {
+                m_utf8.resize(at + n);
+                char* out = m_utf8.data() + at;
+                for (qsizetype k = 0; k < n; ++k) out[k] = char(chars[k]);
+            } else {
+                m_utf8.append(cut.toUtf8());
+            }
+            texts.push_back({mark, at, m_utf8.size() - at});
         }
+    for (const Text& t : texts) insert.bindText(t.mark, QByteArrayView(m_utf8).sliced(t.at, t.size));
     insert.run();
     m_pending.clear();
 }
@@ -230,23 +257,26 @@ void RmeetiRows::readRows(const QString& table, const QStringList& columns,
                           const std::function<void(const QVariantList&)>& add) {
     if (table.compare(QLatin1String("RMEETI"), Qt::CaseInsensitive) != 0)
         throw kvr::Error(kvr::err::TableNotFound, QStringLiteral("Cannot find the table '%1'.").arg(table));
-    QList<int> asked;
-    std::array<bool, kRmeetiColumns> wanted{};
-    for (const QString& c : columns) {
-        const int column = rmeetiColumn(c);
+    // Where each column goes in the rows handed over (the first place it is asked for); -1: not asked.
+    std::array<qsizetype, kRmeetiColumns> slot;
+    slot.fill(-1);
+    QList<std::pair<qsizetype, qsizetype>> repeats; // a column asked for again: (its place, the first)
+    for (qsizetype k = 0; k < columns.size(); ++k) {
+        const int column = rmeetiColumn(columns[k]);
         if (column < 0)
-            throw kvr::Error(kvr::err::ItemNotFound, QStringLiteral("Cannot find the field '%1.%2'.").arg(table, c));
-        asked.append(column);
-        wanted[size_t(column)] = true;
+            throw kvr::Error(kvr::err::ItemNotFound,
+                             QStringLiteral("Cannot find the field '%1.%2'.").arg(table, columns[k]));
+        if (slot[size_t(column)] < 0) slot[size_t(column)] = k;
+        else repeats.append({k, slot[size_t(column)]});
     }
     QVariantList values(columns.size());
-    std::array<QVariant, kRmeetiColumns> row;
+    QVariant unused;
     const char* at = m_bytes.data();
     for (qsizetype r = 0; r < m_rows; ++r) {
-        // Each value is read when asked for and stepped over when not.
+        // Each value is read into its place when asked for and stepped over when not.
         for (int i = 0; i < kRmeetiColumns; ++i) {
-            const bool take = wanted[size_t(i)];
-            QVariant& v = row[size_t(i)];
+            const bool take = slot[size_t(i)] >= 0;
+            QVariant& v = take ? values[slot[size_t(i)]] : unused;
             switch (Mark(*at++)) {
             case Null:
                 if (take) v = QVariant();
@@ -286,7 +316,7 @@ void RmeetiRows::readRows(const QString& table, const QStringList& columns,
             }
             }
         }
-        for (qsizetype c = 0; c < asked.size(); ++c) values[c] = row[size_t(asked[c])];
+        for (const auto& [place, first] : repeats) values[place] = values[first];
         add(values);
     }
 }

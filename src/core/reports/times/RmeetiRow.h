@@ -78,6 +78,7 @@ private:
     db::Database& m_reports;
     std::unique_ptr<db::Statement> m_insert; // of a full batch
     std::vector<RmeetiRow> m_pending;
+    QByteArray m_utf8; // the texts of the rows being written
     RmeetiRows* m_keep = nullptr;
     std::array<db::FieldType, kRmeetiColumns> m_types{};
 };
