@@ -159,6 +159,24 @@ void flushToDisk(const QString& path) {
     if (file.open(QIODevice::ReadWrite)) ::fdatasync(file.handle());
 }
 
+// The history's fresh copy at work, on disk as a user's database lies before an import, opened.
+std::shared_ptr<kvr::db::Database> freshCopy(const QString& source, const QString& work) {
+    QFile::remove(work);
+    QFile::copy(source, work);
+    flushToDisk(work);
+    return kvr::db::Database::open(work);
+}
+
+// The swimmer current in the family's imports: the first of the four.
+kvr::import::CurrentSwimmer firstOfFamily() {
+    kvr::import::CurrentSwimmer swimmer;
+    swimmer.Athlete = 1;
+    swimmer.First = QStringLiteral("JOHN");
+    swimmer.Last = QStringLiteral("SMITH");
+    swimmer.Sex = QStringLiteral("M");
+    return swimmer;
+}
+
 // Database pages that differ between two files (the pages an import wrote), and the pages of the first.
 std::pair<int, int> changedPages(const QString& beforePath, const QString& afterPath) {
     QFile before(beforePath), after(afterPath);
@@ -198,16 +216,9 @@ void BM_ImportIntoHistory(benchmark::State& state) {
     std::vector<double> runs;
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(work);
-        QFile::copy(source, work);
-        flushToDisk(work);
-        auto database = kvr::db::Database::open(work);
+        auto database = freshCopy(source, work);
         const int before = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt();
-        kvr::import::CurrentSwimmer swimmer;
-        swimmer.Athlete = 1;
-        swimmer.First = QStringLiteral("JOHN");
-        swimmer.Last = QStringLiteral("SMITH");
-        swimmer.Sex = QStringLiteral("M");
+        const kvr::import::CurrentSwimmer swimmer = firstOfFamily();
         kvr::import::ImportWindow window;
         kvr::import::ImportState s;
         kvr::import::BeginImportFile(s, swimmer, true, kvr::import::LoadFamily(*database), QStringLiteral("champs.sd3"));
@@ -269,16 +280,9 @@ void BM_MeetIntoFamily(benchmark::State& state) {
     int written = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(work);
-        QFile::copy(source, work);
-        flushToDisk(work);
-        auto database = kvr::db::Database::open(work);
+        auto database = freshCopy(source, work);
         const int before = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt();
-        kvr::import::CurrentSwimmer swimmer;
-        swimmer.Athlete = 1;
-        swimmer.First = QStringLiteral("JOHN");
-        swimmer.Last = QStringLiteral("SMITH");
-        swimmer.Sex = QStringLiteral("M");
+        const kvr::import::CurrentSwimmer swimmer = firstOfFamily();
         kvr::import::ImportWindow window;
         kvr::import::ImportState s;
         const QList<kvr::import::FamilyMember> family = kvr::import::LoadFamily(*database);

@@ -18,9 +18,9 @@
 // (callgrind.out.<pid>.<n>, "Desc: Trigger: Client Request: <click>@<case>").
 
 #include "FamilyGenerator.h"
+#include "support/StatementCount.h"
 #include "support/SessionDatabase.h"
 #include "core/app/AppPaths.h"
-#include "platform/db/DatabaseImpl.h"
 #include "core/app/Session.h"
 #include "core/schema/SystemDatabase.h"
 #include "core/schema/UserTables.h"
@@ -109,31 +109,6 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The statements a connection runs while it lives (count, as kvrtest::StatementCount counts them),
-// with their values in place (the statements a trigger runs are part of its statement's).
-class StatementLog {
-public:
-    explicit StatementLog(kvr::db::Database& database) : m_db(database.impl().db) {
-        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementLog::logged, this);
-    }
-    ~StatementLog() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
-    StatementLog(const StatementLog&) = delete;
-    StatementLog& operator=(const StatementLog&) = delete;
-    int count = 0;
-    std::vector<std::string> statements;
-
-private:
-    static int logged(unsigned, void* self, void* statement, void* sql) {
-        ++static_cast<StatementLog*>(self)->count;
-        if (std::strncmp(static_cast<const char*>(sql), "--", 2) == 0) return 0;
-        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-        static_cast<StatementLog*>(self)->statements.emplace_back(expanded ? expanded : static_cast<const char*>(sql));
-        sqlite3_free(expanded);
-        return 0;
-    }
-    sqlite3* m_db;
-};
-
 // The floor of the opening: the statements it ran, run again on a connection of the floor's own,
 // opened and set up as the program opens its database (the same flags, lock mode and cache size),
 // each value taken as the list takes it, nothing kept. The statements stay prepared from one round
@@ -150,7 +125,8 @@ public:
         sqlite3_busy_timeout(m_db, 3000);
         const std::string setUp = "PRAGMA foreign_keys = " + pragma(own, "foreign_keys") + "; PRAGMA cache_size = " +
                                   pragma(own, "cache_size") + ";";
-        if (sqlite3_exec(m_db, setUp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) qFatal("the floor's set-up failed");
+        if (sqlite3_exec(m_db, setUp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("the floor's set-up failed");
     }
     ~Floor() {
         for (auto& [sql, st] : m_prepared) sqlite3_finalize(st);
@@ -217,10 +193,10 @@ std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmM
     // A click timed and its statements counted; ran: the statements themselves.
     const auto counted = [&](const std::string& name, const std::function<void()>& click,
                              std::vector<std::string>* ran = nullptr) {
-        StatementLog log(ws.database());
+        kvrtest::StatementCount log(ws.database());
         const double t = timed(click, name);
         statements[name] = std::max(statements[name], log.count);
-        if (ran) *ran = std::move(log.statements);
+        if (ran) *ran = std::move(log.withValues);
         return t;
     };
     benchfamily::setUp(ws.session());
@@ -283,7 +259,7 @@ std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmM
         if (!topItem || !topItem->isEnabled()) qFatal("no Top Times menu item");
         double shown = 0;
         {
-            StatementLog count(ws.database());
+            kvrtest::StatementCount count(ws.database());
             settle();
             const double start = benchfamily::cpuSeconds();
             QTimer::singleShot(0, [&] {
@@ -451,17 +427,20 @@ int main(int argc, char** argv) {
             }
             for (size_t i = 0; i < figures.size(); ++i) {
                 const double open = std::max(1.0, of("open", i));
+                const int rowsRead = std::max(1, rowsOf[i]);
                 std::printf("  %s: open / floor %.2f, open per row %.1fk, beyond the floor per row %.1fk;",
                             qPrintable(figures[i].first.label), open / std::max(1.0, of("floor", i)),
-                            open / 1e3 / std::max(1, rowsOf[i]), (open - of("floor", i)) / 1e3 / std::max(1, rowsOf[i]));
+                            open / 1e3 / rowsRead, (open - of("floor", i)) / 1e3 / rowsRead);
                 for (const char* click : clicks)
                     if (of(click, i) >= 0 && std::string(click) != "floor" && std::string(click) != "open")
                         std::printf(" %s %.2fx open,", click, of(click, i) / open);
                 std::printf("\n");
             }
             for (size_t i = 2; i < figures.size(); ++i)
-                std::printf("  open per row at %s against family of 4, 100k: %.2f\n", qPrintable(figures[i].first.label),
-                            of("open", i) / std::max(1, rowsOf[i]) / std::max(1.0, of("open", 0) / std::max(1, rowsOf[0])));
+                std::printf("  open per row at %s against family of 4, 100k: %.2f\n",
+                            qPrintable(figures[i].first.label),
+                            of("open", i) / std::max(1, rowsOf[i]) /
+                                std::max(1.0, of("open", 0) / std::max(1, rowsOf[0])));
         }
     }
     kvrtest::closeUserDatabase(s);

@@ -154,10 +154,10 @@ int updateByRowid(Database& database, const QString& table, const QString& colum
         }
         keys.back() = ']';
     }
+    const QString visited = visit == RowsVisited::Sought ? QStringLiteral("rowid IN (SELECT value FROM json_each(?))")
+                                                         : QStringLiteral("kvr_row_has(rowid)");
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = kvr_row_value(rowid) WHERE %3")
-                            .arg(detail::quoteId(table), detail::quoteId(column),
-                                 visit == RowsVisited::Sought ? QStringLiteral("rowid IN (SELECT value FROM json_each(?))")
-                                                              : QStringLiteral("kvr_row_has(rowid)"));
+                            .arg(detail::quoteId(table), detail::quoteId(column), visited);
     const auto unregister = [&] {
         sqlite3_create_function(d.db, "kvr_row_has", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);
         sqlite3_create_function(d.db, "kvr_row_value", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);

@@ -751,6 +751,7 @@ TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
 // finished are not written. The kept rows read back as the table, a column asked for twice too.
 TEST_F(TimesTest, WorkTableWrittenInBatchesAsGiven) {
     reportsDb().execute(QStringLiteral("DELETE FROM RMEETI"));
+    const auto longName = [](int i) { return QStringLiteral("Šťastný-Øverland-Ångström-%1").arg(i); };
     const int rows = 150;
     RmeetiRows kept;
     {
@@ -759,7 +760,7 @@ TEST_F(TimesTest, WorkTableWrittenInBatchesAsGiven) {
         for (int i = 0; i < rows; ++i) {
             RmeetiRow row;
             row[Col::SORTORDER] = i;
-            row[Col::LAST] = i % 3 == 0 ? QStringLiteral("Šťastný-Øverland-Ångström-%1").arg(i) : QStringLiteral("Smith");
+            row[Col::LAST] = i % 3 == 0 ? longName(i) : QStringLiteral("Smith");
             row[Col::FIRST] = i % 5 == 0 ? QVariant() : QVariant(QStringLiteral(""));
             row[Col::MEETSTART] = QDate(2020, 1, 1).addDays(i);
             row[Col::POINTS] = i / 4.0;
@@ -778,7 +779,7 @@ TEST_F(TimesTest, WorkTableWrittenInBatchesAsGiven) {
         SCOPED_TRACE(i);
         EXPECT_EQ(read.value(0).toInt(), i);
         EXPECT_EQ(read.value(1).toString(),
-                  i % 3 == 0 ? QStringLiteral("Šťastný-Øverland-Ångström-%1").arg(i).left(20) : QStringLiteral("Smith"));
+                  i % 3 == 0 ? longName(i).left(20) : QStringLiteral("Smith"));
         EXPECT_EQ(read.value(3).toString(), i % 5 == 0 ? QStringLiteral("null") : QStringLiteral("text"));
         EXPECT_EQ(read.value(4).toDate(), QDate(2020, 1, 1).addDays(i));
     }
