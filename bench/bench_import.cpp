@@ -1,6 +1,10 @@
 // Certifying and importing a results file: a 14,000-record SDIF file of a two-day championship
 // (bench/SdifGenerator.h), four family swimmers among 1,500, read, checked and imported into a
 // user database (matching, storing, splits, lead-offs, ranking, commit), as the import window runs it.
+// BM_MeetIntoFamily: the whole run (read, check, import, rank, commit) of a 389-record meet file
+// into a family's history of 300,000 results (goal 250 ms CPU). Under callgrind (valgrind
+// --tool=callgrind --instr-atstart=no bench_import --benchmark_filter=MeetIntoFamily) set
+// KVR_BENCH_CALLGRIND=1: each run's whole pipeline is instrumented alone and dumped as "meet import".
 
 #include "SdifGenerator.h"
 #include "support/SessionDatabase.h"
@@ -18,6 +22,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -154,6 +159,24 @@ void flushToDisk(const QString& path) {
     if (file.open(QIODevice::ReadWrite)) ::fdatasync(file.handle());
 }
 
+// The history's fresh copy at work, on disk as a user's database lies before an import, opened.
+std::shared_ptr<kvr::db::Database> freshCopy(const QString& source, const QString& work) {
+    QFile::remove(work);
+    QFile::copy(source, work);
+    flushToDisk(work);
+    return kvr::db::Database::open(work);
+}
+
+// The swimmer current in the family's imports: the first of the four.
+kvr::import::CurrentSwimmer firstOfFamily() {
+    kvr::import::CurrentSwimmer swimmer;
+    swimmer.Athlete = 1;
+    swimmer.First = QStringLiteral("JOHN");
+    swimmer.Last = QStringLiteral("SMITH");
+    swimmer.Sex = QStringLiteral("M");
+    return swimmer;
+}
+
 // Database pages that differ between two files (the pages an import wrote), and the pages of the first.
 std::pair<int, int> changedPages(const QString& beforePath, const QString& afterPath) {
     QFile before(beforePath), after(afterPath);
@@ -193,16 +216,9 @@ void BM_ImportIntoHistory(benchmark::State& state) {
     std::vector<double> runs;
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(work);
-        QFile::copy(source, work);
-        flushToDisk(work);
-        auto database = kvr::db::Database::open(work);
+        auto database = freshCopy(source, work);
         const int before = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt();
-        kvr::import::CurrentSwimmer swimmer;
-        swimmer.Athlete = 1;
-        swimmer.First = QStringLiteral("JOHN");
-        swimmer.Last = QStringLiteral("SMITH");
-        swimmer.Sex = QStringLiteral("M");
+        const kvr::import::CurrentSwimmer swimmer = firstOfFamily();
         kvr::import::ImportWindow window;
         kvr::import::ImportState s;
         kvr::import::BeginImportFile(s, swimmer, true, kvr::import::LoadFamily(*database), QStringLiteral("champs.sd3"));
@@ -247,6 +263,59 @@ void BM_ImportIntoHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportIntoHistory)->ArgName("history")->Arg(10000)->Arg(100000)->Arg(300000)
     ->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The whole run of a small meet's file into the family's history of `history` results: the file's
+// lines read, checked, imported, the runs it touched ranked again and the transaction committed.
+void BM_MeetIntoFamily(benchmark::State& state) {
+    const QString source = historyTemplate(int(state.range(0)));
+    const QString work = gHome->path() + QStringLiteral("/Meet.mdb");
+    static const benchgen::GeneratedFile meet = benchgen::generateChampionship(389);
+    kvr::Session session;
+    session.gUseLeadOff = true;
+    kvr::import::ImportOptions options;
+    options.familyMode = true;
+    options.saveLeadOff = true;
+    const bool callgrind = !qEnvironmentVariableIsEmpty("KVR_BENCH_CALLGRIND") && RUNNING_ON_VALGRIND;
+    std::vector<double> runs;
+    int written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto database = freshCopy(source, work);
+        const int before = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt();
+        const kvr::import::CurrentSwimmer swimmer = firstOfFamily();
+        kvr::import::ImportWindow window;
+        kvr::import::ImportState s;
+        const QList<kvr::import::FamilyMember> family = kvr::import::LoadFamily(*database);
+        state.ResumeTiming();
+        if (callgrind) {
+            CALLGRIND_START_INSTRUMENTATION;
+            CALLGRIND_ZERO_STATS;
+        }
+        const double cpuStart = threadCpuMs();
+        const kvr::import::LineRead read = kvr::import::readImportData(meet.bytes, kvr::import::FileKind::SDIF);
+        kvr::import::BeginImportFile(s, swimmer, true, family, QStringLiteral("meet.sd3"));
+        if (!read.ok() || !kvr::import::AcceptSdifHeader(s, read.lines, false, false) ||
+            !kvr::import::SDIFCheck(s, read.lines, false, window))
+            state.SkipWithError("the file was refused");
+        const kvr::import::ImportOutcome outcome =
+            kvr::import::SDIFImport(s, read.lines, *database, session, window, options);
+        runs.push_back(threadCpuMs() - cpuStart);
+        if (callgrind) {
+            CALLGRIND_DUMP_STATS_AT("meet import");
+            CALLGRIND_STOP_INSTRUMENTATION;
+        }
+        if (!outcome.ok) state.SkipWithError("the import failed");
+        state.PauseTiming();
+        written = database->scalar(QStringLiteral("SELECT COUNT(*) FROM RESULT")).toInt() - before;
+        database->close();
+        state.ResumeTiming();
+    }
+    std::sort(runs.begin(), runs.end());
+    state.counters["records"] = meet.lines.size();
+    state.counters["written"] = written;
+    state.counters["cpu_ms"] = runs.empty() ? 0 : runs[runs.size() / 2];
+}
+BENCHMARK(BM_MeetIntoFamily)->ArgName("history")->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

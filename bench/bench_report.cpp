@@ -371,24 +371,13 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
         firstPageWait += t.nsecsElapsed() / 1e6;
         layoutCpu += cpuMs() - c;
         traceMemory("layout");
-        t.restart();
-        c = cpuMs();
-        QString error;
-        if (!writePdf(*doc, pdf, &error)) state.SkipWithError(error.toUtf8().constData());
-        pdfMs += t.nsecsElapsed() / 1e6;
-        pdfCpu += cpuMs() - c;
-        traceMemory("pdf");
-        pages = doc->pageCount();
-        const QString keep = qEnvironmentVariable("KVR_BENCH_PDF");
-        if (!keep.isEmpty()) {
-            QFile::remove(keep);
-            QFile::copy(pdf, keep);
-        }
+        // The preview before the PDF: its first page is painted from a layout nothing else has painted yet.
+        std::unique_ptr<ReportPreview> preview;
         if (withPreview) {
             t.restart();
             c = cpuMs();
             counted.emplace("preview", first);
-            auto* preview = new ReportPreview(std::move(*doc));
+            preview = std::make_unique<ReportPreview>(std::move(*doc));
             preview->show();
             QCoreApplication::processEvents();
             counted.reset();
@@ -396,8 +385,22 @@ void topTimesRun(benchmark::State& state, int topN, int courseOption, int result
             firstPageMs += firstPageWait + t.nsecsElapsed() / 1e6;
             previewCpu += cpuMs() - c;
             traceMemory("preview");
-            delete preview;
         }
+        const kvr::report::Document& written = preview ? preview->document() : *doc;
+        t.restart();
+        c = cpuMs();
+        QString error;
+        if (!writePdf(written, pdf, &error)) state.SkipWithError(error.toUtf8().constData());
+        pdfMs += t.nsecsElapsed() / 1e6;
+        pdfCpu += cpuMs() - c;
+        traceMemory("pdf");
+        pages = written.pageCount();
+        const QString keep = qEnvironmentVariable("KVR_BENCH_PDF");
+        if (!keep.isEmpty()) {
+            QFile::remove(keep);
+            QFile::copy(pdf, keep);
+        }
+        preview.reset();
         doc.reset();
         rows = s.gReportsDB->scalar(QStringLiteral("SELECT COUNT(*) FROM RMEETI")).toInt();
         // As the program does once the preview has closed or the PDF is written.

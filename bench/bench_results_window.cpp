@@ -4,13 +4,18 @@
 // off, the course filter to Yards and back to all, "Show Goals" off and on, and a switch to another
 // swimmer. Each figure is the CPU time of the process (all threads) from the click until the window
 // is idle, the median of 5 rounds; targets 150 ms for the opening, 100 ms for each other click.
-// Beside them, in the same rounds: the floor (the same rows read through SQLite itself on a
-// connection of its own, with nothing made of them), the statements each click ran, and the
+// Beside them, in the same rounds: the floor (the statements the opening ran, run again through
+// SQLite itself on a connection of its own opened as the program opens its database, each value
+// taken as the list takes it and nothing made of them), the statements each click ran, and the
 // openings of the Meet Browser and of the Top Times options window (target 100 ms each).
 // bench_results_window <results> runs the family at another size (10,000 to 300,000) as well.
-// Under callgrind (valgrind --tool=callgrind --instr-atstart=no bench_results_window) set
-// KVR_BENCH_CALLGRIND=1: one round of the family of four, each click instrumented alone and dumped
-// under its name (callgrind.out.<pid>.<n>, "Desc: Trigger: Client Request: <name>").
+// KVR_BENCH_INSTRUCTIONS=1 (valgrind installed): after the timed rounds the program runs itself
+// again under callgrind and prints each click's instructions beside the times (the second round of
+// each case, so that what a process makes once is not counted): the ratios then hold on a loaded
+// machine. Under callgrind by hand (valgrind --tool=callgrind --instr-atstart=no
+// bench_results_window) set KVR_BENCH_CALLGRIND=1: two rounds of each case, each click of the
+// second instrumented alone and dumped under its name and case
+// (callgrind.out.<pid>.<n>, "Desc: Trigger: Client Request: <click>@<case>").
 
 #include "FamilyGenerator.h"
 #include "support/StatementCount.h"
@@ -35,10 +40,12 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -57,18 +64,23 @@ bool callgrindClicks() {
     return on;
 }
 
+// The round and case whose clicks are dumped under callgrind; empty: none of this round.
+std::string gDumpCase;
+
 struct Instrumented {
-    explicit Instrumented(const char* name) : m_name(name) {
-        if (!callgrindClicks()) return;
+    explicit Instrumented(const std::string& name) : m_on(callgrindClicks() && !gDumpCase.empty()) {
+        if (!m_on) return;
+        m_name = name + "@" + gDumpCase;
         CALLGRIND_START_INSTRUMENTATION;
         CALLGRIND_ZERO_STATS;
     }
     ~Instrumented() {
-        if (!callgrindClicks()) return;
-        CALLGRIND_DUMP_STATS_AT(m_name);
+        if (!m_on) return;
+        CALLGRIND_DUMP_STATS_AT(m_name.c_str());
         CALLGRIND_STOP_INSTRUMENTATION;
     }
-    const char* m_name;
+    bool m_on;
+    std::string m_name;
 };
 
 // Lets the events through until none is left: the posted events, the repaints and the timers due now.
@@ -83,7 +95,7 @@ void settle() {
 }
 
 // The CPU milliseconds from the click until the window is idle.
-double timed(const std::function<void()>& click, const char* name = "click") {
+double timed(const std::function<void()>& click, const std::string& name) {
     settle();
     Instrumented counted(name);
     const double start = benchfamily::cpuSeconds();
@@ -97,34 +109,63 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The floor of a reading: the swimmer's meets, comments and results read through SQLite on a
-// connection of its own, each value taken as the list takes it, nothing kept.
-double rawRead(sqlite3* db, int athlete) {
-    static const char* const statements[] = {
-        "SELECT Meet, Start, MName, Type FROM MEET",
-        "SELECT tblComments.ResultID, tblComments.Comment FROM tblComments CROSS JOIN RESULT ON "
-        "RESULT.Result = tblComments.ResultID WHERE RESULT.Athlete = ?1",
-        "SELECT RESULT.Result, RESULT.Meet, RESULT.MtEvent, RESULT.I_R, RESULT.Score, RESULT.F_P, RESULT.Split, "
-        "RESULT.Ex, RESULT.NT, RESULT.Age, RESULT.Distance, RESULT.Stroke, RESULT.Place, RESULT.Rank, RESULT.Course, "
-        "MTEVENT.MtEv, MTEVENT.MtEvX, MTEVENT.Lo_Hi, MTEVENT.Stroke, MTEVENT.Distance, RESULT.TRank FROM RESULT "
-        "CROSS JOIN MTEVENT ON MTEVENT.MtEvent = RESULT.MtEvent WHERE RESULT.Athlete = ?1 AND +RESULT.I_R IN "
-        "('I','L','N','G')"};
-    const double start = benchfamily::cpuSeconds();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    qint64 sum = 0;
-    for (const char* sql : statements) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) qFatal("the floor's statement failed");
-        if (sqlite3_bind_parameter_count(st) > 0) sqlite3_bind_int(st, 1, athlete);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                sum += sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c) : sqlite3_column_int64(st, c);
-        sqlite3_finalize(st);
+// The floor of the opening: the statements it ran, run again on a connection of the floor's own,
+// opened and set up as the program opens its database (the same flags, lock mode and cache size),
+// each value taken as the list takes it, nothing kept. The statements stay prepared from one round
+// to the next, as the program's do.
+class Floor {
+public:
+    Floor(kvr::db::Database& program, const QString& path) {
+        sqlite3* own = program.impl().db;
+        // A connection opened without its own lock has no mutex (SQLITE_OPEN_NOMUTEX).
+        const int threading = sqlite3_db_mutex(own) ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | threading, nullptr) != SQLITE_OK)
+            qFatal("could not open the database for the floor");
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, 3000);
+        const std::string setUp = "PRAGMA foreign_keys = " + pragma(own, "foreign_keys") + "; PRAGMA cache_size = " +
+                                  pragma(own, "cache_size") + ";";
+        if (sqlite3_exec(m_db, setUp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("the floor's set-up failed");
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (sum == 42) std::printf(" ");
-    return (benchfamily::cpuSeconds() - start) * 1e3;
-}
+    ~Floor() {
+        for (auto& [sql, st] : m_prepared) sqlite3_finalize(st);
+        sqlite3_close(m_db);
+    }
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
+
+    // The CPU milliseconds of the statements run again.
+    double read(const std::vector<std::string>& statements) {
+        const double start = benchfamily::cpuSeconds();
+        qint64 sum = 0;
+        for (const std::string& sql : statements) {
+            sqlite3_stmt*& st = m_prepared[sql];
+            if (!st && sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+                qFatal("the floor's statement failed: %s", sql.c_str());
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
+                    sum += sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c)
+                                                                      : sqlite3_column_int64(st, c);
+            sqlite3_reset(st);
+        }
+        if (sum == 42) std::printf(" ");
+        return (benchfamily::cpuSeconds() - start) * 1e3;
+    }
+
+private:
+    static std::string pragma(sqlite3* db, const char* name) {
+        sqlite3_stmt* st = nullptr;
+        std::string value = "0";
+        if (sqlite3_prepare_v2(db, (std::string("PRAGMA ") + name).c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            value = std::to_string(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        return value;
+    }
+    sqlite3* m_db = nullptr;
+    std::map<std::string, sqlite3_stmt*> m_prepared;
+};
 
 QString makeFamily(const QString& folder, int results, int swimmers) {
     const QString path = folder + QStringLiteral("/Family%1x%2.mdb").arg(results).arg(swimmers);
@@ -144,33 +185,37 @@ struct Case {
 
 // The rounds of one database: each click's CPU milliseconds by name; statements: the most
 // statements one click of each name ran.
-std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmMDI& main, const QString& path, int& rows,
+std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmMDI& main, const Case& c,
+                                                   const QString& path, int& rows,
                                                    std::map<std::string, int>& statements) {
     std::map<std::string, std::vector<double>> ms;
     if (!ws.openDatabase(path)) qFatal("could not open the database");
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        qFatal("could not open the database for the floor");
-    // A click timed and its statements counted.
-    const auto counted = [&](const std::string& name, const std::function<void()>& click) {
-        kvrtest::StatementCount count(ws.database());
-        const double t = timed(click, name.c_str());
-        statements[name] = std::max(statements[name], count.count);
+    // A click timed and its statements counted; ran: the statements themselves.
+    const auto counted = [&](const std::string& name, const std::function<void()>& click,
+                             std::vector<std::string>* ran = nullptr) {
+        kvrtest::StatementCount log(ws.database());
+        const double t = timed(click, name);
+        statements[name] = std::max(statements[name], log.count);
+        if (ran) *ran = std::move(log.withValues);
         return t;
     };
     benchfamily::setUp(ws.session());
     const int swimmers = ws.database().scalar(QStringLiteral("SELECT COUNT(*) FROM ATHLETE")).toInt();
     ws.setCurrentSwimmer(1);
     settle();
+    Floor floor(ws.database(), path);
     for (int round = 0; round < kRounds; ++round) {
+        // Under callgrind the second round is counted: the first makes what a process makes once.
+        gDumpCase = round == 1 ? c.label.toStdString() : std::string();
         settle();
-        {
-            Instrumented counted("floor");
-            ms["floor"].push_back(rawRead(raw, 1));
-        }
         QAction* item = main.menuItem(QStringLiteral("mnuResults"));
         if (!item || !item->isEnabled()) qFatal("no Results menu item");
-        ms["open"].push_back(counted("open", [&] { item->trigger(); }));
+        std::vector<std::string> opening;
+        ms["open"].push_back(counted("open", [&] { item->trigger(); }, &opening));
+        {
+            Instrumented counted("floor");
+            ms["floor"].push_back(floor.read(opening));
+        }
         QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
         auto* window = sub ? qobject_cast<kvr::frmResults*>(sub->widget()) : nullptr;
         if (!window) qFatal("the results window did not open");
@@ -228,13 +273,49 @@ std::map<std::string, std::vector<double>> runCase(kvr::Workspace& ws, kvr::frmM
         settle();
         ms["Top Times options"].push_back(shown);
     }
-    sqlite3_close(raw);
+    gDumpCase.clear();
     ws.closeDatabase();
     settle();
     return ms;
 }
 
 } // namespace
+
+// Runs this program again under callgrind on the same cases and reads each click's instructions
+// from its dumps ("<click>@<case>"); empty when valgrind could not run it.
+std::map<std::string, double> instructionsUnderCallgrind(int argc, char** argv, const QString& folder) {
+    QStringList args = {QStringLiteral("--tool=callgrind"), QStringLiteral("--instr-atstart=no"),
+                        QStringLiteral("--callgrind-out-file=%1/cg.out").arg(folder),
+                        QCoreApplication::applicationFilePath()};
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KVR_BENCH_CALLGRIND"), QStringLiteral("1"));
+    env.remove(QStringLiteral("KVR_BENCH_INSTRUCTIONS"));
+    run.setProcessEnvironment(env);
+    run.start(QStringLiteral("valgrind"), args);
+    if (!run.waitForFinished(-1) || run.exitCode() != 0) {
+        std::fprintf(stderr, "callgrind did not run: %s\n%s\n", qPrintable(run.errorString()),
+                     run.readAllStandardError().right(2000).constData());
+        return {};
+    }
+    std::map<std::string, double> counted;
+    for (const QFileInfo& dump : QDir(folder).entryInfoList({QStringLiteral("cg.out.*")}, QDir::Files)) {
+        QFile file(dump.filePath());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        std::string name;
+        double instructions = -1;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine().trimmed();
+            if (line.startsWith("desc: Trigger: Client Request: "))
+                name = line.mid(int(qstrlen("desc: Trigger: Client Request: "))).toStdString();
+            else if (line.startsWith("summary:") || line.startsWith("totals:"))
+                instructions = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
+        }
+        if (!name.empty() && instructions >= 0) counted[name] = instructions;
+    }
+    return counted;
+}
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -250,10 +331,7 @@ int main(int argc, char** argv) {
     if (!kvr::basSetup::OpenSystemDB(s)) qFatal("could not open the system database");
 
     std::vector<Case> cases = {{QStringLiteral("family of 4, 100k"), 100000, 4}, {QStringLiteral("1 swimmer, 25k"), 25000, 1}};
-    if (callgrindClicks()) {
-        cases.resize(1);
-        kRounds = 1;
-    }
+    if (callgrindClicks()) kRounds = 2;
     for (int i = 1; i < argc; ++i)
         if (const int n = QString::fromLatin1(argv[i]).toInt(); n > 0)
             cases.push_back({QStringLiteral("family of 4, %1k").arg(n / 1000), n, 4});
@@ -271,7 +349,7 @@ int main(int argc, char** argv) {
             const QString path = makeFamily(home.path(), c.results, c.swimmers);
             int rows = 0;
             std::map<std::string, int> statements;
-            figures.emplace_back(c, runCase(ws, main, path, rows, statements));
+            figures.emplace_back(c, runCase(ws, main, c, path, rows, statements));
             rowsOf.push_back(rows);
             statementsOf.push_back(statements);
         }
@@ -330,6 +408,40 @@ int main(int argc, char** argv) {
             std::printf("  open per row at %s: %.2f us (family of 4, 100k: %.2f us)\n", qPrintable(figures[i].first.label),
                         median(figures[i].second.at("open")) * 1e3 / std::max(1, rowsOf[i]),
                         median(figures[0].second.at("open")) * 1e3 / std::max(1, rowsOf[0]));
+        if (!qEnvironmentVariableIsEmpty("KVR_BENCH_INSTRUCTIONS") && !RUNNING_ON_VALGRIND) {
+            QTemporaryDir dumps;
+            const std::map<std::string, double> counted = instructionsUnderCallgrind(argc, argv, dumps.path());
+            const auto of = [&](const char* click, size_t i) {
+                const auto it = counted.find(std::string(click) + "@" + figures[i].first.label.toStdString());
+                return it == counted.end() ? -1.0 : it->second;
+            };
+            std::printf("\nThe same clicks in instructions (millions; callgrind, the second round)\n  %-18s", "click");
+            for (size_t i = 0; i < figures.size(); ++i) std::printf("  %18s", qPrintable(figures[i].first.label));
+            std::printf("\n");
+            for (const char* click : clicks) {
+                std::printf("  %-18s", click);
+                for (size_t i = 0; i < figures.size(); ++i)
+                    if (of(click, i) < 0) std::printf("  %18s", "-");
+                    else std::printf("  %16.1f M", of(click, i) / 1e6);
+                std::printf("\n");
+            }
+            for (size_t i = 0; i < figures.size(); ++i) {
+                const double open = std::max(1.0, of("open", i));
+                const int rowsRead = std::max(1, rowsOf[i]);
+                std::printf("  %s: open / floor %.2f, open per row %.1fk, beyond the floor per row %.1fk;",
+                            qPrintable(figures[i].first.label), open / std::max(1.0, of("floor", i)),
+                            open / 1e3 / rowsRead, (open - of("floor", i)) / 1e3 / rowsRead);
+                for (const char* click : clicks)
+                    if (of(click, i) >= 0 && std::string(click) != "floor" && std::string(click) != "open")
+                        std::printf(" %s %.2fx open,", click, of(click, i) / open);
+                std::printf("\n");
+            }
+            for (size_t i = 2; i < figures.size(); ++i)
+                std::printf("  open per row at %s against family of 4, 100k: %.2f\n",
+                            qPrintable(figures[i].first.label),
+                            of("open", i) / std::max(1, rowsOf[i]) /
+                                std::max(1.0, of("open", 0) / std::max(1, rowsOf[0])));
+        }
     }
     kvrtest::closeUserDatabase(s);
     if (s.gSysDB) s.gSysDB->close();

@@ -235,8 +235,8 @@ void placeLegs(std::vector<Swim>& swims) {
 // table holds, the updates what they change, so the choice follows the share of the table changed.
 constexpr size_t kRebuildIndexShare = 4; // at least one row in four
 // Places are written by one statement that walks the whole table when they are a sizeable share of
-// it (the walk costs what the table holds), otherwise each by its key (a seek per place): a pass
-// over a few runs of a large table then costs what it changes.
+// it (the walk costs what the table holds), otherwise by one statement that seeks each by its key
+// (a seek per place): a pass over a few runs of a large table then costs what it changes.
 constexpr size_t kWalkTableShare = 16; // at least one row in sixteen
 constexpr size_t kOneStatementFrom = 512;
 
@@ -263,12 +263,10 @@ bool placeInMemory(db::Database& database, PassKind pass, bool useLeadOff, const
         if (changes.size() * kRebuildIndexShare >= tableRows)
             suspended.emplace(database, QStringLiteral("RESULT"), QStringLiteral("RANK"));
     }
-    if (!walk) { // the runs an import or a typed time touched: each row by its key
-        db::Statement write(database, QStringLiteral("UPDATE RESULT SET \"RANK\" = ? WHERE rowid = ?"));
-        for (const auto& [rowid, place] : changes) write.bind(1, place).bind(2, rowid).run();
-    } else {
-        db::updateByRowid(database, QStringLiteral("RESULT"), QStringLiteral("RANK"), changes);
-    }
+    // One statement, walking the table for a large share of it, else seeking each row by its key
+    // (the runs an import or a typed time touched).
+    db::updateByRowid(database, QStringLiteral("RESULT"), QStringLiteral("RANK"), changes,
+                      walk ? db::RowsVisited::Walked : db::RowsVisited::Sought);
     if (suspended) suspended->finish();
     return true;
 }

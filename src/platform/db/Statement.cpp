@@ -5,6 +5,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 namespace kvr::db {
 
@@ -45,6 +47,11 @@ Statement& Statement::bind(int index, const QVariant& value) {
 
 Statement& Statement::bind(int index, qint64 value) {
     sqlite3_bind_int64(m_stmt, index, value);
+    return *this;
+}
+
+Statement& Statement::bindText(int index, QByteArrayView utf8) {
+    sqlite3_bind_text(m_stmt, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
     return *this;
 }
 
@@ -91,7 +98,7 @@ QVariant Statement::value(int column) const { return detail::columnValue(m_stmt,
 namespace {
 
 // The values of updateByRowid, looked up from the SQL functions of the statement. The statement
-// walks the table in row order, so the next row asked for is found by stepping on from the last
+// visits the rows in row order, so the next row asked for is found by stepping on from the last
 // one; any other order falls back to a binary search.
 struct RowValues {
     const std::vector<std::pair<qint64, qint64>>* values;
@@ -127,7 +134,7 @@ void rowValue(sqlite3_context* context, int, sqlite3_value** argv) {
 } // namespace
 
 int updateByRowid(Database& database, const QString& table, const QString& column,
-                  const std::vector<std::pair<qint64, qint64>>& values) {
+                  const std::vector<std::pair<qint64, qint64>>& values, RowsVisited visit) {
     Database::Impl& d = database.impl();
     d.ensureOpen();
     d.beforeOtherStatement();
@@ -135,8 +142,22 @@ int updateByRowid(Database& database, const QString& table, const QString& colum
     RowValues rows{&values};
     sqlite3_create_function(d.db, "kvr_row_has", 1, SQLITE_UTF8, &rows, rowHasValue, nullptr, nullptr);
     sqlite3_create_function(d.db, "kvr_row_value", 1, SQLITE_UTF8, &rows, rowValue, nullptr, nullptr);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = kvr_row_value(rowid) WHERE kvr_row_has(rowid)")
-                            .arg(detail::quoteId(table), detail::quoteId(column));
+    // Sought: the rowids as one JSON array, each row found by its key.
+    std::string keys;
+    if (visit == RowsVisited::Sought) {
+        keys.reserve(values.size() * 8 + 2);
+        keys += '[';
+        char digits[24];
+        for (const auto& [rowid, value] : values) {
+            keys.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, rowid).ptr - digits));
+            keys += ',';
+        }
+        keys.back() = ']';
+    }
+    const QString visited = visit == RowsVisited::Sought ? QStringLiteral("rowid IN (SELECT value FROM json_each(?))")
+                                                         : QStringLiteral("kvr_row_has(rowid)");
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = kvr_row_value(rowid) WHERE %3")
+                            .arg(detail::quoteId(table), detail::quoteId(column), visited);
     const auto unregister = [&] {
         sqlite3_create_function(d.db, "kvr_row_has", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);
         sqlite3_create_function(d.db, "kvr_row_value", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);
@@ -144,6 +165,8 @@ int updateByRowid(Database& database, const QString& table, const QString& colum
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     int rc = sqlite3_prepare_v2(d.db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+    if (rc == SQLITE_OK && visit == RowsVisited::Sought)
+        rc = sqlite3_bind_text(stmt, 1, keys.data(), int(keys.size()), SQLITE_STATIC);
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         }

@@ -28,6 +28,8 @@ public:
     Statement& bind(int index, const QVariant& value);
     Statement& bind(int index, qint64 value);
     Statement& bindAll(const Params& values);
+    // UTF-8 text bound without a copy: the bytes must stay as they are until the statement has run.
+    Statement& bindText(int index, QByteArrayView utf8);
 
     bool next();  // runs or goes on running; true when a row is ready
     void reset(); // ready to run again; the bound values stay
@@ -46,11 +48,15 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// How updateByRowid finds its rows: Walked, the whole table in row order (for a large share of
+// it); Sought, each row by its key (for a few rows of a large table).
+enum class RowsVisited { Walked, Sought };
+
 // Writes value into column of the rows given by rowid (pairs sorted by rowid, each rowid once) with
-// one statement that walks the table in row order: no statement is run per row. The field rules
+// one statement that visits the rows in row order: no statement is run per row. The field rules
 // hold as for any UPDATE. Returns the rows changed.
 int updateByRowid(Database& database, const QString& table, const QString& column,
-                  const std::vector<std::pair<qint64, qint64>>& values);
+                  const std::vector<std::pair<qint64, qint64>>& values, RowsVisited visit = RowsVisited::Walked);
 
 // For a bulk change of one column inside a transaction. The connection's page cache is raised
 // until finish(), so the change is kept in memory instead of being spilled to the file page by

@@ -38,7 +38,7 @@
 #include "ui/widgets/DialogKeys.h"
 
 #include <QTableView>
-#include <QSet>
+#include <QHash>
 #include <QTimer>
 #include <QToolBar>
 
@@ -149,7 +149,6 @@ frmResults::frmResults(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     ShowMeetDetails(true);
     HeadClick(ResultsGridModel::Stroke); // opens sorted by stroke
     swimmerChanged();
-    fitColumns();
     resize(std::min(1000, twipsToPixels(15000, logicalDpiX())), 560);
     // The keyboard starts in the list of results, not on the tool bar above it.
     startsAt(TDBGResults);
@@ -163,17 +162,25 @@ void frmResults::fitColumns() {
     const QList<GridColumn> cols = ResultsGridModel::columns();
     QHeaderView* header = TDBGResults->horizontalHeader();
     const QFontMetrics fm = TDBGResults->fontMetrics();
+    // The widths of the texts measured, kept for the process in the grid's font: the lists repeat
+    // their strokes, courses, meets and times from one opening to the next.
+    static QString widthsFont;
+    static QHash<QString, int> widths;
+    const QString font = TDBGResults->font().key() + QLatin1Char('@') + QString::number(TDBGResults->logicalDpiX());
+    if (font != widthsFont || widths.size() > 20000) {
+        widths.clear();
+        widthsFont = font;
+    }
     const int sample = std::min(kFitRows, m_model->rowCount());
     for (int c = 0; c < cols.size(); ++c) {
         const int base = twipsToPixels(cols[c].widthTwips, logicalDpiX());
         int wanted = std::max(base, header->sectionSizeHint(c));
-        // A column repeats its texts (strokes, courses, meets): each text is measured once.
-        QSet<QString> measured;
         for (int r = 0; r < sample; ++r) {
             const QString text = m_model->text(r, c);
-            if (text.isEmpty() || measured.contains(text)) continue;
-            measured.insert(text);
-            wanted = std::max(wanted, fm.horizontalAdvance(text) + 12);
+            if (text.isEmpty()) continue;
+            auto width = widths.constFind(text);
+            if (width == widths.cend()) width = widths.insert(text, fm.horizontalAdvance(text));
+            wanted = std::max(wanted, *width + 12);
         }
         // The long texts (meet name, comment) grow to twice their width at most.
         if (c == ResultsGridModel::Meet || c == ResultsGridModel::Comment) wanted = std::min(wanted, 2 * base);
@@ -225,6 +232,9 @@ void frmResults::swimmerChanged() {
     m_ui->lblCaption->setText(caption());
     refreshDisplay();
     GetResults();
+    // Fitted to the swimmer's rows here, with the widths measured before: the grid's own refit
+    // after a new list would measure every cell again.
+    fitColumns();
 }
 
 results::ResultsFilter frmResults::filter() const {

@@ -1,11 +1,37 @@
 #include "ui/widgets/ToolButtons.h"
 
 #include <QAction>
+#include <QHash>
+#include <QIcon>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 
 namespace kvr {
+
+namespace {
+
+// The standard icons a style has made for the toolbars, kept with the style (and gone with it).
+struct StyleIcons : QObject {
+    using QObject::QObject;
+    QHash<int, QIcon> icons;
+};
+
+// The style's standard icon, made once per process and style: a new icon each time a window opens
+// would read its pictures again, and its painted sizes would miss the pixmap cache.
+QIcon standardIcon(QStyle* style, QStyle::StandardPixmap which) {
+    static const QString name = QStringLiteral("kvrToolButtonIcons");
+    auto* kept = static_cast<StyleIcons*>(style->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
+    if (!kept) {
+        kept = new StyleIcons(style);
+        kept->setObjectName(name);
+    }
+    auto it = kept->icons.find(int(which));
+    if (it == kept->icons.end()) it = kept->icons.insert(int(which), style->standardIcon(which));
+    return *it;
+}
+
+} // namespace
 
 QToolBar* makeToolButtons(QWidget* owner, const QList<ToolCommand>& tools) {
     auto* toolbar = new QToolBar(owner);
@@ -15,7 +41,7 @@ QToolBar* makeToolButtons(QWidget* owner, const QList<ToolCommand>& tools) {
         button->setObjectName(QStringLiteral("SSCTool(%1)").arg(t.index));
         button->setText(t.caption);
         button->setToolTip(t.tip);
-        button->setIcon(owner->style()->standardIcon(t.icon));
+        button->setIcon(standardIcon(owner->style(), t.icon));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         if (t.run)
             QObject::connect(button, &QToolButton::clicked, owner, t.run);

@@ -8,6 +8,7 @@
 #include "core/results/CourseConversion.h"
 #include "core/session/Standards.h"
 #include "platform/db/IndexTools.h"
+#include "platform/db/RowSet.h"
 #include "platform/report/DatabaseDataSource.h"
 
 using namespace kvr;
@@ -743,6 +744,54 @@ TEST_F(TimesTest, KeptRowsReadAsTheTableReadsThem) {
               FillResult::Done);
     sameAsTable(entries, written, "meet entries");
     EXPECT_EQ(col("NAME"), QStringList{"MONTGOMERY-WHITFIELD, ALEXANDRINA-BEATRICE "}); // cut to 43
+}
+
+// Rows written many to a statement: two full statements and the rest, in the order given, texts
+// cut to their fields (other alphabets too), empty and null values as given; rows added but not
+// finished are not written. The kept rows read back as the table, a column asked for twice too.
+TEST_F(TimesTest, WorkTableWrittenInBatchesAsGiven) {
+    reportsDb().execute(QStringLiteral("DELETE FROM RMEETI"));
+    const auto longName = [](int i) { return QStringLiteral("Šťastný-Øverland-Ångström-%1").arg(i); };
+    const int rows = 150;
+    RmeetiRows kept;
+    {
+        db::Transaction tx(reportsDb());
+        RmeetiWriter writer(reportsDb(), &kept);
+        for (int i = 0; i < rows; ++i) {
+            RmeetiRow row;
+            row[Col::SORTORDER] = i;
+            row[Col::LAST] = i % 3 == 0 ? longName(i) : QStringLiteral("Smith");
+            row[Col::FIRST] = i % 5 == 0 ? QVariant() : QVariant(QStringLiteral(""));
+            row[Col::MEETSTART] = QDate(2020, 1, 1).addDays(i);
+            row[Col::POINTS] = i / 4.0;
+            writer.add(row);
+        }
+        writer.finish();
+        RmeetiWriter unfinished(reportsDb());
+        unfinished.add(RmeetiRow());
+        tx.commit();
+    }
+    ASSERT_EQ(reportsDb().scalar(QStringLiteral("SELECT COUNT(*) FROM RMEETI")).toInt(), rows);
+    db::RowSet read = reportsDb().openRowSet(
+        QStringLiteral("SELECT SORTORDER, LAST, FIRST, typeof(FIRST), MEETSTART FROM RMEETI ORDER BY rowid"));
+    int i = 0;
+    for (read.moveFirst(); !read.eof(); read.moveNext(), ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read.value(0).toInt(), i);
+        EXPECT_EQ(read.value(1).toString(),
+                  i % 3 == 0 ? longName(i).left(20) : QStringLiteral("Smith"));
+        EXPECT_EQ(read.value(3).toString(), i % 5 == 0 ? QStringLiteral("null") : QStringLiteral("text"));
+        EXPECT_EQ(read.value(4).toDate(), QDate(2020, 1, 1).addDays(i));
+    }
+    EXPECT_EQ(i, rows);
+    const QStringList columns = {QStringLiteral("LAST"), QStringLiteral("SORTORDER"), QStringLiteral("last"),
+                                 QStringLiteral("POINTS")};
+    report::DatabaseDataSource table(session().gReportsDB);
+    const report::ReportTable stored = table.readTable(QStringLiteral("RMEETI"), columns);
+    const report::ReportTable inMemory = kept.readTable(QStringLiteral("RMEETI"), columns);
+    ASSERT_EQ(inMemory.rows.size(), rows);
+    EXPECT_EQ(inMemory.rows, stored.rows);
+    EXPECT_EQ(inMemory.rows[3][2].toString(), inMemory.rows[3][0].toString());
 }
 
 // The kept rows answer as the table would for what they do not hold.

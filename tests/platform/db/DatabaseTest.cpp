@@ -794,17 +794,25 @@ TEST_F(DbTest, ALargePassGivesTheCacheSizeBackAtItsEnd) {
     EXPECT_EQ(cacheSize(), -1234);
 }
 
+namespace {
+
+// People with the rowids 1 to 1000 but for 500 to 509, their points 0.
+void peopleWithAGap(Database& db) {
+    db.createTable(peopleTable());
+    {
+        Transaction t(db);
+        for (int i = 0; i < 1000; ++i) db.execute(QStringLiteral("INSERT INTO People (Last, Points) VALUES ('L', 0)"));
+        t.commit();
+    }
+    db.execute(QStringLiteral("DELETE FROM People WHERE ID BETWEEN 500 AND 509"));
+}
+
+} // namespace
+
 // Values by rowid: only the rows given are written, rowids missing from the table are passed over,
 // and the count tells the rows changed.
 TEST_F(DbTest, UpdateByRowidWritesTheGivenRowsOnly) {
-    db->createTable(peopleTable());
-    {
-        Transaction t(*db);
-        for (int i = 0; i < 1000; ++i)
-            db->execute(QStringLiteral("INSERT INTO People (Last, Points) VALUES ('L', 0)"));
-        t.commit();
-    }
-    db->execute(QStringLiteral("DELETE FROM People WHERE ID BETWEEN 500 AND 509"));
+    peopleWithAGap(*db);
     std::vector<std::pair<qint64, qint64>> values;
     for (qint64 rowid = 1; rowid <= 1200; rowid += 3) values.emplace_back(rowid, rowid % 1000);
     EXPECT_EQ(updateByRowid(*db, QStringLiteral("People"), QStringLiteral("Points"), values), 331); // 334 given up to 1000, three of them deleted
@@ -814,6 +822,24 @@ TEST_F(DbTest, UpdateByRowidWritesTheGivenRowsOnly) {
     for (rows.moveFirst(); !rows.eof(); rows.moveNext(), ++seen) {
         const qint64 rowid = rows.value(0).toLongLong();
         EXPECT_EQ(rows.value(1).toLongLong(), rowid % 3 == 1 ? rowid % 1000 : 0) << rowid;
+    }
+    EXPECT_EQ(seen, 990);
+}
+
+// Rows sought by their keys get the same values as the walk: only the rows given, rowids missing
+// from the table passed over, the rows changed counted.
+TEST_F(DbTest, UpdateByRowidSoughtWritesWhatTheWalkWrites) {
+    peopleWithAGap(*db);
+    std::vector<std::pair<qint64, qint64>> values;
+    for (qint64 rowid = 1; rowid <= 1200; rowid += 7) values.emplace_back(rowid, rowid % 1000 - 500);
+    EXPECT_EQ(updateByRowid(*db, QStringLiteral("People"), QStringLiteral("Points"), values, RowsVisited::Sought),
+              142); // 143 given up to 1000, one of them (rowid 505) deleted
+    EXPECT_EQ(updateByRowid(*db, QStringLiteral("People"), QStringLiteral("Points"), {}, RowsVisited::Sought), 0);
+    RowSet rows = db->openRowSet(QStringLiteral("SELECT rowid, Points FROM People ORDER BY rowid"));
+    int seen = 0;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext(), ++seen) {
+        const qint64 rowid = rows.value(0).toLongLong();
+        EXPECT_EQ(rows.value(1).toLongLong(), rowid % 7 == 1 ? rowid % 1000 - 500 : 0) << rowid;
     }
     EXPECT_EQ(seen, 990);
 }

@@ -233,6 +233,7 @@ FillResult LoadReportTableIndResults(db::Database& user, db::Database& reports, 
                 writer.add(rows[i]);
                 ++written;
             }
+        writer.finish();
     }
     if (o.Splits > 0) {
         db::TableCursor cursor = reports.openTable(QStringLiteral("RSPLITS"));
@@ -357,6 +358,7 @@ FillResult LoadReportTableEntries(db::Database& user, db::Database& reports, Ses
     {
         RmeetiWriter writer(reports, kept);
         for (const RmeetiRow& r : rows) writer.add(r);
+        writer.finish();
     }
     tx.commit();
     if (rowsWritten) *rowsWritten = int(rows.size());

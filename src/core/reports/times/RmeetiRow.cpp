@@ -45,14 +45,29 @@ RmeetiRow::RmeetiRow() {
         if (kColumns[size_t(i)].integer) v[size_t(i)] = 0;
 }
 
-RmeetiWriter::RmeetiWriter(db::Database& reports, RmeetiRows* keep) : m_keep(keep) {
+namespace {
+
+// Rows written by one INSERT: 38 values each, well inside the engine's limit of bound values.
+constexpr int kRowsPerInsert = 64;
+
+// The INSERT of rows rows into RMEETI, the values in column order row after row.
+QString insertRows(int rows) {
     QStringList names, marks;
     for (const ColumnInfo& c : kColumns) {
         names << QString::fromLatin1(c.name);
         marks << QStringLiteral("?");
     }
-    m_insert = std::make_unique<db::Statement>(
-        reports, QStringLiteral("INSERT INTO RMEETI (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')));
+    const QString row = QLatin1Char('(') + marks.join(u',') + QLatin1Char(')');
+    QStringList values;
+    for (int i = 0; i < rows; ++i) values << row;
+    return QStringLiteral("INSERT INTO RMEETI (%1) VALUES %2").arg(names.join(u','), values.join(u','));
+}
+
+} // namespace
+
+RmeetiWriter::RmeetiWriter(db::Database& reports, RmeetiRows* keep) : m_reports(reports), m_keep(keep) {
+    m_insert = std::make_unique<db::Statement>(reports, insertRows(kRowsPerInsert));
+    m_pending.reserve(kRowsPerInsert);
     if (!m_keep) return;
     // The kept rows are typed as the table's own columns type what is read from them.
     const db::TableDef def = reports.tableDef(QStringLiteral("RMEETI"));
@@ -68,17 +83,60 @@ RmeetiWriter::RmeetiWriter(db::Database& reports, RmeetiRows* keep) : m_keep(kee
 
 RmeetiWriter::~RmeetiWriter() = default;
 
-void RmeetiWriter::add(const RmeetiRow& row) {
-    for (int i = 0; i < kRmeetiColumns; ++i) {
-        const QVariant& value = row.v[size_t(i)];
-        const int size = kColumns[size_t(i)].textSize;
-        if (size > 0 && !value.isNull() && value.toString().size() > size)
-            m_insert->bind(i + 1, QVariant(value.toString().left(size)));
-        else
-            m_insert->bind(i + 1, value);
-    }
-    m_insert->run();
+void RmeetiWriter::add(const RmeetiRow& row) { add(RmeetiRow(row)); }
+
+void RmeetiWriter::add(RmeetiRow&& row) {
     if (m_keep) m_keep->add(row, m_types);
+    m_pending.push_back(std::move(row));
+    if (int(m_pending.size()) == kRowsPerInsert) write(*m_insert);
+}
+
+void RmeetiWriter::finish() {
+    if (m_pending.empty()) return;
+    db::Statement rest(m_reports, insertRows(int(m_pending.size())));
+    write(rest);
+}
+
+void RmeetiWriter::write(db::Statement& insert) {
+    // The texts go in as UTF-8 gathered in one buffer, bound without a copy once it is complete.
+    struct Text {
+        int mark;
+        qsizetype at, size;
+    };
+    std::vector<Text> texts;
+    texts.reserve(m_pending.size() * kRmeetiColumns);
+    m_utf8.clear();
+    int mark = 1;
+    for (const RmeetiRow& row : m_pending)
+        for (int i = 0; i < kRmeetiColumns; ++i, ++mark) {
+            const QVariant& value = row.v[size_t(i)];
+            if (value.typeId() != QMetaType::QString || value.isNull()) {
+                const int size = kColumns[size_t(i)].textSize;
+                if (size > 0 && !value.isNull() && value.toString().size() > size)
+                    insert.bind(mark, QVariant(value.toString().left(size)));
+                else
+                    insert.bind(mark, value);
+                continue;
+            }
+            const QString& text = *static_cast<const QString*>(value.constData());
+            const int size = kColumns[size_t(i)].textSize;
+            const QStringView cut = size > 0 && text.size() > size ? QStringView(text).left(size) : QStringView(text);
+            const qsizetype at = m_utf8.size();
+            const char16_t* chars = cut.utf16();
+            qsizetype n = 0;
+            while (n < cut.size() && chars[n] < 0x80) ++n;
+            if (n == cut.size()) {
+                m_utf8.resize(at + n);
+                char* out = m_utf8.data() + at;
+                for (qsizetype k = 0; k < n; ++k) out[k] = char(chars[k]);
+            } else {
+                m_utf8.append(cut.toUtf8());
+            }
+            texts.push_back({mark, at, m_utf8.size() - at});
+        }
+    for (const Text& t : texts) insert.bindText(t.mark, QByteArrayView(m_utf8).sliced(t.at, t.size));
+    insert.run();
+    m_pending.clear();
 }
 
 namespace {
@@ -199,23 +257,26 @@ void RmeetiRows::readRows(const QString& table, const QStringList& columns,
                           const std::function<void(const QVariantList&)>& add) {
     if (table.compare(QLatin1String("RMEETI"), Qt::CaseInsensitive) != 0)
         throw kvr::Error(kvr::err::TableNotFound, QStringLiteral("Cannot find the table '%1'.").arg(table));
-    QList<int> asked;
-    std::array<bool, kRmeetiColumns> wanted{};
-    for (const QString& c : columns) {
-        const int column = rmeetiColumn(c);
+    // Where each column goes in the rows handed over (the first place it is asked for); -1: not asked.
+    std::array<qsizetype, kRmeetiColumns> slot;
+    slot.fill(-1);
+    QList<std::pair<qsizetype, qsizetype>> repeats; // a column asked for again: (its place, the first)
+    for (qsizetype k = 0; k < columns.size(); ++k) {
+        const int column = rmeetiColumn(columns[k]);
         if (column < 0)
-            throw kvr::Error(kvr::err::ItemNotFound, QStringLiteral("Cannot find the field '%1.%2'.").arg(table, c));
-        asked.append(column);
-        wanted[size_t(column)] = true;
+            throw kvr::Error(kvr::err::ItemNotFound,
+                             QStringLiteral("Cannot find the field '%1.%2'.").arg(table, columns[k]));
+        if (slot[size_t(column)] < 0) slot[size_t(column)] = k;
+        else repeats.append({k, slot[size_t(column)]});
     }
     QVariantList values(columns.size());
-    std::array<QVariant, kRmeetiColumns> row;
+    QVariant unused;
     const char* at = m_bytes.data();
     for (qsizetype r = 0; r < m_rows; ++r) {
-        // Each value is read when asked for and stepped over when not.
+        // Each value is read into its place when asked for and stepped over when not.
         for (int i = 0; i < kRmeetiColumns; ++i) {
-            const bool take = wanted[size_t(i)];
-            QVariant& v = row[size_t(i)];
+            const bool take = slot[size_t(i)] >= 0;
+            QVariant& v = take ? values[slot[size_t(i)]] : unused;
             switch (Mark(*at++)) {
             case Null:
                 if (take) v = QVariant();
@@ -255,7 +316,7 @@ void RmeetiRows::readRows(const QString& table, const QStringList& columns,
             }
             }
         }
-        for (qsizetype c = 0; c < asked.size(); ++c) values[c] = row[size_t(asked[c])];
+        for (const auto& [place, first] : repeats) values[place] = values[first];
         add(values);
     }
 }

@@ -62,16 +62,23 @@ private:
     qsizetype m_rows = 0;
 };
 
-// Writes rows into RMEETI with one prepared statement; texts longer than their field are cut to it.
-// With keep, each row is also kept there as the table holds it.
+// Writes rows into RMEETI, many rows to a statement; texts longer than their field are cut to it.
+// With keep, each row is also kept there as the table holds it. finish() writes the rows still
+// waiting; rows not finished are not written.
 class RmeetiWriter {
 public:
     explicit RmeetiWriter(db::Database& reports, RmeetiRows* keep = nullptr);
     ~RmeetiWriter();
     void add(const RmeetiRow& row);
+    void add(RmeetiRow&& row);
+    void finish();
 
 private:
-    std::unique_ptr<db::Statement> m_insert;
+    void write(db::Statement& insert); // the waiting rows, by the statement of as many rows
+    db::Database& m_reports;
+    std::unique_ptr<db::Statement> m_insert; // of a full batch
+    std::vector<RmeetiRow> m_pending;
+    QByteArray m_utf8; // the texts of the rows being written
     RmeetiRows* m_keep = nullptr;
     std::array<db::FieldType, kRmeetiColumns> m_types{};
 };

@@ -529,6 +529,7 @@ FillResult LoadReportTableTopTimes(db::Database& user, db::Database& reports, Se
     {
         RmeetiWriter writer(reports, kept);
         for (const Key& k : keys) writer.add(buildRow(k.at));
+        writer.finish();
     }
     if (o.Splits > 0) {
         db::TableCursor splits = reports.openTable(QStringLiteral("RSPLITS"));
