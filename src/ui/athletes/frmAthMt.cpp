@@ -14,6 +14,7 @@
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/DialogKeys.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/NameBox.h"
 #include "ui_frmAthMt.h"
 
@@ -100,6 +101,9 @@ frmAthMt::frmAthMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     cmdSibling->setVisible(false);
     connect(cmdSibling, &QPushButton::clicked, this, &frmAthMt::cmdSibling_Click);
     connect(cmdGetPic, &QPushButton::clicked, this, &frmAthMt::cmdGetPic_Click);
+    // Alt+P belongs to the Primary Contact tab as well: Ctrl+P chooses the picture.
+    pressedByKey(cmdGetPic, QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    cmdGetPic->setToolTip(QStringLiteral("Choose the picture (Ctrl+P)"));
 
     // The contact and medical boxes by ATHINFO field; name boxes take names only.
     for (int i = 0; i < 2; ++i) {

@@ -17,6 +17,7 @@
 #include "ui/widgets/DialogKeys.h"
 #include "ui_frmAthlete.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,7 +41,12 @@ frmAthlete::frmAthlete(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     addCommand(m_menu, this, "mnuAdd", "&Add", [this] { Add(); });
     addCommand(m_menu, this, "mnuEdit", "&Edit", [this] { Edit(); });
     addCommand(m_menu, this, "mnuDelete", "&Delete", [this] { DeleteOneAthlete(); });
-    addCommand(m_menu, this, "mnuRecruit", "Re&cruit", [this] { Recruit(); });
+    // Alt+C closes the window, so Recruit has a key of its own, named in its tool tip.
+    QAction* recruit = addCommand(m_menu, this, "mnuRecruit", "Re&cruit", [this] { Recruit(); });
+    recruit->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    recruit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    recruit->setToolTip(QStringLiteral("Recruit (Ctrl+Shift+R)"));
+    addAction(recruit);
     addCommand(m_menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });
 
     QToolBar* toolbar = makeToolButtons(

@@ -4,6 +4,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/basErrors.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/KeyHandling.h"
 #include "platform/grid/Twips.h"
 #include "platform/prompt/Prompt.h"
 #include "ui_frmRecr.h"
@@ -66,6 +67,9 @@ frmRecr::frmRecr(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), m_
     SwimPict = m_ui->SwimPict;
     SSComPicture = m_ui->SSComPicture;
     SwimPict->installEventFilter(this);
+    // Ctrl+L enlarges the picture and makes it small again, as a click on it does.
+    keyRuns(this, QKeySequence(Qt::CTRL | Qt::Key_L), [this] { SwimPict_Click(); });
+    SwimPict->setToolTip(QStringLiteral("Click or Ctrl+L: enlarge or restore the picture"));
     connect(txtInfo, &QPlainTextEdit::textChanged, this, [this] {
         if (txtInfo->toPlainText().size() > 255) {
             txtInfo->setPlainText(txtInfo->toPlainText().left(255));

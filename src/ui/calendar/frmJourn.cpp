@@ -8,6 +8,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/text/DateOrder.h"
 #include "ui/calendar/frmKVREVENT.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/ProgramIcon.h"
@@ -88,6 +89,7 @@ frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     TDBGJournal->setModel(m_model);
     connect(TDBGJournal, &QTableView::doubleClicked, this, [this] { toolAction(1); });
     connect(TDBGJournal->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmJourn::headerClicked);
+    sortsByKeys(TDBGJournal);
 
     SSFJournal = m_ui->SSFJournal;
     SSDate = m_ui->SSDate;

@@ -4,6 +4,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/reports/times/frmRptMeet.h"
 #include "ui/reports/times/frmRptTopTimes.h"
+#include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DialogKeys.h"
@@ -70,6 +71,7 @@ frmRptCustom::frmRptCustom(Workspace& ws, QWidget* parent)
     TDBGRpt->setColumnWidth(2, twips(45));
     TDBGRpt->setMinimumSize(twips(2500) * 2 + 40, 220);
     connect(TDBGRpt->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmRptCustom::headingClick);
+    sortsByKeys(TDBGRpt);
     connect(TDBGRpt, &QTableWidget::cellChanged, this, &frmRptCustom::nameEdited);
     connect(TDBGRpt, &QTableWidget::cellDoubleClicked, this, [this](int, int) { cmdOK_Click(); });
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &frmRptCustom::cmdOK_Click);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHash>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -392,12 +393,36 @@ void spaceToggles(QAbstractItemView* grid, std::function<bool(const QModelIndex&
 
 bool spaceTogglesTicks(const QAbstractItemView* grid) { return grid && grid->property(kSpaceToggles).toBool(); }
 
-void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* scope) {
-    if (!button || !scope) return;
+void keyRuns(QWidget* scope, const QKeySequence& key, std::function<void()> run) {
+    if (!scope) return;
     auto* shortcut = new QShortcut(key, scope);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, scope, std::move(run));
+}
+
+void sortsByKeys(QTableView* view) {
+    if (!view) return;
+    QHeaderView* header = view->horizontalHeader();
+    header->setToolTip(QStringLiteral("Ctrl+1, Ctrl+2, ... sort by the first, second, ... column"));
+    for (int n = 1; n <= 9; ++n) {
+        QPointer<QHeaderView> heading(header);
+        keyRuns(view, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), [heading, n] {
+            if (!heading) return;
+            int shown = 0;
+            for (int visual = 0; visual < heading->count(); ++visual) {
+                const int section = heading->logicalIndex(visual);
+                if (heading->isSectionHidden(section) || ++shown < n) continue;
+                emit heading->sectionClicked(section);
+                return;
+            }
+        });
+    }
+}
+
+void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* scope) {
+    if (!button || !scope) return;
     QPointer<QAbstractButton> target(button);
-    QObject::connect(shortcut, &QShortcut::activated, button, [target] {
+    keyRuns(scope, key, [target] {
         if (target && target->isVisible() && target->isEnabled()) target->click();
     });
     QVariantList keys = button->property(kButtonKeys).toList();

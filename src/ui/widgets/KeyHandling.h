@@ -7,6 +7,7 @@
 class QAbstractButton;
 class QAbstractItemView;
 class QModelIndex;
+class QTableView;
 class QWidget;
 
 namespace kvr {
@@ -34,6 +35,14 @@ bool spaceTogglesTicks(const QAbstractItemView* grid);
 // A button that takes no focus is pressed by key while the keyboard is in scope (or a control inside
 // it), as a click presses it.
 void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* scope);
+
+// key runs run while the keyboard is in scope (or a control inside it): the key of a command the mouse
+// reaches by a drag or a click on a heading or a picture.
+void keyRuns(QWidget* scope, const QKeySequence& key, std::function<void()> run);
+
+// Ctrl+1 to Ctrl+9 in view sort it by its first to ninth shown column, as a click on that heading does;
+// the headings' tool tip names the keys.
+void sortsByKeys(QTableView* view);
 
 // The keys that press button (pressedByKey), each with the control the keyboard must be in.
 struct ButtonKey {

@@ -123,6 +123,10 @@ frmWorkout::frmWorkout(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(w
     m_linesModel = new WorkoutLinesModel(&m_lines, this);
     TDBGridWkLines->setModel(m_linesModel);
     connect(m_linesModel, &WorkoutLinesModel::lineDropped, this, &frmWorkout::dragDrop);
+    // The drag's keys: Ctrl+Up and Ctrl+Down move the current line by one place.
+    keyRuns(TDBGridWkLines, QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { moveCurrentLine(-1); });
+    keyRuns(TDBGridWkLines, QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { moveCurrentLine(1); });
+    TDBGridWkLines->setToolTip(QStringLiteral("Ctrl+Up / Ctrl+Down move the current line"));
     connect(TDBGridWkLines, &QTableView::doubleClicked, this, [this] { EditWorkoutLine(); });
     // A right click on a set's description offers its equal-time alternatives.
     connect(TDBGridWkLines, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {

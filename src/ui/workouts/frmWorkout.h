@@ -83,6 +83,8 @@ private:
     void MemorizeLines();
     // A drop of line `source` on line row `target` of the lines grid.
     void dragDrop(int source, int target);
+    // Moves the current line one place up (by < 0) or down, as a drag onto the neighbouring row does.
+    void moveCurrentLine(int by);
 
     // Lays the current workout out again, keeping the current line and the scroll position.
     void RefreshWkLines();

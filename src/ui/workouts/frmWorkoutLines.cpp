@@ -216,6 +216,12 @@ void frmWorkout::dragDrop(int source, int target) {
     });
 }
 
+void frmWorkout::moveCurrentLine(int by) {
+    const int s = currentLineRow();
+    // Up: dropped on the line above; down: dropped on the line after the next, so it lands behind it.
+    dragDrop(s, by < 0 ? s - 1 : s + 2);
+}
+
 // ---- Memorised sets ----
 
 void frmWorkout::InsertMemSingle() {

@@ -221,6 +221,32 @@ TEST_F(AthleteWindowsTest, AnEmptyListOpensTheAddWindowAndRefusesTheOtherCommand
     }
 }
 
+// Where a caption's access key is taken by the shared keys or by another caption, the command has a
+// key of its own: Ctrl+Shift+R recruits from the list (Alt+C closes it), Ctrl+P chooses the picture
+// in the record (Alt+P is the Primary Contact tab's).
+TEST_F(AthleteWindowsTest, RecruitAndPictureHaveKeysBesideTheirCollidingAccessKeys) {
+    addSwimmer("Ann");
+    frmAthlete* list = openList();
+    ASSERT_NE(list, nullptr);
+    clickCell(grid(list), 0, AthleteListModel::FirstName);
+    bool recruiting = false;
+    inModal("frmRecr", [&](QWidget*) { recruiting = true; });
+    key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    kvrtest::cancelModalWaits();
+    EXPECT_TRUE(recruiting);
+    ASSERT_EQ(openWindow<frmAthlete>(), list); // the list stays open
+
+    script().clear();
+    inModal("frmAthMt", [&](QWidget* w) {
+        script().answerText(path("ann.jpg"));
+        key(Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(script().messages(), QStringList{"Background picture must be a .bmp file."});
+        click(button(w, "cmdSave(1)"));
+    });
+    click(button(list, "SSCTool(1)"));
+    kvrtest::cancelModalWaits();
+}
+
 // A time box left empty (a time it could not read, "7:3", empties it without a word) refuses the save
 // with the box's name, and the keyboard goes to that box: what is typed next fills it and the save
 // goes through.

@@ -12,7 +12,7 @@ using namespace kvr;
 
 namespace {
 
-// The swimmer's picture in the Recruiting window, enlarged by a click and made small again by another:
+// The swimmer's picture in the Recruiting window, enlarged by a click (or Ctrl+L) and made small again by another:
 // the window keeps its size on the screen and its Print, OK and Cancel buttons stay in reach.
 class RecruitingPictureTest : public kvrtest::WindowTest {};
 
@@ -59,6 +59,12 @@ TEST_F(RecruitingPictureTest, AnEnlargedPictureLeavesTheWindowAndItsButtonsWhere
             EXPECT_EQ(pict->size(), small);
             EXPECT_EQ(recr->size(), before);
             buttonsInReach("small again");
+            // Ctrl+L does the same from the keyboard.
+            key(Qt::Key_L, Qt::ControlModifier);
+            EXPECT_GT(pict->height(), small.height());
+            EXPECT_EQ(recr->size(), before);
+            key(Qt::Key_L, Qt::ControlModifier);
+            EXPECT_EQ(pict->size(), small);
             key(Qt::Key_Escape);
         },
         QStringLiteral("frmRecr"));

@@ -11,6 +11,7 @@
 #include "platform/text/DateOrder.h"
 #include "ui/calendar/CalendarViews.h"
 #include "ui/calendar/frmCalendar.h"
+#include "ui/calendar/frmJourn.h"
 #include "ui/calendar/frmHealth.h"
 #include "ui/widgets/DateBox.h"
 
@@ -335,6 +336,39 @@ TEST_F(HealthJournalWindowsTest, TheJournalKeepsItsSizeAfterAnEntryWasAddedOrCan
 }
 
 // The journal's list: date, subject and comment, cells and headings all left-aligned.
+// Ctrl+1 and Ctrl+2 in the list sort it as a click on the Date or Subject heading does.
+TEST_F(HealthJournalWindowsTest, TheJournalListSortsByKeys) {
+    addRow(QStringLiteral("JOURNAL"), {{"JDate", QDate(2026, 1, 5)}, {"Subject", "Mid"}, {"Comment", ""}});
+    addRow(QStringLiteral("JOURNAL"), {{"JDate", QDate(2026, 2, 5)}, {"Subject", "Alp"}, {"Comment", ""}});
+    addRow(QStringLiteral("JOURNAL"), {{"JDate", QDate(2026, 3, 5)}, {"Subject", "Zed"}, {"Comment", ""}});
+    bool shown = false;
+    onNextModal(
+        [&](QWidget* journal) {
+            shown = true;
+            settle();
+            auto* view = find<QTableView>(journal, QStringLiteral("TDBGJournal"));
+            const auto subjects = [view] {
+                QStringList out;
+                for (int r = 0; r < view->model()->rowCount(); ++r)
+                    out << view->model()->index(r, JournalListModel::Subject).data().toString();
+                return out;
+            };
+            EXPECT_EQ(focused(), view);
+            EXPECT_EQ(subjects(), (QStringList{"Mid", "Alp", "Zed"}));
+            key(Qt::Key_1, Qt::ControlModifier);
+            EXPECT_EQ(subjects(), (QStringList{"Zed", "Alp", "Mid"}));
+            key(Qt::Key_2, Qt::ControlModifier);
+            EXPECT_EQ(subjects(), (QStringList{"Alp", "Mid", "Zed"}));
+            key(Qt::Key_1, Qt::ControlModifier);
+            EXPECT_EQ(subjects(), (QStringList{"Mid", "Alp", "Zed"}));
+            journal->close();
+        },
+        QStringLiteral("frmJourn"));
+    menu(QStringLiteral("mnuFile"), Menu::File::Journal);
+    cancelModalWaits();
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(HealthJournalWindowsTest, TheJournalListIsLeftAligned) {
     addRow(QStringLiteral("JOURNAL"), {{"JDate", QDate(2026, 3, 5)}, {"Subject", "Meet"}, {"Comment", "Fast"}});
     bool shown = false;

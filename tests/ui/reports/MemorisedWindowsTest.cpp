@@ -228,6 +228,26 @@ TEST_F(MemorisedWindowsTest, ListFiltersSortsAndRenames) {
     }));
 }
 
+// Ctrl+<column number> in the list sorts it as a click on that heading does; the headings say so.
+TEST_F(MemorisedWindowsTest, CtrlAndAColumnNumberSortTheList) {
+    save("Zeta", 0);
+    save("Alpha", 2);
+    save("Beta", 3);
+    ASSERT_TRUE(inList([this](QWidget* w) {
+        ASSERT_EQ(focused(), grid(w));
+        EXPECT_TRUE(grid(w)->horizontalHeader()->toolTip().contains(QStringLiteral("Ctrl+1")));
+        key(Qt::Key_2, Qt::ControlModifier);
+        EXPECT_EQ(gridColumn(w, 0), (QStringList{"Beta", "Alpha", "Zeta"}));
+        key(Qt::Key_2, Qt::ControlModifier);
+        EXPECT_EQ(gridColumn(w, 0), (QStringList{"Zeta", "Alpha", "Beta"}));
+        key(Qt::Key_1, Qt::ControlModifier);
+        EXPECT_EQ(gridColumn(w, 0), (QStringList{"Alpha", "Beta", "Zeta"}));
+        key(Qt::Key_9, Qt::ControlModifier); // no such column
+        EXPECT_EQ(gridColumn(w, 0), (QStringList{"Alpha", "Beta", "Zeta"}));
+    }));
+    EXPECT_EQ(memorised(), 3);
+}
+
 // A rename refused (a name in use) through the keyboard, its message answered with Enter: the keyboard
 // is back in the name, editing, so what is typed next goes into the name and presses no button.
 TEST_F(MemorisedWindowsTest, AfterARefusedRenameTypingGoesIntoTheName) {

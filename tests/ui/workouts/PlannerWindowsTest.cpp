@@ -35,6 +35,17 @@ protected:
                      "course_yls) VALUES (9, '2026-12-20', '1', ' ', 960, 0, 'Y')");
         return db().scalar("SELECT MAX(wk_ptr) FROM WkParam").toInt();
     }
+    // Single sets of 1 x 100 on 1:30, one for each description, added after the workout's last line.
+    void addSingles(qint32 wkPtr, std::initializer_list<const char*> descs) {
+        for (const char* d : descs) {
+            workouts::LineValues v;
+            v.reps = 1;
+            v.dist = 100;
+            v.interval = 90;
+            v.desc = QString::fromLatin1(d);
+            workouts::StoreInsertSingle(db(), wkPtr, int(lineDescs(wkPtr).size()) + 1, v);
+        }
+    }
     // The workout the list shows as current (its number looked up).
     qint32 currentWkPtr(const QWidget* planner) {
         QTableView* list = workoutList(planner);
@@ -252,14 +263,7 @@ TEST_F(PlannerWindowsTest, AWorkoutDateThatIsNoDateIsRefusedAndNothingIsStored) 
 
 TEST_F(PlannerWindowsTest, CircuitsAndDragAndDropThroughTheModel) {
     const qint32 wk = emptyWorkout();
-    for (const char* d : {"a", "b", "c"}) {
-        workouts::LineValues v;
-        v.reps = 1;
-        v.dist = 100;
-        v.interval = 90;
-        v.desc = QString::fromLatin1(d);
-        workouts::StoreInsertSingle(db(), wk, int(lineDescs(wk).size()) + 1, v);
-    }
+    addSingles(wk, {"a", "b", "c"});
     chooseSwimmer(1); // its owner
     QWidget* w = openPlanner();
     ASSERT_NE(w, nullptr);
@@ -312,6 +316,47 @@ TEST_F(PlannerWindowsTest, CircuitsAndDragAndDropThroughTheModel) {
     EXPECT_EQ(stored[4].type, QStringLiteral("S"));
     EXPECT_EQ(stored[1].circuitTot, 2);
     EXPECT_EQ(currentRow(grid), 4);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Workout WHERE wk_line = 999").toInt(), 0);
+}
+
+TEST_F(PlannerWindowsTest, CtrlUpAndDownMoveTheCurrentLineAsTheDragDoes) {
+    const qint32 wk = emptyWorkout();
+    addSingles(wk, {"a", "b", "c", "x", "y", "d"});
+    // Lines 4 and 5 (x, y) make a circuit of two, three times.
+    db().execute("UPDATE Workout SET wk_type = 'C', circuit_line = wk_line - 3, circuit_tot = 2, circuit_reps = 3 "
+                 "WHERE wk_ptr = ? AND wk_line IN (4, 5)",
+                 {wk});
+    chooseSwimmer(1);
+    QWidget* w = openPlanner();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(currentWkPtr(w), wk);
+    QTableView* grid = lines(w);
+    clickCell(grid, 2, 0); // line 3, c
+    key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(lineDescs(wk), (QStringList{"a", "c", "b", "x", "y", "d"}));
+    EXPECT_EQ(currentRow(grid), 1); // the moved line stays current
+    // Down onto a circuit's first line: in front of the circuit, still single.
+    key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(lineDescs(wk), (QStringList{"a", "b", "c", "x", "y", "d"}));
+    EXPECT_EQ(currentRow(grid), 2);
+    EXPECT_EQ(workouts::ReadLines(db(), wk)[2].type, QStringLiteral("S"));
+    // Down once more, onto the circuit's second line: it joins the circuit.
+    key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(lineDescs(wk), (QStringList{"a", "b", "x", "c", "y", "d"}));
+    EXPECT_EQ(currentRow(grid), 3);
+    const auto stored = workouts::ReadLines(db(), wk);
+    EXPECT_EQ(stored[3].type, QStringLiteral("C"));
+    EXPECT_EQ(stored[3].circuitLine, 2);
+    EXPECT_EQ(stored[3].circuitReps, 3);
+    EXPECT_EQ(stored[4].circuitTot, 3);
+    // The first line goes no further up, the last no further down; the End row does not move.
+    clickCell(grid, 0, 0);
+    key(Qt::Key_Up, Qt::ControlModifier);
+    clickCell(grid, 5, 0);
+    key(Qt::Key_Down, Qt::ControlModifier);
+    clickCell(grid, 6, 0);
+    key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(lineDescs(wk), (QStringList{"a", "b", "x", "c", "y", "d"}));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Workout WHERE wk_line = 999").toInt(), 0);
 }
 
