@@ -60,6 +60,12 @@ public:
     // Every readable row goes to take; the loss counts go to loss.
     template <class Take>
     void read(const Take& take, TableLoss& loss) {
+        // Where an index can be read whole, each row it lists is sought on its own: a damaged page
+        // then costs only its own rows, and bytes on it that merely look like rows are never taken.
+        if (const std::optional<QList<qint64>> keys = indexedKeys()) {
+            for (const qint64 key : *keys) tryRow(key, take, loss);
+            return;
+        }
         qint64 next = kFirstKey;
         for (;;) {
             try {
@@ -97,6 +103,28 @@ private:
         values.reserve(m_count);
         for (int c = 0; c < m_count; ++c) values << s.value(first + c);
         return values;
+    }
+
+    // The rowids of the table as its indexes list them: every index that reads without an error adds
+    // its rows. Nothing when the table has no index that can be read whole.
+    std::optional<QList<qint64>> indexedKeys() {
+        std::optional<QList<qint64>> keys;
+        for (const QString& index : std::as_const(m_indexes)) {
+            QList<qint64> listed;
+            try {
+                Stmt s(m_source, QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(m_table, quoteId(index)));
+                while (s.step()) listed << s.integer(0);
+            } catch (const Error&) {
+                continue;
+            }
+            if (!keys) keys.emplace();
+            *keys += listed;
+        }
+        if (keys) {
+            std::sort(keys->begin(), keys->end());
+            keys->erase(std::unique(keys->begin(), keys->end()), keys->end());
+        }
+        return keys;
     }
 
     // The first rowid at or after from (none at the end of the table); nothing when the file cannot
@@ -168,7 +196,11 @@ private:
         try {
             Stmt s(m_source, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(m_columns, m_table));
             s.bind(1, key);
-            if (!s.step()) return;
+            // A row an index lists but the table no longer holds was on a damaged page.
+            if (!s.step()) {
+                ++loss.unread;
+                return;
+            }
             values = rowValues(s, 0);
         } catch (const Error&) {
             ++loss.unread;

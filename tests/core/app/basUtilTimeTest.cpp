@@ -211,7 +211,8 @@ TEST_F(ParseTimeTest, ParseResultTimeAcceptsTimesAndStatusWords) {
         // A decimal comma is refused with the point it takes; other stray commas are not explained.
         {"1:05,43", 1, 0, 0, "", "", false, 0, "", "", 0, "1:05,43",
          "Invalid Time\rA time takes a point before its hundredths: 1:05.43"},
-        {"x59,9y", 1, 0, 0, "", "", false, 0, "X", "", 0, "59,9", "Invalid Time\rA time takes a point before its hundredths: 59.9"},
+        {"x59,9y", 1, 0, 0, "", "", false, 0, "X", "", 0, "59,9",
+         "Invalid Time\rA time takes a point before its hundredths: 59.9"},
         {"1,05,4Q", 1, 0, 0, "", "", false, 0, "", "", 0, "1,05,4Q", "Invalid Time"},
     };
     checkParses(ParseResultTime, cases);

@@ -373,9 +373,9 @@ protected:
         m_lastRowid = userDb().scalar(QStringLiteral("SELECT MAX(rowid) FROM RESULT")).toLongLong();
     }
 
-    // Overwrites a leaf page in the middle of the results table with random bytes in the closed file,
-    // which is then opened again.
-    void damageResultsPage() {
+    // Overwrites a leaf page of the results table (by default one in the middle) with random bytes in the
+    // closed file, which is then opened again.
+    void damageResultsPage(bool firstLeaf = false) {
         QList<qint64> leaves;
         kvr::db::RowSet pages = userDb().openRowSet(
             QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'RESULT' AND pagetype = 'leaf' ORDER BY pageno"));
@@ -385,8 +385,10 @@ protected:
         kvrtest::closeUserDatabase(session());
         QFile f(m_file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek((leaves[leaves.size() / 2] - 1) * pageSize));
-        m_noiseAt = (leaves[leaves.size() / 2] - 1) * pageSize;
+        const qint64 leaf = firstLeaf ? leaves.first() : leaves[leaves.size() / 2];
+        m_rowsPerLeaf = m_results / leaves.size();
+        ASSERT_TRUE(f.seek((leaf - 1) * pageSize));
+        m_noiseAt = (leaf - 1) * pageSize;
         m_noise = QByteArray(int(pageSize), '\0');
         QRandomGenerator random(81);
         for (char& c : m_noise) c = char(random.bounded(256));
@@ -430,8 +432,29 @@ protected:
     qint64 m_results = 0;
     qint64 m_lastRowid = 0;
     qint64 m_noiseAt = 0;
+    qint64 m_rowsPerLeaf = 0;
     QByteArray m_noise;
 };
+
+TEST_F(DamagedPageRepairTest, AFirstDamagedPageCostsOnlyItsOwnRowsAndNoneOfItsNoise) {
+    // The swim of the deleted swimmer, among the first rows, is on the damaged page: it counts as unread.
+    const QMap<qint32, Swim> before = swimsNow();
+    damageResultsPage(true);
+
+    ASSERT_TRUE(kvr::services::RepairDB(session(), owned()));
+
+    // Every kept swim is one the file held (no bytes of the damaged page taken for a row), the rows after
+    // the damaged page are all there, and what is missing is what the message counts.
+    const QMap<qint32, Swim> after = swimsNow();
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it) EXPECT_EQ(before.value(it.key()), *it);
+    const qint64 lost = before.size() - after.size();
+    EXPECT_GT(lost, 0);
+    EXPECT_LE(lost, 2 * m_rowsPerLeaf);
+    ASSERT_EQ(script().messages().size(), 1);
+    const QString unread = QStringLiteral("RESULT: %1 rows that could not be read").arg(lost);
+    EXPECT_TRUE(script().messages().first().contains(unread))
+        << script().messages().first().toStdString();
+}
 
 TEST_F(DamagedPageRepairTest, KeepsEveryReadableRowAndTheOriginalAndSaysWhatIsLost) {
     damageResultsPage();

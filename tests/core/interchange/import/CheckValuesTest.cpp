@@ -99,7 +99,8 @@ TEST(ImportLines, LineEndsAndExactLengths) {
     }
     // A later line must have the whole record length, also when only blanks are missing; the first
     // line is not measured (what it lacks reads as blanks).
-    const import::LineRead cut = import::readImportData(crlf({a0(), b1().text().trimmed(), z0()}), import::FileKind::SDIF);
+    const import::LineRead cut =
+        import::readImportData(crlf({a0(), b1().text().trimmed(), z0()}), import::FileKind::SDIF);
     EXPECT_EQ(cut.problem, QStringLiteral("Line length error. Line length should be 160. Found %1")
                                .arg(b1().text().trimmed().size()));
     EXPECT_TRUE(cut.lines.isEmpty());

@@ -101,7 +101,8 @@ TEST_F(ImportReportLayoutTest, TheReasonsAreTheWordsOfTheReasonsFile) {
     const report::DisplayList items = doc.pages.value(0).items;
     int column = -1;
     for (const report::DisplayItem& item : items)
-        if (item.kind == report::DisplayItem::Kind::Text && item.text == QLatin1String("Reason")) column = item.rect.left();
+        if (item.kind == report::DisplayItem::Kind::Text && item.text == QLatin1String("Reason"))
+            column = item.rect.left();
     QStringList reasons;
     for (const report::DisplayItem& item : items)
         if (item.kind == report::DisplayItem::Kind::Text && item.rect.left() == column && !item.text.isEmpty())
