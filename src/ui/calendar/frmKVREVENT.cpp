@@ -11,6 +11,7 @@
 #include "platform/prompt/Prompt.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
+#include "ui/widgets/DialogKeys.h"
 #include "ui/widgets/DialogStart.h"
 #include "ui/widgets/ProgramIcon.h"
 #include "ui_frmKVREVENT.h"
@@ -255,6 +256,7 @@ frmKVREVENTHealth::frmKVREVENTHealth(Workspace& ws, bool forEdit, qint32 eventId
         LongEvent = m_eventId;
     } else {
         LabelDate->setVisible(false);
+        startsAt(SSDateHealth);
         // The swimmer's default health times; missing ones are 5:00 AM and 9:00 PM as in the calendar.
         try {
             const calendar::CalendarOptions options =

@@ -97,6 +97,9 @@ protected:
             onNextModal(
                 [&](QWidget* editor) {
                     settle();
+                    // The keyboard starts in the date, the first box of a new record.
+                    QWidget* date = find<QWidget>(editor, QStringLiteral("SSDateHealth"));
+                    EXPECT_TRUE(focused() == date || date->isAncestorOf(focused()));
                     typeDate(editor, QStringLiteral("SSDateHealth"), typed);
                     EXPECT_EQ(focused(), find<QWidget>(editor, QStringLiteral("TextTime(0)"))); // the date comes first
                     click(find<QPushButton>(editor, QStringLiteral("SSCommSave")));
