@@ -70,7 +70,8 @@ bool heldLocked(const QString& path) {
     return held;
 }
 
-bool copyWith(const QString& source, const QString& target, mode_t mode, QString* why, const QString& tag = QString()) {
+bool copyWith(const QString& source, const QString& target, mode_t mode, QString* why, const QString& tag = QString(),
+              int* systemError = nullptr) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         if (why) *why = in.errorString() + QStringLiteral(": ") + source;
@@ -94,11 +95,14 @@ bool copyWith(const QString& source, const QString& target, mode_t mode, QString
         if (n == 0) break;
         if (const int error = writeAll(out.handle(), buffer, n)) {
             if (why) *why = writeFailure(error, target);
+            if (systemError) *systemError = error;
             return false;
         }
     }
     if (::fsync(out.handle()) != 0) {
-        if (why) *why = writeFailure(errno, target);
+        const int error = errno;
+        if (why) *why = writeFailure(error, target);
+        if (systemError) *systemError = error;
         return false;
     }
     if (mode != 0) ::fchmod(out.handle(), mode);
@@ -109,8 +113,8 @@ bool copyWith(const QString& source, const QString& target, mode_t mode, QString
 
 } // namespace
 
-bool copyWhole(const QString& source, const QString& target, QString* why) {
-    return copyWith(source, target, modeOf(source), why);
+bool copyWhole(const QString& source, const QString& target, QString* why, int* systemError) {
+    return copyWith(source, target, modeOf(source), why, QString(), systemError);
 }
 
 bool replaceFileFrom(const QString& source, const QString& target, QString* why, const QString& tag) {

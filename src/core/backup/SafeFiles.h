@@ -21,8 +21,8 @@ bool replaceFileFrom(const QString& source, const QString& target, QString* why,
 inline const QString kConvertedCopyTag = QStringLiteral(".KVR-ECONVERT-");
 
 // Copies source to target (a new file, replacing one of that name) the same way, keeping the
-// permissions of source.
-bool copyWhole(const QString& source, const QString& target, QString* why);
+// permissions of source. systemError (when given) takes the system's error number of a failed write.
+bool copyWhole(const QString& source, const QString& target, QString* why, int* systemError = nullptr);
 
 // Renames source over target in one step (same file system). False with why on failure.
 bool renameOver(const QString& source, const QString& target, QString* why);

@@ -7,6 +7,7 @@
 #include "core/app/VbRuntime.h"
 #include "core/app/basErrors.h"
 #include "core/results/Ranking.h"
+#include "core/backup/SafeFiles.h"
 #include "core/schema/ReportTables.h"
 #include "core/workouts/engine/WorkoutNotes.h"
 #include "platform/db/Database.h"
@@ -23,7 +24,6 @@
 #include <fcntl.h>
 #include <limits>
 #include <optional>
-#include <vector>
 #include <unistd.h>
 
 namespace kvr::services {
@@ -113,56 +113,21 @@ Error diskFull(const QString& folder) {
                                          QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(")"));
 }
 
-// Copies the file from into a new file beside target, flushed to disk, and returns its name.
-QString copyBeside(const QString& from, const QString& target) {
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) failFileAccess(from, errno);
-    QByteArray name = QFile::encodeName(target + QStringLiteral(".XXXXXX"));
-    const int out = ::mkostemp(name.data(), O_CLOEXEC);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        failFileAccess(target, error);
-    }
+// Copies from to target through the shared whole-file copy (flushed, then renamed into place); a full
+// disk is named as such.
+void copyInto(const QString& from, const QString& target) {
+    QString why;
     int error = 0;
-    std::vector<char> block(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(in, block.data(), block.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) error = errno;
-            break;
-        }
-        for (ssize_t done = 0; done < n && error == 0;) {
-            const ssize_t w = ::write(out, block.data() + done, size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) error = w < 0 ? errno : ENOSPC;
-            else done += w;
-        }
-        if (error) break;
-    }
-    if (error == 0 && ::fsync(out) != 0) error = errno;
-    ::close(in);
-    if (::close(out) != 0 && error == 0) error = errno;
-    if (error) {
-        ::unlink(name.constData());
-        failFileAccess(error == ENOSPC || error == EDQUOT ? target : from, error);
-    }
-    return QFile::decodeName(name);
+    if (backup::copyWhole(from, target, &why, &error)) return;
+    if (error == ENOSPC || error == EDQUOT) throw diskFull(QFileInfo(target).absolutePath());
+    throw Error(err::PathFileAccess, QStringLiteral("Path/File access error: ") + why);
 }
 
 // Keeps the damaged original beside path under a new name (the same file where the file system
 // allows a second name for it, else a copy) and returns that name.
 QString keepOriginal(const QString& path) {
     const QString kept = keptName(path);
-    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) != 0) {
-        const QString copy = copyBeside(path, kept);
-        if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(kept).constData()) != 0) {
-            const int error = errno;
-            QFile::remove(copy);
-            failFileAccess(kept, error);
-        }
-    }
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) != 0) copyInto(path, kept);
     syncPath(QFileInfo(kept).absolutePath(), O_RDONLY | O_DIRECTORY);
     return kept;
 }
@@ -421,12 +386,7 @@ void ReplaceWithCopy(const QString& copy, const QString& target) {
     if (::rename(from.constData(), to.constData()) != 0) {
         if (errno != EXDEV) failFileAccess(target, errno);
         // Across file systems the copy is first written beside target and renamed there.
-        const QString beside = copyBeside(copy, target);
-        if (::rename(QFile::encodeName(beside).constData(), to.constData()) != 0) {
-            const int error = errno;
-            QFile::remove(beside);
-            failFileAccess(target, error);
-        }
+        copyInto(copy, target);
         QFile::remove(copy);
     }
     syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
