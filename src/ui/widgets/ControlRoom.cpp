@@ -16,17 +16,18 @@ constexpr int kTextMargin = 2;
 } // namespace
 
 int boxWidthFor(const QLineEdit* box, const QString& text) {
-    const QMargins text_ = box->textMargins(), own = box->contentsMargins();
+    const QMargins margins = box->textMargins(), own = box->contentsMargins();
     // One pixel more for the cursor after the last character.
-    const int inner = box->fontMetrics().horizontalAdvance(text) + 1 + 2 * kTextMargin + text_.left() + text_.right() +
-                      own.left() + own.right();
+    const int inner = box->fontMetrics().horizontalAdvance(text) + 1 + 2 * kTextMargin + margins.left() +
+                      margins.right() + own.left() + own.right();
     QStyleOptionFrame option;
     option.initFrom(box);
     option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
     option.features = QStyleOptionFrame::None;
-    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, box->sizeHint().height()), box).width();
+    const QSize contents(inner, box->sizeHint().height());
+    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, box).width();
 }
 
 void fitBoxTo(QLineEdit* box, const QString& widest) { box->setFixedWidth(boxWidthFor(box, widest)); }
@@ -44,8 +45,8 @@ void askGridRoom(QTableView* view, int rows) {
     for (int c = 0; c < top->count(); ++c)
         if (!view->isColumnHidden(c)) columns += view->columnWidth(c);
     view->setMinimumWidth(columns + (side->isHidden() ? 0 : side->sizeHint().width()) + bar + frames);
-    if (rows > 0)
-        view->setMinimumHeight((top->isHidden() ? 0 : top->sizeHint().height()) + rows * side->defaultSectionSize() + frames);
+    const int heading = top->isHidden() ? 0 : top->sizeHint().height();
+    if (rows > 0) view->setMinimumHeight(heading + rows * side->defaultSectionSize() + frames);
 }
 
 } // namespace kvr
