@@ -8,6 +8,7 @@
 #include "platform_gui/help/HelpWindow.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/calendar/frmKVREVENT.h"
+#include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
 #include "ui/widgets/DialogStart.h"
@@ -179,7 +180,6 @@ void frmHealth::ConfigureHealthGrid() {
     p.setColor(QPalette::HighlightedText, QColor(Qt::white));
     TDBGHealth->setPalette(p);
     const QList<GridColumn> columns = HealthListModel::columns();
-    int total = 0;
     // Each column at least as wide as its heading and a date or time as the grid shows them.
     const QFontMetrics fm = TDBGHealth->fontMetrics();
     const QString widest[] = {kvr::dates::numericText(QDate(2026, 12, 28)), QStringLiteral("12:45 PM")};
@@ -190,11 +190,9 @@ void frmHealth::ConfigureHealthGrid() {
             if (c <= HealthListModel::Start) width = std::max(width, fm.horizontalAdvance(widest[c]) + 16);
         }
         TDBGHealth->setColumnWidth(c, width);
-        total += width;
     }
     TDBGHealth->setWordWrap(false);
-    TDBGHealth->setMinimumWidth(total + 30);
-    TDBGHealth->setMinimumHeight(TDBGHealth->verticalHeader()->defaultSectionSize() * 10);
+    askGridRoom(TDBGHealth, 10);
 }
 
 void frmHealth::fill(bool allDates) {
