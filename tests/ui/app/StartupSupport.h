@@ -83,15 +83,14 @@ protected:
     QString makeDatabaseAt(const QString& file, const QList<Swimmer>& swimmers, bool remember = true) {
         QDir().mkpath(QFileInfo(file).path());
         kvr::Session& s = session();
-        EXPECT_TRUE(kvrtest::createDatabaseFile(session(), file));
-        EXPECT_TRUE(kvrtest::openUserDatabase(session()));
+        EXPECT_TRUE(kvrtest::openNewDatabase(workspace(), file));
         addSwimmers(swimmers);
         if (remember) {
             EXPECT_TRUE(kvr::basSetup::OpenSystemDB(session()));
             EXPECT_TRUE(kvr::sessions::SaveLastDatabase(session(), QString()));
         }
-        kvrtest::closeUserDatabase(session());
-        s.gDBPath.clear();
+        workspace().closeDatabase();
+        workspace().nameClosedDatabase(QString());
         if (s.gSysDB) s.gSysDB->close();
         s.gSysDB.reset();
         return file;
