@@ -83,14 +83,16 @@ protected:
     QString makeDatabaseAt(const QString& file, const QList<Swimmer>& swimmers, bool remember = true) {
         QDir().mkpath(QFileInfo(file).path());
         kvr::Session& s = session();
-        EXPECT_TRUE(kvrtest::openNewDatabase(workspace(), file));
+        // The workspace of an earlier run: the program's own starts fresh.
+        kvr::Workspace earlier(s);
+        EXPECT_TRUE(kvrtest::openNewDatabase(earlier, file));
         addSwimmers(swimmers);
         if (remember) {
             EXPECT_TRUE(kvr::basSetup::OpenSystemDB(session()));
             EXPECT_TRUE(kvr::sessions::SaveLastDatabase(session(), QString()));
         }
-        workspace().closeDatabase();
-        workspace().nameClosedDatabase(QString());
+        earlier.closeDatabase();
+        earlier.nameClosedDatabase(QString());
         if (s.gSysDB) s.gSysDB->close();
         s.gSysDB.reset();
         return file;
