@@ -206,8 +206,8 @@ void buildSwimmer(int results = kSwimmerResults, int swimmers = 1) {
     qputenv("KVR_E_HOME", gTimesHome->path().toUtf8());
     kvr::Session& s = kvr::session();
     if (!kvr::AppPaths::installProgramFiles() ||
-        !kvrtest::createUserDatabase(s, gTimesHome->path() + QStringLiteral("/Family.mdb")) ||
-        !kvrtest::completeUserDatabase(s) || !kvr::basSetup::CheckReportTables(s))
+        !kvrtest::openNewDatabase(s, gTimesHome->path() + QStringLiteral("/Family.mdb")) ||
+        !kvr::basSetup::CheckReportTables(s))
         qFatal("could not create the databases");
     s.gUseLeadOff = true;
     s.gConvert = {1.11, 0.8, 0.6, 1.0, 0.7, 0.8, 0.0, 0.875, 1.006, 2, 0};

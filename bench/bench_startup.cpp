@@ -65,7 +65,7 @@ void buildDatabase(const QString& root) {
     const QString data = kvr::AppPaths::dataFolder();
     QDir().mkpath(data);
     kvr::Session& s = kvr::session();
-    if (!kvrtest::createDatabaseFile(s, data + QStringLiteral("/Family.mdb")) || !kvrtest::openUserDatabase(s))
+    if (!kvrtest::openNewDatabase(s, data + QStringLiteral("/Family.mdb")))
         qFatal("could not create the database");
     kvr::db::Database& db = *s.gDB;
     {

@@ -9,6 +9,8 @@
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"
+#include "platform/text/DateOrder.h"
+#include "ui/widgets/DateBox.h"
 #include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/WindowFit.h"
 #include "ui/app/frmMDI.h"
@@ -17,6 +19,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -285,14 +289,50 @@ void WindowTest::clickHeading(QTableView* view, int column) {
     settle();
 }
 
-void WindowTest::typeOver(QWidget* box, const QString& text) {
+void WindowTest::typeOver(QWidget* box, const QString& text, Then then) {
     ASSERT_NE(box, nullptr);
+    if (auto* date = qobject_cast<kvr::DateBox*>(box)) box = date->lineEdit();
+    if (auto* list = qobject_cast<QComboBox*>(box); list && list->lineEdit()) box = list->lineEdit();
     click(box);
     key(Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
         key(Qt::Key_Delete);
     else
         type(text);
+    if (then == Then::Tab) key(Qt::Key_Tab);
+    if (auto* edit = qobject_cast<QLineEdit*>(box); then == Then::RefuseCompletion && edit && edit->hasSelectedText())
+        key(Qt::Key_Delete);
+}
+
+void WindowTest::typeOver(const QWidget* window, const QString& name, const QString& text, Then then) {
+    typeOver(find<QWidget>(window, name), text, then);
+}
+
+void WindowTest::typeDate(QWidget* box, const QDate& date, Then then) {
+    auto* dateBox = qobject_cast<kvr::DateBox*>(box);
+    ASSERT_NE(dateBox, nullptr);
+    typeOver(dateBox, kvr::dates::numericText(date, kvr::DateBox::systemOrder()), then);
+    if (date.isValid()) {
+        EXPECT_EQ(dateBox->date(), date) << dateBox->objectName().toStdString();
+    }
+}
+
+void WindowTest::typeDate(const QWidget* window, const QString& name, const QDate& date, Then then) {
+    typeDate(find<kvr::DateBox>(window, name), date, then);
+}
+
+void WindowTest::pick(QComboBox* list, int index) {
+    ASSERT_NE(list, nullptr);
+    list->setFocus(Qt::TabFocusReason);
+    settle();
+    key(Qt::Key_Home);
+    for (int i = 0; i < index; ++i) key(Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex(), index) << list->objectName().toStdString();
+}
+
+void WindowTest::pick(const QWidget* window, const QString& name, int index) {
+    if (auto* list = window ? window->findChild<QComboBox*>(name) : nullptr) return pick(list, index);
+    click(find<QAbstractButton>(window, QStringLiteral("%1(%2)").arg(name).arg(index)));
 }
 
 void WindowTest::type(const QString& text) {

@@ -87,7 +87,6 @@ TEST_F(DeleteTest, AFailureDeletesNothing) {
 TEST_F(AthletesTest, ChoosingTheCurrentSwimmerSetsEveryValueAndTheCaption) {
     const qint32 ann = addSwimmer("Ann", "F", QDate(2010, 3, 4), "J");
     addRow(userDb(), "ATHLETE", {{"Last", "Reed"}, {"First", "Beatrice"}, {"Pref", "Bea"}, {"Sex", "F"}});
-    session().gDBOpen = true; // the fixture's database, opened without the open sequence
     Workspace workspace(session());
     ASSERT_TRUE(workspace.setCurrentSwimmer(ann));
     const Session& s = session();
@@ -299,7 +298,6 @@ TEST_F(SaveTest, RenamingToANamesakeOffersTheChoices) {
     EXPECT_EQ(rows("ATHLETE"), 3);
 
     // Merge, confirmed: Anna's swims move to Ann and Anna is gone.
-    session().gDBOpen = true; // the fixture's database, opened without the open sequence
     ASSERT_TRUE(workspace().setCurrentSwimmer(anna));
     script().answer(MsgResult::Yes);
     EXPECT_EQ(athletes::SaveAthlete(session(), *session().gDB, r, times, true, choose(0)), athletes::SaveOutcome::Merged);

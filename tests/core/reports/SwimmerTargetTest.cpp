@@ -42,7 +42,6 @@ protected:
             const QString note = who == a ? QStringLiteral("Owen's check") : QStringLiteral("Maya's check");
             health(event(who, day, calendar::Health, "06:30", "07:00", note), who, day, who == a ? 55 : 63);
         }
-        session().gDBOpen = true;
         ASSERT_TRUE(workspace.setCurrentSwimmer(a));
         workspace.setCurrentMeet(owensMeet);
     }

@@ -99,14 +99,6 @@ protected:
     static QAbstractButton* button(QWidget* window, const char* name) {
         return find<QAbstractButton>(window, QString::fromLatin1(name));
     }
-    // The text of a line edit replaced as the user does: a click into it, all selected, typed over.
-    static void typeInto(QWidget* window, const char* name, const QString& text) {
-        auto* edit = find<QLineEdit>(window, QString::fromLatin1(name));
-        ASSERT_NE(edit, nullptr);
-        click(edit);
-        key(Qt::Key_A, Qt::ControlModifier);
-        type(text);
-    }
     // Acts in the next modal window of that object name, which must show; Esc closes it afterwards
     // when it is still open.
     static void inModal(const char* name, const std::function<void(QWidget*)>& act) {
@@ -122,9 +114,9 @@ protected:
     // The record window, filled for a new swimmer and saved.
     static void fillAndSave(const QString& first, const char* sex = "SSOSex(1)") {
         inModal("frmAthMt", [first, sex](QWidget* w) {
-            typeInto(w, "txtFirst", first);
+            typeOver(w, "txtFirst", first);
             click(button(w, sex));
-            typeInto(w, "txtAddress(0)", "1 Pool Lane");
+            typeOver(w, "txtAddress(0)", "1 Pool Lane");
             click(button(w, "cmdSave(0)"));
         });
     }
@@ -252,9 +244,9 @@ TEST_F(AthleteWindowsTest, RecruitAndPictureHaveKeysBesideTheirCollidingAccessKe
 // goes through.
 TEST_F(AthleteWindowsTest, AnEmptyTimeBoxIsNamedAndTakesTheKeyboard) {
     inModal("frmAthMt", [this](QWidget* w) {
-        typeInto(w, "txtFirst", "Ann");
+        typeOver(w, "txtFirst", "Ann");
         click(button(w, "SSOSex(1)"));
-        typeInto(w, "TextTime(5)", QStringLiteral("7:3"));
+        typeOver(w, "TextTime(5)", QStringLiteral("7:3"));
         auto* box = find<QLineEdit>(w, QStringLiteral("TextTime(5)"));
         click(button(w, "cmdSave(0)"));
         EXPECT_TRUE(box->text().isEmpty());
@@ -279,13 +271,13 @@ TEST_F(AthleteWindowsTest, EditChangesTheRecordAndRefusesWithTheWindowOpen) {
     // A refused field keeps the window open with its message; then a good save closes it.
     bool closed = false;
     inModal("frmAthMt", [&](QWidget* w) {
-        typeInto(w, "txtFirst", "Annie");
-        typeInto(w, "TextTime(0)", "21:00");
+        typeOver(w, "txtFirst", "Annie");
+        typeOver(w, "TextTime(0)", "21:00");
         click(button(w, "cmdSave(0)"));
         EXPECT_EQ(QApplication::activeModalWidget(), w);
         EXPECT_EQ(script().messages().last(), "Visible Range Start Time must be less than Ending Time");
-        typeInto(w, "TextTime(0)", "7:00");
-        typeInto(w, "txtState(0)", "CA");
+        typeOver(w, "TextTime(0)", "7:00");
+        typeOver(w, "txtState(0)", "CA");
         click(button(w, "cmdSave(0)"));
         closed = QApplication::activeModalWidget() != w;
     });
@@ -305,7 +297,7 @@ TEST_F(AthleteWindowsTest, APreferredNameTypedWithBlanksShowsTrimmed) {
     ASSERT_NE(list, nullptr);
     clickCell(grid(list), rowOf(list, "Ann"), AthleteListModel::FirstName);
     inModal("frmAthMt", [](QWidget* w) {
-        typeInto(w, "txtPref", " Annie  Mae ");
+        typeOver(w, "txtPref", " Annie  Mae ");
         click(button(w, "cmdSave(0)"));
     });
     click(tool(list, 1));
@@ -458,11 +450,11 @@ TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
     inModal("frmRecr", [&](QWidget* recr) {
         EXPECT_EQ(recr->windowTitle(), "Recruiting");
         EXPECT_EQ(find<QLabel>(recr, "lblAthlete")->text(), "Reed, Ann ");
-        typeInto(recr, "txtBio(0)", "Central High");
-        typeInto(recr, "txtBio(6)", "3.8");
-        typeInto(recr, "txtBio(22)", "Dolphins Aquatics");
-        typeInto(recr, "txtBio(27)", "5");
-        typeInto(recr, "txtBio(75)", "7");
+        typeOver(recr, "txtBio(0)", "Central High");
+        typeOver(recr, "txtBio(6)", "3.8");
+        typeOver(recr, "txtBio(22)", "Dolphins Aquatics");
+        typeOver(recr, "txtBio(27)", "5");
+        typeOver(recr, "txtBio(75)", "7");
         click(button(recr, "cmdSave(2)"));
         ASSERT_EQ(jobs.size(), 1) << script().messages().join("|").toStdString();
         EXPECT_EQ(jobs[0].ReportTitle, "Athlete Recruiting Report");
@@ -595,10 +587,10 @@ TEST_F(AthleteWindowsTest, TeamRecordSavedAndRefused) {
     bool closed = false;
     inModal("frmTeamMaint", [&](QWidget* team) {
         EXPECT_EQ(team->windowTitle(), "Team Maintenance");
-        typeInto(team, "txtCode", " nsc");
+        typeOver(team, "txtCode", " nsc");
         key(Qt::Key_Tab);
         EXPECT_EQ(find<QLineEdit>(team, "txtCode")->text(), " NSC");
-        typeInto(team, "txtName", " Northside ");
+        typeOver(team, "txtName", " Northside ");
         click(button(team, "SSComSave(0)"));
         closed = QApplication::activeModalWidget() != team;
     });
@@ -611,8 +603,8 @@ TEST_F(AthleteWindowsTest, TeamRecordSavedAndRefused) {
     inModal("frmTeamMaint", [&](QWidget* team) {
         EXPECT_EQ(find<QLineEdit>(team, "txtName")->text(), "Northside");
         find<QLineEdit>(team, "txtCode")->setMaxLength(10);
-        typeInto(team, "txtCode", "TOOLNG");
-        typeInto(team, "txtName", "Changed");
+        typeOver(team, "txtCode", "TOOLNG");
+        typeOver(team, "txtName", "Changed");
         script().clear();
         click(button(team, "SSComSave(0)"));
         EXPECT_FALSE(script().calls().isEmpty());
@@ -633,7 +625,7 @@ TEST_F(AthleteWindowsTest, MergeDialogAnswers) {
     QString title;
     bool stayed = false;
     inModal("frmAthMt", [&](QWidget* record) {
-        typeInto(record, "txtFirst", "Ann");
+        typeOver(record, "txtFirst", "Ann");
         inModal("frmMerge", [&](QWidget* dialog) {
             title = dialog->windowTitle();
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -732,7 +724,7 @@ TEST_F(AthleteWindowsTest, BirthDatesAreTypedAndOneToComeIsRefused) {
     };
     // The empty list's first showing opens the record window.
     inModal("frmAthMt", [&](QWidget* record) {
-        typeInto(record, "txtFirst", "Ann");
+        typeOver(record, "txtFirst", "Ann");
         click(button(record, "SSOSex(1)"));
         auto* birth = find<DateBox>(record, "SSDBirth");
         for (const Case& c : cases) {
@@ -764,7 +756,7 @@ TEST_F(AthleteWindowsTest, ABirthDateTypedAsDigitsFollowsTheUsersOrder) {
         ~DayFirst() { DateBox::setSystemOrder(-1); }
     } dayFirst;
     inModal("frmAthMt", [&](QWidget* record) {
-        typeInto(record, "txtFirst", "Ann");
+        typeOver(record, "txtFirst", "Ann");
         click(button(record, "SSOSex(1)"));
         auto* birth = find<DateBox>(record, "SSDBirth");
         QLineEdit* edit = birth->lineEdit();
@@ -829,7 +821,7 @@ TEST_F(AthleteWindowsTest, TheRecruitingReportLeavesEmptyValuesOut) {
     ASSERT_NE(list, nullptr);
     clickCell(grid(list), 0, AthleteListModel::FirstName);
     inModal("frmRecr", [](QWidget* recr) {
-        typeInto(recr, "txtBio(0)", "Central High");
+        typeOver(recr, "txtBio(0)", "Central High");
         click(button(recr, "cmdSave(2)"));
     });
     menuItem(list, "mnuRecruit");

@@ -116,19 +116,6 @@ protected:
         action->trigger();
         settle();
     }
-    // A list entry chosen from the keyboard: Home, then Down to it.
-    static void pick(QComboBox* list, int index) {
-        ASSERT_NE(list, nullptr);
-        list->setFocus(Qt::TabFocusReason);
-        key(Qt::Key_Home);
-        for (int i = 0; i < index; ++i) key(Qt::Key_Down);
-    }
-    // A date typed into a date box in the user's order of day and month, as the box shows it asks.
-    static void typeDate(DateBox* box, const QDate& date) {
-        ASSERT_NE(box, nullptr);
-        typeOver(box->lineEdit(), dates::numericText(date));
-        ASSERT_EQ(box->date(), date);
-    }
     // Runs act in the modal window of that name that the next step opens (which must show).
     static void inModal(const QString& name, std::function<void(QWidget*)> act) {
         kvrtest::expectModal(

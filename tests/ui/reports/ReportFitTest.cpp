@@ -134,8 +134,8 @@ protected:
             // Top times of all meets in every course, and of each meet, with splits.
             for (int course : {0, 1, 2})
                 EXPECT_TRUE(inTopTimes([course](QWidget* w) {
-                    tick(find<QRadioButton>(w, QStringLiteral("SSOCourse(%1)").arg(course)));
-                    tick(find<QRadioButton>(w, QStringLiteral("SSOSplits(1)")));
+                    click(find<QRadioButton>(w, QStringLiteral("SSOCourse(%1)").arg(course)));
+                    click(find<QRadioButton>(w, QStringLiteral("SSOSplits(1)")));
                     click(find<QPushButton>(w, QStringLiteral("SSCPrint(0)")));
                 }));
             int meets = 0;
@@ -143,7 +143,7 @@ protected:
             for (int m = 1; m < meets; ++m)
                 EXPECT_TRUE(inTopTimes([m](QWidget* w) {
                     pick(find<QComboBox>(w, QStringLiteral("cboMeets")), m);
-                    tick(find<QRadioButton>(w, QStringLiteral("SSOSplits(1)")));
+                    click(find<QRadioButton>(w, QStringLiteral("SSOSplits(1)")));
                     click(find<QPushButton>(w, QStringLiteral("SSCPrint(0)")));
                 }));
             const QList<basReport::ListedSwim> swims =
@@ -178,11 +178,12 @@ protected:
                         if (!entry && proof) continue;
                         EXPECT_TRUE(inWindow(QStringLiteral("mnuPerfRpt"), index, QStringLiteral("frmRptMeet"), [&](QWidget* w) {
                             pick(find<QComboBox>(w, QStringLiteral("cboMeets")), m);
-                            if (auto* o = w->findChild<QRadioButton*>(QStringLiteral("optSort(%1)").arg(sort))) tick(o);
+                            if (auto* o = w->findChild<QRadioButton*>(QStringLiteral("optSort(%1)").arg(sort)))
+                                click(o);
                             if (auto* c = w->findChild<QCheckBox*>(QStringLiteral("chkAllAthletes")); c && !c->isChecked())
-                                tick(c);
+                                click(c);
                             if (auto* c = find<QCheckBox>(w, QStringLiteral("chkNoTimes")); entry && c->isChecked() != proof)
-                                tick(c);
+                                click(c);
                             click(find<QPushButton>(w, QStringLiteral("SSCPrint(0)")));
                         }));
                     }

@@ -93,22 +93,6 @@ protected:
         kvrtest::expectModal(action, QStringLiteral("frmWorkoutGroupsSelect"));
         click(find<QPushButton>(window, QStringLiteral("cmdGrpSubGrp(5)")));
     }
-    // A date typed over the whole text of a date box (empty: the text deleted).
-    static void typeDate(QWidget* window, const char* name, const QDate& date) {
-        auto* box = find<DateBox>(window, QString::fromLatin1(name));
-        click(box->lineEdit());
-        key(Qt::Key_A, Qt::ControlModifier);
-        if (date.isValid())
-            type(date.toString(DateBox::formText().replace(QStringLiteral("mm"), QStringLiteral("MM"))));
-        else
-            key(Qt::Key_Delete);
-    }
-    // Text typed over the whole text of a line editor.
-    static void typeOver(QWidget* window, const char* name, const QString& text) {
-        click(find<QLineEdit>(window, QString::fromLatin1(name)));
-        key(Qt::Key_A, Qt::ControlModifier);
-        type(text);
-    }
     // True when a window of that name showed while action ran.
     static bool showed(const QString& name, const std::function<void()>& action) {
         bool shown = false;
