@@ -26,6 +26,7 @@
 #include "ui/app/ProgramStart.h"
 #include "ui/app/frmLogin.h"
 #include "ui/app/frmMDI.h"
+#include "ui/reports/engine/ReportRunner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -147,9 +148,9 @@ int runChild(int argc, char** argv) {
     kvr::setPrompt(&prompt);
     kvr::Session& session = kvr::session();
     kvr::SessionCloser closer(session);
-    kvr::ProgramStart::PrepareProgram(session);
+    kvr::ProgramStart::PrepareProgram();
     phase("PrepareProgram");
-    kvr::Workspace workspace(session);
+    kvr::Workspace workspace(session, kvr::ui::ReportRunner::runner(session));
     kvr::frmMDI main(workspace);
     phase("frmMDI");
     kvr::BrowserModule browsers(QStringLiteral(KVR_WEB_MODULE_DIR));

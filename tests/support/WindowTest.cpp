@@ -14,6 +14,8 @@
 #include "ui/widgets/KeyHandling.h"
 #include "ui/widgets/WindowFit.h"
 #include "ui/app/frmMDI.h"
+#include "ui/reports/GraphWindows.h"
+#include "ui/reports/InstalledPrinters.h"
 #include "ui/reports/engine/ReportRunner.h"
 
 #include <QAbstractButton>
@@ -46,9 +48,30 @@
 
 namespace kvrtest {
 
-WindowTest::WindowTest() = default;
-WindowTest::WindowTest(Start start) : m_start(start) {}
+// The graph windows the main window is given: those the test chose, else the program's own.
+class WindowTest::ChosenGraphs : public kvr::GraphWindows {
+public:
+    void showResultsGraph(kvr::Workspace& ws, const kvr::ResultsListChoice& choice, QWidget* parent) override {
+        windows().showResultsGraph(ws, choice, parent);
+    }
+    void showHealthGraph(kvr::Workspace& ws, const QDate& since, const QDate& end, bool hr, bool sleep, bool weight,
+                         bool wellness, QWidget* parent) override {
+        windows().showHealthGraph(ws, since, end, hr, sleep, weight, wellness, parent);
+    }
+    kvr::GraphWindows& windows() const { return chosen ? *chosen : kvr::graphWindows(); }
+
+    kvr::GraphWindows* chosen = nullptr;
+};
+
+WindowTest::WindowTest() : m_graphs(std::make_unique<ChosenGraphs>()) {}
+WindowTest::WindowTest(Start start) : m_start(start), m_graphs(std::make_unique<ChosenGraphs>()) {}
 WindowTest::~WindowTest() = default;
+
+void WindowTest::showGraphsWith(kvr::GraphWindows* graphs) { m_graphs->chosen = graphs; }
+
+void WindowTest::knownPrinters(std::optional<QList<kvr::sessions::PrinterId>> printers) {
+    m_printers = std::move(printers);
+}
 
 void WindowTest::SetUp() {
     TempHomeTest::SetUp();
@@ -57,22 +80,24 @@ void WindowTest::SetUp() {
     // The keys every window shares, as the programs install them.
     kvr::installKeyHandling();
     ASSERT_TRUE(kvr::AppPaths::installProgramFiles());
-    if (m_start == Start::Program) {
-        kvr::ui::ReportRunner::install(session());
-        return;
-    }
+    if (m_start == Start::Program) return;
     // The data folder the first start makes.
     QDir().mkpath(kvr::AppPaths::dataFolder());
     kvr::Session& s = session();
     ASSERT_TRUE(kvr::basSetup::OpenSystemDB(s));
     ASSERT_TRUE(kvr::basSetup::CheckReportTables(s, nullptr));
-    // Reports go to the preview, as in the program.
-    kvr::ui::ReportRunner::install(s);
-    m_main = std::make_unique<kvr::frmMDI>(workspace());
+    kvr::MachineServices machine;
+    machine.graphs = m_graphs.get();
+    machine.printers = [this] { return m_printers ? *m_printers : kvr::installedPrinters(); };
+    m_main = std::make_unique<kvr::frmMDI>(workspace(), machine);
     if (const QSize size = mainWindowSize(); !size.isEmpty()) m_main->resize(size);
     m_main->show();
     m_main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+}
+
+bool WindowTest::defaultReport(const kvr::basReport::ReportJob& job) {
+    return kvr::ui::ReportRunner::run(session(), job, kvr::ui::ReportOutput());
 }
 
 void WindowTest::TearDown() {

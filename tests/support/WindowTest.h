@@ -2,6 +2,7 @@
 
 #include "support/TestEnv.h"
 #include "core/session/MenuItems.h"
+#include "core/session/PrinterMemory.h"
 
 #include <QAbstractButton>
 #include <QDate>
@@ -12,6 +13,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 
 class QAbstractItemView;
@@ -21,6 +23,7 @@ class QWidget;
 
 namespace kvr {
 class frmMDI;
+class GraphWindows;
 struct Session;
 } // namespace kvr
 
@@ -61,6 +64,8 @@ protected:
     ~WindowTest() override;
     void SetUp() override;
     void TearDown() override;
+    // Reports go to the preview, as in the program.
+    bool defaultReport(const kvr::basReport::ReportJob& job) override;
 
     // The size the main window is given before it shows; an empty one leaves the program's own
     // placement in the screen's work area.
@@ -166,10 +171,19 @@ protected:
         return find<W>(window, QStringLiteral("SSCTool(%1)").arg(index));
     }
 
+    // The graph windows the main window's windows open from now on (none: the program's own); the
+    // test keeps them.
+    void showGraphsWith(kvr::GraphWindows* graphs);
+    // The printers the main window's windows list from now on (none: the machine's own).
+    void knownPrinters(std::optional<QList<kvr::sessions::PrinterId>> printers);
+
 private:
+    class ChosenGraphs;
     void runStart(std::unique_ptr<kvr::frmMDI> window);
 
     Start m_start = Start::Shown;
+    std::unique_ptr<ChosenGraphs> m_graphs;
+    std::optional<QList<kvr::sessions::PrinterId>> m_printers;
     std::unique_ptr<kvr::frmMDI> m_main;
 };
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include "ui/reports/GraphWindows.h"
 #include "ui/reports/frmGraph.h"
 #include "ui/widgets/DialogKeys.h"
 #include "ui_frmHealth.h"
@@ -82,8 +83,8 @@ QVariant HealthListModel::data(const QModelIndex& index, int role) const {
 
 // --- frmHealth ---
 
-frmHealth::frmHealth(Workspace& ws, QWidget* parent)
-    : QDialog(parent), m_ws(ws), m_athlete(ws.currentSwimmer()), m_ui(new Ui::frmHealth) {
+frmHealth::frmHealth(Workspace& ws, GraphWindows& graphs, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_graphs(graphs), m_athlete(ws.currentSwimmer()), m_ui(new Ui::frmHealth) {
     setWindowIcon(ProgramIcon());
 
     // The menu and the tool bar come first, in the tab order too.
@@ -166,7 +167,7 @@ void frmHealth::takeDateRange() {
 
 void frmHealth::graph() {
     if (const auto g = graphRequest())
-        frmGraph::showHealthGraph(m_ws, g->SinceDate, g->EndDate, g->Hr, g->Sleep, g->Weight, g->Wellness, this);
+        m_graphs.showHealthGraph(m_ws, g->SinceDate, g->EndDate, g->Hr, g->Sleep, g->Weight, g->Wellness, this);
 }
 
 void frmHealth::ConfigureHealthGrid() {
@@ -390,8 +391,8 @@ bool frmRptHealth::HealthReport(int sortOrder) {
                 SSPProgress->setValue(percent);
                 SSPProgress->setVisible(true);
             };
-            return health::HealthReport(m_ws.database(), m_ws.session(), swimmer.key, swimmer.name, selection(sortOrder),
-                                        progress);
+            return health::HealthReport(m_ws.database(), m_ws.session(), m_ws.reportRunner(), swimmer.key,
+                                        swimmer.name, selection(sortOrder), progress);
         },
         // The report clears its formulas itself however it ends.
         [] { return false; });

@@ -288,8 +288,8 @@ void frmGoals::Print() {
     if (!m_ws.isOpen()) return;
     db::Database* reports = basSetup::ReportTablesForRun(m_ws.session());
     if (!reports) return;
-    meets::PrintGoalReport(m_ws.database(), *reports, m_ws.session(), m_swimmer, m_goalsMeet, m_goalsMeetName,
-                           m_course);
+    meets::PrintGoalReport(m_ws.database(), *reports, m_ws.session(), m_ws.reportRunner(), m_swimmer, m_goalsMeet,
+                           m_goalsMeetName, m_course);
 }
 
 void frmGoals::TimeCalc() {

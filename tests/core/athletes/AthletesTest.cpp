@@ -455,7 +455,8 @@ TEST_F(AthletesTest, TheRecruitingReportMakesItsDroppedWorkTablesAgain) {
     for (const char* table : {"ATHRECR", "RATHINFO", "RPTWINRV"})
         reportsDb().execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
     script().clear();
-    ASSERT_TRUE(athletes::RecruitingReport(session(), ann, boxes)) << script().messages().join('|').toStdString();
+    ASSERT_TRUE(athletes::RecruitingReport(session(), reportRunner(), ann, boxes))
+        << script().messages().join('|').toStdString();
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join('|').toStdString();
     EXPECT_EQ(reportsDb().scalar("SELECT HS_Name FROM ATHRECR WHERE Athlete = ?", {ann}).toString(), "Central High");
     EXPECT_EQ(reportsDb().scalar("SELECT COUNT(*) FROM RATHINFO").toInt(), 1);

@@ -59,14 +59,14 @@ protected:
             ASSERT_TRUE(workspace().openDatabase(user));
             ASSERT_TRUE(kvr::basSetup::CheckReportTables(session()));
         }
-        kvr::basReport::setReportRunner([this](const kvr::basReport::ReportJob& job) {
+        runReportsWith([this](const kvr::basReport::ReportJob& job) {
             jobs.append(job);
             return runnerAnswer;
         });
         script().clear();
     }
     void TearDown() override {
-        kvr::basReport::setReportRunner({});
+        runReportsWith({});
         kvrtest::TempHomeTest::TearDown();
     }
 

@@ -101,13 +101,13 @@ TEST_F(SwimmerTargetTest, ReportsAndExportsActOnTheSwimmerAndMeetTheyAreGiven) {
          "Maya", "Owen"},
         {"health report",
          [&] {
-             health::HealthReport(userDb(), session(), b, maya.name, {});
+             health::HealthReport(userDb(), session(), reportRunner(), b, maya.name, {});
              return reportColumn("HEALTH", "NAME") + QLatin1Char('|') + reportColumn("HEALTH", "COMMENT");
          },
          "Maya", "Owen"},
         {"calendar print",
          [&] {
-             calendar::PrintCalendar(userDb(), session(), b, maya.name, QDate(2026, 11, 1));
+             calendar::PrintCalendar(userDb(), session(), reportRunner(), b, maya.name, QDate(2026, 11, 1));
              return reportColumn("CALENDAR", "Comment") + QLatin1Char('|') + reportColumn("RPTWINRV", "Title");
          },
          "Maya", "Owen"},

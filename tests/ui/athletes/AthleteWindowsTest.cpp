@@ -142,7 +142,7 @@ protected:
         ui::ReportOutput pdf;
         pdf.destination = report::Destination::Pdf;
         pdf.pdfPath = file;
-        basReport::setReportRunner([this, pdf](const basReport::ReportJob& job) {
+        runReportsWith([this, pdf](const basReport::ReportJob& job) {
             jobs.append(job);
             return ui::ReportRunner::run(session(), job, pdf);
         });
@@ -437,8 +437,8 @@ TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
 TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
     // The birth date prints as the other reports' dates: numeric, in the user's order (here month first).
     struct MonthFirst {
-        MonthFirst() { DateBox::setSystemOrder(0); }
-        ~MonthFirst() { DateBox::setSystemOrder(-1); }
+        MonthFirst() { kvrtest::useDateOrder(0); }
+        ~MonthFirst() { kvrtest::useDateOrder(-1); }
     } monthFirst;
     const qint32 ann = addSwimmer("Ann", "F", QDate(2008, 6, 1));
     addRow("ATHINFO", {{"Athlete", ann}, {"City", "Riverton"}});
@@ -709,8 +709,8 @@ TEST_F(AthleteWindowsTest, SiblingsAreListedByFirstNameAndAddressInTwoColumns) {
 TEST_F(AthleteWindowsTest, BirthDatesAreTypedAndOneToComeIsRefused) {
     // Date boxes read the system's order; these dates are typed month first.
     struct MonthFirst {
-        MonthFirst() { DateBox::setSystemOrder(0); }
-        ~MonthFirst() { DateBox::setSystemOrder(-1); }
+        MonthFirst() { kvrtest::useDateOrder(0); }
+        ~MonthFirst() { kvrtest::useDateOrder(-1); }
     } monthFirst;
     struct Case {
         QString typed;
@@ -752,8 +752,8 @@ TEST_F(AthleteWindowsTest, BirthDatesAreTypedAndOneToComeIsRefused) {
 // digits that make no date are refused in the words of the box's own hint.
 TEST_F(AthleteWindowsTest, ABirthDateTypedAsDigitsFollowsTheUsersOrder) {
     struct DayFirst {
-        DayFirst() { DateBox::setSystemOrder(1); }
-        ~DayFirst() { DateBox::setSystemOrder(-1); }
+        DayFirst() { kvrtest::useDateOrder(1); }
+        ~DayFirst() { kvrtest::useDateOrder(-1); }
     } dayFirst;
     inModal("frmAthMt", [&](QWidget* record) {
         typeOver(record, "txtFirst", "Ann");
@@ -791,7 +791,7 @@ TEST_F(AthleteWindowsTest, ABirthDateTypedAsDigitsFollowsTheUsersOrder) {
 TEST_F(AthleteWindowsTest, ThePreviewOfTheRecruitingReportComesUpOverTheProfile) {
     addSwimmer("Ann");
     ui::ReportOutput preview; // the preview window
-    basReport::setReportRunner(
+    runReportsWith(
         [&](const basReport::ReportJob& job) { return ui::ReportRunner::run(session(), job, preview); });
     frmAthlete* list = openList();
     ASSERT_NE(list, nullptr);

@@ -30,8 +30,8 @@ namespace {
 
 // Dates are typed in one order of day, month and year for as long as this lives.
 struct TypedOrder {
-    explicit TypedOrder(int order) { DateBox::setSystemOrder(order); }
-    ~TypedOrder() { DateBox::setSystemOrder(-1); }
+    explicit TypedOrder(int order) { kvrtest::useDateOrder(order); }
+    ~TypedOrder() { kvrtest::useDateOrder(-1); }
 };
 
 // The refusal of a date box: the message naming it, then how a date is typed (month first here).
@@ -179,7 +179,7 @@ TEST_F(HealthJournalWindowsTest, TheHealthReportTakesTheDatesTyped) {
         healthRecord(d, QStringLiteral("05:00"));
     addRow(QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}}); // the report header reads it
     int runs = 0;
-    basReport::setReportRunner([&](const basReport::ReportJob&) { return ++runs > 0; });
+    runReportsWith([&](const basReport::ReportJob&) { return ++runs > 0; });
     const TypedOrder order(0);
     db::Database& reports = *session().gReportsDB;
     inHealthLog([&](QWidget* log) {
@@ -203,7 +203,7 @@ TEST_F(HealthJournalWindowsTest, TheHealthReportTakesTheDatesTyped) {
             QStringLiteral("frmRptHealth"));
         click(find<QWidget>(log, QStringLiteral("SSCTool(5)")));
     });
-    basReport::setReportRunner({});
+    runReportsWith({});
     EXPECT_EQ(reports.scalar(QStringLiteral("SELECT COUNT(*) FROM HEALTH")).toInt(), 2);
     EXPECT_EQ(reports.scalar(QStringLiteral("SELECT date(MIN(\"DATE\")) FROM HEALTH")).toString(), "2024-02-29");
     const QString title = reports.scalar(QStringLiteral("SELECT Title FROM RPTWINRV ORDER BY rowid")).toString();
@@ -269,7 +269,7 @@ TEST_F(HealthJournalWindowsTest, TheDeleteQuestionGivesTheStartAsATimeOfDayWitho
 
 TEST_F(HealthJournalWindowsTest, HealthReportsKeepTheirSizeAndShowNoBarWithoutRecords) {
     healthRecord(QDate(2024, 1, 10), QStringLiteral("05:00"));
-    basReport::setReportRunner([](const basReport::ReportJob&) { return true; });
+    runReportsWith([](const basReport::ReportJob&) { return true; });
     QSize before, afterNone, afterRun;
     bool barAfterNone = true;
     QStringList messages;

@@ -31,7 +31,7 @@ class MeetWindowTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        kvr::DateBox::setSystemOrder(0); // dates are typed month first here
+        kvrtest::useDateOrder(0); // dates are typed month first here
         openNewDatabase();
         chooseSwimmer(addSwimmer(QStringLiteral("Reed"), QStringLiteral("Ann")));
     }
@@ -39,7 +39,7 @@ protected:
     void TearDown() override {
         if (workspace().isOpen()) kvrtest::expectSoundData(workspace().database());
         WindowTest::TearDown();
-        kvr::DateBox::setSystemOrder(-1);
+        kvrtest::useDateOrder(-1);
     }
 
     kvr::db::Database& db() { return workspace().database(); }

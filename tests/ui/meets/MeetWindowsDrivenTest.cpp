@@ -306,7 +306,7 @@ TEST_F(MeetWindowsDrivenTest, TypedDatesAreTakenWhenCompleteAndRefusedWithTheirF
 }
 
 TEST_F(MeetWindowsDrivenTest, EveryDateBoxReadsTheSystemsOrder) {
-    DateBox::setSystemOrder(1); // day first
+    kvrtest::useDateOrder(1); // day first
     addMeet(QStringLiteral("Early"), QStringLiteral("2020-01-04"));
     addMeet(QStringLiteral("Late"), QStringLiteral("2020-03-04"));
     frmMeets* browser = openBrowser();

@@ -26,13 +26,13 @@ class MiscReportWindowsTest : public kvrtest::PdfReportWindowTest {
 protected:
     void SetUp() override {
         PdfReportWindowTest::SetUp();
-        DateBox::setSystemOrder(0); // dates are typed month first here
+        kvrtest::useDateOrder(0); // dates are typed month first here
         openFamilyDatabase();
         sessions::LoadDatabaseSettings(session());
         runReportsToPdf();
     }
     void TearDown() override {
-        DateBox::setSystemOrder(-1);
+        kvrtest::useDateOrder(-1);
         PdfReportWindowTest::TearDown();
     }
     report::Document layout() { return kvrtest::laidOut(ui::ReportRunner::request(session(), jobs.last(), m_output)); }

@@ -34,13 +34,13 @@ protected:
         sessions::LoadDatabaseSettings(session());
         swimmer = addSwimmer(QStringLiteral("Lake"), QStringLiteral("Robin"));
         chooseSwimmer(swimmer);
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+        runReportsWith([this](const basReport::ReportJob& job) {
             jobs << job.ReportTitle;
             return true;
         });
     }
     void TearDown() override {
-        basReport::setReportRunner({});
+        runReportsWith({});
         WindowTest::TearDown();
     }
     void addStandard(const QString& name) {

@@ -46,13 +46,13 @@ namespace {
 class TimesWindowTest : public kvrtest::ReportWindowTest {
 protected:
     void TearDown() override {
-        basReport::setReportRunner({});
-        DateBox::setSystemOrder(-1);
+        runReportsWith({});
+        kvrtest::useDateOrder(-1);
         ReportWindowTest::TearDown();
     }
     void SetUp() override {
         ReportWindowTest::SetUp();
-        DateBox::setSystemOrder(0); // the dates printed here are read month first
+        kvrtest::useDateOrder(0); // the dates printed here are read month first
         openFamilyDatabase();
         if (userDb().scalar(QStringLiteral("SELECT COUNT(*) FROM OPTIONS")).toInt() == 0)
             addRow(QStringLiteral("OPTIONS"), {{"Line1", "Northside Swim Club"}});
@@ -88,7 +88,7 @@ protected:
         workspace().notifyMeetsChanged();
         output.destination = report::Destination::Pdf;
         output.pdfPath = path(QStringLiteral("report.pdf"));
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+        runReportsWith([this](const basReport::ReportJob& job) {
             jobs.append(job);
             return ui::ReportRunner::run(session(), job, output);
         });

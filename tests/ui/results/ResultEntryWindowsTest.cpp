@@ -421,7 +421,7 @@ TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
     pdf.destination = report::Destination::Pdf;
     pdf.pdfPath = path("goals.pdf");
     QStringList lines;
-    basReport::setReportRunner([&](const basReport::ReportJob& job) {
+    runReportsWith([&](const basReport::ReportJob& job) {
         report::ReportResult layoutResult;
         const std::optional<report::Document> doc =
             report::ReportRun::layout(ui::ReportRunner::request(session(), job, pdf), &layoutResult);
@@ -441,7 +441,7 @@ TEST_F(GoalWindowTest, TheGoalReportOfTheDemoDatabase) {
     EXPECT_NE(goalsMeet("Goals - Yard Pools"), 0);
     click(tool<QToolButton>(w, 5)); // "Print"
     if (const QString folder = qEnvironmentVariable("KVR_SCREENSHOTS"); !folder.isEmpty()) QFile::copy(pdf.pdfPath, folder + "/KVRGoals.pdf");
-    basReport::setReportRunner({});
+    runReportsWith({});
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().join("|").toStdString();
     EXPECT_TRUE(QFile::exists(pdf.pdfPath));
     const QString title = "Goals for " + workspace().swimmer().name + " for Goals - Yard Pools";

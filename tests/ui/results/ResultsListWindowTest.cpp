@@ -53,7 +53,7 @@ class ResultsListWindowTest : public kvrtest::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        DateBox::setSystemOrder(0); // dates are typed month first here
+        kvrtest::useDateOrder(0); // dates are typed month first here
         openNewDatabase();
         Session& s = session();
         s.gUseLeadOff = true;
@@ -67,7 +67,7 @@ protected:
     void TearDown() override {
         if (workspace().isOpen()) kvrtest::expectSoundData(workspace().database());
         WindowTest::TearDown();
-        DateBox::setSystemOrder(-1);
+        kvrtest::useDateOrder(-1);
     }
 
     db::Database& userDb() { return workspace().database(); }

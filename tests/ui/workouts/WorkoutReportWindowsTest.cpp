@@ -51,13 +51,13 @@ protected:
         script().clear();
         output.destination = report::Destination::Pdf;
         output.pdfPath = path(QStringLiteral("report.pdf"));
-        basReport::setReportRunner([this](const basReport::ReportJob& job) {
+        runReportsWith([this](const basReport::ReportJob& job) {
             jobs.append(job);
             return ui::ReportRunner::run(session(), job, output);
         });
     }
     void TearDown() override {
-        basReport::setReportRunner({});
+        runReportsWith({});
         resetChoices();
         WindowTest::TearDown();
     }
