@@ -142,6 +142,8 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
         connect(v, &QTableView::doubleClicked, this, [this] { Edit(); });
         connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmMeets::headerClicked);
     }
+    // The name, start date and course headings sort; Ctrl+1 to Ctrl+3 do so from anywhere in the window.
+    sortsByKeys(m_fixed, kFixedColumns, this);
     for (auto [from, to] : {std::pair(TDBGMeets, m_fixed), std::pair(m_fixed, TDBGMeets)})
         connect(from->verticalScrollBar(), &QScrollBar::valueChanged, to->verticalScrollBar(), &QScrollBar::setValue);
     // The keyboard starts in the list of meets, not on the tool bar above it.

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <utility>
 
 namespace kvr {
@@ -375,6 +376,7 @@ const char* const kButtonKeys = "kvrButtonKeys";
 const char* const kSpaceToggles = "kvrSpaceToggles";
 const char* const kRunKeys = "kvrRunKeys";
 const char* const kSortKeys = "kvrSortKeys";
+const char* const kSortView = "kvrSortView";
 
 // A shortcut of scope and its children that runs run.
 void shortcutIn(QWidget* scope, const QKeySequence& key, std::function<void()> run) {
@@ -429,24 +431,29 @@ QList<QKeySequence> keysRunIn(const QWidget* scope) {
     if (!scope) return out;
     for (const QVariant& key : scope->property(kRunKeys).toList()) out << key.value<QKeySequence>();
     // The sort keys of the headings the view shows now (a tenth heading on has none).
-    if (const auto* view = qobject_cast<const QTableView*>(scope); view && view->property(kSortKeys).toBool()) {
+    if (const auto* view = qobject_cast<const QTableView*>(scope->property(kSortView).value<QObject*>())) {
         const QHeaderView* header = view->horizontalHeader();
         int shown = 0;
         for (int section = 0; section < header->count(); ++section)
             if (!header->isSectionHidden(section)) ++shown;
-        for (int n = 1; n <= std::min(shown, 9); ++n) out << QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n));
+        for (int n = 1; n <= std::min(shown, scope->property(kSortKeys).toInt()); ++n)
+            out << QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n));
     }
     return out;
 }
 
-void sortsByKeys(QTableView* view) {
+void sortsByKeys(QTableView* view, int columns, QWidget* scope) {
     if (!view) return;
+    if (!scope) scope = view;
+    columns = std::clamp(columns, 1, 9);
     QHeaderView* header = view->horizontalHeader();
-    header->setToolTip(QStringLiteral("Ctrl+1, Ctrl+2, ... sort by the first, second, ... column"));
-    view->setProperty(kSortKeys, true);
-    for (int n = 1; n <= 9; ++n) {
+    header->setToolTip(columns == 9 ? QStringLiteral("Ctrl+1, Ctrl+2, ... sort by the first, second, ... column")
+                                    : QStringLiteral("Ctrl+1 to Ctrl+%1 sort by the first %1 columns").arg(columns));
+    scope->setProperty(kSortKeys, columns);
+    scope->setProperty(kSortView, QVariant::fromValue(static_cast<QObject*>(view)));
+    for (int n = 1; n <= columns; ++n) {
         QPointer<QHeaderView> heading(header);
-        shortcutIn(view, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), [heading, n] {
+        shortcutIn(scope, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), [heading, n] {
             if (!heading) return;
             int shown = 0;
             for (int visual = 0; visual < heading->count(); ++visual) {

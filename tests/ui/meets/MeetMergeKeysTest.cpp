@@ -123,3 +123,23 @@ TEST_F(MeetMergeKeysTest, RefusesAndDeclinesAsTheDrop) {
 }
 
 } // namespace
+
+namespace {
+
+// The name, start date and course headings sort by Ctrl+1 to Ctrl+3, wherever the keyboard is in
+// the browser, as a click on the heading does.
+TEST_F(MeetMergeKeysTest, HeadingsSortByKeys) {
+    ASSERT_NE(m_list, nullptr);
+    QTableView* fixed = fixedGrid(m_list);
+    EXPECT_EQ(yellowHeading(fixed), 1);
+    key(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(yellowHeading(fixed), 0);
+    EXPECT_EQ(column(fixed, 0), (QStringList{"Alpha", "Bravo", "Far", "Long"}));
+    key(Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(yellowHeading(fixed), 2);
+    EXPECT_EQ(column(fixed, 0).first(), "Long");
+    key(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(yellowHeading(fixed), 1);
+}
+
+} // namespace
