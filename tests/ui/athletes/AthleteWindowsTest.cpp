@@ -403,12 +403,22 @@ TEST_F(AthleteWindowsTest, DeleteAsksAndLeavesAnExistingCurrentSwimmer) {
     EXPECT_FALSE(caption().contains("Reed")) << caption().toStdString();
 }
 
-TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
-    const qint32 ann = addSwimmer("Ann");
-    const qint32 dup = addSwimmer("Anne");
-    addSwimmer("Bob", "M");
-    addRow("RESULT", {{"Athlete", dup}, {"Meet", 1}, {"MtEvent", 1}, {"I_R", "I"}, {"F_P", "F"}, {"Score", 3000}});
-    frmAthlete* list = openList();
+// Ann twice (as Ann and as Anne, who has a result) and Bob, in the list: the merges.
+class AthleteMergeTest : public AthleteWindowsTest {
+protected:
+    void SetUp() override {
+        AthleteWindowsTest::SetUp();
+        ann = addSwimmer("Ann");
+        dup = addSwimmer("Anne");
+        addSwimmer("Bob", "M");
+        addRow("RESULT", {{"Athlete", dup}, {"Meet", 1}, {"MtEvent", 1}, {"I_R", "I"}, {"F_P", "F"}, {"Score", 3000}});
+        list = openList();
+    }
+    qint32 ann = 0, dup = 0;
+    frmAthlete* list = nullptr;
+};
+
+TEST_F(AthleteMergeTest, DragAndDropMergesAfterTheQuestion) {
     ASSERT_NE(list, nullptr);
     QTableView* view = grid(list);
 
@@ -446,12 +456,7 @@ TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
 // The merge by the keyboard alone: the arrows select the swimmer, Ctrl+M (shown in the menu as
 // "&Merge...") opens the chooser of the others with the keyboard in its list, the arrows choose the
 // target and Enter takes it; the drop's refusal and question follow, Esc leaves.
-TEST_F(AthleteWindowsTest, MergeByKeysChoosesTheTargetAndAsksAsTheDrop) {
-    const qint32 ann = addSwimmer("Ann");
-    const qint32 dup = addSwimmer("Anne");
-    addSwimmer("Bob", "M");
-    addRow("RESULT", {{"Athlete", dup}, {"Meet", 1}, {"MtEvent", 1}, {"I_R", "I"}, {"F_P", "F"}, {"Score", 3000}});
-    frmAthlete* list = openList();
+TEST_F(AthleteMergeTest, MergeByKeysChoosesTheTargetAndAsksAsTheDrop) {
     ASSERT_NE(list, nullptr);
     auto* merge = list->findChild<QAction*>("mnuMerge");
     ASSERT_NE(merge, nullptr);
