@@ -4,10 +4,12 @@
 #include "ui/widgets/DialogKeys.h"
 #include "ui/widgets/ProgramIcon.h"
 
-#include <QHBoxLayout>
+#include <algorithm>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kvr {
@@ -27,7 +29,10 @@ MergeChooser::MergeChooser(const QString& title, const QString& source, const QS
     lstTarget = new QListWidget(this);
     lstTarget->setObjectName(QStringLiteral("lstTarget"));
     lstTarget->addItems(targets);
-    lstTarget->setMinimumWidth(lstTarget->fontMetrics().averageCharWidth() * 48);
+    // Wide enough for the longest entry beside a scroll bar.
+    lstTarget->setMinimumWidth(std::max(lstTarget->fontMetrics().averageCharWidth() * 48,
+                                        lstTarget->sizeHintForColumn(0) + 2 * lstTarget->frameWidth() +
+                                            lstTarget->verticalScrollBar()->sizeHint().width()));
     into->setBuddy(lstTarget);
     layout->addWidget(lstTarget);
     const QStringList captions{QStringLiteral("OK"), QStringLiteral("Cancel")};
