@@ -90,7 +90,8 @@ frmJourn::frmJourn(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     TDBGJournal->setModel(m_model);
     connect(TDBGJournal, &QTableView::doubleClicked, this, [this] { toolAction(1); });
     connect(TDBGJournal->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmJourn::headerClicked);
-    sortsByKeys(TDBGJournal);
+    // The date and the subject headings sort; the comment's does not.
+    sortsByKeys(TDBGJournal, 2);
 
     SSFJournal = m_ui->SSFJournal;
     SSDate = m_ui->SSDate;

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -394,12 +395,22 @@ TEST_F(AthleteWindowsTest, DeleteAsksAndLeavesAnExistingCurrentSwimmer) {
     EXPECT_FALSE(caption().contains("Reed")) << caption().toStdString();
 }
 
-TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
-    const qint32 ann = addSwimmer("Ann");
-    const qint32 dup = addSwimmer("Anne");
-    addSwimmer("Bob", "M");
-    addRow("RESULT", {{"Athlete", dup}, {"Meet", 1}, {"MtEvent", 1}, {"I_R", "I"}, {"F_P", "F"}, {"Score", 3000}});
-    frmAthlete* list = openList();
+// Ann twice (as Ann and as Anne, who has a result) and Bob, in the list: the merges.
+class AthleteMergeTest : public AthleteWindowsTest {
+protected:
+    void SetUp() override {
+        AthleteWindowsTest::SetUp();
+        ann = addSwimmer("Ann");
+        dup = addSwimmer("Anne");
+        addSwimmer("Bob", "M");
+        addRow("RESULT", {{"Athlete", dup}, {"Meet", 1}, {"MtEvent", 1}, {"I_R", "I"}, {"F_P", "F"}, {"Score", 3000}});
+        list = openList();
+    }
+    qint32 ann = 0, dup = 0;
+    frmAthlete* list = nullptr;
+};
+
+TEST_F(AthleteMergeTest, DragAndDropMergesAfterTheQuestion) {
     ASSERT_NE(list, nullptr);
     QTableView* view = grid(list);
 
@@ -432,6 +443,73 @@ TEST_F(AthleteWindowsTest, DragAndDropMergesAfterTheQuestion) {
     EXPECT_EQ(rows("RESULT", "Athlete = ?", {ann}), 1);
     EXPECT_EQ(workspace().currentSwimmer(), ann);
     EXPECT_EQ(listed(list)->rows().value(view->currentIndex().row()).key, ann);
+}
+
+// The merge by the keyboard alone: the arrows select the swimmer, Ctrl+M (shown in the menu as
+// "&Merge...") opens the chooser of the others with the keyboard in its list, the arrows choose the
+// target and Enter takes it; the drop's refusal and question follow, Esc leaves.
+TEST_F(AthleteMergeTest, MergeByKeysChoosesTheTargetAndAsksAsTheDrop) {
+    ASSERT_NE(list, nullptr);
+    auto* merge = list->findChild<QAction*>("mnuMerge");
+    ASSERT_NE(merge, nullptr);
+    EXPECT_EQ(merge->text(), "&Merge...");
+    EXPECT_EQ(merge->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    ASSERT_EQ(focused(), grid(list));
+
+    // Anne (the second row) merged onto the swimmer whose row text starts with target; the chooser's
+    // list and where its keyboard started.
+    const auto mergeAnne = [&](const QString& target, int finish, QString* start = nullptr) {
+        QStringList shown;
+        // Up to the first row, then down one, off the "Active" column (no swimmer becomes current).
+        for (int i = 0; i < 3; ++i) key(Qt::Key_Up);
+        key(Qt::Key_Down);
+        kvrtest::expectModal([&](QWidget* chooser) {
+            auto* targets = chooser->findChild<QListWidget*>();
+            if (!targets) return;
+            for (int i = 0; i < targets->count(); ++i) shown << targets->item(i)->text();
+            if (start) *start = focused() ? focused()->objectName() : QString();
+            key(Qt::Key_Home);
+            for (int i = 0; i < targets->count() && !targets->currentItem()->text().startsWith(target); ++i)
+                key(Qt::Key_Down);
+            key(finish);
+        });
+        key(Qt::Key_M, Qt::ControlModifier);
+        cancelModalWaits();
+        return shown;
+    };
+    struct Case {
+        QString target;
+        int finish;
+        MsgResult answer;
+        QStringList messages;
+    };
+    const QString question = "Operation is not reversible!  Backup is recommended first.\r\rMerge all Athlete info, "
+                             "results and entries for : \rAnne  Reed  \rinto : \rAnn  Reed  ?";
+    const QList<Case> refused = {
+        {"Bob", Qt::Key_Return, MsgResult::OK, {"Can't merge with swimmer of a different sex."}},
+        {"Ann ", Qt::Key_Return, MsgResult::No, {question}},
+        {"Ann ", Qt::Key_Escape, MsgResult::OK, {}},
+    };
+    for (const Case& c : refused) {
+        script().clear();
+        script().answer(c.answer);
+        QString start;
+        // The others only: the swimmer itself is no target.
+        EXPECT_EQ(mergeAnne(c.target, c.finish, &start), (QStringList{"Ann  Reed  ", "Bob  Reed  "}));
+        EXPECT_EQ(start, "lstTarget");
+        EXPECT_EQ(script().messages(), c.messages) << c.target.toStdString();
+        EXPECT_EQ(rows("ATHLETE"), 3);
+    }
+
+    script().clear();
+    script().answer(MsgResult::Yes);
+    mergeAnne("Ann ", Qt::Key_Return);
+    EXPECT_EQ(script().messages(), QStringList{question});
+    EXPECT_EQ(rows("ATHLETE"), 2);
+    EXPECT_EQ(rows("ATHLETE", "Athlete = ?", {dup}), 0);
+    EXPECT_EQ(rows("RESULT", "Athlete = ?", {ann}), 1);
+    EXPECT_EQ(workspace().currentSwimmer(), ann);
+    EXPECT_EQ(shown(list), 2);
 }
 
 TEST_F(AthleteWindowsTest, RecruitingReportPrintsTheSwimmersData) {
