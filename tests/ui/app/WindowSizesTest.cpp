@@ -1,5 +1,6 @@
 #include "../../core/backup/BackupTestSupport.h"
 #include "support/CutText.h"
+#include "support/GridChecks.h"
 #include "support/ConverterWindowTest.h"
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
@@ -49,18 +50,28 @@ using kvrtest::script;
 
 namespace {
 
-// The windows are looked at on the smallest screen the program is made for, 800x600: the offscreen
+// The windows are looked at on the smallest screen the program is made for, 800x600, and (built a
+// second time with KVR_SCREEN_WIDTH and KVR_SCREEN_HEIGHT) on a usual laptop's 1280x800: the offscreen
 // platform is given such a screen before the application starts (a real display stays as it is).
+#ifndef KVR_SCREEN_WIDTH
+#define KVR_SCREEN_WIDTH 800
+#define KVR_SCREEN_HEIGHT 600
+#endif
+const QSize kScreen(KVR_SCREEN_WIDTH, KVR_SCREEN_HEIGHT);
 const bool kSmallScreen = [] {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && platform != "offscreen") return false;
-    const QString file = QDir(QDir::tempPath()).filePath(QStringLiteral("kvr-screen-800x600.json"));
+    const QString file = QDir(QDir::tempPath())
+                             .filePath(QStringLiteral("kvr-screen-%1x%2.json").arg(kScreen.width()).arg(kScreen.height()));
     // Written aside and renamed into place: the test processes that run side by side each write it,
     // and one that reads it meanwhile must find it whole.
     QSaveFile config(file);
     if (!config.open(QIODevice::WriteOnly)) return false;
-    config.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 800, "height": 600,)"
-                 R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.write(QStringLiteral(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                                R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                     .arg(kScreen.width())
+                     .arg(kScreen.height())
+                     .toLatin1());
     if (!config.commit()) return false;
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
     return true;
@@ -145,6 +156,7 @@ QStringList fitProblems(QWidget* window) {
         if (box->width() < chars * box->fontMetrics().averageCharWidth())
             out << QStringLiteral("%1 is %2 wide, too narrow for its %3 characters").arg(box->objectName()).arg(box->width()).arg(chars);
     }
+    out << kvrtest::sidewaysGrids(window, frame, room);
     for (const QString& heading : kvrtest::cutHeadings(window)) out << QStringLiteral("heading cut: ") + heading;
     for (const QString& entry : kvrtest::cutListEntries(window)) out << QStringLiteral("list entry cut: ") + entry;
     // Windows too big only by the arrangement of their groups are arranged to fit 800x600: their
@@ -410,7 +422,7 @@ TEST_F(WindowSizesTest, TopTimesReportHasOneAccessKeyPerLetter) {
 
 TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
     if (kSmallScreen) {
-        ASSERT_EQ(main().screen()->availableGeometry().size(), QSize(800, 600));
+        ASSERT_EQ(main().screen()->availableGeometry().size(), kScreen);
     }
     openDemo();
     // Items that end the program, replace the database or reach outside are left out.
@@ -494,6 +506,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     menu(QStringLiteral("mnuStandard"), Menu::Standards::AddEditStandards);
     QWidget* standards = activeChild();
     ASSERT_NE(standards, nullptr);
+    sizes.look(); // at its first size, before a standard is chosen
     find<QWidget>(standards, QStringLiteral("cboStandards"))->setFocus();
     key(Qt::Key_Down); // the shipped standard
     step(standards, QStringLiteral("SSCTool(0)")); // the standard's row editor

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace kvr;
 
@@ -51,10 +53,24 @@ TEST_F(RecruitingPictureTest, AnEnlargedPictureLeavesTheWindowAndItsButtonsWhere
                     }
                 }
             };
+            // Enlarged, all of the picture shows in the window, and a body that scrolls up and down
+            // does not come to scroll sideways.
+            const auto wholeAndBodyStill = [&](const char* when) {
+                QRect whole = pict->rect(), seen = whole;
+                for (QWidget* p = pict; p && p != recr; p = p->parentWidget()) {
+                    whole.translate(p->pos());
+                    seen.translate(p->pos());
+                    if (QWidget* parent = p->parentWidget()) seen &= parent->rect();
+                }
+                EXPECT_EQ(seen, whole) << when << ": the picture is cut";
+                if (auto* body = recr->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody")))
+                    EXPECT_EQ(body->horizontalScrollBar()->maximum(), 0) << when << ": the body scrolls sideways";
+            };
             click(pict);
             EXPECT_GT(pict->height(), small.height());
             EXPECT_EQ(recr->size(), before);
             buttonsInReach("enlarged");
+            wholeAndBodyStill("enlarged");
             click(pict);
             EXPECT_EQ(pict->size(), small);
             EXPECT_EQ(recr->size(), before);
@@ -63,6 +79,7 @@ TEST_F(RecruitingPictureTest, AnEnlargedPictureLeavesTheWindowAndItsButtonsWhere
             key(Qt::Key_L, Qt::ControlModifier);
             EXPECT_GT(pict->height(), small.height());
             EXPECT_EQ(recr->size(), before);
+            wholeAndBodyStill("enlarged by Ctrl+L");
             key(Qt::Key_L, Qt::ControlModifier);
             EXPECT_EQ(pict->size(), small);
             key(Qt::Key_Escape);
