@@ -63,8 +63,9 @@ TEST_F(RecruitingPictureTest, AnEnlargedPictureLeavesTheWindowAndItsButtonsWhere
                     if (QWidget* parent = p->parentWidget()) seen &= parent->rect();
                 }
                 EXPECT_EQ(seen, whole) << when << ": the picture is cut";
-                if (auto* body = recr->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody")))
+                if (auto* body = recr->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody"))) {
                     EXPECT_EQ(body->horizontalScrollBar()->maximum(), 0) << when << ": the body scrolls sideways";
+                }
             };
             click(pict);
             EXPECT_GT(pict->height(), small.height());
