@@ -5,6 +5,7 @@
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
 
+#include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/backup/SilentArchive.h"
 #include "core/backup/UpdateInstall.h"
@@ -161,7 +162,8 @@ QStringList fitProblems(QWidget* window) {
     for (const QString& entry : kvrtest::cutListEntries(window)) out << QStringLiteral("list entry cut: ") + entry;
     // Windows too big only by the arrangement of their groups are arranged to fit 800x600: their
     // body does not scroll.
-    const QStringList arranged = {QStringLiteral("frmRptTopTimes"), QStringLiteral("frmCalendar")};
+    const QStringList arranged = {QStringLiteral("frmRptTopTimes"), QStringLiteral("frmCalendar"),
+                                  QStringLiteral("frmImpSt")};
     auto* body = window->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody"));
     if (arranged.contains(window->objectName()) && body &&
         (body->horizontalScrollBar()->isVisible() || body->verticalScrollBar()->isVisible())) {
@@ -568,7 +570,8 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
     QStringList problems, seen;
     // Chooses the File menu's item and looks at the window it opens once its file is read in; then,
     // where asked, clicks its buttons and looks again at the window still showing.
-    auto look = [&](int index, const QString& file, const QStringList& buttons = {}) {
+    auto look = [&](int index, const QString& file, const QStringList& buttons = {},
+                    const QString& menuName = QStringLiteral("mnuFile")) {
         script().clear();
         script().answerText(file);
         onNextModal([&, buttons](QWidget* window) {
@@ -588,7 +591,7 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
             }
             if (window->isVisible()) window->close();
         });
-        menu(QStringLiteral("mnuFile"), index);
+        menu(menuName, index);
         settle();
         cancelModalWaits();
         while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
@@ -597,8 +600,12 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
     look(7, zip);                                                      // UnZIP File
     look(13, download);                                                // Install Update
     look(14, QString(), {QStringLiteral("cmdBrowse"), QStringLiteral("cmdDoBackup(0)")}); // Create Update, then OK
+    // Import Standards shows a shipped standard's twelve designators and its times.
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    look(Menu::Standards::ImportStandards, AppPaths::programFolder() + QStringLiteral("/USAMOT28.STD"), {},
+         QStringLiteral("mnuStandard"));
     for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
-    EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup"}));
+    EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup", "frmImpSt"}));
 }
 
 } // namespace
