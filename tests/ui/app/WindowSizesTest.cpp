@@ -1,6 +1,7 @@
 #include "../../core/backup/BackupTestSupport.h"
 #include "support/CutText.h"
 #include "support/GridChecks.h"
+#include "support/OffscreenScreen.h"
 #include "support/ConverterWindowTest.h"
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
@@ -59,24 +60,7 @@ namespace {
 #define KVR_SCREEN_HEIGHT 600
 #endif
 const QSize kScreen(KVR_SCREEN_WIDTH, KVR_SCREEN_HEIGHT);
-const bool kSmallScreen = [] {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && platform != "offscreen") return false;
-    const QString file = QDir(QDir::tempPath())
-                             .filePath(QStringLiteral("kvr-screen-%1x%2.json").arg(kScreen.width()).arg(kScreen.height()));
-    // Written aside and renamed into place: the test processes that run side by side each write it,
-    // and one that reads it meanwhile must find it whole.
-    QSaveFile config(file);
-    if (!config.open(QIODevice::WriteOnly)) return false;
-    config.write(QStringLiteral(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": %1, "height": %2,)"
-                                R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                     .arg(kScreen.width())
-                     .arg(kScreen.height())
-                     .toLatin1());
-    if (!config.commit()) return false;
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
-    return true;
-}();
+const bool kSmallScreen = kvrtest::useOffscreenScreen(kScreen);
 
 // With KVR_SHOTS naming a folder (tools/window-shots.sh runs the test under Xvfb with a window
 // manager), a picture of the whole screen for each window as it first shows.
