@@ -162,15 +162,33 @@ void fitGridColumns(QTableView* view) {
     if (!model) return;
     boundGridFit(view);
     QHeaderView* header = view->horizontalHeader();
-    int tallest = 0;
+    // The widths the window (or the user) gave the columns, and those the last fit left: a column the
+    // fit widened for rows no longer there goes back to its own width, one set since is kept.
+    const QVariantList bases = view->property("gridFitBases").toList();
+    const QVariantList fitted = view->property("gridFitWidths").toList();
+    QVariantList newBases, newFitted;
+    int tallest = 0, last = model->columnCount() - 1;
+    while (last > 0 && view->isColumnHidden(last)) --last;
     for (int c = 0; c < model->columnCount(); ++c) {
+        const int now = header->sectionSize(c);
+        const int base = c < fitted.size() && c < bases.size() && fitted.at(c).toInt() == now ? bases.at(c).toInt() : now;
+        newBases << base;
+        newFitted << now;
         // A column hidden by the window (hidden or of no width) stays hidden.
-        if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
+        if (view->isColumnHidden(c) || now == 0) continue;
         const QSize heading = !shown(view, header) ? QSize() : gridHeadingSize(view, c);
         tallest = std::max(tallest, heading.height());
         const int wanted = std::max(heading.width(), gridCellsWidth(view, c));
-        if (wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
+        // Only a column of the window's width is narrowed again (not one that stretches or fits itself).
+        const bool own = header->sectionResizeMode(c) == QHeaderView::Interactive ||
+                         header->sectionResizeMode(c) == QHeaderView::Fixed;
+        const bool stretched = c == last && header->stretchLastSection();
+        const int width = own && !stretched ? std::max(wanted, base) : std::max(wanted, now);
+        if (width != now) header->resizeSection(c, width);
+        newFitted[c] = header->sectionSize(c);
     }
+    view->setProperty("gridFitBases", newBases);
+    view->setProperty("gridFitWidths", newFitted);
     if (shown(view, header) && tallest > header->height()) header->setMinimumHeight(tallest);
     markGridFitted(view);
 }

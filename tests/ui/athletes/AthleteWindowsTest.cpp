@@ -813,41 +813,19 @@ TEST_F(AthleteWindowsTest, ThePreviewOfTheRecruitingReportComesUpOverTheProfile)
         if (shownPreview) {
             EXPECT_EQ(shownPreview->parentWidget(), recr);
             EXPECT_TRUE(shownPreview->isVisible());
+            // It opens at the zoom that shows the page's whole width in its room: on the small screen
+            // nothing of the page is cut at the right and it does not scroll sideways.
+            settle();
+            auto* page = shownPreview->findChild<QScrollArea*>(QStringLiteral("scrPage"));
+            EXPECT_LE(page->widget()->width(), page->viewport()->width()) << "zoom " << shownPreview->zoom();
+            EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0);
+            EXPECT_GT(shownPreview->zoom(), 0.5);
             shownPreview->close();
             settle();
         }
     });
     menuItem(list, "mnuRecruit");
     EXPECT_NE(shownPreview, nullptr) << "the preview is not the active modal window";
-}
-
-// The preview opens at the zoom that shows the page's whole width in its room: on the small screen
-// nothing of the page is cut at the right and it does not scroll sideways.
-TEST_F(AthleteWindowsTest, ThePreviewOpensShowingTheWholeWidthOfThePage) {
-    addSwimmer("Ann");
-    ui::ReportOutput preview; // the preview window
-    basReport::setReportRunner(
-        [&](const basReport::ReportJob& job) { return ui::ReportRunner::run(session(), job, preview); });
-    frmAthlete* list = openList();
-    ASSERT_NE(list, nullptr);
-    clickCell(grid(list), 0, AthleteListModel::FirstName);
-    bool shown = false;
-    inModal("frmRecr", [&](QWidget* recr) {
-        click(button(recr, "cmdSave(2)"));
-        auto* shownPreview = qobject_cast<report::ReportPreview*>(QApplication::activeModalWidget());
-        ASSERT_NE(shownPreview, nullptr);
-        shown = true;
-        settle();
-        auto* page = shownPreview->findChild<QScrollArea*>(QStringLiteral("scrPage"));
-        ASSERT_NE(page, nullptr);
-        EXPECT_LE(page->widget()->width(), page->viewport()->width()) << "zoom " << shownPreview->zoom();
-        EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0);
-        EXPECT_GT(shownPreview->zoom(), 0.5);
-        shownPreview->close();
-        settle();
-    });
-    menuItem(list, "mnuRecruit");
-    EXPECT_TRUE(shown);
 }
 
 TEST_F(AthleteWindowsTest, TheRecruitingReportLeavesEmptyValuesOut) {
