@@ -171,7 +171,8 @@ void fitGridColumns(QTableView* view) {
     while (last > 0 && view->isColumnHidden(last)) --last;
     for (int c = 0; c < model->columnCount(); ++c) {
         const int now = header->sectionSize(c);
-        const int base = c < fitted.size() && c < bases.size() && fitted.at(c).toInt() == now ? bases.at(c).toInt() : now;
+        const bool untouched = c < fitted.size() && c < bases.size() && fitted.at(c).toInt() == now;
+        const int base = untouched ? bases.at(c).toInt() : now;
         newBases << base;
         newFitted << now;
         // A column hidden by the window (hidden or of no width) stays hidden.

@@ -279,7 +279,8 @@ void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame
         if (sub && sub->layout()) sub->layout()->invalidate();
         const int decoration = sub ? sub->sizeHint().width() - inner->sizeHint().width() : 0;
         const auto least = [&] {
-            return sub ? inner->minimumSizeHint().expandedTo(inner->minimumSize()).width() + decoration : needed(window).width();
+            if (!sub) return needed(window).width();
+            return inner->minimumSizeHint().expandedTo(inner->minimumSize()).width() + decoration;
         };
         if (const int excess = least() - space.width(); excess > 0) narrowWidenedGrids(widened, excess);
         if (sub && sub->layout()) sub->layout()->invalidate();

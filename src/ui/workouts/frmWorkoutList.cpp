@@ -202,7 +202,8 @@ void frmWorkout::ConfigWkLinesGrid() {
     for (int r = 1; r < rows; ++r)
         if (lineText(r, Line).toInt() > 0 && basDKUtil::SliceValue(lineText(r, Reps)) == 0 &&
             basDKUtil::SliceValue(lineText(r, Dist)) == 0)
-            TDBGridWkLines->setSpan(r - 1, WorkoutLinesModel::Text, 1, WorkoutLinesModel::ColumnCount - WorkoutLinesModel::Text);
+            TDBGridWkLines->setSpan(r - 1, WorkoutLinesModel::Text, 1,
+                                    WorkoutLinesModel::ColumnCount - WorkoutLinesModel::Text);
     LayOutWorkoutGrid(TDBGridWkLines, columns);
     TDBGridWkLines->setColumnHidden(WorkoutLinesModel::Energy, s.gDisableEnergyColumn);
     TDBGridWkLines->setColumnHidden(WorkoutLinesModel::SetType, s.gDisableStrokeColumn);

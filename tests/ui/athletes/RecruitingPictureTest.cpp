@@ -68,7 +68,8 @@ TEST_F(RecruitingPictureTest, AnEnlargedPictureLeavesTheWindowAndItsButtonsWhere
                     EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
                         << when << " cmdSave(" << i << ") off the screen";
                     if (pict->isVisible()) {
-                        EXPECT_FALSE(placeOfPicture().second.intersects(at)) << when << " cmdSave(" << i << ") under the picture";
+                        EXPECT_FALSE(placeOfPicture().second.intersects(at))
+                            << when << " cmdSave(" << i << ") under the picture";
                     }
                 }
             };
