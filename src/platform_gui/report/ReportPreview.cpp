@@ -173,6 +173,23 @@ void ReportPreview::zoomToFit() {
     setZoom(std::min(area.width() / pageWidth, area.height() / pageHeight));
 }
 
+void ReportPreview::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_widthFitted) return;
+    m_widthFitted = true;
+    // Opened in a room narrower than the page, it zooms out to the page's width (beside the scroll
+    // bar of a page taller than its room), so that nothing is cut at the right.
+    if (layout()) layout()->activate();
+    const double pageWidth = m_doc.page.pageWidth() * kScreenDpi / 1440.0;
+    const double pageHeight = m_doc.page.pageHeight() * kScreenDpi / 1440.0;
+    const QSize room = m_scroll->maximumViewportSize() - QSize(8, 8);
+    if (pageWidth <= 0 || pageHeight <= 0 || room.width() <= 0) return;
+    double zoom = room.width() / pageWidth;
+    if (pageHeight * std::min(zoom, m_zoom) > room.height())
+        zoom = (room.width() - m_scroll->verticalScrollBar()->sizeHint().width()) / pageWidth;
+    if (zoom < m_zoom) setZoom(zoom);
+}
+
 void ReportPreview::render() {
     const double dpi = kScreenDpi * m_zoom;
     const int width = int(std::lround(m_doc.page.pageWidth() * dpi / 1440.0));

@@ -34,6 +34,9 @@ public slots:
     bool print();     // false when printing failed (the reason was shown)
     bool saveAsPdf(); // false when cancelled or failed
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void setZoom(double zoom);
     void render();
@@ -43,6 +46,7 @@ private:
     QString m_printerName;
     int m_page = 0;
     double m_zoom = 1.0;
+    bool m_widthFitted = false; // the first showing took the zoom that shows the page's whole width
     QPushButton* m_first = nullptr;
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;

@@ -214,26 +214,34 @@ void frmRecr::SSComPicture_Click() {
 
 void frmRecr::SwimPict_Click() {
     // Enlarged, the picture lies over the window's top left at 500, 500 twips, 4000 x 6000 twips, within
-    // the window and above its buttons: the window keeps its size and its buttons stay in reach.
+    // the window and above its buttons: the window keeps its size and its buttons stay in reach. It lies
+    // on the window itself, not in its body, which may scroll: the body keeps its size and place.
     // Smaller again, it goes back to its place of 2415 x 1815 twips.
     m_enlarged = !m_enlarged;
     if (m_enlarged) {
-        m_pictPlace = new QWidget(this);
+        QWidget* holder = SwimPict->parentWidget();
+        m_pictPlace = new QWidget(holder);
         m_pictPlace->setFixedSize(SwimPict->size());
-        delete layout()->replaceWidget(SwimPict, m_pictPlace);
+        if (holder->layout()) delete holder->layout()->replaceWidget(SwimPict, m_pictPlace);
+        m_pictPlace->show();
+        SwimPict->setParent(this);
         const double dpi = logicalDpiX();
         const QPoint at(twipsToPixels(500, dpi), twipsToPixels(500, dpi));
         const int bottom = m_cmdSave[0] ? m_cmdSave[0]->mapTo(this, QPoint(0, 0)).y() - at.y() : height() - 2 * at.y();
         const QSize room(width() - 2 * at.x(), bottom - at.y());
         SwimPict->setFixedSize(QSize(twipsToPixels(4000, dpi), twipsToPixels(6000, dpi)).boundedTo(room).expandedTo(QSize(161, 121)));
         SwimPict->move(at);
+        SwimPict->show();
         SwimPict->raise();
     } else {
-        if (m_pictPlace) {
-            delete layout()->replaceWidget(m_pictPlace, SwimPict);
-            delete m_pictPlace;
-        }
         SwimPict->setFixedSize(161, 121);
+        if (m_pictPlace) {
+            QWidget* holder = m_pictPlace->parentWidget();
+            SwimPict->setParent(holder);
+            if (holder->layout()) delete holder->layout()->replaceWidget(m_pictPlace, SwimPict);
+            delete m_pictPlace;
+            SwimPict->show();
+        }
     }
     // Enlarged, the box covers what lies under it; in its place it is drawn as before.
     SwimPict->setAutoFillBackground(m_enlarged);

@@ -19,7 +19,8 @@ frmImpSt::frmImpSt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     m_ui->setupUi(this);
     nameArrays(this);
     for (int i = 0; i < 48; ++i) txtTime[i] = findChild<QLineEdit*>(arrayName(QStringLiteral("txtTime"), i));
-    // Each box is wide enough for the longest time ("00:00.00"); twelve of them fit a small screen.
+    // Each box is wide enough for the longest time ("00:00.00"); a course's twelve lie in two lines of six,
+    // which fit a small screen.
     const int timeWidth = fontMetrics().horizontalAdvance(QStringLiteral("00:00.00")) + 12;
     for (int i = 0; i < 48; ++i) txtTime[i]->setMinimumWidth(timeWidth);
     connect(m_ui->cmdImport__0, &QPushButton::clicked, this, [this] { cmdImport_Click(0); });

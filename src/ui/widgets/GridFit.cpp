@@ -2,7 +2,11 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QLayout>
 #include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTimer>
 
@@ -15,8 +19,11 @@ struct HeaderMeasure : QHeaderView {
     using QHeaderView::sectionSizeFromContents;
 };
 struct TableMeasure : QTableView {
-    using QTableView::sizeHintForColumn;
+    using QTableView::initViewItemOption;
 };
+
+// True when the grid shows the header (also before the grid itself is first shown).
+bool shown(const QTableView* view, const QHeaderView* header) { return header->isVisibleTo(view); }
 
 // The model whose present rows a view's columns were last fitted to (none once the rows changed).
 const char* const kFittedModel = "gridFitFittedModel";
@@ -58,8 +65,90 @@ QSize gridHeadingSize(const QTableView* view, int column) {
 }
 
 int gridCellsWidth(const QTableView* view, int column) {
-    const auto measure = &TableMeasure::sizeHintForColumn;
-    return view->model() && view->model()->rowCount() > 0 ? (view->*measure)(column) : 0;
+    const QAbstractItemModel* model = view->model();
+    if (!model || model->rowCount() == 0) return 0;
+    QStyleOptionViewItem option;
+    const auto init = &TableMeasure::initViewItemOption;
+    (view->*init)(&option);
+    const QHeaderView* rows = view->verticalHeader();
+    // From the top row in view, as many rows as the fit measures (those in view first).
+    const int count = model->rowCount();
+    int visual = std::max(0, rows->visualIndexAt(0));
+    int width = 0;
+    for (int measured = 0; visual < count && measured < kGridFitRows; ++visual) {
+        const int row = rows->logicalIndex(visual);
+        if (rows->isSectionHidden(row)) continue;
+        ++measured;
+        if (view->columnSpan(row, column) > 1) continue;
+        const QModelIndex index = model->index(row, column, view->rootIndex());
+        if (QAbstractItemDelegate* delegate = view->itemDelegateForIndex(index))
+            width = std::max(width, delegate->sizeHint(option, index).width());
+    }
+    return width > 0 && view->showGrid() ? width + 1 : width;
+}
+
+int gridColumnsWidth(const QTableView* view) {
+    const QHeaderView* header = view->horizontalHeader();
+    const QAbstractItemModel* model = view->model();
+    int width = 0, last = -1;
+    for (int c = 0; model && c < model->columnCount(); ++c)
+        if (!view->isColumnHidden(c) && header->sectionSize(c) > 0) last = c;
+    for (int c = 0; c <= last; ++c) {
+        if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
+        if (c == last && header->stretchLastSection())
+            width += std::max({!shown(view, header) ? 0 : gridHeadingSize(view, c).width(), gridCellsWidth(view, c),
+                               header->minimumSectionSize()});
+        else
+            width += header->sectionSize(c);
+    }
+    if (shown(view, view->verticalHeader())) width += view->verticalHeader()->sizeHint().width();
+    if (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        width += view->verticalScrollBar()->sizeHint().width();
+        // A style that frames only the rows sets the scroll bar apart from the frame.
+        if (view->style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, view))
+            width += view->style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, view);
+    }
+    return width + 2 * view->frameWidth();
+}
+
+QList<QTableView*> widenGridsToColumns(QWidget* window) {
+    QList<QTableView*> widened;
+    if (!window || window->property("gridFitWidened").toBool()) return widened;
+    window->setProperty("gridFitWidened", true);
+    for (QTableView* view : window->findChildren<QTableView*>()) {
+        if (!view->model() || !view->isVisibleTo(window) || view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            continue;
+        if (view->property(kFittedModel).value<QObject*>() != view->model()) fitGridColumns(view);
+        const int width = std::min(gridColumnsWidth(view), view->maximumWidth());
+        if (width <= view->minimumWidth()) continue;
+        view->setProperty("gridFitOwnMinimum", view->minimumWidth());
+        view->setMinimumWidth(width);
+        invalidateLayoutsUpTo(view, window);
+        widened << view;
+    }
+    return widened;
+}
+
+int narrowWidenedGrids(const QList<QTableView*>& grids, int excess) {
+    for (QTableView* view : grids) {
+        if (excess <= 0) break;
+        const int own = view->property("gridFitOwnMinimum").toInt();
+        const int cut = std::min(excess, view->minimumWidth() - own);
+        if (cut <= 0) continue;
+        view->setMinimumWidth(view->minimumWidth() - cut);
+        invalidateLayoutsUpTo(view, view->window());
+        excess -= cut;
+    }
+    return std::max(excess, 0);
+}
+
+void invalidateLayoutsUpTo(QWidget* w, QWidget* window) {
+    // A window not yet shown passes no change up by itself: each widget's cached hints are dropped.
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        p->updateGeometry();
+        if (QLayout* layout = p->layout()) layout->invalidate();
+        if (p == window || p->isWindow()) break;
+    }
 }
 
 void boundGridFit(QTableView* view) {
@@ -73,16 +162,35 @@ void fitGridColumns(QTableView* view) {
     if (!model) return;
     boundGridFit(view);
     QHeaderView* header = view->horizontalHeader();
-    int tallest = 0;
+    // The widths the window (or the user) gave the columns, and those the last fit left: a column the
+    // fit widened for rows no longer there goes back to its own width, one set since is kept.
+    const QVariantList bases = view->property("gridFitBases").toList();
+    const QVariantList fitted = view->property("gridFitWidths").toList();
+    QVariantList newBases, newFitted;
+    int tallest = 0, last = model->columnCount() - 1;
+    while (last > 0 && view->isColumnHidden(last)) --last;
     for (int c = 0; c < model->columnCount(); ++c) {
+        const int now = header->sectionSize(c);
+        const bool untouched = c < fitted.size() && c < bases.size() && fitted.at(c).toInt() == now;
+        const int base = untouched ? bases.at(c).toInt() : now;
+        newBases << base;
+        newFitted << now;
         // A column hidden by the window (hidden or of no width) stays hidden.
-        if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
-        const QSize heading = header->isHidden() ? QSize() : gridHeadingSize(view, c);
+        if (view->isColumnHidden(c) || now == 0) continue;
+        const QSize heading = !shown(view, header) ? QSize() : gridHeadingSize(view, c);
         tallest = std::max(tallest, heading.height());
         const int wanted = std::max(heading.width(), gridCellsWidth(view, c));
-        if (wanted > header->sectionSize(c)) header->resizeSection(c, wanted);
+        // Only a column of the window's width is narrowed again (not one that stretches or fits itself).
+        const bool own = header->sectionResizeMode(c) == QHeaderView::Interactive ||
+                         header->sectionResizeMode(c) == QHeaderView::Fixed;
+        const bool stretched = c == last && header->stretchLastSection();
+        const int width = own && !stretched ? std::max(wanted, base) : std::max(wanted, now);
+        if (width != now) header->resizeSection(c, width);
+        newFitted[c] = header->sectionSize(c);
     }
-    if (!header->isHidden() && tallest > header->height()) header->setMinimumHeight(tallest);
+    view->setProperty("gridFitBases", newBases);
+    view->setProperty("gridFitWidths", newFitted);
+    if (shown(view, header) && tallest > header->height()) header->setMinimumHeight(tallest);
     markGridFitted(view);
 }
 

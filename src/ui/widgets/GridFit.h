@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QSize;
 class QTableView;
 class QWidget;
@@ -7,9 +9,26 @@ class QWidget;
 namespace kvr {
 
 // The room the heading of a grid's column takes with its margins (and sort mark), and the width
-// its cells take.
+// its cells take in the rows in view (and up to kGridFitRows rows from the top one); a cell that
+// spans several columns (a note over the columns of a line) is left to them.
 QSize gridHeadingSize(const QTableView* view, int column);
 int gridCellsWidth(const QTableView* view, int column);
+
+// The width a grid takes to show its shown columns whole: a last column that stretches at what its
+// heading and cells need, with the grid's frame and room for its vertical scroll bar.
+int gridColumnsWidth(const QTableView* view);
+
+// Makes each shown grid of window at least as wide as its columns (fitted to its rows first), so
+// that the window's first size shows them whole. Once per window; the widened grids.
+QList<QTableView*> widenGridsToColumns(QWidget* window);
+
+// Takes back up to excess pixels of the widening of grids (never below the minimum width a grid had
+// before), for a window that is that much wider than its room; what is left of excess.
+int narrowWidenedGrids(const QList<QTableView*>& grids, int excess);
+
+// Invalidates the layouts from w's parent up to window, so that window's size hints see a changed
+// minimum of w.
+void invalidateLayoutsUpTo(QWidget* w, QWidget* window);
 
 // The rows a grid's column fit measures at most (the rows in view first), so that a list of
 // thousands of rows is fitted as quickly as a short one.

@@ -1,5 +1,7 @@
 #include "ui/widgets/WindowFit.h"
 
+#include "ui/widgets/GridFit.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -269,7 +272,21 @@ void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame
     auto* sub = qobject_cast<QMdiSubWindow*>(window);
     QWidget* inner = sub ? sub->widget() : window;
     const QSize space = room.size().shrunkBy(frame);
-    const QSize wanted = window->size().expandedTo(needed(window));
+    QSize wanted = window->size().expandedTo(needed(window));
+    // Grids are as wide as their columns where the room allows: in a room too narrow for them they
+    // take what it has, and scroll sideways. (A child window's frame asks for its widget's hint.)
+    if (const QList<QTableView*> widened = widenGridsToColumns(inner); !widened.isEmpty()) {
+        if (sub && sub->layout()) sub->layout()->invalidate();
+        const int decoration = sub ? sub->sizeHint().width() - inner->sizeHint().width() : 0;
+        const auto least = [&] {
+            if (!sub) return needed(window).width();
+            return inner->minimumSizeHint().expandedTo(inner->minimumSize()).width() + decoration;
+        };
+        if (const int excess = least() - space.width(); excess > 0) narrowWidenedGrids(widened, excess);
+        if (sub && sub->layout()) sub->layout()->invalidate();
+        const int asked = std::max(window->sizeHint().width(), least());
+        wanted.setWidth(std::max(wanted.width(), std::min(asked, space.width())));
+    }
     if (!fits(needed(window), space) && inner) {
         // Grids sized to all their columns (or rows) scroll inside instead; then the body scrolls.
         const QSize need = needed(window);
@@ -277,6 +294,7 @@ void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame
             if (!grid->isVisibleTo(inner)) continue;
             if (need.width() > space.width() && grid->minimumWidth() > 0) grid->setMinimumWidth(0);
             if (need.height() > space.height() && grid->minimumHeight() > 0) grid->setMinimumHeight(0);
+            invalidateLayoutsUpTo(grid, inner);
         }
         if (sub && sub->layout()) sub->layout()->invalidate();
         if (!fits(needed(window), space) && scrollWindowBody(inner) && sub && sub->layout()) sub->layout()->invalidate();

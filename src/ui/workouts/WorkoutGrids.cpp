@@ -2,6 +2,7 @@
 
 #include "core/app/Session.h"
 #include "platform/grid/Twips.h"
+#include "ui/widgets/GridFit.h"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -36,10 +37,9 @@ void StyleWorkoutGrid(QTableView* grid) {
 void LayOutWorkoutGrid(QTableView* view, const QList<GridColumn>& columns) {
     for (int c = 0; c < columns.size(); ++c) {
         int width = twipsToPixels(columns.at(c).widthTwips);
-        if (columns.at(c).widthTwips > 100) {
-            view->resizeColumnToContents(c);
-            width = std::max({width, view->horizontalHeader()->sectionSizeHint(c), view->columnWidth(c)});
-        }
+        // Set anew from the rows shown now: a long value of other rows leaves no wider column behind.
+        if (columns.at(c).widthTwips > 100)
+            width = std::max({width, gridHeadingSize(view, c).width(), gridCellsWidth(view, c)});
         view->setColumnWidth(c, width);
     }
 }

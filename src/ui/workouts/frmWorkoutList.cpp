@@ -194,6 +194,16 @@ void frmWorkout::ConfigWkLinesGrid() {
     const int current = currentLineRow();
     m_linesModel->setColumns(columns);
     setCurrentLineRow(current);
+    // A note (a line with neither reps nor distance) runs on over the empty columns after its text:
+    // a long one shows whole without widening the Set Description column of every line.
+    TDBGridWkLines->clearSpans();
+    const int rows = m_lines.count(XArray::Rows);
+    using namespace basDKUtil::LineCol;
+    for (int r = 1; r < rows; ++r)
+        if (lineText(r, Line).toInt() > 0 && basDKUtil::SliceValue(lineText(r, Reps)) == 0 &&
+            basDKUtil::SliceValue(lineText(r, Dist)) == 0)
+            TDBGridWkLines->setSpan(r - 1, WorkoutLinesModel::Text, 1,
+                                    WorkoutLinesModel::ColumnCount - WorkoutLinesModel::Text);
     LayOutWorkoutGrid(TDBGridWkLines, columns);
     TDBGridWkLines->setColumnHidden(WorkoutLinesModel::Energy, s.gDisableEnergyColumn);
     TDBGridWkLines->setColumnHidden(WorkoutLinesModel::SetType, s.gDisableStrokeColumn);

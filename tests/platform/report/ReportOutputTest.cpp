@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 using namespace kvr::report;
@@ -173,9 +175,16 @@ TEST_F(ReportOutput, PreviewPagesThroughByItsButtons) {
     first->click();
     EXPECT_EQ(page->text(), QStringLiteral("Page 1 of 3"));
 
+    // It opens at the zoom that shows the page's whole width in its room: 8.5 inches at 96 dpi, 816
+    // pixels, are more than this screen leaves it.
     auto* view = child<QLabel>(preview, "lblPageView");
-    const int width = view->pixmap().width();
-    EXPECT_EQ(width, 816); // 8.5 inches at 96 dpi
+    auto* scroll = child<QScrollArea>(preview, "scrPage");
+    EXPECT_LT(preview->zoom(), 1.0);
+    EXPECT_LE(view->pixmap().width(), scroll->viewport()->width());
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    child<QPushButton>(preview, "cmdZoomIn")->click();
+    EXPECT_DOUBLE_EQ(preview->zoom(), 1.0);
+    EXPECT_EQ(view->pixmap().width(), 816);
     child<QPushButton>(preview, "cmdZoomIn")->click();
     EXPECT_DOUBLE_EQ(preview->zoom(), 1.25);
     EXPECT_EQ(view->pixmap().width(), 1020);

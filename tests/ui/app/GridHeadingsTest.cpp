@@ -108,6 +108,37 @@ TEST_F(GridHeadingsTest, RowsAddedWidenTheirColumns) {
     EXPECT_GT(gridCellsWidth(view, 1), 10);
 }
 
+// A column widened for a long value goes back to the window's width once other rows replace it (as
+// when another database is opened); a width the user gave a column since is kept.
+TEST_F(GridHeadingsTest, AColumnWidenedForRowsNoLongerShownGoesBackToItsWidth) {
+    QWidget window;
+    auto* view = new QTableView(&window);
+    (new QVBoxLayout(&window))->addWidget(view);
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("Set"), QStringLiteral("Pace")});
+    const QString longNote = QStringLiteral("Keep the turns tight and breathe every third stroke!!!!");
+    model.appendRow({new QStandardItem(longNote), new QStandardItem(QStringLiteral("1:00"))});
+    view->setModel(&model);
+    view->setColumnWidth(0, 120);
+    new ChildWindow(&window, nullptr, Follow::Nothing);
+    window.show();
+    settle();
+    EXPECT_GE(view->columnWidth(0), view->fontMetrics().horizontalAdvance(longNote));
+    const auto replaceRows = [&](const QString& set) {
+        model.removeRows(0, model.rowCount());
+        model.appendRow({new QStandardItem(set), new QStandardItem(QStringLiteral("1:10"))});
+        settle();
+    };
+    replaceRows(QStringLiteral("4 x 50 free"));
+    EXPECT_EQ(view->columnWidth(0), 120);
+    // The user widens the column by hand: the next rows keep that width.
+    replaceRows(longNote);
+    const int byHand = view->columnWidth(0) + 100;
+    view->setColumnWidth(0, byHand);
+    replaceRows(QStringLiteral("8 x 25 kick"));
+    EXPECT_EQ(view->columnWidth(0), byHand);
+}
+
 // A fit measures the rows in view and at most 200 more, however long the list: a value further
 // down does not widen its column; a change of the rows measured fits them again.
 TEST_F(GridHeadingsTest, AFitMeasuresABoundedNumberOfRows) {

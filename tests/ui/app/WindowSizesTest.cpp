@@ -1,9 +1,12 @@
 #include "../../core/backup/BackupTestSupport.h"
 #include "support/CutText.h"
+#include "support/GridChecks.h"
+#include "support/OffscreenScreen.h"
 #include "support/ConverterWindowTest.h"
 #include "support/QtPrint.h"
 #include "support/WindowTest.h"
 
+#include "core/app/AppPaths.h"
 #include "core/app/Session.h"
 #include "core/backup/SilentArchive.h"
 #include "core/backup/UpdateInstall.h"
@@ -49,22 +52,15 @@ using kvrtest::script;
 
 namespace {
 
-// The windows are looked at on the smallest screen the program is made for, 800x600: the offscreen
+// The windows are looked at on the smallest screen the program is made for, 800x600, and (built a
+// second time with KVR_SCREEN_WIDTH and KVR_SCREEN_HEIGHT) on a usual laptop's 1280x800: the offscreen
 // platform is given such a screen before the application starts (a real display stays as it is).
-const bool kSmallScreen = [] {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && platform != "offscreen") return false;
-    const QString file = QDir(QDir::tempPath()).filePath(QStringLiteral("kvr-screen-800x600.json"));
-    // Written aside and renamed into place: the test processes that run side by side each write it,
-    // and one that reads it meanwhile must find it whole.
-    QSaveFile config(file);
-    if (!config.open(QIODevice::WriteOnly)) return false;
-    config.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 800, "height": 600,)"
-                 R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    if (!config.commit()) return false;
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
-    return true;
-}();
+#ifndef KVR_SCREEN_WIDTH
+#define KVR_SCREEN_WIDTH 800
+#define KVR_SCREEN_HEIGHT 600
+#endif
+const QSize kScreen(KVR_SCREEN_WIDTH, KVR_SCREEN_HEIGHT);
+const bool kSmallScreen = kvrtest::useOffscreenScreen(kScreen);
 
 // With KVR_SHOTS naming a folder (tools/window-shots.sh runs the test under Xvfb with a window
 // manager), a picture of the whole screen for each window as it first shows.
@@ -145,11 +141,13 @@ QStringList fitProblems(QWidget* window) {
         if (box->width() < chars * box->fontMetrics().averageCharWidth())
             out << QStringLiteral("%1 is %2 wide, too narrow for its %3 characters").arg(box->objectName()).arg(box->width()).arg(chars);
     }
+    out << kvrtest::sidewaysGrids(window, frame, room);
     for (const QString& heading : kvrtest::cutHeadings(window)) out << QStringLiteral("heading cut: ") + heading;
     for (const QString& entry : kvrtest::cutListEntries(window)) out << QStringLiteral("list entry cut: ") + entry;
     // Windows too big only by the arrangement of their groups are arranged to fit 800x600: their
     // body does not scroll.
-    const QStringList arranged = {QStringLiteral("frmRptTopTimes"), QStringLiteral("frmCalendar")};
+    const QStringList arranged = {QStringLiteral("frmRptTopTimes"), QStringLiteral("frmCalendar"),
+                                  QStringLiteral("frmImpSt")};
     auto* body = window->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody"));
     if (arranged.contains(window->objectName()) && body &&
         (body->horizontalScrollBar()->isVisible() || body->verticalScrollBar()->isVisible())) {
@@ -410,7 +408,7 @@ TEST_F(WindowSizesTest, TopTimesReportHasOneAccessKeyPerLetter) {
 
 TEST_F(WindowSizesTest, WindowsOfTheMenusOpenAtAUsableSize) {
     if (kSmallScreen) {
-        ASSERT_EQ(main().screen()->availableGeometry().size(), QSize(800, 600));
+        ASSERT_EQ(main().screen()->availableGeometry().size(), kScreen);
     }
     openDemo();
     // Items that end the program, replace the database or reach outside are left out.
@@ -494,6 +492,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     menu(QStringLiteral("mnuStandard"), Menu::Standards::AddEditStandards);
     QWidget* standards = activeChild();
     ASSERT_NE(standards, nullptr);
+    sizes.look(); // at its first size, before a standard is chosen
     find<QWidget>(standards, QStringLiteral("cboStandards"))->setFocus();
     key(Qt::Key_Down); // the shipped standard
     step(standards, QStringLiteral("SSCTool(0)")); // the standard's row editor
@@ -555,7 +554,8 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
     QStringList problems, seen;
     // Chooses the File menu's item and looks at the window it opens once its file is read in; then,
     // where asked, clicks its buttons and looks again at the window still showing.
-    auto look = [&](int index, const QString& file, const QStringList& buttons = {}) {
+    auto look = [&](int index, const QString& file, const QStringList& buttons = {},
+                    const QString& menuName = QStringLiteral("mnuFile")) {
         script().clear();
         script().answerText(file);
         onNextModal([&, buttons](QWidget* window) {
@@ -575,7 +575,7 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
             }
             if (window->isVisible()) window->close();
         });
-        menu(QStringLiteral("mnuFile"), index);
+        menu(menuName, index);
         settle();
         cancelModalWaits();
         while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
@@ -584,8 +584,12 @@ TEST_F(WindowSizesTest, WindowsThatNeedAFileOpenAtAUsableSize) {
     look(7, zip);                                                      // UnZIP File
     look(13, download);                                                // Install Update
     look(14, QString(), {QStringLiteral("cmdBrowse"), QStringLiteral("cmdDoBackup(0)")}); // Create Update, then OK
+    // Import Standards shows a shipped standard's twelve designators and its times.
+    ASSERT_TRUE(AppPaths::installProgramFiles());
+    look(Menu::Standards::ImportStandards, AppPaths::programFolder() + QStringLiteral("/USAMOT28.STD"), {},
+         QStringLiteral("mnuStandard"));
     for (const QString& p : problems) ADD_FAILURE() << p.toStdString();
-    EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup"}));
+    EXPECT_EQ(seen, QStringList({"frmRestore", "frmUnZip", "frmRestore", "frmBackup", "frmImpSt"}));
 }
 
 } // namespace

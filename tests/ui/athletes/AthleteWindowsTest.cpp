@@ -27,6 +27,8 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QProcess>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -881,6 +883,13 @@ TEST_F(AthleteWindowsTest, ThePreviewOfTheRecruitingReportComesUpOverTheProfile)
         if (shownPreview) {
             EXPECT_EQ(shownPreview->parentWidget(), recr);
             EXPECT_TRUE(shownPreview->isVisible());
+            // It opens at the zoom that shows the page's whole width in its room: on the small screen
+            // nothing of the page is cut at the right and it does not scroll sideways.
+            settle();
+            auto* page = shownPreview->findChild<QScrollArea*>(QStringLiteral("scrPage"));
+            EXPECT_LE(page->widget()->width(), page->viewport()->width()) << "zoom " << shownPreview->zoom();
+            EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0);
+            EXPECT_GT(shownPreview->zoom(), 0.5);
             shownPreview->close();
             settle();
         }

@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "ui/app/frmMDI.h"
 #include "ui/calendar/frmCalendar.h"
+#include "ui/workouts/WorkoutLinesModel.h"
 #include "ui/workouts/WorkoutListModel.h"
 #include "ui/workouts/frmWorkout.h"
 
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -541,6 +543,50 @@ TEST_F(PlannerInMainWindowTest, TheFunctionKeysAddInsertNoteAndDeleteLinesWhereT
     const int asked = int(script().calls().size());
     key(Qt::Key_F7);
     EXPECT_EQ(int(script().calls().size()), asked);
+}
+
+// A long note runs on over the empty columns after its text: the Set Description column keeps its
+// width, the pace column stays in view and the grid does not scroll sideways; another database
+// shows its lines in the same widths.
+TEST_F(PlannerInMainWindowTest, ALongNoteCutsNoColumnAndLeavesNoWiderColumnBehind) {
+    const qint32 wk = annsWorkoutInANewDatabase();
+    addSet(wk, 1);
+    frmWorkout* planner = openPlanner();
+    ASSERT_NE(planner, nullptr);
+    QTableView* lines = linesOf(planner);
+    const int descWidth = lines->columnWidth(WorkoutLinesModel::Text);
+    const auto paceInView = [lines](const char* when) {
+        const int pace = WorkoutLinesModel::Pace;
+        EXPECT_TRUE(lines->model()->headerData(pace, Qt::Horizontal).toString().endsWith(QLatin1String(" Pace")));
+        EXPECT_LE(lines->columnViewportPosition(pace) + lines->columnWidth(pace), lines->viewport()->width()) << when;
+        EXPECT_EQ(lines->horizontalScrollBar()->maximum(), 0) << when;
+    };
+    paceInView("a set");
+
+    const QString note = QStringLiteral("Keep the turns tight and breathe every third stroke!!!!");
+    ASSERT_EQ(note.size(), 55);
+    clickCell(lines, 0, 0);
+    onNextModal(
+        [&note](QWidget* editor) {
+            settle();
+            type(note);
+            confirm(editor);
+        },
+        QStringLiteral("frmWorkoutLineAddEdit"));
+    key(Qt::Key_F5);
+    ASSERT_EQ(lines->model()->index(0, WorkoutLinesModel::Text).data().toString().trimmed(), note);
+    settle();
+    EXPECT_EQ(lines->columnWidth(WorkoutLinesModel::Text), descWidth);
+    paceInView("a long note");
+    // The note shows whole.
+    const QRect noteCell = lines->visualRect(lines->model()->index(0, WorkoutLinesModel::Text));
+    EXPECT_GE(noteCell.width(), lines->fontMetrics().horizontalAdvance(note)) << noteCell.width();
+
+    openNewDatabase(QStringLiteral("Other.mdb"));
+    planner = openWindow<frmWorkout>();
+    if (!planner) planner = openPlanner();
+    ASSERT_NE(planner, nullptr);
+    EXPECT_EQ(linesOf(planner)->columnWidth(WorkoutLinesModel::Text), descWidth);
 }
 
 TEST_F(PlannerInMainWindowTest, ThePlannersMenuKeysWinOverTheMainMenus) {

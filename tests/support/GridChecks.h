@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTableView>
+#include <QRect>
+#include <QScrollBar>
+#include <QStringList>
+#include <QWidget>
+
+namespace kvrtest {
+
+// The grids and lists of a window that scroll sideways at its first size although the window is
+// narrower than its room (it could have been made wide enough for them), each as
+// "grid scrolls sideways: name needs width in width". frame is the window's outside, room where it lies.
+inline QStringList sidewaysGrids(QWidget* window, const QRect& frame, const QRect& room) {
+    QStringList out;
+    if (!room.isValid() || frame.width() >= room.width()) return out;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisibleTo(window) || view->window() != window->window()) continue;
+        const QScrollBar* bar = view->horizontalScrollBar();
+        if (bar->maximum() <= 0 || view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
+        // A grid names the width of its columns; a list the steps it scrolls by.
+        const auto* grid = qobject_cast<const QTableView*>(view);
+        out << QStringLiteral("grid scrolls sideways: %1 needs %2 in %3 (window %4 in %5)")
+                   .arg(view->objectName())
+                   .arg(grid ? QString::number(grid->horizontalHeader()->length())
+                             : QStringLiteral("%1 more").arg(bar->maximum()))
+                   .arg(view->viewport()->width())
+                   .arg(frame.width())
+                   .arg(room.width());
+    }
+    return out;
+}
+
+} // namespace kvrtest
