@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -20,6 +21,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -200,6 +203,12 @@ private:
 
 } // namespace
 
+void widenForTitle(QWidget* window, const QSize& space, const QMargins& frame) {
+    const int need = std::min({titleWidth(window, frame) - frame.left() - frame.right(), space.width(),
+                               window->maximumWidth()});
+    if (window->width() < need) window->resize(need, window->height());
+}
+
 bool scrollWindowBody(QWidget* window) {
     QLayout* top = window ? window->layout() : nullptr;
     if (!top || qobject_cast<QMainWindow*>(window) || window->findChild<QScrollArea*>(QLatin1String(kBodyName), Qt::FindDirectChildrenOnly)) return false;
@@ -264,11 +273,35 @@ bool scrollWindowBody(QWidget* window) {
     return true;
 }
 
+int titleWidth(const QWidget* window, const QMargins& frame) {
+    if (!window || window->windowTitle().isEmpty()) return 0;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(window->windowTitle());
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(window)) {
+        // The frame's own title bar: all but its label, and the margin the style keeps inside it.
+        QStyleOptionTitleBar bar;
+        bar.initFrom(sub);
+        bar.subControls = QStyle::SC_All;
+        bar.titleBarFlags = sub->windowFlags();
+        bar.titleBarState = sub->windowState();
+        bar.text = sub->windowTitle();
+        bar.fontMetrics = QFontMetrics(font);
+        bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+        const QRect label = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, sub);
+        return text + sub->width() - label.width() + 16;
+    }
+    // A window manager's title bar: its buttons (as wide as the bar is high) and its borders.
+    const int bar = frame.top() > frame.left() ? frame.top() - frame.left() : 24;
+    return text + 4 * bar + frame.left() + frame.right() + 16;
+}
+
 void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame, bool place) {
     if (!window || !room.isValid()) return;
     auto* sub = qobject_cast<QMdiSubWindow*>(window);
     QWidget* inner = sub ? sub->widget() : window;
     const QSize space = room.size().shrunkBy(frame);
+    widenForTitle(window, space, frame);
     const QSize wanted = window->size().expandedTo(needed(window));
     if (!fits(needed(window), space) && inner) {
         // Grids sized to all their columns (or rows) scroll inside instead; then the body scrolls.
@@ -309,6 +342,22 @@ void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame
             window->setGeometry(outside.marginsRemoved(frame));
         else
             window->move(to);
+    }
+}
+
+void arrangeWindows(QMdiArea* area, bool tile) {
+    if (!area) return;
+    if (tile)
+        area->tileSubWindows();
+    else
+        area->cascadeSubWindows();
+    // The arrangement gives each window the size it asks for, which may run past the area: each is
+    // fitted into the area from the place it was given, or into the whole area where that is too small.
+    const QRect room = area->viewport()->rect();
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized() || room.contains(sub->geometry())) continue;
+        const QRect below(sub->pos(), room.bottomRight());
+        fitWindowIntoRoom(sub, fits(needed(sub), below.size()) ? below : room);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 
+class QMdiArea;
 class QWidget;
 
 namespace kvr {
@@ -21,6 +22,17 @@ bool scrollWindowBody(QWidget* window);
 // size is fitted: a window not yet placed (a dialog centres itself after its show event) keeps the
 // place it is about to take.
 void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame = QMargins(), bool place = true);
+
+// The width window's frame needs to show its title whole: the title in a bold title font and the
+// rest of the title bar (an MDI frame's as its style lays it out; a window manager's buttons, about
+// as wide as its title bar is high, and borders). 0 for a window without a title.
+int titleWidth(const QWidget* window, const QMargins& frame = QMargins());
+
+// Widens window (at most to space and its own maximum) so that its frame shows its title whole.
+void widenForTitle(QWidget* window, const QSize& space, const QMargins& frame = QMargins());
+
+// Cascades (or tiles) the windows of area, each then fitted inside the area.
+void arrangeWindows(QMdiArea* area, bool tile = false);
 
 // Fits every top-level window of the program into the free area of its screen at its first showing
 // (an application-wide event filter; installing it again does nothing).
