@@ -45,8 +45,8 @@ inline QStringList cutTitles(QWidget* window) {
     } else if (window->isWindow() && !window->windowTitle().isEmpty()) {
         // Without a window manager's title bar (offscreen: a thin border all round), a usual one.
         QMargins frame(4, 28, 4, 4);
-        if (const QWindow* handle = window->windowHandle(); handle && handle->frameMargins().top() > handle->frameMargins().left())
-            frame = handle->frameMargins();
+        const QWindow* handle = window->windowHandle();
+        if (handle && handle->frameMargins().top() > handle->frameMargins().left()) frame = handle->frameMargins();
         const int buttons = 4 * (frame.top() - frame.left());
         cut(QStringLiteral("window title"), window->windowTitle(), window->width() - buttons,
             titleTextWidth(window->windowTitle()));

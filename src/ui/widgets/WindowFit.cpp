@@ -35,6 +35,7 @@ const char* const kFittedProperty = "kvrWindowFitted";
 const char* const kBodyName = "kvrWindowBody";
 const char* const kPlacingProperty = "kvrWindowPlacing";
 const char* const kRefitProperty = "kvrWindowRefitting";
+const char* const kCentredProperty = "kvrWindowCentredAt";
 // How long after its first activation a window manager's placing of a window is still followed.
 constexpr int kPlacingGrace = 500;
 
@@ -132,6 +133,7 @@ protected:
             // an answer shown) is fitted into it again once the growing is done.
             const auto* resize = static_cast<QResizeEvent*>(event);
             const bool grew = resize->size().width() > resize->oldSize().width() || resize->size().height() > resize->oldSize().height();
+            if (grew) keepCentred(w);
             if (grew && w->property(kFittedProperty).toBool() && w->isVisible() && !w->property(kRefitProperty).toBool() &&
                 !roomOf(w).contains(w->geometry().marginsAdded(frameOf(w)))) {
                 w->setProperty(kRefitProperty, true);
@@ -166,7 +168,10 @@ protected:
         if (QScreen* screen = screenOf(w)) {
             const bool moved = w->testAttribute(Qt::WA_Moved);
             fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w), moved);
-            if (!moved) centreOnParent(w, screen->availableGeometry());
+            if (!moved) {
+                centreOnParent(w);
+                w->setProperty(kCentredProperty, w->geometry().topLeft());
+            }
         }
         return false;
     }
@@ -177,6 +182,18 @@ private:
         QScreen* screen = screenOf(w);
         return screen ? screen->availableGeometry() : QRect();
     }
+    // A dialog centred on its parent that grows while it is still being placed (its text filled in
+    // once shown) is centred again, unless the program has placed it since.
+    static void keepCentred(QWidget* w) {
+        const QVariant at = w->property(kCentredProperty);
+        if (!at.isValid() || !w->isVisible() || !w->property(kPlacingProperty).toBool()) return;
+        if (at.toPoint() != w->geometry().topLeft()) {
+            w->setProperty(kCentredProperty, QVariant());
+            return;
+        }
+        centreOnParent(w);
+        w->setProperty(kCentredProperty, w->geometry().topLeft());
+    }
     // Moves the window's frame inside the room, its top-left corner first where it cannot all fit.
     static void keepInside(QWidget* w) {
         QScreen* screen = screenOf(w);
@@ -185,17 +202,6 @@ private:
         const QMargins frame = frameOf(w);
         QRect outside = w->geometry().marginsAdded(frame);
         if (room.contains(outside)) return;
-        outside.moveTopLeft(insideRoom(outside, room));
-        placeFrame(w, outside, frame);
-    }
-    // A dialog places itself centred on its parent's window before the window manager's frame is
-    // known, and before its size is fitted: its frame is centred on the parent's frame, inside the room.
-    static void centreOnParent(QWidget* w, const QRect& room) {
-        QWidget* parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-        if (!qobject_cast<QDialog*>(w) || !parent || !parent->isVisible()) return;
-        const QMargins frame = frameOf(w);
-        QRect outside(QPoint(), w->size().grownBy(frame));
-        outside.moveCenter(parent->geometry().marginsAdded(frameOf(parent)).center());
         outside.moveTopLeft(insideRoom(outside, room));
         placeFrame(w, outside, frame);
     }
@@ -359,6 +365,17 @@ void arrangeWindows(QMdiArea* area, bool tile) {
         const QRect below(sub->pos(), room.bottomRight());
         fitWindowIntoRoom(sub, fits(needed(sub), below.size()) ? below : room);
     }
+}
+
+void centreOnParent(QWidget* window) {
+    QWidget* parent = window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    QScreen* screen = window ? window->screen() : nullptr;
+    if (!qobject_cast<QDialog*>(window) || !parent || !parent->isVisible() || !screen) return;
+    const QMargins frame = frameOf(window);
+    QRect outside(QPoint(), window->size().grownBy(frame));
+    outside.moveCenter(parent->geometry().marginsAdded(frameOf(parent)).center());
+    outside.moveTopLeft(insideRoom(outside, screen->availableGeometry()));
+    placeFrame(window, outside, frame);
 }
 
 void installWindowFitting() {

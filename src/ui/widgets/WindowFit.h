@@ -31,6 +31,10 @@ int titleWidth(const QWidget* window, const QMargins& frame = QMargins());
 // Widens window (at most to space and its own maximum) so that its frame shows its title whole.
 void widenForTitle(QWidget* window, const QSize& space, const QMargins& frame = QMargins());
 
+// Centres a dialog's frame on its parent window's frame, inside the screen's free area: where a dialog
+// places itself before the window manager's frame is known, and again after it grew while showing.
+void centreOnParent(QWidget* window);
+
 // Cascades (or tiles) the windows of area, each then fitted inside the area.
 void arrangeWindows(QMdiArea* area, bool tile = false);
 

@@ -240,8 +240,9 @@ TEST_F(WorkoutReportWindowTest, EachWindowOpensAtItsOwnFractionsOfTheScreen) {
     const auto expectPlaced = [](QWidget* w, double across, double down) {
         const QRect screen = w->screen()->geometry();
         const QRect frame = w->frameGeometry();
-        EXPECT_EQ(frame.x(), screen.left() + int((screen.width() - frame.width()) * across)) << w->objectName().toStdString();
-        EXPECT_EQ(frame.y(), screen.top() + int((screen.height() - frame.height()) * down)) << w->objectName().toStdString();
+        const std::string name = w->objectName().toStdString();
+        EXPECT_EQ(frame.x(), screen.left() + int((screen.width() - frame.width()) * across)) << name;
+        EXPECT_EQ(frame.y(), screen.top() + int((screen.height() - frame.height()) * down)) << name;
     };
     inLogBook([&](QWidget* w) {
         expectPlaced(w, 0.2, 0.5);
