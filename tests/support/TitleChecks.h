@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/WindowFit.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -8,7 +10,6 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
-#include <QStyleOptionTitleBar>
 #include <QTextDocument>
 #include <QWidget>
 #include <QWindow>
@@ -16,38 +17,26 @@
 namespace kvrtest {
 
 // The width a window's title takes in a title bar: its text in the bold title font.
-inline int titleTextWidth(const QString& title) {
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(title);
-}
+inline int titleTextWidth(const QString& title) { return QFontMetrics(kvr::titleFont()).horizontalAdvance(title); }
 
 // The titles and captions of a window that do not show whole, each as "what "text" width of needed":
 // the window's title in its frame (an MDI frame's label as its style lays it out, less the margin the
-// style elides at; a window manager's bar with its four buttons, as wide as the bar is high, and its
-// borders), the titles of its group boxes, and its one-line labels.
+// style elides at; a window manager's bar with its icon and buttons, five in all, each as wide as
+// the bar is high), the titles of its group boxes, and its one-line labels.
 inline QStringList cutTitles(QWidget* window) {
     QStringList out;
     auto cut = [&out](const QString& what, const QString& text, int room, int need) {
         if (room < need) out << QStringLiteral("%1 \"%2\" %3 of %4").arg(what, text).arg(room).arg(need);
     };
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()); sub && !sub->windowTitle().isEmpty()) {
-        QStyleOptionTitleBar bar;
-        bar.initFrom(sub);
-        bar.subControls = QStyle::SC_All;
-        bar.titleBarFlags = sub->windowFlags();
-        bar.titleBarState = sub->windowState();
-        bar.text = sub->windowTitle();
-        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub);
-        bar.rect = QRect(0, 0, sub->width(), height);
-        const QRect label = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, sub);
-        cut(QStringLiteral("frame title"), bar.text, label.width() - 14, titleTextWidth(bar.text));
+        const QString title = sub->windowTitle();
+        cut(QStringLiteral("frame title"), title, kvr::titleLabelWidth(sub) - 14, titleTextWidth(title));
     } else if (window->isWindow() && !window->windowTitle().isEmpty()) {
         // Without a window manager's title bar (offscreen: a thin border all round), a usual one.
         QMargins frame(4, 28, 4, 4);
         const QWindow* handle = window->windowHandle();
         if (handle && handle->frameMargins().top() > handle->frameMargins().left()) frame = handle->frameMargins();
-        const int buttons = 4 * (frame.top() - frame.left());
+        const int buttons = 5 * (frame.top() - frame.left());
         cut(QStringLiteral("window title"), window->windowTitle(), window->width() - buttons,
             titleTextWidth(window->windowTitle()));
     }

@@ -35,7 +35,6 @@ const char* const kFittedProperty = "kvrWindowFitted";
 const char* const kBodyName = "kvrWindowBody";
 const char* const kPlacingProperty = "kvrWindowPlacing";
 const char* const kRefitProperty = "kvrWindowRefitting";
-const char* const kCentredProperty = "kvrWindowCentredAt";
 // How long after its first activation a window manager's placing of a window is still followed.
 constexpr int kPlacingGrace = 500;
 
@@ -133,7 +132,6 @@ protected:
             // an answer shown) is fitted into it again once the growing is done.
             const auto* resize = static_cast<QResizeEvent*>(event);
             const bool grew = resize->size().width() > resize->oldSize().width() || resize->size().height() > resize->oldSize().height();
-            if (grew) keepCentred(w);
             if (grew && w->property(kFittedProperty).toBool() && w->isVisible() && !w->property(kRefitProperty).toBool() &&
                 !roomOf(w).contains(w->geometry().marginsAdded(frameOf(w)))) {
                 w->setProperty(kRefitProperty, true);
@@ -168,10 +166,7 @@ protected:
         if (QScreen* screen = screenOf(w)) {
             const bool moved = w->testAttribute(Qt::WA_Moved);
             fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w), moved);
-            if (!moved) {
-                centreOnParent(w);
-                w->setProperty(kCentredProperty, w->geometry().topLeft());
-            }
+            if (!moved) centreOnParent(w);
         }
         return false;
     }
@@ -181,18 +176,6 @@ private:
     static QRect roomOf(QWidget* w) {
         QScreen* screen = screenOf(w);
         return screen ? screen->availableGeometry() : QRect();
-    }
-    // A dialog centred on its parent that grows while it is still being placed (its text filled in
-    // once shown) is centred again, unless the program has placed it since.
-    static void keepCentred(QWidget* w) {
-        const QVariant at = w->property(kCentredProperty);
-        if (!at.isValid() || !w->isVisible() || !w->property(kPlacingProperty).toBool()) return;
-        if (at.toPoint() != w->geometry().topLeft()) {
-            w->setProperty(kCentredProperty, QVariant());
-            return;
-        }
-        centreOnParent(w);
-        w->setProperty(kCentredProperty, w->geometry().topLeft());
     }
     // Moves the window's frame inside the room, its top-left corner first where it cannot all fit.
     static void keepInside(QWidget* w) {
@@ -279,27 +262,34 @@ bool scrollWindowBody(QWidget* window) {
     return true;
 }
 
-int titleWidth(const QWidget* window, const QMargins& frame) {
-    if (!window || window->windowTitle().isEmpty()) return 0;
+QFont titleFont() {
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
-    const int text = QFontMetrics(font).horizontalAdvance(window->windowTitle());
-    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(window)) {
-        // The frame's own title bar: all but its label, and the margin the style keeps inside it.
-        QStyleOptionTitleBar bar;
-        bar.initFrom(sub);
-        bar.subControls = QStyle::SC_All;
-        bar.titleBarFlags = sub->windowFlags();
-        bar.titleBarState = sub->windowState();
-        bar.text = sub->windowTitle();
-        bar.fontMetrics = QFontMetrics(font);
-        bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
-        const QRect label = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, sub);
-        return text + sub->width() - label.width() + 16;
-    }
-    // A window manager's title bar: its buttons (as wide as the bar is high) and its borders.
+    return font;
+}
+
+int titleLabelWidth(const QMdiSubWindow* frame) {
+    QStyleOptionTitleBar bar;
+    bar.initFrom(frame);
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarFlags = frame->windowFlags();
+    bar.titleBarState = frame->windowState();
+    bar.text = frame->windowTitle();
+    bar.fontMetrics = QFontMetrics(titleFont());
+    bar.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, frame));
+    return frame->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, frame).width();
+}
+
+int titleWidth(const QWidget* window, const QMargins& frame) {
+    if (!window || window->windowTitle().isEmpty()) return 0;
+    const int text = QFontMetrics(titleFont()).horizontalAdvance(window->windowTitle());
+    // An MDI frame's own title bar: all but its label, and the margin the style keeps inside it.
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(window))
+        return text + sub->width() - titleLabelWidth(sub) + 16;
+    // A window manager's title bar: its icon and buttons (each about as wide as the bar is high), the
+    // padding around its label and its borders.
     const int bar = frame.top() > frame.left() ? frame.top() - frame.left() : 24;
-    return text + 4 * bar + frame.left() + frame.right() + 16;
+    return text + 5 * bar + frame.left() + frame.right() + 24;
 }
 
 void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame, bool place) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QFont>
 #include <QMargins>
 #include <QRect>
 #include <QSize>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 namespace kvr {
@@ -24,9 +26,13 @@ bool scrollWindowBody(QWidget* window);
 void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame = QMargins(), bool place = true);
 
 // The width window's frame needs to show its title whole: the title in a bold title font and the
-// rest of the title bar (an MDI frame's as its style lays it out; a window manager's buttons, about
-// as wide as its title bar is high, and borders). 0 for a window without a title.
+// rest of the title bar (an MDI frame's as its style lays it out; a window manager's icon and
+// buttons, each about as wide as its title bar is high, the label's padding and the borders). 0 for
+// a window without a title.
 int titleWidth(const QWidget* window, const QMargins& frame = QMargins());
+// The bold font a title bar's title is measured in, and the width its style gives an MDI frame's label.
+QFont titleFont();
+int titleLabelWidth(const QMdiSubWindow* frame);
 
 // Widens window (at most to space and its own maximum) so that its frame shows its title whole.
 void widenForTitle(QWidget* window, const QSize& space, const QMargins& frame = QMargins());
