@@ -504,6 +504,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     menu(QStringLiteral("mnuWkmgr"));
     QWidget* planner = activeChild();
     sizes.look();
+    step(planner, QStringLiteral("mnuSaveAs"));      // the current workout saved as another
     step(planner, QStringLiteral("mnuAdd"));         // the workout's header
     step(planner, QStringLiteral("cmdAddEdit(0)")); // the line editor
     step(planner, QStringLiteral("cmdAddEdit(3)")); // the line editor for a note
@@ -524,7 +525,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
     for (const QString& p : sizes.problems) ADD_FAILURE() << p.toStdString();
     for (const char* window : {"frmMeetMaint", "frmEvent", "frmEvntAdd", "frmCopyEvents", "frmEntNa", "frmResNa", "frmRelayLegs",
-                               "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit", "frmWorkoutLineAddEdit", "frmKVREVENT",
+                               "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit", "frmWorkoutLineAddEdit", "frmKVREVENT", "frmWorkoutSaveAs",
                                "frmAthMt", "frmRecr"})
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
 }
