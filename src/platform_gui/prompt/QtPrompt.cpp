@@ -70,10 +70,14 @@ void fitTitle(QMessageBox& box) {
 }
 
 // Gives the box's text the width of its longest line, so that the box breaks none of its lines;
-// the text never grows wider than the screen's work area leaves room for.
-void keepLinesWhole(QMessageBox& box, const QString& text) {
+// the text never grows wider than the screen's work area leaves room for. A CR alone ends a line as
+// CR LF does (a label would show it as a blank and run the lines together).
+void keepLinesWhole(QMessageBox& box, QString text) {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label) return;
+    for (qsizetype i = text.indexOf(QLatin1Char('\r')); i >= 0; i = text.indexOf(QLatin1Char('\r'), i + 1))
+        if (i + 1 == text.size() || text.at(i + 1) != QLatin1Char('\n')) text.insert(i + 1, QLatin1Char('\n'));
+    box.setText(text);
     const QFontMetrics fm(label->font());
     int widest = 0;
     for (QString line : text.split(QLatin1Char('\n'))) {

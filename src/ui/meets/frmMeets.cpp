@@ -18,6 +18,7 @@
 #include "ui/meets/frmMeetMaint.h"
 #include "ui/results/frmResNa.h"
 #include "ui/widgets/ChildWindow.h"
+#include "ui/widgets/WindowFit.h"
 #include "ui/widgets/ComboLoaders.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DateBox.h"
@@ -77,10 +78,10 @@ frmMeets::frmMeets(Workspace& ws, QWidget* parent) : QWidget(parent), m_ws(ws), 
     QMenu* window = m_menu->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));
     addCommand(window, this, "mnuCascade", "&Cascade", [this] {
-        if (QMdiArea* a = ChildWindow::areaOf(this)) a->cascadeSubWindows();
+        arrangeWindows(ChildWindow::areaOf(this));
     });
     addCommand(window, this, "mnuTile", "&Tile", [this] {
-        if (QMdiArea* a = ChildWindow::areaOf(this)) a->tileSubWindows();
+        arrangeWindows(ChildWindow::areaOf(this), true);
     });
     addCommand(window, this, "mnuOneWindow", "&One Window", [] {});
     addCommand(m_menu, this, "mnuHelp", "&Help", [this] { basErrors::ShowHelpTopic(this); });

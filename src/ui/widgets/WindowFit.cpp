@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -22,6 +23,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
@@ -166,7 +169,7 @@ protected:
         if (QScreen* screen = screenOf(w)) {
             const bool moved = w->testAttribute(Qt::WA_Moved);
             fitWindowIntoRoom(w, screen->availableGeometry(), frameOf(w), moved);
-            if (!moved) centreOnParent(w, screen->availableGeometry());
+            if (!moved) centreOnParent(w);
         }
         return false;
     }
@@ -188,20 +191,15 @@ private:
         outside.moveTopLeft(insideRoom(outside, room));
         placeFrame(w, outside, frame);
     }
-    // A dialog places itself centred on its parent's window before the window manager's frame is
-    // known, and before its size is fitted: its frame is centred on the parent's frame, inside the room.
-    static void centreOnParent(QWidget* w, const QRect& room) {
-        QWidget* parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-        if (!qobject_cast<QDialog*>(w) || !parent || !parent->isVisible()) return;
-        const QMargins frame = frameOf(w);
-        QRect outside(QPoint(), w->size().grownBy(frame));
-        outside.moveCenter(parent->geometry().marginsAdded(frameOf(parent)).center());
-        outside.moveTopLeft(insideRoom(outside, room));
-        placeFrame(w, outside, frame);
-    }
 };
 
 } // namespace
+
+void widenForTitle(QWidget* window, const QSize& space, const QMargins& frame) {
+    const int need = std::min({titleWidth(window, frame) - frame.left() - frame.right(), space.width(),
+                               window->maximumWidth()});
+    if (window->width() < need) window->resize(need, window->height());
+}
 
 bool scrollWindowBody(QWidget* window) {
     QLayout* top = window ? window->layout() : nullptr;
@@ -267,11 +265,42 @@ bool scrollWindowBody(QWidget* window) {
     return true;
 }
 
+QFont titleFont() {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return font;
+}
+
+int titleLabelWidth(const QMdiSubWindow* frame) {
+    QStyleOptionTitleBar bar;
+    bar.initFrom(frame);
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarFlags = frame->windowFlags();
+    bar.titleBarState = frame->windowState();
+    bar.text = frame->windowTitle();
+    bar.fontMetrics = QFontMetrics(titleFont());
+    bar.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, frame));
+    return frame->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, frame).width();
+}
+
+int titleWidth(const QWidget* window, const QMargins& frame) {
+    if (!window || window->windowTitle().isEmpty()) return 0;
+    const int text = QFontMetrics(titleFont()).horizontalAdvance(window->windowTitle());
+    // An MDI frame's own title bar: all but its label, and the margin the style keeps inside it.
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(window))
+        return text + sub->width() - titleLabelWidth(sub) + 16;
+    // A window manager's title bar: its icon and buttons (each about as wide as the bar is high), the
+    // padding around its label and its borders.
+    const int bar = frame.top() > frame.left() ? frame.top() - frame.left() : 24;
+    return text + 5 * bar + frame.left() + frame.right() + 24;
+}
+
 void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame, bool place) {
     if (!window || !room.isValid()) return;
     auto* sub = qobject_cast<QMdiSubWindow*>(window);
     QWidget* inner = sub ? sub->widget() : window;
     const QSize space = room.size().shrunkBy(frame);
+    widenForTitle(window, space, frame);
     QSize wanted = window->size().expandedTo(needed(window));
     // Grids are as wide as their columns where the room allows: in a room too narrow for them they
     // take what it has, and scroll sideways. (A child window's frame asks for its widget's hint.)
@@ -328,6 +357,33 @@ void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame
         else
             window->move(to);
     }
+}
+
+void arrangeWindows(QMdiArea* area, bool tile) {
+    if (!area) return;
+    if (tile)
+        area->tileSubWindows();
+    else
+        area->cascadeSubWindows();
+    // The arrangement gives each window the size it asks for, which may run past the area: each is
+    // fitted into the area from the place it was given, or into the whole area where that is too small.
+    const QRect room = area->viewport()->rect();
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized() || room.contains(sub->geometry())) continue;
+        const QRect below(sub->pos(), room.bottomRight());
+        fitWindowIntoRoom(sub, fits(needed(sub), below.size()) ? below : room);
+    }
+}
+
+void centreOnParent(QWidget* window) {
+    QWidget* parent = window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    QScreen* screen = window ? window->screen() : nullptr;
+    if (!qobject_cast<QDialog*>(window) || !parent || !parent->isVisible() || !screen) return;
+    const QMargins frame = frameOf(window);
+    QRect outside(QPoint(), window->size().grownBy(frame));
+    outside.moveCenter(parent->geometry().marginsAdded(frameOf(parent)).center());
+    outside.moveTopLeft(insideRoom(outside, screen->availableGeometry()));
+    placeFrame(window, outside, frame);
 }
 
 void installWindowFitting() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QFont>
 #include <QMargins>
 #include <QRect>
 #include <QSize>
 
+class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 namespace kvr {
@@ -21,6 +24,25 @@ bool scrollWindowBody(QWidget* window);
 // size is fitted: a window not yet placed (a dialog centres itself after its show event) keeps the
 // place it is about to take.
 void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame = QMargins(), bool place = true);
+
+// The width window's frame needs to show its title whole: the title in a bold title font and the
+// rest of the title bar (an MDI frame's as its style lays it out; a window manager's icon and
+// buttons, each about as wide as its title bar is high, the label's padding and the borders). 0 for
+// a window without a title.
+int titleWidth(const QWidget* window, const QMargins& frame = QMargins());
+// The bold font a title bar's title is measured in, and the width its style gives an MDI frame's label.
+QFont titleFont();
+int titleLabelWidth(const QMdiSubWindow* frame);
+
+// Widens window (at most to space and its own maximum) so that its frame shows its title whole.
+void widenForTitle(QWidget* window, const QSize& space, const QMargins& frame = QMargins());
+
+// Centres a dialog's frame on its parent window's frame, inside the screen's free area: where a dialog
+// places itself before the window manager's frame is known, and again after it grew while showing.
+void centreOnParent(QWidget* window);
+
+// Cascades (or tiles) the windows of area, each then fitted inside the area.
+void arrangeWindows(QMdiArea* area, bool tile = false);
 
 // Fits every top-level window of the program into the free area of its screen at its first showing
 // (an application-wide event filter; installing it again does nothing).

@@ -56,6 +56,7 @@ void frmWorkoutGroupsSelect::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     layout()->activate();
     basDKUtil::LayoutButtonBar(*this); // centred on the dialog's width as shown
+    basDKUtil::PositionForm(*this, 0.6f, 0.5f);
 }
 
 void frmWorkoutGroupsSelect::resizeEvent(QResizeEvent* event) {

@@ -147,6 +147,11 @@ void frmWorkoutRptLogBook::showLogBook(Workspace& ws, QWidget* parent, qint32 st
     window.exec();
 }
 
+void frmWorkoutRptLogBook::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    basDKUtil::PositionForm(*this, 0.2f, 0.5f);
+}
+
 void frmWorkoutRptLogBook::EnableRangeFields() {
     const bool byDate = optLogBookType[0]->isChecked();
     for (int i = 0; i < 2; ++i) {

@@ -106,6 +106,11 @@ void frmWorkoutRptStats::showStats(Workspace& ws, QWidget* parent) {
     window.exec();
 }
 
+void frmWorkoutRptStats::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    basDKUtil::PositionForm(*this, 0.5f, 0.4f);
+}
+
 void frmWorkoutRptStats::ShowStatsFrames() {
     if (!fraCourse || !fraData) return; // still being built
     for (int i = 0; i < 5; ++i) {

@@ -37,6 +37,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Loads the users and code lists; false, after "No daily workouts have been created yet.", when

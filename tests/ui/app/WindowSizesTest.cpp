@@ -4,6 +4,7 @@
 #include "support/OffscreenScreen.h"
 #include "support/ConverterWindowTest.h"
 #include "support/QtPrint.h"
+#include "support/TitleChecks.h"
 #include "support/WindowTest.h"
 
 #include "core/app/AppPaths.h"
@@ -144,6 +145,7 @@ QStringList fitProblems(QWidget* window) {
     out << kvrtest::sidewaysGrids(window, frame, room);
     for (const QString& heading : kvrtest::cutHeadings(window)) out << QStringLiteral("heading cut: ") + heading;
     for (const QString& entry : kvrtest::cutListEntries(window)) out << QStringLiteral("list entry cut: ") + entry;
+    for (const QString& title : kvrtest::cutTitles(window)) out << QStringLiteral("title cut: ") + title;
     // Windows too big only by the arrangement of their groups are arranged to fit 800x600: their
     // body does not scroll.
     const QStringList arranged = {QStringLiteral("frmRptTopTimes"), QStringLiteral("frmCalendar"),
@@ -501,6 +503,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     menu(QStringLiteral("mnuWkmgr"));
     QWidget* planner = activeChild();
     sizes.look();
+    step(planner, QStringLiteral("mnuSaveAs"));      // the current workout saved as another
     step(planner, QStringLiteral("mnuAdd"));         // the workout's header
     step(planner, QStringLiteral("cmdAddEdit(0)")); // the line editor
     step(planner, QStringLiteral("cmdAddEdit(3)")); // the line editor for a note
@@ -521,7 +524,7 @@ TEST_F(WindowSizesTest, WindowsOpenedFromOtherWindowsOpenAtAUsableSize) {
     while (QWidget* modal = QApplication::activeModalWidget()) modal->close(), settle();
     for (const QString& p : sizes.problems) ADD_FAILURE() << p.toStdString();
     for (const char* window : {"frmMeetMaint", "frmEvent", "frmEvntAdd", "frmCopyEvents", "frmEntNa", "frmResNa", "frmRelayLegs",
-                               "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit", "frmWorkoutLineAddEdit", "frmKVREVENT",
+                               "frmSplits", "frmRptOneSwimmer", "frmStanAdd", "frmWorkoutAddEdit", "frmWorkoutLineAddEdit", "frmKVREVENT", "frmWorkoutSaveAs",
                                "frmAthMt", "frmRecr"})
         EXPECT_TRUE(sizes.seen.contains(QLatin1String(window))) << window << " " << sizes.seen.join(' ').toStdString();
 }

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace kvr;
@@ -212,6 +213,23 @@ TEST_F(BackupWindowsTest, InstallUpdateRefusesAnArchiveSignedWithAnotherKey) {
     EXPECT_TRUE(script().messages().value(0).startsWith(
         QStringLiteral("This update cannot be installed: its signature is not the maker's")));
     EXPECT_EQ(readFile(path(QStringLiteral("bin/KVR-E"))), "old program");
+}
+
+// UnZIP File opens over the main window, its frame centred on the main window's once it shows the
+// chosen file, and inside the screen.
+TEST_F(BackupWindowsTest, TheUnzipWindowOpensOverTheMainWindow) {
+    const QString zip = path(QStringLiteral("in/best.zip"));
+    craftArchive(zip, {{"BEST.TXT", "best"}}, {});
+    script().answerText(zip);
+    ASSERT_TRUE(withFileWindow(7, QStringLiteral("frmUnZip"), [&](QWidget* window) {
+        settle();
+        const QRect frame = window->frameGeometry(), over = main().frameGeometry();
+        const QPoint off = frame.center() - over.center();
+        EXPECT_LE(std::abs(off.x()), 2) << off.x();
+        EXPECT_LE(std::abs(off.y()), 2) << off.y();
+        EXPECT_TRUE(window->screen()->availableGeometry().contains(frame));
+        click(find<QPushButton>(window, QStringLiteral("cmdImport(1)")));
+    }));
 }
 
 TEST_F(BackupWindowsTest, TheUnzipWindowEmptiesItsFolderAfterAskingAndUnzips) {

@@ -228,6 +228,39 @@ TEST_F(ImportWindowTest, TheCheckListsTheFaultyLineInTwoWholeParts) {
     EXPECT_TRUE(shown);
 }
 
+// A run that stops on a line lists it as the check does: each part between ">>" and "<<" whole on a
+// line of its own in the box that says nothing was imported.
+TEST_F(ImportWindowTest, AStoppedRunListsTheProblemLineInWholeParts) {
+    ErrorBoxPrompt boxes;
+    setPrompt(&boxes);
+    QStringList lines = ov3File();
+    const QString misplaced = oe2("F", "10.00"); // a swim's line before its event's line
+    lines.insert(5, misplaced);
+    choose(QStringLiteral("results.ov3"), lines);
+    const QString first = ">>" + misplaced.left(80) + "<<", second = ">>" + misplaced.mid(80, 82) + "<<";
+    bool shown = false;
+    kvrtest::onNextModal(
+        [&](QWidget* w) {
+            shown = true;
+            settle();
+            auto* label = w->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            QString text = label->text();
+            const QStringList shownLines = text.remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+            EXPECT_TRUE(shownLines.contains(first) && shownLines.contains(second)) << label->text().toStdString();
+            EXPECT_EQ(shownLines.last(), "No records were imported.");
+            const QFontMetrics fm(label->font());
+            EXPECT_GE(label->contentsRect().width(), fm.horizontalAdvance(first));
+            EXPECT_GE(label->contentsRect().width(), fm.horizontalAdvance(second));
+            for (QPushButton* b : w->findChildren<QPushButton*>()) return click(b);
+        },
+        QString(), [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }, true);
+    withImportWindow([](QWidget* window) { click(find<QPushButton>(window, "cmdImp(0)")); });
+    setPrompt(&script());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(results(), 0);
+}
+
 TEST_F(ImportWindowTest, ChoosingAnSdifFileShowsItsProducerTypeAndCounts) {
     const QString file = choose(QStringLiteral("meet.sd3"), sdifFile());
     ASSERT_TRUE(withImportWindow([&](QWidget* window) {

@@ -13,14 +13,20 @@
 #include "ui/meets/MeetListModel.h"
 #include "ui/meets/frmEntNa.h"
 #include "ui/meets/frmEvent.h"
+#include "ui/app/frmMDI.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace kvr;
@@ -30,6 +36,39 @@ using kvrtest::script;
 namespace {
 
 class MeetWindowsTest : public meetstest::MeetWindowTest {};
+
+// The browser in a main window of the smallest screen the program is made for.
+class MeetBrowserSmallTest : public meetstest::MeetWindowTest {
+protected:
+    QSize mainWindowSize() const override { return QSize(800, 600); }
+};
+
+// Window > Cascade, chosen with clicks on the browser's own menu, leaves every child window (the
+// browser, which asks for more height than the area has, among them) inside the main window's area.
+TEST_F(MeetBrowserSmallTest, CascadeKeepsEveryWindowInsideTheArea) {
+    storeMeet("Alpha", QDate(2024, 1, 5));
+    menu(QStringLiteral("mnuAthlete"));
+    frmMeets* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    auto* bar = browser->findChild<QMenuBar*>();
+    auto* window = browser->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    ASSERT_TRUE(bar && window);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->isVisible(); }, 3000));
+    QAction* cascade = window->actions().value(0);
+    ASSERT_TRUE(cascade && cascade->objectName() == "mnuCascade");
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->actionGeometry(cascade).center());
+    settle();
+    QMdiArea* area = main().mdiArea();
+    ASSERT_GE(area->subWindowList().size(), 2);
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        const QRect frame = sub->geometry();
+        EXPECT_TRUE(area->viewport()->rect().contains(frame))
+            << sub->widget()->objectName().toStdString() << " " << frame.x() << "," << frame.y() << " "
+            << frame.width() << "x" << frame.height() << " in " << area->viewport()->width() << "x"
+            << area->viewport()->height();
+    }
+}
 
 TEST_F(MeetWindowsTest, GridColumnsFixedPartAndOpeningOrder) {
     storeMeet("Alpha", QDate(2024, 1, 5));

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -215,6 +216,30 @@ TEST_F(WorkoutReportWindowTest, CreateReportPrintsTheChosenWorkout) {
     EXPECT_TRUE(jobs[0].ReportFile.endsWith("KVRdklogbooks2col.rpt")) << jobs[0].ReportFile.toStdString();
     EXPECT_TRUE(QFile::exists(output.pdfPath));
     EXPECT_EQ(column(reportsDb(), "DKLOGBOOK", "text_line").first(), "Workout #3 - Wednesday, 09 December 2026");
+}
+
+// Each window opens where its fractions of the screen's space beside it put it (left edge at across x
+// the width the window leaves free, top edge at down x the height), not centred on its parent.
+TEST_F(WorkoutReportWindowTest, EachWindowOpensAtItsOwnFractionsOfTheScreen) {
+    const auto expectPlaced = [](QWidget* w, double across, double down) {
+        const QRect screen = w->screen()->geometry();
+        const QRect frame = w->frameGeometry();
+        const std::string name = w->objectName().toStdString();
+        EXPECT_EQ(frame.x(), screen.left() + int((screen.width() - frame.width()) * across)) << name;
+        EXPECT_EQ(frame.y(), screen.top() + int((screen.height() - frame.height()) * down)) << name;
+    };
+    inLogBook([&](QWidget* w) {
+        expectPlaced(w, 0.2, 0.5);
+        inUserList(w, [&](QWidget* m) {
+            expectPlaced(m, 0.6, 0.5);
+            key(Qt::Key_Escape);
+        });
+        key(Qt::Key_Escape);
+    });
+    inStats([&](QWidget* w) {
+        expectPlaced(w, 0.5, 0.4);
+        key(Qt::Key_Escape);
+    });
 }
 
 TEST_F(WorkoutReportWindowTest, SelectedUsersFromTheGroupList) {

@@ -21,6 +21,10 @@ void writeImportLog(const QString& folder, const QStringList& records) {
 
 const QString kNothingImported = QStringLiteral("No records were imported.");
 
+void ShowImportError(const QString& text) {
+    MsgBox(text, mb::OKOnly | mb::Critical | mb::WholeLines, QStringLiteral("error"));
+}
+
 QString runErrorMessage(const ImportState& s, const std::exception& e) {
     return QStringLiteral("File processing error for file: ") + s.fileName + QLatin1Char('\r') +
            QString::fromUtf8(e.what());
@@ -42,7 +46,7 @@ bool FinishImportRun(ImportState& s, ImportWindow& window, ImportOutcome& outcom
     QString text = outcome.message;
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
         text += QStringLiteral("\r\n");
-    MsgBox(text + kNothingImported, mb::OKOnly | mb::Critical, QStringLiteral("error"));
+    ShowImportError(text + kNothingImported);
     window.setStatusText(QStringLiteral(" Import Incomplete "));
     return false;
 }

@@ -27,6 +27,10 @@ void writeImportLog(const QString& folder, const QStringList& records);
 // The last words of the box of a run that stopped: the run is one transaction, so nothing stays.
 extern const QString kNothingImported;
 
+// The error box of a check or run that stopped, titled "error": a problem line it lists keeps each
+// of its lines whole (the box is widened to the longest, never wrapped inside one).
+void ShowImportError(const QString& text);
+
 // The message of an error that stopped a run (a full disk, say).
 QString runErrorMessage(const ImportState& s, const std::exception& e);
 

@@ -1,6 +1,7 @@
 #include "core/interchange/import/SdifCheck.h"
 
 #include "core/interchange/import/FileInfo.h"
+#include "core/interchange/import/ImportRun.h"
 #include "core/interchange/import/SdifRecords.h"
 #include "platform/prompt/Prompt.h"
 
@@ -72,7 +73,7 @@ bool refuse(ImportState& s, ImportWindow& window, const QString& text) {
     window.setProgressVisible(false);
     s.gBusy = false;
     // The faulty line is shown in two halves of 80 characters, each whole on its own line.
-    MsgBox(text, mb::OKOnly | mb::Critical | mb::WholeLines, QStringLiteral("error"));
+    ShowImportError(text);
     return false;
 }
 
