@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
+#include <utility>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -93,6 +95,7 @@ ReportPreview::ReportPreview(Document doc, const QString& printerName, QWidget* 
     bar->addWidget(m_close);
 
     m_view = new QLabel;
+    m_view->installEventFilter(this); // its first paint is the first page shown
     m_view->setObjectName(QStringLiteral("lblPageView"));
     m_view->setAlignment(Qt::AlignCenter);
     m_scroll = new QScrollArea(this);
@@ -171,6 +174,21 @@ void ReportPreview::zoomToFit() {
     if (area.width() <= 0 || area.height() <= 0)
         return;
     setZoom(std::min(area.width() / pageWidth, area.height() / pageHeight));
+}
+
+ReportPreview::~ReportPreview() { runAfterShown(); }
+
+void ReportPreview::whenFirstPageShown(std::function<void()> work) { m_afterShown = std::move(work); }
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
+    // Once the page's paint is through (and on the screen), not during it.
+    if (watched == m_view && event->type() == QEvent::Paint && m_afterShown)
+        QTimer::singleShot(0, this, &ReportPreview::runAfterShown);
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReportPreview::runAfterShown() {
+    if (m_afterShown) std::exchange(m_afterShown, {})();
 }
 
 void ReportPreview::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include "platform_gui/report/Layout.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -17,6 +18,11 @@ class ReportPreview : public QDialog {
     Q_OBJECT
 public:
     explicit ReportPreview(Document doc, const QString& printerName = QString(), QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    // Work to run once the first page has been painted on the screen (or as the window goes, when
+    // it never was).
+    void whenFirstPageShown(std::function<void()> work);
 
     const Document& document() const { return m_doc; }
     int currentPage() const { return m_page; } // from 0
@@ -36,16 +42,19 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setZoom(double zoom);
     void render();
     void updateControls();
+    void runAfterShown();
 
     Document m_doc;
     QString m_printerName;
     int m_page = 0;
     double m_zoom = 1.0;
+    std::function<void()> m_afterShown;
     bool m_widthFitted = false; // the first showing took the zoom that shows the page's whole width
     QPushButton* m_first = nullptr;
     QPushButton* m_previous = nullptr;

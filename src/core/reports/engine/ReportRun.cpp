@@ -4,6 +4,8 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/report/DatabaseDataSource.h"
 
+#include <utility>
+
 namespace kvr::basReport {
 
 namespace {
@@ -43,16 +45,16 @@ report::TableResolver ReportTableResolver(const Session& s) {
 }
 
 bool RunReportJob(const ReportRunner& runner, const ReportJob& job) {
-    if (!runner) {
-        MsgBox(QStringLiteral("Error in Print Engine"), mb::OKOnly, kAppTitle);
-        return false;
-    }
-    return runner(job);
+    bool ok = false;
+    if (!runner) MsgBox(QStringLiteral("Error in Print Engine"), mb::OKOnly, kAppTitle);
+    else ok = runner(job);
+    if (job.afterShown && *job.afterShown) std::exchange(*job.afterShown, {})();
+    return ok;
 }
 
 bool RunCrystalReport(const Session& s, const ReportRunner& runner, const QString& ReportFile, const QString& SortCode,
                       const QString& ReportTitle, int GroupHeader, int Group, int GroupMode,
-                      report::TableResolver resolver) {
+                      report::TableResolver resolver, std::function<void()> afterShown) {
     ReportJob job;
     job.ReportFile = ReportFile;
     job.SortCode = SortCode;
@@ -62,6 +64,7 @@ bool RunCrystalReport(const Session& s, const ReportRunner& runner, const QStrin
     job.GroupMode = GroupMode;
     job.settings = ReportRunSettings(s.gReportFormulas, SortCode, GroupHeader, Group, GroupMode);
     job.resolver = std::move(resolver);
+    if (afterShown) job.afterShown = std::make_shared<std::function<void()>>(std::move(afterShown));
     return RunReportJob(runner, job);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace kvr {
 struct Session;
@@ -25,6 +26,9 @@ struct ReportJob {
     int GroupMode = 0;
     report::RunSettings settings; // what the run changes in the template
     report::TableResolver resolver; // where the tables are read; the PROG-folder rule when empty
+    // Work left for once the report has shown: a runner that shows it in a window takes it (leaving
+    // it empty) and runs it once the first page is painted; RunReportJob runs what is left.
+    std::shared_ptr<std::function<void()>> afterShown;
 };
 
 // The settings of a run: the sort formulas of the list without its closing empty element
@@ -42,13 +46,15 @@ report::TableResolver ReportTableResolver(const Session& session);
 using ReportRunner = std::function<bool(const ReportJob&)>;
 
 // Runs a job as it stands through runner; false (after "Error in Print Engine") when there is none.
+// The job's afterShown work the runner did not take runs on return.
 bool RunReportJob(const ReportRunner& runner, const ReportJob& job);
 
 // Runs a template through runner with the session's sort formulas (gReportFormulas). True when the
 // report was printed, shown or written; a failure has been shown to the user.
-// resolver: where the tables are read (ReportTableResolver when empty).
+// resolver: where the tables are read (ReportTableResolver when empty); afterShown: work for once the
+// report has shown (its first page painted in a preview), or has been printed or written, or failed.
 bool RunCrystalReport(const Session& session, const ReportRunner& runner, const QString& ReportFile,
                       const QString& SortCode, const QString& ReportTitle, int GroupHeader, int Group, int GroupMode,
-                      report::TableResolver resolver = {});
+                      report::TableResolver resolver = {}, std::function<void()> afterShown = {});
 
 } // namespace kvr::basReport

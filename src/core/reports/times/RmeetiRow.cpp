@@ -1,6 +1,7 @@
 #include "core/reports/times/RmeetiRow.h"
 
 #include "core/app/Session.h"
+#include "core/app/basErrors.h"
 #include "core/app/basUtil.h"
 #include "core/reports/engine/ReportRun.h"
 #include "platform/base/Error.h"
@@ -336,6 +337,22 @@ void RmeetiRows::writeTable(db::Database& reports) {
     });
     writer.finish();
     tx.commit();
+}
+
+std::function<void()> WriteTableLater(const Session& session, std::shared_ptr<RmeetiRows> rows,
+                                      const QString& source) {
+    std::weak_ptr<db::Database> reports = session.gReportsDB;
+    return [reports, rows, source] {
+        const std::shared_ptr<db::Database> open = reports.lock();
+        if (!open || !open->isOpen() || !rows) return;
+        basErrors::guarded(
+            source,
+            [&] {
+                rows->writeTable(*open);
+                return true;
+            },
+            [] { return false; });
+    };
 }
 
 report::TableResolver KeptRowsResolver(const Session& session, std::shared_ptr<RmeetiRows> rows) {

@@ -95,6 +95,11 @@ private:
 // database from the kept rows, every other table as ReportTableResolver says.
 report::TableResolver KeptRowsResolver(const Session& session, std::shared_ptr<RmeetiRows> rows);
 
+// The work that writes rows kept for a table written later into the session's reports database,
+// for once their report has shown; nothing when that database has gone meanwhile. A failure is
+// handled as the program's errors are (source names where).
+std::function<void()> WriteTableLater(const Session& session, std::shared_ptr<RmeetiRows> rows, const QString& source);
+
 // The name columns of a swimmer as the reports print them: LAST, FIRST (the preferred name when
 // there is one), INITIAL (empty with a preferred name) and NAME ("Last, Pref" or "Last, First I"),
 // in capitals when the options print reports so (INITIAL keeps its case).

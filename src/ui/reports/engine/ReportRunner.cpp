@@ -39,6 +39,8 @@ bool ReportRunner::run(Session& session, const basReport::ReportJob& job, const 
     // What the report freed goes back to the system once its preview closes, or now.
     if (result.preview)
         QObject::connect(result.preview.data(), &QObject::destroyed, [] { releaseFreedMemory(); });
+    if (result.preview && job.afterShown && *job.afterShown)
+        result.preview->whenFirstPageShown(std::exchange(*job.afterShown, {}));
     else
         releaseFreedMemory();
     if (!result.ok) {

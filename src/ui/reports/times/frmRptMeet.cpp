@@ -236,6 +236,7 @@ bool frmRptMeet::PrintMeetReports() {
         QStringLiteral("frmRptMeet.PrintMeetReports"),
         [&]() -> std::optional<Built> {
             Built b;
+            b.rows->setTableLater(true); // the run reads them here; RMEETI is written once it shows
             basReport::ReportMeetInfo info;
             if (!basReport::CopyMeetToReports(s, m_ws.currentMeet(), info)) {
                 b.message = QStringLiteral("Meet Information not found.");
@@ -296,7 +297,8 @@ bool frmRptMeet::PrintMeetReports() {
     }
     return basReport::RunCrystalReport(s, m_ws.reportRunner(), reportwindow::reportPath(built->titles.reportFile),
                                        QString(), built->titles.windowTitle, built->titles.groupHeader ? 1 : 0,
-                                       o.forEntry ? 1 : 0, built->titles.groupMode, KeptRowsResolver(s, built->rows));
+                                       o.forEntry ? 1 : 0, built->titles.groupMode, KeptRowsResolver(s, built->rows),
+                                       WriteTableLater(s, built->rows, QStringLiteral("frmRptMeet.PrintMeetReports")));
 }
 
 void frmRptMeet::cmdCancelPrint_Click() {

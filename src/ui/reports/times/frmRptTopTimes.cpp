@@ -378,7 +378,7 @@ bool frmRptTopTimes::PrintTTReport() {
     };
     std::optional<TopTimesBuild> built = basErrors::guarded(
         QStringLiteral("frmRptTopTimes.PrintTTReport"),
-        [&]() -> std::optional<TopTimesBuild> { return BuildTopTimes(m_ws.database(), *reports, s, o, progress); },
+        [&]() -> std::optional<TopTimesBuild> { return BuildTopTimes(m_ws.database(), *reports, s, o, progress, true); },
         []() -> std::optional<TopTimesBuild> { return std::nullopt; });
     if (!built) {
         showWait(false);
@@ -402,9 +402,10 @@ bool frmRptTopTimes::PrintTTReport() {
         },
         [] { return false; });
     if (!header) return false;
-    // The report takes the rows the fill wrote from memory.
+    // The report takes the rows the fill kept from memory; RMEETI is written once its first page shows.
     return basReport::RunCrystalReport(s, m_ws.reportRunner(), file, QString(), build.titles.reportTitle, 0, 0, 0,
-                                       KeptRowsResolver(s, build.rows));
+                                       KeptRowsResolver(s, build.rows),
+                                       WriteTableLater(s, build.rows, QStringLiteral("frmRptTopTimes.PrintTTReport")));
 }
 
 void frmRptTopTimes::cmdCancelPrint_Click() {
