@@ -1,5 +1,7 @@
 #include "ui/widgets/WindowFit.h"
 
+#include "ui/widgets/BoxFit.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -269,6 +271,7 @@ void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame
     auto* sub = qobject_cast<QMdiSubWindow*>(window);
     QWidget* inner = sub ? sub->widget() : window;
     const QSize space = room.size().shrunkBy(frame);
+    fitTextBoxes(window, space.width());
     const QSize wanted = window->size().expandedTo(needed(window));
     if (!fits(needed(window), space) && inner) {
         // Grids sized to all their columns (or rows) scroll inside instead; then the body scrolls.

@@ -1,0 +1,119 @@
+#include "ui/widgets/BoxFit.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <algorithm>
+
+namespace kvr {
+
+namespace {
+
+// A box's own least and most width, as its window first gave them, kept on the box.
+const char* const kOwnWidths = "kvrBoxOwnWidths";
+
+// What the box takes beside its text: frame, margins and buttons (QLineEdit's size hint is this
+// and seventeen 'x').
+int besideText(const QLineEdit* box) {
+    return box->sizeHint().width() - 17 * box->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+}
+
+// The text boxes a user types a field into: not those inside a spin box, a list or a grid.
+QList<QLineEdit*> fieldBoxes(QWidget* window) {
+    QList<QLineEdit*> boxes;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        QWidget* parent = box->parentWidget();
+        if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent)) continue;
+        bool inGrid = false;
+        for (QWidget* p = parent; p && p != window && !inGrid; p = p->parentWidget())
+            inGrid = qobject_cast<QAbstractItemView*>(p) != nullptr;
+        if (!inGrid) boxes << box;
+    }
+    return boxes;
+}
+
+// The width the box wants at most chars characters: its field's length, and its whole text.
+int wantedWidth(const QLineEdit* box, int chars) {
+    const int field = box->maxLength() < 32767 ? boxWidthForChars(box, std::min(box->maxLength(), chars)) : 0;
+    const QString text = box->text();
+    return std::max(field, text.isEmpty() ? 0 : std::min(boxWidthForText(box, text), boxWidthForChars(box, chars)));
+}
+
+// The width the window needs; where its body scrolls, what the body's content needs beside it.
+int neededWidth(QWidget* window) {
+    if (QLayout* layout = window->layout()) layout->invalidate(), layout->activate();
+    int width = window->minimumSizeHint().expandedTo(window->minimumSize()).width();
+    if (auto* body = window->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody")); body && body->widget()) {
+        if (QLayout* layout = body->widget()->layout()) layout->invalidate(), layout->activate();
+        width = std::max(width, body->widget()->minimumSizeHint().width() + window->width() - body->viewport()->width());
+    }
+    return width;
+}
+
+} // namespace
+
+int boxWidthForChars(const QLineEdit* box, int chars) {
+    return besideText(box) + chars * box->fontMetrics().averageCharWidth();
+}
+
+int boxWidthForText(const QLineEdit* box, const QString& text) {
+    // One pixel more for the cursor after the last character.
+    return besideText(box) + box->fontMetrics().horizontalAdvance(text) + 1;
+}
+
+void fitTextBoxes(QWidget* window, int roomWidth) {
+    const QList<QLineEdit*> boxes = fieldBoxes(window);
+    if (boxes.isEmpty()) return;
+    for (QLineEdit* box : boxes)
+        if (!box->property(kOwnWidths).isValid())
+            box->setProperty(kOwnWidths, QSize(box->minimumWidth(), box->maximumWidth()));
+    auto widen = [&](int chars) {
+        for (QLineEdit* box : boxes) {
+            const QSize own = box->property(kOwnWidths).toSize();
+            const int width = chars > 0 ? wantedWidth(box, chars) : 0;
+            box->setMinimumWidth(std::max(own.width(), width));
+            box->setMaximumWidth(std::max(own.height(), width));
+        }
+    };
+    // A window already too wide for its room is left to scroll as it is.
+    widen(0);
+    const int own = neededWidth(window);
+    if (own > roomWidth) return;
+    for (int chars = kBoxChars; chars > 0; chars -= 10) {
+        widen(chars);
+        if (neededWidth(window) <= roomWidth) return;
+    }
+    widen(0);
+    neededWidth(window);
+}
+
+void reserveLabelRoom(QLabel* label, const QStringList& texts) {
+    const QString shown = label->text();
+    int width = label->minimumWidth();
+    for (const QString& text : texts) {
+        label->setText(text);
+        width = std::max(width, label->sizeHint().width());
+    }
+    label->setText(shown);
+    label->setMinimumWidth(width);
+}
+
+void closeUpOverHidden(QWidget* window) {
+    QLayout* layout = window->layout();
+    if (!layout) return;
+    // The inner layouts of the parts hidden learn of it first (their requests wait in the queue).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    layout->invalidate();
+    layout->activate();
+    int height = window->sizeHint().expandedTo(window->minimumSize()).height();
+    if (layout->hasHeightForWidth()) height = std::max(height, layout->totalHeightForWidth(window->width()));
+    if (height < window->height()) window->resize(window->width(), height);
+}
+
+} // namespace kvr
