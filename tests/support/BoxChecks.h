@@ -96,9 +96,8 @@ inline void typeOver(QLineEdit* box, const QString& text) {
 
 } // namespace boxchecks
 
-// Every text box of the window shows its field's length, or, for a box of any length, its whole
-// text (each up to forty characters) without scrolling, unless the window already takes the whole
-// width of its room.
+// Every text box of the window shows its field's length and its whole text (each up to forty
+// characters) without scrolling, unless the window already takes the whole width of its room.
 inline QStringList narrowBoxes(QWidget* window) {
     using namespace boxchecks;
     QStringList out;
@@ -106,7 +105,8 @@ inline QStringList narrowBoxes(QWidget* window) {
     for (QLineEdit* box : fieldBoxes(window)) {
         const QFontMetrics fm = box->fontMetrics();
         const int room = textRoom(box);
-        if (box->maxLength() < 32767) {
+        // A date box keeps room for its longest date itself, whatever it lets be typed.
+        if (box->maxLength() < 32767 && !box->parentWidget()->inherits("kvr::DateBox")) {
             const int chars = std::min(box->maxLength(), kShownChars);
             if (room < chars * fm.averageCharWidth())
                 out << QStringLiteral("%1 shows %2 px, too narrow for its %3 characters")

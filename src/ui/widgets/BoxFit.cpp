@@ -17,6 +17,7 @@ namespace {
 
 // A box's own least and most width, as its window first gave them, kept on the box.
 const char* const kOwnWidths = "kvrBoxOwnWidths";
+const char* const kBoxesFitted = "kvrBoxesFitted";
 
 // What the box takes beside its text: frame, margins and buttons (QLineEdit's size hint is this
 // and seventeen 'x').
@@ -38,9 +39,17 @@ QList<QLineEdit*> fieldBoxes(QWidget* window) {
     return boxes;
 }
 
+// The number of characters of the field a box holds; 0 where it takes any length, or where it is a
+// date box's (which keeps room for its longest date itself, whatever it lets be typed).
+int fieldLength(const QLineEdit* box) {
+    if (box->maxLength() >= 32767 || (box->parentWidget() && box->parentWidget()->inherits("kvr::DateBox"))) return 0;
+    return box->maxLength();
+}
+
 // The width the box wants at most chars characters: its field's length, and its whole text.
 int wantedWidth(const QLineEdit* box, int chars) {
-    const int field = box->maxLength() < 32767 ? boxWidthForChars(box, std::min(box->maxLength(), chars)) : 0;
+    const int length = fieldLength(box);
+    const int field = length > 0 ? boxWidthForChars(box, std::min(length, chars)) : 0;
     const QString text = box->text();
     return std::max(field, text.isEmpty() ? 0 : std::min(boxWidthForText(box, text), boxWidthForChars(box, chars)));
 }
@@ -81,6 +90,13 @@ void fitTextBoxes(QWidget* window, int roomWidth) {
             box->setMaximumWidth(std::max(own.height(), width));
         }
     };
+    // Once fitted, the boxes change again only to give back their width when the window has grown
+    // past its room since (they keep still otherwise).
+    if (window->property(kBoxesFitted).toBool()) {
+        if (neededWidth(window) > roomWidth) widen(0);
+        return;
+    }
+    window->setProperty(kBoxesFitted, true);
     // A window already too wide for its room is left to scroll as it is.
     widen(0);
     const int own = neededWidth(window);
