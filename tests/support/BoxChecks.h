@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/BoxFit.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -25,19 +27,10 @@ namespace boxchecks {
 // The most characters a text box must show at once: a longer field may scroll inside its box.
 constexpr int kShownChars = 40;
 
-// The text boxes of a window a user types a field into (not those inside a spin box, a list or a
-// grid), as the window shows them.
+// The text boxes of a window a user types a field into, as the window shows them.
 inline QList<QLineEdit*> fieldBoxes(QWidget* window) {
-    QList<QLineEdit*> boxes;
-    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
-        if (!box->isVisibleTo(window)) continue;
-        QWidget* parent = box->parentWidget();
-        if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent)) continue;
-        bool inGrid = false;
-        for (QWidget* p = parent; p && p != window && !inGrid; p = p->parentWidget())
-            inGrid = qobject_cast<QAbstractItemView*>(p) != nullptr;
-        if (!inGrid) boxes << box;
-    }
+    QList<QLineEdit*> boxes = kvr::fieldBoxes(window);
+    boxes.removeIf([window](QLineEdit* box) { return !box->isVisibleTo(window); });
     return boxes;
 }
 

@@ -25,20 +25,6 @@ int besideText(const QLineEdit* box) {
     return box->sizeHint().width() - 17 * box->fontMetrics().horizontalAdvance(QLatin1Char('x'));
 }
 
-// The text boxes a user types a field into: not those inside a spin box, a list or a grid.
-QList<QLineEdit*> fieldBoxes(QWidget* window) {
-    QList<QLineEdit*> boxes;
-    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
-        QWidget* parent = box->parentWidget();
-        if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent)) continue;
-        bool inGrid = false;
-        for (QWidget* p = parent; p && p != window && !inGrid; p = p->parentWidget())
-            inGrid = qobject_cast<QAbstractItemView*>(p) != nullptr;
-        if (!inGrid) boxes << box;
-    }
-    return boxes;
-}
-
 // The number of characters of the field a box holds; 0 where it takes any length, or where it is a
 // date box's (which keeps room for its longest date itself, whatever it lets be typed).
 int fieldLength(const QLineEdit* box) {
@@ -66,6 +52,19 @@ int neededWidth(QWidget* window) {
 }
 
 } // namespace
+
+QList<QLineEdit*> fieldBoxes(const QWidget* window) {
+    QList<QLineEdit*> boxes;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        QWidget* parent = box->parentWidget();
+        if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent)) continue;
+        bool inGrid = false;
+        for (QWidget* p = parent; p && p != window && !inGrid; p = p->parentWidget())
+            inGrid = qobject_cast<QAbstractItemView*>(p) != nullptr;
+        if (!inGrid) boxes << box;
+    }
+    return boxes;
+}
 
 int boxWidthForChars(const QLineEdit* box, int chars) {
     return besideText(box) + chars * box->fontMetrics().averageCharWidth();

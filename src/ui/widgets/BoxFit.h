@@ -11,6 +11,9 @@ namespace kvr {
 // The most characters a text box is widened for: a longer field scrolls inside its box.
 constexpr int kBoxChars = 40;
 
+// The text boxes of window a user types a field into: not those inside a spin box, a list or a grid.
+QList<QLineEdit*> fieldBoxes(const QWidget* window);
+
 // The width at which box shows chars average characters without scrolling.
 int boxWidthForChars(const QLineEdit* box, int chars);
 
