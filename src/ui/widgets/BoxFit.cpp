@@ -1,5 +1,7 @@
 #include "ui/widgets/BoxFit.h"
 
+#include "ui/widgets/ControlRoom.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -19,12 +21,6 @@ namespace {
 const char* const kOwnWidths = "kvrBoxOwnWidths";
 const char* const kBoxesFitted = "kvrBoxesFitted";
 
-// What the box takes beside its text: frame, margins and buttons (QLineEdit's size hint is this
-// and seventeen 'x').
-int besideText(const QLineEdit* box) {
-    return box->sizeHint().width() - 17 * box->fontMetrics().horizontalAdvance(QLatin1Char('x'));
-}
-
 // The number of characters of the field a box holds; 0 where it takes any length, or where it is a
 // date box's (which keeps room for its longest date itself, whatever it lets be typed).
 int fieldLength(const QLineEdit* box) {
@@ -37,7 +33,7 @@ int wantedWidth(const QLineEdit* box, int chars) {
     const int length = fieldLength(box);
     const int field = length > 0 ? boxWidthForChars(box, std::min(length, chars)) : 0;
     const QString text = box->text();
-    return std::max(field, text.isEmpty() ? 0 : std::min(boxWidthForText(box, text), boxWidthForChars(box, chars)));
+    return std::max(field, text.isEmpty() ? 0 : std::min(boxWidthFor(box, text), boxWidthForChars(box, chars)));
 }
 
 // The width the window needs; where its body scrolls, what the body's content needs beside it.
@@ -67,12 +63,7 @@ QList<QLineEdit*> fieldBoxes(const QWidget* window) {
 }
 
 int boxWidthForChars(const QLineEdit* box, int chars) {
-    return besideText(box) + chars * box->fontMetrics().averageCharWidth();
-}
-
-int boxWidthForText(const QLineEdit* box, const QString& text) {
-    // One pixel more for the cursor after the last character.
-    return besideText(box) + box->fontMetrics().horizontalAdvance(text) + 1;
+    return boxWidthFor(box, QString()) + chars * box->fontMetrics().averageCharWidth();
 }
 
 void fitTextBoxes(QWidget* window, int roomWidth) {

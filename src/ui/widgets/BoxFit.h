@@ -17,9 +17,6 @@ QList<QLineEdit*> fieldBoxes(const QWidget* window);
 // The width at which box shows chars average characters without scrolling.
 int boxWidthForChars(const QLineEdit* box, int chars);
 
-// The width at which box shows text whole without scrolling.
-int boxWidthForText(const QLineEdit* box, const QString& text);
-
 // Gives each text box of window room for its field's length and its whole text, up to kBoxChars
 // characters, as far as the window then still fits roomWidth: where it would not, the boxes take
 // fewer characters, and none more than the window's own layout gave them when even that is too wide.

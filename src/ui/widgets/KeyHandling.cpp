@@ -5,6 +5,7 @@
 #include "platform_gui/help/HelpWindow.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QHash>
@@ -22,6 +23,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <utility>
 
 namespace kvr {
@@ -372,6 +374,23 @@ private:
 
 const char* const kButtonKeys = "kvrButtonKeys";
 const char* const kSpaceToggles = "kvrSpaceToggles";
+const char* const kRunKeys = "kvrRunKeys";
+const char* const kSortKeys = "kvrSortKeys";
+const char* const kSortView = "kvrSortView";
+
+// A shortcut of scope and its children that runs run.
+void shortcutIn(QWidget* scope, const QKeySequence& key, std::function<void()> run) {
+    auto* shortcut = new QShortcut(key, scope);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, scope, std::move(run));
+}
+
+// Notes on scope that key stands in for the mouse there.
+void recordRunKey(QWidget* scope, const QKeySequence& key) {
+    QVariantList keys = scope->property(kRunKeys).toList();
+    keys << QVariant::fromValue(key);
+    scope->setProperty(kRunKeys, keys);
+}
 
 } // namespace
 
@@ -395,18 +414,46 @@ bool spaceTogglesTicks(const QAbstractItemView* grid) { return grid && grid->pro
 
 void keyRuns(QWidget* scope, const QKeySequence& key, std::function<void()> run) {
     if (!scope) return;
-    auto* shortcut = new QShortcut(key, scope);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, scope, std::move(run));
+    shortcutIn(scope, key, std::move(run));
+    recordRunKey(scope, key);
 }
 
-void sortsByKeys(QTableView* view) {
+void commandKey(QAction* item, const QKeySequence& key, QWidget* scope) {
+    if (!item || !scope) return;
+    item->setShortcut(key);
+    item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    scope->addAction(item);
+    recordRunKey(scope, key);
+}
+
+QList<QKeySequence> keysRunIn(const QWidget* scope) {
+    QList<QKeySequence> out;
+    if (!scope) return out;
+    for (const QVariant& key : scope->property(kRunKeys).toList()) out << key.value<QKeySequence>();
+    // The sort keys of the headings the view shows now (a tenth heading on has none).
+    if (const auto* view = qobject_cast<const QTableView*>(scope->property(kSortView).value<QObject*>())) {
+        const QHeaderView* header = view->horizontalHeader();
+        int shown = 0;
+        for (int section = 0; section < header->count(); ++section)
+            if (!header->isSectionHidden(section)) ++shown;
+        for (int n = 1; n <= std::min(shown, scope->property(kSortKeys).toInt()); ++n)
+            out << QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n));
+    }
+    return out;
+}
+
+void sortsByKeys(QTableView* view, int columns, QWidget* scope) {
     if (!view) return;
+    if (!scope) scope = view;
+    columns = std::clamp(columns, 1, 9);
     QHeaderView* header = view->horizontalHeader();
-    header->setToolTip(QStringLiteral("Ctrl+1, Ctrl+2, ... sort by the first, second, ... column"));
-    for (int n = 1; n <= 9; ++n) {
+    header->setToolTip(columns == 9 ? QStringLiteral("Ctrl+1, Ctrl+2, ... sort by the first, second, ... column")
+                                    : QStringLiteral("Ctrl+1 to Ctrl+%1 sort by the first %1 columns").arg(columns));
+    scope->setProperty(kSortKeys, columns);
+    scope->setProperty(kSortView, QVariant::fromValue(static_cast<QObject*>(view)));
+    for (int n = 1; n <= columns; ++n) {
         QPointer<QHeaderView> heading(header);
-        keyRuns(view, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), [heading, n] {
+        shortcutIn(scope, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)), [heading, n] {
             if (!heading) return;
             int shown = 0;
             for (int visual = 0; visual < heading->count(); ++visual) {
@@ -422,7 +469,7 @@ void sortsByKeys(QTableView* view) {
 void pressedByKey(QAbstractButton* button, const QKeySequence& key, QWidget* scope) {
     if (!button || !scope) return;
     QPointer<QAbstractButton> target(button);
-    keyRuns(scope, key, [target] {
+    shortcutIn(scope, key, [target] {
         if (target && target->isVisible() && target->isEnabled()) target->click();
     });
     QVariantList keys = button->property(kButtonKeys).toList();
