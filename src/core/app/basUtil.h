@@ -103,6 +103,9 @@ bool EnableAgeControls(int option, int& low, int& high);
 // (blank or non-numeric text counts 0). Returns the text of the age-range label: "Open",
 // "10 and Under", "15 and Over", "11 - 12", or the empty text when both ages are 0.
 QString ShowAgeRangeLabel(int box, const QString& boxText, QVariant& low, QVariant& high);
+// Every kind of text ShowAgeRangeLabel gives for two-digit ages, each with every repeated digit:
+// what a label showing it needs room for.
+QStringList AgeRangeLabelTexts();
 
 // The age-group code of an age: five-year masters bands for kind "M" (group 1-17), youth groups
 // for any other kind (group 1-5). group is set to the group's number.

@@ -10,6 +10,7 @@
 #include <QTime>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace kvr::basUtil {
 
@@ -232,6 +233,20 @@ QString ShowAgeRangeLabel(int box, const QString& boxText, QVariant& low, QVaria
     if (lo > 0 && hi == 99) return text(low) + QStringLiteral(" and Over");
     if (lo == 0 && hi == 0) return QString();
     return text(low) + QStringLiteral(" - ") + text(high);
+}
+
+QStringList AgeRangeLabelTexts() {
+    QStringList texts;
+    for (int digit = 0; digit <= 9; ++digit) {
+        const int age = digit * 11;
+        const std::pair<int, int> ranges[] = {{0, age}, {age, 99}, {age, age}, {-digit, age}};
+        for (const auto& [low, high] : ranges) {
+            QVariant lo = low, hi = high;
+            texts << ShowAgeRangeLabel(-1, QString(), lo, hi);
+        }
+    }
+    texts.removeDuplicates();
+    return texts;
 }
 
 int MastersAgeGroup(int age, const QString& kind, int& group) {

@@ -98,7 +98,10 @@ frmAthMt::frmAthMt(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws), 
     CSCboSibling->setView(siblingView);
     siblingView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     siblingView->setMinimumWidth(fontMetrics().averageCharWidth() * 45);
-    CSCboSibling->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A list that adjusted to its contents would resize itself outside the layout a moment after its
+    // rows change (while the user types): it keeps room for a first name instead.
+    CSCboSibling->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CSCboSibling->setMinimumContentsLength(20);
     CSCboSibling->setVisible(false);
     cmdSibling->setVisible(false);
     connect(cmdSibling, &QPushButton::clicked, this, &frmAthMt::cmdSibling_Click);

@@ -13,6 +13,7 @@
 #include "core/services/Workspace.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/BoxFit.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui/widgets/ControlArray.h"
 #include "ui/widgets/DialogKeys.h"
@@ -101,14 +102,13 @@ bool frmImpPX::Activate() {
         m_ui->SSPCounts->setTitle(QStringLiteral("File Statistics"));
         m_ui->lblSDIF__1->setText(QStringLiteral("DATA Reported"));
         setWindowTitle(QStringLiteral("Export/Import File Reports"));
-        // The window closes up over the hidden options.
-        layout()->activate();
-        resize(width(), sizeHint().height());
     }
     if (!OpenPXFile()) {
         if (m_path.isEmpty()) MsgBox(kNoValidFile);
         return false;
     }
+    // The window closes up over the options and counts the file has no use for.
+    closeUpOverHidden(this);
     if (!forReports && (m_ext == QLatin1String(".TXT") || m_ext == QLatin1String(".OV3"))) {
         setStatusText(QStringLiteral(" Checking for Athletes... "));
         // The family option is read at OK: the check accepts a file of any family member.

@@ -8,6 +8,7 @@
 #include "platform_gui/help/HelpKey.h"
 #include "platform/prompt/Prompt.h"
 #include "ui/meets/frmEvent.h"
+#include "ui/widgets/BoxFit.h"
 #include "ui/widgets/ControlRoom.h"
 #include "ui/widgets/ProgramIcon.h"
 
@@ -64,6 +65,7 @@ frmEvntAdd::frmEvntAdd(Workspace& ws, frmEvent& events, bool forEdit, QWidget* p
         connect(txtAge[i], &QLineEdit::textChanged, this, [this, i] { ageTyped(i); });
     }
     lblAge = m_ui->lblAge;
+    reserveLabelRoom(lblAge, basUtil::AgeRangeLabelTexts());
     lblInfo = m_ui->lblInfo;
     connect(SSOAge.group(), &QButtonGroup::idClicked, this, &frmEvntAdd::ageClicked);
 

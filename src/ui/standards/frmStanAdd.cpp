@@ -1,8 +1,10 @@
 #include "ui/standards/frmStanAdd.h"
 
+#include "core/app/basUtil.h"
 #include "core/services/Workspace.h"
 #include "core/standards/StandardsStore.h"
 #include "platform/prompt/Prompt.h"
+#include "ui/widgets/BoxFit.h"
 #include "ui/widgets/ChildWindow.h"
 #include "ui_frmStanAdd.h"
 
@@ -28,6 +30,7 @@ frmStanAdd::frmStanAdd(Workspace& ws, const QString& table, SexFilter filter, co
     txtAge[0] = m_ui->txtAge__0;
     txtAge[1] = m_ui->txtAge__1;
     for (QLineEdit* box : txtAge) box->setValidator(new QIntValidator(0, 99, box));
+    reserveLabelRoom(m_ui->lblAge, basUtil::AgeRangeLabelTexts());
     m_ui->txtDist->setValidator(new QIntValidator(0, 99999, m_ui->txtDist));
     m_ui->lblInfo->setText(StandardRowForm::instructions());
     connect(m_ui->cmdSave__0, &QPushButton::clicked, this, [this] { cmdSave_Click(0); });

@@ -1,5 +1,7 @@
 #include "ui/widgets/ControlRoom.h"
 
+#include "ui/widgets/BoxFit.h"
+
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
@@ -32,9 +34,7 @@ int boxWidthFor(const QLineEdit* box, const QString& text) {
 
 void fitBoxTo(QLineEdit* box, const QString& widest) { box->setFixedWidth(boxWidthFor(box, widest)); }
 
-void showCharacters(QLineEdit* box, int chars) {
-    box->setMinimumWidth(box->fontMetrics().averageCharWidth() * chars + boxWidthFor(box, QString()));
-}
+void showCharacters(QLineEdit* box, int chars) { box->setMinimumWidth(boxWidthForChars(box, chars)); }
 
 void askGridRoom(QTableView* view, int rows) {
     const QHeaderView* top = view->horizontalHeader();

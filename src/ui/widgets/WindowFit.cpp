@@ -1,5 +1,6 @@
 #include "ui/widgets/WindowFit.h"
 
+#include "ui/widgets/BoxFit.h"
 #include "ui/widgets/GridFit.h"
 
 #include <QAbstractButton>
@@ -301,6 +302,7 @@ void fitWindowIntoRoom(QWidget* window, const QRect& room, const QMargins& frame
     QWidget* inner = sub ? sub->widget() : window;
     const QSize space = room.size().shrunkBy(frame);
     widenForTitle(window, space, frame);
+    fitTextBoxes(window, space.width());
     QSize wanted = window->size().expandedTo(needed(window));
     // Grids are as wide as their columns where the room allows: in a room too narrow for them they
     // take what it has, and scroll sideways. (A child window's frame asks for its widget's hint.)

@@ -1,4 +1,5 @@
 #include "../../core/backup/BackupTestSupport.h"
+#include "support/BoxChecks.h"
 #include "support/CutText.h"
 #include "support/GridChecks.h"
 #include "support/OffscreenScreen.h"
@@ -180,7 +181,12 @@ class WindowSizesTest : public kvrtest::WindowTest {
 protected:
     // The main window places itself in the screen's free area, inside the window manager's frame.
     QSize mainWindowSize() const override { return QSize(); }
-    static QStringList problemsOf(QWidget* window) { return layoutProblems(window) + fitProblems(window); }
+    static QStringList problemsOf(QWidget* window) {
+        QStringList out = layoutProblems(window) + fitProblems(window);
+        out += kvrtest::narrowBoxes(window);
+        out += kvrtest::movesWhileTyping(window);
+        return out;
+    }
     friend class FirstSizes;
     friend class ConverterSizesTest_WindowsOfTheConverterOpenAtAUsableSize_Test;
     // Triggers the item and checks the window it opens, modal or child; then closes it.

@@ -11,6 +11,7 @@
 #include "ui/athletes/frmAthlete.h"
 #include "ui/reports/engine/ReportRunner.h"
 #include "ui/widgets/DateBox.h"
+#include "support/BoxChecks.h"
 #include "support/PdfText.h"
 #include "support/WindowTest.h"
 
@@ -692,6 +693,31 @@ TEST_F(AthleteWindowsTest, TeamRecordSavedAndRefused) {
     });
     menu("mnuTeam");
     EXPECT_EQ(userDb().scalar("SELECT TName FROM TEAM").toString(), "Northside");
+}
+
+// Team Maintenance opens with each box as wide as its field: a name, address and e-mail of their
+// fields' length show whole, not scrolled to their end.
+TEST_F(AthleteWindowsTest, TeamBoxesShowTheirWholeValues) {
+    chooseSwimmer(addSwimmer("Ann"));
+    const QList<std::pair<const char*, QString>> values = {{"txtName", "Greater Eastside Aquatics Club"},
+                                                           {"txtMailTo", "Attn: Registrar, Eastside Aquatics"},
+                                                           {"txtAddr", "12345 Northeast Lakeshore Blvd"},
+                                                           {"txtEmail", "registrar@eastsideaquatics.org"}};
+    inModal("frmTeamMaint", [&](QWidget* team) {
+        for (const auto& [name, value] : values) typeOver(team, QString::fromLatin1(name), value);
+        click(button(team, "SSComSave(0)"));
+    });
+    menu("mnuTeam");
+    ASSERT_EQ(userDb().scalar("SELECT TName FROM TEAM").toString(), values.front().second);
+    inModal("frmTeamMaint", [&](QWidget* team) {
+        for (const auto& [name, value] : values) {
+            auto* box = find<QLineEdit>(team, QString::fromLatin1(name));
+            EXPECT_EQ(box->text(), value);
+            EXPECT_GE(kvrtest::boxchecks::textRoom(box), box->fontMetrics().horizontalAdvance(value)) << name;
+        }
+        EXPECT_EQ(kvrtest::narrowBoxes(team).join("; ").toStdString(), "");
+    });
+    menu("mnuTeam");
 }
 
 // The duplicate-name dialog of the record window: Esc answers "Continue Editing" (nothing saved, the

@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -351,6 +352,23 @@ TEST_F(ImportWindowTest, KvnFileShowsOnlyIndividualResultsAndSplits) {
         EXPECT_EQ(text(window, "lblImported(4)"), "2");
     })) << said().toStdString();
     EXPECT_EQ(count(QStringLiteral("SPLITS")), 2);
+}
+
+// The window closes up over the counts and options a per-swimmer file has no use for: no empty band
+// is left between OK and Cancel and the status bar.
+TEST_F(ImportWindowTest, KvnFileWindowClosesUpOverItsHiddenRows) {
+    choose(QStringLiteral("john.kvn"), kvnFile());
+    ASSERT_TRUE(withImportWindow([&](QWidget* window) {
+        settle();
+        auto* ok = find<QPushButton>(window, "cmdImp(0)");
+        auto* bar = window->findChild<QStatusBar*>();
+        ASSERT_NE(bar, nullptr);
+        const int okFoot = ok->mapTo(window, QPoint(0, ok->height())).y();
+        const int barTop = bar->mapTo(window, QPoint()).y();
+        // No taller than what it shows asks for, the status bar at its foot.
+        EXPECT_LE(window->height(), window->sizeHint().height()) << barTop - okFoot << " px between OK and the bar";
+        EXPECT_LE(window->height() - (barTop + bar->height()), 2);
+    })) << said().toStdString();
 }
 
 TEST_F(ImportWindowTest, KvnFileOfAnotherSwimmerOrInReportModeIsRefused) {

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <functional>
+#include <tuple>
 
 using namespace kvr;
 using kvrtest::expectModal;
@@ -162,6 +163,42 @@ TEST_F(EventEntryWindowsTest, EditorStepsThroughTheEventsListUnlessChangesAreUns
         cancel(e);
     });
     EXPECT_EQ(value("SELECT Lo_Hi FROM MTEVENTE WHERE Meet = ? AND MtEv = 1", {meet}).toInt(), 910);
+}
+
+// The editor keeps its width, and its options their places, as the "Other" age label appears and
+// follows the typed ages.
+TEST_F(EventEntryWindowsTest, EditorKeepsStillWhileTheAgeLabelChanges) {
+    storeMeet("Spring", QDate(2030, 3, 5));
+    script().answer(MsgResult::No); // the default events offered to a meet without events
+    QWidget* events = openEvents("Spring");
+    ASSERT_NE(events, nullptr);
+    script().clear();
+    withEditor(events, 0, [&](QWidget* e) {
+        settle();
+        const QStringList names = {"SSOptDist(0)", "SSOptDist(9)", "SSOptStroke(1)", "SSOptStroke(5)", "SSOSex(0)",
+                                   "SSOSex(1)", "txtAge(0)", "txtAge(1)", "txtDist"};
+        auto places = [&] {
+            QStringList out;
+            for (const QString& name : names) {
+                auto* w = find<QWidget>(e, name);
+                const QPoint at = w->mapTo(e, QPoint());
+                out << QStringLiteral("%1 %2,%3 %4x%5").arg(name).arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
+            }
+            return out.join("; ").toStdString();
+        };
+        const int width = e->width();
+        const std::string before = places();
+        pick(e, "SSOAge", 11);
+        const std::tuple<const char*, const char*, const char*> steps[] = {
+            {"txtAge(0)", "12", "12 and Over"}, {"txtAge(1)", "14", "12 - 14"}, {"txtAge(0)", "0", "14 and Under"}};
+        for (const auto& [box, age, shown] : steps) {
+            typeOver(find<QLineEdit>(e, box), age);
+            EXPECT_EQ(label(e, "lblAge"), QString::fromLatin1(shown));
+            EXPECT_EQ(e->width(), width) << shown;
+            EXPECT_EQ(places(), before) << shown;
+        }
+        cancel(e);
+    });
 }
 
 TEST_F(EventEntryWindowsTest, EditorKeepsItsHeldValuesBetweenAdds) {

@@ -311,6 +311,43 @@ TEST_F(StandardsWindowsTest, RowEditorAddsChecksAndRefusesDuplicates) {
     click(tool(browser, 0));
 }
 
+// The Low Age and High Age boxes keep their places while the age label follows the typing: a click
+// where High Age showed lands in it, so a range typed upside down is refused and nothing is saved.
+TEST_F(StandardsWindowsTest, RowEditorAgeBoxesStayPutWhileTheAgeLabelChanges) {
+    addDemoStandard();
+    workspace().setCurrentStandard("AG2024");
+    frmStan* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    const qint64 rows = db().scalar("SELECT COUNT(*) FROM AG2024").toLongLong();
+    script().clear();
+    inModal("frmStanAdd", [&](QWidget* add) {
+        auto* low = find<QLineEdit>(add, "txtAge(0)");
+        auto* high = find<QLineEdit>(add, "txtAge(1)");
+        click(button(add, "SSOAge(11)"));
+        const QRect lowPlace(low->mapTo(add, QPoint()), low->size());
+        const QPoint highCentre = high->mapTo(add, high->rect().center());
+        typeOver(add, "txtAge(0)", "12");
+        EXPECT_EQ(find<QLabel>(add, "lblAge")->text(), QStringLiteral("12 and Over"));
+        EXPECT_EQ(QRect(low->mapTo(add, QPoint()), low->size()), lowPlace);
+        // The user clicks where High Age was before typing, and types its age.
+        QWidget* under = add->childAt(highCentre);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(add, highCentre));
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), high);
+        type("10");
+        click(button(add, "SSOptDist(2)"));
+        click(button(add, "SSOptStroke(3)"));
+        click(button(add, "SSOSex(1)"));
+        script().clear();
+        click(button(add, "cmdSave(0)"));
+        EXPECT_EQ(script().messages(), QStringList({"High Age must be greater than Low Age."}));
+    });
+    click(tool(browser, 0));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM AG2024").toLongLong(), rows);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM AG2024 WHERE Lo_Age = 12").toLongLong(), 0);
+}
+
 TEST_F(StandardsWindowsTest, RowEditorSavesAnUnchangedRowAsItWas) {
     addDemoStandard();
     db().execute("UPDATE AG2024 SET Sex = 'X', Lo_Age = 1 WHERE Lo_Age = 0 AND Hi_age = 99 AND Sex = 'F' AND "

@@ -1,5 +1,7 @@
 #include "ui/widgets/WindowFit.h"
 
+#include "ui/widgets/BoxFit.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
@@ -211,6 +213,43 @@ TEST(WindowFitTest, AShownWindowThatGrowsPastTheScreenIsFittedAgain) {
     EXPECT_TRUE(room.contains(screenRect(ok)));
     EXPECT_FALSE(scrollingBody(window.get())->isAncestorOf(ok));
     EXPECT_TRUE(scrollingBody(window.get())->isAncestorOf(more));
+}
+
+} // namespace
+
+namespace {
+
+// Each text box takes its field's length (at most forty characters) where the room allows; in a
+// narrower room the boxes give back width rather than make the window scroll sideways.
+TEST(WindowFitTest, TextBoxesTakeTheirFieldsLengthWhereTheRoomAllows) {
+    struct Case {
+        int roomWidth;
+        bool whole; // every box shows its field's length
+    };
+    for (const Case& c : {Case{1000, true}, Case{250, false}}) {
+        SCOPED_TRACE(c.roomWidth);
+        QDialog window;
+        makeForm(window, 3);
+        const int lengths[] = {12, 30, 80};
+        QList<QLineEdit*> boxes;
+        for (int i = 0; i < 3; ++i) {
+            boxes << window.findChild<QLineEdit*>(QStringLiteral("field%1").arg(i + 1));
+            boxes.back()->setMaxLength(lengths[i]);
+        }
+        fitWindowIntoRoom(&window, QRect(0, 0, c.roomWidth, 700), kFrame);
+        window.show();
+        QApplication::processEvents();
+        if (c.whole)
+            for (int i = 0; i < 3; ++i)
+                EXPECT_GE(boxes[i]->width(), boxWidthForChars(boxes[i], std::min(lengths[i], kBoxChars))) << i;
+        else // the longest field gave back width: what the window needs fits the room
+            EXPECT_LT(boxes[2]->minimumWidth(), boxWidthForChars(boxes[2], kBoxChars));
+        EXPECT_LE(window.minimumSizeHint().width() + kFrame.left() + kFrame.right(), c.roomWidth);
+        EXPECT_LE(window.width() + kFrame.left() + kFrame.right(), c.roomWidth);
+        EXPECT_GE(window.width(), window.minimumSizeHint().width());
+        auto* body = window.findChild<QScrollArea*>(QStringLiteral("kvrWindowBody"));
+        EXPECT_TRUE(!body || body->widget()->minimumSizeHint().width() <= body->viewport()->width());
+    }
 }
 
 } // namespace

@@ -1,0 +1,125 @@
+#include "ui/widgets/BoxFit.h"
+
+#include "ui/widgets/ControlRoom.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <algorithm>
+
+namespace kvr {
+
+namespace {
+
+// A box's own least and most width, as its window first gave them, kept on the box.
+const char* const kOwnWidths = "kvrBoxOwnWidths";
+const char* const kBoxesFitted = "kvrBoxesFitted";
+
+// The number of characters of the field a box holds; 0 where it takes any length, or where it is a
+// date box's (which keeps room for its longest date itself, whatever it lets be typed).
+int fieldLength(const QLineEdit* box) {
+    if (box->maxLength() >= 32767 || (box->parentWidget() && box->parentWidget()->inherits("kvr::DateBox"))) return 0;
+    return box->maxLength();
+}
+
+// The width the box wants at most chars characters: its field's length, and its whole text.
+int wantedWidth(const QLineEdit* box, int chars) {
+    const int length = fieldLength(box);
+    const int field = length > 0 ? boxWidthForChars(box, std::min(length, chars)) : 0;
+    const QString text = box->text();
+    return std::max(field, text.isEmpty() ? 0 : std::min(boxWidthFor(box, text), boxWidthForChars(box, chars)));
+}
+
+// The width the window needs; where its body scrolls, what the body's content needs beside it.
+int neededWidth(QWidget* window) {
+    if (QLayout* layout = window->layout()) layout->invalidate(), layout->activate();
+    int width = window->minimumSizeHint().expandedTo(window->minimumSize()).width();
+    if (auto* body = window->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody")); body && body->widget()) {
+        if (QLayout* layout = body->widget()->layout()) layout->invalidate(), layout->activate();
+        width = std::max(width, body->widget()->minimumSizeHint().width() + window->width() - body->viewport()->width());
+    }
+    return width;
+}
+
+} // namespace
+
+QList<QLineEdit*> fieldBoxes(const QWidget* window) {
+    QList<QLineEdit*> boxes;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        QWidget* parent = box->parentWidget();
+        if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent)) continue;
+        bool inGrid = false;
+        for (QWidget* p = parent; p && p != window && !inGrid; p = p->parentWidget())
+            inGrid = qobject_cast<QAbstractItemView*>(p) != nullptr;
+        if (!inGrid) boxes << box;
+    }
+    return boxes;
+}
+
+int boxWidthForChars(const QLineEdit* box, int chars) {
+    return boxWidthFor(box, QString()) + chars * box->fontMetrics().averageCharWidth();
+}
+
+void fitTextBoxes(QWidget* window, int roomWidth) {
+    const QList<QLineEdit*> boxes = fieldBoxes(window);
+    if (boxes.isEmpty()) return;
+    for (QLineEdit* box : boxes)
+        if (!box->property(kOwnWidths).isValid())
+            box->setProperty(kOwnWidths, QSize(box->minimumWidth(), box->maximumWidth()));
+    auto widen = [&](int chars) {
+        for (QLineEdit* box : boxes) {
+            const QSize own = box->property(kOwnWidths).toSize();
+            const int width = chars > 0 ? wantedWidth(box, chars) : 0;
+            box->setMinimumWidth(std::max(own.width(), width));
+            box->setMaximumWidth(std::max(own.height(), width));
+        }
+    };
+    // Once fitted, the boxes change again only to give back their width when the window has grown
+    // past its room since (they keep still otherwise).
+    if (window->property(kBoxesFitted).toBool()) {
+        if (neededWidth(window) > roomWidth) widen(0);
+        return;
+    }
+    window->setProperty(kBoxesFitted, true);
+    // A window already too wide for its room is left to scroll as it is.
+    widen(0);
+    const int own = neededWidth(window);
+    if (own > roomWidth) return;
+    for (int chars = kBoxChars; chars > 0; chars -= 10) {
+        widen(chars);
+        if (neededWidth(window) <= roomWidth) return;
+    }
+    widen(0);
+    neededWidth(window);
+}
+
+void reserveLabelRoom(QLabel* label, const QStringList& texts) {
+    const QString shown = label->text();
+    int width = label->minimumWidth();
+    for (const QString& text : texts) {
+        label->setText(text);
+        width = std::max(width, label->sizeHint().width());
+    }
+    label->setText(shown);
+    label->setMinimumWidth(width);
+}
+
+void closeUpOverHidden(QWidget* window) {
+    QLayout* layout = window->layout();
+    if (!layout) return;
+    // The inner layouts of the parts hidden learn of it first (their requests wait in the queue).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    layout->invalidate();
+    layout->activate();
+    int height = window->sizeHint().expandedTo(window->minimumSize()).height();
+    if (layout->hasHeightForWidth()) height = std::max(height, layout->totalHeightForWidth(window->width()));
+    if (height < window->height()) window->resize(window->width(), height);
+}
+
+} // namespace kvr

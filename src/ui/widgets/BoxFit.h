@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace kvr {
+
+// The most characters a text box is widened for: a longer field scrolls inside its box.
+constexpr int kBoxChars = 40;
+
+// The text boxes of window a user types a field into: not those inside a spin box, a list or a grid.
+QList<QLineEdit*> fieldBoxes(const QWidget* window);
+
+// The width at which box shows chars average characters without scrolling.
+int boxWidthForChars(const QLineEdit* box, int chars);
+
+// Gives each text box of window room for its field's length and its whole text, up to kBoxChars
+// characters, as far as the window then still fits roomWidth: where it would not, the boxes take
+// fewer characters, and none more than the window's own layout gave them when even that is too wide.
+void fitTextBoxes(QWidget* window, int roomWidth);
+
+// Lays a label out with room for the widest of the texts it may show, so that nothing beside it
+// moves when its text changes.
+void reserveLabelRoom(QLabel* label, const QStringList& texts);
+
+// Takes back the height a shown window no longer needs once some of its parts are hidden, so that
+// no empty band stays where they were.
+void closeUpOverHidden(QWidget* window);
+
+} // namespace kvr

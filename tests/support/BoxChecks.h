@@ -1,0 +1,167 @@
+#pragma once
+
+#include "ui/widgets/BoxFit.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QList>
+#include <QPair>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+
+namespace kvrtest {
+
+namespace boxchecks {
+
+// The most characters a text box must show at once: a longer field may scroll inside its box.
+constexpr int kShownChars = 40;
+
+// The text boxes of a window a user types a field into, as the window shows them.
+inline QList<QLineEdit*> fieldBoxes(QWidget* window) {
+    QList<QLineEdit*> boxes = kvr::fieldBoxes(window);
+    boxes.removeIf([window](QLineEdit* box) { return !box->isVisibleTo(window); });
+    return boxes;
+}
+
+// The width a box gives its text: its contents as the style lays them out, less its text margins
+// and the two pixels a line edit keeps on each side.
+inline int textRoom(QLineEdit* box) {
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    const QMargins margins = box->textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * 2;
+}
+
+// True when the window's frame is as wide as the room it lies in (the MDI area, or the screen's
+// free area): nothing in it can be given more width.
+inline bool atRoomWidth(QWidget* window) {
+    int frame = 0, room = 0;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame = sub->width();
+        room = sub->mdiArea()->viewport()->width();
+    } else {
+        frame = window->frameGeometry().width();
+        if (window->frameGeometry() == window->geometry()) frame += 8; // the frame a window manager adds
+        room = window->screen()->availableGeometry().width();
+    }
+    return frame >= room - 8;
+}
+
+// The place of each control of the window that shows, as its parent lays it out: the parts of grids
+// (their cells, scroll bars and headings) and of the box typed into are left out.
+inline QList<QPair<QPointer<QWidget>, QRect>> placesOf(QWidget* window, QWidget* typedInto) {
+    QList<QPair<QPointer<QWidget>, QRect>> places;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->isWindow() || w == typedInto || typedInto->isAncestorOf(w)) continue;
+        bool inGrid = false;
+        for (QWidget* p = w->parentWidget(); p && p != window && !inGrid; p = p->parentWidget())
+            inGrid = qobject_cast<QAbstractItemView*>(p) != nullptr;
+        if (!inGrid) places.append({w, w->geometry()});
+    }
+    return places;
+}
+
+// Replaces the text of the focused box as the keyboard does: all of it selected, then typed over.
+inline void typeOver(QLineEdit* box, const QString& text) {
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+    QApplication::processEvents();
+}
+
+} // namespace boxchecks
+
+// Every text box of the window shows its field's length and its whole text (each up to forty
+// characters) without scrolling, unless the window already takes the whole width of its room.
+inline QStringList narrowBoxes(QWidget* window) {
+    using namespace boxchecks;
+    QStringList out;
+    if (atRoomWidth(window)) return out;
+    for (QLineEdit* box : fieldBoxes(window)) {
+        const QFontMetrics fm = box->fontMetrics();
+        const int room = textRoom(box);
+        // A date box keeps room for its longest date itself, whatever it lets be typed.
+        if (box->maxLength() < 32767 && !box->parentWidget()->inherits("kvr::DateBox")) {
+            const int chars = std::min(box->maxLength(), kShownChars);
+            if (room < chars * fm.averageCharWidth())
+                out << QStringLiteral("%1 shows %2 px, too narrow for its %3 characters")
+                           .arg(box->objectName())
+                           .arg(room)
+                           .arg(chars);
+        }
+        const int text = std::min(fm.horizontalAdvance(box->text()), kShownChars * fm.averageCharWidth());
+        if (room < text)
+            out << QStringLiteral("%1 shows %2 px of its text \"%3\" of %4 px")
+                       .arg(box->objectName())
+                       .arg(room)
+                       .arg(box->text())
+                       .arg(text);
+    }
+    return out;
+}
+
+// Typing into any field of the window moves no other control: each box that takes typing is typed
+// over with a long value and with short numbers (values a form may refuse), and the places of the
+// window's other shown controls are compared before and after each; then the box's text is typed
+// back. Nothing is saved: no Enter is pressed.
+inline QStringList movesWhileTyping(QWidget* window) {
+    using namespace boxchecks;
+    QStringList out;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    for (const QPointer<QLineEdit> box : fieldBoxes(window)) {
+        if (!box || !window->isVisible() || !box->isVisible() || !box->isEnabled() || box->isReadOnly()) continue;
+        const QString original = box->text();
+        const int chars = std::min(box->maxLength(), kShownChars);
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        const auto before = placesOf(window, box);
+        for (const QString& value : {QString(chars, QLatin1Char('W')), QString(chars, QLatin1Char('9')), QStringLiteral("12"),
+                                     QStringLiteral("0")}) {
+            if (!box || !box->isVisible()) break;
+            typeOver(box, value);
+            QStringList moved;
+            for (const auto& [w, place] : before) {
+                if (!w || !w->isVisibleTo(window)) continue;
+                if (w->geometry() != place)
+                    moved << QStringLiteral("%1 %2,%3 %4x%5 -> %6,%7 %8x%9")
+                                 .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                                : w->objectName())
+                                 .arg(place.x())
+                                 .arg(place.y())
+                                 .arg(place.width())
+                                 .arg(place.height())
+                                 .arg(w->x())
+                                 .arg(w->y())
+                                 .arg(w->width())
+                                 .arg(w->height());
+            }
+            if (!moved.isEmpty()) {
+                out << QStringLiteral("typing \"%1\" into %2 moves %3").arg(value, box->objectName(), moved.join(QStringLiteral("; ")));
+                break;
+            }
+        }
+        if (box) typeOver(box, original);
+    }
+    if (focus && window->isVisible()) focus->setFocus(Qt::OtherFocusReason);
+    return out;
+}
+
+} // namespace kvrtest
