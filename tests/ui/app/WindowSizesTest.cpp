@@ -2,6 +2,7 @@
 #include "support/CutText.h"
 #include "support/ConverterWindowTest.h"
 #include "support/QtPrint.h"
+#include "support/SmallScreen.h"
 #include "support/WindowTest.h"
 
 #include "core/app/Session.h"
@@ -51,20 +52,7 @@ namespace {
 
 // The windows are looked at on the smallest screen the program is made for, 800x600: the offscreen
 // platform is given such a screen before the application starts (a real display stays as it is).
-const bool kSmallScreen = [] {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && platform != "offscreen") return false;
-    const QString file = QDir(QDir::tempPath()).filePath(QStringLiteral("kvr-screen-800x600.json"));
-    // Written aside and renamed into place: the test processes that run side by side each write it,
-    // and one that reads it meanwhile must find it whole.
-    QSaveFile config(file);
-    if (!config.open(QIODevice::WriteOnly)) return false;
-    config.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 800, "height": 600,)"
-                 R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    if (!config.commit()) return false;
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
-    return true;
-}();
+const bool kSmallScreen = kvrtest::useSmallScreen();
 
 // With KVR_SHOTS naming a folder (tools/window-shots.sh runs the test under Xvfb with a window
 // manager), a picture of the whole screen for each window as it first shows.
