@@ -123,12 +123,11 @@ QWidget* framedControl(QWidget* control) {
 }
 
 // The window the keyboard goes to when a window of the program closed and left none active: the
-// modal window still open, else the window the closed one belonged to, else the main window.
-QWidget* windowAfterClose(QWidget* closed) {
+// modal window still open, else the main window the closed one belonged to. Another window that
+// stays open is left to the platform.
+QWidget* windowAfterClose(QWidget* owner) {
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
-    if (QWidget* owner = closed && closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
-        owner && owner->isVisible())
-        return owner;
+    if (owner) return owner->isVisible() && qobject_cast<QMainWindow*>(owner) ? owner : nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && qobject_cast<QMainWindow*>(top)) return top;
     return nullptr;
