@@ -116,6 +116,8 @@ frmCalendar::frmCalendar(Workspace& ws, QWidget* parent)
     m_dayScroll->setObjectName(QStringLiteral("dayScroll"));
     m_dayScroll->setWidget(SSDay1);
     m_dayScroll->setWidgetResizable(true);
+    // The day view inside takes the keyboard: the area around it is no Tab stop of its own.
+    m_dayScroll->setFocusPolicy(Qt::NoFocus);
     // The day shows across its whole width: only its hours scroll.
     m_dayScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_dayScroll->setMinimumWidth(SSDay1->minimumSizeHint().width() +
