@@ -123,14 +123,8 @@ frmKVRBrowser::frmKVRBrowser(Workspace& ws, update::UpdateTargets targets, QWidg
         })
         // Esc stops the page's loading, as in any browser; Alt+C and Close close the window.
         .onEscape([this] { tbToolBar_ButtonClick(QStringLiteral("Stop")); });
-    // Tab goes along the tool bar, the address box and the favourites panel; the keyboard
-    // starts in the address box.
-    QList<QWidget*> chain;
-    for (QAction* a : m_toolBar->actions()) chain << m_toolBar->widgetForAction(a);
-    chain << m_ui->cboAddress << m_ui->picOrvane;
-    for (QAction* a : m_favToolBar->actions()) chain << m_favToolBar->widgetForAction(a);
-    chain << m_ui->TDBGFav;
-    for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    keyboardOrder();
+    // The keyboard starts in the address box.
     startsAt(m_ui->cboAddress);
     m_ui->lblPages__1->setText(web::PagesOwnerText(m_ws.swimmer().first));
     loadFavorites();
@@ -147,12 +141,22 @@ void frmKVRBrowser::navigate(const QString& address) {
     m_view->setUrl(QUrl::fromUserInput(text));
 }
 
+void frmKVRBrowser::keyboardOrder() {
+    QList<QWidget*> chain;
+    for (QAction* a : m_toolBar->actions()) chain << m_toolBar->widgetForAction(a);
+    chain << m_ui->cboAddress << m_ui->picOrvane;
+    for (QAction* a : m_favToolBar->actions()) chain << m_favToolBar->widgetForAction(a);
+    chain << m_ui->TDBGFav;
+    for (int i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 QString frmKVRBrowser::pageTitle() const { return m_view->title(); }
 
 QSize frmKVRBrowser::sizeHint() const { return QSize(900, 620).expandedTo(minimumSizeHint()); }
 
 void frmKVRBrowser::pageLoaded(bool) {
     m_ui->lblLoading->hide();
+    keyboardOrder();
     m_ws.setCaption(pageTitle());
     const QString address = m_view->url().toString();
     m_ui->cboAddress->setEditText(address);
@@ -190,6 +194,7 @@ void frmKVRBrowser::tbToolBar_ButtonClick(const QString& key) {
         m_view->print(printer);
     } else if (key == QLatin1String("Favorites")) {
         m_ui->FrameFav->show();
+        keyboardOrder();
     } else if (key == QLatin1String("KVR")) {
         m_ui->cboAddress->setEditText(web::OrvanePages().at(0));
         m_ui->cboAddress->setFocus();

@@ -193,7 +193,10 @@ TEST_F(BrowserTest, TheToolBarsAndTheFavoritesWorkByKeysAlone) {
     const int otherRow = grid->item(0, 0)->text() == QStringLiteral("Other Test") ? 0 : 1;
     ASSERT_EQ(grid->item(otherRow, 0)->text(), QStringLiteral("Other Test"));
     ASSERT_NE(grid->currentRow(), otherRow);
-    for (int i = 0; i < 20 && focused() != grid; ++i) key(Qt::Key_Tab);
+    // From the address box (its label's access key), Tab goes past the panel's buttons to the list.
+    key(Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(focused() == address || focused() == address->lineEdit());
+    for (int i = 0; i < 6 && focused() != grid; ++i) key(Qt::Key_Tab);
     ASSERT_EQ(focused(), grid);
     // Entering the list goes to no page; the arrow to the other row opens its page.
     EXPECT_EQ(workspace().caption(), QStringLiteral("Local Test"));
