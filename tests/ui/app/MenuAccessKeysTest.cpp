@@ -50,7 +50,8 @@ QStringList accessKeyClashes(QMenuBar* bar) {
         if (a->menu()) collectMenus(a->menu(), a->text(), menus);
     for (const auto& [path, menu] : menus) {
         const QMap<QString, QStringList> shared = sharedWithoutShortcut(menu->actions());
-        for (const QStringList& items : shared) clashes << path + QStringLiteral(": ") + items.join(QStringLiteral(", "));
+        for (const QStringList& items : shared)
+            clashes << path + QStringLiteral(": ") + items.join(QStringLiteral(", "));
     }
     return clashes;
 }

@@ -208,7 +208,8 @@ TEST_F(BrowserTest, TheToolBarsAndTheFavoritesWorkByKeysAlone) {
     script().answer(MsgResult::Yes);
     key(Qt::Key_T, Qt::AltModifier);
     EXPECT_TRUE(pressed([&] { return grid->rowCount() == 1; }));
-    EXPECT_EQ(script().messages(), QStringList({QStringLiteral("Delete Other Test at ") + otherAddress + QStringLiteral("?")}));
+    EXPECT_EQ(script().messages(),
+              QStringList({QStringLiteral("Delete Other Test at ") + otherAddress + QStringLiteral("?")}));
     const QList<web::Favorite> saved = web::LoadFavorites(workspace().database());
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first().comment, QStringLiteral("Local Test"));

@@ -9,9 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 
@@ -71,27 +69,25 @@ TEST_F(KeyboardFocusTest, AControlTakingTheKeyboardInAScrolledBodyIsScrolledInto
 }
 
 void KeyboardFocusTest::walkBody(QWidget* recr) {
-            auto* body = recr->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody"));
-            ASSERT_NE(body, nullptr) << "the window fits the screen: nothing to scroll " << recr->height() << " "
-                                     << recr->screen()->availableGeometry().height();
-            QWidget* viewport = body->viewport();
-            QSet<QString> reached;
-            for (const Qt::KeyboardModifiers way : {Qt::ShiftModifier, Qt::NoModifier}) {
-                for (int i = 0; i < 60; ++i) {
-                    key(way == Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, way);
-                    QWidget* at = QApplication::focusWidget();
-                    ASSERT_NE(at, nullptr);
-                    if (!body->widget()->isAncestorOf(at)) continue;
-                    reached << at->objectName();
-                    const QRect rect(at->mapTo(viewport, QPoint(0, 0)), at->size());
-                    const QRect seen = viewport->rect().intersected(rect);
-                    EXPECT_EQ(seen.height(), std::min(rect.height(), viewport->height()))
-                        << at->objectName().toStdString() << " at " << rect.y() << ", view " << viewport->height() << " bar "
-                        << body->verticalScrollBar()->value() << "/" << body->verticalScrollBar()->maximum() << " way "
-                        << int(way) << " body " << body->widget()->height();
-                }
-            }
-            EXPECT_TRUE(reached.contains(QStringLiteral("SSComPicture")));
+    auto* body = recr->findChild<QScrollArea*>(QStringLiteral("kvrWindowBody"));
+    ASSERT_NE(body, nullptr) << "the window fits the screen: nothing to scroll";
+    QWidget* viewport = body->viewport();
+    QSet<QString> reached;
+    for (const Qt::KeyboardModifiers way : {Qt::ShiftModifier, Qt::NoModifier}) {
+        for (int i = 0; i < 60; ++i) {
+            key(way == Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, way);
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_NE(at, nullptr);
+            if (!body->widget()->isAncestorOf(at)) continue;
+            reached << at->objectName();
+            const QRect rect(at->mapTo(viewport, QPoint(0, 0)), at->size());
+            const QRect seen = viewport->rect().intersected(rect);
+            EXPECT_EQ(seen.height(), std::min(rect.height(), viewport->height()))
+                << at->objectName().toStdString() << " at " << rect.y() << ", view " << viewport->height()
+                << (way == Qt::ShiftModifier ? " by Shift+Tab" : " by Tab");
+        }
+    }
+    EXPECT_TRUE(reached.contains(QStringLiteral("SSComPicture")));
 }
 
 // A dialog closed by the answer to its own question (Favorite Defaults: Esc, No) or by its message
